@@ -68,10 +68,9 @@ void t_Wing::InitialiserWing() {
 }
 
 void t_Wing::copie(const t_element3D& p_elt) {
-  t_ElementRig::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   const auto* source = dynamic_cast<const t_Wing*>(&p_elt);
   if (source == nullptr) return;
-  f_pWing = std::make_unique<t_pWing>(*source->f_pWing);
   f_cintre.reset();
   if (source->f_cintre) {
     f_cintre = arcWing(1, 0, 0.5f);
@@ -96,37 +95,11 @@ void t_Wing::copie(const t_element3D& p_elt) {
   f_NbSecGlob = source->f_NbSecGlob;
 }
 
-std::unique_ptr<t_element3D> t_Wing::get_copy() const {
-  auto copy = std::make_unique<t_Wing>();
-  copy->copie(*this);
-  return copy;
-}
-
-const t_pElt* t_Wing::GetPElt() const { return f_pWing.get(); }
-
-bool t_Wing::GetExcludedFromTrimmingPreProcess() {
-  return f_pWing->Get_ExcludedFromTrimmingPreProcess();
-}
-
 bool t_Wing::HasTexture() { return !f_pWing->PictureFilename.empty(); }
 
 TStream* t_Wing::GetStreamTexture() { return f_TextureMemoryStream.get(); }
 
 // ---- Element record and DES text
-
-void t_Wing::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                t_ReelTypeEnum p_reelType,
-                                const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pWing = std::make_unique<t_pWing>(p_stream, p_version, p_reelType);
-  InitialiserWing();
-}
-
-void t_Wing::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pWing->WriteToStream(p_stream, p_version, p_reelType);
-}
 
 void t_Wing::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                                    const TStringList* p_ListeGenreNotSaved,

@@ -12,6 +12,7 @@
 
 #include "foundation/ke_decla.h"
 #include "rig/espar_sur_pied.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/structure_hooks.h"
 
 class t_pWing;
@@ -23,7 +24,7 @@ class t_elt3d_complexe;
 class t_sectionPointsArrays;
 class t_liste_reels;
 
-class t_Wing : public t_EsparSurPied {
+class t_Wing : public scene_detail::t_elementABloc<t_Wing, t_EsparSurPied, t_pWing> {
 public:
   // A default block (the stream reader's starting point).
   t_Wing();
@@ -81,19 +82,11 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
-  bool GetExcludedFromTrimmingPreProcess() override;
   bool HasTexture() override;
   TStream* GetStreamTexture() override;
   // ---- Structural model (aile_cst.cpp)
@@ -105,13 +98,7 @@ public:
                              const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) override;
   // The reference pair, the tube link, the membrane grid of every part with its panel
   // and wing record, and the induced anchorages; false without a structural model.
-  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                    t_SuiviModelFile* p_SuiviModel, t_CST_listeObject* p_CurrentListeObj,
-                                    bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                    bool p_forceExport, bool p_recurse,
-                                    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
-                                    t_element3D* p_singleElemToExport,
-                                    t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) override;
+  bool ExporterCST(const t_ArgsExportCST& p_args);
   // While the wing places itself it offers no anchorage (a reference cycle would recurse).
   bool AncragesInduitsMasques() const override { return f_placementEnCours; }
 
@@ -124,4 +111,10 @@ private:
   bool f_placementEnCours = false;
   bool f_maillageEnCours = false;
   // What a wing offers while it places itself.
+
+public:
+  static constexpr auto kBloc = &t_Wing::f_pWing;
+  static constexpr auto kInitialiser = &t_Wing::InitialiserWing;
+  static constexpr bool kExclusionParBloc = true;
+  static constexpr auto kExportCST = &t_Wing::ExporterCST;
 };

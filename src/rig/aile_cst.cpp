@@ -247,25 +247,14 @@ bool partieIsoleeWing(const std::vector<t_polygone_3d>& J, const std::vector<t_p
 
 }  // namespace
 
-bool t_Wing::CompleterListeElementCSTFile(
-    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-    t_CST_listeObject* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
-    t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
+bool t_Wing::ExporterCST(const t_ArgsExportCST& p_args) {
   // Exported once, and only when the base element lets it.
-  if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
-    return false;
-  if (!t_ElementRig::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
-                                                  p_forTrimmingPreProcess, p_listeElemsToExclude, p_forceExport,
-                                                  p_recurse, p_listeElemsAlreadyExported, p_root,
-                                                  p_singleElemToExport, p_ListeObjResultDockTune, p_ForQel))
-    return false;
-  if (p_SuiviModel == nullptr || p_CurrentListeObj == nullptr) return false;
+  if (!AdmettreExportCSTRig(*this, p_args)) return false;
+  if (!ModeleExportCST(p_args)) return false;
   // The mesh places the wing and leaves its induced anchorages.
   Recalculer3DSiNecessaire();
 
-  ExportCSTWing e{*this, *p_SuiviModel, *p_CurrentListeObj, p_SuiviModel->f_modelType, GetIdentificateur()};
+  ExportCSTWing e{*this, *p_args.p_SuiviModel, *p_args.p_CurrentListeObj, p_args.p_SuiviModel->f_modelType, GetIdentificateur()};
   // The rings of the wing's sections and its axis ends.
   const t_vect3 axeDebut = PointCintreWing(0), axeFin = PointCintreWing(1);
   t_sectionPointsArrays anneaux;
@@ -275,11 +264,11 @@ bool t_Wing::CompleterListeElementCSTFile(
   e.ajouter(std::make_unique<t_CST_NUL>());
   // Placed globally or through the wing's frame.
   if (f_positionnementGlobal) {
-    e.placement = p_SuiviModel->f_MatMiseEnPlaceCST;
+    e.placement = p_args.p_SuiviModel->f_MatMiseEnPlaceCST;
   } else {
     t_mat44 R0;
-    ProduitMatrices44(p_repere, f_position, R0);
-    ProduitMatrices44(p_SuiviModel->f_MatMiseEnPlaceCST, R0, e.placement);
+    ProduitMatrices44(p_args.p_repere, f_position, R0);
+    ProduitMatrices44(p_args.p_SuiviModel->f_MatMiseEnPlaceCST, R0, e.placement);
   }
   // The point and rotation point the wing hangs on.
   t_CST_PT* ref = nullptr;
@@ -292,7 +281,7 @@ bool t_Wing::CompleterListeElementCSTFile(
   // The membrane over the sections.
   auto tissu = std::make_unique<t_CST_TIS>();
   tissu->NomCST = "Membrane_" + e.ident;
-  tissu->NonLinearFabric = p_SuiviModel->f_NonLinearFabric;
+  tissu->NonLinearFabric = p_args.p_SuiviModel->f_NonLinearFabric;
   t_CST_TIS* membrane = e.ajouter(std::move(tissu));
 
   // Chords from ring point 0 to the ring's middle point.

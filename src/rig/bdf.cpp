@@ -66,10 +66,9 @@ void t_Bdf::InitialiserBdf() {
 }
 
 void t_Bdf::copie(const t_element3D& p_elt) {
-  t_ElementRig::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   const auto* source = dynamic_cast<const t_Bdf*>(&p_elt);
   if (source == nullptr) return;
-  f_pBdf = std::make_unique<t_pBdf>(*source->f_pBdf);
   f_ListeObjRigDeforme = nullptr;
   f_ListePointsAndQuatsRigDeforme = nullptr;
   f_MatMiseEnPlaceCSTRigDeforme = source->f_MatMiseEnPlaceCSTRigDeforme;
@@ -83,35 +82,9 @@ void t_Bdf::copie(const t_element3D& p_elt) {
   f_listePolysGeneratrices3DPourQel_1 = copieListe(source->f_listePolysGeneratrices3DPourQel_1);
 }
 
-std::unique_ptr<t_element3D> t_Bdf::get_copy() const {
-  auto copy = std::make_unique<t_Bdf>();
-  copy->copie(*this);
-  return copy;
-}
-
-const t_pElt* t_Bdf::GetPElt() const { return f_pBdf.get(); }
-
-bool t_Bdf::GetExcludedFromTrimmingPreProcess() {
-  return f_pBdf->Get_ExcludedFromTrimmingPreProcess();
-}
-
 t_infosZones t_Bdf::GetInfosZones() { return {2, 2}; }
 
 // ---- Element record and DES text
-
-void t_Bdf::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType,
-                               const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pBdf = std::make_unique<t_pBdf>(p_stream, p_version, p_reelType);
-  InitialiserBdf();
-}
-
-void t_Bdf::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                              t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pBdf->WriteToStream(p_stream, p_version, p_reelType);
-}
 
 void t_Bdf::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                                   const TStringList* p_ListeGenreNotSaved,

@@ -15,6 +15,7 @@
 
 #include "foundation/ke_decla.h"
 #include "rig/espar_sur_pied.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/structure_hooks.h"
 
 class t_pBdf;
@@ -35,7 +36,7 @@ struct t_AxesConnexionBdf {
   t_vect3 Ae{0, 0, 0};  // aft axis, outer end
 };
 
-class t_Bdf : public t_EsparSurPied {
+class t_Bdf : public scene_detail::t_elementABloc<t_Bdf, t_EsparSurPied, t_pBdf> {
 public:
   // Sections per arm of the display mesh.
   static constexpr int32_t kNbSectionsBdf = 21;
@@ -79,22 +80,14 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
   void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
                                  bool p_onlyVisible, bool p_onlyUnlocked) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void invalider3D() override;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
-  bool GetExcludedFromTrimmingPreProcess() override;
   t_infosZones GetInfosZones() override;
   // The 16 cells of the spreader's report row (and the header row when asked).
   void ExportToReport(TStringList& p_stringList, bool p_addHeader) override;
@@ -104,15 +97,7 @@ public:
   // ---- Structural export, mass and solved rig (bdf_cst.cpp)
   // Adds both arms' point chains, root connections, sections, beams, windage and Qel
   // objects, and points for the induced anchorages; refills the two generatrix lists.
-  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                    t_SuiviModelFile* p_SuiviModel,
-                                    t_CST_listeObject* p_CurrentListeObj,
-                                    bool p_forTrimmingPreProcess,
-                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
-                                    t_CST_listeObject* p_ListeObjResultDockTune,
-                                    bool p_ForQel) override;
+  bool ExporterCST(const t_ArgsExportCST& p_args);
   // Through a one-element EF model of the spreader's own export.
   void CalculeMasseEtBarycentre(const t_mat44& p_repere, bool p_IncludeMode, t_element3D* p_root,
                                 float& pv_MasseKG, t_vect3& pv_BaryCentre) override;
@@ -138,4 +123,10 @@ private:
   bool f_enConstruction = false;    // inside ConstruireMaillage
   bool f_placementEnCours = false;  // inside PositionnerSurReference
   // What a spreader being built offers.
+
+public:
+  static constexpr auto kBloc = &t_Bdf::f_pBdf;
+  static constexpr auto kInitialiser = &t_Bdf::InitialiserBdf;
+  static constexpr bool kExclusionParBloc = true;
+  static constexpr auto kExportCST = &t_Bdf::ExporterCST;
 };

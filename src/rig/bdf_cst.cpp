@@ -920,43 +920,30 @@ std::string InsererSuffixeNomSpreader(const std::string& p_nom, const std::strin
   return p_nom + p_suffixe;
 }
 
-bool t_Bdf::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                         t_SuiviModelFile* p_SuiviModel, t_CST_listeObject* p_CurrentListeObj,
-                                         bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                         bool p_forceExport, bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                         t_element3D* p_root, t_element3D* p_singleElemToExport,
-                                         t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
+bool t_Bdf::ExporterCST(const t_ArgsExportCST& p_args) {
   t_pBdf& bloc = *f_pBdf;
   // Exported once, and only when the base element lets it.
-  if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
-    return false;
-  if (p_SuiviModel != nullptr && p_SuiviModel->f_modelType == MT_QEL && bloc.f_Qel_System == "Undefined")
-    return false;
-  if (!t_ElementRig::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
-                                                  p_forTrimmingPreProcess, p_listeElemsToExclude, p_forceExport,
-                                                  p_recurse, p_listeElemsAlreadyExported, p_root, p_singleElemToExport,
-                                                  p_ListeObjResultDockTune, p_ForQel))
-    return false;
-  if (p_SuiviModel == nullptr || p_CurrentListeObj == nullptr) return false;
+  if (!AdmettreExportCSTRig(*this, p_args, &bloc.f_Qel_System)) return false;
+  if (!ModeleExportCST(p_args)) return false;
   Recalculer3DSiNecessaire();
 
   // Preparation.
   t_ExportCSTBdf e;
   e.bdf = this;
   e.bloc = &bloc;
-  e.model = p_SuiviModel;
-  e.liste = p_CurrentListeObj;
-  e.type = p_SuiviModel->f_modelType;
+  e.model = p_args.p_SuiviModel;
+  e.liste = p_args.p_CurrentListeObj;
+  e.type = p_args.p_SuiviModel->f_modelType;
   e.ident = GetIdentificateur();
   TStringList prefixes;
-  FillPrefixesVoilesCST(prefixes, p_SuiviModel->f_DoubleSkinMainForQel);
+  FillPrefixesVoilesCST(prefixes, p_args.p_SuiviModel->f_DoubleSkinMainForQel);
   e.iSailSystem = prefixes.IndexOf(bloc.f_Qel_System);
   if (f_positionnementGlobal) {
-    e.M = p_SuiviModel->f_MatMiseEnPlaceCST;
+    e.M = p_args.p_SuiviModel->f_MatMiseEnPlaceCST;
   } else {
     t_mat44 R;
-    ProduitMatrices44(p_repere, f_position, R);
-    ProduitMatrices44(p_SuiviModel->f_MatMiseEnPlaceCST, R, e.M);
+    ProduitMatrices44(p_args.p_repere, f_position, R);
+    ProduitMatrices44(p_args.p_SuiviModel->f_MatMiseEnPlaceCST, R, e.M);
   }
   f_listePolysGeneratrices3DPourQel_0 = std::make_unique<t_liste_polygone_3d>();
   f_listePolysGeneratrices3DPourQel_1 = std::make_unique<t_liste_polygone_3d>();

@@ -125,26 +125,13 @@ void t_WindSensor::Initialiser() {
 
 void t_WindSensor::copie(const t_element3D& p_elt) {
   if (&p_elt == this) return;
-  t_ElementRig::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   const auto* source = dynamic_cast<const t_WindSensor*>(&p_elt);
   if (source == nullptr) return;
-  f_pWindSensor = std::make_unique<t_pWindSensor>(*source->f_pWindSensor);
   f_ListeObjRigDeforme = nullptr;
   f_ListePointsAndQuatsRigDeforme = nullptr;
   f_MatMiseEnPlaceCSTRigDeforme = source->f_MatMiseEnPlaceCSTRigDeforme;
   f_modelTypeRigDeforme = source->f_modelTypeRigDeforme;
-}
-
-std::unique_ptr<t_element3D> t_WindSensor::get_copy() const {
-  auto copy = std::make_unique<t_WindSensor>();
-  copy->copie(*this);
-  return copy;
-}
-
-const t_pElt* t_WindSensor::GetPElt() const { return f_pWindSensor.get(); }
-
-bool t_WindSensor::GetExcludedFromTrimmingPreProcess() {
-  return f_pWindSensor->Get_ExcludedFromTrimmingPreProcess();
 }
 
 t_infosZones t_WindSensor::GetInfosZones() { return {2, 2}; }
@@ -264,20 +251,6 @@ void t_WindSensor::ConstruireMaillage() {
 }
 
 // ---- Element record and DES text
-
-void t_WindSensor::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                      t_ReelTypeEnum p_reelType,
-                                      const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pWindSensor = std::make_unique<t_pWindSensor>(p_stream, p_version, p_reelType);
-  Initialiser();
-}
-
-void t_WindSensor::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                     t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pWindSensor->WriteToStream(p_stream, p_version, p_reelType);
-}
 
 void t_WindSensor::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                                          const TStringList* p_ListeGenreNotSaved,

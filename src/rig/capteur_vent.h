@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "scene/detail/element_a_bloc.h"
 #include "scene/element_rig.h"
 #include "scene/param_block.h"
 #include "scene/structure_hooks.h"
@@ -39,7 +40,8 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_WindSensor : public t_ElementRig {
+class t_WindSensor
+    : public scene_detail::t_elementABloc<t_WindSensor, t_ElementRig, t_pWindSensor> {
 public:
   t_WindSensor();
   explicit t_WindSensor(std::unique_ptr<t_pWindSensor> p_pWindSensor);
@@ -61,13 +63,6 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
@@ -77,16 +72,7 @@ public:
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // NUL, the anchorage point (and its rotation point) when missing, the sensor, NUL
   // (capteur_vent_cst.cpp).
-  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                    t_SuiviModelFile* p_SuiviModel,
-                                    t_CST_listeObject* p_CurrentListeObj,
-                                    bool p_forTrimmingPreProcess,
-                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
-                                    t_CST_listeObject* p_ListeObjResultDockTune,
-                                    bool p_ForQel) override;
-  bool GetExcludedFromTrimmingPreProcess() override;
+  bool ExporterCST(const t_ArgsExportCST& p_args);
   // One reference of each kind, at position 0.
   void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
                                TStringList* p_liste_nomElemsCorresp) override;
@@ -109,4 +95,10 @@ private:
   bool f_placementEnCours = false;  // a reference cycle must not place it again
   bool f_maillageEnCours = false;   // nor build it again
   void Initialiser();
+
+public:
+  static constexpr auto kBloc = &t_WindSensor::f_pWindSensor;
+  static constexpr auto kInitialiser = &t_WindSensor::Initialiser;
+  static constexpr bool kExclusionParBloc = true;
+  static constexpr auto kExportCST = &t_WindSensor::ExporterCST;
 };

@@ -7,6 +7,7 @@
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
 #include "rig/capteur_vent.h"
+#include "rig/outils_cst_rig.h"
 #include "structural_model/cst_ancrages.h"
 #include "structural_model/cst_liste_objet.h"
 #include "structural_model/cst_noms.h"
@@ -41,41 +42,29 @@ bool aPointAssocieCapteur(const t_CST_PT* p_point) {
 
 }  // namespace
 
-bool t_WindSensor::CompleterListeElementCSTFile(
-    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-    t_CST_listeObject* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
-    t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
+bool t_WindSensor::ExporterCST(const t_ArgsExportCST& p_args) {
   const std::string ident = GetIdentificateur();
-  if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(ident) >= 0)
-    return false;
-  if (!t_ElementRig::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
-                                                  p_forTrimmingPreProcess, p_listeElemsToExclude,
-                                                  p_forceExport, p_recurse, p_listeElemsAlreadyExported,
-                                                  p_root, p_singleElemToExport,
-                                                  p_ListeObjResultDockTune, p_ForQel))
-    return false;
+  if (!AdmettreExportCSTRig(*this, p_args)) return false;
   // Without a model there is nowhere to put the objects.
-  if (p_SuiviModel == nullptr || p_CurrentListeObj == nullptr) return false;
+  if (!ModeleExportCST(p_args)) return false;
   const t_pWindSensor& bloc = *f_pWindSensor;
-  const t_modelType type = p_SuiviModel->f_modelType;
-  t_CST_listeObject& liste = *p_CurrentListeObj;
+  const t_modelType type = p_args.p_SuiviModel->f_modelType;
+  t_CST_listeObject& liste = *p_args.p_CurrentListeObj;
 
   // A globally placed sensor's position is already in the scene frame.
   t_mat44 M;
   if (f_positionnementGlobal) {
-    ProduitMatrices44(p_SuiviModel->f_MatMiseEnPlaceCST, f_position, M);
+    ProduitMatrices44(p_args.p_SuiviModel->f_MatMiseEnPlaceCST, f_position, M);
   } else {
     t_mat44 scene;
-    ProduitMatrices44(p_repere, f_position, scene);
-    ProduitMatrices44(p_SuiviModel->f_MatMiseEnPlaceCST, scene, M);
+    ProduitMatrices44(p_args.p_repere, f_position, scene);
+    ProduitMatrices44(p_args.p_SuiviModel->f_MatMiseEnPlaceCST, scene, M);
   }
   t_vect3 S;
   TransformerPoint44(M, {0, 0, 0}, S);
 
   ajouterObjetCapteur(liste, std::make_unique<t_CST_NUL>());
-  t_CST_PT* A = RechercherPtCSTAncrage(p_SuiviModel, this, bloc.f_RefPt, bloc.f_RefInternePt);
+  t_CST_PT* A = RechercherPtCSTAncrage(p_args.p_SuiviModel, this, bloc.f_RefPt, bloc.f_RefInternePt);
   if (A != nullptr) {
     if (!aPointAssocieCapteur(A) && type != MT_EF)
       ajouterObjetCapteur(liste, pointCapteur(ident, ConstruireNomCST(ident, "WindSensorAnchorageRefRot", type),

@@ -38,36 +38,7 @@ void t_Coque::InitialiserCoque() {
   SetRayon_Englobant(0);
 }
 
-void t_Coque::copie(const t_element3D& p_elt) {
-  t_ElementRig::copie(p_elt);
-  const auto* source = dynamic_cast<const t_Coque*>(&p_elt);
-  if (source == nullptr) return;
-  f_pCoque = std::make_unique<t_pCoque>(*source->f_pCoque);
-}
-
-std::unique_ptr<t_element3D> t_Coque::get_copy() const {
-  auto copy = std::make_unique<t_Coque>();
-  copy->copie(*this);
-  return copy;
-}
-
-const t_pElt* t_Coque::GetPElt() const { return f_pCoque.get(); }
-
 // ---- Element record and DES text
-
-void t_Coque::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                 t_ReelTypeEnum p_reelType,
-                                 const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pCoque = std::make_unique<t_pCoque>(p_stream, p_version, p_reelType);
-  InitialiserCoque();
-}
-
-void t_Coque::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pCoque->WriteToStream(p_stream, p_version, p_reelType);
-}
 
 void t_Coque::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                                     const TStringList* p_ListeGenreNotSaved,

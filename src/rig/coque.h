@@ -11,13 +11,14 @@
 #include <string>
 
 #include "foundation/ke_decla.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/element_rig.h"
 
 class t_pCoque;
 class t_courbe;
 class t_courbe_bezier;
 
-class t_Coque : public t_ElementRig {
+class t_Coque : public scene_detail::t_elementABloc<t_Coque, t_ElementRig, t_pCoque> {
 public:
   // A default block (the stream reader's starting point).
   t_Coque();
@@ -32,14 +33,6 @@ public:
   void InitialiserCoque();
 
   // ---- Overrides, in slot order
-  void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
@@ -51,13 +44,7 @@ public:
   void ConstruireMaillage() override;
   // ---- Structural model (coque_cst.cpp)
   // One point per induced anchorage; false when already exported or without a model.
-  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                    t_SuiviModelFile* p_SuiviModel, t_CST_listeObject* p_CurrentListeObj,
-                                    bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                    bool p_forceExport, bool p_recurse,
-                                    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
-                                    t_element3D* p_singleElemToExport,
-                                    t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) override;
+  bool ExporterCST(const t_ArgsExportCST& p_args);
 
   // ---- Wireframe parts; they append to the element's nodes and lines (design frame).
   // The lines of one hull, moved across by p_decalage when it is not ~0; returns the
@@ -66,6 +53,11 @@ public:
                                                     float p_largeurMax);
   void ConstruireMaillageRoof(t_courbe& p_tonture);
   void ConstruireTraverseCata(float p_demiEcart);
+
+public:
+  static constexpr auto kBloc = &t_Coque::f_pCoque;
+  static constexpr auto kInitialiser = &t_Coque::InitialiserCoque;
+  static constexpr auto kExportCST = &t_Coque::ExporterCST;
 };
 
 // The point of the curve's polyline at abscissa p_x; off both ends, the nearer end

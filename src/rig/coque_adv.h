@@ -13,6 +13,7 @@
 #include "foundation/list_base.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_2d.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/element_rig.h"
 #include "scene/param_ancrage_induit.h"
 #include "scene/param_block.h"
@@ -114,7 +115,7 @@ public:
   void CreerCoqueDhowParDefaut(float p_length, float p_width, float p_height, float p_transomWidth);
 };
 
-class t_CoqueAdv : public t_ElementRig {
+class t_CoqueAdv : public scene_detail::t_elementABloc<t_CoqueAdv, t_ElementRig, t_pCoqueAdv> {
 public:
   // A default block (the stream reader's starting point).
   t_CoqueAdv();
@@ -133,13 +134,6 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
@@ -151,16 +145,15 @@ public:
   void ConstruireMaillage() override;
   // ---- Structural model (coque_adv_cst.cpp)
   // One point per induced anchorage; false when already exported or without a model.
-  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                    t_SuiviModelFile* p_SuiviModel, t_CST_listeObject* p_CurrentListeObj,
-                                    bool p_forTrimmingPreProcess, const ElementRefs* p_listeElemsToExclude,
-                                    bool p_forceExport, bool p_recurse,
-                                    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
-                                    t_element3D* p_singleElemToExport,
-                                    t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) override;
+  bool ExporterCST(const t_ArgsExportCST& p_args);
 
 private:
   // Triangulates the outline of the section into facets on nodes p_decalage onward.
   void ConstruireCapot(const t_sectionCoque& p_section, bool p_premier, int32_t p_decalage);
   void ConstruireAncrages();
+
+public:
+  static constexpr auto kBloc = &t_CoqueAdv::f_pCoqueAdv;
+  static constexpr auto kInitialiser = &t_CoqueAdv::InitialiserCoqueAdv;
+  static constexpr auto kExportCST = &t_CoqueAdv::ExporterCST;
 };

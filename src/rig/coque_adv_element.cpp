@@ -43,38 +43,15 @@ void t_CoqueAdv::InitialiserCoqueAdv() {
 }
 
 void t_CoqueAdv::copie(const t_element3D& p_elt) {
-  t_ElementRig::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   f_ensemble_a_dessiner |= DrawSet(DPOINTS);
   const auto* source = dynamic_cast<const t_CoqueAdv*>(&p_elt);
   if (source == nullptr) return;
-  f_pCoqueAdv = std::make_unique<t_pCoqueAdv>(*source->f_pCoqueAdv);
   f_creerFacettes = source->f_creerFacettes;
   f_representeSkeleton = source->f_representeSkeleton;
 }
 
-std::unique_ptr<t_element3D> t_CoqueAdv::get_copy() const {
-  auto copy = std::make_unique<t_CoqueAdv>();
-  copy->copie(*this);
-  return copy;
-}
-
-const t_pElt* t_CoqueAdv::GetPElt() const { return f_pCoqueAdv.get(); }
-
 // ---- Element record and DES text
-
-void t_CoqueAdv::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                    t_ReelTypeEnum p_reelType,
-                                    const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pCoqueAdv = std::make_unique<t_pCoqueAdv>(p_stream, p_version, p_reelType);
-  InitialiserCoqueAdv();
-}
-
-void t_CoqueAdv::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pCoqueAdv->WriteToStream(p_stream, p_version, p_reelType);
-}
 
 void t_CoqueAdv::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                                        const TStringList* p_ListeGenreNotSaved,

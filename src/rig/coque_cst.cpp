@@ -10,6 +10,7 @@
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
 #include "rig/coque.h"
+#include "rig/outils_cst_rig.h"
 #include "scene/element_rig.h"
 #include "structural_model/cst_liste_objet.h"
 #include "structural_model/cst_noms.h"
@@ -69,20 +70,9 @@ void AjouterAncragesInduitsCoqueCST(t_ElementRig& p_coque, const t_mat44& p_repe
   }
 }
 
-bool t_Coque::CompleterListeElementCSTFile(
-    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-    t_CST_listeObject* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
-    t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
-  if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
-    return false;
-  if (!t_ElementRig::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
-                                                  p_forTrimmingPreProcess, p_listeElemsToExclude, p_forceExport,
-                                                  p_recurse, p_listeElemsAlreadyExported, p_root,
-                                                  p_singleElemToExport, p_ListeObjResultDockTune, p_ForQel))
-    return false;
-  if (p_SuiviModel == nullptr || p_CurrentListeObj == nullptr) return false;
-  AjouterAncragesInduitsCoqueCST(*this, p_repere, *p_SuiviModel, *p_CurrentListeObj);
+bool t_Coque::ExporterCST(const t_ArgsExportCST& p_args) {
+  if (!AdmettreExportCSTRig(*this, p_args)) return false;
+  if (!ModeleExportCST(p_args)) return false;
+  AjouterAncragesInduitsCoqueCST(*this, p_args.p_repere, *p_args.p_SuiviModel, *p_args.p_CurrentListeObj);
   return true;
 }

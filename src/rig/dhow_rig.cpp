@@ -209,32 +209,21 @@ void t_DhowRig::InitialiserDhowRig() {
   f_enableSelectIfLocked = true;
 }
 
-const t_pElt* t_DhowRig::GetPElt() const { return f_pDhowRig.get(); }
 t_genreElt t_DhowRig::GetGenreElt() const { return DHOWRIG; }
 
 void t_DhowRig::copie(const t_element3D& p_elt) {
   if (&p_elt == this) return;
   InitialiserNoms();
-  t_repere_cplx::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_DhowRig*>(&p_elt))
-    f_pDhowRig = std::make_unique<t_pDhowRig>(*source->f_pDhowRig);
+  t_elementABloc::copie(p_elt);
   f_genreElt = DHOWRIG;
   f_genre = "DHOWRIG";
-}
-
-std::unique_ptr<t_element3D> t_DhowRig::get_copy() const {
-  auto copie = std::make_unique<t_DhowRig>();
-  copie->copie(*this);
-  return copie;
 }
 
 void t_DhowRig::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                    t_ReelTypeEnum p_reelType,
                                    const t_CreateNewElement& p_createElement) {
   InitialiserNoms();
-  t_repere_cplx::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pDhowRig = std::make_unique<t_pDhowRig>(p_stream, p_version, p_reelType);
-  InitialiserDhowRig();
+  t_elementABloc::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
 }
 
 void t_DhowRig::ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
@@ -243,12 +232,6 @@ void t_DhowRig::ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_ver
   const int32_t nbGeneres = NbEnfants();
   t_repere_cplx::ReadChildrenFromStream(p_stream, p_version, p_reelType, p_createElement);
   while (NbEnfants() > nbGeneres) retirer_element_at_indice(NbEnfants() - 1);
-}
-
-void t_DhowRig::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                  t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_repere_cplx::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pDhowRig->WriteToStream(p_stream, p_version, p_reelType);
 }
 
 void t_DhowRig::ReInitFromParams(bool p_updateMatiereRecurse) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "scene/detail/element_a_bloc.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
 
@@ -91,7 +92,7 @@ public:
 // A generated part's full name: the rig's name, "_" and the part's suffix.
 std::string ConcatenerNomPartie(const std::string& p_nom, const std::string& p_suffixe);
 
-class t_DhowRig : public t_repere_cplx {
+class t_DhowRig : public scene_detail::t_elementABloc<t_DhowRig, t_repere_cplx, t_pDhowRig> {
 public:
   // A default block (the stream reader's starting point).
   t_DhowRig();
@@ -119,8 +120,6 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
   t_genreElt GetGenreElt() const override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
@@ -128,9 +127,6 @@ public:
   void ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
                               t_ReelTypeEnum p_reelType,
                               const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   // Frees every part and builds them again from the block.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   // Proposes the new names of the hull, the yards and the Dastor for a renamed rig.
@@ -152,4 +148,8 @@ private:
   void InitialiserNoms();
   void InitialiserDhowRig();
   void ConstruireParties();
+
+public:
+  static constexpr auto kBloc = &t_DhowRig::f_pDhowRig;
+  static constexpr auto kInitialiser = &t_DhowRig::InitialiserDhowRig;
 };

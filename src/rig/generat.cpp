@@ -166,34 +166,6 @@ void t_Generat::InitialiserGenerat() {
   SetRayon_Englobant(0);
 }
 
-void t_Generat::copie(const t_element3D& p_elt) {
-  t_3dFilaire::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_Generat*>(&p_elt))
-    f_pGenerat = std::make_unique<t_pGenerat>(source->pGenerat());
-}
-
-const t_pElt* t_Generat::GetPElt() const { return f_pGenerat.get(); }
-
-void t_Generat::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType,
-                                   const t_CreateNewElement& p_createElement) {
-  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pGenerat = std::make_unique<t_pGenerat>(p_stream, p_version, p_reelType);
-  InitialiserGenerat();
-}
-
-void t_Generat::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                  t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pGenerat->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::unique_ptr<t_element3D> t_Generat::get_copy() const {
-  auto copie = std::make_unique<t_Generat>();
-  copie->copie(*this);
-  return copie;
-}
-
 void t_Generat::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                                       const TStringList* p_ListeGenreNotSaved,
                                       bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {

@@ -9,6 +9,7 @@
 
 #include "foundation/scalar_lists.h"
 #include "platform/string_list.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
 
@@ -42,7 +43,7 @@ public:
 // empty: such a file counts as missing and no other folder is searched.
 std::string CheminFichierGenerat3DP(const std::string& p_chemin, const std::string& p_base);
 
-class t_Generat : public t_3dFilaire {
+class t_Generat : public scene_detail::t_elementABloc<t_Generat, t_3dFilaire, t_pGenerat> {
 public:
   // A default block (the stream reader's starting point).
   t_Generat();
@@ -53,14 +54,6 @@ public:
   const t_pGenerat& pGenerat() const { return *f_pGenerat; }
   t_pGenerat& pGenerat() { return *f_pGenerat; }
 
-  void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
@@ -72,4 +65,8 @@ private:
   void InitialiserGenerat();
 
   std::unique_ptr<t_pGenerat> f_pGenerat;
+
+public:
+  static constexpr auto kBloc = &t_Generat::f_pGenerat;
+  static constexpr auto kInitialiser = &t_Generat::InitialiserGenerat;
 };

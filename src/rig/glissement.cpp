@@ -122,41 +122,11 @@ void t_Glissement::InitialiserGlissement() {
 }
 
 void t_Glissement::copie(const t_element3D& p_elt) {
-  if (&p_elt == this) return;
-  t_ElementRig::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   f_positionnementGlobal = true;
-  const auto* source = dynamic_cast<const t_Glissement*>(&p_elt);
-  if (source == nullptr) return;
-  f_pGlissement = std::make_unique<t_pGlissement>(*source->f_pGlissement);
-}
-
-std::unique_ptr<t_element3D> t_Glissement::get_copy() const {
-  auto copy = std::make_unique<t_Glissement>();
-  copy->copie(*this);
-  return copy;
-}
-
-const t_pElt* t_Glissement::GetPElt() const { return f_pGlissement.get(); }
-
-bool t_Glissement::GetExcludedFromTrimmingPreProcess() {
-  return f_pGlissement->Get_ExcludedFromTrimmingPreProcess();
 }
 
 // ---- Element record and DES text
-
-void t_Glissement::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                      t_ReelTypeEnum p_reelType,
-                                      const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pGlissement = std::make_unique<t_pGlissement>(p_stream, p_version, p_reelType);
-  InitialiserGlissement();
-}
-
-void t_Glissement::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                     t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pGlissement->WriteToStream(p_stream, p_version, p_reelType);
-}
 
 void t_Glissement::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                                          const TStringList* p_ListeGenreNotSaved,

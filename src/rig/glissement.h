@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/string_list.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/element_rig.h"
 #include "scene/param_block.h"
 
@@ -37,7 +38,8 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_Glissement : public t_ElementRig {
+class t_Glissement
+    : public scene_detail::t_elementABloc<t_Glissement, t_ElementRig, t_pGlissement> {
 public:
   // A default block (the stream reader's starting point).
   t_Glissement();
@@ -52,17 +54,9 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
-  bool GetExcludedFromTrimmingPreProcess() override;
   // The track first, then every point's element.
   void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
                                TStringList* p_liste_nomElemsCorresp) override;
@@ -74,16 +68,14 @@ public:
   // No mesh: only marked valid.
   void ConstruireMaillage() override;
   // A slide holding the named points on the track named f_RefTrack (rail_cst.cpp).
-  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                    t_SuiviModelFile* p_SuiviModel,
-                                    t_CST_listeObject* p_CurrentListeObj,
-                                    bool p_forTrimmingPreProcess,
-                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
-                                    t_CST_listeObject* p_ListeObjResultDockTune,
-                                    bool p_ForQel) override;
+  bool ExporterCST(const t_ArgsExportCST& p_args);
 
 private:
   void InitialiserGlissement();
+
+public:
+  static constexpr auto kBloc = &t_Glissement::f_pGlissement;
+  static constexpr auto kInitialiser = &t_Glissement::InitialiserGlissement;
+  static constexpr bool kExclusionParBloc = true;
+  static constexpr auto kExportCST = &t_Glissement::ExporterCST;
 };

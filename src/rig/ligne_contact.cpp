@@ -130,46 +130,11 @@ void t_ElemQelContactLineToPolyline::Initialiser() {
 }
 
 void t_ElemQelContactLineToPolyline::copie(const t_element3D& p_elt) {
-  if (&p_elt == this) return;
-  t_ElementRig::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   f_positionnementGlobal = true;
-  const auto* source = dynamic_cast<const t_ElemQelContactLineToPolyline*>(&p_elt);
-  if (source == nullptr) return;
-  f_pElemQelContactLineToPolyline =
-      std::make_unique<t_pElemQelContactLineToPolyline>(*source->f_pElemQelContactLineToPolyline);
-}
-
-std::unique_ptr<t_element3D> t_ElemQelContactLineToPolyline::get_copy() const {
-  auto copy = std::make_unique<t_ElemQelContactLineToPolyline>();
-  copy->copie(*this);
-  return copy;
-}
-
-const t_pElt* t_ElemQelContactLineToPolyline::GetPElt() const {
-  return f_pElemQelContactLineToPolyline.get();
-}
-
-bool t_ElemQelContactLineToPolyline::GetExcludedFromTrimmingPreProcess() {
-  return f_pElemQelContactLineToPolyline->Get_ExcludedFromTrimmingPreProcess();
 }
 
 // ---- Element record and DES text
-
-void t_ElemQelContactLineToPolyline::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                                        t_ReelTypeEnum p_reelType,
-                                                        const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pElemQelContactLineToPolyline =
-      std::make_unique<t_pElemQelContactLineToPolyline>(p_stream, p_version, p_reelType);
-  Initialiser();
-}
-
-void t_ElemQelContactLineToPolyline::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                                       t_ReelTypeEnum p_reelType,
-                                                       bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pElemQelContactLineToPolyline->WriteToStream(p_stream, p_version, p_reelType);
-}
 
 void t_ElemQelContactLineToPolyline::Ecrire_DansStringList(TStringList& p_StringList,
                                                            const std::string& p_destPath,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "scene/detail/element_a_bloc.h"
 #include "scene/element_rig.h"
 #include "scene/param_block.h"
 
@@ -41,7 +42,8 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_ElemQelContactLineToPolyline : public t_ElementRig {
+class t_ElemQelContactLineToPolyline
+    : public scene_detail::t_elementABloc<t_ElemQelContactLineToPolyline, t_ElementRig, t_pElemQelContactLineToPolyline> {
 public:
   t_ElemQelContactLineToPolyline();
   explicit t_ElemQelContactLineToPolyline(std::unique_ptr<t_pElemQelContactLineToPolyline> p_bloc);
@@ -54,28 +56,12 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // The contact segment (when the cable qualifies), then the contact line
   // (ligne_contact_cst.cpp).
-  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                    t_SuiviModelFile* p_SuiviModel,
-                                    t_CST_listeObject* p_CurrentListeObj,
-                                    bool p_forTrimmingPreProcess,
-                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
-                                    t_CST_listeObject* p_ListeObjResultDockTune,
-                                    bool p_ForQel) override;
-  bool GetExcludedFromTrimmingPreProcess() override;
+  bool ExporterCST(const t_ArgsExportCST& p_args);
   // Position 0 the owner, 1 the polyline ("" for "-1"); the CST names are no references.
   void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
                                TStringList* p_liste_nomElemsCorresp) override;
@@ -89,4 +75,10 @@ public:
 
 private:
   void Initialiser();
+
+public:
+  static constexpr auto kBloc = &t_ElemQelContactLineToPolyline::f_pElemQelContactLineToPolyline;
+  static constexpr auto kInitialiser = &t_ElemQelContactLineToPolyline::Initialiser;
+  static constexpr bool kExclusionParBloc = true;
+  static constexpr auto kExportCST = &t_ElemQelContactLineToPolyline::ExporterCST;
 };

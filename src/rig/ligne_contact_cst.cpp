@@ -9,6 +9,7 @@
 #include "foundation/number_format.h"
 #include "platform/string_list.h"
 #include "rig/ligne_contact.h"
+#include "rig/outils_cst_rig.h"
 #include "scene/elt3d_complexe.h"
 #include "structural_model/cst_liste_objet.h"
 #include "structural_model/cst_objets.h"
@@ -46,25 +47,13 @@ int32_t numeroLatteContact(const std::string& p_texte) {
 
 }  // namespace
 
-bool t_ElemQelContactLineToPolyline::CompleterListeElementCSTFile(
-    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-    t_CST_listeObject* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
-    t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
+bool t_ElemQelContactLineToPolyline::ExporterCST(const t_ArgsExportCST& p_args) {
   const std::string ident = GetIdentificateur();
-  if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(ident) >= 0)
-    return false;
-  if (!t_ElementRig::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
-                                                  p_forTrimmingPreProcess, p_listeElemsToExclude,
-                                                  p_forceExport, p_recurse, p_listeElemsAlreadyExported,
-                                                  p_root, p_singleElemToExport,
-                                                  p_ListeObjResultDockTune, p_ForQel))
-    return false;
+  if (!AdmettreExportCSTRig(*this, p_args)) return false;
   // Without a model there is nowhere to put the objects.
-  if (p_SuiviModel == nullptr || p_CurrentListeObj == nullptr) return false;
+  if (!ModeleExportCST(p_args)) return false;
   const t_pElemQelContactLineToPolyline& bloc = *f_pElemQelContactLineToPolyline;
-  t_CST_listeObject& liste = *p_CurrentListeObj;
+  t_CST_listeObject& liste = *p_args.p_CurrentListeObj;
 
   t_CST_SFT* C = rechercherCableContact(liste, bloc.f_RefRig2PtsCable);
   t_CST_RLS* T = rechercherRLSUniqueContact(liste, bloc.f_RefRigTrackOrCableInContact);
@@ -76,7 +65,7 @@ bool t_ElemQelContactLineToPolyline::CompleterListeElementCSTFile(
   L->idContactLine = bloc.f_ContactLineID;
 
   const int32_t n = numeroLatteContact(bloc.f_Polyline_ElemID);
-  const int32_t s = p_SuiviModel->f_VizadInfos.GetIndiceVoileFromStringIdent(bloc.f_Polyline_ParentID);
+  const int32_t s = p_args.p_SuiviModel->f_VizadInfos.GetIndiceVoileFromStringIdent(bloc.f_Polyline_ParentID);
   if (s < 0) {
     L->SailRef.clear();
     if (T != nullptr) {
@@ -90,8 +79,8 @@ bool t_ElemQelContactLineToPolyline::CompleterListeElementCSTFile(
       L->listePTSPTDPolyline.push_back(K->lienP2);
     }
   } else {
-    const auto* lattes = size_t(s) < p_SuiviModel->f_listePTSPTD_Battens_ParVoile.size()
-                             ? &p_SuiviModel->f_listePTSPTD_Battens_ParVoile[size_t(s)]
+    const auto* lattes = size_t(s) < p_args.p_SuiviModel->f_listePTSPTD_Battens_ParVoile.size()
+                             ? &p_args.p_SuiviModel->f_listePTSPTD_Battens_ParVoile[size_t(s)]
                              : nullptr;
     if (lattes != nullptr && n >= 0 && size_t(n) < lattes->size()) {
       L->SailRef = bloc.f_Polyline_ParentID;

@@ -69,10 +69,9 @@ void t_Mat::InitialiserMat() {
 }
 
 void t_Mat::copie(const t_element3D& p_elt) {
-  t_ElementRig::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   const auto* source = dynamic_cast<const t_Mat*>(&p_elt);
   if (source == nullptr) return;
-  f_pMat = std::make_unique<t_pMat>(*source->f_pMat);
   f_cintre = source->f_cintre ? source->f_cintre->get_copy() : nullptr;
   // The copied mesh is in the source's element frame: the mapping needs its frame too.
   f_PLowerCon = source->f_PLowerCon;
@@ -96,33 +95,7 @@ void t_Mat::copie(const t_element3D& p_elt) {
   f_FSI_poly3dRefLinePourQel.reset();
 }
 
-std::unique_ptr<t_element3D> t_Mat::get_copy() const {
-  auto copy = std::make_unique<t_Mat>();
-  copy->copie(*this);
-  return copy;
-}
-
-const t_pElt* t_Mat::GetPElt() const { return f_pMat.get(); }
-
-bool t_Mat::GetExcludedFromTrimmingPreProcess() {
-  return f_pMat->Get_ExcludedFromTrimmingPreProcess();
-}
-
 // ---- Element record and DES text
-
-void t_Mat::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType,
-                               const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pMat = std::make_unique<t_pMat>(p_stream, p_version, p_reelType);
-  InitialiserMat();
-}
-
-void t_Mat::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                              t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pMat->WriteToStream(p_stream, p_version, p_reelType);
-}
 
 void t_Mat::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                                   const TStringList* p_ListeGenreNotSaved,

@@ -15,6 +15,7 @@
 
 #include "foundation/ke_decla.h"
 #include "rig/espar_sur_pied.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/structure_hooks.h"
 
 class t_pMat;
@@ -24,7 +25,7 @@ class t_liste_polygone_3d;
 class t_liste_PointsAndQuats;
 class t_elt3d_complexe;
 
-class t_Mat : public t_EsparSurPied {
+class t_Mat : public scene_detail::t_elementABloc<t_Mat, t_EsparSurPied, t_pMat> {
 public:
   // A default block, no bend curve yet (the stream reader's starting point).
   t_Mat();
@@ -78,15 +79,8 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
   void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
                                  bool p_onlyVisible, bool p_onlyUnlocked) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
@@ -94,7 +88,6 @@ public:
   void invalider3D() override;
   void Recalculer3D() override;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
-  bool GetExcludedFromTrimmingPreProcess() override;
   void ConstruireMaillage() override;
   // Attributes, tube-section table and named points as HTML fragments.
   void ExportToReport(TStringList& p_stringList, bool p_addHeader) override;
@@ -113,15 +106,7 @@ public:
                                const t_mat44& p_rotAncrage) override;
   // Adds the tube's stations, points and anchorage to the structural model; keeps its
   // face, reference and generatrix lines in the model frame.
-  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                    t_SuiviModelFile* p_SuiviModel,
-                                    t_CST_listeObject* p_CurrentListeObj,
-                                    bool p_forTrimmingPreProcess,
-                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
-                                    t_CST_listeObject* p_ListeObjResultDockTune,
-                                    bool p_ForQel) override;
+  bool ExporterCST(const t_ArgsExportCST& p_args);
 
 protected:
   t_refsPied RefsPied() override;
@@ -144,4 +129,10 @@ private:
   bool f_enConstruction = false;  // inside ConstruireMaillage
   bool f_placementEnCours = false;  // inside ResoudrePlacementMat
   // What a mast being built offers.
+
+public:
+  static constexpr auto kBloc = &t_Mat::f_pMat;
+  static constexpr auto kInitialiser = &t_Mat::InitialiserMat;
+  static constexpr bool kExclusionParBloc = true;
+  static constexpr auto kExportCST = &t_Mat::ExporterCST;
 };

@@ -502,24 +502,11 @@ void PreparerExportCSTMat(t_Mat& p_mat, t_SuiviModelFile& p_SuiviModel, const t_
   p_mat.f_FSI_poly3dRefLinePourQel = std::make_unique<t_polygone_3d>(e.ligneReference);
 }
 
-bool t_Mat::CompleterListeElementCSTFile(
-    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-    t_CST_listeObject* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
-    t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
+bool t_Mat::ExporterCST(const t_ArgsExportCST& p_args) {
   t_pMat& bloc = *f_pMat;
   // Exported once, and only when the base element lets it.
-  if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
-    return false;
-  if (p_SuiviModel != nullptr && p_SuiviModel->f_modelType == MT_QEL && bloc.f_Qel_System == "Undefined")
-    return false;
-  if (!t_ElementRig::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
-                                                  p_forTrimmingPreProcess, p_listeElemsToExclude, p_forceExport,
-                                                  p_recurse, p_listeElemsAlreadyExported, p_root,
-                                                  p_singleElemToExport, p_ListeObjResultDockTune, p_ForQel))
-    return false;
-  if (p_SuiviModel == nullptr || p_CurrentListeObj == nullptr) {
+  if (!AdmettreExportCSTRig(*this, p_args, &bloc.f_Qel_System)) return false;
+  if (p_args.p_SuiviModel == nullptr || p_args.p_CurrentListeObj == nullptr) {
     journaliserMatCST(GetIdentificateur() + ": no structural model, the tube is not exported");
     return false;
   }
@@ -530,19 +517,19 @@ bool t_Mat::CompleterListeElementCSTFile(
   }
 
   t_ExportCSTMat e;
-  e.liste = p_CurrentListeObj;
-  PreparerExportCSTMat(*this, *p_SuiviModel, p_repere, e);
+  e.liste = p_args.p_CurrentListeObj;
+  PreparerExportCSTMat(*this, *p_args.p_SuiviModel, p_args.p_repere, e);
 
   // The mast's objects: anchorage, induced anchorages, beams or rigid body, track, fluid mesh, bend points.
   const bool qel = e.type == MT_QEL;
   const bool rigide = bloc.f_StructureDeformationMode == 0;
   auto nul = std::make_unique<t_CST_NUL>();
   nul->source = e.ident;
-  p_CurrentListeObj->AjouterCST(std::move(nul));
-  e.ptReference = RechercherPtCSTAncrage(p_SuiviModel, this, bloc.f_RefPt1, bloc.f_RefInternePt1);
+  p_args.p_CurrentListeObj->AjouterCST(std::move(nul));
+  e.ptReference = RechercherPtCSTAncrage(p_args.p_SuiviModel, this, bloc.f_RefPt1, bloc.f_RefInternePt1);
   e.ESmax = e.proprietes.GetESMax();
   AjouterAncrageTubeCST(e);
-  if (!qel) AjouterAncragesInduitsTubeCST(e, p_ListeObjResultDockTune, nullptr);
+  if (!qel) AjouterAncragesInduitsTubeCST(e, p_args.p_ListeObjResultDockTune, nullptr);
   if (!(qel && rigide)) AjouterPoutresTubeCST(e);
   if (qel && rigide) CalculerMasseTubeCST(e);
   if (qel && !rigide) AjouterRelachementsPoutresQel(e);

@@ -4,8 +4,11 @@
 
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_3d.h"
+#include "platform/string_list.h"
 #include "rig/repere_mat.h"
+#include "scene/cst_export_hook.h"
 #include "structural_model/section_properties.h"
+#include "structural_model/suivi_model.h"
 
 namespace {
 
@@ -24,6 +27,21 @@ float masseLineiqueOutilsCst(const t_listeSectionProperties* p_proprietes, int32
 }
 
 }  // namespace
+
+bool AdmettreExportCSTRig(t_element3D& p_element, const t_ArgsExportCST& p_args,
+                          const std::string* p_QelSystem) {
+  if (p_args.p_listeElemsAlreadyExported != nullptr &&
+      p_args.p_listeElemsAlreadyExported->IndexOf(p_element.GetIdentificateur()) >= 0)
+    return false;
+  if (p_QelSystem != nullptr && p_args.p_SuiviModel != nullptr &&
+      p_args.p_SuiviModel->f_modelType == MT_QEL && *p_QelSystem == "Undefined")
+    return false;
+  return AdmettreExportCSTElement(p_element, p_args);
+}
+
+bool ModeleExportCST(const t_ArgsExportCST& p_args) {
+  return p_args.p_SuiviModel != nullptr && p_args.p_CurrentListeObj != nullptr;
+}
 
 t_repere_mat* TrouverRepereMat(t_element3D* p_element) {
   // Walks up the groups; the depth bound guards a tree that is not one.

@@ -1,7 +1,9 @@
 #pragma once
-// Routines shared by the structural exports of the rig elements: the mast frame that
-// holds an element, the mass and centre of a polyline whose linear mass varies along
+// Routines shared by the structural exports of the rig elements: the steps every export
+// starts with, the mast frame that holds an element, the mass and centre of a polyline whose linear mass varies along
 // it, and the interpolation of a 2D point by a parameter.
+
+#include <string>
 
 #include "foundation/ke_decla.h"
 
@@ -9,6 +11,16 @@ class t_element3D;
 class t_repere_mat;
 class t_polygone_3d;
 class t_listeSectionProperties;
+struct t_ArgsExportCST;
+
+// The steps every rig element's export starts with: an element already exported, one of
+// the Qel system "Undefined" in a Qel model (p_QelSystem, for the kinds that name a
+// system), or one the element base does not admit adds nothing and gives false. The
+// admission comes last: it records the element and exports what it depends on.
+bool AdmettreExportCSTRig(t_element3D& p_element, const t_ArgsExportCST& p_args,
+                          const std::string* p_QelSystem = nullptr);
+// A model to name the objects and a list to add them to.
+bool ModeleExportCST(const t_ArgsExportCST& p_args);
 
 // The element itself when it is a mast frame, else the frame of the groups that hold
 // it, nearest first; none outside any frame.

@@ -144,26 +144,6 @@ void t_Rail::InitialiserRail() {
   SetRayon_Englobant(0);
 }
 
-void t_Rail::copie(const t_element3D& p_elt) {
-  if (&p_elt == this) return;
-  t_ElementRig::copie(p_elt);
-  const auto* source = dynamic_cast<const t_Rail*>(&p_elt);
-  if (source == nullptr) return;
-  f_pRail = std::make_unique<t_pRail>(*source->f_pRail);
-}
-
-std::unique_ptr<t_element3D> t_Rail::get_copy() const {
-  auto copy = std::make_unique<t_Rail>();
-  copy->copie(*this);
-  return copy;
-}
-
-const t_pElt* t_Rail::GetPElt() const { return f_pRail.get(); }
-
-bool t_Rail::GetExcludedFromTrimmingPreProcess() {
-  return f_pRail->Get_ExcludedFromTrimmingPreProcess();
-}
-
 void t_Rail::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_ElementRig::ReInitFromParams(p_updateMatiereRecurse);
   t_ElementRig::invalider3D();
@@ -177,19 +157,6 @@ void t_Rail::trouve_elements_QelSystem(const std::string& p_Qel_System, ElementR
 }
 
 // ---- Element record and DES text
-
-void t_Rail::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                t_ReelTypeEnum p_reelType, const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pRail = std::make_unique<t_pRail>(p_stream, p_version, p_reelType);
-  InitialiserRail();
-}
-
-void t_Rail::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pRail->WriteToStream(p_stream, p_version, p_reelType);
-}
 
 void t_Rail::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                                    const TStringList* p_ListeGenreNotSaved,

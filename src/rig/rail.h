@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "scene/detail/element_a_bloc.h"
 #include "scene/element_rig.h"
 #include "scene/param_ancrage_induit.h"
 #include "scene/param_block.h"
@@ -51,7 +52,7 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_Rail : public t_ElementRig {
+class t_Rail : public scene_detail::t_elementABloc<t_Rail, t_ElementRig, t_pRail> {
 public:
   // A default block (the stream reader's starting point).
   t_Rail();
@@ -65,16 +66,8 @@ public:
   t_pRail& pRail() { return *f_pRail; }
 
   // ---- Overrides, in slot order
-  void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
   void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
                                  bool p_onlyVisible, bool p_onlyUnlocked) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
@@ -83,24 +76,21 @@ public:
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   void FillNomsAncragesInduitsDependantNomElem(const std::string& p_nomElem,
                                                TStringList& p_listeNomsAncrages) override;
-  bool GetExcludedFromTrimmingPreProcess() override;
   void ExportToReport(TStringList& p_stringList, bool p_addHeader) override;
   // Per definition: its markers and anchorages, and the rail line as nodes and lines.
   void ConstruireMaillage() override;
   // The line of the first definition as a chain of points and beams on its start points,
   // a track, and the used travellers held on it by a slide (rail_cst.cpp).
-  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                    t_SuiviModelFile* p_SuiviModel,
-                                    t_CST_listeObject* p_CurrentListeObj,
-                                    bool p_forTrimmingPreProcess,
-                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
-                                    t_CST_listeObject* p_ListeObjResultDockTune,
-                                    bool p_ForQel) override;
+  bool ExporterCST(const t_ArgsExportCST& p_args);
 
 private:
   void InitialiserRail();
+
+public:
+  static constexpr auto kBloc = &t_Rail::f_pRail;
+  static constexpr auto kInitialiser = &t_Rail::InitialiserRail;
+  static constexpr bool kExclusionParBloc = true;
+  static constexpr auto kExportCST = &t_Rail::ExporterCST;
 };
 
 // The line of a definition in the rail's frame: one point (mode 0), the segment (1), the

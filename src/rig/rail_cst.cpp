@@ -16,6 +16,7 @@
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "rig/glissement.h"
+#include "rig/outils_cst_rig.h"
 #include "rig/rail.h"
 #include "rig/vecteurs_cst_rig.h"
 #include "structural_model/cst_liste_objet.h"
@@ -346,25 +347,12 @@ void PointsCSTRail(t_Rail& p_rail, t_SuiviModelFile& p_SuiviModel, t_CST_listeOb
 
 // ---- The rail
 
-bool t_Rail::CompleterListeElementCSTFile(
-    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-    t_CST_listeObject* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
-    t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
+bool t_Rail::ExporterCST(const t_ArgsExportCST& p_args) {
   const t_pRail& bloc = *f_pRail;
   // Exported once, and only when the base element lets it.
-  if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
-    return false;
-  if (p_SuiviModel != nullptr && p_SuiviModel->f_modelType == MT_QEL && bloc.f_Qel_System == "Undefined")
-    return false;
-  if (!t_ElementRig::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
-                                                  p_forTrimmingPreProcess, p_listeElemsToExclude, p_forceExport,
-                                                  p_recurse, p_listeElemsAlreadyExported, p_root,
-                                                  p_singleElemToExport, p_ListeObjResultDockTune, p_ForQel))
-    return false;
+  if (!AdmettreExportCSTRig(*this, p_args, &bloc.f_Qel_System)) return false;
   // Without a model nothing can be named or added.
-  if (p_SuiviModel == nullptr || p_CurrentListeObj == nullptr) return false;
+  if (!ModeleExportCST(p_args)) return false;
   // Without an induced anchorage the rail exports nothing more.
   if (bloc.listeParamsAncragesInduits->Count() == 0) return true;
   const t_param_ancrage_induit* D = bloc.listeParamsAncragesInduits->get_param_ancrage_induit(0);
@@ -372,22 +360,22 @@ bool t_Rail::CompleterListeElementCSTFile(
 
   t_ExportCSTRail e;
   e.rail = this;
-  e.model = p_SuiviModel;
-  e.K = p_CurrentListeObj;
-  e.t = p_SuiviModel->f_modelType;
+  e.model = p_args.p_SuiviModel;
+  e.K = p_args.p_CurrentListeObj;
+  e.t = p_args.p_SuiviModel->f_modelType;
   e.ident = GetIdentificateur();
   // The placement into the model, global or through the rail's frame.
   t_mat44 RE, R;
-  ProduitMatrices44(p_repere, f_position, RE);
-  ProduitMatrices44(p_SuiviModel->f_MatMiseEnPlaceCST, RE, R);
-  const t_mat44& placement = f_positionnementGlobal ? p_SuiviModel->f_MatMiseEnPlaceCST : R;
+  ProduitMatrices44(p_args.p_repere, f_position, RE);
+  ProduitMatrices44(p_args.p_SuiviModel->f_MatMiseEnPlaceCST, RE, R);
+  const t_mat44& placement = f_positionnementGlobal ? p_args.p_SuiviModel->f_MatMiseEnPlaceCST : R;
   auto versModele = [&placement](const t_vect3& p) {
     t_vect3 r;
     TransformerPoint44(placement, p, r);
     return r;
   };
   TStringList prefixes;
-  FillPrefixesVoilesCST(prefixes, p_SuiviModel->f_DoubleSkinMainForQel);
+  FillPrefixesVoilesCST(prefixes, p_args.p_SuiviModel->f_DoubleSkinMainForQel);
   e.s = prefixes.IndexOf(bloc.f_Qel_System);
   // The ends and the line points of the first definition, in the model frame.
   const t_vect3 A = versModele(D->PtRail1);
@@ -410,13 +398,13 @@ bool t_Rail::CompleterListeElementCSTFile(
     tr.position = versModele(L0.PointaDev(d, /*p_limitMin=*/false, /*p_limitMax=*/true));
     e.travelers.push_back(tr);
   }
-  PointsCSTRail(*this, *p_SuiviModel, *e.K, e.s, "TrackStart", A, e.Rr, e.Pr, e.Pf);
+  PointsCSTRail(*this, *p_args.p_SuiviModel, *e.K, e.s, "TrackStart", A, e.Rr, e.Pr, e.Pf);
   evaluerDepartFixeRail(e);
   // A line of a single point carries no chain, beam or track.
   if (!ligne || e.nomsLigne.Count() < e.L.Count()) return true;
   ajouterFinRail(e, E);
   ajouterPointsLigneRail(e);
-  ajouterTravelersRail(e, bloc.f_RotationLinkingCoeff, p_SuiviModel->f_BoatLengthFeet);
+  ajouterTravelersRail(e, bloc.f_RotationLinkingCoeff, p_args.p_SuiviModel->f_BoatLengthFeet);
   ajouterSectionRail(e, bloc.diago);
   ajouterPoutresRail(e);
   ajouterTrackEtSlideRail(e, bloc.f_PositionLinkingCoeff);
@@ -428,25 +416,14 @@ bool t_Rail::CompleterListeElementCSTFile(
 
 // ---- The car
 
-bool t_Glissement::CompleterListeElementCSTFile(
-    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-    t_CST_listeObject* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
-    t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
+bool t_Glissement::ExporterCST(const t_ArgsExportCST& p_args) {
   const t_pGlissement& bloc = *f_pGlissement;
-  if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
-    return false;
-  if (!t_ElementRig::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
-                                                  p_forTrimmingPreProcess, p_listeElemsToExclude, p_forceExport,
-                                                  p_recurse, p_listeElemsAlreadyExported, p_root,
-                                                  p_singleElemToExport, p_ListeObjResultDockTune, p_ForQel))
-    return false;
+  if (!AdmettreExportCSTRig(*this, p_args)) return false;
   // Without a model the points cannot be named.
-  if (p_SuiviModel == nullptr) return false;
+  if (p_args.p_SuiviModel == nullptr) return false;
   // Nothing to link without the track it slides on.
-  if (p_CurrentListeObj == nullptr || bloc.f_RefTrack.empty()) return true;
-  t_element3D* track = p_CurrentListeObj->RechercheRLSorBLSEGByIdent(bloc.f_RefTrack, /*p_recurse=*/true,
+  if (p_args.p_CurrentListeObj == nullptr || bloc.f_RefTrack.empty()) return true;
+  t_element3D* track = p_args.p_CurrentListeObj->RechercheRLSorBLSEGByIdent(bloc.f_RefTrack, /*p_recurse=*/true,
                                                                      /*p_depuisTop=*/true);
   if (track == nullptr) return true;
   auto gld = std::make_unique<t_CST_GLD>();
@@ -454,12 +431,12 @@ bool t_Glissement::CompleterListeElementCSTFile(
   gld->nomCST = GetIdentificateur();
   gld->kgli = bloc.f_LinkingCoeff;
   gld->alreadyInitialised = true;
-  t_CST_GLD* slide = ajouterObjetRail(*p_CurrentListeObj, std::move(gld));
+  t_CST_GLD* slide = ajouterObjetRail(*p_args.p_CurrentListeObj, std::move(gld));
   const int32_t n = std::min(bloc.f_listeRefPt.Count(), bloc.f_listeRefInternePt.Count());
   for (int32_t i = 0; i < n; ++i) {
     const std::string nom = ConstruireNomCST(bloc.f_listeRefPt[i], bloc.f_listeRefInternePt[i],
-                                             p_SuiviModel->f_modelType);
-    if (t_CST_PT* point = p_CurrentListeObj->RecherchePTDPTSByIdent(nom, /*p_recurse=*/true,
+                                             p_args.p_SuiviModel->f_modelType);
+    if (t_CST_PT* point = p_args.p_CurrentListeObj->RecherchePTDPTSByIdent(nom, /*p_recurse=*/true,
                                                                    /*p_depuisTop=*/true,
                                                                    /*p_RechercheAussiAvecPrefixeQel=*/true))
       slide->listePtsGlissants.push_back(point);

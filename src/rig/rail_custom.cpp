@@ -195,41 +195,13 @@ void t_RailCustom::InitialiserRailCustom() {
 }
 
 void t_RailCustom::copie(const t_element3D& p_elt) {
-  if (&p_elt == this) return;
-  t_ElementRig::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   const auto* source = dynamic_cast<const t_RailCustom*>(&p_elt);
   if (source == nullptr) return;
-  f_pRailCustom = std::make_unique<t_pRailCustom>(*source->f_pRailCustom);
   f_pListePointsRail = std::make_unique<t_polygone_3d>(*source->f_pListePointsRail);
 }
 
-std::unique_ptr<t_element3D> t_RailCustom::get_copy() const {
-  auto copy = std::make_unique<t_RailCustom>();
-  copy->copie(*this);
-  return copy;
-}
-
-const t_pElt* t_RailCustom::GetPElt() const { return f_pRailCustom.get(); }
-
-bool t_RailCustom::GetExcludedFromTrimmingPreProcess() {
-  return f_pRailCustom->Get_ExcludedFromTrimmingPreProcess();
-}
-
 // ---- Element record and DES text
-
-void t_RailCustom::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                      t_ReelTypeEnum p_reelType,
-                                      const t_CreateNewElement& p_createElement) {
-  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pRailCustom = std::make_unique<t_pRailCustom>(p_stream, p_version, p_reelType);
-  InitialiserRailCustom();
-}
-
-void t_RailCustom::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                     t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pRailCustom->WriteToStream(p_stream, p_version, p_reelType);
-}
 
 void t_RailCustom::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                                          const TStringList* p_ListeGenreNotSaved,

@@ -9,6 +9,7 @@
 
 #include "foundation/scalar_lists.h"
 #include "platform/string_list.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/element_rig.h"
 #include "scene/param_block.h"
 
@@ -46,7 +47,8 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_RailCustom : public t_ElementRig {
+class t_RailCustom
+    : public scene_detail::t_elementABloc<t_RailCustom, t_ElementRig, t_pRailCustom> {
 public:
   // A default block (the stream reader's starting point).
   t_RailCustom();
@@ -62,20 +64,12 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void invalider3D() override;
   void Recalculer3D() override;
-  bool GetExcludedFromTrimmingPreProcess() override;
   void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
                                TStringList* p_liste_nomElemsCorresp) override;
   void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
@@ -85,16 +79,14 @@ public:
   void ConstruireMaillage() override;
   // A track over the beams and generatrix points the masts kept from their own export
   // (rail_custom_cst.cpp).
-  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                    t_SuiviModelFile* p_SuiviModel,
-                                    t_CST_listeObject* p_CurrentListeObj,
-                                    bool p_forTrimmingPreProcess,
-                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
-                                    t_CST_listeObject* p_ListeObjResultDockTune,
-                                    bool p_ForQel) override;
+  bool ExporterCST(const t_ArgsExportCST& p_args);
 
 private:
   void InitialiserRailCustom();
+
+public:
+  static constexpr auto kBloc = &t_RailCustom::f_pRailCustom;
+  static constexpr auto kInitialiser = &t_RailCustom::InitialiserRailCustom;
+  static constexpr bool kExclusionParBloc = true;
+  static constexpr auto kExportCST = &t_RailCustom::ExporterCST;
 };

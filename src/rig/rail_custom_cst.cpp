@@ -10,6 +10,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
 #include "rig/mat.h"
+#include "rig/outils_cst_rig.h"
 #include "rig/rail_custom.h"
 #include "rig/vecteurs_cst_rig.h"
 #include "structural_model/cst_liste_objet.h"
@@ -117,24 +118,13 @@ void fenetrePointsRailCustom(const t_pRailCustom& p_bloc, float p_lmax, t_CST_RL
 
 }  // namespace
 
-bool t_RailCustom::CompleterListeElementCSTFile(
-    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-    t_CST_listeObject* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
-    t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) {
+bool t_RailCustom::ExporterCST(const t_ArgsExportCST& p_args) {
   // The masts it runs along are exported first, as elements it depends on.
-  if (p_listeElemsAlreadyExported != nullptr && p_listeElemsAlreadyExported->IndexOf(GetIdentificateur()) >= 0)
-    return false;
-  if (!t_element3D::CompleterListeElementCSTFile(p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
-                                                 p_forTrimmingPreProcess, p_listeElemsToExclude, p_forceExport,
-                                                 p_recurse, p_listeElemsAlreadyExported, p_root,
-                                                 p_singleElemToExport, p_ListeObjResultDockTune, p_ForQel))
-    return false;
+  if (!AdmettreExportCSTRig(*this, p_args)) return false;
   // Without a model there is nothing to add to.
-  if (p_SuiviModel == nullptr || p_CurrentListeObj == nullptr || !p_SuiviModel->f_listeObjRoot) return false;
+  if (p_args.p_SuiviModel == nullptr || p_args.p_CurrentListeObj == nullptr || !p_args.p_SuiviModel->f_listeObjRoot) return false;
   // The Nastran model has no custom track.
-  if (p_SuiviModel->f_modelType == MT_NASTRAN) return true;
+  if (p_args.p_SuiviModel->f_modelType == MT_NASTRAN) return true;
   const t_pRailCustom& bloc = *f_pRailCustom;
   auto rls = std::make_unique<t_CST_RLS>();
   rls->source = GetIdentificateur();
@@ -142,10 +132,10 @@ bool t_RailCustom::CompleterListeElementCSTFile(
   rls->nSection = bloc.idSection;
   rls->y = bloc.f_SectionOffsetY;
   rls->z = bloc.f_SectionOffsetZ;
-  auto* track = static_cast<t_CST_RLS*>(p_CurrentListeObj->AjouterCST(std::move(rls)));
-  t_CST_listeObject& racine = *p_SuiviModel->f_listeObjRoot;
+  auto* track = static_cast<t_CST_RLS*>(p_args.p_CurrentListeObj->AjouterCST(std::move(rls)));
+  t_CST_listeObject& racine = *p_args.p_SuiviModel->f_listeObjRoot;
   // The FE model's track runs on the physical beam of the first tube named.
-  if (p_SuiviModel->f_modelType == MT_EF) {
+  if (p_args.p_SuiviModel->f_modelType == MT_EF) {
     // An empty name would take the first physical beam of any element.
     if (bloc.listeNomsTubes.Count() > 0 && !bloc.listeNomsTubes[0].empty())
       track->PhysicalBeam = racine.RecherchePhysicalBeamByIdent(bloc.listeNomsTubes[0], /*p_recurse=*/true,

@@ -98,39 +98,14 @@ void t_repere_mat::InitialiserRepereMat() {
 }
 
 void t_repere_mat::copie(const t_element3D& p_elt) {
-  if (&p_elt == this) return;
-  t_repere_cplx::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_repere_mat*>(&p_elt))
-    f_pRepere_Mat = std::make_unique<t_pRepere_Mat>(*source->f_pRepere_Mat);
+  t_elementABloc::copie(p_elt);
   f_genreElt = REPEREMAT;
   f_genre = "REPEREMAT";
 }
 
-std::unique_ptr<t_element3D> t_repere_mat::get_copy() const {
-  auto copy = std::make_unique<t_repere_mat>();
-  copy->copie(*this);
-  return copy;
-}
-
 t_genreElt t_repere_mat::GetGenreElt() const { return REPEREMAT; }
 
-const t_pElt* t_repere_mat::GetPElt() const { return f_pRepere_Mat.get(); }
-
 // ---- Element record
-
-void t_repere_mat::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                      t_ReelTypeEnum p_reelType,
-                                      const t_CreateNewElement& p_createElement) {
-  t_repere_cplx::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pRepere_Mat = std::make_unique<t_pRepere_Mat>(p_stream, p_version, p_reelType);
-  InitialiserRepereMat();
-}
-
-void t_repere_mat::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                     t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_repere_cplx::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pRepere_Mat->WriteToStream(p_stream, p_version, p_reelType);
-}
 
 // ---- Placement
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/ke_decla.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
 
@@ -38,7 +39,8 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_repere_mat : public t_repere_cplx {
+class t_repere_mat
+    : public scene_detail::t_elementABloc<t_repere_mat, t_repere_cplx, t_pRepere_Mat> {
 public:
   // A default block (the stream reader's starting point).
   t_repere_mat();
@@ -57,13 +59,6 @@ public:
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
   t_genreElt GetGenreElt() const override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void invalider3D() override;
   void Recalculer3D() override;
@@ -91,4 +86,8 @@ public:
 private:
   void InitialiserRepereMat();
   bool f_placementEnCours = false;  // inside ResoudrePlacementRepereMat
+
+public:
+  static constexpr auto kBloc = &t_repere_mat::f_pRepere_Mat;
+  static constexpr auto kInitialiser = &t_repere_mat::InitialiserRepereMat;
 };

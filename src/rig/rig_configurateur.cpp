@@ -232,36 +232,6 @@ void t_RigConfigurator::InitialiserRigConfigurator() {
   SetRayon_Englobant(0);
 }
 
-void t_RigConfigurator::copie(const t_element3D& p_elt) {
-  if (&p_elt == this) return;
-  t_ElementRig::copie(p_elt);
-  if (const auto* source = dynamic_cast<const t_RigConfigurator*>(&p_elt))
-    f_pRigConfigurator = std::make_unique<t_pRigConfigurator>(*source->f_pRigConfigurator);
-}
-
-const t_pElt* t_RigConfigurator::GetPElt() const { return f_pRigConfigurator.get(); }
-
-std::unique_ptr<t_element3D> t_RigConfigurator::get_copy() const {
-  auto copie = std::make_unique<t_RigConfigurator>();
-  copie->copie(*this);
-  return copie;
-}
-
-void t_RigConfigurator::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                           t_ReelTypeEnum p_reelType,
-                                           const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pRigConfigurator = std::make_unique<t_pRigConfigurator>(p_stream, p_version, p_reelType);
-  InitialiserRigConfigurator();
-}
-
-void t_RigConfigurator::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                          t_ReelTypeEnum p_reelType,
-                                          bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pRigConfigurator->WriteToStream(p_stream, p_version, p_reelType);
-}
-
 void t_RigConfigurator::Ecrire_DansStringList(TStringList& p_StringList,
                                               const std::string& p_destPath,
                                               const TStringList* p_ListeGenreNotSaved,

@@ -10,6 +10,7 @@
 
 #include "foundation/list_base.h"
 #include "platform/string_list.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/element_rig.h"
 #include "scene/param_block.h"
 
@@ -110,7 +111,8 @@ public:
   void EcrireLignesDescription(TStringList& p_liste) const;
 };
 
-class t_RigConfigurator : public t_ElementRig {
+class t_RigConfigurator
+    : public scene_detail::t_elementABloc<t_RigConfigurator, t_ElementRig, t_pRigConfigurator> {
 public:
   // A default block (the stream reader's starting point).
   t_RigConfigurator();
@@ -123,14 +125,6 @@ public:
   t_pRigConfigurator& pRigConfigurator() { return *f_pRigConfigurator; }
 
   // ---- Overrides, in slot order
-  void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
@@ -153,4 +147,8 @@ public:
 
 private:
   void InitialiserRigConfigurator();
+
+public:
+  static constexpr auto kBloc = &t_RigConfigurator::f_pRigConfigurator;
+  static constexpr auto kInitialiser = &t_RigConfigurator::InitialiserRigConfigurator;
 };

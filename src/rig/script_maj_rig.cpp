@@ -172,40 +172,7 @@ void t_RigUpdateFromPointsScript::InitialiserScript() {
   SetRayon_Englobant(0);
 }
 
-void t_RigUpdateFromPointsScript::copie(const t_element3D& p_elt) {
-  if (&p_elt == this) return;
-  t_ElementRig::copie(p_elt);
-  const auto* source = dynamic_cast<const t_RigUpdateFromPointsScript*>(&p_elt);
-  if (source == nullptr) return;
-  f_pRigUpdateFromPointsScript =
-      std::make_unique<t_pRigUpdateFromPointsScript>(*source->f_pRigUpdateFromPointsScript);
-}
-
-std::unique_ptr<t_element3D> t_RigUpdateFromPointsScript::get_copy() const {
-  auto copy = std::make_unique<t_RigUpdateFromPointsScript>();
-  copy->copie(*this);
-  return copy;
-}
-
-const t_pElt* t_RigUpdateFromPointsScript::GetPElt() const { return f_pRigUpdateFromPointsScript.get(); }
-
 // ---- Element record and DES text
-
-void t_RigUpdateFromPointsScript::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                                     t_ReelTypeEnum p_reelType,
-                                                     const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pRigUpdateFromPointsScript =
-      std::make_unique<t_pRigUpdateFromPointsScript>(p_stream, p_version, p_reelType);
-  InitialiserScript();
-}
-
-void t_RigUpdateFromPointsScript::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                                    t_ReelTypeEnum p_reelType,
-                                                    bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pRigUpdateFromPointsScript->WriteToStream(p_stream, p_version, p_reelType);
-}
 
 void t_RigUpdateFromPointsScript::Ecrire_DansStringList(TStringList& p_StringList,
                                                         const std::string& p_destPath,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/list_base.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/element_rig.h"
 #include "scene/param_block.h"
 
@@ -73,7 +74,8 @@ public:
 // parameter text (trimmed), or "" for an operation.
 std::string RefInterneParamScript(const std::string& p_paramToModify);
 
-class t_RigUpdateFromPointsScript : public t_ElementRig {
+class t_RigUpdateFromPointsScript
+    : public scene_detail::t_elementABloc<t_RigUpdateFromPointsScript, t_ElementRig, t_pRigUpdateFromPointsScript> {
 public:
   t_RigUpdateFromPointsScript();
   explicit t_RigUpdateFromPointsScript(std::unique_ptr<t_pRigUpdateFromPointsScript> p_bloc);
@@ -85,14 +87,6 @@ public:
   t_pRigUpdateFromPointsScript& pScript() { return *f_pRigUpdateFromPointsScript; }
 
   // ---- Overrides, in slot order
-  void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  using t_element3D::GetPElt;  // the non-const twin, to change the block
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
@@ -120,4 +114,8 @@ public:
 
 private:
   void InitialiserScript();
+
+public:
+  static constexpr auto kBloc = &t_RigUpdateFromPointsScript::f_pRigUpdateFromPointsScript;
+  static constexpr auto kInitialiser = &t_RigUpdateFromPointsScript::InitialiserScript;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The plumbing every element kind with a parameter block shares: the block handed out by
-// GetPElt, its copy when the element is copied, and get_copy. A kind derives from
-// t_elementABloc<Kind, Base, Block> instead of Base and names its block field once:
+// GetPElt, its copy when the element is copied, get_copy, and the element record (the
+// base's record, then the block). A kind derives from t_elementABloc<Kind, Base, Block>
+// instead of Base and names its block field once:
 //
 //   class t_Tube : public scene_detail::t_elementABloc<t_Tube, t_elt3d_complexe, t_pTube> {
 //     ...
@@ -11,9 +12,17 @@
 //   };
 //
 // A kind whose copy carries more than the block overrides copie and calls this one first.
+// What a kind may name besides kBloc, each optional:
+//   kInitialiser        a method run once the block is read from a stream (the kind's
+//                       settings that follow from its block);
+//   kExclusionParBloc   true: the block says whether the element is left out of the
+//                       trimming pre-process;
+//   kExportCST          a method bool(const t_ArgsExportCST&) that adds the element's
+//                       structural objects, in place of the base's export.
 
 #include <memory>
 
+#include "scene/cst_export_hook.h"
 #include "scene/element3d.h"
 
 namespace scene_detail {
@@ -24,8 +33,10 @@ public:
   using Base::Base;
 
   // The base's copy, then a copy of the source's block when the source is of this kind
-  // (a source of another kind leaves the block as it is).
+  // (a source of another kind leaves the block as it is). A copy of itself changes
+  // nothing: the base copy starts from the defaults.
   void copie(const t_element3D& p_elt) override {
+    if (&p_elt == this) return;
     Base::copie(p_elt);
     const auto* source = dynamic_cast<const Kind*>(&p_elt);
     if (source && source->*Kind::kBloc) moi().*Kind::kBloc = std::make_unique<Bloc>(*(source->*Kind::kBloc));
@@ -39,6 +50,47 @@ public:
     auto copie = std::make_unique<Kind>();
     copie->copie(moi());
     return copie;
+  }
+
+  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                          const t_CreateNewElement& p_createElement) override {
+    Base::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
+    moi().*Kind::kBloc = std::make_unique<Bloc>(p_stream, p_version, p_reelType);
+    if constexpr (requires { Kind::kInitialiser; }) (moi().*Kind::kInitialiser)();
+  }
+
+  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                         bool p_saveOnlyVisibleElements) override {
+    Base::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
+    (moi().*Kind::kBloc)->WriteToStream(p_stream, p_version, p_reelType);
+  }
+
+  bool GetExcludedFromTrimmingPreProcess() override {
+    if constexpr (requires { requires Kind::kExclusionParBloc; })
+      return (moi().*Kind::kBloc)->Get_ExcludedFromTrimmingPreProcess();
+    else
+      return Base::GetExcludedFromTrimmingPreProcess();
+  }
+
+  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                    t_SuiviModelFile* p_SuiviModel,
+                                    t_CST_listeObject* p_CurrentListeObj,
+                                    bool p_forTrimmingPreProcess,
+                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
+                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
+                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
+                                    t_CST_listeObject* p_ListeObjResultDockTune,
+                                    bool p_ForQel) override {
+    if constexpr (requires { Kind::kExportCST; })
+      return (moi().*Kind::kExportCST)(t_ArgsExportCST{
+          p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
+          p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
+          p_singleElemToExport, p_ListeObjResultDockTune, p_ForQel});
+    else
+      return Base::CompleterListeElementCSTFile(
+          p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
+          p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
+          p_singleElemToExport, p_ListeObjResultDockTune, p_ForQel);
   }
 
 private:
