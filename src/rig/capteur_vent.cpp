@@ -35,18 +35,18 @@ std::string lireReferenceCapteur(std::string& p_texte) {
 t_pWindSensor::t_pWindSensor() { teinte = {50, 50, 50}; }
 
 t_pWindSensor::t_pWindSensor(const t_pWindSensor& p_source)
-    : t_pElt(p_source),
+    : t_blocCopiable(p_source),
       Longueur(p_source.Longueur),
       CoreRadius(p_source.CoreRadius),
-      f_ExcludedFromTrimmingPreProcess(p_source.Get_ExcludedFromTrimmingPreProcess()),
       f_pt(p_source.f_pt),
       f_RefPt(p_source.f_RefPt),
       f_RefInternePt(p_source.f_RefInternePt),
       f_UseRefOrientation(p_source.f_UseRefOrientation),
       f_UseFixedPositionDesignState_ForQel(p_source.f_UseFixedPositionDesignState_ForQel) {}
 
-t_pWindSensor::t_pWindSensor(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+t_pWindSensor::t_pWindSensor(TStream& p_stream, const t_chaine8& p_version,
+                             t_ReelTypeEnum p_reelType)
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   Longueur = ReadReelFromStream(p_stream, p_reelType);
   CoreRadius = ReadReelFromStream(p_stream, p_reelType);
   f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
@@ -55,10 +55,6 @@ t_pWindSensor::t_pWindSensor(TStream& p_stream, const t_chaine8& p_version, t_Re
   f_RefInternePt = ReadStringFromStream(p_stream);
   f_UseRefOrientation = ReadBooleanFromStream(p_stream);
   f_UseFixedPositionDesignState_ForQel = ReadBooleanFromStream(p_stream);
-}
-
-std::unique_ptr<t_pElt> t_pWindSensor::get_copy() const {
-  return std::make_unique<t_pWindSensor>(*this);
 }
 
 void t_pWindSensor::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
@@ -72,14 +68,6 @@ void t_pWindSensor::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   WriteStringToStream(p_stream, f_RefInternePt);
   WriteBooleanToStream(p_stream, f_UseRefOrientation);
   WriteBooleanToStream(p_stream, f_UseFixedPositionDesignState_ForQel);
-}
-
-void t_pWindSensor::Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) {
-  f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
-}
-
-bool t_pWindSensor::Get_ExcludedFromTrimmingPreProcess() const {
-  return f_ExcludedFromTrimmingPreProcess;
 }
 
 void t_pWindSensor::DES_InitFromLigneDescription(std::string& p_ligne) {

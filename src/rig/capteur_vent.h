@@ -12,11 +12,11 @@
 #include "scene/param_block.h"
 #include "scene/structure_hooks.h"
 
-class t_pWindSensor : public t_pElt {
+class t_pWindSensor
+    : public scene_detail::t_blocCopiable<t_pWindSensor, scene_detail::t_pEltExclusible> {
 public:
   float Longueur = 0.2f;      // sphere diameter, also the sensor size of the model
   float CoreRadius = 0.005f;
-  bool f_ExcludedFromTrimmingPreProcess = false;
   t_vect3 f_pt{0, 0, 0};      // the position worked out from the reference
   std::string f_RefPt;        // element carrying the sensor; empty: the sensor stands at posi
   std::string f_RefInternePt; // its induced anchorage
@@ -28,14 +28,11 @@ public:
   // LoadfromStream: the base block, then the sensor's fields; no field depends on the stamp.
   t_pWindSensor(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // "(length, element, anchorage, excluded, orientation, core radius, fixed)", the two
   // names upper-cased; missing values take their defaults.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
-  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override;
-  bool Get_ExcludedFromTrimmingPreProcess() const override;
 
   std::string GetLigneDescription() const;
 };

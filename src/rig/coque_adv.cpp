@@ -196,7 +196,7 @@ t_pCoqueAdv::t_pCoqueAdv()
 }
 
 t_pCoqueAdv::t_pCoqueAdv(const t_pCoqueAdv& p_source)
-    : t_pElt(p_source),
+    : t_blocCopiable(p_source),
       f_listeSectionsCoque(std::make_unique<t_listeSectionsCoque>(*p_source.f_listeSectionsCoque)),
       f_listeSectionsCoqueInduites(
           std::make_unique<t_listeSectionsCoque>(*p_source.f_listeSectionsCoqueInduites)),
@@ -206,7 +206,7 @@ t_pCoqueAdv::t_pCoqueAdv(const t_pCoqueAdv& p_source)
       f_PrecisionNbSectionsInduites(p_source.f_PrecisionNbSectionsInduites) {}
 
 t_pCoqueAdv::t_pCoqueAdv(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType),
+    : t_blocCopiable(p_stream, p_version, p_reelType),
       f_listeSectionsCoque(std::make_unique<t_listeSectionsCoque>()),
       f_listeSectionsCoqueInduites(std::make_unique<t_listeSectionsCoque>()),
       listeParamsAncragesInduits(std::make_unique<t_liste_param_ancrage_induit>()) {
@@ -218,8 +218,6 @@ t_pCoqueAdv::t_pCoqueAdv(TStream& p_stream, const t_chaine8& p_version, t_ReelTy
 }
 
 t_pCoqueAdv::~t_pCoqueAdv() = default;
-
-std::unique_ptr<t_pElt> t_pCoqueAdv::get_copy() const { return std::make_unique<t_pCoqueAdv>(*this); }
 
 void t_pCoqueAdv::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                 t_ReelTypeEnum p_reelType) const {

@@ -85,7 +85,7 @@ public:
   void WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8& p_version) const;
 };
 
-class t_pCoqueAdv : public t_pElt {
+class t_pCoqueAdv : public scene_detail::t_blocCopiable<t_pCoqueAdv> {
 public:
   std::unique_ptr<t_listeSectionsCoque> f_listeSectionsCoque;
   // Cache: the user's sections with the induced ones inserted; streamed, never written
@@ -102,7 +102,6 @@ public:
   t_pCoqueAdv(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pCoqueAdv() override;
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                          bool& p_suiteSaisie) override;

@@ -75,7 +75,7 @@ void parcourirChampsDhow(FReel p_reel, FEntier p_entier) {
 t_pDhowRig::t_pDhowRig() { teinte = {83, 41, 0}; }
 
 t_pDhowRig::t_pDhowRig(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   LoadfromStream(p_stream, p_version, p_reelType);
 }
 
@@ -91,8 +91,6 @@ void t_pDhowRig::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   parcourirChampsDhow([&](DhowReel r) { WriteReelToStream(p_stream, p_reelType, this->*r); },
                       [&](DhowEntier e) { WriteIntegerToStream(p_stream, this->*e); });
 }
-
-std::unique_ptr<t_pElt> t_pDhowRig::get_copy() const { return std::make_unique<t_pDhowRig>(*this); }
 
 void t_pDhowRig::DES_InitFromLigneDescription(std::string& p_ligne) {
   CouperAvantParenthese(p_ligne);

@@ -13,7 +13,7 @@
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
 
-class t_pDhowRig : public t_pElt {
+class t_pDhowRig : public scene_detail::t_blocCopiable<t_pDhowRig> {
 public:
   // Lengths in metres, angles in radians; in stream and DES order.
   float longueurCoque = 18.288f;
@@ -74,7 +74,6 @@ public:
   // short raises EReadError.
   t_pDhowRig(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The fifty values in field order; unreadable ones read as 0.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   // The base keywords, then "longueur", "cintre" and "sections" taken and ignored.

@@ -104,13 +104,11 @@ std::string CheminFichierGenerat3DP(const std::string& p_chemin, const std::stri
 // ---- t_pGenerat
 
 t_pGenerat::t_pGenerat(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   LireNomsDepuisStream(p_stream, f_listeRefSections);
   f_listeEchelles.Lire_Stream(p_stream, p_reelType);
   chemin = ReadStringFromStream(p_stream);
 }
-
-std::unique_ptr<t_pElt> t_pGenerat::get_copy() const { return std::make_unique<t_pGenerat>(*this); }
 
 bool t_pGenerat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                                    bool& p_suiteSaisie) {

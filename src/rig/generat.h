@@ -13,7 +13,7 @@
 #include "scene/filaire3d.h"
 #include "scene/param_block.h"
 
-class t_pGenerat : public t_pElt {
+class t_pGenerat : public scene_detail::t_blocCopiable<t_pGenerat> {
 public:
   TStringList f_listeRefSections;  // section file names, upper-cased when read from DES
   t_liste_reels f_listeEchelles;   // one scale per section
@@ -26,7 +26,6 @@ public:
   // EReadError.
   t_pGenerat(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The base lines, then "sections=(NAME, scale)(NAME, scale)..."; a "sections=" line
   // is always taken, also without any group.
   bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,

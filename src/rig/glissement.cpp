@@ -32,8 +32,7 @@ t_pGlissement::t_pGlissement() {
 }
 
 t_pGlissement::t_pGlissement(const t_pGlissement& p_source)
-    : t_pElt(p_source),
-      f_ExcludedFromTrimmingPreProcess(p_source.Get_ExcludedFromTrimmingPreProcess()),
+    : t_blocCopiable(p_source),
       f_LinkingCoeff(p_source.f_LinkingCoeff),
       f_RefTrack(p_source.f_RefTrack),
       f_listeRefPt(p_source.f_listeRefPt),
@@ -41,16 +40,12 @@ t_pGlissement::t_pGlissement(const t_pGlissement& p_source)
 
 t_pGlissement::t_pGlissement(TStream& p_stream, const t_chaine8& p_version,
                              t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
   f_LinkingCoeff = ReadReelFromStream(p_stream, p_reelType);
   f_RefTrack = ReadStringFromStream(p_stream);
   LireNomsDepuisStream(p_stream, f_listeRefPt);
   LireNomsDepuisStream(p_stream, f_listeRefInternePt);
-}
-
-std::unique_ptr<t_pElt> t_pGlissement::get_copy() const {
-  return std::make_unique<t_pGlissement>(*this);
 }
 
 void t_pGlissement::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
@@ -61,14 +56,6 @@ void t_pGlissement::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   WriteStringToStream(p_stream, f_RefTrack);
   EcrireNomsDansStream(p_stream, f_listeRefPt);
   EcrireNomsDansStream(p_stream, f_listeRefInternePt);
-}
-
-void t_pGlissement::Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) {
-  f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
-}
-
-bool t_pGlissement::Get_ExcludedFromTrimmingPreProcess() const {
-  return f_ExcludedFromTrimmingPreProcess;
 }
 
 void t_pGlissement::DES_InitFromLigneDescription(std::string& p_ligne) {

@@ -11,9 +11,9 @@
 #include "scene/element_rig.h"
 #include "scene/param_block.h"
 
-class t_pGlissement : public t_pElt {
+class t_pGlissement
+    : public scene_detail::t_blocCopiable<t_pGlissement, scene_detail::t_pEltExclusible> {
 public:
-  bool f_ExcludedFromTrimmingPreProcess = false;
   float f_LinkingCoeff = 1000000.0f;  // stiffness of the slide
   std::string f_RefTrack;             // identifier of the element that made the track
   TStringList f_listeRefPt;           // per sliding point: the element carrying it
@@ -26,14 +26,11 @@ public:
   // count larger than the bytes left, raises EReadError.
   t_pGlissement(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // "(track, n, element, anchorage, ..., excluded, coefficient)", names upper-cased;
   // missing values take their defaults.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
-  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override;
-  bool Get_ExcludedFromTrimmingPreProcess() const override;
 
   std::string GetLigneDescription() const;
 };

@@ -24,8 +24,7 @@ std::string lireNomContact(std::string& p_texte) {
 
 t_pElemQelContactLineToPolyline::t_pElemQelContactLineToPolyline(
     const t_pElemQelContactLineToPolyline& p_source)
-    : t_pElt(p_source),
-      f_ExcludedFromTrimmingPreProcess(p_source.Get_ExcludedFromTrimmingPreProcess()),
+    : t_blocCopiable(p_source),
       f_ContactLineID(p_source.f_ContactLineID),
       f_PolyLine_ParentType(p_source.f_PolyLine_ParentType),
       f_Polyline_ParentID(p_source.f_Polyline_ParentID),
@@ -39,7 +38,7 @@ t_pElemQelContactLineToPolyline::t_pElemQelContactLineToPolyline(
 t_pElemQelContactLineToPolyline::t_pElemQelContactLineToPolyline(TStream& p_stream,
                                                                  const t_chaine8& p_version,
                                                                  t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
   f_ContactLineID = ReadIntegerFromStream(p_stream);
   f_PolyLine_ParentType = ReadIntegerFromStream(p_stream);
@@ -50,10 +49,6 @@ t_pElemQelContactLineToPolyline::t_pElemQelContactLineToPolyline(TStream& p_stre
   f_RefRigTrackOrCableInContact = ReadStringFromStream(p_stream);
   f_CSRadius = ReadReelFromStream(p_stream, p_reelType);
   f_CSBulkModulus = ReadReelFromStream(p_stream, p_reelType);
-}
-
-std::unique_ptr<t_pElt> t_pElemQelContactLineToPolyline::get_copy() const {
-  return std::make_unique<t_pElemQelContactLineToPolyline>(*this);
 }
 
 void t_pElemQelContactLineToPolyline::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
@@ -69,15 +64,6 @@ void t_pElemQelContactLineToPolyline::WriteToStream(TStream& p_stream, const t_c
   WriteStringToStream(p_stream, f_RefRigTrackOrCableInContact);
   WriteReelToStream(p_stream, p_reelType, f_CSRadius);
   WriteReelToStream(p_stream, p_reelType, f_CSBulkModulus);
-}
-
-void t_pElemQelContactLineToPolyline::Set_ExcludedFromTrimmingPreProcess(
-    bool p_ExcludedFromTrimmingPreProcess) {
-  f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
-}
-
-bool t_pElemQelContactLineToPolyline::Get_ExcludedFromTrimmingPreProcess() const {
-  return f_ExcludedFromTrimmingPreProcess;
 }
 
 void t_pElemQelContactLineToPolyline::DES_InitFromLigneDescription(std::string& p_ligne) {

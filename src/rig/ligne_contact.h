@@ -11,9 +11,10 @@
 #include "scene/element_rig.h"
 #include "scene/param_block.h"
 
-class t_pElemQelContactLineToPolyline : public t_pElt {
+class t_pElemQelContactLineToPolyline
+    : public scene_detail::t_blocCopiable<t_pElemQelContactLineToPolyline,
+                                          scene_detail::t_pEltExclusible> {
 public:
-  bool f_ExcludedFromTrimmingPreProcess = false;
   int32_t f_ContactLineID = -1;       // number in the solver's data
   int32_t f_PolyLine_ParentType = 0;  // kept and written, not interpreted
   std::string f_Polyline_ParentID;    // owner of the polyline: a sail for a batten
@@ -30,14 +31,11 @@ public:
   t_pElemQelContactLineToPolyline(TStream& p_stream, const t_chaine8& p_version,
                                   t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The values in the order written, the four names upper-cased and trimmed; missing
   // values read 0, the bulk modulus 1000000.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
-  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override;
-  bool Get_ExcludedFromTrimmingPreProcess() const override;
 
   std::string GetLigneDescription() const;
 };

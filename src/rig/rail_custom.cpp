@@ -95,7 +95,7 @@ t_pRailCustom::t_pRailCustom(const t_pRailCustom& p_source) = default;
 
 t_pRailCustom::t_pRailCustom(TStream& p_stream, const t_chaine8& p_version,
                              t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
   f_LinkingCoeff = ReadReelFromStream(p_stream, p_reelType);
   LireNomsDepuisStream(p_stream, listeNomsTubes);
@@ -105,10 +105,6 @@ t_pRailCustom::t_pRailCustom(TStream& p_stream, const t_chaine8& p_version,
   f_CustomLength = ReadReelFromStream(p_stream, p_reelType);
   f_SectionOffsetY = ReadReelFromStream(p_stream, p_reelType);
   f_SectionOffsetZ = ReadReelFromStream(p_stream, p_reelType);
-}
-
-std::unique_ptr<t_pElt> t_pRailCustom::get_copy() const {
-  return std::make_unique<t_pRailCustom>(*this);
 }
 
 void t_pRailCustom::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
@@ -123,14 +119,6 @@ void t_pRailCustom::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   WriteReelToStream(p_stream, p_reelType, f_CustomLength);
   WriteReelToStream(p_stream, p_reelType, f_SectionOffsetY);
   WriteReelToStream(p_stream, p_reelType, f_SectionOffsetZ);
-}
-
-void t_pRailCustom::Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) {
-  f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
-}
-
-bool t_pRailCustom::Get_ExcludedFromTrimmingPreProcess() const {
-  return f_ExcludedFromTrimmingPreProcess;
 }
 
 void t_pRailCustom::DES_InitFromLigneDescription(std::string& p_ligne) {

@@ -15,9 +15,9 @@
 
 class t_polygone_3d;
 
-class t_pRailCustom : public t_pElt {
+class t_pRailCustom
+    : public scene_detail::t_blocCopiable<t_pRailCustom, scene_detail::t_pEltExclusible> {
 public:
-  bool f_ExcludedFromTrimmingPreProcess = false;
   float f_LinkingCoeff = 1000000.0f;  // stored and written only
   TStringList listeNomsTubes;                 // the masts, in order along the rail
   t_liste_Boolean listeOrientationsTubes;     // per mast: true along its own direction
@@ -35,13 +35,10 @@ public:
   // count larger than the bytes left, raises EReadError.
   t_pRailCustom(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // Values missing take their defaults.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
-  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override;
-  bool Get_ExcludedFromTrimmingPreProcess() const override;
 
   // "description=(0,idSection,n,name,orientation,...,excluded,coeff,start,length,y,z)".
   std::string GetLigneDescription() const;

@@ -23,17 +23,13 @@ std::string jetonRepereMat(std::string& p_reste) { return Trim(LireJetonParenthe
 
 t_pRepere_Mat::t_pRepere_Mat(TStream& p_stream, const t_chaine8& p_version,
                              t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   ReadVect3FromStream(p_stream, p_reelType, f_pt1);
   f_RefPt1 = ReadStringFromStream(p_stream);
   f_RefInternePt1 = ReadStringFromStream(p_stream);
   f_UseRefOrientation = ReadBooleanFromStream(p_stream);
   f_StructureRotationMode = ReadIntegerFromStream(p_stream);
   ReadVect3FromStream(p_stream, p_reelType, f_StructureAxis);
-}
-
-std::unique_ptr<t_pElt> t_pRepere_Mat::get_copy() const {
-  return std::make_unique<t_pRepere_Mat>(*this);
 }
 
 void t_pRepere_Mat::WriteToStream(TStream& p_stream, const t_chaine8& p_version,

@@ -12,7 +12,7 @@
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
 
-class t_pRepere_Mat : public t_pElt {
+class t_pRepere_Mat : public scene_detail::t_blocCopiable<t_pRepere_Mat> {
 public:
   t_vect3 f_pt1{0, 0, 0};  // scaled with the element
   std::string f_RefPt1;          // element carrying the reference anchorage
@@ -29,7 +29,6 @@ public:
   // EReadError.
   t_pRepere_Mat(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // Values missing take their defaults; a line without any axis value keeps the axis.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,

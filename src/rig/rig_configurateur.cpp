@@ -163,7 +163,7 @@ void t_SailAssignationElemList::RemplirDepuisLigneDescription(std::string& pv_Li
 
 t_pRigConfigurator::t_pRigConfigurator(TStream& p_stream, const t_chaine8& p_version,
                                        t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   f_RigConfiguratorElemList.ReadFromStream(p_stream, p_reelType, p_version);
   f_SailAssignationElemList.ReadFromStream(p_stream, p_reelType, p_version);
   const int64_t nb = ReadInt64FromStream(p_stream);
@@ -178,10 +178,6 @@ void t_pRigConfigurator::WriteToStream(TStream& p_stream, const t_chaine8& p_ver
   f_SailAssignationElemList.WriteToStream(p_stream, p_reelType, p_version);
   WriteInt64ToStream(p_stream, f_texte.Count());
   for (const std::string& ligne : f_texte.Lines()) WriteStringToStream(p_stream, ligne);
-}
-
-std::unique_ptr<t_pElt> t_pRigConfigurator::get_copy() const {
-  return std::make_unique<t_pRigConfigurator>(*this);
 }
 
 void t_pRigConfigurator::DES_InitFromLigneDescription(std::string& p_ligne) {

@@ -89,7 +89,7 @@ public:
   void RemplirDepuisLigneDescription(std::string& pv_LigneDescription);
 };
 
-class t_pRigConfigurator : public t_pElt {
+class t_pRigConfigurator : public scene_detail::t_blocCopiable<t_pRigConfigurator> {
 public:
   t_RigConfiguratorElemList f_RigConfiguratorElemList;
   t_SailAssignationElemList f_SailAssignationElemList;
@@ -100,7 +100,6 @@ public:
   // LoadfromStream: the base block, the two lists and the text (Int64 counts).
   t_pRigConfigurator(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The list line (no "{") fills the lists; a text line adds the text between its first
   // "{" and last "}" (an empty line without "}").
   void DES_InitFromLigneDescription(std::string& p_ligne) override;

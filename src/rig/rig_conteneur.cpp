@@ -11,11 +11,9 @@
 t_pRig::t_pRig() { nom = "NewRig"; }
 
 t_pRig::t_pRig(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   LireNomsDepuisStream(p_stream, f_listeRefElts);
 }
-
-std::unique_ptr<t_pElt> t_pRig::get_copy() const { return std::make_unique<t_pRig>(*this); }
 
 void t_pRig::DES_InitFromLigneDescription(std::string& p_ligne) {
   CouperAvantParenthese(p_ligne);

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "platform/string_list.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
 
 class t_liste_triangu;
 
-class t_pRig : public t_pElt {
+class t_pRig : public scene_detail::t_blocCopiable<t_pRig> {
 public:
   TStringList f_listeRefElts;  // names as read, upper-cased; never looked up
 
@@ -23,7 +24,6 @@ public:
   // short raises EReadError.
   t_pRig(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The names between the brackets, upper-cased, up to the first empty one.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,

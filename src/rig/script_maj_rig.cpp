@@ -114,12 +114,8 @@ void t_UpdateElemFromPtElemList::RemplirDepuisLigneDescription(std::string& pv_L
 t_pRigUpdateFromPointsScript::t_pRigUpdateFromPointsScript(TStream& p_stream,
                                                            const t_chaine8& p_version,
                                                            t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   f_UpdateElemFromPtElemList.ReadFromStream(p_stream, p_reelType, p_version);
-}
-
-std::unique_ptr<t_pElt> t_pRigUpdateFromPointsScript::get_copy() const {
-  return std::make_unique<t_pRigUpdateFromPointsScript>(*this);
 }
 
 void t_pRigUpdateFromPointsScript::WriteToStream(TStream& p_stream, const t_chaine8& p_version,

@@ -51,7 +51,8 @@ public:
   void RemplirDepuisLigneDescription(std::string& pv_LigneDescription);
 };
 
-class t_pRigUpdateFromPointsScript : public t_pElt {
+class t_pRigUpdateFromPointsScript
+    : public scene_detail::t_blocCopiable<t_pRigUpdateFromPointsScript> {
 public:
   t_UpdateElemFromPtElemList f_UpdateElemFromPtElemList;
 
@@ -61,7 +62,6 @@ public:
   t_pRigUpdateFromPointsScript(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;

@@ -19,13 +19,42 @@
 //                       trimming pre-process;
 //   kExportCST          a method bool(const t_ArgsExportCST&) that adds the element's
 //                       structural objects, in place of the base's export.
+//
+// The block side: a block class derives from t_blocCopiable<Block> instead of t_pElt and
+// gets get_copy; from t_blocCopiable<Block, t_pEltExclusible> when it also carries the
+// flag that leaves its element out of the trimming pre-process.
 
 #include <memory>
 
 #include "scene/cst_export_hook.h"
 #include "scene/element3d.h"
+#include "scene/param_block.h"
 
 namespace scene_detail {
+
+class t_pEltExclusible : public t_pElt {
+public:
+  using t_pElt::t_pElt;
+
+  bool f_ExcludedFromTrimmingPreProcess = false;
+
+  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override {
+    f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
+  }
+  bool Get_ExcludedFromTrimmingPreProcess() const override {
+    return f_ExcludedFromTrimmingPreProcess;
+  }
+};
+
+template <class Bloc, class Base = t_pElt>
+class t_blocCopiable : public Base {
+public:
+  using Base::Base;
+
+  std::unique_ptr<t_pElt> get_copy() const override {
+    return std::make_unique<Bloc>(static_cast<const Bloc&>(*this));
+  }
+};
 
 template <class Kind, class Base, class Bloc>
 class t_elementABloc : public Base {
