@@ -95,28 +95,17 @@ void t_Wing::copie(const t_element3D& p_elt) {
   f_NbSecGlob = source->f_NbSecGlob;
 }
 
+void t_Wing::LignesDES(TStringList& p_liste) const { f_pWing->EcrireLignesDES(p_liste); }
+
 bool t_Wing::HasTexture() { return !f_pWing->PictureFilename.empty(); }
 
 TStream* t_Wing::GetStreamTexture() { return f_TextureMemoryStream.get(); }
-
-// ---- Element record and DES text
-
-void t_Wing::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                   const TStringList* p_ListeGenreNotSaved,
-                                   bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  p_StringList.Add("[" + f_genre);
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  f_pWing->EcrireLignesDES(p_StringList);
-  p_StringList.Add("]");
-}
 
 // ---- References and anchorages
 
 t_EsparSurPied::t_refsPied t_Wing::RefsPied() {
   return {f_pWing->f_RefPt1, f_pWing->f_RefInternePt1, f_pWing->nom};
 }
-
 
 // ---- Placement and axis
 

@@ -82,9 +82,8 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  // The block's DES lines.
+  void LignesDES(TStringList& p_liste) const;
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   bool HasTexture() override;
@@ -117,4 +116,5 @@ public:
   static constexpr auto kInitialiser = &t_Wing::InitialiserWing;
   static constexpr bool kExclusionParBloc = true;
   static constexpr auto kExportCST = &t_Wing::ExporterCST;
+  static constexpr auto kLignesDES = &t_Wing::LignesDES;
 };

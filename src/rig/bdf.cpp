@@ -86,15 +86,9 @@ t_infosZones t_Bdf::GetInfosZones() { return {2, 2}; }
 
 // ---- Element record and DES text
 
-void t_Bdf::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                  const TStringList* p_ListeGenreNotSaved,
-                                  bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  p_StringList.Add("[" + f_genre);
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  EcrireLignesDESBloc(*f_pBdf, [&p_StringList](const std::string& l) { p_StringList.Add(l); });
-  p_StringList.Add(f_pBdf->GetLigneDescription());
-  p_StringList.Add("]");
+void t_Bdf::LignesDES(TStringList& p_liste) const {
+  EcrireLignesDESBloc(*f_pBdf, [&p_liste](const std::string& l) { p_liste.Add(l); });
+  p_liste.Add(f_pBdf->GetLigneDescription());
 }
 
 // ---- Searches and references

@@ -82,9 +82,7 @@ public:
   void copie(const t_element3D& p_elt) override;
   void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
                                  bool p_onlyVisible, bool p_onlyUnlocked) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void LignesDES(TStringList& p_liste) const;
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void invalider3D() override;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
@@ -129,4 +127,5 @@ public:
   static constexpr auto kInitialiser = &t_Bdf::InitialiserBdf;
   static constexpr bool kExclusionParBloc = true;
   static constexpr auto kExportCST = &t_Bdf::ExporterCST;
+  static constexpr auto kLignesDES = &t_Bdf::LignesDES;
 };

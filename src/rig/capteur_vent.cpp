@@ -240,19 +240,12 @@ void t_WindSensor::ConstruireMaillage() {
 
 // ---- Element record and DES text
 
-void t_WindSensor::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                         const TStringList* p_ListeGenreNotSaved,
-                                         bool p_SaveOnlyVisibleElements,
-                                         bool p_includeHiddenMeshes) {
-  p_StringList.Add("[WINDSENSOR");
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+void t_WindSensor::LignesDES(TStringList& p_liste) const {
   // No symmetry line: these elements have no mirror image.
-  p_StringList.Add(des_bloc::LigneCouleur(*f_pWindSensor, /*p_avecSpeculaire=*/false));
-  for (const std::string& l : des_bloc::LignesPlacement(*f_pWindSensor)) p_StringList.Add(l);
-  des_bloc::AjouterLigneCode(*f_pWindSensor, /*p_avecSymetrique=*/false, p_StringList);
-  p_StringList.Add(f_pWindSensor->GetLigneDescription());
-  p_StringList.Add("]");
+  p_liste.Add(des_bloc::LigneCouleur(*f_pWindSensor, /*p_avecSpeculaire=*/false));
+  for (const std::string& l : des_bloc::LignesPlacement(*f_pWindSensor)) p_liste.Add(l);
+  des_bloc::AjouterLigneCode(*f_pWindSensor, /*p_avecSymetrique=*/false, p_liste);
+  p_liste.Add(f_pWindSensor->GetLigneDescription());
 }
 
 void t_WindSensor::ExportToReport(TStringList& p_stringList, bool /*p_addHeader*/) {

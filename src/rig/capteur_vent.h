@@ -60,9 +60,7 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void LignesDES(TStringList& p_liste) const;
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   // Length, reference position and posi (unless the sensor is the fixed element); the
   // core radius keeps its size.
@@ -98,4 +96,6 @@ public:
   static constexpr auto kInitialiser = &t_WindSensor::Initialiser;
   static constexpr bool kExclusionParBloc = true;
   static constexpr auto kExportCST = &t_WindSensor::ExporterCST;
+  static constexpr auto kLignesDES = &t_WindSensor::LignesDES;
+  static constexpr const char* kMotCleDES = "WINDSENSOR";
 };

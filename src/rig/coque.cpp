@@ -30,24 +30,14 @@ t_Coque::t_Coque(std::unique_ptr<t_pCoque> p_pCoque) : f_pCoque(std::move(p_pCoq
 
 t_Coque::~t_Coque() = default;
 
+void t_Coque::LignesDES(TStringList& p_liste) const { f_pCoque->EcrireLignesDES(p_liste); }
+
 void t_Coque::InitialiserCoque() {
   f_genreElt = COQUE;
   f_genre = "COQUE";
   ReInitFromParams(true);
   SetCentre_local({0, 0, 0});
   SetRayon_Englobant(0);
-}
-
-// ---- Element record and DES text
-
-void t_Coque::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                    const TStringList* p_ListeGenreNotSaved,
-                                    bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  p_StringList.Add("[" + f_genre);
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  f_pCoque->EcrireLignesDES(p_StringList);
-  p_StringList.Add("]");
 }
 
 // ---- Induced anchorage names

@@ -33,9 +33,8 @@ public:
   void InitialiserCoque();
 
   // ---- Overrides, in slot order
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  // The block's DES lines.
+  void LignesDES(TStringList& p_liste) const;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   void ScaleElemVect3(const t_vect3& p_facteur, bool p_scaleIntPts, bool p_scalePosition,
                       bool& pv_res) override;
@@ -58,6 +57,7 @@ public:
   static constexpr auto kBloc = &t_Coque::f_pCoque;
   static constexpr auto kInitialiser = &t_Coque::InitialiserCoque;
   static constexpr auto kExportCST = &t_Coque::ExporterCST;
+  static constexpr auto kLignesDES = &t_Coque::LignesDES;
 };
 
 // The point of the curve's polyline at abscissa p_x; off both ends, the nearer end

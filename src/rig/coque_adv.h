@@ -133,9 +133,8 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  // The block's DES lines.
+  void LignesDES(TStringList& p_liste) const;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   void ScaleElemVect3(const t_vect3& p_facteur, bool p_scaleIntPts, bool p_scalePosition,
                       bool& pv_res) override;
@@ -155,4 +154,5 @@ public:
   static constexpr auto kBloc = &t_CoqueAdv::f_pCoqueAdv;
   static constexpr auto kInitialiser = &t_CoqueAdv::InitialiserCoqueAdv;
   static constexpr auto kExportCST = &t_CoqueAdv::ExporterCST;
+  static constexpr auto kLignesDES = &t_CoqueAdv::LignesDES;
 };

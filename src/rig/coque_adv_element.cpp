@@ -51,17 +51,7 @@ void t_CoqueAdv::copie(const t_element3D& p_elt) {
   f_representeSkeleton = source->f_representeSkeleton;
 }
 
-// ---- Element record and DES text
-
-void t_CoqueAdv::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                       const TStringList* p_ListeGenreNotSaved,
-                                       bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  p_StringList.Add("[" + f_genre);
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  f_pCoqueAdv->EcrireLignesDES(p_StringList);
-  p_StringList.Add("]");
-}
+void t_CoqueAdv::LignesDES(TStringList& p_liste) const { f_pCoqueAdv->EcrireLignesDES(p_liste); }
 
 // ---- Induced anchorage names
 

@@ -164,19 +164,13 @@ void t_Generat::InitialiserGenerat() {
   SetRayon_Englobant(0);
 }
 
-void t_Generat::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                      const TStringList* p_ListeGenreNotSaved,
-                                      bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+void t_Generat::LignesDES(TStringList& p_liste) const {
   const t_pGenerat& b = *f_pGenerat;
-  p_StringList.Add("[GENERAT");
-  t_3dFilaire::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                     p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  p_StringList.Add("chemin=" + b.chemin);
-  EcrireLignesDESBloc(b, [&](const std::string& l) { p_StringList.Add(l); });
-  if (b.f_listeRefSections.Count() > 0) p_StringList.Add(b.LigneSectionsDES());
-  p_StringList.Add(des_bloc::LigneDossier(b));
-  p_StringList.Add(des_bloc::LigneDistorsion(b));
-  p_StringList.Add("]");
+  p_liste.Add("chemin=" + b.chemin);
+  EcrireLignesDESBloc(b, [&](const std::string& l) { p_liste.Add(l); });
+  if (b.f_listeRefSections.Count() > 0) p_liste.Add(b.LigneSectionsDES());
+  p_liste.Add(des_bloc::LigneDossier(b));
+  p_liste.Add(des_bloc::LigneDistorsion(b));
 }
 
 void t_Generat::ConstruireMaillage() {

@@ -53,9 +53,7 @@ public:
   const t_pGenerat& pGenerat() const { return *f_pGenerat; }
   t_pGenerat& pGenerat() { return *f_pGenerat; }
 
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void LignesDES(TStringList& p_liste) const;
   // Spine, sections and facets from the point files; a missing spine gives an empty,
   // valid mesh. Looking the files up never changes the block.
   void ConstruireMaillage() override;
@@ -68,4 +66,6 @@ private:
 public:
   static constexpr auto kBloc = &t_Generat::f_pGenerat;
   static constexpr auto kInitialiser = &t_Generat::InitialiserGenerat;
+  static constexpr auto kLignesDES = &t_Generat::LignesDES;
+  static constexpr const char* kMotCleDES = "GENERAT";
 };

@@ -51,9 +51,7 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void LignesDES(TStringList& p_liste) const;
   // The track first, then every point's element.
   void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
                                TStringList* p_liste_nomElemsCorresp) override;
@@ -75,4 +73,6 @@ public:
   static constexpr auto kInitialiser = &t_Glissement::InitialiserGlissement;
   static constexpr bool kExclusionParBloc = true;
   static constexpr auto kExportCST = &t_Glissement::ExporterCST;
+  static constexpr auto kLignesDES = &t_Glissement::LignesDES;
+  static constexpr const char* kMotCleDES = "GLISSEMENT";
 };

@@ -54,9 +54,7 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void LignesDES(TStringList& p_liste) const;
   // The contact segment (when the cable qualifies), then the contact line
   // (ligne_contact_cst.cpp).
   bool ExporterCST(const t_ArgsExportCST& p_args);
@@ -79,4 +77,6 @@ public:
   static constexpr auto kInitialiser = &t_ElemQelContactLineToPolyline::Initialiser;
   static constexpr bool kExclusionParBloc = true;
   static constexpr auto kExportCST = &t_ElemQelContactLineToPolyline::ExporterCST;
+  static constexpr auto kLignesDES = &t_ElemQelContactLineToPolyline::LignesDES;
+  static constexpr const char* kMotCleDES = "ELEMQELCONTACTLINETOPOLYLINE";
 };

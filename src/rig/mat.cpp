@@ -31,7 +31,6 @@ void multiplierPolygone2dMat(t_polygone_2d* p_poly, float p_f) {
   });
 }
 
-
 }  // namespace
 
 // ---- Construction and copy
@@ -95,17 +94,7 @@ void t_Mat::copie(const t_element3D& p_elt) {
   f_FSI_poly3dRefLinePourQel.reset();
 }
 
-// ---- Element record and DES text
-
-void t_Mat::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                  const TStringList* p_ListeGenreNotSaved,
-                                  bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  p_StringList.Add("[" + f_genre);
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  f_pMat->EcrireLignesDES(p_StringList);
-  p_StringList.Add("]");
-}
+void t_Mat::LignesDES(TStringList& p_liste) const { f_pMat->EcrireLignesDES(p_liste); }
 
 // ---- Searches and references
 
@@ -119,7 +108,6 @@ void t_Mat::trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRe
 t_EsparSurPied::t_refsPied t_Mat::RefsPied() {
   return {f_pMat->f_RefPt1, f_pMat->f_RefInternePt1, f_pMat->nom};
 }
-
 
 // ---- Placement and bend curve
 

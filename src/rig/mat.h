@@ -79,11 +79,10 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
+  // The block's DES lines.
+  void LignesDES(TStringList& p_liste) const;
   void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
                                  bool p_onlyVisible, bool p_onlyUnlocked) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void invalider3D() override;
   void Recalculer3D() override;
@@ -135,4 +134,5 @@ public:
   static constexpr auto kInitialiser = &t_Mat::InitialiserMat;
   static constexpr bool kExclusionParBloc = true;
   static constexpr auto kExportCST = &t_Mat::ExporterCST;
+  static constexpr auto kLignesDES = &t_Mat::LignesDES;
 };

@@ -158,19 +158,13 @@ void t_Rail::trouve_elements_QelSystem(const std::string& p_Qel_System, ElementR
 
 // ---- Element record and DES text
 
-void t_Rail::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                   const TStringList* p_ListeGenreNotSaved,
-                                   bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  p_StringList.Add("[RAIL");
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  EcrireLignesDESBloc(*f_pRail, [&](const std::string& l) { p_StringList.Add(l); });
-  p_StringList.Add("longueur=" + ReelToStrPoint(f_pRail->diago));
+void t_Rail::LignesDES(TStringList& p_liste) const {
+  EcrireLignesDESBloc(*f_pRail, [&](const std::string& l) { p_liste.Add(l); });
+  p_liste.Add("longueur=" + ReelToStrPoint(f_pRail->diago));
   if (f_pRail->listeParamsAncragesInduits->Count() > 0) {
-    p_StringList.Add(f_pRail->GetLigneAncragesInduits());
-    p_StringList.Add(f_pRail->GetLigneDescription());
+    p_liste.Add(f_pRail->GetLigneAncragesInduits());
+    p_liste.Add(f_pRail->GetLigneDescription());
   }
-  p_StringList.Add("]");
 }
 
 // ---- Mesh and anchorages

@@ -68,9 +68,7 @@ public:
   // ---- Overrides, in slot order
   void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
                                  bool p_onlyVisible, bool p_onlyUnlocked) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void LignesDES(TStringList& p_liste) const;
   // The parameters change: the mesh and anchorages are built again when next asked.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
@@ -91,6 +89,8 @@ public:
   static constexpr auto kInitialiser = &t_Rail::InitialiserRail;
   static constexpr bool kExclusionParBloc = true;
   static constexpr auto kExportCST = &t_Rail::ExporterCST;
+  static constexpr auto kLignesDES = &t_Rail::LignesDES;
+  static constexpr const char* kMotCleDES = "RAIL";
 };
 
 // The line of a definition in the rail's frame: one point (mode 0), the segment (1), the

@@ -191,16 +191,9 @@ void t_RailCustom::copie(const t_element3D& p_elt) {
 
 // ---- Element record and DES text
 
-void t_RailCustom::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                         const TStringList* p_ListeGenreNotSaved,
-                                         bool p_SaveOnlyVisibleElements,
-                                         bool p_includeHiddenMeshes) {
-  p_StringList.Add("[RAILCUSTOM");
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  EcrireLignesDESBloc(*f_pRailCustom, [&](const std::string& l) { p_StringList.Add(l); });
-  p_StringList.Add(f_pRailCustom->GetLigneDescription());
-  p_StringList.Add("]");
+void t_RailCustom::LignesDES(TStringList& p_liste) const {
+  EcrireLignesDESBloc(*f_pRailCustom, [&](const std::string& l) { p_liste.Add(l); });
+  p_liste.Add(f_pRailCustom->GetLigneDescription());
 }
 
 // ---- References

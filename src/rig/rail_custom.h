@@ -61,9 +61,7 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void LignesDES(TStringList& p_liste) const;
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void invalider3D() override;
   void Recalculer3D() override;
@@ -86,4 +84,6 @@ public:
   static constexpr auto kInitialiser = &t_RailCustom::InitialiserRailCustom;
   static constexpr bool kExclusionParBloc = true;
   static constexpr auto kExportCST = &t_RailCustom::ExporterCST;
+  static constexpr auto kLignesDES = &t_RailCustom::LignesDES;
+  static constexpr const char* kMotCleDES = "RAILCUSTOM";
 };

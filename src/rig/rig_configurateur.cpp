@@ -228,20 +228,12 @@ void t_RigConfigurator::InitialiserRigConfigurator() {
   SetRayon_Englobant(0);
 }
 
-void t_RigConfigurator::Ecrire_DansStringList(TStringList& p_StringList,
-                                              const std::string& p_destPath,
-                                              const TStringList* p_ListeGenreNotSaved,
-                                              bool p_SaveOnlyVisibleElements,
-                                              bool p_includeHiddenMeshes) {
+void t_RigConfigurator::LignesDES(TStringList& p_liste) const {
   const t_pRigConfigurator& b = *f_pRigConfigurator;
-  p_StringList.Add("[RIGCONFIGURATOR");
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  p_StringList.Add(des_bloc::LigneCouleur(b, false));
-  for (const std::string& ligne : des_bloc::LignesPlacement(b)) p_StringList.Add(ligne);
-  des_bloc::AjouterLigneCode(b, /*p_avecSymetrique=*/false, p_StringList);
-  b.EcrireLignesDescription(p_StringList);
-  p_StringList.Add("]");
+  p_liste.Add(des_bloc::LigneCouleur(b, false));
+  for (const std::string& ligne : des_bloc::LignesPlacement(b)) p_liste.Add(ligne);
+  des_bloc::AjouterLigneCode(b, /*p_avecSymetrique=*/false, p_liste);
+  b.EcrireLignesDescription(p_liste);
 }
 
 bool t_RigConfigurator::CompleterListeElementCSTFile(

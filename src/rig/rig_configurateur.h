@@ -124,9 +124,7 @@ public:
   t_pRigConfigurator& pRigConfigurator() { return *f_pRigConfigurator; }
 
   // ---- Overrides, in slot order
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void LignesDES(TStringList& p_liste) const;
   // Nothing goes to the structural model.
   bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
                                     t_SuiviModelFile* p_SuiviModel, t_CST_listeObject* p_CurrentListeObj,
@@ -150,4 +148,6 @@ private:
 public:
   static constexpr auto kBloc = &t_RigConfigurator::f_pRigConfigurator;
   static constexpr auto kInitialiser = &t_RigConfigurator::InitialiserRigConfigurator;
+  static constexpr auto kLignesDES = &t_RigConfigurator::LignesDES;
+  static constexpr const char* kMotCleDES = "RIGCONFIGURATOR";
 };

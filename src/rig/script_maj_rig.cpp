@@ -170,21 +170,13 @@ void t_RigUpdateFromPointsScript::InitialiserScript() {
 
 // ---- Element record and DES text
 
-void t_RigUpdateFromPointsScript::Ecrire_DansStringList(TStringList& p_StringList,
-                                                        const std::string& p_destPath,
-                                                        const TStringList* p_ListeGenreNotSaved,
-                                                        bool p_SaveOnlyVisibleElements,
-                                                        bool p_includeHiddenMeshes) {
-  p_StringList.Add("[RIGUPDATEFROMPOINTSSCRIPT");
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+void t_RigUpdateFromPointsScript::LignesDES(TStringList& p_liste) const {
   // No symmetry line: these elements have no mirror image.
   const t_pRigUpdateFromPointsScript& bloc = *f_pRigUpdateFromPointsScript;
-  p_StringList.Add(des_bloc::LigneCouleur(bloc, /*p_avecSpeculaire=*/false));
-  for (const std::string& l : des_bloc::LignesPlacement(bloc)) p_StringList.Add(l);
-  des_bloc::AjouterLigneCode(bloc, /*p_avecSymetrique=*/false, p_StringList);
-  p_StringList.Add(bloc.GetLigneDescription());
-  p_StringList.Add("]");
+  p_liste.Add(des_bloc::LigneCouleur(bloc, /*p_avecSpeculaire=*/false));
+  for (const std::string& l : des_bloc::LignesPlacement(bloc)) p_liste.Add(l);
+  des_bloc::AjouterLigneCode(bloc, /*p_avecSymetrique=*/false, p_liste);
+  p_liste.Add(bloc.GetLigneDescription());
 }
 
 bool t_RigUpdateFromPointsScript::CompleterListeElementCSTFile(

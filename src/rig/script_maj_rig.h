@@ -87,9 +87,7 @@ public:
   t_pRigUpdateFromPointsScript& pScript() { return *f_pRigUpdateFromPointsScript; }
 
   // ---- Overrides, in slot order
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
+  void LignesDES(TStringList& p_liste) const;
   // The script has no structural object: nothing added, false.
   bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
                                     t_SuiviModelFile* p_SuiviModel,
@@ -118,4 +116,6 @@ private:
 public:
   static constexpr auto kBloc = &t_RigUpdateFromPointsScript::f_pRigUpdateFromPointsScript;
   static constexpr auto kInitialiser = &t_RigUpdateFromPointsScript::InitialiserScript;
+  static constexpr auto kLignesDES = &t_RigUpdateFromPointsScript::LignesDES;
+  static constexpr const char* kMotCleDES = "RIGUPDATEFROMPOINTSSCRIPT";
 };

@@ -18,14 +18,19 @@
 //   kExclusionParBloc   true: the block says whether the element is left out of the
 //                       trimming pre-process;
 //   kExportCST          a method bool(const t_ArgsExportCST&) that adds the element's
-//                       structural objects, in place of the base's export.
+//                       structural objects, in place of the base's export;
+//   kLignesDES          a method void(TStringList&) const that appends the element's own
+//                       DES lines: its DES block is then "[" and the kind (kMotCleDES
+//                       when named, else f_genre), the base's lines, these lines and "]".
 //
 // The block side: a block class derives from t_blocCopiable<Block> instead of t_pElt and
 // gets get_copy; from t_blocCopiable<Block, t_pEltExclusible> when it also carries the
 // flag that leaves its element out of the trimming pre-process.
 
 #include <memory>
+#include <string>
 
+#include "platform/string_list.h"
 #include "scene/cst_export_hook.h"
 #include "scene/element3d.h"
 #include "scene/param_block.h"
@@ -120,6 +125,24 @@ public:
           p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
           p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
           p_singleElemToExport, p_ListeObjResultDockTune, p_ForQel);
+  }
+
+  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
+                             const TStringList* p_ListeGenreNotSaved,
+                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override {
+    if constexpr (requires { Kind::kLignesDES; }) {
+      if constexpr (requires { Kind::kMotCleDES; })
+        p_StringList.Add(std::string("[") + Kind::kMotCleDES);
+      else
+        p_StringList.Add("[" + this->f_genre);
+      Base::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                  p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+      (moi().*Kind::kLignesDES)(p_StringList);
+      p_StringList.Add("]");
+    } else {
+      Base::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+                                  p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+    }
   }
 
 private:
