@@ -6,27 +6,47 @@
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "scene/element_factory.h"
+#include "structure/champs_resultats.h"
 #include "structure/mesh_result_common.h"
 #include "structural_model/cst_liste_objet.h"
 #include "structure/qel_inputs.h"
 
-// ---- Record walks: each lists its fields once, in stream order; the same walk reads and
-// writes.
+// ---- Record walks: each lists its fields once, in stream order; the same walk reads,
+// writes and copies (over a block and its source). A run of fields the three sets share
+// is one step, walked by each set where its record holds it.
 
 namespace {
 
 template <class Visiteur, class... Bloc>
-void parcourirEF(Visiteur&& v, const t_chaine8& p_version, Bloc&... b) {
+void parcourirAffichage(Visiteur&& v, Bloc&... b) {
   v(b.f_AutoUpdate...);
   v(b.f_CurrentConfig...);
   v(b.f_ShowRig...);
   v(b.f_ShowShapeStripes...);
   v(b.f_ShowCableLoadArrows...);
   v(b.f_ShowCarLoadArrows...);
-  v(b.f_ShowSpring3DLoadArrows...);
+}
+
+template <class Visiteur, class... Bloc>
+void parcourirFlechesCharge(Visiteur&& v, Bloc&... b) {
   v(b.f_LoadArrowsScale...);
   v(b.f_LoadArrowsFilterMax...);
   v(b.f_ShowAeroForceArrow...);
+}
+
+template <class Visiteur, class... Bloc>
+void parcourirPointsFixesEtPoutres(Visiteur&& v, Bloc&... b) {
+  v(b.f_FilenameFixedPoints...);
+  v(b.f_FilenameFixedPointsInfo...);
+  v(b.f_FilenameBeamsData...);
+  v(b.f_FilenameBeamsInfo...);
+}
+
+template <class Visiteur, class... Bloc>
+void parcourirEF(Visiteur&& v, const t_chaine8& p_version, Bloc&... b) {
+  parcourirAffichage(v, b...);
+  v(b.f_ShowSpring3DLoadArrows...);
+  parcourirFlechesCharge(v, b...);
   v(b.f_ShowWake...);
   v(b.f_ShowWindSensors...);
   v(b.f_WindSensorsArrowsScale...);
@@ -41,10 +61,7 @@ void parcourirEF(Visiteur&& v, const t_chaine8& p_version, Bloc&... b) {
   v(b.f_RootFilenameSolverYMLPhase2...);
   v(*b.f_fsiResultsInfo...);
   v(b.f_FilenameResultYML...);
-  v(b.f_FilenameFixedPoints...);
-  v(b.f_FilenameFixedPointsInfo...);
-  v(b.f_FilenameBeamsData...);
-  v(b.f_FilenameBeamsInfo...);
+  parcourirPointsFixesEtPoutres(v, b...);
   v(b.f_FilenameModelYML...);
   v(b.f_IsDockTuneResult...);
   v(*b.f_EFListeStructureMembraneElems...);
@@ -57,15 +74,8 @@ void parcourirEF(Visiteur&& v, const t_chaine8& p_version, Bloc&... b) {
 
 template <class Visiteur, class... Bloc>
 void parcourirSinvel(Visiteur&& v, Bloc&... b) {
-  v(b.f_AutoUpdate...);
-  v(b.f_CurrentConfig...);
-  v(b.f_ShowRig...);
-  v(b.f_ShowShapeStripes...);
-  v(b.f_ShowCableLoadArrows...);
-  v(b.f_ShowCarLoadArrows...);
-  v(b.f_LoadArrowsScale...);
-  v(b.f_LoadArrowsFilterMax...);
-  v(b.f_ShowAeroForceArrow...);
+  parcourirAffichage(v, b...);
+  parcourirFlechesCharge(v, b...);
   v(b.f_ShowWake...);
   v(*b.f_ListeFuseauYarnDisplayed...);
   v(b.f_FilenameFSIResultsOrDtInfo...);
@@ -76,10 +86,7 @@ void parcourirSinvel(Visiteur&& v, Bloc&... b) {
   v(b.f_FilenameSondeGite...);
   v(*b.f_fsiResultsInfo...);
   v(b.f_FilenameResultXML...);
-  v(b.f_FilenameFixedPoints...);
-  v(b.f_FilenameFixedPointsInfo...);
-  v(b.f_FilenameBeamsData...);
-  v(b.f_FilenameBeamsInfo...);
+  parcourirPointsFixesEtPoutres(v, b...);
   v(b.f_FilenameCST...);
   v(b.f_IsDockTuneResult...);
   v(*b.f_SinvelNumericalResults...);
@@ -90,15 +97,8 @@ void parcourirSinvel(Visiteur&& v, Bloc&... b) {
 
 template <class Visiteur, class... Bloc>
 void parcourirQel(Visiteur&& v, Bloc&... b) {
-  v(b.f_AutoUpdate...);
-  v(b.f_CurrentConfig...);
-  v(b.f_ShowRig...);
-  v(b.f_ShowShapeStripes...);
-  v(b.f_ShowCableLoadArrows...);
-  v(b.f_ShowCarLoadArrows...);
-  v(b.f_LoadArrowsScale...);
-  v(b.f_LoadArrowsFilterMax...);
-  v(b.f_ShowAeroForceArrow...);
+  parcourirAffichage(v, b...);
+  parcourirFlechesCharge(v, b...);
   v(b.f_ShowWindSensors...);
   v(b.f_WindSensorsArrowsScale...);
   v(*b.f_ListeFuseauYarnDisplayed...);
@@ -118,10 +118,7 @@ void parcourirQel(Visiteur&& v, Bloc&... b) {
   v(b.f_RootFilenameConv...);
   v(*b.f_fsiResultsInfo...);
   v(b.f_FilenameResultXML...);
-  v(b.f_FilenameFixedPoints...);
-  v(b.f_FilenameFixedPointsInfo...);
-  v(b.f_FilenameBeamsData...);
-  v(b.f_FilenameBeamsInfo...);
+  parcourirPointsFixesEtPoutres(v, b...);
   v(b.f_FilenameCST...);
   v(b.f_filenameCalculate...);
   v(b.f_filenameProperties...);
@@ -129,59 +126,6 @@ void parcourirQel(Visiteur&& v, Bloc&... b) {
   v(*b.f_QelInputs...);
   v(b.f_isResultQelV2...);
 }
-
-struct LecteurEnsembleFSI {
-  TStream& s;
-  const t_chaine8& v;
-  t_ReelTypeEnum w;
-  void operator()(std::string& x) { x = ReadStringFromStream(s); }
-  void operator()(bool& x) { x = ReadBooleanFromStream(s); }
-  void operator()(int32_t& x) { x = ReadIntegerFromStream(s); }
-  void operator()(float& x) { x = ReadReelFromStream(s, w); }
-  void operator()(t_coulRGB& x) {
-    uint8_t o[3];
-    s.ReadBuffer(o, 3);
-    x = {o[0], o[1], o[2]};
-  }
-  void operator()(TStringList& x) { LireStringListRemplacee(x, s); }
-  void operator()(t_liste_entiers& x) { x.Lire_Stream(s); }
-  void operator()(t_FSINumericalResults& x) { x.LoadFromStream(s, v, w); }
-  void operator()(t_FSIInputs& x) { x.LoadFromStream(s, v, w); }
-  void operator()(t_QelInputs& x) { x.LoadFromStream(s, v, w); }
-};
-
-struct EcrivainEnsembleFSI {
-  TStream& s;
-  const t_chaine8& v;
-  t_ReelTypeEnum w;
-  void operator()(const std::string& x) { WriteStringToStream(s, x); }
-  void operator()(bool x) { WriteBooleanToStream(s, x); }
-  void operator()(int32_t x) { WriteIntegerToStream(s, x); }
-  void operator()(float x) { WriteReelToStream(s, w, x); }
-  void operator()(const t_coulRGB& x) {
-    const uint8_t o[3] = {x.R, x.G, x.B};
-    s.WriteBuffer(o, 3);
-  }
-  void operator()(const TStringList& x) { EcrireObjetDansStream(x, s); }
-  void operator()(const t_liste_entiers& x) { x.Ecrire_sur_stream(s); }
-  void operator()(const t_FSINumericalResults& x) { x.WriteToStream(s, v, w); }
-  void operator()(const t_FSIInputs& x) { x.WriteToStream(s, v, w); }
-  void operator()(const t_QelInputs& x) { x.WriteToStream(s, v, w); }
-};
-
-// Walked over a target and its source: every field copied, the owned lists and records
-// in depth.
-struct CopieurEnsembleFSI {
-  template <class T>
-  void operator()(T& x, const T& source) const {
-    x = source;
-  }
-  void operator()(TStringList& x, const TStringList& source) const { x.Lines() = source.Lines(); }
-  void operator()(t_liste_entiers& x, const t_liste_entiers& source) const { x.transfererFrom(source); }
-  void operator()(t_FSINumericalResults& x, const t_FSINumericalResults& source) const { x.TransfererFrom(source); }
-  void operator()(t_FSIInputs& x, const t_FSIInputs& source) const { x.TransfererFrom(source); }
-  void operator()(t_QelInputs& x, const t_QelInputs& source) const { x.TransfererFrom(source); }
-};
 
 // A copy takes every field, whatever the date that gates it in the stream.
 const t_chaine8 kVersionCopieEnsembleFSI("31129999");
@@ -192,103 +136,78 @@ std::unique_ptr<t_CST_listeObject> copieListeCST(const t_CST_listeObject& p_sour
 
 }  // namespace
 
+// Each block's constructors share one that takes the base block's fields and creates the
+// owned lists empty; the copy then walks its source, the reader the stream.
+
+t_pFSIResultsSet::t_pFSIResultsSet(const t_pElt& p_base)
+    : t_pElt(p_base),
+      f_ListeFuseauYarnDisplayed(std::make_unique<t_liste_entiers>()),
+      f_fsiResultsInfo(std::make_unique<TStringList>()) {}
+
+t_pFSIResultsSet::~t_pFSIResultsSet() = default;
+
 // ---- EF
 
-t_pEFResultsSet::t_pEFResultsSet()
-    : f_ListeFuseauYarnDisplayed(std::make_unique<t_liste_entiers>()),
+t_pEFResultsSet::t_pEFResultsSet(const t_pElt& p_base)
+    : t_blocParcouru(p_base),
       f_ListeMembraneDisplayed(std::make_unique<t_liste_entiers>()),
-      f_fsiResultsInfo(std::make_unique<TStringList>()),
       f_EFListeStructureMembraneElems(std::make_unique<TStringList>()),
       f_EFNumericalResults(std::make_unique<t_FSINumericalResults>()),
       f_EFInputs(std::make_unique<t_FSIInputs>()),
       f_EFCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM(std::make_unique<t_CST_listeObject>()) {}
 
-t_pEFResultsSet::t_pEFResultsSet(const t_pEFResultsSet& p_source)
-    : t_pElt(p_source),
-      f_ListeFuseauYarnDisplayed(std::make_unique<t_liste_entiers>()),
-      f_ListeMembraneDisplayed(std::make_unique<t_liste_entiers>()),
-      f_fsiResultsInfo(std::make_unique<TStringList>()),
-      f_EFListeStructureMembraneElems(std::make_unique<TStringList>()),
-      f_EFNumericalResults(std::make_unique<t_FSINumericalResults>()),
-      f_EFInputs(std::make_unique<t_FSIInputs>()),
-      f_EFCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM(copieListeCST(*p_source.f_EFCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM)) {
-  parcourirEF(CopieurEnsembleFSI{}, kVersionCopieEnsembleFSI, *this, p_source);
+t_pEFResultsSet::t_pEFResultsSet() : t_pEFResultsSet(t_pElt()) {}
+
+t_pEFResultsSet::t_pEFResultsSet(const t_pEFResultsSet& p_source) : t_pEFResultsSet(static_cast<const t_pElt&>(p_source)) {
+  f_EFCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM = copieListeCST(*p_source.f_EFCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM);
+  parcourirEF(t_CopieurChampsResultat{}, kVersionCopieEnsembleFSI, *this, p_source);
 }
 
 t_pEFResultsSet::t_pEFResultsSet(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType),
-      f_ListeFuseauYarnDisplayed(std::make_unique<t_liste_entiers>()),
-      f_ListeMembraneDisplayed(std::make_unique<t_liste_entiers>()),
-      f_fsiResultsInfo(std::make_unique<TStringList>()),
-      f_EFListeStructureMembraneElems(std::make_unique<TStringList>()),
-      f_EFNumericalResults(std::make_unique<t_FSINumericalResults>()),
-      f_EFInputs(std::make_unique<t_FSIInputs>()),
-      f_EFCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM(std::make_unique<t_CST_listeObject>()) {
-  parcourirEF(LecteurEnsembleFSI{p_stream, p_version, p_reelType}, p_version, *this);
+    : t_pEFResultsSet(t_pElt(p_stream, p_version, p_reelType)) {
+  parcourirEF(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, p_version, *this);
 }
 
 t_pEFResultsSet::~t_pEFResultsSet() = default;
 
-std::unique_ptr<t_pElt> t_pEFResultsSet::get_copy() const { return std::make_unique<t_pEFResultsSet>(*this); }
-
-void t_pEFResultsSet::DES_InitFromLigneDescription(std::string& /*p_ligne*/) {}
-
-void t_pEFResultsSet::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                    t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  parcourirEF(EcrivainEnsembleFSI{p_stream, p_version, p_reelType}, p_version, *this);
+void t_pEFResultsSet::EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
+  parcourirEF(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, p_version, *this);
 }
 
 // ---- Sinvel
 
-t_pSinvelResultsSet::t_pSinvelResultsSet()
-    : f_ListeFuseauYarnDisplayed(std::make_unique<t_liste_entiers>()),
-      f_fsiResultsInfo(std::make_unique<TStringList>()),
+t_pSinvelResultsSet::t_pSinvelResultsSet(const t_pElt& p_base)
+    : t_blocParcouru(p_base),
       f_SinvelNumericalResults(std::make_unique<t_FSINumericalResults>()),
       f_SinvelInputs(std::make_unique<t_FSIInputs>()),
       f_SinvelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM_FFB(std::make_unique<t_CST_listeObject>()) {}
 
+t_pSinvelResultsSet::t_pSinvelResultsSet() : t_pSinvelResultsSet(t_pElt()) {}
+
 t_pSinvelResultsSet::t_pSinvelResultsSet(const t_pSinvelResultsSet& p_source)
-    : t_pElt(p_source),
-      f_ListeFuseauYarnDisplayed(std::make_unique<t_liste_entiers>()),
-      f_fsiResultsInfo(std::make_unique<TStringList>()),
-      f_SinvelNumericalResults(std::make_unique<t_FSINumericalResults>()),
-      f_SinvelInputs(std::make_unique<t_FSIInputs>()),
-      f_SinvelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM_FFB(
-          copieListeCST(*p_source.f_SinvelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM_FFB)) {
-  parcourirSinvel(CopieurEnsembleFSI{}, *this, p_source);
+    : t_pSinvelResultsSet(static_cast<const t_pElt&>(p_source)) {
+  f_SinvelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM_FFB =
+      copieListeCST(*p_source.f_SinvelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM_FFB);
+  parcourirSinvel(t_CopieurChampsResultat{}, *this, p_source);
 }
 
 t_pSinvelResultsSet::t_pSinvelResultsSet(TStream& p_stream, const t_chaine8& p_version,
                                          t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType),
-      f_ListeFuseauYarnDisplayed(std::make_unique<t_liste_entiers>()),
-      f_fsiResultsInfo(std::make_unique<TStringList>()),
-      f_SinvelNumericalResults(std::make_unique<t_FSINumericalResults>()),
-      f_SinvelInputs(std::make_unique<t_FSIInputs>()),
-      f_SinvelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM_FFB(std::make_unique<t_CST_listeObject>()) {
-  parcourirSinvel(LecteurEnsembleFSI{p_stream, p_version, p_reelType}, *this);
+    : t_pSinvelResultsSet(t_pElt(p_stream, p_version, p_reelType)) {
+  parcourirSinvel(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 t_pSinvelResultsSet::~t_pSinvelResultsSet() = default;
 
-std::unique_ptr<t_pElt> t_pSinvelResultsSet::get_copy() const {
-  return std::make_unique<t_pSinvelResultsSet>(*this);
-}
-
-void t_pSinvelResultsSet::DES_InitFromLigneDescription(std::string& /*p_ligne*/) {}
-
-void t_pSinvelResultsSet::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                        t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  parcourirSinvel(EcrivainEnsembleFSI{p_stream, p_version, p_reelType}, *this);
+void t_pSinvelResultsSet::EcrireChamps(TStream& p_stream, const t_chaine8& p_version,
+                                       t_ReelTypeEnum p_reelType) const {
+  parcourirSinvel(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 // ---- Qel
 
-t_pQelResultsSet::t_pQelResultsSet()
-    : f_ListeFuseauYarnDisplayed(std::make_unique<t_liste_entiers>()),
-      f_fsiResultsInfo(std::make_unique<TStringList>()),
+t_pQelResultsSet::t_pQelResultsSet(const t_pElt& p_base)
+    : t_blocParcouru(p_base),
       f_QelNumericalResults(std::make_unique<t_FSINumericalResults>()),
       f_QelInputs(std::make_unique<t_QelInputs>()),
       f_QelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM(std::make_unique<t_CST_listeObject>()),
@@ -296,44 +215,30 @@ t_pQelResultsSet::t_pQelResultsSet()
       f_listeTackHeadClewHeadAftCornerIds(std::make_unique<t_liste_quadruplet_entiers>()),
       f_liste_listeFacettesVoile(std::make_unique<t_liste_Mat_entiers>()) {}
 
+t_pQelResultsSet::t_pQelResultsSet() : t_pQelResultsSet(t_pElt()) {}
+
+// The sails' names, corners and facets and the mast counts are not streamed; a copy
+// takes them too.
 t_pQelResultsSet::t_pQelResultsSet(const t_pQelResultsSet& p_source)
-    : t_pElt(p_source),
-      f_ListeFuseauYarnDisplayed(std::make_unique<t_liste_entiers>()),
-      f_fsiResultsInfo(std::make_unique<TStringList>()),
-      f_QelNumericalResults(std::make_unique<t_FSINumericalResults>()),
-      f_QelInputs(std::make_unique<t_QelInputs>()),
-      f_QelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM(copieListeCST(*p_source.f_QelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM)),
-      f_listeIdentVoiles(std::make_unique<TStringList>(*p_source.f_listeIdentVoiles)),
-      f_listeTackHeadClewHeadAftCornerIds(t_liste_quadruplet_entiers::copie(*p_source.f_listeTackHeadClewHeadAftCornerIds)),
-      f_liste_listeFacettesVoile(t_liste_Mat_entiers::copie(*p_source.f_liste_listeFacettesVoile)),
-      f_mastNbSectionsFromCalculateFile(p_source.f_mastNbSectionsFromCalculateFile),
-      f_mastNbPtsPerSectionFromCalculateFile(p_source.f_mastNbPtsPerSectionFromCalculateFile) {
-  parcourirQel(CopieurEnsembleFSI{}, *this, p_source);
+    : t_pQelResultsSet(static_cast<const t_pElt&>(p_source)) {
+  f_QelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM = copieListeCST(*p_source.f_QelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM);
+  *f_listeIdentVoiles = *p_source.f_listeIdentVoiles;
+  f_listeTackHeadClewHeadAftCornerIds = t_liste_quadruplet_entiers::copie(*p_source.f_listeTackHeadClewHeadAftCornerIds);
+  f_liste_listeFacettesVoile = t_liste_Mat_entiers::copie(*p_source.f_liste_listeFacettesVoile);
+  f_mastNbSectionsFromCalculateFile = p_source.f_mastNbSectionsFromCalculateFile;
+  f_mastNbPtsPerSectionFromCalculateFile = p_source.f_mastNbPtsPerSectionFromCalculateFile;
+  parcourirQel(t_CopieurChampsResultat{}, *this, p_source);
 }
 
 t_pQelResultsSet::t_pQelResultsSet(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType),
-      f_ListeFuseauYarnDisplayed(std::make_unique<t_liste_entiers>()),
-      f_fsiResultsInfo(std::make_unique<TStringList>()),
-      f_QelNumericalResults(std::make_unique<t_FSINumericalResults>()),
-      f_QelInputs(std::make_unique<t_QelInputs>()),
-      f_QelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM(std::make_unique<t_CST_listeObject>()),
-      f_listeIdentVoiles(std::make_unique<TStringList>()),
-      f_listeTackHeadClewHeadAftCornerIds(std::make_unique<t_liste_quadruplet_entiers>()),
-      f_liste_listeFacettesVoile(std::make_unique<t_liste_Mat_entiers>()) {
-  parcourirQel(LecteurEnsembleFSI{p_stream, p_version, p_reelType}, *this);
+    : t_pQelResultsSet(t_pElt(p_stream, p_version, p_reelType)) {
+  parcourirQel(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 t_pQelResultsSet::~t_pQelResultsSet() = default;
 
-std::unique_ptr<t_pElt> t_pQelResultsSet::get_copy() const { return std::make_unique<t_pQelResultsSet>(*this); }
-
-void t_pQelResultsSet::DES_InitFromLigneDescription(std::string& /*p_ligne*/) {}
-
-void t_pQelResultsSet::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                     t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  parcourirQel(EcrivainEnsembleFSI{p_stream, p_version, p_reelType}, *this);
+void t_pQelResultsSet::EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
+  parcourirQel(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 // ---- Elements
@@ -351,7 +256,7 @@ const char* texteGenreEnsembleFSI(t_genreElt p_genre) {
 }  // namespace
 
 template <class P, t_genreElt G>
-t_FSIResultsSetElement<P, G>::t_FSIResultsSetElement() {
+t_FSIResultsSetElement<P, G>::t_FSIResultsSetElement() : t_repereResultat(/*p_affichageReconstruit=*/false) {
   t_FSIResultsSetElement::InitDefaults();
 }
 
@@ -367,12 +272,8 @@ void t_FSIResultsSetElement<P, G>::InitDefaults() {
 
 template <class P, t_genreElt G>
 void t_FSIResultsSetElement<P, G>::InitialiserElement() {
-  f_locked = true;
+  InitialiserResultat(G, texteGenreEnsembleFSI(G));
   f_SaveAlsoHiddenChildElems = false;
-  f_genreElt = G;
-  f_genre = texteGenreEnsembleFSI(G);
-  this->SetCentre_local({0, 0, 0});
-  this->SetRayon_Englobant(0);
   if (f_pBloc) {
     SetCouleur(f_pBloc->teinte);
     SetCouleurSpec(f_pBloc->coulSpec);
@@ -415,25 +316,6 @@ void t_FSIResultsSetElement<P, G>::ReadDataFromStream(TStream& p_stream, const t
 }
 
 template <class P, t_genreElt G>
-void t_FSIResultsSetElement<P, G>::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                                     t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_repere_cplx::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pBloc->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-template <class P, t_genreElt G>
-void t_FSIResultsSetElement<P, G>::invalider3D() {
-  t_repere_cplx::invalider3D();
-  ReInitFromParams(false);
-}
-
-template <class P, t_genreElt G>
-void t_FSIResultsSetElement<P, G>::Recalculer3D() {
-  t_repere_cplx::Recalculer3D();
-  ReInitFromParams(false);
-}
-
-template <class P, t_genreElt G>
 bool t_FSIResultsSetElement<P, G>::IsHiddenMesh() {
   return !f_aDessiner;
 }
@@ -457,23 +339,9 @@ t_EFResultsSet::t_EFResultsSet() = default;
 t_SinvelResultsSet::t_SinvelResultsSet() = default;
 t_QelResultsSet::t_QelResultsSet() = default;
 
-std::unique_ptr<t_element3D> t_EFResultsSet::get_copy() const {
-  auto e = std::make_unique<t_EFResultsSet>();
-  e->copie(*this);
-  return e;
-}
-
-std::unique_ptr<t_element3D> t_SinvelResultsSet::get_copy() const {
-  auto e = std::make_unique<t_SinvelResultsSet>();
-  e->copie(*this);
-  return e;
-}
-
-std::unique_ptr<t_element3D> t_QelResultsSet::get_copy() const {
-  auto e = std::make_unique<t_QelResultsSet>();
-  e->copie(*this);
-  return e;
-}
+std::unique_ptr<t_element3D> t_EFResultsSet::get_copy() const { return CopieDe(*this); }
+std::unique_ptr<t_element3D> t_SinvelResultsSet::get_copy() const { return CopieDe(*this); }
+std::unique_ptr<t_element3D> t_QelResultsSet::get_copy() const { return CopieDe(*this); }
 
 void RegisterFSIResultsSetClasses(ElementFactory& p_factory) {
   p_factory.RegisterElement(EFRESULTSSET, ElementCreatorOf<t_EFResultsSet>());

@@ -15,6 +15,8 @@
 #include "foundation/ke_decla.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
+#include "structure/bloc_parcouru.h"
+#include "structure/repere_resultat.h"
 
 class ElementFactory;
 class TStringList;
@@ -30,7 +32,9 @@ class t_liste_vect3;
 // The date after which the EF record stores its vector scale.
 inline constexpr const char* kVersionVectorScaleEF = "25092025";
 
-class t_pEFResultsSet : public t_pElt {
+// The display switches, files and lists the three solvers' sets have in common. Each
+// set's record walks them in its own order among its own fields.
+class t_pFSIResultsSet : public t_pElt {
 public:
   bool f_AutoUpdate = false;
   int32_t f_CurrentConfig = 0;
@@ -38,28 +42,38 @@ public:
   bool f_ShowShapeStripes = false;
   bool f_ShowCableLoadArrows = false;
   bool f_ShowCarLoadArrows = false;
-  bool f_ShowSpring3DLoadArrows = false;
   int32_t f_LoadArrowsScale = 0;
   float f_LoadArrowsFilterMax = 0;
   bool f_ShowAeroForceArrow = false;
   bool f_ShowWake = false;
+  std::unique_ptr<t_liste_entiers> f_ListeFuseauYarnDisplayed;
+  std::string f_RootFilenameConv;
+  std::unique_ptr<TStringList> f_fsiResultsInfo;
+  std::string f_FilenameFixedPoints;
+  std::string f_FilenameFixedPointsInfo;
+  std::string f_FilenameBeamsData;
+  std::string f_FilenameBeamsInfo;
+
+  ~t_pFSIResultsSet() override;
+
+protected:
+  // The base block's fields from p_base, the owned lists empty.
+  explicit t_pFSIResultsSet(const t_pElt& p_base);
+};
+
+class t_pEFResultsSet : public t_blocParcouru<t_pEFResultsSet, t_pFSIResultsSet> {
+public:
+  bool f_ShowSpring3DLoadArrows = false;
   bool f_ShowWindSensors = false;
   int32_t f_WindSensorsArrowsScale = 0;
-  std::unique_ptr<t_liste_entiers> f_ListeFuseauYarnDisplayed;
   std::unique_ptr<t_liste_entiers> f_ListeMembraneDisplayed;
   bool f_ShowPoints = false;
   float f_VectorScale = 1;  // 1 in records written before the field came
   std::string f_FilenameFSIResults;
   std::string f_FilenameNodesYML;
-  std::string f_RootFilenameConv;
   std::string f_RootFilenameSolverYMLPhase1;
   std::string f_RootFilenameSolverYMLPhase2;
-  std::unique_ptr<TStringList> f_fsiResultsInfo;
   std::string f_FilenameResultYML;
-  std::string f_FilenameFixedPoints;
-  std::string f_FilenameFixedPointsInfo;
-  std::string f_FilenameBeamsData;
-  std::string f_FilenameBeamsInfo;
   std::string f_FilenameModelYML;
   bool f_IsDockTuneResult = false;
   std::unique_ptr<TStringList> f_EFListeStructureMembraneElems;
@@ -78,37 +92,20 @@ public:
   t_pEFResultsSet(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pEFResultsSet() override;
 
-  std::unique_ptr<t_pElt> get_copy() const override;
-  void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
+  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
+
+private:
+  explicit t_pEFResultsSet(const t_pElt& p_base);
 };
 
-class t_pSinvelResultsSet : public t_pElt {
+class t_pSinvelResultsSet : public t_blocParcouru<t_pSinvelResultsSet, t_pFSIResultsSet> {
 public:
-  bool f_AutoUpdate = false;
-  int32_t f_CurrentConfig = 0;
-  bool f_ShowRig = false;
-  bool f_ShowShapeStripes = false;
-  bool f_ShowCableLoadArrows = false;
-  bool f_ShowCarLoadArrows = false;
-  int32_t f_LoadArrowsScale = 0;
-  float f_LoadArrowsFilterMax = 0;
-  bool f_ShowAeroForceArrow = false;
-  bool f_ShowWake = false;
-  std::unique_ptr<t_liste_entiers> f_ListeFuseauYarnDisplayed;
   std::string f_FilenameFSIResultsOrDtInfo;
   std::string f_FilenamePointDat;
-  std::string f_RootFilenameConv;
   std::string f_RootFilenameSIMPhase1;
   std::string f_RootFilenameSIMPhase2;
   std::string f_FilenameSondeGite;
-  std::unique_ptr<TStringList> f_fsiResultsInfo;
   std::string f_FilenameResultXML;
-  std::string f_FilenameFixedPoints;
-  std::string f_FilenameFixedPointsInfo;
-  std::string f_FilenameBeamsData;
-  std::string f_FilenameBeamsInfo;
   std::string f_FilenameCST;
   bool f_IsDockTuneResult = false;
   std::unique_ptr<t_FSINumericalResults> f_SinvelNumericalResults;
@@ -123,28 +120,17 @@ public:
   t_pSinvelResultsSet(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pSinvelResultsSet() override;
 
-  std::unique_ptr<t_pElt> get_copy() const override;
-  void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
+  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
+
+private:
+  explicit t_pSinvelResultsSet(const t_pElt& p_base);
 };
 
-class t_pQelResultsSet : public t_pElt {
+class t_pQelResultsSet : public t_blocParcouru<t_pQelResultsSet, t_pFSIResultsSet> {
 public:
-  bool f_AutoUpdate = false;
-  int32_t f_CurrentConfig = 0;
-  bool f_ShowRig = false;
-  bool f_ShowShapeStripes = false;
-  bool f_ShowCableLoadArrows = false;
-  bool f_ShowCarLoadArrows = false;
-  int32_t f_LoadArrowsScale = 0;
-  float f_LoadArrowsFilterMax = 0;
-  bool f_ShowAeroForceArrow = false;
   bool f_ShowWindSensors = false;
   int32_t f_WindSensorsArrowsScale = 0;
-  std::unique_ptr<t_liste_entiers> f_ListeFuseauYarnDisplayed;
   bool f_DisplayDeformedMesh = false;
-  bool f_ShowWake = false;
   bool f_ShowBoat = false;
   t_coulRGB f_CouleurRig{0, 0, 0};
   bool f_ShowMain = false;
@@ -156,13 +142,7 @@ public:
   std::string f_FilenameQelResults;
   std::string f_FilenameQelResultsFolder;
   std::string f_FilenamePointDat;
-  std::string f_RootFilenameConv;
-  std::unique_ptr<TStringList> f_fsiResultsInfo;
   std::string f_FilenameResultXML;
-  std::string f_FilenameFixedPoints;
-  std::string f_FilenameFixedPointsInfo;
-  std::string f_FilenameBeamsData;
-  std::string f_FilenameBeamsInfo;
   std::string f_FilenameCST;
   std::string f_filenameCalculate;
   std::string f_filenameProperties;
@@ -184,17 +164,17 @@ public:
   t_pQelResultsSet(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pQelResultsSet() override;
 
-  std::unique_ptr<t_pElt> get_copy() const override;
-  void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
+  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
+
+private:
+  explicit t_pQelResultsSet(const t_pElt& p_base);
 };
 
 // The element the three sets share: it owns its parameter object (class P) and the names
 // and positions of its induced anchorages; its children are the solver's meshes. G is its
 // kind.
 template <class P, t_genreElt G>
-class t_FSIResultsSetElement : public t_repere_cplx {
+class t_FSIResultsSetElement : public t_repereResultat {
 public:
   t_FSIResultsSetElement();
   ~t_FSIResultsSetElement() override;
@@ -214,10 +194,6 @@ public:
   void InitDefaults() override;
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void invalider3D() override;
-  void Recalculer3D() override;
   // Hidden while its drawable flag is clear.
   bool IsHiddenMesh() override;
   // The children only when hidden elements are asked for or the set is drawable.

@@ -9,6 +9,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
+#include "structure/champs_resultats.h"
 #include "structure/qel_inputs.h"
 
 // Each record lists its streamed fields once, in stream order, in a walk that calls a
@@ -16,89 +17,6 @@
 // matching fields of two (copying): the same walk serves every direction.
 
 namespace {
-
-// Reads each field in its stream form.
-struct Lecteur {
-  TStream& s;
-  const t_chaine8& v;
-  t_ReelTypeEnum w;
-
-  void operator()(float& x) { x = ReadReelFromStream(s, w); }
-  void operator()(int32_t& x) { x = ReadIntegerFromStream(s); }
-  void operator()(bool& x) { x = ReadBooleanFromStream(s); }
-  void operator()(std::string& x) { x = ReadStringFromStream(s); }
-  void operator()(t_vect3& x) { ReadVect3FromStream(s, w, x); }
-  void operator()(t_vect4& x) { ReadVect4FromStream(s, w, x); }
-  void operator()(TStringList& x) { LireStringListRemplacee(x, s); }
-  void operator()(t_liste_vect2& x) { x.ReadFromStream(s, w, v); }
-  void operator()(t_liste_vect3& x) { x.ReadFromStream(s, w, v); }
-  void operator()(t_liste_vect4& x) { x.ReadFromStream(s, w, v); }
-  void operator()(t_liste_vect5& x) { x.ReadFromStream(s, w, v); }
-  void operator()(t_liste_Boolean& x) { x.Lire_Stream(s); }
-  void operator()(t_liste_reels& x) { x.Lire_Stream(s, w); }
-  void operator()(t_liste_liste_reels& x) { x.ReadFromStream(s, w, v); }
-  void operator()(t_matrice& x) { x.LoadFromStream(s, v); }
-  void operator()(t_liste_polygone_2d& x) { x.Lire_Stream_Extended(s, v); }
-  void operator()(t_liste_liste_polygone_2d& x) { x.Lire_Stream_Extended(s, v); }
-  void operator()(t_liste_liste_polygone_3d& x) { x.ReadFromStream(s, w, v); }
-  void operator()(t_CST_Trimming& x) { x.LoadFromStream(s, v, w); }
-  template <class R>
-  void operator()(t_resultsList<R>& x) { x.LoadFromStream(s, v, w); }
-};
-
-struct Ecrivain {
-  TStream& s;
-  const t_chaine8& v;
-  t_ReelTypeEnum w;
-
-  void operator()(float x) { WriteReelToStream(s, w, x); }
-  void operator()(int32_t x) { WriteIntegerToStream(s, x); }
-  void operator()(bool x) { WriteBooleanToStream(s, x); }
-  void operator()(const std::string& x) { WriteStringToStream(s, x); }
-  void operator()(const t_vect3& x) { WriteVect3ToStream(s, w, x); }
-  void operator()(const t_vect4& x) { WriteVect4ToStream(s, w, x); }
-  void operator()(const TStringList& x) { EcrireObjetDansStream(x, s); }
-  void operator()(const t_liste_vect2& x) { x.WriteToStream(s, w, v); }
-  void operator()(const t_liste_vect3& x) { x.WriteToStream(s, w, v); }
-  void operator()(const t_liste_vect4& x) { x.WriteToStream(s, w, v); }
-  void operator()(const t_liste_vect5& x) { x.WriteToStream(s, w, v); }
-  void operator()(const t_liste_Boolean& x) { x.Ecrire_sur_stream(s); }
-  void operator()(const t_liste_reels& x) { x.Ecrire_sur_stream(s, w); }
-  void operator()(const t_liste_liste_reels& x) { x.WriteToStream(s, w, v); }
-  void operator()(const t_matrice& x) { x.WriteToStream(s, v); }
-  void operator()(const t_liste_polygone_2d& x) { x.Ecrire_sur_stream_Extended(s, v); }
-  void operator()(const t_liste_liste_polygone_2d& x) { x.Ecrire_sur_stream_Extended(s, v); }
-  void operator()(const t_liste_liste_polygone_3d& x) { x.WriteToStream(s, w, v); }
-  void operator()(const t_CST_Trimming& x) { x.WriteToStream(s, v, w); }
-  template <class R>
-  void operator()(const t_resultsList<R>& x) { x.WriteToStream(s, v, w); }
-};
-
-// Makes each field of the first record equal to that of the second; owned lists are
-// refilled with copies.
-struct Copieur {
-  void operator()(float& a, float b) { a = b; }
-  void operator()(int32_t& a, int32_t b) { a = b; }
-  void operator()(bool& a, bool b) { a = b; }
-  void operator()(std::string& a, const std::string& b) { a = b; }
-  void operator()(t_vect3& a, const t_vect3& b) { a = b; }
-  void operator()(t_vect4& a, const t_vect4& b) { a = b; }
-  void operator()(TStringList& a, const TStringList& b) { a = b; }
-  void operator()(t_liste_vect2& a, const t_liste_vect2& b) { a.transfererFrom(b); }
-  void operator()(t_liste_vect3& a, const t_liste_vect3& b) { a.transfererFrom(b); }
-  void operator()(t_liste_vect4& a, const t_liste_vect4& b) { a.transfererFrom(b); }
-  void operator()(t_liste_vect5& a, const t_liste_vect5& b) { a.transfererFrom(b); }
-  void operator()(t_liste_Boolean& a, const t_liste_Boolean& b) { a.transfererFrom(b); }
-  void operator()(t_liste_reels& a, const t_liste_reels& b) { a.transfererFrom(b); }
-  void operator()(t_liste_liste_reels& a, const t_liste_liste_reels& b) { a.transfererFrom(b); }
-  void operator()(t_matrice& a, const t_matrice& b) { a.transfererFrom(b); }
-  void operator()(t_liste_polygone_2d& a, const t_liste_polygone_2d& b) { a.transfererFrom(b); }
-  void operator()(t_liste_liste_polygone_2d& a, const t_liste_liste_polygone_2d& b) { a.transfererFrom(b); }
-  void operator()(t_liste_liste_polygone_3d& a, const t_liste_liste_polygone_3d& b) { a.transfererFrom(b); }
-  void operator()(t_CST_Trimming& a, const t_CST_Trimming& b) { a.TransfererFrom(b); }
-  template <class R>
-  void operator()(t_resultsList<R>& a, const t_resultsList<R>& b) { a.TransfererFrom(b); }
-};
 
 // Sets each field to zero, false or empty; the beam table keeps its size.
 struct Razeur {
@@ -297,7 +215,7 @@ void t_FSIInputs::RAZ() {
 
 void t_FSIInputs::TransfererFrom(const t_FSIInputs& p_source) {
   if (&p_source == this) return;
-  parcourirEntrees(Copieur{}, *this, p_source);
+  parcourirEntrees(t_CopieurChampsResultat{}, *this, p_source);
   f_windGradientPowerCoef = p_source.f_windGradientPowerCoef;
   f_windAnemometerHeight = p_source.f_windAnemometerHeight;
   f_windReferenceHeight = p_source.f_windReferenceHeight;
@@ -305,11 +223,11 @@ void t_FSIInputs::TransfererFrom(const t_FSIInputs& p_source) {
 }
 
 void t_FSIInputs::LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
-  parcourirEntrees(Lecteur{p_stream, p_version, p_reelType}, *this);
+  parcourirEntrees(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 void t_FSIInputs::WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
-  parcourirEntrees(Ecrivain{p_stream, p_version, p_reelType}, *this);
+  parcourirEntrees(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 // ---- Cable results
@@ -321,44 +239,44 @@ t_cableResults::~t_cableResults() = default;
 void t_cableResults::RAZ() { parcourirCable(Razeur{}, *this); }
 
 void t_cableResults::TransfererFrom(const t_cableResults& p_source) {
-  if (&p_source != this) parcourirCable(Copieur{}, *this, p_source);
+  if (&p_source != this) parcourirCable(t_CopieurChampsResultat{}, *this, p_source);
 }
 
 void t_cableResults::LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
   RAZ();
-  parcourirCable(Lecteur{p_stream, p_version, p_reelType}, *this);
+  parcourirCable(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 void t_cableResults::WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
-  parcourirCable(Ecrivain{p_stream, p_version, p_reelType}, *this);
+  parcourirCable(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 // ---- The four plain records
 
 void t_carResults::LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
-  parcourirChariot(Lecteur{p_stream, p_version, p_reelType}, *this);
+  parcourirChariot(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 void t_carResults::WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
-  parcourirChariot(Ecrivain{p_stream, p_version, p_reelType}, *this);
+  parcourirChariot(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 void t_sensorResults::LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
-  parcourirCapteur(Lecteur{p_stream, p_version, p_reelType}, *this);
+  parcourirCapteur(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 void t_sensorResults::WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
-  parcourirCapteur(Ecrivain{p_stream, p_version, p_reelType}, *this);
+  parcourirCapteur(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 void t_WindageResults::LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
-  parcourirFardage(Lecteur{p_stream, p_version, p_reelType}, *this);
+  parcourirFardage(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 void t_WindageResults::WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
-  parcourirFardage(Ecrivain{p_stream, p_version, p_reelType}, *this);
+  parcourirFardage(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 void t_spring3DResults::LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
-  parcourirRessort(Lecteur{p_stream, p_version, p_reelType}, *this);
+  parcourirRessort(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 void t_spring3DResults::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                       t_ReelTypeEnum p_reelType) const {
-  parcourirRessort(Ecrivain{p_stream, p_version, p_reelType}, *this);
+  parcourirRessort(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 // ---- The five lists
@@ -451,15 +369,15 @@ void t_FSINumericalResults::RAZ() {
 }
 
 void t_FSINumericalResults::TransfererFrom(const t_FSINumericalResults& p_source) {
-  if (&p_source != this) parcourirResultats(Copieur{}, *this, p_source);
+  if (&p_source != this) parcourirResultats(t_CopieurChampsResultat{}, *this, p_source);
 }
 
 void t_FSINumericalResults::LoadFromStream(TStream& p_stream, const t_chaine8& p_version,
                                            t_ReelTypeEnum p_reelType) {
-  parcourirResultats(Lecteur{p_stream, p_version, p_reelType}, *this);
+  parcourirResultats(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 void t_FSINumericalResults::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                           t_ReelTypeEnum p_reelType) const {
-  parcourirResultats(Ecrivain{p_stream, p_version, p_reelType}, *this);
+  parcourirResultats(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
 }

@@ -10,6 +10,7 @@
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "scene/element_factory.h"
+#include "structure/champs_resultats.h"
 #include "structure/mesh_result_common.h"
 #include "structure/record_list_stream.h"
 #include "structure/mesh_vtk.h"
@@ -107,8 +108,12 @@ int32_t t_listeZoneResultat::ajouter(std::unique_ptr<t_zoneResultat> p_zone) {
 
 std::unique_ptr<t_listeZoneResultat> t_listeZoneResultat::copie() const {
   auto l = std::make_unique<t_listeZoneResultat>();
-  l->f_zones = CopierListeEnregistrements(f_zones);
+  l->TransfererFrom(*this);
   return l;
+}
+
+void t_listeZoneResultat::TransfererFrom(const t_listeZoneResultat& p_source) {
+  if (&p_source != this) f_zones = CopierListeEnregistrements(p_source.f_zones);
 }
 
 // The smallest zone record: empty name (8), three counts (12), an empty matrix (4), the
@@ -129,142 +134,75 @@ void t_listeZoneResultat::WriteToStream(TStream& p_stream, const t_chaine8& p_ve
 
 namespace {
 
-// Fields 1 to 30 in stream order; field 3 only after its date. The same walk reads and
-// writes.
-template <class Visiteur, class Bloc>
-void parcourirTecplot(Visiteur&& v, Bloc& b, const t_chaine8& p_version) {
-  v(b.f_filenameMRA);
-  v(b.f_filenameMRAInfosParElement);
+// Fields 1 to 30 in stream order; field 3 only after its date. The same walk reads,
+// writes and copies (over a block and its source).
+template <class Visiteur, class... Bloc>
+void parcourirTecplot(Visiteur&& v, const t_chaine8& p_version, Bloc&... b) {
+  v(b.f_filenameMRA...);
+  v(b.f_filenameMRAInfosParElement...);
   if (VersionPosterieureA(kVersionCleanPropsTecplot, p_version))
-    v(b.f_CleanPropsAndDataBeforeLoadingInfosParElement);
-  v(*b.f_listeZoneResultat);
-  v(*b.f_PropertiesNames);
-  v(*b.f_idZoneDisplayed);
-  v(b.f_solutionTimeDisplayed);
-  v(b.f_idPropertyDisplayed);
-  v(b.f_DisplayPropertyMode);
-  v(b.f_ShowElements);
-  v(b.f_ShowInternalPoints);
-  v(b.f_AllVectorsSameLength);
-  v(b.f_VectorType);
-  v(b.f_VectorScale);
-  v(b.f_TypeDisplayRange);
-  v(b.f_SymmetricDisplayRange);
-  v(b.f_FixedDisplayRange);
-  v(b.f_InvertColors);
-  v(b.f_AutoUpdate);
-  v(b.f_FilenameXMLorYMLResultsMRA);
-  v(b.f_FilenameRootMRA);
-  v(*b.f_cableResultsList);
-  v(b.f_scale);
-  v(b.f_isListeCables);
-  v(b.f_ShowCablesTensions);
-  v(b.f_LoadArrowsScale);
-  v(b.f_LoadArrowsFilterMax);
-  v(*b.f_Comments);
-  v(b.f_CalculatedDateString);
-  v(*b.f_FilterZonesToKeep);
+    v(b.f_CleanPropsAndDataBeforeLoadingInfosParElement...);
+  v(*b.f_listeZoneResultat...);
+  v(*b.f_PropertiesNames...);
+  v(*b.f_idZoneDisplayed...);
+  v(b.f_solutionTimeDisplayed...);
+  v(b.f_idPropertyDisplayed...);
+  v(b.f_DisplayPropertyMode...);
+  v(b.f_ShowElements...);
+  v(b.f_ShowInternalPoints...);
+  v(b.f_AllVectorsSameLength...);
+  v(b.f_VectorType...);
+  v(b.f_VectorScale...);
+  v(b.f_TypeDisplayRange...);
+  v(b.f_SymmetricDisplayRange...);
+  v(b.f_FixedDisplayRange...);
+  v(b.f_InvertColors...);
+  v(b.f_AutoUpdate...);
+  v(b.f_FilenameXMLorYMLResultsMRA...);
+  v(b.f_FilenameRootMRA...);
+  v(*b.f_cableResultsList...);
+  v(b.f_scale...);
+  v(b.f_isListeCables...);
+  v(b.f_ShowCablesTensions...);
+  v(b.f_LoadArrowsScale...);
+  v(b.f_LoadArrowsFilterMax...);
+  v(*b.f_Comments...);
+  v(b.f_CalculatedDateString...);
+  v(*b.f_FilterZonesToKeep...);
 }
 
-struct LecteurTecplot {
-  TStream& s;
-  const t_chaine8& v;
-  t_ReelTypeEnum w;
-  void operator()(std::string& x) { x = ReadStringFromStream(s); }
-  void operator()(bool& x) { x = ReadBooleanFromStream(s); }
-  void operator()(int32_t& x) { x = ReadIntegerFromStream(s); }
-  void operator()(float& x) { x = ReadReelFromStream(s, w); }
-  void operator()(t_vect2& x) { ReadVect2FromStream(s, w, x); }
-  void operator()(TStringList& x) { LireStringListRemplacee(x, s); }
-  void operator()(t_liste_entiers& x) { x.Lire_Stream(s); }
-  void operator()(t_listeZoneResultat& x) { x.LoadFromStream(s, v, w); }
-  void operator()(t_cableResultsList& x) { x.LoadFromStream(s, v, w); }
-};
-
-struct EcrivainTecplot {
-  TStream& s;
-  const t_chaine8& v;
-  t_ReelTypeEnum w;
-  void operator()(const std::string& x) { WriteStringToStream(s, x); }
-  void operator()(bool x) { WriteBooleanToStream(s, x); }
-  void operator()(int32_t x) { WriteIntegerToStream(s, x); }
-  void operator()(float x) { WriteReelToStream(s, w, x); }
-  void operator()(const t_vect2& x) { WriteVect2ToStream(s, w, x); }
-  void operator()(const TStringList& x) { EcrireObjetDansStream(x, s); }
-  void operator()(const t_liste_entiers& x) { x.Ecrire_sur_stream(s); }
-  void operator()(const t_listeZoneResultat& x) { x.WriteToStream(s, v, w); }
-  void operator()(const t_cableResultsList& x) { x.WriteToStream(s, v, w); }
-};
+// A copy takes every field, whatever the date that gates it in the stream.
+const t_chaine8 kVersionCopieTecplot("31129999");
 
 }  // namespace
 
-t_pMeshResultTecplot::t_pMeshResultTecplot()
-    : f_listeZoneResultat(std::make_unique<t_listeZoneResultat>()),
+t_pMeshResultTecplot::t_pMeshResultTecplot(const t_pElt& p_base)
+    : t_blocParcouru(p_base),
+      f_listeZoneResultat(std::make_unique<t_listeZoneResultat>()),
       f_PropertiesNames(std::make_unique<TStringList>()),
       f_idZoneDisplayed(std::make_unique<t_liste_entiers>()),
       f_cableResultsList(std::make_unique<t_cableResultsList>()),
       f_Comments(std::make_unique<TStringList>()),
       f_FilterZonesToKeep(std::make_unique<TStringList>()) {}
 
+t_pMeshResultTecplot::t_pMeshResultTecplot() : t_pMeshResultTecplot(t_pElt()) {}
+
 t_pMeshResultTecplot::t_pMeshResultTecplot(const t_pMeshResultTecplot& p_source)
-    : t_pElt(p_source),
-      f_filenameMRA(p_source.f_filenameMRA),
-      f_filenameMRAInfosParElement(p_source.f_filenameMRAInfosParElement),
-      f_CleanPropsAndDataBeforeLoadingInfosParElement(p_source.f_CleanPropsAndDataBeforeLoadingInfosParElement),
-      f_listeZoneResultat(p_source.f_listeZoneResultat->copie()),
-      f_PropertiesNames(std::make_unique<TStringList>(*p_source.f_PropertiesNames)),
-      f_idZoneDisplayed(t_liste_entiers::copie(*p_source.f_idZoneDisplayed)),
-      f_solutionTimeDisplayed(p_source.f_solutionTimeDisplayed),
-      f_idPropertyDisplayed(p_source.f_idPropertyDisplayed),
-      f_DisplayPropertyMode(p_source.f_DisplayPropertyMode),
-      f_ShowElements(p_source.f_ShowElements),
-      f_ShowInternalPoints(p_source.f_ShowInternalPoints),
-      f_AllVectorsSameLength(p_source.f_AllVectorsSameLength),
-      f_VectorType(p_source.f_VectorType),
-      f_VectorScale(p_source.f_VectorScale),
-      f_TypeDisplayRange(p_source.f_TypeDisplayRange),
-      f_SymmetricDisplayRange(p_source.f_SymmetricDisplayRange),
-      f_FixedDisplayRange(p_source.f_FixedDisplayRange),
-      f_InvertColors(p_source.f_InvertColors),
-      f_AutoUpdate(p_source.f_AutoUpdate),
-      f_FilenameXMLorYMLResultsMRA(p_source.f_FilenameXMLorYMLResultsMRA),
-      f_FilenameRootMRA(p_source.f_FilenameRootMRA),
-      f_cableResultsList(std::make_unique<t_cableResultsList>()),
-      f_scale(p_source.f_scale),
-      f_isListeCables(p_source.f_isListeCables),
-      f_ShowCablesTensions(p_source.f_ShowCablesTensions),
-      f_LoadArrowsScale(p_source.f_LoadArrowsScale),
-      f_LoadArrowsFilterMax(p_source.f_LoadArrowsFilterMax),
-      f_Comments(std::make_unique<TStringList>(*p_source.f_Comments)),
-      f_CalculatedDateString(p_source.f_CalculatedDateString),
-      f_FilterZonesToKeep(std::make_unique<TStringList>(*p_source.f_FilterZonesToKeep)) {
-  f_cableResultsList->TransfererFrom(*p_source.f_cableResultsList);
+    : t_pMeshResultTecplot(static_cast<const t_pElt&>(p_source)) {
+  parcourirTecplot(t_CopieurChampsResultat{}, kVersionCopieTecplot, *this, p_source);
 }
 
 t_pMeshResultTecplot::t_pMeshResultTecplot(TStream& p_stream, const t_chaine8& p_version,
                                            t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType),
-      f_listeZoneResultat(std::make_unique<t_listeZoneResultat>()),
-      f_PropertiesNames(std::make_unique<TStringList>()),
-      f_idZoneDisplayed(std::make_unique<t_liste_entiers>()),
-      f_cableResultsList(std::make_unique<t_cableResultsList>()),
-      f_Comments(std::make_unique<TStringList>()),
-      f_FilterZonesToKeep(std::make_unique<TStringList>()) {
-  parcourirTecplot(LecteurTecplot{p_stream, p_version, p_reelType}, *this, p_version);
+    : t_pMeshResultTecplot(t_pElt(p_stream, p_version, p_reelType)) {
+  parcourirTecplot(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, p_version, *this);
 }
 
 t_pMeshResultTecplot::~t_pMeshResultTecplot() = default;
 
-std::unique_ptr<t_pElt> t_pMeshResultTecplot::get_copy() const {
-  return std::make_unique<t_pMeshResultTecplot>(*this);
-}
-
-void t_pMeshResultTecplot::DES_InitFromLigneDescription(std::string& /*p_ligne*/) {}
-
-void t_pMeshResultTecplot::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                         t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  parcourirTecplot(EcrivainTecplot{p_stream, p_version, p_reelType}, *this, p_version);
+void t_pMeshResultTecplot::EcrireChamps(TStream& p_stream, const t_chaine8& p_version,
+                                        t_ReelTypeEnum p_reelType) const {
+  parcourirTecplot(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, p_version, *this);
 }
 
 float t_pMeshResultTecplot::ValeurLigne(const std::vector<float>* p_ligne) const {

@@ -15,7 +15,9 @@
 
 #include "foundation/ke_decla.h"
 #include "scene/elt3d_complexe.h"
+#include "structure/repere_resultat.h"
 #include "scene/param_block.h"
+#include "structure/bloc_parcouru.h"
 
 class ElementFactory;
 class TStringList;
@@ -66,6 +68,8 @@ public:
   int32_t ajouter(std::unique_ptr<t_zoneResultat> p_zone);
   void vider() { f_zones.clear(); }
   std::unique_ptr<t_listeZoneResultat> copie() const;
+  // Replaces the zones by copies of the source's.
+  void TransfererFrom(const t_listeZoneResultat& p_source);
   // Int32 count, then the zones; the reader empties the list first.
   void LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
@@ -79,7 +83,7 @@ enum : int32_t { kTecplotModeScalaire = 0, kTecplotModeVecteurColonne = 1, kTecp
 // Range types of f_TypeDisplayRange.
 enum : int32_t { kTecplotBornesCompletes = 0, kTecplotBornesOpti = 1, kTecplotBornesFixes = 2 };
 
-class t_pMeshResultTecplot : public t_pElt {
+class t_pMeshResultTecplot : public t_blocParcouru<t_pMeshResultTecplot> {
 public:
   std::string f_filenameMRA;
   std::string f_filenameMRAInfosParElement;
@@ -119,20 +123,21 @@ public:
   t_pMeshResultTecplot(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pMeshResultTecplot() override;
 
-  std::unique_ptr<t_pElt> get_copy() const override;
-  void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
+  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 
   // The value shown for a row of values (element or point row) under the display mode;
   // a value past the row's end counts 0.
   float ValeurLigne(const std::vector<float>* p_ligne) const;
+
+private:
+  // The base block's fields from p_base, the owned lists empty.
+  explicit t_pMeshResultTecplot(const t_pElt& p_base);
 };
 
 // The date after which field 3 of the parameter record is stored.
 inline constexpr const char* kVersionCleanPropsTecplot = "11092025";
 
-class t_meshResultTecplot : public t_repere_cplx {
+class t_meshResultTecplot : public t_repereResultat {
 public:
   t_meshResultTecplot();
   ~t_meshResultTecplot() override;
@@ -167,17 +172,9 @@ public:
   const t_pElt* GetPElt() const override;
   std::unique_ptr<t_element3D> get_copy() const override;
   void InitDefaults() override;
+  // The display meshes are rebuilt from the zones when they are read.
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
-  // The stored display meshes are read and dropped: the display is rebuilt from the
-  // zones when the data are read, and the stored copies would show twice.
-  void ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
-                              t_ReelTypeEnum p_reelType,
-                              const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void invalider3D() override;
-  void Recalculer3D() override;
 
 private:
   // Locked, kind 82, colours from the block, empty ranges and lists.

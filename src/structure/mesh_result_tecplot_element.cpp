@@ -11,7 +11,9 @@
 // Genre code and text of the result sets.
 static constexpr const char* kGenreMeshTecplot = "MESHTECPLOT";
 
-t_meshResultTecplot::t_meshResultTecplot() { t_meshResultTecplot::InitDefaults(); }
+t_meshResultTecplot::t_meshResultTecplot() : t_repereResultat(/*p_affichageReconstruit=*/true) {
+  t_meshResultTecplot::InitDefaults();
+}
 
 t_meshResultTecplot::~t_meshResultTecplot() = default;
 
@@ -22,11 +24,7 @@ void t_meshResultTecplot::InitDefaults() {
 }
 
 void t_meshResultTecplot::InitialiserElement() {
-  f_locked = true;
-  f_genreElt = MESHTECPLOT;
-  f_genre = kGenreMeshTecplot;
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  InitialiserResultat(MESHTECPLOT, kGenreMeshTecplot);
   if (f_pMeshResultTecplot) {
     SetCouleur(f_pMeshResultTecplot->teinte);
     SetCouleurSpec(f_pMeshResultTecplot->coulSpec);
@@ -86,11 +84,7 @@ void t_meshResultTecplot::copie(const t_element3D& p_elt) {
   f_listeNbNoeudsCables = t_liste_indice::copie(*source->f_listeNbNoeudsCables);
 }
 
-std::unique_ptr<t_element3D> t_meshResultTecplot::get_copy() const {
-  auto copie = std::make_unique<t_meshResultTecplot>();
-  copie->copie(*this);
-  return copie;
-}
+std::unique_ptr<t_element3D> t_meshResultTecplot::get_copy() const { return CopieDe(*this); }
 
 void t_meshResultTecplot::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                              t_ReelTypeEnum p_reelType,
@@ -102,27 +96,3 @@ void t_meshResultTecplot::ReadDataFromStream(TStream& p_stream, const t_chaine8&
   CalculerMeshResultTecplot();
 }
 
-void t_meshResultTecplot::ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                                 t_ReelTypeEnum p_reelType,
-                                                 const t_CreateNewElement& p_createElement) {
-  const int32_t nbConstruits = NbEnfants();
-  t_repere_cplx::ReadChildrenFromStream(p_stream, p_version, p_reelType, p_createElement);
-  while (NbEnfants() > nbConstruits) (void)retirer_element_at_indice(NbEnfants() - 1);
-}
-
-void t_meshResultTecplot::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                            t_ReelTypeEnum p_reelType,
-                                            bool p_saveOnlyVisibleElements) {
-  t_repere_cplx::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pMeshResultTecplot->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-void t_meshResultTecplot::invalider3D() {
-  t_repere_cplx::invalider3D();
-  ReInitFromParams(false);
-}
-
-void t_meshResultTecplot::Recalculer3D() {
-  t_repere_cplx::Recalculer3D();
-  ReInitFromParams(false);
-}

@@ -2,6 +2,7 @@
 // display meshes are in mesh_vtk_maillage.cpp.
 
 #include "structure/mesh_vtk.h"
+#include "structure/champs_resultats.h"
 #include "structure/record_list_stream.h"
 
 #include <cmath>
@@ -108,8 +109,12 @@ t_VTKProperty* t_liste_VTKProperties::ReturnVTKPropertyByIndex(int32_t p_indice)
 
 std::unique_ptr<t_liste_VTKProperties> t_liste_VTKProperties::copie() const {
   auto l = std::make_unique<t_liste_VTKProperties>();
-  l->f_proprietes = CopierListeEnregistrements(f_proprietes);
+  l->TransfererFrom(*this);
   return l;
+}
+
+void t_liste_VTKProperties::TransfererFrom(const t_liste_VTKProperties& p_source) {
+  if (&p_source != this) f_proprietes = CopierListeEnregistrements(p_source.f_proprietes);
 }
 
 // The smallest property record: an empty name (8), the type (1), an empty real list (4)
@@ -130,131 +135,67 @@ void t_liste_VTKProperties::WriteToStream(TStream& p_stream, const t_chaine8& p_
 
 namespace {
 
-// Fields 1 to 21 in stream order; no field is gated. The same walk reads and writes.
-template <class Visiteur, class Bloc>
-void parcourirMeshVTK(Visiteur&& v, Bloc& b) {
-  v(b.f_filename);
-  v(*b.f_listePoints);
-  v(*b.f_listeElems);
-  v(*b.f_listeElemsType);
-  v(*b.f_VTKProperties);
-  v(b.f_idPropertyDisplayed);
-  v(b.f_idPropertyForFilter);
-  v(*b.f_filterValues);
-  v(b.f_DisplayPropertyAsDirection);
-  v(b.f_ShowVector);
-  v(b.f_InvertColors);
-  v(b.f_TypeDisplayRange);
-  v(b.f_ShowOnlyDataInRange);
-  v(b.f_FixedDisplayRange);
-  v(b.f_AutoUpdate);
-  v(b.f_DisplayDeformedMesh);
-  v(b.f_DisplayCenteredVector);
-  v(b.f_DisplayNormalizedVector);
-  v(b.f_flip);
-  v(b.f_DimStructuredGrid0);
-  v(b.f_DimStructuredGrid1);
-  v(b.f_DimStructuredGrid2);
-  v(b.f_SmoothMeshFactorDeg);
+// Fields 1 to 21 in stream order; no field is gated. The same walk reads, writes and
+// copies (over a block and its source).
+template <class Visiteur, class... Bloc>
+void parcourirMeshVTK(Visiteur&& v, Bloc&... b) {
+  v(b.f_filename...);
+  v(*b.f_listePoints...);
+  v(*b.f_listeElems...);
+  v(*b.f_listeElemsType...);
+  v(*b.f_VTKProperties...);
+  v(b.f_idPropertyDisplayed...);
+  v(b.f_idPropertyForFilter...);
+  v(*b.f_filterValues...);
+  v(b.f_DisplayPropertyAsDirection...);
+  v(b.f_ShowVector...);
+  v(b.f_InvertColors...);
+  v(b.f_TypeDisplayRange...);
+  v(b.f_ShowOnlyDataInRange...);
+  v(b.f_FixedDisplayRange...);
+  v(b.f_AutoUpdate...);
+  v(b.f_DisplayDeformedMesh...);
+  v(b.f_DisplayCenteredVector...);
+  v(b.f_DisplayNormalizedVector...);
+  v(b.f_flip...);
+  v(b.f_DimStructuredGrid0...);
+  v(b.f_DimStructuredGrid1...);
+  v(b.f_DimStructuredGrid2...);
+  v(b.f_SmoothMeshFactorDeg...);
 }
-
-struct LecteurMeshVTK {
-  TStream& s;
-  const t_chaine8& v;
-  t_ReelTypeEnum w;
-  void operator()(std::string& x) { x = ReadStringFromStream(s); }
-  void operator()(bool& x) { x = ReadBooleanFromStream(s); }
-  void operator()(int32_t& x) { x = ReadIntegerFromStream(s); }
-  void operator()(float& x) { x = ReadReelFromStream(s, w); }
-  void operator()(t_vect2& x) { ReadVect2FromStream(s, w, x); }
-  void operator()(t_liste_vect3& x) { x.ReadFromStream(s, w, v); }
-  void operator()(t_Mat_entiers& x) {
-    x.vider();
-    x.ReadFromStream(s);
-  }
-  void operator()(t_liste_shortInt& x) { x.ReadFromStream(s); }
-  void operator()(t_liste_entiers& x) { x.Lire_Stream(s); }
-  void operator()(t_liste_VTKProperties& x) { x.LoadFromStream(s, v, w); }
-};
-
-struct EcrivainMeshVTK {
-  TStream& s;
-  const t_chaine8& v;
-  t_ReelTypeEnum w;
-  void operator()(const std::string& x) { WriteStringToStream(s, x); }
-  void operator()(bool x) { WriteBooleanToStream(s, x); }
-  void operator()(int32_t x) { WriteIntegerToStream(s, x); }
-  void operator()(float x) { WriteReelToStream(s, w, x); }
-  void operator()(const t_vect2& x) { WriteVect2ToStream(s, w, x); }
-  void operator()(const t_liste_vect3& x) { x.WriteToStream(s, w, v); }
-  void operator()(const t_Mat_entiers& x) { x.WriteToStream(s); }
-  void operator()(const t_liste_shortInt& x) { x.WriteToStream(s); }
-  void operator()(const t_liste_entiers& x) { x.Ecrire_sur_stream(s); }
-  void operator()(const t_liste_VTKProperties& x) { x.WriteToStream(s, v, w); }
-};
 
 }  // namespace
 
-t_pMeshVTK::t_pMeshVTK()
-    : f_listePoints(std::make_unique<t_liste_vect3>()),
+t_pMeshVTK::t_pMeshVTK(const t_pElt& p_base)
+    : t_blocParcouru(p_base),
+      f_listePoints(std::make_unique<t_liste_vect3>()),
       f_listeElems(std::make_unique<t_Mat_entiers>()),
       f_listeElemsType(std::make_unique<t_liste_shortInt>()),
       f_VTKProperties(std::make_unique<t_liste_VTKProperties>()),
       f_filterValues(std::make_unique<t_liste_entiers>()) {}
 
-t_pMeshVTK::t_pMeshVTK(const t_pMeshVTK& p_source)
-    : t_pElt(p_source),
-      f_filename(p_source.f_filename),
-      f_listePoints(t_liste_vect3::copie(*p_source.f_listePoints)),
-      f_listeElems(t_Mat_entiers::copie(*p_source.f_listeElems)),
-      f_listeElemsType(t_liste_shortInt::copie(*p_source.f_listeElemsType)),
-      f_VTKProperties(p_source.f_VTKProperties->copie()),
-      f_idPropertyDisplayed(p_source.f_idPropertyDisplayed),
-      f_idPropertyForFilter(p_source.f_idPropertyForFilter),
-      f_filterValues(t_liste_entiers::copie(*p_source.f_filterValues)),
-      f_DisplayPropertyAsDirection(p_source.f_DisplayPropertyAsDirection),
-      f_ShowVector(p_source.f_ShowVector),
-      f_InvertColors(p_source.f_InvertColors),
-      f_TypeDisplayRange(p_source.f_TypeDisplayRange),
-      f_ShowOnlyDataInRange(p_source.f_ShowOnlyDataInRange),
-      f_FixedDisplayRange(p_source.f_FixedDisplayRange),
-      f_AutoUpdate(p_source.f_AutoUpdate),
-      f_DisplayDeformedMesh(p_source.f_DisplayDeformedMesh),
-      f_DisplayCenteredVector(p_source.f_DisplayCenteredVector),
-      f_DisplayNormalizedVector(p_source.f_DisplayNormalizedVector),
-      f_flip(p_source.f_flip),
-      f_DimStructuredGrid0(p_source.f_DimStructuredGrid0),
-      f_DimStructuredGrid1(p_source.f_DimStructuredGrid1),
-      f_DimStructuredGrid2(p_source.f_DimStructuredGrid2),
-      f_SmoothMeshFactorDeg(p_source.f_SmoothMeshFactorDeg) {}
+t_pMeshVTK::t_pMeshVTK() : t_pMeshVTK(t_pElt()) {}
+
+t_pMeshVTK::t_pMeshVTK(const t_pMeshVTK& p_source) : t_pMeshVTK(static_cast<const t_pElt&>(p_source)) {
+  parcourirMeshVTK(t_CopieurChampsResultat{}, *this, p_source);
+}
 
 t_pMeshVTK::t_pMeshVTK(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType),
-      f_listePoints(std::make_unique<t_liste_vect3>()),
-      f_listeElems(std::make_unique<t_Mat_entiers>()),
-      f_listeElemsType(std::make_unique<t_liste_shortInt>()),
-      f_VTKProperties(std::make_unique<t_liste_VTKProperties>()),
-      f_filterValues(std::make_unique<t_liste_entiers>()) {
-  parcourirMeshVTK(LecteurMeshVTK{p_stream, p_version, p_reelType}, *this);
+    : t_pMeshVTK(t_pElt(p_stream, p_version, p_reelType)) {
+  parcourirMeshVTK(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 t_pMeshVTK::~t_pMeshVTK() = default;
 
-std::unique_ptr<t_pElt> t_pMeshVTK::get_copy() const { return std::make_unique<t_pMeshVTK>(*this); }
-
-void t_pMeshVTK::DES_InitFromLigneDescription(std::string& /*p_ligne*/) {}
-
-void t_pMeshVTK::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  parcourirMeshVTK(EcrivainMeshVTK{p_stream, p_version, p_reelType}, *this);
+void t_pMeshVTK::EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
+  parcourirMeshVTK(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 // ---- Element
 
 static constexpr const char* kGenreMeshVTK = "MESHVTK";
 
-t_meshVTK::t_meshVTK() { t_meshVTK::InitDefaults(); }
+t_meshVTK::t_meshVTK() : t_repereResultat(/*p_affichageReconstruit=*/true) { t_meshVTK::InitDefaults(); }
 
 t_meshVTK::~t_meshVTK() = default;
 
@@ -265,11 +206,7 @@ void t_meshVTK::InitDefaults() {
 }
 
 void t_meshVTK::InitialiserElement() {
-  f_locked = true;
-  f_genreElt = MESHVTK;
-  f_genre = kGenreMeshVTK;
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  InitialiserResultat(MESHVTK, kGenreMeshVTK);
   if (f_pMeshVTK) SetCouleur(f_pMeshVTK->teinte);
   f_BornesData = {1, -1};
   f_BornesDataVisibles = {1, -1};
@@ -305,11 +242,7 @@ void t_meshVTK::copie(const t_element3D& p_elt) {
   f_BornesDataVisibles = source->f_BornesDataVisibles;
 }
 
-std::unique_ptr<t_element3D> t_meshVTK::get_copy() const {
-  auto copie = std::make_unique<t_meshVTK>();
-  copie->copie(*this);
-  return copie;
-}
+std::unique_ptr<t_element3D> t_meshVTK::get_copy() const { return CopieDe(*this); }
 
 void t_meshVTK::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                    t_ReelTypeEnum p_reelType, const t_CreateNewElement& p_createElement) {
@@ -317,30 +250,6 @@ void t_meshVTK::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version
   f_pMeshVTK = std::make_unique<t_pMeshVTK>(p_stream, p_version, p_reelType);
   InitialiserElement();
   CalculerBornesEtMeshVTK();
-}
-
-void t_meshVTK::ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                       t_ReelTypeEnum p_reelType,
-                                       const t_CreateNewElement& p_createElement) {
-  const int32_t nbConstruits = NbEnfants();
-  t_repere_cplx::ReadChildrenFromStream(p_stream, p_version, p_reelType, p_createElement);
-  while (NbEnfants() > nbConstruits) (void)retirer_element_at_indice(NbEnfants() - 1);
-}
-
-void t_meshVTK::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                  t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_repere_cplx::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pMeshVTK->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-void t_meshVTK::invalider3D() {
-  t_repere_cplx::invalider3D();
-  ReInitFromParams(false);
-}
-
-void t_meshVTK::Recalculer3D() {
-  t_repere_cplx::Recalculer3D();
-  ReInitFromParams(false);
 }
 
 void t_meshVTK::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {

@@ -17,7 +17,9 @@
 
 #include "foundation/ke_decla.h"
 #include "scene/elt3d_complexe.h"
+#include "structure/repere_resultat.h"
 #include "scene/param_block.h"
+#include "structure/bloc_parcouru.h"
 
 class ElementFactory;
 class t_Mat_entiers;
@@ -86,6 +88,8 @@ public:
   // None for an index outside the list.
   t_VTKProperty* ReturnVTKPropertyByIndex(int32_t p_indice) const;
   std::unique_ptr<t_liste_VTKProperties> copie() const;
+  // Replaces the properties by copies of the source's.
+  void TransfererFrom(const t_liste_VTKProperties& p_source);
   // Int32 count, then the properties; the reader empties the list first.
   void LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
@@ -94,7 +98,7 @@ private:
   std::vector<std::unique_ptr<t_VTKProperty>> f_proprietes;
 };
 
-class t_pMeshVTK : public t_pElt {
+class t_pMeshVTK : public t_blocParcouru<t_pMeshVTK> {
 public:
   std::string f_filename;
   std::unique_ptr<t_liste_vect3> f_listePoints;
@@ -133,13 +137,14 @@ public:
   bool Flip() const { return f_flip; }
   void SetFlip(bool p_value) { f_flip = p_value; }
 
-  std::unique_ptr<t_pElt> get_copy() const override;
-  void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
+  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
+
+private:
+  // The base block's fields from p_base, the owned lists empty.
+  explicit t_pMeshVTK(const t_pElt& p_base);
 };
 
-class t_meshVTK : public t_repere_cplx {
+class t_meshVTK : public t_repereResultat {
 public:
   t_meshVTK();
   ~t_meshVTK() override;
@@ -169,17 +174,9 @@ public:
   const t_pElt* GetPElt() const override;
   std::unique_ptr<t_element3D> get_copy() const override;
   void InitDefaults() override;
+  // The display meshes are rebuilt from the data set when it is read.
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
-  // The stored display meshes are read and dropped: the display is rebuilt from the data
-  // set when the data are read, and the stored copies would show twice.
-  void ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
-                              t_ReelTypeEnum p_reelType,
-                              const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void invalider3D() override;
-  void Recalculer3D() override;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // A result mesh does not appear in DES text.
   void Ecrire_DebutDansStringList(TStringList& p_StringList, bool p_includeHiddenMeshes) override;
