@@ -8,20 +8,6 @@
 
 namespace {
 
-using Coefficients2 = natural_spline::Coefficients<2>;
-
-Coefficients2 Depuis(const t_liste_vect2& p_A, const t_liste_reels& p_times) {
-  Coefficients2 k;
-  k.A = p_A.Items();
-  k.t = p_times.Items();
-  return k;
-}
-
-void VersListe(const std::vector<t_vect2>& p_valeurs, std::unique_ptr<t_liste_vect2>& pv_liste) {
-  pv_liste = std::make_unique<t_liste_vect2>();
-  pv_liste->AssignValues(p_valeurs);
-}
-
 // A list copied into this spline's own (created when absent), or freed when the source has none.
 template <class L>
 void CopierListe(const std::unique_ptr<L>& p_source, std::unique_ptr<L>& pv_dest) {
@@ -41,10 +27,7 @@ void T_NaturalSpline2d::RemplirAvec(const t_liste_vect2& p_listePoints) {
   vider();
   const int32_t n = p_listePoints.Count();
   if (n == 0) return;
-  auto times = std::make_unique<t_liste_reels>();
-  times->AssignValues(natural_spline::UniformTimes(n));
-  InitTemps(n - 1, std::move(times));
-  m_akA = t_liste_vect2::copie(p_listePoints);
+  PoserPoints(p_listePoints);
   switch (f_boundaryType) {
     case BT2_CLAMPED: Calc_Coeff_Clamped(); break;
     case BT2_CLOSED: Calc_Coeff_Closed(); break;
@@ -57,14 +40,7 @@ t_vect2 T_NaturalSpline2d::SplinePoint_a(float p_t) {
   const int32_t n = m_akA ? m_akA->Count() : 0;
   if (n == 0) return {0, 0};
   if (n == 1) return m_akA->get_element(0);
-  int32_t i = 0;
-  float dt = 0;
-  TrouverSegment(p_t, i, dt);
-  const t_vect2 A = m_akA->get_element(i), B = m_akB->get_element(i), C = m_akC->get_element(i),
-                D = m_akD->get_element(i);
-  t_vect2 p;
-  for (size_t c = 0; c < 2; ++c) p[c] = ((D[c] * dt + C[c]) * dt + B[c]) * dt + A[c];
-  return p;
+  return PointCubique(p_t);
 }
 
 void T_NaturalSpline2d::vider() {
@@ -117,33 +93,10 @@ void T_NaturalSpline2d::TransfererFrom(const t_Spline& p_source) {
   m_fTMax = source->m_fTMax;
 }
 
-void T_NaturalSpline2d::InitTemps(int32_t n, std::unique_ptr<t_liste_reels> p_times) {
-  m_afTime = std::move(p_times);
-  m_iSegments = n;
-  m_fTMin = m_afTime->GET_valeur(0);
-  m_fTMax = m_afTime->GET_valeur(n);
-  m_afLength.reset();
-  m_afAccumLength.reset();
-}
-
-void T_NaturalSpline2d::Calc_Coeff_Free() {
-  Coefficients2 k = Depuis(*m_akA, *m_afTime);
-  k.Solve(false);
-  VersListe(k.B, m_akB);
-  VersListe(k.C, m_akC);
-  VersListe(k.D, m_akD);
-}
-
-void T_NaturalSpline2d::Calc_Coeff_Clamped() {
-  Coefficients2 k = Depuis(*m_akA, *m_afTime);
-  k.Solve(true);
-  VersListe(k.B, m_akB);
-  VersListe(k.C, m_akC);
-  VersListe(k.D, m_akD);
-}
-
 void T_NaturalSpline2d::Calc_Coeff_Closed() {
-  Coefficients2 k = Depuis(*m_akA, *m_afTime);
+  natural_spline::Coefficients<2> k;
+  k.A = m_akA->Items();
+  k.t = m_afTime->Items();
   const int32_t n = m_iSegments;
   k.C.assign(size_t(n + 1), t_vect2{});
   if (n >= 1) {
@@ -183,13 +136,5 @@ void T_NaturalSpline2d::Calc_Coeff_Closed() {
     }
   }
   k.LinearAndCubicTerms();
-  VersListe(k.B, m_akB);
-  VersListe(k.C, m_akC);
-  VersListe(k.D, m_akD);
-}
-
-void T_NaturalSpline2d::TrouverSegment(float p_t, int32_t& pv_segment, float& pv_dt) const {
-  int segment = 0;
-  natural_spline::FindSegment(m_afTime->Items(), p_t, segment, pv_dt);
-  pv_segment = segment;
+  PoserTermes(k.B, k.C, k.D);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "geometry/natural_spline_data.h"
 #include "geometry/unit_spline.h"
 
 // The end conditions: free ends have no curvature, clamped ends take the end chords as
@@ -13,23 +14,9 @@
 // continuous first and second derivatives.
 enum BoundaryNaturalSplineType2 : uint8_t { BT2_FREE = 0, BT2_CLAMPED = 1, BT2_CLOSED = 2 };
 
-class T_NaturalSpline2d : public t_Spline {
+class T_NaturalSpline2d : public t_Spline, public t_donneesSplineNaturelle<t_vect2, t_liste_vect2> {
 public:
   BoundaryNaturalSplineType2 f_boundaryType;
-  bool f_isOk = false;
-  // The points (constant terms), then the linear, quadratic and cubic terms. C has one
-  // entry more than there are segments.
-  std::unique_ptr<t_liste_vect2> m_akA;
-  std::unique_ptr<t_liste_vect2> m_akB;
-  std::unique_ptr<t_liste_vect2> m_akC;
-  std::unique_ptr<t_liste_vect2> m_akD;
-  int32_t m_iSegments = 0;
-  std::unique_ptr<t_liste_reels> m_afTime;
-  // Never filled; copied along with the spline.
-  std::unique_ptr<t_liste_reels> m_afLength;
-  std::unique_ptr<t_liste_reels> m_afAccumLength;
-  float m_fTMin = 0;
-  float m_fTMax = 0;
 
   explicit T_NaturalSpline2d(BoundaryNaturalSplineType2 eType);
   ~T_NaturalSpline2d() override = default;
@@ -50,9 +37,5 @@ public:
   void TransfererFrom(const t_Spline& p_source) override;
 
 private:
-  void InitTemps(int32_t n, std::unique_ptr<t_liste_reels> p_times);
-  void Calc_Coeff_Free();
-  void Calc_Coeff_Clamped();
   void Calc_Coeff_Closed();
-  void TrouverSegment(float p_t, int32_t& pv_segment, float& pv_dt) const;
 };

@@ -10,25 +10,15 @@
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
 #include "geometry/ke_courbe.h"
+#include "geometry/natural_spline_data.h"
 
 // Free ends have no curvature; clamped ends take the end chords as derivatives. There is
 // no closed solver in 3D: BT_CLOSED is solved as free.
 enum BoundaryNaturalSplineType : uint8_t { BT_FREE = 0, BT_CLAMPED = 1, BT_CLOSED = 2 };
 
-class T_NaturalSpline3d : public t_courbe {
+class T_NaturalSpline3d : public t_courbe, public t_donneesSplineNaturelle<t_vect3, t_liste_vect3> {
 public:
   BoundaryNaturalSplineType f_boundaryType;
-  bool f_isOk = false;
-  std::unique_ptr<t_liste_vect3> m_akA;
-  std::unique_ptr<t_liste_vect3> m_akB;
-  std::unique_ptr<t_liste_vect3> m_akC;
-  std::unique_ptr<t_liste_vect3> m_akD;
-  int32_t m_iSegments = 0;
-  std::unique_ptr<t_liste_reels> m_afTime;
-  std::unique_ptr<t_liste_reels> m_afLength;
-  std::unique_ptr<t_liste_reels> m_afAccumLength;
-  float m_fTMin = 0;
-  float m_fTMax = 0;
 
   explicit T_NaturalSpline3d(BoundaryNaturalSplineType eType);
   ~T_NaturalSpline3d() override;
@@ -44,10 +34,5 @@ public:
   t_vect3 Point_a(float p_t) override;
 
 private:
-  void InitTemps(int32_t n, std::unique_ptr<t_liste_reels> p_times);
-  void SetBornesTemps(float p_min, float p_max);
-  void Calc_Coeff_Free();
-  void Calc_Coeff_Clamped();
-  void TrouverSegment(float p_t, int32_t& pv_segment, float& pv_dt) const;
   void LibererListes();
 };
