@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
+#include "geometry/poles_courbe.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ namespace {
 constexpr const char* kVersionIsPolyline = "14042003";
 constexpr const char* kVersionCourbeParametree = "02092009";
 constexpr const char* kVersionOptionCourbe = "12012016";
-
-// Six reals per pole: nodes 0, 1, 2, x then y.
-constexpr size_t kReelsParPole = 6;
-static_assert(sizeof(t_pole) == kReelsParPole * sizeof(float), "a pole is read as a run of reals");
 
 // The Bézier basis, rows from the cubic term down.
 constexpr double kBaseBezier[4][4] = {{-1, 3, -3, 1}, {3, -6, 3, 0}, {-3, 3, 0, 0}, {1, 0, 0, 0}};
@@ -68,17 +65,9 @@ std::unique_ptr<t_courbe_bezier> t_courbe_bezier::loadfromStream_pse(TStream& p_
                                                                      const t_vect3& p_p2, const t_chaine8& p_version,
                                                                      t_ReelTypeEnum p_reelType) {
   auto courbe = std::make_unique<t_courbe_bezier>(p_p1, p_p2, VectDirDepuisCorde(p_p1, p_p2));
-  const int32_t n = ReadIntegerFromStream(p_stream);
-  CheckStreamCount(p_stream, n, int64_t(kReelsParPole * ReelSize(p_reelType)));
-  // The two poles of the new curve are read whatever the count says.
-  for (int32_t k = 0; k < 2; ++k)
-    ReadReelsFromStream(p_stream, p_reelType, courbe->f_listepoles.get(k)->P[0].data(), kReelsParPole);
-  for (int32_t k = 2; k < n; ++k) {
-    auto pole = std::make_unique<t_pole>();
-    ReadReelsFromStream(p_stream, p_reelType, pole->P[0].data(), kReelsParPole);
-    courbe->f_listepoles.ajouter(std::move(pole));
-    courbe->f_ListeCourbes.ajouter(std::make_unique<t_Element>());
-  }
+  // One segment more per pole past the two of the new curve.
+  const int32_t n = LirePoles(p_stream, p_reelType, courbe->f_listepoles);
+  for (int32_t k = 2; k < n; ++k) courbe->f_ListeCourbes.ajouter(std::make_unique<t_Element>());
   if (VersionPosterieureA(kVersionIsPolyline, p_version)) courbe->f_IsPolyLine = ReadBooleanFromStream(p_stream);
   if (VersionPosterieureA(kVersionCourbeParametree, p_version))
     courbe->f_CourbeParametree = ReadBooleanFromStream(p_stream);
@@ -90,11 +79,7 @@ std::unique_ptr<t_courbe_bezier> t_courbe_bezier::loadfromStream_pse(TStream& p_
 
 ptr_pole t_courbe_bezier::Creer_pole() {
   static std::minstd_rand hasard;
-  auto pole = std::make_unique<t_pole>();
-  for (t_vect2& nd : pole->P)
-    for (float& v : nd) v = float(hasard() % 65536u) / 65536.0f;
-  ptr_pole p = pole.get();
-  f_listepoles.ajouter(std::move(pole));
+  ptr_pole p = AjouterPoleHasard(f_listepoles, hasard);
   TestValiditePoles();
   return p;
 }
@@ -335,15 +320,11 @@ void t_courbe_bezier::SetoptionCourbe(uint8_t p_valeur) {
   invalider_courbe();
 }
 
-void t_courbe_bezier::ecrire_sur_disque(TStream& p_fichier) const {
-  WriteIntegerToStream(p_fichier, NbPoles());
-  for (const auto& pole : f_listepoles.Items()) WriteReelsToStream(p_fichier, rtSingle, pole->P[0].data(), kReelsParPole);
-}
+void t_courbe_bezier::ecrire_sur_disque(TStream& p_fichier) const { EcrirePoles(p_fichier, rtSingle, f_listepoles); }
 
 void t_courbe_bezier::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
                                         t_ReelTypeEnum p_reelType) const {
-  WriteIntegerToStream(p_stream, NbPoles());
-  for (const auto& pole : f_listepoles.Items()) WriteReelsToStream(p_stream, p_reelType, pole->P[0].data(), kReelsParPole);
+  EcrirePoles(p_stream, p_reelType, f_listepoles);
   if (VersionPosterieureA(kVersionIsPolyline, p_version)) WriteBooleanToStream(p_stream, f_IsPolyLine);
   if (VersionPosterieureA(kVersionCourbeParametree, p_version)) WriteBooleanToStream(p_stream, f_CourbeParametree);
   if (VersionPosterieureA(kVersionOptionCourbe, p_version)) WriteByteToStream(p_stream, f_optionCourbe);
@@ -423,8 +404,7 @@ int32_t t_courbe_bezier::diviser(float p_Temps) {
 void t_courbe_bezier::etirer(const t_vect3& p_point1, const t_vect3& p_point2) {
   const float s = FacteurEtirement(p_point1, p_point2);
   PlacerExtremitesEtirees(p_point1, p_point2, s);
-  for (const auto& pole : f_listepoles.Items())
-    for (t_vect2& nd : pole->P) nd[1] = float(double(nd[1]) / s);
+  DiviserProfondeurs(f_listepoles, s);
   invalider_courbe();
 }
 
@@ -435,17 +415,7 @@ void t_courbe_bezier::inverser() {
   set_point_controle(kIdPointFin, p0);
   set_point_controle(kIdTangenteDebut, p4);
   set_point_controle(kIdTangenteFin, p3);
-  const int32_t n = NbPoles();
-  std::vector<t_pole> anciens;
-  anciens.reserve(size_t(n));
-  for (const auto& pole : f_listepoles.Items()) anciens.push_back(*pole);
-  for (int32_t k = 1; k <= n - 2; ++k) {
-    const t_pole& source = anciens[size_t(n - 1 - k)];
-    for (int32_t nd = 0; nd < 3; ++nd) {
-      const t_vect2& q = source.P[size_t(2 - nd)];
-      Noeud(k, nd) = {std::clamp(1 - q[0], 0.0f, 1.0f), -q[1]};
-    }
-  }
+  InverserPolesInterieurs(f_listepoles, /*p_noeudsPermutes=*/true);
   invalider_courbe();
 }
 
@@ -463,8 +433,5 @@ void t_courbe_bezier::invalider_courbe() {
 
 void t_courbe_bezier::recopierValeurs(const t_courbe& p_courbe) {
   t_courbe::recopierValeurs(p_courbe);
-  auto* source = dynamic_cast<const t_courbe_bezier*>(&p_courbe);
-  if (!source || source == this) return;
-  vider();
-  remplir(*source);
+  RecopierPoles(*this, p_courbe);
 }

@@ -12,6 +12,7 @@
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_courbe_cubik.h"
 #include "geometry/ke_courbe_interpolation.h"
+#include "geometry/poles_courbe.h"
 #include "geometry/unit_natural_spline_2d.h"
 #include "geometry/unit_spline.h"
 
@@ -21,7 +22,6 @@ namespace {
 constexpr const char* kVersionPoles = "020598";
 constexpr const char* kVersionCourbeParametreeCourbeSpolaire = "02092009";
 constexpr const char* kVersionOptionCourbeCourbeSpolaire = "23052017";
-constexpr int32_t kReelsParPoleCourbeSpolaire = 6;
 constexpr int32_t kPasIdPolesCourbeSpolaire = 10;
 constexpr int32_t kNdNoeudCourbeSpolaire = 1;
 // A Bézier curve of fewer poles gives its deepest point among this many intervals.
@@ -47,15 +47,7 @@ std::unique_ptr<t_courbe_spolaire> t_courbe_spolaire::loadfromStream_pse(TStream
   auto courbe = std::make_unique<t_courbe_spolaire>(p_p1, p_p2, VectDirDepuisCorde(p_p1, p_p2));
   // Records of the first format hold no poles: the curve stays the straight chord.
   if (VersionPosterieureA(kVersionPoles, p_version)) {
-    const int32_t n = ReadIntegerFromStream(p_stream);
-    CheckStreamCount(p_stream, n, int64_t(kReelsParPoleCourbeSpolaire * ReelSize(p_reelType)));
-    for (int32_t k = 0; k < 2; ++k)
-      ReadReelsFromStream(p_stream, p_reelType, courbe->f_listepoles.get(k)->P[0].data(), kReelsParPoleCourbeSpolaire);
-    for (int32_t k = 2; k < n; ++k) {
-      auto pole = std::make_unique<t_pole>();
-      ReadReelsFromStream(p_stream, p_reelType, pole->P[0].data(), kReelsParPoleCourbeSpolaire);
-      courbe->f_listepoles.ajouter(std::move(pole));
-    }
+    LirePoles(p_stream, p_reelType, courbe->f_listepoles);
   }
   if (VersionPosterieureA(kVersionCourbeParametreeCourbeSpolaire, p_version))
     courbe->f_CourbeParametree = ReadBooleanFromStream(p_stream);
@@ -114,12 +106,7 @@ void t_courbe_spolaire::SetRho(float p_valeur) {
 
 ptr_pole t_courbe_spolaire::Creer_pole() {
   static std::minstd_rand hasard;
-  auto pole = std::make_unique<t_pole>();
-  for (t_vect2& nd : pole->P)
-    for (float& v : nd) v = float(hasard() % 65536u) / 65536.0f;
-  ptr_pole p = pole.get();
-  f_listepoles.ajouter(std::move(pole));
-  return p;
+  return AjouterPoleHasard(f_listepoles, hasard);
 }
 
 ptr_pole t_courbe_spolaire::Insert_pole(int32_t p_rang) {
@@ -152,19 +139,11 @@ void t_courbe_spolaire::remplir(const t_courbe_spolaire& p_courbe) {
 
 // ---- Records
 
-void t_courbe_spolaire::ecrire_sur_disque(TStream& p_fichier) const {
-  WriteIntegerToStream(p_fichier, NbPoles());
-  for (const auto& pole : f_listepoles.Items())
-    WriteReelsToStream(p_fichier, rtSingle, pole->P[0].data(), kReelsParPoleCourbeSpolaire);
-}
+void t_courbe_spolaire::ecrire_sur_disque(TStream& p_fichier) const { EcrirePoles(p_fichier, rtSingle, f_listepoles); }
 
 void t_courbe_spolaire::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
                                           t_ReelTypeEnum p_reelType) const {
-  if (VersionPosterieureA(kVersionPoles, p_version)) {
-    WriteIntegerToStream(p_stream, NbPoles());
-    for (const auto& pole : f_listepoles.Items())
-      WriteReelsToStream(p_stream, p_reelType, pole->P[0].data(), kReelsParPoleCourbeSpolaire);
-  }
+  if (VersionPosterieureA(kVersionPoles, p_version)) EcrirePoles(p_stream, p_reelType, f_listepoles);
   if (VersionPosterieureA(kVersionCourbeParametreeCourbeSpolaire, p_version)) WriteBooleanToStream(p_stream, f_CourbeParametree);
   if (VersionPosterieureA(kVersionOptionCourbeCourbeSpolaire, p_version)) WriteByteToStream(p_stream, f_optionCourbe);
 }
@@ -319,8 +298,7 @@ int32_t t_courbe_spolaire::diviser(float p_Temps) {
 void t_courbe_spolaire::etirer(const t_vect3& p_point1, const t_vect3& p_point2) {
   const float s = FacteurEtirement(p_point1, p_point2);
   PlacerExtremitesEtirees(p_point1, p_point2, s);
-  for (const auto& pole : f_listepoles.Items())
-    for (t_vect2& nd : pole->P) nd[1] = float(double(nd[1]) / s);
+  DiviserProfondeurs(f_listepoles, s);
   invalider_courbe();
 }
 
@@ -328,17 +306,7 @@ void t_courbe_spolaire::inverser() {
   const t_vect2 p0 = get_point_controle(kIdPointDebut), p2 = get_point_controle(kIdPointFin);
   set_point_controle(kIdPointDebut, p2);
   set_point_controle(kIdPointFin, p0);
-  const int32_t n = NbPoles();
-  std::vector<t_pole> anciens;
-  anciens.reserve(size_t(n));
-  for (const auto& pole : f_listepoles.Items()) anciens.push_back(*pole);
-  for (int32_t k = 1; k <= n - 2; ++k) {
-    const t_pole& source = anciens[size_t(n - 1 - k)];
-    for (int32_t nd = 0; nd < 3; ++nd) {
-      const t_vect2& q = source.P[size_t(nd)];
-      Noeud(k, nd) = {std::clamp(1 - q[0], 0.0f, 1.0f), -q[1]};
-    }
-  }
+  InverserPolesInterieurs(f_listepoles, /*p_noeudsPermutes=*/false);
   invalider_courbe();
 }
 
@@ -352,8 +320,5 @@ void t_courbe_spolaire::InsererPoint(const t_vect2& p_point, int32_t p_indice) {
 
 void t_courbe_spolaire::recopierValeurs(const t_courbe& p_courbe) {
   t_courbe::recopierValeurs(p_courbe);
-  auto* source = dynamic_cast<const t_courbe_spolaire*>(&p_courbe);
-  if (!source || source == this) return;
-  vider();
-  remplir(*source);
+  RecopierPoles(*this, p_courbe);
 }

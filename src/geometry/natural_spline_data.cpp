@@ -35,19 +35,20 @@ void t_donneesSplineNaturelle<V, L>::InitTemps(int32_t n, std::unique_ptr<t_list
 
 template <class V, class L>
 void t_donneesSplineNaturelle<V, L>::Calc_Coeff_Free() {
-  natural_spline::Coefficients<std::tuple_size_v<V>> k;
-  k.A = m_akA->Items();
-  k.t = m_afTime->Items();
-  k.Solve(false);
-  PoserTermes(k.B, k.C, k.D);
+  ResoudreTermes(/*p_clamped=*/false);
 }
 
 template <class V, class L>
 void t_donneesSplineNaturelle<V, L>::Calc_Coeff_Clamped() {
+  ResoudreTermes(/*p_clamped=*/true);
+}
+
+template <class V, class L>
+void t_donneesSplineNaturelle<V, L>::ResoudreTermes(bool p_clamped) {
   natural_spline::Coefficients<std::tuple_size_v<V>> k;
   k.A = m_akA->Items();
   k.t = m_afTime->Items();
-  k.Solve(true);
+  k.Solve(p_clamped);
   PoserTermes(k.B, k.C, k.D);
 }
 

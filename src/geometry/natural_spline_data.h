@@ -40,6 +40,10 @@ protected:
   void TrouverSegment(float p_t, int32_t& pv_segment, float& pv_dt) const;
   // The cubic of the segment of p_t (from two points on); the end points beyond [0, 1].
   V PointCubique(float p_t) const;
+
+private:
+  // B, C and D through the points, with clamped or free ends.
+  void ResoudreTermes(bool p_clamped);
 };
 
 extern template class t_donneesSplineNaturelle<t_vect2, t_liste_vect2>;
