@@ -96,39 +96,7 @@ void t_zoneResultat::WriteToStream(TStream& p_stream, const t_chaine8& /*p_versi
   WriteStringToStream(p_stream, f_solutionTime);
 }
 
-t_zoneResultat* t_listeZoneResultat::get_element(int32_t p_indice) const {
-  if (p_indice < 0 || p_indice >= Count()) return nullptr;
-  return f_zones[size_t(p_indice)].get();
-}
-
-int32_t t_listeZoneResultat::ajouter(std::unique_ptr<t_zoneResultat> p_zone) {
-  f_zones.push_back(std::move(p_zone));
-  return Count() - 1;
-}
-
-std::unique_ptr<t_listeZoneResultat> t_listeZoneResultat::copie() const {
-  auto l = std::make_unique<t_listeZoneResultat>();
-  l->TransfererFrom(*this);
-  return l;
-}
-
-void t_listeZoneResultat::TransfererFrom(const t_listeZoneResultat& p_source) {
-  if (&p_source != this) f_zones = CopierListeEnregistrements(p_source.f_zones);
-}
-
-// The smallest zone record: empty name (8), three counts (12), an empty matrix (4), the
-// colour (4), the flag (1) and an empty solution time (8).
-static constexpr int64_t kTailleMinZoneTecplot = 37;
-
-void t_listeZoneResultat::LoadFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                         t_ReelTypeEnum p_reelType) {
-  LireListeEnregistrements(p_stream, f_zones, p_version, p_reelType, kTailleMinZoneTecplot);
-}
-
-void t_listeZoneResultat::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                        t_ReelTypeEnum p_reelType) const {
-  EcrireListeEnregistrements(p_stream, f_zones, p_version, p_reelType);
-}
+template class t_listeResultats<t_zoneResultat, t_listeZoneResultat, kTailleMinZoneTecplot>;
 
 // ---- Parameter record
 

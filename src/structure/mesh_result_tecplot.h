@@ -18,6 +18,7 @@
 #include "structure/repere_resultat.h"
 #include "scene/param_block.h"
 #include "structure/bloc_parcouru.h"
+#include "structure/liste_resultats.h"
 
 class ElementFactory;
 class TStringList;
@@ -57,25 +58,14 @@ public:
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 };
 
-class t_listeZoneResultat {
+// The smallest zone record: empty name (8), three counts (12), an empty matrix (4), the
+// colour (4), the flag (1) and an empty solution time (8).
+inline constexpr int64_t kTailleMinZoneTecplot = 37;
+
+class t_listeZoneResultat : public t_listeResultats<t_zoneResultat, t_listeZoneResultat, kTailleMinZoneTecplot> {
 public:
-  t_listeZoneResultat() = default;
-  t_listeZoneResultat(const t_listeZoneResultat&) = delete;
-  t_listeZoneResultat& operator=(const t_listeZoneResultat&) = delete;
-
-  int32_t Count() const { return int32_t(f_zones.size()); }
-  t_zoneResultat* get_element(int32_t p_indice) const;
-  int32_t ajouter(std::unique_ptr<t_zoneResultat> p_zone);
-  void vider() { f_zones.clear(); }
-  std::unique_ptr<t_listeZoneResultat> copie() const;
-  // Replaces the zones by copies of the source's.
-  void TransfererFrom(const t_listeZoneResultat& p_source);
-  // Int32 count, then the zones; the reader empties the list first.
-  void LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
-
-private:
-  std::vector<std::unique_ptr<t_zoneResultat>> f_zones;
+  // None outside the list.
+  t_zoneResultat* get_element(int32_t p_indice) const { return element(p_indice); }
 };
 
 // Display modes of f_DisplayPropertyMode.

@@ -91,45 +91,13 @@ void t_VTKProperty::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   f_DataTensorExtracted->WriteToStream(p_stream, p_reelType, p_version);
 }
 
-int32_t t_liste_VTKProperties::ajouter(std::unique_ptr<t_VTKProperty> p_propriete) {
-  f_proprietes.push_back(std::move(p_propriete));
-  return Count() - 1;
-}
-
 t_VTKProperty* t_liste_VTKProperties::ReturnVTKProperty(const std::string& p_nom) const {
-  for (const auto& p : f_proprietes)
+  for (const auto& p : f_items)
     if (p && AnsiSameText(p->f_PropertyName, p_nom)) return p.get();
   return nullptr;
 }
 
-t_VTKProperty* t_liste_VTKProperties::ReturnVTKPropertyByIndex(int32_t p_indice) const {
-  if (p_indice < 0 || p_indice >= Count()) return nullptr;
-  return f_proprietes[size_t(p_indice)].get();
-}
-
-std::unique_ptr<t_liste_VTKProperties> t_liste_VTKProperties::copie() const {
-  auto l = std::make_unique<t_liste_VTKProperties>();
-  l->TransfererFrom(*this);
-  return l;
-}
-
-void t_liste_VTKProperties::TransfererFrom(const t_liste_VTKProperties& p_source) {
-  if (&p_source != this) f_proprietes = CopierListeEnregistrements(p_source.f_proprietes);
-}
-
-// The smallest property record: an empty name (8), the type (1), an empty real list (4)
-// and three empty Int64-counted lists (24).
-static constexpr int64_t kTailleMinProprieteVTK = 37;
-
-void t_liste_VTKProperties::LoadFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                           t_ReelTypeEnum p_reelType) {
-  LireListeEnregistrements(p_stream, f_proprietes, p_version, p_reelType, kTailleMinProprieteVTK);
-}
-
-void t_liste_VTKProperties::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                          t_ReelTypeEnum p_reelType) const {
-  EcrireListeEnregistrements(p_stream, f_proprietes, p_version, p_reelType);
-}
+template class t_listeResultats<t_VTKProperty, t_liste_VTKProperties, kTailleMinProprieteVTK>;
 
 // ---- Parameter record
 

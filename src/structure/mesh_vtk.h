@@ -20,6 +20,7 @@
 #include "structure/repere_resultat.h"
 #include "scene/param_block.h"
 #include "structure/bloc_parcouru.h"
+#include "structure/liste_resultats.h"
 
 class ElementFactory;
 class t_Mat_entiers;
@@ -74,28 +75,16 @@ public:
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 };
 
-class t_liste_VTKProperties {
-public:
-  t_liste_VTKProperties() = default;
-  t_liste_VTKProperties(const t_liste_VTKProperties&) = delete;
-  t_liste_VTKProperties& operator=(const t_liste_VTKProperties&) = delete;
+// The smallest property record: an empty name (8), the type (1), an empty real list (4)
+// and three empty Int64-counted lists (24).
+inline constexpr int64_t kTailleMinProprieteVTK = 37;
 
-  int32_t Count() const { return int32_t(f_proprietes.size()); }
-  int32_t ajouter(std::unique_ptr<t_VTKProperty> p_propriete);
-  void vider() { f_proprietes.clear(); }
+class t_liste_VTKProperties : public t_listeResultats<t_VTKProperty, t_liste_VTKProperties, kTailleMinProprieteVTK> {
+public:
   // The first property of that name, case ignored; none when there is none.
   t_VTKProperty* ReturnVTKProperty(const std::string& p_nom) const;
   // None for an index outside the list.
-  t_VTKProperty* ReturnVTKPropertyByIndex(int32_t p_indice) const;
-  std::unique_ptr<t_liste_VTKProperties> copie() const;
-  // Replaces the properties by copies of the source's.
-  void TransfererFrom(const t_liste_VTKProperties& p_source);
-  // Int32 count, then the properties; the reader empties the list first.
-  void LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
-
-private:
-  std::vector<std::unique_ptr<t_VTKProperty>> f_proprietes;
+  t_VTKProperty* ReturnVTKPropertyByIndex(int32_t p_indice) const { return element(p_indice); }
 };
 
 class t_pMeshVTK : public t_blocParcouru<t_pMeshVTK> {

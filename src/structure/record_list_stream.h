@@ -42,3 +42,29 @@ std::vector<std::unique_ptr<R>> CopierListeEnregistrements(const std::vector<std
   for (const auto& r : p_liste) copie.push_back(r ? r->copie() : nullptr);
   return copie;
 }
+
+#include "structure/liste_resultats.h"
+
+template <class R, class Liste, int64_t TailleMin>
+std::unique_ptr<Liste> t_listeResultats<R, Liste, TailleMin>::copie() const {
+  auto l = std::make_unique<Liste>();
+  l->TransfererFrom(*this);
+  return l;
+}
+
+template <class R, class Liste, int64_t TailleMin>
+void t_listeResultats<R, Liste, TailleMin>::TransfererFrom(const t_listeResultats& p_source) {
+  if (&p_source != this) f_items = CopierListeEnregistrements(p_source.f_items);
+}
+
+template <class R, class Liste, int64_t TailleMin>
+void t_listeResultats<R, Liste, TailleMin>::LoadFromStream(TStream& p_stream, const t_chaine8& p_version,
+                                                           t_ReelTypeEnum p_reelType) {
+  LireListeEnregistrements(p_stream, f_items, p_version, p_reelType, TailleMin);
+}
+
+template <class R, class Liste, int64_t TailleMin>
+void t_listeResultats<R, Liste, TailleMin>::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                                                          t_ReelTypeEnum p_reelType) const {
+  EcrireListeEnregistrements(p_stream, f_items, p_version, p_reelType);
+}
