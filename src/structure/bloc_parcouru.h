@@ -13,6 +13,7 @@ template <class Kind, class Base = t_pElt>
 class t_blocParcouru : public Base {
 public:
   using Base::Base;
+  t_blocParcouru() = default;
   // The base block's fields from p_base (a copy constructor is not inherited).
   explicit t_blocParcouru(const t_pElt& p_base) : Base(p_base) {}
 

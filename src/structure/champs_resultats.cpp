@@ -74,3 +74,20 @@ void t_EcrivainChampsResultat::operator()(const t_liste_liste_polygone_2d& x) co
   x.Ecrire_sur_stream_Extended(s, v);
 }
 void t_EcrivainChampsResultat::operator()(const t_liste_liste_polygone_3d& x) const { x.WriteToStream(s, w, v); }
+
+// ---- Resetting
+
+void t_RazeurChampsResultat::operator()(TStringList& x) const { x.Clear(); }
+void t_RazeurChampsResultat::operator()(t_liste_entiers& x) const { x.vider(); }
+void t_RazeurChampsResultat::operator()(t_liste_vect2& x) const { x.vider(); }
+void t_RazeurChampsResultat::operator()(t_liste_vect3& x) const { x.vider(); }
+void t_RazeurChampsResultat::operator()(t_liste_vect4& x) const { x.vider(); }
+void t_RazeurChampsResultat::operator()(t_liste_vect5& x) const { x.vider(); }
+void t_RazeurChampsResultat::operator()(t_liste_Boolean& x) const { x.vider(); }
+void t_RazeurChampsResultat::operator()(t_liste_reels& x) const { x.vider(); }
+void t_RazeurChampsResultat::operator()(t_liste_liste_reels& x) const { x.vider(); }
+void t_RazeurChampsResultat::operator()(t_matrice& x) const { x.Set_matrice_nulle(); }
+void t_RazeurChampsResultat::operator()(t_liste_polygone_2d& x) const { x.vider(); }
+void t_RazeurChampsResultat::operator()(t_liste_liste_polygone_2d& x) const { x.vider(); }
+void t_RazeurChampsResultat::operator()(t_liste_liste_polygone_3d& x) const { x.vider(); }
+void t_RazeurChampsResultat::operator()(t_CST_Trimming& x) const { x.Vider(); }

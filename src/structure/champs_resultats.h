@@ -28,6 +28,9 @@ class t_liste_vect3;
 class t_liste_vect4;
 class t_liste_vect5;
 class t_matrice;
+class t_CST_Trimming;
+template <class R>
+class t_resultsList;
 
 struct t_LecteurChampsResultat {
   TStream& s;
@@ -97,6 +100,33 @@ struct t_EcrivainChampsResultat {
     requires requires(const R& r, TStream& s, const t_chaine8& v, t_ReelTypeEnum w) { r.WriteToStream(s, v, w); }
   void operator()(const R& x) const {
     x.WriteToStream(s, v, w);
+  }
+};
+
+// Sets each field to zero, false or empty; a matrix keeps its size with every value 0.
+struct t_RazeurChampsResultat {
+  void operator()(float& x) const { x = 0; }
+  void operator()(int32_t& x) const { x = 0; }
+  void operator()(bool& x) const { x = false; }
+  void operator()(std::string& x) const { x.clear(); }
+  void operator()(t_vect3& x) const { x = {}; }
+  void operator()(TStringList& x) const;
+  void operator()(t_liste_entiers& x) const;
+  void operator()(t_liste_vect2& x) const;
+  void operator()(t_liste_vect3& x) const;
+  void operator()(t_liste_vect4& x) const;
+  void operator()(t_liste_vect5& x) const;
+  void operator()(t_liste_Boolean& x) const;
+  void operator()(t_liste_reels& x) const;
+  void operator()(t_liste_liste_reels& x) const;
+  void operator()(t_matrice& x) const;
+  void operator()(t_liste_polygone_2d& x) const;
+  void operator()(t_liste_liste_polygone_2d& x) const;
+  void operator()(t_liste_liste_polygone_3d& x) const;
+  void operator()(t_CST_Trimming& x) const;
+  template <class R>
+  void operator()(t_resultsList<R>& x) const {
+    x.vider();
   }
 };
 

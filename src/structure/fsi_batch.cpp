@@ -9,6 +9,7 @@
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "scene/element_factory.h"
+#include "structure/champs_resultats.h"
 
 // ---- Log of the computations
 
@@ -148,15 +149,25 @@ bool memesDossiersBatch(std::string a, std::string b) {
 
 t_pFSIBatchResultsSet::t_pFSIBatchResultsSet() = default;
 
-t_pFSIBatchResultsSet::t_pFSIBatchResultsSet(const t_pFSIBatchResultsSet& p_source) : t_pElt(p_source) {
+namespace {
+
+// The record after the base block; the same walk reads and writes.
+template <class Visiteur, class... Bloc>
+void parcourirBatch(Visiteur&& v, Bloc&... b) {
+  v(b.BatchFilename...);
+  v(b.chemin...);
+}
+
+}  // namespace
+
+t_pFSIBatchResultsSet::t_pFSIBatchResultsSet(const t_pFSIBatchResultsSet& p_source) : t_blocParcouru(p_source) {
   copie(p_source);
 }
 
 t_pFSIBatchResultsSet::t_pFSIBatchResultsSet(TStream& p_stream, const t_chaine8& p_version,
                                              t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
-  BatchFilename = ReadStringFromStream(p_stream);
-  chemin = ReadStringFromStream(p_stream);
+    : t_blocParcouru(p_stream, p_version, p_reelType) {
+  parcourirBatch(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 t_pFSIBatchResultsSet::~t_pFSIBatchResultsSet() = default;
@@ -188,10 +199,6 @@ void t_pFSIBatchResultsSet::copie(const t_pFSIBatchResultsSet& p_source) {
   }
 }
 
-std::unique_ptr<t_pElt> t_pFSIBatchResultsSet::get_copy() const {
-  return std::make_unique<t_pFSIBatchResultsSet>(*this);
-}
-
 void t_pFSIBatchResultsSet::DES_InitFromLigneDescription(std::string& p_ligne) {
   CouperAvantParenthese(p_ligne);
   const std::string nomFichier = LireJetonParentheses(p_ligne);
@@ -203,11 +210,9 @@ void t_pFSIBatchResultsSet::DES_InitFromLigneDescription(std::string& p_ligne) {
     BatchFilename = nomFichier;
 }
 
-void t_pFSIBatchResultsSet::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                          t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  WriteStringToStream(p_stream, BatchFilename);
-  WriteStringToStream(p_stream, chemin);
+void t_pFSIBatchResultsSet::EcrireChamps(TStream& p_stream, const t_chaine8& p_version,
+                                         t_ReelTypeEnum p_reelType) const {
+  parcourirBatch(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
 // ---- Element

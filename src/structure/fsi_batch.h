@@ -13,6 +13,7 @@
 #include "foundation/list_base.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
+#include "structure/bloc_parcouru.h"
 
 class ElementFactory;
 class TStringList;
@@ -153,7 +154,7 @@ public:
   void TransfererFrom(const t_FSIVariableList& p_source);
 };
 
-class t_pFSIBatchResultsSet : public t_pElt {
+class t_pFSIBatchResultsSet : public t_blocParcouru<t_pFSIBatchResultsSet> {
 public:
   std::string BatchFilename;
   std::string chemin;
@@ -170,11 +171,9 @@ public:
   // The base copy, both texts; the source's variable list copied into this one's (made
   // when absent), or this one's freed when the source has none.
   void copie(const t_pFSIBatchResultsSet& p_source);
-  std::unique_ptr<t_pElt> get_copy() const override;
   // BatchFilename from the token after the first "(", joined to chemin.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
+  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 };
 
 class t_FSIBatchResultsSet : public t_repere_cplx {

@@ -18,30 +18,6 @@
 
 namespace {
 
-// Sets each field to zero, false or empty; the beam table keeps its size.
-struct Razeur {
-  void operator()(float& x) { x = 0; }
-  void operator()(int32_t& x) { x = 0; }
-  void operator()(bool& x) { x = false; }
-  void operator()(std::string& x) { x.clear(); }
-  void operator()(t_vect3& x) { x = {}; }
-  void operator()(TStringList& x) { x.Clear(); }
-  void operator()(t_liste_vect2& x) { x.vider(); }
-  void operator()(t_liste_vect3& x) { x.vider(); }
-  void operator()(t_liste_vect4& x) { x.vider(); }
-  void operator()(t_liste_vect5& x) { x.vider(); }
-  void operator()(t_liste_Boolean& x) { x.vider(); }
-  void operator()(t_liste_reels& x) { x.vider(); }
-  void operator()(t_liste_liste_reels& x) { x.vider(); }
-  void operator()(t_matrice& x) { x.Set_matrice_nulle(); }
-  void operator()(t_liste_polygone_2d& x) { x.vider(); }
-  void operator()(t_liste_liste_polygone_2d& x) { x.vider(); }
-  void operator()(t_liste_liste_polygone_3d& x) { x.vider(); }
-  void operator()(t_CST_Trimming& x) { x.Vider(); }
-  template <class R>
-  void operator()(t_resultsList<R>& x) { x.vider(); }
-};
-
 // ---- The walks, fields in stream order
 
 template <class F, class... R>
@@ -205,7 +181,7 @@ t_FSIInputs::t_FSIInputs() : f_CST_Trimming(std::make_unique<t_CST_Trimming>()) 
 t_FSIInputs::~t_FSIInputs() = default;
 
 void t_FSIInputs::RAZ() {
-  parcourirEntrees(Razeur{}, *this);
+  parcourirEntrees(t_RazeurChampsResultat{}, *this);
   f_BoatLengthFeet = kBoatLengthFeetDefaut;
   f_windGradientPowerCoef = 0;
   f_windAnemometerHeight = 0;
@@ -236,7 +212,7 @@ t_cableResults::t_cableResults() : f_polyCR3D(std::make_unique<t_polygone_3d>())
 
 t_cableResults::~t_cableResults() = default;
 
-void t_cableResults::RAZ() { parcourirCable(Razeur{}, *this); }
+void t_cableResults::RAZ() { parcourirCable(t_RazeurChampsResultat{}, *this); }
 
 void t_cableResults::TransfererFrom(const t_cableResults& p_source) {
   if (&p_source != this) parcourirCable(t_CopieurChampsResultat{}, *this, p_source);
@@ -364,7 +340,7 @@ t_FSINumericalResults::t_FSINumericalResults()
 t_FSINumericalResults::~t_FSINumericalResults() = default;
 
 void t_FSINumericalResults::RAZ() {
-  parcourirResultats(Razeur{}, *this);
+  parcourirResultats(t_RazeurChampsResultat{}, *this);
   f_indiceSinvelCLRPt = -1;
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/stream_primitives.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
+#include "structure/champs_resultats.h"
 
 namespace {
 
@@ -153,39 +154,31 @@ t_CST_Trimming::t_CST_Trimming()
 
 t_CST_Trimming::~t_CST_Trimming() = default;
 
-void t_CST_Trimming::Vider() {
-  f_entete->Clear();
-  f_listeTrimmingCableId->Clear();
-  f_listeTrimmingCableModelId->Clear();
-  f_listeTrimmingMode->vider();
-  f_listeTrimmingValue->vider();
-  f_listeTrimmingValueDelta->vider();
+namespace {
+
+// The record's fields in stream order; the same walk resets, copies, reads and writes.
+template <class Visiteur, class... T>
+void parcourirTrimming(Visiteur&& v, T&... t) {
+  v(*t.f_entete...);
+  v(*t.f_listeTrimmingCableId...);
+  v(*t.f_listeTrimmingCableModelId...);
+  v(*t.f_listeTrimmingMode...);
+  v(*t.f_listeTrimmingValue...);
+  v(*t.f_listeTrimmingValueDelta...);
 }
+
+}  // namespace
+
+void t_CST_Trimming::Vider() { parcourirTrimming(t_RazeurChampsResultat{}, *this); }
 
 void t_CST_Trimming::TransfererFrom(const t_CST_Trimming& p_source) {
-  if (&p_source == this) return;
-  *f_entete = *p_source.f_entete;
-  *f_listeTrimmingCableId = *p_source.f_listeTrimmingCableId;
-  *f_listeTrimmingCableModelId = *p_source.f_listeTrimmingCableModelId;
-  f_listeTrimmingMode->transfererFrom(*p_source.f_listeTrimmingMode);
-  f_listeTrimmingValue->transfererFrom(*p_source.f_listeTrimmingValue);
-  f_listeTrimmingValueDelta->transfererFrom(*p_source.f_listeTrimmingValueDelta);
+  if (&p_source != this) parcourirTrimming(t_CopieurChampsResultat{}, *this, p_source);
 }
 
-void t_CST_Trimming::LoadFromStream(TStream& p_stream, const t_chaine8&, t_ReelTypeEnum p_reelType) {
-  LireStringListRemplacee(*f_entete, p_stream);
-  LireStringListRemplacee(*f_listeTrimmingCableId, p_stream);
-  LireStringListRemplacee(*f_listeTrimmingCableModelId, p_stream);
-  f_listeTrimmingMode->Lire_Stream(p_stream);
-  f_listeTrimmingValue->Lire_Stream(p_stream, p_reelType);
-  f_listeTrimmingValueDelta->Lire_Stream(p_stream, p_reelType);
+void t_CST_Trimming::LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
+  parcourirTrimming(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
 
-void t_CST_Trimming::WriteToStream(TStream& p_stream, const t_chaine8&, t_ReelTypeEnum p_reelType) const {
-  EcrireObjetDansStream(*f_entete, p_stream);
-  EcrireObjetDansStream(*f_listeTrimmingCableId, p_stream);
-  EcrireObjetDansStream(*f_listeTrimmingCableModelId, p_stream);
-  f_listeTrimmingMode->Ecrire_sur_stream(p_stream);
-  f_listeTrimmingValue->Ecrire_sur_stream(p_stream, p_reelType);
-  f_listeTrimmingValueDelta->Ecrire_sur_stream(p_stream, p_reelType);
+void t_CST_Trimming::WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
+  parcourirTrimming(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
 }
