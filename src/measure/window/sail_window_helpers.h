@@ -1,55 +1,19 @@
 #pragma once
-// What the geometry input windows share: lengths and angles shown and typed in the display
-// units with the sheet's value as fallback, the guard that keeps control events quiet
-// while a sheet is written into the controls, the sample values a Ctrl+Shift press fills
-// in, and the captions that end with a unit symbol.
+// What the geometry input windows share: the guard that keeps control events quiet while a
+// sheet is written into the controls, the sample values a Ctrl+Shift press fills in, the
+// captions that end with a unit symbol, and the panels and rows of their columns. The
+// values as text come from geometry_units.h.
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
-#include "foundation/UnitConversionUnite.h"
+#include "measure/forms/geometry_units.h"
 
 class QLabel;
 class QLineEdit;
 class QAbstractButton;
-
-// The display units and decimals a window shows its values in.
-struct t_unitesGeometrie {
-  t_Unite large = TU_M;
-  t_Unite petite = TU_MM;
-  t_Unite angle = TU_DEGRE;
-  int32_t decimalesLarge = 3;
-  int32_t decimalesPetite = 1;
-  int32_t decimalesAngle = 1;
-
-  // The settings' units; the defaults above when the software object does not exist.
-  static t_unitesGeometrie DuLogiciel();
-};
-
-// The units the windows read and write with: the settings' by default. Tests set others;
-// returns the previous ones.
-const t_unitesGeometrie& UnitesGeometrie();
-t_unitesGeometrie SetUnitesGeometrie(const t_unitesGeometrie& p_unites);
-// Back to the settings' units.
-void OublierUnitesGeometrie();
-
-// A length in metres as text of the large (or small) unit.
-std::string LongueurVersTexte(double p_metres, const t_unitesGeometrie& p_u, bool p_petite = false);
-// A typed length in metres. A blank text does not read (imperial readers would take it
-// as 0). False with pv_metres unchanged when the text does not read.
-bool TexteVersLongueur(const std::string& p_texte, const t_unitesGeometrie& p_u, float& pv_metres,
-                       bool p_petite = false);
-float LireLongueur(const std::string& p_texte, const t_unitesGeometrie& p_u, float p_defaut, bool p_petite = false);
-std::string AngleVersTexte(double p_degres, const t_unitesGeometrie& p_u);
-bool TexteVersAngle(const std::string& p_texte, const t_unitesGeometrie& p_u, float& pv_degres);
-float LireAngle(const std::string& p_texte, const t_unitesGeometrie& p_u, float p_defaut);
-
-std::string SymboleLongueur(const t_unitesGeometrie& p_u, bool p_petite = false);
-std::string SymboleAngle(const t_unitesGeometrie& p_u);
-// "I (" and "m" give "I (m)".
-std::string LegendeAvecUnite(const std::string& p_prefixe, const std::string& p_symbole);
 
 // Clears a window's "interface connected" flag for its life and restores it after.
 class t_gardeInterface {
@@ -96,11 +60,6 @@ void AjouterAuPanneau(QWidget* p_panneau, QWidget* p_widget);
 
 class QButtonGroup;
 
-// A plain number ("." decimal, no unit) with fixed decimals, as percentages and sheet
-// angles typed in degrees whatever the display unit are shown.
-std::string NombreVersTexte(double p_valeur, int32_t p_decimales);
-// The reverse; the default when the text does not read.
-float LireNombre(const std::string& p_texte, float p_defaut);
 // Leaves every button of an exclusive group unchecked (a stored choice out of range).
 void DecocherGroupe(QButtonGroup* p_groupe);
 // Puts the given widgets of a column (a vertical layout) in this order, at its top.
@@ -109,8 +68,3 @@ void OrdonnerColonne(QWidget* p_colonne, std::initializer_list<QWidget*> p_ordre
 QLabel* LegendeLigne(QLineEdit* p_edit);
 QLabel* MarqueLigne(QLineEdit* p_edit);
 
-// An area in square metres as text of the large unit squared, and back (false with the
-// value unchanged when the text does not read).
-std::string SurfaceVersTexte(double p_m2, const t_unitesGeometrie& p_u);
-bool TexteVersSurface(const std::string& p_texte, const t_unitesGeometrie& p_u, float& pv_m2);
-std::string SymboleSurface(const t_unitesGeometrie& p_u);
