@@ -8,7 +8,7 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/scalar_lists.h"
 #include "measure_model/UnitSailSpecLibrary.h"
-#include "measure/window/geometry_page_model.h"
+#include "measure/forms/geometry_page_model.h"
 #include "platform/string_list.h"
 
 namespace geometry_page_model_test {

@@ -12,7 +12,7 @@
 #include "app/agent/sail_spec_library_file.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure_model/UnitSailSpecLibrary.h"
-#include "measure/window/boat_library_file.h"
+#include "measure/forms/boat_library_file.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "rig/bateau.h"

@@ -41,7 +41,7 @@
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "measure/window/UnitBaseBateau.h"
 #include "measure/window/UnitFormGeometryBoatKwo.h"
-#include "measure/window/boat_library_file.h"
+#include "measure/forms/boat_library_file.h"
 #include "platform/dialogs.h"
 #include "platform/qt/enabled_states.h"
 #include "platform/text_basics.h"

@@ -1,4 +1,4 @@
-#include "measure/window/boat_form_model.h"
+#include "measure/forms/boat_form_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "foundation/UnitConversionUnite.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
-#include "measure/window/boat_library_file.h"
-#include "measure/window/sail_window_helpers.h"
+#include "measure/forms/boat_library_file.h"
+#include "measure/forms/geometry_units.h"
 #include "platform/text_basics.h"
 
 namespace {

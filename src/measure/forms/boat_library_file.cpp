@@ -1,4 +1,4 @@
-#include "measure/window/boat_library_file.h"
+#include "measure/forms/boat_library_file.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "measure/window/ge_form_model.h"
+#include "measure/forms/ge_form_model.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "measure/window/geometry_page_model.h"
+#include "measure/forms/geometry_page_model.h"
 
 #include <algorithm>
 #include <cmath>

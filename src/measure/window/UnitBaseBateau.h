@@ -12,7 +12,7 @@
 
 #include "foundation/scalar_lists.h"
 #include "measure/sheets/UnitBoatGenOD.h"
-#include "measure/window/boat_library_file.h"
+#include "measure/forms/boat_library_file.h"
 #include "platform/string_list.h"
 
 class QComboBox;

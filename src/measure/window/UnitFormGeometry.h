@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "measure/window/geometry_page_model.h"
+#include "measure/forms/geometry_page_model.h"
 #include "platform/string_list.h"
 
 class QAbstractButton;

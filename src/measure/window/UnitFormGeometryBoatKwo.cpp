@@ -37,7 +37,7 @@
 #include "foundation/ke_TOOLS.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/window/UnitBaseBateau.h"
-#include "measure/window/boat_library_file.h"
+#include "measure/forms/boat_library_file.h"
 #include "measure/window/sail_window_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/text_basics.h"

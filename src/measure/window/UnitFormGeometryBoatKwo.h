@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
-#include "measure/window/boat_form_model.h"
+#include "measure/forms/boat_form_model.h"
 #include "platform/string_list.h"
 
 class QCheckBox;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "measure/window/UnitFormGeometry.h"
-#include "measure/window/ge_form_model.h"
+#include "measure/forms/ge_form_model.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -18,7 +18,7 @@
 #include "foundation/scalar_lists.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "measure/window/UnitBaseBateau.h"
-#include "measure/window/boat_library_file.h"
+#include "measure/forms/boat_library_file.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "support/scripted_dialogs.h"

@@ -29,7 +29,7 @@
 #include "measure/sheets/measurement_sheet_classes.h"
 #include "measure/window/UnitFormGeometryBoatKwo.h"
 #include "measure/window/UnitFormGeometryGeKwo.h"
-#include "measure/window/ge_form_model.h"
+#include "measure/forms/ge_form_model.h"
 #include "measure/window/sail_window_helpers.h"
 #include "platform/streams.h"
 #include "support/scripted_dialogs.h"
