@@ -16,7 +16,7 @@
 #include <system_error>
 
 #include "app/UnitTrimoraProjectViewer.h"
-#include "app/agent/library_data.h"
+#include "measure/agent/library_data.h"
 #include "app/FormAssociatedInformation.h"
 #include "app/FormPasswordDlg.h"
 #include "app/FormSetupTrimora.h"

@@ -20,7 +20,7 @@
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/agent/export_tableur.h"
-#include "app/agent/library_data.h"
+#include "measure/agent/library_data.h"
 #include "app/agent/placement_tableur.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "online/UnitTableur.h"

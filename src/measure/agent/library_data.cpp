@@ -1,6 +1,6 @@
 // Library entries applied to a sail, and the project brought in line with the library.
 
-#include "app/agent/library_data.h"
+#include "measure/agent/library_data.h"
 
 #include <exception>
 #include <string>

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
-#include "app/agent/library_data.h"
+#include "measure/agent/library_data.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
