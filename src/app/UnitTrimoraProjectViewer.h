@@ -76,6 +76,7 @@ class t_AppForm;
 class t_ListeSailSpecParam;
 class TFormBrevixAppProjects;
 struct t_selectionAppProjets;
+struct t_hoteValidationPriseCotes;
 
 // Whether the agent-only branches are built in (the TRIMORA_AGENT_MODE build switch).
 #ifdef TRIMORA_AGENT_MODE
@@ -476,12 +477,14 @@ public:
   void DupliquerPriseCotesVoile(int32_t p_indiceVoile);
   void AvantOuvertureCotes();
   void ApresFermetureCotes();
+  // The sheet validation (measure/agent/sheet_validation.h) with this window's project,
+  // library and views and the two measurement windows.
   void ValiderPriseCotes(TFormGeometry* p_formBateau, TFormGeometry* p_formVoile, bool p_newPCBateau,
                          bool p_newPCVoile, t_PriseCotesOD* p_PC, const std::string& p_identVoile);
   void RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, const t_polygone_3d* p_faceAvant,
                               const t_polygone_3d* p_faceArriere, t_VoileSk* p_voileExclue);
   void AppliquerSailSpecsAuProjet(t_TrimoraViewerProject& pv_projet);
-  // Applies the library entry to the sail by key (agent/library_data.h); the mould key
+  // Applies the library entry to the sail by key (measure/agent/library_data.h); the mould key
   // makes the sail, or leaves none. True when applied.
   bool ChargerDonneesBibliotheque(const std::string& p_nomEntree, const std::string& p_identificateur,
                                   std::unique_ptr<t_VoileSk>& pv_voile, int32_t p_cle);
@@ -500,15 +503,6 @@ public:
   std::function<t_VoileSk*(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_PriseCotesOD& p_PCBateau,
                            t_VoileSk* p_voileExistante)>
       f_ajusterCotesVoileBateau;
-  t_VoileSk* ajusterVoileSurCotes(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_PriseCotesOD& p_PCBateau,
-                                  t_VoileSk* p_existante);
-  // The sail of the sheet's sail definition made from the library mould and bound into the
-  // boat (replacing p_existante's sail, or appended on a new native geometry); nil when
-  // the sail definition has no mould or the mould does not read.
-  t_VoileSk* voileDepuisBibliotheque(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_VoileSk* p_existante);
-  // The sheet's rig values from the boat sheet, then the sail fitted to the sheet.
-  void placerVoileSurCotes(t_bateau& p_bateau, t_VoileSk& p_voile, t_PriseCotesOD& p_PC, t_PriseCotesOD& p_PCBateau,
-                           const t_polygone_3d* p_faceAvant, const t_polygone_3d* p_faceArriere);
 
   // ---- State
   std::unique_ptr<t_TrimoraViewerProject> f_projet;
@@ -693,6 +687,9 @@ private:
   void remettreAjustementSurVoileCourante();
   // Each sail's temporary folder and reef-selection callback.
   void preparerVoiles(t_bateau& p_bateau);
+  // What the sheet validation flow asks of this window and of the measurement windows
+  // (either may be nil: the callbacks on it stay empty).
+  t_hoteValidationPriseCotes hoteValidationPriseCotes(TFormGeometryBoatKwo* p_formBateau, TFormGeometry* p_formVoile);
   void appliquerOptionsProjet();
   void appliquerLogoEtFond();
   void afficherMessageEtNumero();

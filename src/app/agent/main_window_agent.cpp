@@ -1,7 +1,7 @@
 // The main window's agent flow: the "New sail" submenu, opening the boat and sail
-// measurement windows, and the validation that stores a pair of sheets in the project and
-// builds the rig from the boat sheet. Compiled in every build; with the agent switch off
-// each handler returns at once.
+// measurement windows, and what the sheet validation (measure/agent/sheet_validation.h)
+// asks of this window. Compiled in every build; with the agent switch off each handler
+// returns at once.
 
 #include <QAction>
 #include <QApplication>
@@ -27,18 +27,13 @@
 #include "platform/streams.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "geometry/ke_polygones_3d.h"
 #include "app/viewer_windows.h"
 #include "measure/window/UnitGestionPrisesCotesAgent.h"
-#include "measure/agent/cotes_voiles_ajusteur.h"
 #include "rules/window/UnitTrianguCorrectionFromMRU.h"
-#include "measure/agent/rig_scene.h"
+#include "measure/agent/sheet_validation.h"
 #include "measure_model/UnitPriseCotesBase.h"
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
-#include "measure/sheets/UnitGaffGenOD.h"
-#include "measure/sheets/UnitGeKwoOD.h"
-#include "measure/sheets/UnitGvKwoOD.h"
 #include "measure/window/UnitBaseBateau.h"
 #include "measure/window/UnitFormGeometryBoatKwo.h"
 #include "measure/forms/boat_library_file.h"
@@ -47,43 +42,11 @@
 #include "platform/text_basics.h"
 #include "rig/bateau.h"
 #include "view3d/UnitFormVisuSkeleton.h"
-#include "sail/shape/ke_skeleton.h"
-#include "sail_placement/tri_cordes.h"
-#include "measure/spec/sail_spec_conditions.h"
-#include "scene/elt3d_complexe.h"
 #include "sail/element/ke_voileSk.h"
 
 namespace {
 
 bool agentActif(bool p_modeAgent) { return kModeAgentCompile && p_modeAgent; }
-
-int32_t indicePriseCotes(const t_TrimoraViewerProject& p_projet, const t_PriseCotesOD* p_PC) {
-  const t_ListePriseCotesOD& liste = *p_projet.f_listePriseCotes;
-  for (int32_t i = 0; i < liste.Count(); ++i)
-    if (liste.get_PriseCotesOD(i) == p_PC) return i;
-  return -1;
-}
-
-bool aUneRegleMoule(const t_SailSpec* p_spec) {
-  return p_spec && FindSailSpecItemByKey(p_spec->f_ListeLoadingRules, kSailElemKindMould);
-}
-
-// The rig's "boat" group: an element of that name of another class is dropped, a missing
-// group is made.
-t_repere_cplx& repereBateau(t_bateau& p_bateau) {
-  t_elt3d_complexe* rig = p_bateau.Rig();
-  for (int32_t i = rig->NbEnfants() - 1; i >= 0; --i) {
-    t_element3D* e = rig->Enfant(i);
-    if (!e || e->f_identificateur != "boat") continue;
-    if (auto* repere = dynamic_cast<t_repere_cplx*>(e)) return *repere;
-    rig->retirer_element_at_indice(i);
-  }
-  auto repere = std::make_unique<t_repere_cplx>();
-  repere->f_identificateur = "boat";
-  t_repere_cplx& r = *repere;
-  rig->ajouter_element(std::move(repere));
-  return r;
-}
 
 // The small geometry pictures of the "New sail" submenu, by sail type (5: the library):
 // drawn silhouettes of our own, a mast and the sail's outline.
@@ -301,23 +264,40 @@ void TFormTrimoraProjectViewer::ApresFermetureCotes() {
 }
 
 void TFormTrimoraProjectViewer::AppliquerSailSpecsAuProjet(t_TrimoraViewerProject& pv_projet) {
-  // Without a library (none loaded, as in the viewer) the project keeps its own
-  // definitions: an empty copy would unbind every sheet of a published project.
-  if (!f_listeSailSpec || f_listeSailSpec->Count() == 0 || !pv_projet.f_sailSpecs) return;
-  t_ListeSailSpec& copie = *pv_projet.f_sailSpecs;
-  copie.CopieFrom(*f_listeSailSpec);
-  std::vector<const t_SailSpec*> notees;
-  const t_ListePriseCotesOD& liste = *pv_projet.f_listePriseCotes;
-  for (int32_t i = 0; i < liste.Count(); ++i) {
-    t_PriseCotesOD* pc = liste.get_PriseCotesOD(i);
-    if (!pc) continue;
-    pc->InitWithListeSailSpec(&copie, false);
-    notees.push_back(pc->f_SailSpec);
-    pc->InitWithListeSailSpec(f_listeSailSpec.get(), false);
+  ::AppliquerSailSpecsAuProjet(pv_projet, f_listeSailSpec.get());
+}
+
+t_hoteValidationPriseCotes TFormTrimoraProjectViewer::hoteValidationPriseCotes(TFormGeometryBoatKwo* p_formBateau,
+                                                                              TFormGeometry* p_formVoile) {
+  t_hoteValidationPriseCotes h;
+  h.setVoileCourante = [this](t_VoileSk* v) { SetVoileCourante(v, false); };
+  if (p_formVoile) {
+    h.ecrireFeuilleVoile = [p_formVoile] { p_formVoile->FillGeometryWithInterface(); };
+    h.prendreFeuilleVoile = [p_formVoile] { return TakeNewSheet(p_formVoile); };
+    h.libererFeuilleVoile = [p_formVoile] { FreeUntakenSheet(p_formVoile); };
   }
-  for (int32_t i = 0; i < copie.Count(); ++i)
-    if (t_SailSpec* s = copie.GetSailSpec(i); s && std::find(notees.begin(), notees.end(), s) == notees.end())
-      s->Reset();
+  if (p_formBateau) {
+    // The window's fields in a scratch copy, compared with the sheet it opened with.
+    h.bateauModifie = [p_formBateau] {
+      std::unique_ptr<t_PriseCotesOD> brouillon = p_formBateau->GetBoatKwoGeometry()->GetCopie();
+      auto* temp = static_cast<t_BoatGenOD*>(brouillon.get());
+      p_formBateau->FillGeometryObjWithInterface(temp);
+      return !temp->isIdentique(p_formBateau->GeometryIni());
+    };
+    h.ecrireFeuilleBateau = [p_formBateau] { p_formBateau->FillGeometryWithInterface(); };
+    h.prendreFeuilleBateau = [p_formBateau] { return TakeNewSheet(p_formBateau); };
+  }
+  h.rigReconstruit = [this] { RemplirArbreStructure(); };
+  h.preparerVoiles = [this](t_bateau& b) { preparerVoiles(b); };
+  // The sheet is fitted by the adjustment window's engine, which holds the rules.
+  h.moteurAjustement = []() -> t_geometryAdjustment* {
+    auto* fenetre = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU());
+    return fenetre ? &fenetre->Moteur() : nullptr;
+  };
+  h.afficherBateau = [this](t_bateau& b) {
+    if (f_visu) f_visu->SetBateau(&b);
+  };
+  return h;
 }
 
 void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, TFormGeometry* p_formVoile,
@@ -326,195 +306,36 @@ void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, T
   if (!agentActif(f_modeAgent)) return;
   auto* fb = dynamic_cast<TFormGeometryBoatKwo*>(p_formBateau);
   if (!fb || !p_formVoile || !p_PC || !fb->GetBoatKwoGeometry()) return;
-  // The form's values into the sheet, no sail current meanwhile.
-  SetVoileCourante(nullptr, false);
-  p_formVoile->FillGeometryWithInterface();
-  // The other sails are recalculated for a new boat sheet, or when the boat measurements changed.
-  bool recalculer = p_newPCBateau;
-  if (!p_newPCBateau) {
-    const int32_t nbFiches = f_projet ? f_projet->f_listePriseCotes->Count() : 0;
-    if (p_newPCVoile || nbFiches >= 3) {
-      std::unique_ptr<t_PriseCotesOD> brouillon = fb->GetBoatKwoGeometry()->GetCopie();
-      auto* temp = static_cast<t_BoatGenOD*>(brouillon.get());
-      fb->FillGeometryObjWithInterface(temp);
-      if (!temp->isIdentique(fb->GeometryIni())) {
-        ShowMessage("You have modified the general boat measurements.\r\nAll the vizad will be recalculated.");
-        recalculer = true;
-      }
-    }
-  }
-  fb->FillGeometryWithInterface();
-  t_PriseCotesOD* PCBateau = fb->Geometry();
-  if (!f_projet) {
-    f_projet = std::make_unique<t_TrimoraViewerProject>();
-    AppliquerSailSpecsAuProjet(*f_projet);
-  }
-  f_projet->SetPriseCotesRefs(PCBateau, p_PC);
-  if (f_projet->f_bateaux->Count() == 0) f_projet->f_bateaux->ajouter(std::make_unique<t_bateau>());
-  t_bateau& bateau = *f_projet->f_bateaux->get_bateau(0);
-  t_repere_cplx& repere = repereBateau(bateau);
-  // The sheets of each sail kind, the new one included.
-  t_PriseCotesOD* ge = f_projet->GetPriseCotesGenois();
-  if (!ge && dynamic_cast<t_GeKwoOD*>(p_PC)) ge = p_PC;
-  t_PriseCotesOD* gv = f_projet->GetPriseCotesGv();
-  if (!gv && dynamic_cast<t_GvKwoOD*>(p_PC)) gv = p_PC;
-  t_PriseCotesOD* gaff = f_projet->GetPriseCotesGaff();
-  if (!gaff && dynamic_cast<t_GaffGenOD*>(p_PC)) gaff = p_PC;
-  // The boat and its rig from the sheets, with the hull's front and back faces.
-  std::unique_ptr<t_polygone_3d> avant, arriere;
-  ConstruireScenePriseCotesBateau(bateau, repere, PCBateau, ge, dynamic_cast<t_GvKwoOD*>(gv),
-                                  dynamic_cast<t_GaffGenOD*>(gaff), avant, arriere);
-  bateau.Rig()->reassigne_scene(bateau.Rig());
-  bateau.Rig()->Recalculer3D();
-  bateau.SetrecalculerAvantDessin(true);
-  RemplirArbreStructure();
-  // The sail of the sheet, made or adjusted from the library's mould.
-  const int32_t indicePC = indicePriseCotes(*f_projet, p_PC);
-  const int32_t indiceVoile = indicePC >= 0 ? f_projet->GetIndiceVoileDePriseCotes(indicePC) : -1;
-  t_VoileSk* existante = indiceVoile >= 0 && indiceVoile < bateau.liste_voiles().Count()
-                             ? bateau.liste_voiles().get_voileSk(indiceVoile)
-                             : nullptr;
+  t_validationPriseCotes e;
+  e.PCBateau = fb->Geometry();
+  e.PC = p_PC;
+  e.newPCBateau = p_newPCBateau;
+  e.newPCVoile = p_newPCVoile;
+  e.listeSailSpec = f_listeSailSpec.get();
+  e.bibliotheque = f_streamBibliotheque.get();
+  e.fichierLattes = TrimoraSoftware ? TrimoraSoftware->Config().Paths.BattenLengthsFile : std::string();
+  e.ajusterCotesVoileBateau = f_ajusterCotesVoileBateau;
   t_VoileSk* voile = nullptr;
-  if (!aUneRegleMoule(p_PC->f_SailSpec)) {
-    ShowMessage("Invalid library. Missing mould data. Please contact support.");
-  } else if (f_ajusterCotesVoileBateau) {
-    voile = f_ajusterCotesVoileBateau(bateau, *p_PC, *PCBateau, existante);
-  } else if ((voile = voileDepuisBibliotheque(bateau, *p_PC, existante))) {
-    placerVoileSurCotes(bateau, *voile, *p_PC, *PCBateau, avant.get(), arriere.get());
-  }
-  if (voile && !Trim(p_PC->f_identificateur).empty()) voile->f_identificateur = Trim(p_PC->f_identificateur);
-  if (voile && f_visu) f_visu->SetBateau(&bateau);
-  if (recalculer) RecalculerAutresVoiles(PCBateau, avant.get(), arriere.get(), voile);
-  // The new sheets join the project, tied to their sail.
-  const int32_t nouvelIndice = voile ? bateau.liste_voiles().getIndiceVoile(voile) : -1;
-  if (voile) {
-    if (p_newPCVoile) {
-      if (std::unique_ptr<t_PriseCotesOD> neuve = TakeNewSheet(p_formVoile))
-        f_projet->AjouterPriseCotes(std::move(neuve), nouvelIndice);
-    } else {
-      f_projet->SetIndiceVoileDePriseCotes(indicePC, nouvelIndice);
-    }
-    if (p_newPCBateau)
-      if (std::unique_ptr<t_PriseCotesOD> neuve = TakeNewSheet(fb)) f_projet->AjouterPriseCotes(std::move(neuve), -1);
-  } else if (p_newPCVoile) {
-    FreeUntakenSheet(p_formVoile);
-  }
+  if (!::ValiderPriseCotes(f_projet, e, hoteValidationPriseCotes(fb, p_formVoile), voile)) return;
   if (voile) SetVoileCourante(voile, false);
   else RafraichirAffichage();
   RafraichirListesPointsMesure(true);
   f_projetModifie = true;
 }
 
-t_VoileSk* TFormTrimoraProjectViewer::ajusterVoileSurCotes(t_bateau& p_bateau, t_PriseCotesOD& p_PC,
-                                                            t_PriseCotesOD& /*p_PCBateau*/, t_VoileSk* p_existante) {
-  if (!p_existante) return nullptr;
-  const int32_t indice = p_bateau.liste_voiles().getIndiceVoile(p_existante);
-  t_elt_listeVoiles* element = indice >= 0 ? p_bateau.liste_voiles().get_element(indice) : nullptr;
-  if (!element) return nullptr;
-  // The sheet is fitted by the adjustment window's engine, which holds the rules.
-  auto* fenetre = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU());
-  AjusterCotesVoileBateau(p_bateau, *element, p_PC, fenetre ? &fenetre->Moteur() : nullptr,
-                          /*p_reloadLayouts=*/true);
-  const int32_t apres = p_bateau.liste_voiles().getIndiceVoile(p_existante);
-  return apres >= 0 ? p_existante : nullptr;
-}
-
 bool TFormTrimoraProjectViewer::ChargerDonneesBibliotheque(const std::string& p_nomEntree,
                                                            const std::string& p_identificateur,
                                                            std::unique_ptr<t_VoileSk>& pv_voile, int32_t p_cle) {
-  if (!f_streamBibliotheque || f_streamBibliotheque->Size() == 0) {
-    if (p_cle == kCleBibliothequeMoule) pv_voile.reset();
-    return false;
-  }
   const std::string lattes = TrimoraSoftware ? TrimoraSoftware->Config().Paths.BattenLengthsFile : std::string();
-  return ChargerEntreeBibliotheque(*f_streamBibliotheque, p_nomEntree, p_identificateur, pv_voile, p_cle, lattes);
-}
-
-t_VoileSk* TFormTrimoraProjectViewer::voileDepuisBibliotheque(t_bateau& p_bateau, t_PriseCotesOD& p_PC,
-                                                               t_VoileSk* p_existante) {
-  const t_SailSpec* spec = p_PC.f_SailSpec;
-  const t_SailElemLoadingRule* moule =
-      spec ? FindSailSpecItemByKey(spec->f_ListeLoadingRules, kSailElemKindMould) : nullptr;
-  if (!moule) return nullptr;
-  // The sail from the library's mould, with the sheet's values.
-  std::unique_ptr<t_VoileSk> nouvelle;
-  ChargerDonneesBibliotheque(ResolveSailSpecRuleText(*moule, spec->f_ListeParams, &p_PC.f_SailSpecValues),
-                             Trim(p_PC.f_identificateur), nouvelle, kCleBibliothequeMoule);
-  if (!nouvelle || !nouvelle->skeleton()) return nullptr;
-  t_VoileSk* voile = nouvelle.get();
-  // In place of the former sail, keeping its native triangle, or added with a native one.
-  const t_triangle triangle = voile->skeleton()->GetTriangle();
-  const int32_t existant = p_existante ? p_bateau.liste_voiles().getIndiceVoile(p_existante) : -1;
-  int32_t indice = existant;
-  if (t_elt_listeVoiles* element = existant >= 0 ? p_bateau.liste_voiles().get_element(existant) : nullptr) {
-    if (f_voileCourante == p_existante) SetVoileCourante(nullptr, false);
-    element->VoileSk = std::move(nouvelle);
-    voile->f_PointerBateau = &p_bateau;
-    if (element->TriNative) {
-      element->TriNative->Adapte(triangle);
-      element->TriNative->initPosition();
-    }
-    element->NomModele = voile->f_filename;
-  } else {
-    auto native = std::make_unique<t_tri_Cordes>();
-    native->pTriCordes().nom = "Native";
-    native->f_identificateur = "Native";
-    native->pTriCordes().f_Symmetrique = voile->skeleton()->Symetrique();
-    native->reassigne_scene(p_bateau.Rig());
-    native->Adapte(triangle);
-    native->initPosition();
-    indice = p_bateau.AjouterVoile(std::make_unique<t_elt_listeVoiles>(std::move(nouvelle), std::move(native), -1,
-                                                                       voile->f_filename, 0, 0, 1));
-  }
-  preparerVoiles(p_bateau);
-  p_bateau.AjusterVoileSurTriangu(indice, /*p_ForceReloadLayouts=*/false, /*p_ForceReloadBattenLayout=*/false,
-                                  /*p_forceInvalidationVoile=*/true, /*p_ForceReloadLayoutsIfGeometryModified=*/false);
-  return voile;
-}
-
-void TFormTrimoraProjectViewer::placerVoileSurCotes(t_bateau& p_bateau, t_VoileSk& p_voile, t_PriseCotesOD& p_PC,
-                                                    t_PriseCotesOD& p_PCBateau, const t_polygone_3d* p_faceAvant,
-                                                    const t_polygone_3d* p_faceArriere) {
-  // The boat's position into the sheet, then the sail fitted to the sheet's measures.
-  if (const auto* b = dynamic_cast<const t_BoatGenOD*>(&p_PCBateau))
-    p_PC.MAJInfoPositionnementGeometry(InfoPositionnementBateau(*b, p_faceAvant, p_faceArriere));
-  if (!ajusterVoileSurCotes(p_bateau, p_PC, p_PCBateau, &p_voile)) return;
-  const t_SailSpec* spec = p_PC.f_SailSpec;
-  if (!spec) return;
-  const int32_t indice = p_bateau.liste_voiles().getIndiceVoile(&p_voile);
-  t_elt_listeVoiles* element = indice >= 0 ? p_bateau.liste_voiles().get_element(indice) : nullptr;
-  if (!element || element->VoileSk.get() != &p_voile) return;
-  bool appliquee = false;
-  for (const t_SailElemLoadingRule* regle : spec->f_ListeLoadingRules.Items()) {
-    if (!regle || regle->f_ElemKind == kSailElemKindMould) continue;
-    const std::string entree = ResolveSailSpecRuleText(*regle, spec->f_ListeParams, &p_PC.f_SailSpecValues);
-    if (entree.empty()) continue;
-    // The cutting layout keeps the mould's materials here.
-    const int32_t cle = regle->f_ElemKind == kCleBibliothequeCoupe ? kCleBibliothequeCoupeSansPurge : regle->f_ElemKind;
-    if (ChargerDonneesBibliotheque(entree, p_voile.f_identificateur, element->VoileSk, cle)) appliquee = true;
-  }
-  if (appliquee) p_voile.invaliderVSk(/*p_reconstruire=*/false, /*p_ForcerReconstructionPlanLattes=*/true);
-  ApplySailSpecToSailVariables(*spec, p_voile, &p_PC.f_SailSpecValues);
+  return ::ChargerDonneesBibliotheque(f_streamBibliotheque.get(), p_nomEntree, p_identificateur, pv_voile, p_cle,
+                                      lattes);
 }
 
 void TFormTrimoraProjectViewer::RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, const t_polygone_3d* p_faceAvant,
                                                        const t_polygone_3d* p_faceArriere, t_VoileSk* p_voileExclue) {
-  if (!agentActif(f_modeAgent) || !f_projet || !p_PCBateau || f_projet->f_bateaux->Count() == 0) return;
-  t_bateau& bateau = *f_projet->f_bateaux->get_bateau(0);
-  const auto* feuilleBateau = dynamic_cast<const t_BoatGenOD*>(p_PCBateau);
-  int32_t ajustees = 0;
-  for (int32_t i = 0; i < bateau.liste_voiles().Count(); ++i) {
-    t_VoileSk* voile = bateau.liste_voiles().get_voileSk(i);
-    if (!voile || voile == p_voileExclue) continue;
-    t_PriseCotesOD* pc = f_projet->f_listePriseCotes->get_PriseCotesOD(f_projet->GetIndicePriseCotesDeVoile(i));
-    if (!pc) continue;
-    if (feuilleBateau)
-      pc->MAJInfoPositionnementGeometry(InfoPositionnementBateau(*feuilleBateau, p_faceAvant, p_faceArriere));
-    if (f_ajusterCotesVoileBateau) f_ajusterCotesVoileBateau(bateau, *pc, *p_PCBateau, voile);
-    else ajusterVoileSurCotes(bateau, *pc, *p_PCBateau, voile);
-    ++ajustees;
-  }
-  if (ajustees > 0) SetVoileCourante(p_voileExclue, false);
+  if (!agentActif(f_modeAgent) || !f_projet) return;
+  ::RecalculerAutresVoiles(*f_projet, p_PCBateau, p_faceAvant, p_faceArriere, p_voileExclue, f_ajusterCotesVoileBateau,
+                           hoteValidationPriseCotes(nullptr, nullptr));
 }
 
 namespace {

@@ -106,6 +106,16 @@ bool ChargerEntreeBibliotheque(TStream& p_bibliotheque, const std::string& p_nom
   return applique;
 }
 
+bool ChargerDonneesBibliotheque(TStream* p_bibliotheque, const std::string& p_nomEntree,
+                                const std::string& p_identificateur, std::unique_ptr<t_VoileSk>& pv_voile,
+                                int32_t p_cle, const std::string& p_fichierLattes) {
+  if (!p_bibliotheque || p_bibliotheque->Size() == 0) {
+    if (p_cle == kCleBibliothequeMoule) pv_voile.reset();
+    return false;
+  }
+  return ChargerEntreeBibliotheque(*p_bibliotheque, p_nomEntree, p_identificateur, pv_voile, p_cle, p_fichierLattes);
+}
+
 RigPlacementInfo InfoPositionnementBateau(const t_BoatGenOD& p_bateau, const t_polygone_3d* p_faceAvant,
                                           const t_polygone_3d* p_faceArriere) {
   RigPlacementInfo info;

@@ -37,6 +37,12 @@ bool ChargerEntreeBibliotheque(TStream& p_bibliotheque, const std::string& p_nom
                                const std::string& p_identificateur, std::unique_ptr<t_VoileSk>& pv_voile,
                                int32_t p_cle, const std::string& p_fichierLattes);
 
+// The same from the library's entry container when there is one (nil or empty: nothing is
+// applied, and the mould key leaves pv_voile empty).
+bool ChargerDonneesBibliotheque(TStream* p_bibliotheque, const std::string& p_nomEntree,
+                                const std::string& p_identificateur, std::unique_ptr<t_VoileSk>& pv_voile,
+                                int32_t p_cle, const std::string& p_fichierLattes);
+
 // The rig values a sail sheet is placed with: the boat sheet's measurements and the mast's
 // two faces (lent, may be nil).
 RigPlacementInfo InfoPositionnementBateau(const t_BoatGenOD& p_bateau, const t_polygone_3d* p_faceAvant,
