@@ -1,7 +1,5 @@
 #include "online/window/UnitFormAppProjects.h"
 
-#include <openssl/evp.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +33,7 @@
 #include "foundation/file_helpers.h"
 #include "foundation/number_format.h"
 #include "online/BrevixWS.h"
+#include "online/app_password.h"
 #include "online/window/attente_reseau.h"
 #include "app_records/UnitAppProjects.h"
 #include "app_records/UnitAppProjectsJSON.h"
@@ -670,19 +669,7 @@ void TFormBrevixAppProjects::ButtonGetClick() {
 // Password digest
 
 std::string TFormBrevixAppProjects::GetPasswordHash(const std::string& p_password) {
-  const std::string octets = Utf8ToCp1252(p_password);
-  unsigned char condensat[EVP_MAX_MD_SIZE];
-  unsigned int taille = 0;
-  if (EVP_Digest(octets.data(), octets.size(), condensat, &taille, EVP_sha512(), nullptr) != 1)
-    throw Exception("SHA-512 is not available.");
-  static const char* const kHex = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(size_t(taille) * 2);
-  for (unsigned int i = 0; i < taille; ++i) {
-    hex += kHex[condensat[i] >> 4];
-    hex += kHex[condensat[i] & 15];
-  }
-  return hex;
+  return ::GetPasswordHash(p_password);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -61,7 +61,7 @@ public:
                bool p_DisplayCheckBoxOnlyLoadPicturesAndComments, bool& p_OnlyLoadPicturesAndComments,
                bool p_admin);
 
-  // SHA-512 of the password's Windows-1252 bytes, 128 lower-case hex digits; not trimmed.
+  // The login's password digest (online/app_password.h).
   static std::string GetPasswordHash(const std::string& p_password);
 
   // Every media of every answer into "<p_DestFolder>/<project id>/" ("noid" for id -1),

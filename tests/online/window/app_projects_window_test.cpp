@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -204,19 +202,6 @@ std::unique_ptr<t_AppProject> lireProjet(const std::string& p_texte) {
   return p;
 }
 
-std::string sha512Octets(const std::string& p_octets) {
-  unsigned char d[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(p_octets.data(), p_octets.size(), d, &n, EVP_sha512(), nullptr);
-  std::string hex;
-  for (unsigned int i = 0; i < n; ++i) {
-    char b[3];
-    std::snprintf(b, sizeof b, "%02x", d[i]);
-    hex += b;
-  }
-  return hex;
-}
-
 const char* const kUtilisateurAnn =
     R"({"id":5,"firstname":"Ann","lastname":"Lee","role":"user","nbProjects":2})";
 const char* const kAdmin = R"({"id":1,"firstname":"Max","lastname":"Root","role":"Admin"})";
@@ -230,18 +215,6 @@ const char* const kDeuxUtilisateurs =
     R"({"id":3,"firstname":"Cid","lastname":"Moe","nbProjects":1}])";
 
 // ---------------------------------------------------------------------------------------
-
-TEST(AppProjectsPassword, DigestIsSha512OfTheCodePageBytesAsTyped) {
-  const std::string abc = TFormBrevixAppProjects::GetPasswordHash("abc");
-  EXPECT_EQ(abc,
-            "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
-            "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f");
-  EXPECT_NE(TFormBrevixAppProjects::GetPasswordHash("abc "), abc);
-  EXPECT_EQ(TFormBrevixAppProjects::GetPasswordHash("\xC3\xA9"), sha512Octets("\xE9"));
-  const std::string vide = TFormBrevixAppProjects::GetPasswordHash("");
-  EXPECT_EQ(vide.size(), 128u);
-  EXPECT_EQ(vide.find_first_not_of("0123456789abcdef"), std::string::npos);
-}
 
 TEST(AppProjectsMedia, FileNamesKeepMediaExtensionsAsGiven) {
   struct Cas {
