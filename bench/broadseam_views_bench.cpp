@@ -21,7 +21,7 @@
 #include "rig/bateau.h"
 #include "support/project_fixture.h"
 #include "view2d/UnitFormVoileAPlat.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

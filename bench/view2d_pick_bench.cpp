@@ -10,7 +10,7 @@
 
 #include "foundation/vector_lists.h"
 #include "rapport_temps.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

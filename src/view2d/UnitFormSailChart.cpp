@@ -43,7 +43,7 @@
 #include "platform/dialogs.h"
 #include "platform/window_placement.h"
 #include "chart/UnitSailChart.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "platform/streams.h"
 #include "view2d/UnitFormSailChart.h"
 #include "chart/UnitSailChart.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

@@ -44,8 +44,8 @@
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_zones.h"
 #include "editor2d/Bitmap32.h"
-#include "editor2d/etat_barres_outils.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/etat_barres_outils.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

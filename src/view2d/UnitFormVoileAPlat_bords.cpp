@@ -26,7 +26,7 @@
 #include "sail/zones/ke_zones.h"
 #include "view2d/UnitFormVoileAPlat.h"
 #include "editor2d/Bitmap32.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "editor2d/profils_pinces.h"
 
 namespace {

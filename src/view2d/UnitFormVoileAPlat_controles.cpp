@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 #include "view2d/UnitFormVoileAPlat.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

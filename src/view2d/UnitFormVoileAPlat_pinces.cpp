@@ -32,7 +32,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "view2d/UnitFormVoileAPlat.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "editor2d/profils_pinces.h"
 
 namespace voile_a_plat_pinces {

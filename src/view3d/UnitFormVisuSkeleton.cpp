@@ -42,7 +42,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "scene/elt3d_complexe.h"
 #include "platform/mouse3d.h"
-#include "editor2d/etat_barres_outils.h"
+#include "editor2d/window/etat_barres_outils.h"
 #include "view3d/detacher_enfants.h"
 #include "view3d/listes_visu.h"
 #include "view3d/opengl_widget_host.h"

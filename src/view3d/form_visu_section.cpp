@@ -33,7 +33,7 @@
 #include "sail/zones/ke_zones.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/detacher_enfants.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "view3d/UnitFormVisuSkeleton.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "rig/bateau.h"
 #include "support/project_fixture.h"
 #include "view3d/UnitFormVisuSkeleton.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "view3d/visionneuse3d.h"
 #include "viewer_app.h"
 

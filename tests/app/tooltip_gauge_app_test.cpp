@@ -20,7 +20,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "support/project_fixture.h"
 #include "editor2d/GraphicEditor.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "viewer_app.h"
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor_test_app.h"
-
+#include <QGuiApplication>
 
 #include <climits>
 #include <cmath>
@@ -10,6 +9,14 @@
 #include "editor2d/KwoPolygon32.h"
 
 namespace float_polygon_test {
+
+// The bitmaps draw with Qt's painter, under a GUI application.
+void EditorTestApplication() {
+  static int argc = 1;
+  static char nom[] = "test_editor2d";
+  static char* argv[] = {nom, nullptr};
+  if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
+}
 
 using Ligne = std::vector<TFloatPoint>;
 

@@ -11,7 +11,7 @@
 
 #include "view2d/UnitFormSailChart.h"
 #include "chart/UnitSailChart.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace sail_chart_window_fixture {
 

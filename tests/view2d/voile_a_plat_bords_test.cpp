@@ -23,7 +23,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/shape/ke_skeleton.h"
 #include "support/sail_fixtures.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "voile_a_plat_fixture.h"
 
 namespace voile_a_plat_bords_test {

@@ -26,7 +26,7 @@
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "voile_a_plat_fixture.h"
 
 namespace voile_a_plat_details_test {

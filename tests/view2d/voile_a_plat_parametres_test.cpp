@@ -24,7 +24,7 @@
 #include "config/UnitKwoIniFile.h"
 #include "config/settings_keys_export.h"
 #include "sail/seams/couture.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "voile_a_plat_fixture.h"
 
 namespace voile_a_plat_parametres_test {

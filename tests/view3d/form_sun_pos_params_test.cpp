@@ -35,7 +35,7 @@
 #include "support/scripted_dialogs.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_world_position.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "view3d/visionneuse3d.h"
 #include "visu_qt_app.h"
 

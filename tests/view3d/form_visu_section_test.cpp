@@ -31,7 +31,7 @@
 #include "support/registry_fixture.h"
 #include "support/sail_fixtures.h"
 #include "view3d/UnitFormVisuSkeleton.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "visu_qt_app.h"
 
 namespace form_visu_section_test {

@@ -19,7 +19,7 @@
 #include "foundation/vector_lists.h"
 #include "platform/image_decode.h"
 #include "support/registry_fixture.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "visu_qt_app.h"
 
 namespace form_world_position_test {

@@ -1,4 +1,4 @@
-#include "editor2d/etat_barres_outils.h"
+#include "editor2d/window/etat_barres_outils.h"
 
 #include <QByteArray>
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,7 +13,7 @@
 #include "geometry/unit_spline.h"
 #include "editor2d/GraphicItemList.h"
 #include "editor2d/GraphicPainter.h"
-#include "editor2d/editor_titres.h"
+#include "editor2d/window/editor_titres.h"
 
 namespace {
 

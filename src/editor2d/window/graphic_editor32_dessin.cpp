@@ -19,8 +19,8 @@
 #include "geometry/unit_spline.h"
 #include "platform/canvas.h"
 #include "editor2d/KwoPolygon32.h"
-#include "editor2d/editor_titres.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/editor_titres.h"
+#include "editor2d/window/graphic_editor32.h"
 
 t_hookGrilleEditeur& hookGrilleEditeur();
 t_hookPlacementTitres& hookPlacementTitresEditeur();

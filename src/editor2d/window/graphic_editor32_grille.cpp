@@ -6,8 +6,8 @@
 
 #include "foundation/number_format.h"
 #include "editor2d/Bitmap32.h"
-#include "editor2d/editor_grille.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/editor_grille.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

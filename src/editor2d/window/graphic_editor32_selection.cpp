@@ -7,7 +7,7 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/unit_spline.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

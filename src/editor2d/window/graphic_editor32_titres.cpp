@@ -13,8 +13,8 @@
 
 #include "foundation/UnitKRectangle.h"
 #include "foundation/vector_lists.h"
-#include "editor2d/editor_titres.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/editor_titres.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

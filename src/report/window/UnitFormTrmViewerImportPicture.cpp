@@ -22,7 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "report/window/import_dialog_placement.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "foundation/vector_lists.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace editor_framing_test {
 

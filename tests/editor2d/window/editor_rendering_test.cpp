@@ -12,8 +12,8 @@
 #include "foundation/vector_lists.h"
 #include "platform/qt/qt_canvas.h"
 #include "editor2d/GraphicItemList.h"
-#include "editor2d/editor_titres.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/editor_titres.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace editor_rendering_test {
 

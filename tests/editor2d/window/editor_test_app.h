@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/vector_lists.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 inline void EditorTestApplication() {
   static int argc = 1;

@@ -16,7 +16,7 @@
 
 #include "foundation/UnitKRectangle.h"
 #include "foundation/vector_lists.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace editor_titles_plain_test {
 

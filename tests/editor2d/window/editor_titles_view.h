@@ -7,7 +7,7 @@
 
 #include "editor_test_app.h"
 #include "foundation/vector_lists.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 struct VueTitresPixels : EditeurDeTest {
   using EditeurDeTest::EditeurDeTest;

@@ -30,7 +30,7 @@
 #include "report/window/UnitFormTrmViewerImportPicture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 
 namespace import_dialogs_test {
 

@@ -26,7 +26,7 @@
 #include "support/moule_fixtures.h"
 #include "support/registry_fixture.h"
 #include "editor2d/GraphicEditor.h"
-#include "editor2d/graphic_editor32.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "tooltip_rules_fixture.h"
 #include "window_qt_app.h"
 
