@@ -56,7 +56,7 @@ struct t_validationPriseCotes {
   t_PriseCotesOD* PC = nullptr;        // the sail window's sheet
   bool newPCBateau = false;
   bool newPCVoile = false;
-  // The library: its specifications (a new project is bound to them), its entry container
+  // The library: its sail specifications (a new project is bound to them), its entry container
   // (may be nil) and the calibrated batten lengths file.
   t_ListeSailSpec* listeSailSpec = nullptr;
   TStream* bibliotheque = nullptr;
@@ -80,7 +80,7 @@ void RecalculerAutresVoiles(t_TrimoraViewerProject& pv_projet, t_PriseCotesOD* p
                             t_VoileSk* p_voileExclue, const t_ajusteurCotesVoile& p_ajusteur,
                             const t_hoteValidationPriseCotes& p_hote);
 
-// The project's specifications become a copy of the library's; each sheet is bound to the
-// library's, and every copied specification no sheet uses is cleared. Without a library
+// The project's sail specifications become a copy of the library's; each sheet is bound to the
+// library's, and every copied sail specification no sheet uses is cleared. Without a library
 // (nil or empty) the project keeps its own.
 void AppliquerSailSpecsAuProjet(t_TrimoraViewerProject& pv_projet, t_ListeSailSpec* p_listeSailSpec);

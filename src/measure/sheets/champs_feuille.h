@@ -34,10 +34,10 @@ struct t_entree {
 };
 
 // Reads the table's entries from the root (names compared exactly); every other name goes
-// to the specification values. p_lu, when given, marks (in table order) the entries present.
+// to the sail specification values. p_lu, when given, marks (in table order) the entries present.
 void Lire(t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, const pugi::xml_node& p_Node,
           bool* p_lu = nullptr);
-// Clears the root, writes the table's entries in order, then the specification values.
+// Clears the root, writes the table's entries in order, then the sail specification values.
 void Ecrire(const t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, pugi::xml_node& p_Node);
 // Copies the table's members from a sheet of the same kind.
 void Copier(t_PriseCotesOD& p_dest, const t_PriseCotesOD& p_source, std::span<const t_entree> p_table);
@@ -85,7 +85,7 @@ struct t_controle {
   const char* texte;
 };
 
-// Adds the failed checks' labels; true when none failed and then the specification values
+// Adds the failed checks' labels; true when none failed and then the sail specification values
 // are valid (their labels are only looked at then).
 bool Valider(const t_PriseCotesOD& p_feuille, std::string& p_errors, std::initializer_list<t_controle> p_controles);
 
