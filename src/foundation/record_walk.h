@@ -31,14 +31,27 @@ struct t_LectureEnregistrement {
   void B(bool& v) { v = ReadBooleanFromStream(stream); }
   void Y(uint8_t& v) { v = ReadByteFromStream(stream); }
   void R(float& v) { v = ReadReelFromStream(stream, reelType); }
+  void D(double& v) { v = ReadDoubleFromStream(stream); }
   void P(t_vect2& v) { ReadVect2FromStream(stream, reelType, v); }
+  void V3(t_vect3& v) { ReadVect3FromStream(stream, reelType, v); }
   void V4(t_vect4& v) { ReadVect4FromStream(stream, reelType, v); }
   // A short-string buffer (255 characters at most).
   void S(std::string& v) { v = ReadShortStringAsStringFromStream(stream); }
+  // A counted long text.
+  void L(std::string& v) { v = ReadStringFromStream(stream); }
 
   void I(const char* p_date, int32_t& v, int32_t p_absent) { present(p_date) ? I(v) : absent(v, p_absent); }
   void B(const char* p_date, bool& v, bool p_absent) { present(p_date) ? B(v) : absent(v, p_absent); }
   void R(const char* p_date, float& v, float p_absent) { present(p_date) ? R(v) : absent(v, p_absent); }
+
+  // Members that read themselves: lists of points, values and records (stream, real
+  // type, stamp), polygon lists in extended reals (stream, stamp), flag lists (stream).
+  template <class M>
+  void liste(M& m) { m.ReadFromStream(stream, reelType, version); }
+  template <class M>
+  void etendu(M& m) { m.Lire_Stream_Extended(stream, version); }
+  template <class M>
+  void drapeaux(M& m) { m.Lire_Stream(stream); }
 
   // A count read from the stream, refused before anything is allocated when the bytes
   // left cannot hold it.
@@ -59,9 +72,12 @@ struct t_EcritureEnregistrement {
   void B(const bool& v) { WriteBooleanToStream(stream, v); }
   void Y(const uint8_t& v) { WriteByteToStream(stream, v); }
   void R(const float& v) { WriteReelToStream(stream, reelType, v); }
+  void D(const double& v) { WriteDoubleToStream(stream, v); }
   void P(const t_vect2& v) { WriteVect2ToStream(stream, reelType, v); }
+  void V3(const t_vect3& v) { WriteVect3ToStream(stream, reelType, v); }
   void V4(const t_vect4& v) { WriteVect4ToStream(stream, reelType, v); }
   void S(const std::string& v) { WriteStringAsShortStringToStream(stream, v); }
+  void L(const std::string& v) { WriteStringToStream(stream, v); }
 
   void I(const char* p_date, const int32_t& v, int32_t) {
     if (present(p_date)) I(v);
@@ -72,6 +88,13 @@ struct t_EcritureEnregistrement {
   void R(const char* p_date, const float& v, float) {
     if (present(p_date)) R(v);
   }
+
+  template <class M>
+  void liste(const M& m) { m.WriteToStream(stream, reelType, version); }
+  template <class M>
+  void etendu(const M& m) { m.Ecrire_sur_stream_Extended(stream, version); }
+  template <class M>
+  void drapeaux(const M& m) { m.Ecrire_sur_stream(stream); }
 
   void verifierNombre(int64_t, int64_t) {}
 };

@@ -10,9 +10,11 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/number_format.h"
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"
 #include "scene/des_lignes_bloc.h"
+#include "scene/des_valeurs.h"
 #include "scene/element_rig_outils.h"
 
 namespace {
@@ -26,68 +28,10 @@ std::string D(double v) { return ReelToStrPoint(v); }
 std::string I(int32_t v) { return std::to_string(v); }
 std::string B(bool v) { return BoolToStr01(v); }
 
-bool finitParSuite(const std::string& p_ligne) {
-  const std::string t = Trim(p_ligne);
-  return !t.empty() && t.back() == '/';
-}
-
-// The text after the first "=" (the whole line without one).
-std::string valeurApresEgal(const std::string& p_ligne) {
-  const size_t egal = p_ligne.find('=');
-  return egal == std::string::npos ? p_ligne : p_ligne.substr(egal + 1);
-}
-
-// The contents of the outer "(...)" groups of a line's value; what lies between groups
-// (a continuation "/", blanks) is skipped.
-std::vector<std::string> groupes(const std::string& p_ligne) {
-  const std::string valeur = valeurApresEgal(p_ligne);
-  std::vector<std::string> resultat;
-  int profondeur = 0;
-  size_t debut = 0;
-  for (size_t i = 0; i < valeur.size(); ++i) {
-    if (valeur[i] == '(') {
-      if (profondeur++ == 0) debut = i + 1;
-    } else if (valeur[i] == ')' && profondeur > 0) {
-      if (--profondeur == 0) resultat.push_back(valeur.substr(debut, i - debut));
-    }
-  }
-  return resultat;
-}
-
-// The values of a group, split at ",".
-std::vector<std::string> valeurs(const std::string& p_groupe) {
-  std::vector<std::string> resultat;
-  size_t debut = 0;
-  for (;;) {
-    const size_t virgule = p_groupe.find(',', debut);
-    resultat.push_back(Trim(std::string_view(p_groupe).substr(
-        debut, virgule == std::string::npos ? std::string::npos : virgule - debut)));
-    if (virgule == std::string::npos) break;
-    debut = virgule + 1;
-  }
-  return resultat;
-}
-
-double reel8(const std::vector<std::string>& p_v, size_t p_i, double p_defaut) {
-  double valeur = 0;
-  return p_i < p_v.size() && TryStrToFloat(p_v[p_i], valeur, '.') ? valeur : p_defaut;
-}
-float reel(const std::vector<std::string>& p_v, size_t p_i, float p_defaut) {
-  return float(reel8(p_v, p_i, p_defaut));
-}
-int32_t entier(const std::vector<std::string>& p_v, size_t p_i, int32_t p_defaut) {
-  int32_t valeur = 0;
-  return p_i < p_v.size() && TryStrToInt(p_v[p_i], valeur) ? valeur : p_defaut;
-}
-// "1" is true, any other value false, a missing one the default.
-bool booleen(const std::vector<std::string>& p_v, size_t p_i, bool p_defaut) {
-  return p_i < p_v.size() && !p_v[p_i].empty() ? p_v[p_i] == "1" : p_defaut;
-}
-
 // Reads a count of points from the values from p_i on; points past the group's values
 // are not made up, so a wrong count cannot grow a list past the text.
 int32_t nombrePoints(const std::vector<std::string>& p_v, size_t p_i) {
-  const int32_t n = entier(p_v, p_i, 0);
+  const int32_t n = EntierDES(p_v, p_i, 0);
   const size_t disponibles = p_v.size() > p_i + 1 ? (p_v.size() - p_i) / 2 : 0;
   return std::clamp<int32_t>(n, 0, int32_t(disponibles));
 }
@@ -96,7 +40,7 @@ int32_t nombrePoints(const std::vector<std::string>& p_v, size_t p_i) {
 void lirePoints(const std::vector<std::string>& p_v, size_t& p_i, int32_t p_n,
                 t_polygone_2d& p_poly) {
   for (int32_t k = 0; k < p_n; ++k, p_i += 2)
-    p_poly.ajouter({reel(p_v, p_i, 0), reel(p_v, p_i + 1, 0)});
+    p_poly.ajouter({ReelDES(p_v, p_i, 0), ReelDES(p_v, p_i + 1, 0)});
 }
 
 std::string remplacer(std::string p_texte, std::string_view p_de, char p_par) {
@@ -109,45 +53,83 @@ std::string texteMateriau(const std::string& p_texte) {
   return remplacer(remplacer(remplacer(p_texte, "=,;", '_'), "([", '{'), ")]", '}');
 }
 
-// The values of the description line, one after the other.
-class LecteurDescription {
-public:
-  explicit LecteurDescription(const std::string& p_ligne) : f_reste(valeurApresEgal(p_ligne)) {}
-  std::string texte() { return LireJetonParentheses(f_reste); }
-  double reel8(double p_defaut) {
-    double valeur = 0;
-    return TryStrToFloat(Trim(texte()), valeur, '.') ? valeur : p_defaut;
-  }
-  float reel(float p_defaut) { return float(reel8(p_defaut)); }
-  int32_t entier(int32_t p_defaut) {
-    int32_t valeur = 0;
-    return TryStrToInt(Trim(texte()), valeur) ? valeur : p_defaut;
-  }
-  bool drapeau() { return entier(0) == 1; }
-  // A record count cannot exceed the values left on the line.
-  int32_t nombre() {
-    const int32_t n = entier(0);
-    const int32_t valeursRestantes = int32_t(std::count(f_reste.begin(), f_reste.end(), ','));
-    return std::clamp(n, 0, valeursRestantes);
-  }
-
-private:
-  std::string f_reste;
-};
-
-class EcrivainDescription {
-public:
-  void operator()(const std::string& p_valeur) {
-    if (!f_premier) f_texte += ',';
-    f_texte += p_valeur;
-    f_premier = false;
-  }
-  std::string ligne() const { return "description=(" + f_texte + ")"; }
-
-private:
-  std::string f_texte;
-  bool f_premier = true;
-};
+// The mast's fields after the base block, in stream order: no stamp gates.
+template <class Flux, class Mat>
+void parcourirMat(Flux& f, Mat& m) {
+  f.liste(m.f_sectionsTube);
+  f.etendu(m.f_listePolySections);
+  NomsEnregistrement(f, m.f_listeRefSections);
+  f.etendu(m.f_listePolySectionsInternes);
+  f.drapeaux(m.f_listeRediscretiseSections);
+  f.liste(m.f_OffsetSectionsTube);
+  f.R(m.f_vaCintre);
+  f.R(m.f_poCintre);
+  f.I(m.f_typeCourbeCintre);
+  f.liste(m.f_polylineCintre3d);
+  f.R(m.diago);
+  f.liste(m.listePoints);
+  NomsEnregistrement(f, m.listeNoms);
+  f.liste(m.listeCouleurs);
+  f.drapeaux(m.listeCouleursDefault);
+  f.B(m.f_SpecificLowerConnection);
+  f.B(m.f_SpecificUpperConnection);
+  f.V3(m.f_LowerConnection);
+  f.V3(m.f_UpperConnection);
+  f.L(m.f_SpecificLowerConnectionRef);
+  f.L(m.f_SpecificUpperConnectionRef);
+  f.I(m.f_StructureTranslationMode);
+  f.I(m.f_StructureRotationMode);
+  f.R(m.f_StructureAttachmentTranslationStiffnessCoeff);
+  f.R(m.f_StructureAttachmentRotationStiffnessCoeff);
+  f.I(m.f_StructureDeformationMode);
+  f.I(m.f_StructureTrackMode);
+  f.I(m.f_StructureTrackCustomGenID);
+  f.I(m.f_StructureBendMeasurementCurve);
+  f.I(m.f_StructureBendMeasurementCurveCustomGenID);
+  f.I(m.f_StructureIntegratedMastJackSystem);
+  f.R(m.f_StructureMastJackSystemLoadingN);
+  f.R(m.f_StructureYoungCoeff);
+  f.B(m.f_ExcludedFromTrimmingPreProcess);
+  f.V3(m.f_pt1);
+  f.L(m.f_RefPt1);
+  f.L(m.f_RefInternePt1);
+  f.B(m.f_UseRefOrientation);
+  f.liste(m.f_sectionsProperties);
+  f.I(m.f_typeInfoSectionProperties);
+  f.R(m.f_StructureYoungModulusGPa);
+  f.R(m.f_StructureShearModulusGPa);
+  f.R(m.f_StructurePoissonRatio);
+  f.R(m.f_StructureMassDensity);
+  f.B(m.f_StructureShowInitialMesh);
+  f.I(m.f_StructureSubElemsNumber);
+  f.I(m.f_StructureEFBeamModel);
+  f.B(m.f_StructureIntegrateMastInFlowCalculation);
+  f.R(m.f_StructureFluidMeshWidthFactor);
+  f.B(m.f_StructureMergeVOI);
+  f.R(m.f_StructureFluidMeshYoungModulus);
+  f.R(m.f_StructureCalculateDragCd0);
+  f.I(m.f_StructureCalculateDragNGauss);
+  f.R(m.f_StructureSailLinkMeshStretchCoef);
+  f.I(m.f_StructurePlanarMeshForAeroLoadHorizontalDefinition);
+  f.I(m.f_StructureNbPtsToDescribeHalfSection);
+  f.I(m.f_SectionDiscretizationMethod);
+  f.B(m.f_StructureUseConstantSectionBeamElements);
+  f.B(m.f_StructureForceBeamDivisionAtUserDefinedSections);
+  f.R(m.f_StructureFluidMeshChordRatio);
+  f.I(m.f_StructureFluidMeshAftFaceWakeMode);
+  f.L(m.f_Structure_MaterialRef);
+  f.L(m.f_Structure_Material_Description);
+  f.R(m.f_Structure_Material_E);
+  f.R(m.f_Structure_Material_G);
+  f.R(m.f_Structure_Material_nu);
+  f.R(m.f_Structure_Material_Density);
+  f.B(m.f_ShowNeutralAxis);
+  f.B(m.f_ShowSkin);
+  f.L(m.f_Qel_System);
+  f.L(m.f_Qel_BeamReleaseStart);
+  f.L(m.f_Qel_BeamReleaseEnd);
+  f.B(m.f_UsedForDTConvergence_ForQel);
+}
 
 }  // namespace
 
@@ -157,157 +139,15 @@ t_pMat::t_pMat() { teinte = {50, 50, 50}; }
 
 t_pMat::t_pMat(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  f_sectionsTube.ReadFromStream(p_stream, p_reelType, p_version);
-  f_listePolySections.Lire_Stream_Extended(p_stream, p_version);
-  LireNomsDepuisStream(p_stream, f_listeRefSections);
-  f_listePolySectionsInternes.Lire_Stream_Extended(p_stream, p_version);
-  f_listeRediscretiseSections.Lire_Stream(p_stream);
-  f_OffsetSectionsTube.ReadFromStream(p_stream, p_reelType, p_version);
-  f_vaCintre = ReadReelFromStream(p_stream, p_reelType);
-  f_poCintre = ReadReelFromStream(p_stream, p_reelType);
-  f_typeCourbeCintre = ReadIntegerFromStream(p_stream);
-  f_polylineCintre3d.ReadFromStream(p_stream, p_reelType, p_version);
-  diago = ReadReelFromStream(p_stream, p_reelType);
-  listePoints.ReadFromStream(p_stream, p_reelType, p_version);
-  LireNomsDepuisStream(p_stream, listeNoms);
-  listeCouleurs.ReadFromStream(p_stream, p_reelType, p_version);
-  listeCouleursDefault.Lire_Stream(p_stream);
-  f_SpecificLowerConnection = ReadBooleanFromStream(p_stream);
-  f_SpecificUpperConnection = ReadBooleanFromStream(p_stream);
-  ReadVect3FromStream(p_stream, p_reelType, f_LowerConnection);
-  ReadVect3FromStream(p_stream, p_reelType, f_UpperConnection);
-  f_SpecificLowerConnectionRef = ReadStringFromStream(p_stream);
-  f_SpecificUpperConnectionRef = ReadStringFromStream(p_stream);
-  f_StructureTranslationMode = ReadIntegerFromStream(p_stream);
-  f_StructureRotationMode = ReadIntegerFromStream(p_stream);
-  f_StructureAttachmentTranslationStiffnessCoeff = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureAttachmentRotationStiffnessCoeff = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureDeformationMode = ReadIntegerFromStream(p_stream);
-  f_StructureTrackMode = ReadIntegerFromStream(p_stream);
-  f_StructureTrackCustomGenID = ReadIntegerFromStream(p_stream);
-  f_StructureBendMeasurementCurve = ReadIntegerFromStream(p_stream);
-  f_StructureBendMeasurementCurveCustomGenID = ReadIntegerFromStream(p_stream);
-  f_StructureIntegratedMastJackSystem = ReadIntegerFromStream(p_stream);
-  f_StructureMastJackSystemLoadingN = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureYoungCoeff = ReadReelFromStream(p_stream, p_reelType);
-  f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
-  ReadVect3FromStream(p_stream, p_reelType, f_pt1);
-  f_RefPt1 = ReadStringFromStream(p_stream);
-  f_RefInternePt1 = ReadStringFromStream(p_stream);
-  f_UseRefOrientation = ReadBooleanFromStream(p_stream);
-  f_sectionsProperties.ReadFromStream(p_stream, p_reelType, p_version);
-  f_typeInfoSectionProperties = ReadIntegerFromStream(p_stream);
-  f_StructureYoungModulusGPa = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureShearModulusGPa = ReadReelFromStream(p_stream, p_reelType);
-  f_StructurePoissonRatio = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureMassDensity = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureShowInitialMesh = ReadBooleanFromStream(p_stream);
-  f_StructureSubElemsNumber = ReadIntegerFromStream(p_stream);
-  f_StructureEFBeamModel = ReadIntegerFromStream(p_stream);
-  f_StructureIntegrateMastInFlowCalculation = ReadBooleanFromStream(p_stream);
-  f_StructureFluidMeshWidthFactor = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureMergeVOI = ReadBooleanFromStream(p_stream);
-  f_StructureFluidMeshYoungModulus = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureCalculateDragCd0 = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureCalculateDragNGauss = ReadIntegerFromStream(p_stream);
-  f_StructureSailLinkMeshStretchCoef = ReadReelFromStream(p_stream, p_reelType);
-  f_StructurePlanarMeshForAeroLoadHorizontalDefinition = ReadIntegerFromStream(p_stream);
-  f_StructureNbPtsToDescribeHalfSection = ReadIntegerFromStream(p_stream);
-  f_SectionDiscretizationMethod = ReadIntegerFromStream(p_stream);
-  f_StructureUseConstantSectionBeamElements = ReadBooleanFromStream(p_stream);
-  f_StructureForceBeamDivisionAtUserDefinedSections = ReadBooleanFromStream(p_stream);
-  f_StructureFluidMeshChordRatio = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureFluidMeshAftFaceWakeMode = ReadIntegerFromStream(p_stream);
-  f_Structure_MaterialRef = ReadStringFromStream(p_stream);
-  f_Structure_Material_Description = ReadStringFromStream(p_stream);
-  f_Structure_Material_E = ReadReelFromStream(p_stream, p_reelType);
-  f_Structure_Material_G = ReadReelFromStream(p_stream, p_reelType);
-  f_Structure_Material_nu = ReadReelFromStream(p_stream, p_reelType);
-  f_Structure_Material_Density = ReadReelFromStream(p_stream, p_reelType);
-  f_ShowNeutralAxis = ReadBooleanFromStream(p_stream);
-  f_ShowSkin = ReadBooleanFromStream(p_stream);
-  f_Qel_System = ReadStringFromStream(p_stream);
-  f_Qel_BeamReleaseStart = ReadStringFromStream(p_stream);
-  f_Qel_BeamReleaseEnd = ReadStringFromStream(p_stream);
-  f_UsedForDTConvergence_ForQel = ReadBooleanFromStream(p_stream);
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirMat(f, *this);
 }
 
 void t_pMat::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                            t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  f_sectionsTube.WriteToStream(p_stream, p_reelType, p_version);
-  f_listePolySections.Ecrire_sur_stream_Extended(p_stream, p_version);
-  EcrireNomsDansStream(p_stream, f_listeRefSections);
-  f_listePolySectionsInternes.Ecrire_sur_stream_Extended(p_stream, p_version);
-  f_listeRediscretiseSections.Ecrire_sur_stream(p_stream);
-  f_OffsetSectionsTube.WriteToStream(p_stream, p_reelType, p_version);
-  WriteReelToStream(p_stream, p_reelType, f_vaCintre);
-  WriteReelToStream(p_stream, p_reelType, f_poCintre);
-  WriteIntegerToStream(p_stream, f_typeCourbeCintre);
-  f_polylineCintre3d.WriteToStream(p_stream, p_reelType, p_version);
-  WriteReelToStream(p_stream, p_reelType, diago);
-  listePoints.WriteToStream(p_stream, p_reelType, p_version);
-  EcrireNomsDansStream(p_stream, listeNoms);
-  listeCouleurs.WriteToStream(p_stream, p_reelType, p_version);
-  listeCouleursDefault.Ecrire_sur_stream(p_stream);
-  WriteBooleanToStream(p_stream, f_SpecificLowerConnection);
-  WriteBooleanToStream(p_stream, f_SpecificUpperConnection);
-  WriteVect3ToStream(p_stream, p_reelType, f_LowerConnection);
-  WriteVect3ToStream(p_stream, p_reelType, f_UpperConnection);
-  WriteStringToStream(p_stream, f_SpecificLowerConnectionRef);
-  WriteStringToStream(p_stream, f_SpecificUpperConnectionRef);
-  WriteIntegerToStream(p_stream, f_StructureTranslationMode);
-  WriteIntegerToStream(p_stream, f_StructureRotationMode);
-  WriteReelToStream(p_stream, p_reelType, f_StructureAttachmentTranslationStiffnessCoeff);
-  WriteReelToStream(p_stream, p_reelType, f_StructureAttachmentRotationStiffnessCoeff);
-  WriteIntegerToStream(p_stream, f_StructureDeformationMode);
-  WriteIntegerToStream(p_stream, f_StructureTrackMode);
-  WriteIntegerToStream(p_stream, f_StructureTrackCustomGenID);
-  WriteIntegerToStream(p_stream, f_StructureBendMeasurementCurve);
-  WriteIntegerToStream(p_stream, f_StructureBendMeasurementCurveCustomGenID);
-  WriteIntegerToStream(p_stream, f_StructureIntegratedMastJackSystem);
-  WriteReelToStream(p_stream, p_reelType, f_StructureMastJackSystemLoadingN);
-  WriteReelToStream(p_stream, p_reelType, f_StructureYoungCoeff);
-  WriteBooleanToStream(p_stream, f_ExcludedFromTrimmingPreProcess);
-  WriteVect3ToStream(p_stream, p_reelType, f_pt1);
-  WriteStringToStream(p_stream, f_RefPt1);
-  WriteStringToStream(p_stream, f_RefInternePt1);
-  WriteBooleanToStream(p_stream, f_UseRefOrientation);
-  f_sectionsProperties.WriteToStream(p_stream, p_reelType, p_version);
-  WriteIntegerToStream(p_stream, f_typeInfoSectionProperties);
-  WriteReelToStream(p_stream, p_reelType, f_StructureYoungModulusGPa);
-  WriteReelToStream(p_stream, p_reelType, f_StructureShearModulusGPa);
-  WriteReelToStream(p_stream, p_reelType, f_StructurePoissonRatio);
-  WriteReelToStream(p_stream, p_reelType, f_StructureMassDensity);
-  WriteBooleanToStream(p_stream, f_StructureShowInitialMesh);
-  WriteIntegerToStream(p_stream, f_StructureSubElemsNumber);
-  WriteIntegerToStream(p_stream, f_StructureEFBeamModel);
-  WriteBooleanToStream(p_stream, f_StructureIntegrateMastInFlowCalculation);
-  WriteReelToStream(p_stream, p_reelType, f_StructureFluidMeshWidthFactor);
-  WriteBooleanToStream(p_stream, f_StructureMergeVOI);
-  WriteReelToStream(p_stream, p_reelType, f_StructureFluidMeshYoungModulus);
-  WriteReelToStream(p_stream, p_reelType, f_StructureCalculateDragCd0);
-  WriteIntegerToStream(p_stream, f_StructureCalculateDragNGauss);
-  WriteReelToStream(p_stream, p_reelType, f_StructureSailLinkMeshStretchCoef);
-  WriteIntegerToStream(p_stream, f_StructurePlanarMeshForAeroLoadHorizontalDefinition);
-  WriteIntegerToStream(p_stream, f_StructureNbPtsToDescribeHalfSection);
-  WriteIntegerToStream(p_stream, f_SectionDiscretizationMethod);
-  WriteBooleanToStream(p_stream, f_StructureUseConstantSectionBeamElements);
-  WriteBooleanToStream(p_stream, f_StructureForceBeamDivisionAtUserDefinedSections);
-  WriteReelToStream(p_stream, p_reelType, f_StructureFluidMeshChordRatio);
-  WriteIntegerToStream(p_stream, f_StructureFluidMeshAftFaceWakeMode);
-  WriteStringToStream(p_stream, f_Structure_MaterialRef);
-  WriteStringToStream(p_stream, f_Structure_Material_Description);
-  WriteReelToStream(p_stream, p_reelType, f_Structure_Material_E);
-  WriteReelToStream(p_stream, p_reelType, f_Structure_Material_G);
-  WriteReelToStream(p_stream, p_reelType, f_Structure_Material_nu);
-  WriteReelToStream(p_stream, p_reelType, f_Structure_Material_Density);
-  WriteBooleanToStream(p_stream, f_ShowNeutralAxis);
-  WriteBooleanToStream(p_stream, f_ShowSkin);
-  WriteStringToStream(p_stream, f_Qel_System);
-  WriteStringToStream(p_stream, f_Qel_BeamReleaseStart);
-  WriteStringToStream(p_stream, f_Qel_BeamReleaseEnd);
-  WriteBooleanToStream(p_stream, f_UsedForDTConvergence_ForQel);
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirMat(f, *this);
 }
 
 std::unique_ptr<t_pElt> t_pMat::get_copy() const { return std::make_unique<t_pMat>(*this); }
@@ -409,7 +249,7 @@ void t_pMat::EcrireLignesDES(TStringList& p_liste) const {
 }
 
 std::string t_pMat::GetLigneDescription() const {
-  EcrivainDescription e;
+  t_ecrivainDescriptionDES e;
   const auto& records = f_sectionsProperties.Items();
   e(B(f_SpecificLowerConnection));
   for (float v : f_LowerConnection) e(R(v));
@@ -484,7 +324,7 @@ std::string t_pMat::GetLigneDescription() const {
 }
 
 void t_pMat::DES_InitFromLigneDescription(std::string& p_ligne) {
-  LecteurDescription l(p_ligne);
+  t_lecteurDescriptionDES l(p_ligne);
   auto reference = [&l] { return UpperCase(Trim(l.texte())); };
   f_SpecificLowerConnection = l.drapeau();
   for (float& v : f_LowerConnection) v = l.reel(0);
@@ -574,37 +414,37 @@ bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
   if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
   switch (p_param) {
     case pa_cintre: {
-      const auto g = groupes(p_ligne);
-      const auto v = g.empty() ? std::vector<std::string>{} : valeurs(g[0]);
-      f_vaCintre = float(reel8(v, 0, 0) / kPourcent);
-      f_poCintre = float(reel8(v, 1, 0) / kPourcent);
+      const auto g = GroupesDES(p_ligne);
+      const auto v = g.empty() ? std::vector<std::string>{} : ValeursDES(g[0]);
+      f_vaCintre = float(Reel8DES(v, 0, 0) / kPourcent);
+      f_poCintre = float(Reel8DES(v, 1, 0) / kPourcent);
       return true;
     }
     case pa_tailleancragesinduits:
       diago = LireReelApresEgalPoint(p_ligne, true, true, diago);
       return true;
     case pa_sections:
-      p_suiteSaisie = finitParSuite(p_ligne);
-      for (const std::string& g : groupes(p_ligne)) {
-        const auto v = valeurs(g);
-        f_sectionsTube.ajouter({reel(v, 0, 0), reel(v, 1, 0), reel(v, 2, 0)});
+      p_suiteSaisie = DemandeSuiteDES(p_ligne);
+      for (const std::string& g : GroupesDES(p_ligne)) {
+        const auto v = ValeursDES(g);
+        f_sectionsTube.ajouter({ReelDES(v, 0, 0), ReelDES(v, 1, 0), ReelDES(v, 2, 0)});
         f_listePolySections.Ajouter(std::make_unique<t_polygone_2d>());
         f_listeRefSections.Add("");
         f_listePolySectionsInternes.ajouter(std::make_unique<t_liste_polygone_2d>());
         f_listeRediscretiseSections.ajouter(true);
-        f_OffsetSectionsTube.ajouter({reel(v, 3, 0), reel(v, 4, 0)});
+        f_OffsetSectionsTube.ajouter({ReelDES(v, 3, 0), ReelDES(v, 4, 0)});
       }
       return true;
     case pa_ancragesinduits:
-      p_suiteSaisie = finitParSuite(p_ligne);
-      for (const std::string& g : groupes(p_ligne)) {
-        const auto v = valeurs(g);
+      p_suiteSaisie = DemandeSuiteDES(p_ligne);
+      for (const std::string& g : GroupesDES(p_ligne)) {
+        const auto v = ValeursDES(g);
         listeNoms.Add(UpperCase(Trim(v[0])));
-        listePoints.ajouter({reel(v, 1, 0), reel(v, 2, 0), reel(v, 3, 0)});
+        listePoints.ajouter({ReelDES(v, 1, 0), ReelDES(v, 2, 0), ReelDES(v, 3, 0)});
         if (v.size() > 4) {
-          listeCouleursDefault.ajouter(booleen(v, 4, true));
-          listeCouleurs.ajouter({uint8_t(entier(v, 5, 0)), uint8_t(entier(v, 6, 0)),
-                                 uint8_t(entier(v, 7, 0)), uint8_t(entier(v, 8, 0))});
+          listeCouleursDefault.ajouter(BooleenDES(v, 4, true));
+          listeCouleurs.ajouter({uint8_t(EntierDES(v, 5, 0)), uint8_t(EntierDES(v, 6, 0)),
+                                 uint8_t(EntierDES(v, 7, 0)), uint8_t(EntierDES(v, 8, 0))});
         } else {
           listeCouleursDefault.ajouter(true);
           listeCouleurs.ajouter({0, 0, 0, 0});
@@ -612,10 +452,10 @@ bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
       }
       return true;
     case pa_sectionsCustom: {
-      p_suiteSaisie = finitParSuite(p_ligne);
-      const auto g = groupes(p_ligne);
+      p_suiteSaisie = DemandeSuiteDES(p_ligne);
+      const auto g = GroupesDES(p_ligne);
       for (int32_t j = 0; j < int32_t(g.size()) && j < f_listePolySections.Count(); ++j) {
-        const auto v = valeurs(g[size_t(j)]);
+        const auto v = ValeursDES(g[size_t(j)]);
         auto poly = std::make_unique<t_polygone_2d>();
         size_t i = 1;
         lirePoints(v, i, nombrePoints(v, 0), *poly);
@@ -624,10 +464,10 @@ bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
       return true;
     }
     case pa_propSectionsCustom: {
-      p_suiteSaisie = finitParSuite(p_ligne);
-      const auto g = groupes(p_ligne);
+      p_suiteSaisie = DemandeSuiteDES(p_ligne);
+      const auto g = GroupesDES(p_ligne);
       for (int32_t j = 0; j < int32_t(g.size()); ++j)
-        f_listeRediscretiseSections.SET_valeur(j, booleen(valeurs(g[size_t(j)]), 0, true));
+        f_listeRediscretiseSections.SET_valeur(j, BooleenDES(ValeursDES(g[size_t(j)]), 0, true));
       while (f_listeRediscretiseSections.Count() > f_listePolySections.Count())
         f_listeRediscretiseSections.supprime(f_listeRediscretiseSections.Count() - 1);
       while (f_listeRediscretiseSections.Count() < f_listePolySections.Count())
@@ -635,22 +475,22 @@ bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
       return true;
     }
     case pa_listePts:
-      p_suiteSaisie = finitParSuite(p_ligne);
-      for (const std::string& g : groupes(p_ligne)) {
-        const auto v = valeurs(g);
-        f_polylineCintre3d.ajouter({reel(v, 0, 0), reel(v, 1, 0), reel(v, 2, 0)});
+      p_suiteSaisie = DemandeSuiteDES(p_ligne);
+      for (const std::string& g : GroupesDES(p_ligne)) {
+        const auto v = ValeursDES(g);
+        f_polylineCintre3d.ajouter({ReelDES(v, 0, 0), ReelDES(v, 1, 0), ReelDES(v, 2, 0)});
       }
       return true;
     case pa_sectionsCustomInternalPoly: {
-      p_suiteSaisie = finitParSuite(p_ligne);
-      const auto g = groupes(p_ligne);
+      p_suiteSaisie = DemandeSuiteDES(p_ligne);
+      const auto g = GroupesDES(p_ligne);
       // The first group is a placeholder.
       for (int32_t j = 1; j < int32_t(g.size()); ++j) {
         const int32_t section = j - 1;
         if (section >= f_listePolySectionsInternes.Count()) break;
-        const auto v = valeurs(g[size_t(j)]);
+        const auto v = ValeursDES(g[size_t(j)]);
         auto liste = std::make_unique<t_liste_polygone_2d>();
-        const int32_t k = std::clamp<int32_t>(entier(v, 0, 0), 0, int32_t(v.size()));
+        const int32_t k = std::clamp<int32_t>(EntierDES(v, 0, 0), 0, int32_t(v.size()));
         size_t i = 1;
         for (int32_t p = 0; p < k && i < v.size(); ++p) {
           auto poly = std::make_unique<t_polygone_2d>();
@@ -664,8 +504,8 @@ bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
       return true;
     }
     case pa_sectionsRef: {
-      p_suiteSaisie = finitParSuite(p_ligne);
-      const auto g = groupes(p_ligne);
+      p_suiteSaisie = DemandeSuiteDES(p_ligne);
+      const auto g = GroupesDES(p_ligne);
       for (int32_t j = 0; j < int32_t(g.size()) && j < f_listeRefSections.Count(); ++j)
         f_listeRefSections.SetStrings(j, UpperCase(Trim(g[size_t(j)])));
       return true;

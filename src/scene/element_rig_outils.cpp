@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "scene/des_lignes_bloc.h"
@@ -27,6 +28,14 @@ void LireNomsDepuisStream(TStream& p_stream, TStringList& p_noms) {
   TStringList lus;
   for (int32_t i = 0; i < nb; ++i) lus.Add(ReadStringFromStream(p_stream));
   p_noms = lus;
+}
+
+void NomsEnregistrement(t_LectureEnregistrement& p_flux, TStringList& p_noms) {
+  LireNomsDepuisStream(p_flux.stream, p_noms);
+}
+
+void NomsEnregistrement(t_EcritureEnregistrement& p_flux, const TStringList& p_noms) {
+  EcrireNomsDansStream(p_flux.stream, p_noms);
 }
 
 void EcrireLignesDESBloc(const t_pElt& p_bloc,

@@ -11,11 +11,16 @@
 class TStream;
 class TStringList;
 class t_pElt;
+struct t_LectureEnregistrement;
+struct t_EcritureEnregistrement;
 
 // An Int32 count, then one long text per name. The reader replaces the list and checks
 // the count against the bytes left before reading any name.
 void EcrireNomsDansStream(TStream& p_stream, const TStringList& p_noms);
 void LireNomsDepuisStream(TStream& p_stream, TStringList& p_noms);
+// The same name list as one field of a record's walk.
+void NomsEnregistrement(t_LectureEnregistrement& p_flux, TStringList& p_noms);
+void NomsEnregistrement(t_EcritureEnregistrement& p_flux, const TStringList& p_noms);
 
 // "couleur=(R,G,B,alpha)", "position=(x,y,z)", the angles line, then at most one code
 // line (the first flag set), each handed to p_ajouter.
