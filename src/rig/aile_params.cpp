@@ -9,11 +9,13 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/number_format.h"
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "foundation/text_case.h"
 #include "platform/paths.h"
 #include "platform/text_basics.h"
 #include "scene/des_lignes_bloc.h"
+#include "scene/des_valeurs.h"
 #include "scene/element_rig_outils.h"
 #include "scene/noms_fichiers.h"
 
@@ -28,16 +30,16 @@ constexpr int64_t kReelsSectionWing = 11;
 std::string texteReelWing(float p_v) { return ReelToStrPoint(double(p_v)); }
 
 // An Int64 count, then one long text per name; the count is checked before any read.
-void lireNomsWing(TStream& p_stream, TStringList& p_noms) {
+void nomsWing(t_LectureEnregistrement& f, TStringList& p_noms) {
   p_noms.Clear();
-  const int64_t nb = ReadInt64FromStream(p_stream);
-  CheckStreamCount(p_stream, nb, 8);
-  for (int64_t i = 0; i < nb; ++i) p_noms.Add(ReadStringFromStream(p_stream));
+  const int64_t nb = ReadInt64FromStream(f.stream);
+  CheckStreamCount(f.stream, nb, 8);
+  for (int64_t i = 0; i < nb; ++i) p_noms.Add(ReadStringFromStream(f.stream));
 }
 
-void ecrireNomsWing(TStream& p_stream, const TStringList& p_noms) {
-  WriteInt64ToStream(p_stream, p_noms.Count());
-  for (const std::string& n : p_noms.Lines()) WriteStringToStream(p_stream, n);
+void nomsWing(t_EcritureEnregistrement& f, const TStringList& p_noms) {
+  WriteInt64ToStream(f.stream, p_noms.Count());
+  for (const std::string& n : p_noms.Lines()) WriteStringToStream(f.stream, n);
 }
 
 void multiplierPolygone2dWing(t_polygone_2d& p_poly, float p_f) {
@@ -48,89 +50,6 @@ void multiplierPolygone2dWing(t_polygone_2d& p_poly, float p_f) {
 
 }
 
-// The contents of the outer "(...)" groups of a line's value; what lies between groups
-// (a continuation "/", blanks) is skipped.
-std::vector<std::string> groupesLigneWing(const std::string& p_ligne) {
-  const size_t egal = p_ligne.find('=');
-  const std::string valeur = egal == std::string::npos ? p_ligne : p_ligne.substr(egal + 1);
-  std::vector<std::string> resultat;
-  int profondeur = 0;
-  size_t debut = 0;
-  for (size_t i = 0; i < valeur.size(); ++i) {
-    if (valeur[i] == '(') {
-      if (profondeur++ == 0) debut = i + 1;
-    } else if (valeur[i] == ')' && profondeur > 0) {
-      if (--profondeur == 0) resultat.push_back(valeur.substr(debut, i - debut));
-    }
-  }
-  return resultat;
-}
-
-// The values of one group, split at "," and trimmed, read in order. A missing or
-// unreadable number takes its default.
-class ValeursGroupeWing {
-public:
-  explicit ValeursGroupeWing(const std::string& p_groupe) {
-    size_t debut = 0;
-    for (;;) {
-      const size_t virgule = p_groupe.find(',', debut);
-      f_valeurs.push_back(Trim(std::string_view(p_groupe).substr(
-          debut, virgule == std::string::npos ? std::string::npos : virgule - debut)));
-      if (virgule == std::string::npos) break;
-      debut = virgule + 1;
-    }
-  }
-  std::string texte() { return f_i < f_valeurs.size() ? f_valeurs[f_i++] : std::string(); }
-  float reel() {
-    double v = 0;
-    return TryStrToFloat(texte(), v, '.') ? float(v) : 0.0f;
-  }
-  int32_t entier() {
-    int32_t v = 0;
-    return TryStrToInt(texte(), v) ? v : 0;
-  }
-  // A count of records of p_taille values can be no larger than the values left, so a
-  // wrong count cannot grow a list past the text.
-  int32_t nombre(size_t p_taille) {
-    const int32_t n = entier();
-    const size_t restants = f_valeurs.size() - std::min(f_i, f_valeurs.size());
-    return std::clamp<int32_t>(n, 0, int32_t(restants / p_taille));
-  }
-
-private:
-  std::vector<std::string> f_valeurs;
-  size_t f_i = 0;
-};
-
-// The values of the description line, one after the other.
-class LecteurDescriptionWing {
-public:
-  explicit LecteurDescriptionWing(const std::string& p_ligne) {
-    const size_t egal = p_ligne.find('=');
-    f_reste = egal == std::string::npos ? p_ligne : p_ligne.substr(egal + 1);
-  }
-  std::string texte() { return Trim(LireJetonParentheses(f_reste)); }
-  float reel() {
-    double v = 0;
-    return TryStrToFloat(texte(), v, '.') ? float(v) : 0.0f;
-  }
-  int32_t entier(int32_t p_defaut) {
-    int32_t v = 0;
-    return TryStrToInt(texte(), v) ? v : p_defaut;
-  }
-  bool drapeau(int32_t p_defaut) { return entier(p_defaut) == 1; }
-  int32_t valeursRestantes() const {
-    return int32_t(std::count(f_reste.begin(), f_reste.end(), ','));
-  }
-
-private:
-  std::string f_reste;
-};
-
-void lireVect3DescriptionWing(LecteurDescriptionWing& p_l, t_vect3& p_v) {
-  for (float& c : p_v) c = p_l.reel();
-}
-
 std::string remplacerDelimiteursWing(std::string p_texte) {
   for (char& c : p_texte)
     if (c == '(' || c == ')' || c == ',') c = '_';
@@ -139,7 +58,7 @@ std::string remplacerDelimiteursWing(std::string p_texte) {
 
 // One "sectionscustom" group as a new section.
 std::unique_ptr<t_WingSection> sectionDepuisGroupeWing(const std::string& p_groupe) {
-  ValeursGroupeWing v(p_groupe);
+  t_valeursGroupeDES v(p_groupe);
   auto s = std::make_unique<t_WingSection>();
   const int32_t n = v.nombre(2);
   for (int32_t k = 0; k < n; ++k) {
@@ -183,6 +102,60 @@ std::string groupeSectionWing(const t_WingSection& s) {
        s.f_OrientationConnexion + "," + texteReelWing(s.f_Offset[0]) + "," +
        texteReelWing(s.f_Offset[1]) + ")";
   return g;
+}
+
+// A section's fields in stream order; no stamp gates.
+template <class Flux, class Section>
+void parcourirSectionWing(Flux& f, Section& x) {
+  f.etendu(x.f_PolySection);
+  f.L(x.f_RefSection);
+  f.P(x.f_Offset);
+  f.etendu(x.f_listeConnexions);
+  nomsWing(f, x.f_listeConnexionsNames);
+  f.R(x.f_inclinaison);
+  f.I(x.f_idLevel);
+  f.I(x.f_idPart);
+  f.I(x.f_ConnectedToPart);
+  f.L(x.f_ConnectedToConnexion);
+  f.I(x.f_OrientationMode);
+  f.R(x.f_OrientationAngle);
+  f.I(x.f_OrientationPart);
+  f.L(x.f_OrientationConnexion);
+  f.P(x.f_ConnectedToConnexionCalculated);
+  f.V3(x.f_ConnectedToConnexion3DCalculated);
+  f.P(x.f_OrientationConnexionCalculated);
+  f.liste(x.f_listeConnexions3DCalculated);
+}
+
+// The wing's fields after the base block, in stream order; no stamp gates.
+template <class Flux, class Wing>
+void parcourirWing(Flux& f, Wing& m) {
+  f.I(m.f_WingNPtsPerSec);
+  f.I(m.f_WingNbMeshSections);
+  if constexpr (Flux::kLecture) m.f_sections.ReadFromStream(f.stream, f.version, f.reelType);
+  else m.f_sections.WriteToStream(f.stream, f.version, f.reelType);
+  f.R(m.f_vaCintre);
+  f.R(m.f_poCintre);
+  f.R(m.diago);
+  f.liste(m.listePoints);
+  nomsWing(f, m.listeNoms);
+  f.B(m.f_SpecificLowerConnection);
+  f.B(m.f_SpecificUpperConnection);
+  f.V3(m.f_LowerConnection);
+  f.V3(m.f_UpperConnection);
+  f.L(m.f_SpecificLowerConnectionRef);
+  f.L(m.f_SpecificUpperConnectionRef);
+  f.V3(m.f_pt1);
+  f.L(m.f_RefPt1);
+  f.L(m.f_RefInternePt1);
+  f.B(m.SmoothSections);
+  f.B(m.SectionsSym);
+  f.etendu(m.CadreMappedOnPicture);
+  f.L(m.PictureFilename);
+  f.L(m.chemin);
+  f.B(m.PictureChanged);
+  f.B(m.f_ExcludedFromTrimmingPreProcess);
+  f.I(m.f_StructureRotationMode);
 }
 
 }  // namespace
@@ -262,47 +235,15 @@ void t_WingSection::Scale(float p_facteur) {
 std::unique_ptr<t_WingSection> t_WingSection::CreateWingSectionFromStream(
     TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
   auto s = std::make_unique<t_WingSection>();
-  s->f_PolySection.Lire_Stream_Extended(p_stream, p_version);
-  s->f_RefSection = ReadStringFromStream(p_stream);
-  ReadVect2FromStream(p_stream, p_reelType, s->f_Offset);
-  s->f_listeConnexions.Lire_Stream_Extended(p_stream, p_version);
-  lireNomsWing(p_stream, s->f_listeConnexionsNames);
-  s->f_inclinaison = ReadReelFromStream(p_stream, p_reelType);
-  s->f_idLevel = ReadIntegerFromStream(p_stream);
-  s->f_idPart = ReadIntegerFromStream(p_stream);
-  s->f_ConnectedToPart = ReadIntegerFromStream(p_stream);
-  s->f_ConnectedToConnexion = ReadStringFromStream(p_stream);
-  s->f_OrientationMode = ReadIntegerFromStream(p_stream);
-  s->f_OrientationAngle = ReadReelFromStream(p_stream, p_reelType);
-  s->f_OrientationPart = ReadIntegerFromStream(p_stream);
-  s->f_OrientationConnexion = ReadStringFromStream(p_stream);
-  ReadVect2FromStream(p_stream, p_reelType, s->f_ConnectedToConnexionCalculated);
-  ReadVect3FromStream(p_stream, p_reelType, s->f_ConnectedToConnexion3DCalculated);
-  ReadVect2FromStream(p_stream, p_reelType, s->f_OrientationConnexionCalculated);
-  s->f_listeConnexions3DCalculated.ReadFromStream(p_stream, p_reelType, p_version);
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirSectionWing(f, *s);
   return s;
 }
 
 void t_WingSection::WriteWingSectionToStream(TStream& p_stream, const t_chaine8& p_version,
                                              t_ReelTypeEnum p_reelType) const {
-  f_PolySection.Ecrire_sur_stream_Extended(p_stream, p_version);
-  WriteStringToStream(p_stream, f_RefSection);
-  WriteVect2ToStream(p_stream, p_reelType, f_Offset);
-  f_listeConnexions.Ecrire_sur_stream_Extended(p_stream, p_version);
-  ecrireNomsWing(p_stream, f_listeConnexionsNames);
-  WriteReelToStream(p_stream, p_reelType, f_inclinaison);
-  WriteIntegerToStream(p_stream, f_idLevel);
-  WriteIntegerToStream(p_stream, f_idPart);
-  WriteIntegerToStream(p_stream, f_ConnectedToPart);
-  WriteStringToStream(p_stream, f_ConnectedToConnexion);
-  WriteIntegerToStream(p_stream, f_OrientationMode);
-  WriteReelToStream(p_stream, p_reelType, f_OrientationAngle);
-  WriteIntegerToStream(p_stream, f_OrientationPart);
-  WriteStringToStream(p_stream, f_OrientationConnexion);
-  WriteVect2ToStream(p_stream, p_reelType, f_ConnectedToConnexionCalculated);
-  WriteVect3ToStream(p_stream, p_reelType, f_ConnectedToConnexion3DCalculated);
-  WriteVect2ToStream(p_stream, p_reelType, f_OrientationConnexionCalculated);
-  f_listeConnexions3DCalculated.WriteToStream(p_stream, p_reelType, p_version);
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirSectionWing(f, *this);
 }
 
 // ---- Section list
@@ -398,31 +339,8 @@ t_pWing::t_pWing(const t_pWing& p_source) : t_pElt(p_source) { TransfererFrom(p_
 
 t_pWing::t_pWing(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  f_WingNPtsPerSec = ReadIntegerFromStream(p_stream);
-  f_WingNbMeshSections = ReadIntegerFromStream(p_stream);
-  f_sections.ReadFromStream(p_stream, p_version, p_reelType);
-  f_vaCintre = ReadReelFromStream(p_stream, p_reelType);
-  f_poCintre = ReadReelFromStream(p_stream, p_reelType);
-  diago = ReadReelFromStream(p_stream, p_reelType);
-  listePoints.ReadFromStream(p_stream, p_reelType, p_version);
-  lireNomsWing(p_stream, listeNoms);
-  f_SpecificLowerConnection = ReadBooleanFromStream(p_stream);
-  f_SpecificUpperConnection = ReadBooleanFromStream(p_stream);
-  ReadVect3FromStream(p_stream, p_reelType, f_LowerConnection);
-  ReadVect3FromStream(p_stream, p_reelType, f_UpperConnection);
-  f_SpecificLowerConnectionRef = ReadStringFromStream(p_stream);
-  f_SpecificUpperConnectionRef = ReadStringFromStream(p_stream);
-  ReadVect3FromStream(p_stream, p_reelType, f_pt1);
-  f_RefPt1 = ReadStringFromStream(p_stream);
-  f_RefInternePt1 = ReadStringFromStream(p_stream);
-  SmoothSections = ReadBooleanFromStream(p_stream);
-  SectionsSym = ReadBooleanFromStream(p_stream);
-  CadreMappedOnPicture.Lire_Stream_Extended(p_stream, p_version);
-  PictureFilename = ReadStringFromStream(p_stream);
-  chemin = ReadStringFromStream(p_stream);
-  PictureChanged = ReadBooleanFromStream(p_stream);
-  f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
-  f_StructureRotationMode = ReadIntegerFromStream(p_stream);
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirWing(f, *this);
 }
 
 t_pWing::~t_pWing() = default;
@@ -430,31 +348,8 @@ t_pWing::~t_pWing() = default;
 void t_pWing::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                             t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  WriteIntegerToStream(p_stream, f_WingNPtsPerSec);
-  WriteIntegerToStream(p_stream, f_WingNbMeshSections);
-  f_sections.WriteToStream(p_stream, p_version, p_reelType);
-  WriteReelToStream(p_stream, p_reelType, f_vaCintre);
-  WriteReelToStream(p_stream, p_reelType, f_poCintre);
-  WriteReelToStream(p_stream, p_reelType, diago);
-  listePoints.WriteToStream(p_stream, p_reelType, p_version);
-  ecrireNomsWing(p_stream, listeNoms);
-  WriteBooleanToStream(p_stream, f_SpecificLowerConnection);
-  WriteBooleanToStream(p_stream, f_SpecificUpperConnection);
-  WriteVect3ToStream(p_stream, p_reelType, f_LowerConnection);
-  WriteVect3ToStream(p_stream, p_reelType, f_UpperConnection);
-  WriteStringToStream(p_stream, f_SpecificLowerConnectionRef);
-  WriteStringToStream(p_stream, f_SpecificUpperConnectionRef);
-  WriteVect3ToStream(p_stream, p_reelType, f_pt1);
-  WriteStringToStream(p_stream, f_RefPt1);
-  WriteStringToStream(p_stream, f_RefInternePt1);
-  WriteBooleanToStream(p_stream, SmoothSections);
-  WriteBooleanToStream(p_stream, SectionsSym);
-  CadreMappedOnPicture.Ecrire_sur_stream_Extended(p_stream, p_version);
-  WriteStringToStream(p_stream, PictureFilename);
-  WriteStringToStream(p_stream, chemin);
-  WriteBooleanToStream(p_stream, PictureChanged);
-  WriteBooleanToStream(p_stream, f_ExcludedFromTrimmingPreProcess);
-  WriteIntegerToStream(p_stream, f_StructureRotationMode);
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirWing(f, *this);
 }
 
 void t_pWing::TransfererFrom(const t_pWing& p_source) {
@@ -507,8 +402,8 @@ bool t_pWing::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
   if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
   switch (p_param) {
     case pa_cintre: {
-      const std::vector<std::string> g = groupesLigneWing(p_ligne);
-      ValeursGroupeWing v(g.empty() ? std::string() : g.front());
+      const std::vector<std::string> g = GroupesDES(p_ligne);
+      t_valeursGroupeDES v(g.empty() ? std::string() : g.front());
       f_vaCintre = float(double(v.reel()) / kPourcentWing);
       f_poCintre = float(double(v.reel()) / kPourcentWing);
       return true;
@@ -516,14 +411,14 @@ bool t_pWing::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
     case pa_sections:
       // A continuation line adds to what its first line started.
       if (!p_suiteSaisie) f_sections.f_LevelHeights.vider();
-      p_suiteSaisie = FinitPar('/', Trim(p_ligne));
-      for (const std::string& g : groupesLigneWing(p_ligne))
-        f_sections.f_LevelHeights.Ajouter(ValeursGroupeWing(g).reel());
+      p_suiteSaisie = DemandeSuiteDES(p_ligne);
+      for (const std::string& g : GroupesDES(p_ligne))
+        f_sections.f_LevelHeights.Ajouter(t_valeursGroupeDES(g).reel());
       return true;
     case pa_ancragesinduits:
-      p_suiteSaisie = FinitPar('/', Trim(p_ligne));
-      for (const std::string& g : groupesLigneWing(p_ligne)) {
-        ValeursGroupeWing v(g);
+      p_suiteSaisie = DemandeSuiteDES(p_ligne);
+      for (const std::string& g : GroupesDES(p_ligne)) {
+        t_valeursGroupeDES v(g);
         listeNoms.Add(Trim(UpperCase(v.texte())));
         t_vect3 p;
         for (float& c : p) c = v.reel();
@@ -535,13 +430,13 @@ bool t_pWing::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
       return true;
     case pa_sectionsCustom:
       if (!p_suiteSaisie) f_sections.Vider(false);
-      p_suiteSaisie = FinitPar('/', Trim(p_ligne));
-      for (const std::string& g : groupesLigneWing(p_ligne))
+      p_suiteSaisie = DemandeSuiteDES(p_ligne);
+      for (const std::string& g : GroupesDES(p_ligne))
         f_sections.ajouterSection(sectionDepuisGroupeWing(g));
       return true;
     case pa_sectionsRef: {
-      p_suiteSaisie = FinitPar('/', Trim(p_ligne));
-      const std::vector<std::string> g = groupesLigneWing(p_ligne);
+      p_suiteSaisie = DemandeSuiteDES(p_ligne);
+      const std::vector<std::string> g = GroupesDES(p_ligne);
       for (size_t i = 0; i < g.size() && int32_t(i) < f_sections.Count(); ++i)
         if (t_WingSection* s = f_sections.get_element(int32_t(i))) s->f_RefSection = Trim(g[i]);
       return true;
@@ -552,15 +447,15 @@ bool t_pWing::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
 }
 
 void t_pWing::DES_InitFromLigneDescription(std::string& p_ligne) {
-  LecteurDescriptionWing l(p_ligne);
+  t_lecteurDescriptionDES l(p_ligne);
   f_SpecificLowerConnection = l.drapeau(0);
-  lireVect3DescriptionWing(l, f_LowerConnection);
+  for (float& c : f_LowerConnection) c = l.reel(0);
   f_SpecificUpperConnection = l.drapeau(0);
-  lireVect3DescriptionWing(l, f_UpperConnection);
-  f_SpecificLowerConnectionRef = UpperCase(l.texte());
-  f_SpecificUpperConnectionRef = UpperCase(l.texte());
-  f_RefPt1 = UpperCase(l.texte());
-  f_RefInternePt1 = UpperCase(l.texte());
+  for (float& c : f_UpperConnection) c = l.reel(0);
+  f_SpecificLowerConnectionRef = UpperCase(Trim(l.texte()));
+  f_SpecificUpperConnectionRef = UpperCase(Trim(l.texte()));
+  f_RefPt1 = UpperCase(Trim(l.texte()));
+  f_RefInternePt1 = UpperCase(Trim(l.texte()));
   SmoothSections = l.drapeau(0);
 
   const int32_t nbCadre = l.entier(0);
@@ -569,12 +464,12 @@ void t_pWing::DES_InitFromLigneDescription(std::string& p_ligne) {
   const int32_t nbLus = std::clamp(nbCadre, 0, l.valeursRestantes() / 2);
   CadreMappedOnPicture.vider();
   for (int32_t k = 0; k < nbLus; ++k) {
-    const float x = l.reel();
-    CadreMappedOnPicture.ajouter({x, l.reel()});
+    const float x = l.reel(0);
+    CadreMappedOnPicture.ajouter({x, l.reel(0)});
   }
   if (nbCadre != 4) CadreParDefaut();
 
-  PictureFilename = CheminImageWing(chemin, l.texte());
+  PictureFilename = CheminImageWing(chemin, Trim(l.texte()));
   f_ExcludedFromTrimmingPreProcess = l.drapeau(0);
   f_StructureRotationMode = l.entier(0);
   SectionsSym = l.drapeau(1);
@@ -622,30 +517,28 @@ void t_pWing::EcrireLignesDES(TStringList& p_liste) const {
 }
 
 std::string t_pWing::GetLigneDescription() const {
-  std::vector<std::string> v;
-  v.push_back(BoolToStr01(f_SpecificLowerConnection));
-  for (float c : f_LowerConnection) v.push_back(texteReelWing(c));
-  v.push_back(BoolToStr01(f_SpecificUpperConnection));
-  for (float c : f_UpperConnection) v.push_back(texteReelWing(c));
-  v.push_back(f_SpecificLowerConnectionRef);
-  v.push_back(f_SpecificUpperConnectionRef);
-  v.push_back(f_RefPt1);
-  v.push_back(f_RefInternePt1);
-  v.push_back(BoolToStr01(SmoothSections));
-  v.push_back(std::to_string(CadreMappedOnPicture.Count()));
+  t_ecrivainDescriptionDES e;
+  e.booleen(f_SpecificLowerConnection);
+  for (float c : f_LowerConnection) e.reel(c);
+  e.booleen(f_SpecificUpperConnection);
+  for (float c : f_UpperConnection) e.reel(c);
+  e(f_SpecificLowerConnectionRef);
+  e(f_SpecificUpperConnectionRef);
+  e(f_RefPt1);
+  e(f_RefInternePt1);
+  e.booleen(SmoothSections);
+  e.entier(CadreMappedOnPicture.Count());
   for (const t_vect2& p : CadreMappedOnPicture.Items()) {
-    v.push_back(texteReelWing(p[0]));
-    v.push_back(texteReelWing(p[1]));
+    e.reel(p[0]);
+    e.reel(p[1]);
   }
-  v.push_back(NomFichierNu(PictureFilename));
-  v.push_back(BoolToStr01(f_ExcludedFromTrimmingPreProcess));
-  v.push_back(std::to_string(f_StructureRotationMode));
-  v.push_back(BoolToStr01(SectionsSym));
-  v.push_back(std::to_string(f_WingNPtsPerSec));
-  v.push_back(std::to_string(f_WingNbMeshSections));
-  std::string ligne = "description=(";
-  for (size_t i = 0; i < v.size(); ++i) ligne += (i > 0 ? "," : "") + v[i];
-  return ligne + ")";
+  e(NomFichierNu(PictureFilename));
+  e.booleen(f_ExcludedFromTrimmingPreProcess);
+  e.entier(f_StructureRotationMode);
+  e.booleen(SectionsSym);
+  e.entier(f_WingNPtsPerSec);
+  e.entier(f_WingNbMeshSections);
+  return e.ligne();
 }
 
 // ---- Picture file
