@@ -12,8 +12,10 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/number_format.h"
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"
+#include "scene/des_valeurs.h"
 
 namespace {
 
@@ -62,25 +64,6 @@ private:
   std::string f_reste;
 };
 
-class EcrivainDescriptionBdf {
-public:
-  void reel(float p_valeur) { ajouter(ReelToStrPoint(double(p_valeur))); }
-  void reel8(double p_valeur) { ajouter(ReelToStrPoint(p_valeur)); }
-  void entier(int32_t p_valeur) { ajouter(std::to_string(p_valeur)); }
-  void booleen(bool p_valeur) { ajouter(BoolToStr01(p_valeur)); }
-  void angle(float p_radians) { ajouter(ReelToStrPoint(versDegresBdf(p_radians))); }
-  void ajouter(const std::string& p_valeur) {
-    if (f_nb > 0) f_texte += ',';
-    f_texte += p_valeur;
-    ++f_nb;
-  }
-  std::string ligne() const { return "description=(" + f_texte + ")"; }
-
-private:
-  std::string f_texte;
-  int32_t f_nb = 0;
-};
-
 t_sectionProperties recordParDefautBdf(double p_ES, double p_EIy, double p_EIz, double p_GJ,
                                        float p_ML, float p_kCisy, float p_kCisz) {
   t_sectionProperties r;
@@ -96,6 +79,66 @@ t_sectionProperties recordParDefautBdf(double p_ES, double p_EIy, double p_EIz, 
   return r;
 }
 
+// One axis of the spreader: its trimming values and stiffness only in streams stamped
+// after their dates (absent: no trimming mode, zero).
+template <class Flux, class Reel, class Entier>
+void parcourirAxeBdf(Flux& f, Reel& p_pos, Reel& p_angle, Reel& p_longueurInt, Reel& p_longueurExt,
+                     Entier& p_modeReglage, Reel& p_valeurReglage, Reel& p_EA) {
+  f.R(p_pos);
+  f.R(p_angle);
+  f.R(p_longueurInt);
+  f.R(p_longueurExt);
+  f.I(kVersionReglageAxesBdf, p_modeReglage, -1);
+  f.R(kVersionReglageAxesBdf, p_valeurReglage, 0);
+  f.R(kVersionEAAxesBdf, p_EA, 0.0f);
+}
+
+// The spreader's fields after the base block, in stream order.
+template <class Flux, class Bdf>
+void parcourirBdf(Flux& f, Bdf& m) {
+  f.R(m.CoeffDilaHoriz);
+  f.R(m.CoeffDilaVerti);
+  f.R(m.Longueur);
+  f.P(m.SectionBase);
+  f.P(m.SectionSommet);
+  f.I(m.Npoints);
+  f.R(m.Ecartement);
+  f.V3(m.DecalageAngulaire);
+  f.I(m.ModeCalculDecalageAngulaire);
+  f.I(m.f_BDFStructureRotationMode);
+  f.R(m.f_BDFStructureAttachmentRotationStiffnessCoeff);
+  f.I(m.f_BDFStructureDeformationMode);
+  f.I(m.f_BDFStructureSubElemNumber);
+  f.B(m.f_ExcludedFromTrimmingPreProcess);
+  parcourirAxeBdf(f, m.f_FrontAxisPos, m.f_FrontAxisAngle, m.f_FrontAxisIntLength,
+                  m.f_FrontAxisExtLength, m.f_FrontAxisTrimmingDT_mode,
+                  m.f_FrontAxisTrimmingDT_value, m.f_FrontAxisEA);
+  parcourirAxeBdf(f, m.f_AftAxisPos, m.f_AftAxisAngle, m.f_AftAxisIntLength,
+                  m.f_AftAxisExtLength, m.f_AftAxisTrimmingDT_mode, m.f_AftAxisTrimmingDT_value,
+                  m.f_AftAxisEA);
+  f.B(m.f_UseCompressionCablesForConAxis);
+  f.I(m.f_ReleaseDOFOnAxis);
+  f.I(m.f_AxisCalculationMode);
+  f.D(m.f_ES);
+  f.D(m.f_EIy);
+  f.D(m.f_EIz);
+  f.D(m.f_GJ);
+  f.R(m.f_kCisy);
+  f.R(m.f_kCisz);
+  f.liste(m.f_sectionsProperties);
+  f.R(m.f_StructureCalculateDragCd0);
+  f.I(m.f_StructureCalculateDragNGauss);
+  f.V3(m.f_pt1);
+  f.L(m.f_RefPt1);
+  f.L(m.f_RefInternePt1);
+  f.B(m.f_UseRefOrientation);
+  f.R(m.f_cintreMax);
+  f.R(m.f_posCintreMax);
+  f.etendu(m.f_polySection2D);
+  f.B(m.f_polySection2D_ok);
+  f.L(m.f_Qel_System);
+}
+
 }  // namespace
 
 // ---- Construction
@@ -108,125 +151,15 @@ t_pBdf::t_pBdf() {
 
 t_pBdf::t_pBdf(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  const bool avecReglage = VersionPosterieureA(kVersionReglageAxesBdf, p_version);
-  const bool avecEA = VersionPosterieureA(kVersionEAAxesBdf, p_version);
-  CoeffDilaHoriz = ReadReelFromStream(p_stream, p_reelType);
-  CoeffDilaVerti = ReadReelFromStream(p_stream, p_reelType);
-  Longueur = ReadReelFromStream(p_stream, p_reelType);
-  ReadVect2FromStream(p_stream, p_reelType, SectionBase);
-  ReadVect2FromStream(p_stream, p_reelType, SectionSommet);
-  Npoints = ReadIntegerFromStream(p_stream);
-  Ecartement = ReadReelFromStream(p_stream, p_reelType);
-  ReadVect3FromStream(p_stream, p_reelType, DecalageAngulaire);
-  ModeCalculDecalageAngulaire = ReadIntegerFromStream(p_stream);
-  f_BDFStructureRotationMode = ReadIntegerFromStream(p_stream);
-  f_BDFStructureAttachmentRotationStiffnessCoeff = ReadReelFromStream(p_stream, p_reelType);
-  f_BDFStructureDeformationMode = ReadIntegerFromStream(p_stream);
-  f_BDFStructureSubElemNumber = ReadIntegerFromStream(p_stream);
-  f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
-  f_FrontAxisPos = ReadReelFromStream(p_stream, p_reelType);
-  f_FrontAxisAngle = ReadReelFromStream(p_stream, p_reelType);
-  f_FrontAxisIntLength = ReadReelFromStream(p_stream, p_reelType);
-  f_FrontAxisExtLength = ReadReelFromStream(p_stream, p_reelType);
-  f_FrontAxisTrimmingDT_mode = -1;
-  f_FrontAxisTrimmingDT_value = 0;
-  if (avecReglage) {
-    f_FrontAxisTrimmingDT_mode = ReadIntegerFromStream(p_stream);
-    f_FrontAxisTrimmingDT_value = ReadReelFromStream(p_stream, p_reelType);
-  }
-  f_FrontAxisEA = avecEA ? ReadReelFromStream(p_stream, p_reelType) : 0.0f;
-  f_AftAxisPos = ReadReelFromStream(p_stream, p_reelType);
-  f_AftAxisAngle = ReadReelFromStream(p_stream, p_reelType);
-  f_AftAxisIntLength = ReadReelFromStream(p_stream, p_reelType);
-  f_AftAxisExtLength = ReadReelFromStream(p_stream, p_reelType);
-  f_AftAxisTrimmingDT_mode = -1;
-  f_AftAxisTrimmingDT_value = 0;
-  if (avecReglage) {
-    f_AftAxisTrimmingDT_mode = ReadIntegerFromStream(p_stream);
-    f_AftAxisTrimmingDT_value = ReadReelFromStream(p_stream, p_reelType);
-  }
-  f_AftAxisEA = avecEA ? ReadReelFromStream(p_stream, p_reelType) : 0.0f;
-  f_UseCompressionCablesForConAxis = ReadBooleanFromStream(p_stream);
-  f_ReleaseDOFOnAxis = ReadIntegerFromStream(p_stream);
-  f_AxisCalculationMode = ReadIntegerFromStream(p_stream);
-  f_ES = ReadDoubleFromStream(p_stream);
-  f_EIy = ReadDoubleFromStream(p_stream);
-  f_EIz = ReadDoubleFromStream(p_stream);
-  f_GJ = ReadDoubleFromStream(p_stream);
-  f_kCisy = ReadReelFromStream(p_stream, p_reelType);
-  f_kCisz = ReadReelFromStream(p_stream, p_reelType);
-  f_sectionsProperties.ReadFromStream(p_stream, p_reelType, p_version);
-  f_StructureCalculateDragCd0 = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureCalculateDragNGauss = ReadIntegerFromStream(p_stream);
-  ReadVect3FromStream(p_stream, p_reelType, f_pt1);
-  f_RefPt1 = ReadStringFromStream(p_stream);
-  f_RefInternePt1 = ReadStringFromStream(p_stream);
-  f_UseRefOrientation = ReadBooleanFromStream(p_stream);
-  f_cintreMax = ReadReelFromStream(p_stream, p_reelType);
-  f_posCintreMax = ReadReelFromStream(p_stream, p_reelType);
-  f_polySection2D.Lire_Stream_Extended(p_stream, p_version);
-  f_polySection2D_ok = ReadBooleanFromStream(p_stream);
-  f_Qel_System = ReadStringFromStream(p_stream);
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirBdf(f, *this);
 }
 
 void t_pBdf::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                            t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  const bool avecReglage = VersionPosterieureA(kVersionReglageAxesBdf, p_version);
-  const bool avecEA = VersionPosterieureA(kVersionEAAxesBdf, p_version);
-  WriteReelToStream(p_stream, p_reelType, CoeffDilaHoriz);
-  WriteReelToStream(p_stream, p_reelType, CoeffDilaVerti);
-  WriteReelToStream(p_stream, p_reelType, Longueur);
-  WriteVect2ToStream(p_stream, p_reelType, SectionBase);
-  WriteVect2ToStream(p_stream, p_reelType, SectionSommet);
-  WriteIntegerToStream(p_stream, Npoints);
-  WriteReelToStream(p_stream, p_reelType, Ecartement);
-  WriteVect3ToStream(p_stream, p_reelType, DecalageAngulaire);
-  WriteIntegerToStream(p_stream, ModeCalculDecalageAngulaire);
-  WriteIntegerToStream(p_stream, f_BDFStructureRotationMode);
-  WriteReelToStream(p_stream, p_reelType, f_BDFStructureAttachmentRotationStiffnessCoeff);
-  WriteIntegerToStream(p_stream, f_BDFStructureDeformationMode);
-  WriteIntegerToStream(p_stream, f_BDFStructureSubElemNumber);
-  WriteBooleanToStream(p_stream, f_ExcludedFromTrimmingPreProcess);
-  WriteReelToStream(p_stream, p_reelType, f_FrontAxisPos);
-  WriteReelToStream(p_stream, p_reelType, f_FrontAxisAngle);
-  WriteReelToStream(p_stream, p_reelType, f_FrontAxisIntLength);
-  WriteReelToStream(p_stream, p_reelType, f_FrontAxisExtLength);
-  if (avecReglage) {
-    WriteIntegerToStream(p_stream, f_FrontAxisTrimmingDT_mode);
-    WriteReelToStream(p_stream, p_reelType, f_FrontAxisTrimmingDT_value);
-  }
-  if (avecEA) WriteReelToStream(p_stream, p_reelType, f_FrontAxisEA);
-  WriteReelToStream(p_stream, p_reelType, f_AftAxisPos);
-  WriteReelToStream(p_stream, p_reelType, f_AftAxisAngle);
-  WriteReelToStream(p_stream, p_reelType, f_AftAxisIntLength);
-  WriteReelToStream(p_stream, p_reelType, f_AftAxisExtLength);
-  if (avecReglage) {
-    WriteIntegerToStream(p_stream, f_AftAxisTrimmingDT_mode);
-    WriteReelToStream(p_stream, p_reelType, f_AftAxisTrimmingDT_value);
-  }
-  if (avecEA) WriteReelToStream(p_stream, p_reelType, f_AftAxisEA);
-  WriteBooleanToStream(p_stream, f_UseCompressionCablesForConAxis);
-  WriteIntegerToStream(p_stream, f_ReleaseDOFOnAxis);
-  WriteIntegerToStream(p_stream, f_AxisCalculationMode);
-  WriteDoubleToStream(p_stream, f_ES);
-  WriteDoubleToStream(p_stream, f_EIy);
-  WriteDoubleToStream(p_stream, f_EIz);
-  WriteDoubleToStream(p_stream, f_GJ);
-  WriteReelToStream(p_stream, p_reelType, f_kCisy);
-  WriteReelToStream(p_stream, p_reelType, f_kCisz);
-  f_sectionsProperties.WriteToStream(p_stream, p_reelType, p_version);
-  WriteReelToStream(p_stream, p_reelType, f_StructureCalculateDragCd0);
-  WriteIntegerToStream(p_stream, f_StructureCalculateDragNGauss);
-  WriteVect3ToStream(p_stream, p_reelType, f_pt1);
-  WriteStringToStream(p_stream, f_RefPt1);
-  WriteStringToStream(p_stream, f_RefInternePt1);
-  WriteBooleanToStream(p_stream, f_UseRefOrientation);
-  WriteReelToStream(p_stream, p_reelType, f_cintreMax);
-  WriteReelToStream(p_stream, p_reelType, f_posCintreMax);
-  f_polySection2D.Ecrire_sur_stream_Extended(p_stream, p_version);
-  WriteBooleanToStream(p_stream, f_polySection2D_ok);
-  WriteStringToStream(p_stream, f_Qel_System);
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirBdf(f, *this);
 }
 
 std::unique_ptr<t_pElt> t_pBdf::get_copy() const { return std::make_unique<t_pBdf>(*this); }
@@ -260,7 +193,7 @@ float t_pBdf::get_MasseLineaireMoyenne() const {
 // ---- Description line
 
 std::string t_pBdf::GetLigneDescription() const {
-  EcrivainDescriptionBdf e;
+  t_ecrivainDescriptionDES e;
   e.reel(Longueur);
   e.reel(SectionBase[0]);
   e.reel(SectionBase[1]);
@@ -268,7 +201,7 @@ std::string t_pBdf::GetLigneDescription() const {
   e.reel(SectionSommet[1]);
   e.entier(Npoints);
   e.reel(Ecartement);
-  for (float a : DecalageAngulaire) e.angle(a);
+  for (float a : DecalageAngulaire) e.reel8(versDegresBdf(a));
   e.ajouter(f_RefPt1);
   e.ajouter(f_RefInternePt1);
   e.entier(f_BDFStructureRotationMode);
@@ -290,7 +223,7 @@ std::string t_pBdf::GetLigneDescription() const {
   e.reel(f_StructureCalculateDragCd0);
   e.reel(f_FrontAxisPos);
   e.reel(f_AftAxisPos);
-  e.angle(f_FrontAxisAngle);
+  e.reel8(versDegresBdf(f_FrontAxisAngle));
   e.reel(f_FrontAxisIntLength);
   e.reel(f_FrontAxisExtLength);
   const auto& records = f_sectionsProperties.Items();
@@ -307,7 +240,7 @@ std::string t_pBdf::GetLigneDescription() const {
     e.reel(r->Sec_BarySection[1]);
   }
   e.booleen(f_UseCompressionCablesForConAxis);
-  e.angle(f_AftAxisAngle);
+  e.reel8(versDegresBdf(f_AftAxisAngle));
   e.reel(f_AftAxisIntLength);
   e.reel(f_AftAxisExtLength);
   e.entier(f_ReleaseDOFOnAxis);
