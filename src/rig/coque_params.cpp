@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/ke_toolsGen.h"
+#include "foundation/record_walk.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
@@ -54,24 +55,48 @@ auto champsCotesCata(Cotes& c) {
                     &c.SeagullStrikerHeight};
 }
 
+// A section's four reals.
+template <class Flux, class Section>
+void parcourirSectionCoque(Flux& f, Section& x) {
+  f.R(x.pos);
+  f.R(x.hmax);
+  f.R(x.hLmax);
+  f.R(x.Lmax);
+}
+
+// The hull's fields after the base block, in stream order; no stamp gates.
+template <class Flux, class Coque>
+void parcourirCoque(Flux& f, Coque& m) {
+  if constexpr (Flux::kLecture) m.f_listeParams->ReadFromStream(f.stream, f.version, f.reelType);
+  else m.f_listeParams->WriteToStream(f.stream, f.version, f.reelType);
+  f.R(m.f_Longueur);
+  f.R(m.diago);
+  f.liste(*m.listeParamsAncragesInduits);
+  f.I(m.typeBateau);
+  f.R(m.cotesGen.InternalPointRefX);
+  f.R(m.cotesGen.InternalPointRefY);
+  f.R(m.cotesGen.InternalPointRefZ);
+  f.I(m.cotesGen.NewRefMode);
+  f.B(m.cotesGen.DrawCentralLine);
+  for (auto* v : champsCotesCoque(m.cotesCoque)) f.R(*v);
+  for (auto* v : champsCotesRoof(m.cotesRoof)) f.R(*v);
+  for (auto* v : champsCotesCata(m.cotesCata)) f.R(*v);
+}
+
 }  // namespace
 
 // ---- Sections
 
-void t_param_section::ReadFromStream(TStream& p_stream, const t_chaine8&,
+void t_param_section::ReadFromStream(TStream& p_stream, const t_chaine8& p_version,
                                      t_ReelTypeEnum p_reelType) {
-  pos = ReadReelFromStream(p_stream, p_reelType);
-  hmax = ReadReelFromStream(p_stream, p_reelType);
-  hLmax = ReadReelFromStream(p_stream, p_reelType);
-  Lmax = ReadReelFromStream(p_stream, p_reelType);
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirSectionCoque(f, *this);
 }
 
-void t_param_section::WriteToStream(TStream& p_stream, const t_chaine8&,
+void t_param_section::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                     t_ReelTypeEnum p_reelType) const {
-  WriteReelToStream(p_stream, p_reelType, pos);
-  WriteReelToStream(p_stream, p_reelType, hmax);
-  WriteReelToStream(p_stream, p_reelType, hLmax);
-  WriteReelToStream(p_stream, p_reelType, Lmax);
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirSectionCoque(f, *this);
 }
 
 void t_liste_param_section::set_param_section(int32_t p_indice, const t_param_section& p_param) {
@@ -125,19 +150,8 @@ t_pCoque::t_pCoque(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum
     : t_pElt(p_stream, p_version, p_reelType),
       f_listeParams(std::make_unique<t_liste_param_section>()),
       listeParamsAncragesInduits(std::make_unique<t_liste_param_ancrage_induit>()) {
-  f_listeParams->ReadFromStream(p_stream, p_version, p_reelType);
-  f_Longueur = ReadReelFromStream(p_stream, p_reelType);
-  diago = ReadReelFromStream(p_stream, p_reelType);
-  listeParamsAncragesInduits->ReadFromStream(p_stream, p_reelType, p_version);
-  typeBateau = ReadIntegerFromStream(p_stream);
-  cotesGen.InternalPointRefX = ReadReelFromStream(p_stream, p_reelType);
-  cotesGen.InternalPointRefY = ReadReelFromStream(p_stream, p_reelType);
-  cotesGen.InternalPointRefZ = ReadReelFromStream(p_stream, p_reelType);
-  cotesGen.NewRefMode = ReadIntegerFromStream(p_stream);
-  cotesGen.DrawCentralLine = ReadBooleanFromStream(p_stream);
-  for (float* v : champsCotesCoque(cotesCoque)) *v = ReadReelFromStream(p_stream, p_reelType);
-  for (float* v : champsCotesRoof(cotesRoof)) *v = ReadReelFromStream(p_stream, p_reelType);
-  for (float* v : champsCotesCata(cotesCata)) *v = ReadReelFromStream(p_stream, p_reelType);
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirCoque(f, *this);
 }
 
 t_pCoque::~t_pCoque() = default;
@@ -147,19 +161,8 @@ std::unique_ptr<t_pElt> t_pCoque::get_copy() const { return std::make_unique<t_p
 void t_pCoque::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                              t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  f_listeParams->WriteToStream(p_stream, p_version, p_reelType);
-  WriteReelToStream(p_stream, p_reelType, f_Longueur);
-  WriteReelToStream(p_stream, p_reelType, diago);
-  listeParamsAncragesInduits->WriteToStream(p_stream, p_reelType, p_version);
-  WriteIntegerToStream(p_stream, typeBateau);
-  WriteReelToStream(p_stream, p_reelType, cotesGen.InternalPointRefX);
-  WriteReelToStream(p_stream, p_reelType, cotesGen.InternalPointRefY);
-  WriteReelToStream(p_stream, p_reelType, cotesGen.InternalPointRefZ);
-  WriteIntegerToStream(p_stream, cotesGen.NewRefMode);
-  WriteBooleanToStream(p_stream, cotesGen.DrawCentralLine);
-  for (const float* v : champsCotesCoque(cotesCoque)) WriteReelToStream(p_stream, p_reelType, *v);
-  for (const float* v : champsCotesRoof(cotesRoof)) WriteReelToStream(p_stream, p_reelType, *v);
-  for (const float* v : champsCotesCata(cotesCata)) WriteReelToStream(p_stream, p_reelType, *v);
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirCoque(f, *this);
 }
 
 // ---- DES lines
