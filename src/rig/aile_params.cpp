@@ -14,6 +14,7 @@
 #include "foundation/text_case.h"
 #include "platform/paths.h"
 #include "platform/text_basics.h"
+#include "rig/champs_params.h"
 #include "scene/des_lignes_bloc.h"
 #include "scene/des_valeurs.h"
 #include "scene/element_rig_outils.h"
@@ -139,15 +140,8 @@ void parcourirWing(Flux& f, Wing& m) {
   f.R(m.diago);
   f.liste(m.listePoints);
   nomsWing(f, m.listeNoms);
-  f.B(m.f_SpecificLowerConnection);
-  f.B(m.f_SpecificUpperConnection);
-  f.V3(m.f_LowerConnection);
-  f.V3(m.f_UpperConnection);
-  f.L(m.f_SpecificLowerConnectionRef);
-  f.L(m.f_SpecificUpperConnectionRef);
-  f.V3(m.f_pt1);
-  f.L(m.f_RefPt1);
-  f.L(m.f_RefInternePt1);
+  ParcourirConnexionsExtremites(f, m);
+  ParcourirPointReference(f, m);
   f.B(m.SmoothSections);
   f.B(m.SectionsSym);
   f.etendu(m.CadreMappedOnPicture);

@@ -15,6 +15,7 @@
 #include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"
+#include "rig/champs_params.h"
 #include "scene/des_valeurs.h"
 
 namespace {
@@ -128,9 +129,7 @@ void parcourirBdf(Flux& f, Bdf& m) {
   f.liste(m.f_sectionsProperties);
   f.R(m.f_StructureCalculateDragCd0);
   f.I(m.f_StructureCalculateDragNGauss);
-  f.V3(m.f_pt1);
-  f.L(m.f_RefPt1);
-  f.L(m.f_RefInternePt1);
+  ParcourirPointReference(f, m);
   f.B(m.f_UseRefOrientation);
   f.R(m.f_cintreMax);
   f.R(m.f_posCintreMax);

@@ -13,6 +13,7 @@
 #include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"
+#include "rig/champs_params.h"
 #include "scene/des_lignes_bloc.h"
 #include "scene/des_valeurs.h"
 #include "scene/element_rig_outils.h"
@@ -71,12 +72,7 @@ void parcourirMat(Flux& f, Mat& m) {
   NomsEnregistrement(f, m.listeNoms);
   f.liste(m.listeCouleurs);
   f.drapeaux(m.listeCouleursDefault);
-  f.B(m.f_SpecificLowerConnection);
-  f.B(m.f_SpecificUpperConnection);
-  f.V3(m.f_LowerConnection);
-  f.V3(m.f_UpperConnection);
-  f.L(m.f_SpecificLowerConnectionRef);
-  f.L(m.f_SpecificUpperConnectionRef);
+  ParcourirConnexionsExtremites(f, m);
   f.I(m.f_StructureTranslationMode);
   f.I(m.f_StructureRotationMode);
   f.R(m.f_StructureAttachmentTranslationStiffnessCoeff);
@@ -90,9 +86,7 @@ void parcourirMat(Flux& f, Mat& m) {
   f.R(m.f_StructureMastJackSystemLoadingN);
   f.R(m.f_StructureYoungCoeff);
   f.B(m.f_ExcludedFromTrimmingPreProcess);
-  f.V3(m.f_pt1);
-  f.L(m.f_RefPt1);
-  f.L(m.f_RefInternePt1);
+  ParcourirPointReference(f, m);
   f.B(m.f_UseRefOrientation);
   f.liste(m.f_sectionsProperties);
   f.I(m.f_typeInfoSectionProperties);
