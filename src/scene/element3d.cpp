@@ -152,10 +152,7 @@ void t_element3D::UpdateMatiere(bool p_recurse) {
 
 void t_element3D::SetMatiere(const t_coul4& p_ambiante, const t_coul4& p_diffuse,
                              const t_coul4& p_speculaire, const t_coul4& p_emission) {
-  f_couleurAmbiante = p_ambiante;
-  f_couleurDiffuse = p_diffuse;
-  f_couleurSpeculaire = p_speculaire;
-  f_couleurEmission = p_emission;
+  t_element3D::SetMatiereNonRecurse(p_ambiante, p_diffuse, p_speculaire, p_emission);
 }
 
 void t_element3D::SetMatiereNonRecurse(const t_coul4& p_ambiante, const t_coul4& p_diffuse,

@@ -9,6 +9,20 @@ bool contient(t_ensemble_a_dessiner p_ensemble, DrawKind p_genre) {
   return (p_ensemble & DrawSet(p_genre)) != 0;
 }
 
+// The searches by ray or cone go down to every child of a drawn, pickable group that is
+// not locked against them, in the children's frame; a locked group locks its children.
+template <class Chercher>
+void PourEnfantsAChercher(t_elt3d_complexe& p_groupe, const t_mat44& p_repere,
+                          bool p_selectionLockedElements, bool p_parentUnlocked,
+                          Chercher p_chercher) {
+  if (!p_groupe.f_aDessiner) return;
+  const t_mat44 repere = p_groupe.RepereEnfants(p_repere);
+  const bool verrouille = !p_parentUnlocked || p_groupe.f_locked;
+  if (!p_groupe.f_estSelectionnable || (verrouille && !p_selectionLockedElements)) return;
+  for (int32_t i = 0; i < p_groupe.NbEnfants(); ++i)
+    if (t_element3D* e = p_groupe.Enfant(i)) p_chercher(*e, repere, !verrouille);
+}
+
 }  // namespace
 
 // The steps every drawing pass shares: whether the group takes part, its children's
@@ -157,20 +171,15 @@ void t_elt3d_complexe::FillIntersectionAvecDroite(
     float p_marge, bool p_useClipPlans, float p_NearClipPlan, float p_FarClipPlan,
     bool p_DessinFilaire, bool p_DessinVolume, bool p_DessinPoints, bool p_DessinMailles,
     bool p_DessinNormales) {
-  if (!f_aDessiner) return;
-  const t_mat44 repere = RepereEnfants(p_repere);
-  const bool verrouille = !p_parentUnlocked || f_locked;
-  if (!f_estSelectionnable || (verrouille && !p_selectionLockedElements)) return;
-  for (int32_t i = 0; i < NbEnfants(); ++i) {
-    t_element3D* e = Enfant(i);
-    if (e == nullptr) continue;
-    e->FillIntersectionAvecDroite(repere, p_PtDroite, p_VecDroite, p_selectionLockedElements,
-                                  !verrouille, p_listeElemsAvecIntersection, p_listeIntersections,
-                                  p_listeDistIntersectionsPtDroite, p_epsilon, p_modeOrtho,
-                                  p_marge, p_useClipPlans, p_NearClipPlan, p_FarClipPlan,
-                                  p_DessinFilaire, p_DessinVolume, p_DessinPoints,
-                                  p_DessinMailles, p_DessinNormales);
-  }
+  PourEnfantsAChercher(*this, p_repere, p_selectionLockedElements, p_parentUnlocked,
+                       [&](t_element3D& e, const t_mat44& repere, bool enfantsLibres) {
+                         e.FillIntersectionAvecDroite(
+                             repere, p_PtDroite, p_VecDroite, p_selectionLockedElements,
+                             enfantsLibres, p_listeElemsAvecIntersection, p_listeIntersections,
+                             p_listeDistIntersectionsPtDroite, p_epsilon, p_modeOrtho, p_marge,
+                             p_useClipPlans, p_NearClipPlan, p_FarClipPlan, p_DessinFilaire,
+                             p_DessinVolume, p_DessinPoints, p_DessinMailles, p_DessinNormales);
+                       });
 }
 
 void t_elt3d_complexe::FillIntersectionAvecConeBaseRect(
@@ -181,17 +190,13 @@ void t_elt3d_complexe::FillIntersectionAvecConeBaseRect(
     float p_NearClipPlan, float p_FarClipPlan, bool p_DessinFilaire, bool p_DessinVolume,
     bool p_DessinPoints, bool p_DessinMailles, bool p_DessinNormales,
     float p_averageDiscretisationDistance, int32_t& pv_DebugCount) {
-  if (!f_aDessiner) return;
-  const t_mat44 repere = RepereEnfants(p_repere);
-  const bool verrouille = !p_parentUnlocked || f_locked;
-  if (!f_estSelectionnable || (verrouille && !p_selectionLockedElements)) return;
-  for (int32_t i = 0; i < NbEnfants(); ++i) {
-    t_element3D* e = Enfant(i);
-    if (e == nullptr) continue;
-    e->FillIntersectionAvecConeBaseRect(
-        repere, p_P1, p_P2, p_P3, p_P4, p_N1, p_N2, p_N3, p_N4, p_selectionLockedElements,
-        !verrouille, p_listeElemsAvecIntersection, p_modeOrtho, p_useClipPlans, p_NearClipPlan,
-        p_FarClipPlan, p_DessinFilaire, p_DessinVolume, p_DessinPoints, p_DessinMailles,
-        p_DessinNormales, p_averageDiscretisationDistance, pv_DebugCount);
-  }
+  PourEnfantsAChercher(*this, p_repere, p_selectionLockedElements, p_parentUnlocked,
+                       [&](t_element3D& e, const t_mat44& repere, bool enfantsLibres) {
+                         e.FillIntersectionAvecConeBaseRect(
+                             repere, p_P1, p_P2, p_P3, p_P4, p_N1, p_N2, p_N3, p_N4,
+                             p_selectionLockedElements, enfantsLibres, p_listeElemsAvecIntersection,
+                             p_modeOrtho, p_useClipPlans, p_NearClipPlan, p_FarClipPlan,
+                             p_DessinFilaire, p_DessinVolume, p_DessinPoints, p_DessinMailles,
+                             p_DessinNormales, p_averageDiscretisationDistance, pv_DebugCount);
+                       });
 }

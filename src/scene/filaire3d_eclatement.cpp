@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "foundation/ke_rotations.h"
 #include "foundation/zu_triangle3d.h"
@@ -24,50 +25,59 @@ bool deplacementNul(const t_liste_vect3& p_deplacements) {
   return true;
 }
 
+// The frame the facet corners are brought into: the element's own placement after
+// p_repere, or none for an element placed in global coordinates.
+std::optional<t_mat44> RepereFacettes(const t_mat44& p_repere, const t_mat44& p_position,
+                                      bool p_positionnementGlobal) {
+  if (p_positionnementGlobal) return std::nullopt;
+  t_mat44 T;
+  ProduitMatrices44(p_repere, p_position, T);
+  return T;
+}
+
+// Hands p_test the corners of each facet whose nodes exist, in p_repere's frame, until it
+// answers true.
+template <class Test>
+bool UneFacetteRepond(const t_liste_vect3& p_noeuds, const t_Mat_entiers& p_facettes,
+                      const std::optional<t_mat44>& p_repere, Test p_test) {
+  const int32_t nbNoeuds = p_noeuds.Count();
+  for (int32_t f = 0; f < p_facettes.Count(); ++f) {
+    int32_t n[3];
+    if (!NoeudsFacetteValides(p_facettes.Get_liste(f), nbNoeuds, n)) continue;
+    t_vect3 P[3];
+    for (int k = 0; k < 3; ++k) {
+      P[k] = p_noeuds.Items()[size_t(n[k])];
+      if (p_repere) TransformerPoint44(*p_repere, P[k], P[k]);
+    }
+    if (p_test(P)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool t_3dFilaire::TriangleIntersecteFacettes(const t_mat44& p_repere, const t_vect3& p_A1,
                                              const t_vect3& p_A2, const t_vect3& p_A3,
                                              t_liste_polygone_3d* p_liste_polyDebug) {
   ConstruireSiNecessaire();
-  t_mat44 T;
-  ProduitMatrices44(p_repere, f_position, T);
-  const int32_t nbNoeuds = f_Noeuds.Count();
-  for (int32_t f = 0; f < f_facettes.Count(); ++f) {
-    int32_t n[3];
-    if (!NoeudsFacetteValides(f_facettes.Get_liste(f), nbNoeuds, n)) continue;
-    t_vect3 P[3];
-    for (int k = 0; k < 3; ++k) {
-      P[k] = f_Noeuds.Items()[size_t(n[k])];
-      if (!f_positionnementGlobal) TransformerPoint44(T, P[k], P[k]);
-    }
-    if (p_liste_polyDebug != nullptr) {
-      auto poly = std::make_unique<t_polygone_3d>();
-      for (int k = 0; k < 4; ++k) poly->ajouter(P[k % 3]);
-      p_liste_polyDebug->ajouter(std::move(poly));
-    }
-    if (BoitesTrianglesSeChevauchent(P[0], P[1], P[2], p_A1, p_A2, p_A3)) return true;
-  }
-  return false;
+  return UneFacetteRepond(f_Noeuds, f_facettes, RepereFacettes(p_repere, f_position, f_positionnementGlobal),
+                          [&](const t_vect3 (&P)[3]) {
+                            if (p_liste_polyDebug != nullptr) {
+                              auto poly = std::make_unique<t_polygone_3d>();
+                              for (int k = 0; k < 4; ++k) poly->ajouter(P[k % 3]);
+                              p_liste_polyDebug->ajouter(std::move(poly));
+                            }
+                            return BoitesTrianglesSeChevauchent(P[0], P[1], P[2], p_A1, p_A2, p_A3);
+                          });
 }
 
 bool t_3dFilaire::FacettesElementIntersecteFacettes(const t_mat44& p_repere, t_3dFilaire& p_elem,
                                                     const t_mat44& p_repereElem) {
   ConstruireSiNecessaire();
-  t_mat44 T;
-  ProduitMatrices44(p_repere, f_position, T);
-  const int32_t nbNoeuds = f_Noeuds.Count();
-  for (int32_t f = 0; f < f_facettes.Count(); ++f) {
-    int32_t n[3];
-    if (!NoeudsFacetteValides(f_facettes.Get_liste(f), nbNoeuds, n)) continue;
-    t_vect3 P[3];
-    for (int k = 0; k < 3; ++k) {
-      P[k] = f_Noeuds.Items()[size_t(n[k])];
-      if (!f_positionnementGlobal) TransformerPoint44(T, P[k], P[k]);
-    }
-    if (p_elem.TriangleIntersecteFacettes(p_repereElem, P[0], P[1], P[2], nullptr)) return true;
-  }
-  return false;
+  return UneFacetteRepond(f_Noeuds, f_facettes, RepereFacettes(p_repere, f_position, f_positionnementGlobal),
+                          [&](const t_vect3 (&P)[3]) {
+                            return p_elem.TriangleIntersecteFacettes(p_repereElem, P[0], P[1], P[2], nullptr);
+                          });
 }
 
 void t_3dFilaire::DecallerNoeudsPourEclatement(const t_mat44&,

@@ -20,12 +20,7 @@ t_Surf4P::~t_Surf4P() = default;
 void t_Surf4P::InitDefaults() {
   t_3dFilaire::InitDefaults();
   pSurf4P = std::make_unique<t_pSurf4P>();
-  H1 = H2 = B1 = B2 = {0, 0, 0};
-  Haut.reset();
-  Base.reset();
-  Cote1.reset();
-  Cote2.reset();
-  Generatrice.reset();
+  OublierConstruction();
   f_genreElt = SURF4P;
   f_genre = "SURF4P";
   f_positionnementGlobal = true;
@@ -38,6 +33,10 @@ void t_Surf4P::InitCommune() {
   ReInitFromParams(true);
   f_centre_local = {0, 0, 0};
   f_rayon_Englobant = 0;
+  OublierConstruction();
+}
+
+void t_Surf4P::OublierConstruction() {
   H1 = H2 = B1 = B2 = {0, 0, 0};
   Haut.reset();
   Base.reset();

@@ -102,6 +102,8 @@ public:
 private:
   bool f_enConstruction = false;
   void InitCommune();
+  // Corners and edge curves of the last build forgotten.
+  void OublierConstruction();
   // Samples the curve into new nodes and one mesh line; returns the line's index.
   int32_t EchantillonnerCourbe(t_courbe& p_courbe, int32_t p_nbPoints);
 
