@@ -43,9 +43,9 @@ public:
     const size_t egal = f_reste.find('=');
     if (egal != std::string::npos) f_reste.erase(0, egal + 1);
   }
-  float reel(float p_defaut) { return LireReelApresEgalPoint(f_reste, false, true, p_defaut); }
+  float reel(float p_defaut) { return PrendreReelDES(f_reste, p_defaut); }
   double reel8(double p_defaut) { return LireDoubleApresEgal(f_reste, false, true, p_defaut); }
-  int32_t entier(int32_t p_defaut) { return LireEntierApresEgalOption(f_reste, false, p_defaut, false); }
+  int32_t entier(int32_t p_defaut) { return PrendreEntierDES(f_reste, p_defaut); }
   bool booleen(bool p_defaut) { return LireBoolApresEgal(f_reste, p_defaut, false); }
   std::string texte() { return LireJetonParentheses(f_reste); }
   // Degrees in the text; a missing value takes the default as it is (radians).

@@ -13,19 +13,12 @@
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "scene/des_lignes_bloc.h"
+#include "scene/des_valeurs.h"
 #include "scene/element_rig_outils.h"
 
 namespace {
 
 std::string texteReelCoque(float p_valeur) { return ReelToStrPoint(double(p_valeur)); }
-
-float lireReelCoque(std::string& p_texte) {
-  return LireReelApresEgalPoint(p_texte, false, true, 0);
-}
-
-int32_t lireEntierCoque(std::string& p_texte) {
-  return LireEntierApresEgalOption(p_texte, false, 0, false);
-}
 
 bool commenceParFermanteCoque(const std::string& p_texte) {
   return !p_texte.empty() && p_texte.front() == ')';
@@ -183,10 +176,10 @@ bool t_pCoque::LireParamValueFromLigneFichierDES(t_parametre p_param, std::strin
       for (int32_t i = 0; i < nbGroupes; ++i) {
         CouperAvantParenthese(p_ligne);
         t_param_section s;
-        s.pos = lireReelCoque(p_ligne);
-        s.hmax = lireReelCoque(p_ligne);
-        s.hLmax = lireReelCoque(p_ligne);
-        s.Lmax = lireReelCoque(p_ligne);
+        s.pos = PrendreReelDES(p_ligne);
+        s.hmax = PrendreReelDES(p_ligne);
+        s.hLmax = PrendreReelDES(p_ligne);
+        s.Lmax = PrendreReelDES(p_ligne);
         f_listeParams->set_param_section(f_listeParams->Count(), s);
       }
       return true;
@@ -198,17 +191,17 @@ bool t_pCoque::LireParamValueFromLigneFichierDES(t_parametre p_param, std::strin
         CouperAvantParenthese(p_ligne);
         auto param = std::make_unique<t_param_ancrage_induit>();
         param->nom = Trim(UpperCase(LireJetonParentheses(p_ligne)));
-        param->modeAncrageInduit = lireEntierCoque(p_ligne);
-        param->nb = lireEntierCoque(p_ligne);
-        for (float& c : param->PtRail1) c = lireReelCoque(p_ligne);
-        for (float& c : param->PtRail2) c = lireReelCoque(p_ligne);
+        param->modeAncrageInduit = PrendreEntierDES(p_ligne);
+        param->nb = PrendreEntierDES(p_ligne);
+        for (float& c : param->PtRail1) c = PrendreReelDES(p_ligne);
+        for (float& c : param->PtRail2) c = PrendreReelDES(p_ligne);
         p_ligne = Trim(p_ligne);
         param->PtRailInter = {0, 0, 0};
         if (!p_ligne.empty() && !commenceParFermanteCoque(p_ligne))
-          for (float& c : param->PtRailInter) c = lireReelCoque(p_ligne);
+          for (float& c : param->PtRailInter) c = PrendreReelDES(p_ligne);
         p_ligne = Trim(p_ligne);
         if (!p_ligne.empty() && !commenceParFermanteCoque(p_ligne))
-          param->SetTravelerPosition(lireReelCoque(p_ligne));
+          param->SetTravelerPosition(PrendreReelDES(p_ligne));
         listeParamsAncragesInduits->ajouter(std::move(param));
       }
       return true;
@@ -220,14 +213,14 @@ bool t_pCoque::LireParamValueFromLigneFichierDES(t_parametre p_param, std::strin
 
 void t_pCoque::DES_InitFromLigneDescription(std::string& p_ligne) {
   CouperAvantParenthese(p_ligne);
-  for (float* v : champsCotesCoque(cotesCoque)) *v = lireReelCoque(p_ligne);
-  cotesGen.InternalPointRefX = lireReelCoque(p_ligne);
-  cotesGen.InternalPointRefY = lireReelCoque(p_ligne);
-  cotesGen.InternalPointRefZ = lireReelCoque(p_ligne);
-  cotesGen.NewRefMode = lireEntierCoque(p_ligne);
-  for (float* v : champsCotesRoof(cotesRoof)) *v = lireReelCoque(p_ligne);
-  typeBateau = lireEntierCoque(p_ligne);
-  for (float* v : champsCotesCata(cotesCata)) *v = lireReelCoque(p_ligne);
+  for (float* v : champsCotesCoque(cotesCoque)) *v = PrendreReelDES(p_ligne);
+  cotesGen.InternalPointRefX = PrendreReelDES(p_ligne);
+  cotesGen.InternalPointRefY = PrendreReelDES(p_ligne);
+  cotesGen.InternalPointRefZ = PrendreReelDES(p_ligne);
+  cotesGen.NewRefMode = PrendreEntierDES(p_ligne);
+  for (float* v : champsCotesRoof(cotesRoof)) *v = PrendreReelDES(p_ligne);
+  typeBateau = PrendreEntierDES(p_ligne);
+  for (float* v : champsCotesCata(cotesCata)) *v = PrendreReelDES(p_ligne);
   cotesGen.DrawCentralLine = LireBoolApresEgal(p_ligne, true, false);
 
   if (cotesGen.NewRefMode == 0) {

@@ -10,14 +10,9 @@
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"
 #include "rig/rail.h"
+#include "scene/des_valeurs.h"
 
 namespace {
-
-float lireReelRail(std::string& p_texte) { return LireReelApresEgalPoint(p_texte, false, true, 0); }
-
-int32_t lireEntierRail(std::string& p_texte) {
-  return LireEntierApresEgalOption(p_texte, false, 0, false);
-}
 
 // The group goes on while the trimmed rest holds something before its ")".
 bool resteValeurRail(std::string& p_texte) {
@@ -29,23 +24,23 @@ bool resteValeurRail(std::string& p_texte) {
 std::unique_ptr<t_param_ancrage_induit> lireGroupeAncrageRail(std::string& p_ligne) {
   auto param = std::make_unique<t_param_ancrage_induit>();
   param->nom = Trim(UpperCase(LireJetonParentheses(p_ligne)));
-  param->modeAncrageInduit = lireEntierRail(p_ligne);
-  param->nb = lireEntierRail(p_ligne);
-  for (float& c : param->PtRail1) c = lireReelRail(p_ligne);
-  for (float& c : param->PtRail2) c = lireReelRail(p_ligne);
+  param->modeAncrageInduit = PrendreEntierDES(p_ligne);
+  param->nb = PrendreEntierDES(p_ligne);
+  for (float& c : param->PtRail1) c = PrendreReelDES(p_ligne);
+  for (float& c : param->PtRail2) c = PrendreReelDES(p_ligne);
   param->PtRailInter = {0, 0, 0};
   if (resteValeurRail(p_ligne))
-    for (float& c : param->PtRailInter) c = lireReelRail(p_ligne);
-  if (resteValeurRail(p_ligne)) param->SetTravelerPosition(lireReelRail(p_ligne));
+    for (float& c : param->PtRailInter) c = PrendreReelDES(p_ligne);
+  if (resteValeurRail(p_ligne)) param->SetTravelerPosition(PrendreReelDES(p_ligne));
   int32_t m = 0;
   if (resteValeurRail(p_ligne)) {
-    m = lireEntierRail(p_ligne);
+    m = PrendreEntierDES(p_ligne);
     // A count beyond the values left on the line would only append empty names.
     const size_t fin = std::min(p_ligne.find(')'), p_ligne.size());
     const int32_t valeursRestantes = int32_t(std::count(p_ligne.begin(), p_ligne.begin() + fin, ','));
     m = std::clamp(m, 0, valeursRestantes);
     for (int32_t i = 0; i < m; ++i)
-      if (resteValeurRail(p_ligne)) param->f_listeTravelerPosition.Ajouter(lireReelRail(p_ligne));
+      if (resteValeurRail(p_ligne)) param->f_listeTravelerPosition.Ajouter(PrendreReelDES(p_ligne));
   }
   param->f_listeTravelerNames.Clear();
   for (int32_t i = 0; i <= m; ++i) {
@@ -133,9 +128,9 @@ bool t_pRail::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
 
 void t_pRail::DES_InitFromLigneDescription(std::string& p_ligne) {
   f_ExcludedFromTrimmingPreProcess = LireEntierApresEgalOption(p_ligne, true, 0, true) == 1;
-  f_PositionLinkingCoeff = LireReelApresEgalPoint(p_ligne, false, true, 1000000.0f);
+  f_PositionLinkingCoeff = PrendreReelDES(p_ligne, 1000000.0f);
   f_Qel_System = LireJetonParentheses(p_ligne);
-  f_RotationLinkingCoeff = LireReelApresEgalPoint(p_ligne, false, true, -1.0f);
+  f_RotationLinkingCoeff = PrendreReelDES(p_ligne, -1.0f);
 }
 
 std::string t_pRail::GetLigneAncragesInduits() const {

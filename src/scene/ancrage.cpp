@@ -11,6 +11,7 @@
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "platform/text_file.h"
+#include "scene/des_valeurs.h"
 #include "scene/element_rig_outils.h"
 
 // ---- t_pAncrage
@@ -46,9 +47,9 @@ std::unique_ptr<t_pElt> t_pAncrage::get_copy() const { return std::make_unique<t
 
 void t_pAncrage::DES_InitFromLigneDescription(std::string& p_ligne) {
   CouperAvantParenthese(p_ligne);
-  f_ExcludedFromTrimmingPreProcess = LireEntierApresEgalOption(p_ligne, false, 0, false) == 1;
-  f_StructureAttachmentMode = LireEntierApresEgalOption(p_ligne, false, 0, false);
-  f_representation = LireEntierApresEgalOption(p_ligne, false, 0, false);
+  f_ExcludedFromTrimmingPreProcess = PrendreEntierDES(p_ligne) == 1;
+  f_StructureAttachmentMode = PrendreEntierDES(p_ligne);
+  f_representation = PrendreEntierDES(p_ligne);
   f_Qel_System = LireJetonParentheses(p_ligne);
 }
 

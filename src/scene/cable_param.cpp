@@ -7,6 +7,7 @@
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"
 #include "scene/cable.h"
+#include "scene/des_valeurs.h"
 #include "scene/element_rig_outils.h"
 
 namespace {
@@ -16,17 +17,6 @@ constexpr const char* kVersionMarges = "11062025";
 
 constexpr float kFacteurAire = 1e6f;        // area held in mm² against m² in DES text
 constexpr float kFacteurTorsion = 1e10f;    // torsional constant likewise
-
-// The DES readers' way of taking one value off the front of the text.
-int32_t lireEntier(std::string& p_texte, int32_t p_defaut = 0) {
-  return LireEntierApresEgalOption(p_texte, false, p_defaut, false);
-}
-
-float lireReel(std::string& p_texte, float p_defaut = 0) {
-  return LireReelApresEgalPoint(p_texte, false, true, p_defaut);
-}
-
-std::string lireNom(std::string& p_texte) { return UpperCase(Trim(LireJetonParentheses(p_texte))); }
 
 bool commencePar(const std::string& p_texte, char p_caractere) {
   return !p_texte.empty() && p_texte.front() == p_caractere;
@@ -196,52 +186,52 @@ void t_pCable::DES_InitFromLigneDescription(std::string& p_ligne) {
   f_listeRefPt.Clear();
   f_listeRefInternePt.Clear();
   CouperAvantParenthese(p_ligne);
-  const std::string refDebut = lireNom(p_ligne);
-  const std::string refFin = lireNom(p_ligne);
-  const std::string interneDebut = lireNom(p_ligne);
-  const std::string interneFin = lireNom(p_ligne);
-  const int32_t nbMilieu = lireEntier(p_ligne);
+  const std::string refDebut = PrendreNomDES(p_ligne);
+  const std::string refFin = PrendreNomDES(p_ligne);
+  const std::string interneDebut = PrendreNomDES(p_ligne);
+  const std::string interneFin = PrendreNomDES(p_ligne);
+  const int32_t nbMilieu = PrendreEntierDES(p_ligne);
   f_listeRefPt.Add(refDebut);
   f_listeRefInternePt.Add(interneDebut);
   // A count beyond what the line holds stops with the line instead of piling up names.
   for (int32_t i = 0; i < nbMilieu && !p_ligne.empty(); ++i) {
     const size_t avant = p_ligne.size();
-    const std::string ref = lireNom(p_ligne);
+    const std::string ref = PrendreNomDES(p_ligne);
     // Nor does a name that takes no text: the count would only pile up empty names.
     if (p_ligne.size() == avant) break;
     f_listeRefPt.Add(ref);
-    f_listeRefInternePt.Add(lireNom(p_ligne));
+    f_listeRefInternePt.Add(PrendreNomDES(p_ligne));
   }
   f_listeRefPt.Add(refFin);
   f_listeRefInternePt.Add(interneFin);
 
-  f_ExcludedFromTrimmingPreProcess = lireEntier(p_ligne) == 1;
-  f_SubElementNumber = lireEntier(p_ligne);
+  f_ExcludedFromTrimmingPreProcess = PrendreEntierDES(p_ligne) == 1;
+  f_SubElementNumber = PrendreEntierDES(p_ligne);
   if (f_SubElementNumber <= 0) f_SubElementNumber = 1;
-  f_GenerateTrackOnCable = lireEntier(p_ligne) == 1;
-  f_StructureSectionArea = lireReel(p_ligne) * kFacteurAire;
-  f_StructureTorsionalConstant = lireReel(p_ligne) * kFacteurTorsion;
-  f_StructureYoungModulusGpa = lireReel(p_ligne);
-  f_StructureShearModulusGpa = lireReel(p_ligne);
-  f_StructurePoissonRatio = lireReel(p_ligne);
-  f_StructureMassDensity = lireReel(p_ligne);
-  f_diametreSection = lireReel(p_ligne);
-  f_StructureCableStiffnessN = lireReel(p_ligne);
-  f_StructureMasseLineaire = lireReel(p_ligne);
-  f_StructureTrimmingMode = lireEntier(p_ligne);
-  f_StructureTrimmingInitialStressN = lireReel(p_ligne);
-  f_StructureTrimmingInitialDeltaL = lireReel(p_ligne);
+  f_GenerateTrackOnCable = PrendreEntierDES(p_ligne) == 1;
+  f_StructureSectionArea = PrendreReelDES(p_ligne) * kFacteurAire;
+  f_StructureTorsionalConstant = PrendreReelDES(p_ligne) * kFacteurTorsion;
+  f_StructureYoungModulusGpa = PrendreReelDES(p_ligne);
+  f_StructureShearModulusGpa = PrendreReelDES(p_ligne);
+  f_StructurePoissonRatio = PrendreReelDES(p_ligne);
+  f_StructureMassDensity = PrendreReelDES(p_ligne);
+  f_diametreSection = PrendreReelDES(p_ligne);
+  f_StructureCableStiffnessN = PrendreReelDES(p_ligne);
+  f_StructureMasseLineaire = PrendreReelDES(p_ligne);
+  f_StructureTrimmingMode = PrendreEntierDES(p_ligne);
+  f_StructureTrimmingInitialStressN = PrendreReelDES(p_ligne);
+  f_StructureTrimmingInitialDeltaL = PrendreReelDES(p_ligne);
   f_StructureCableReference = LireJetonParentheses(p_ligne);
-  f_StructureCableType = lireEntier(p_ligne);
+  f_StructureCableType = PrendreEntierDES(p_ligne);
   f_Qel_System = LireJetonParentheses(p_ligne);
-  f_Qel_TargetLength = lireReel(p_ligne, -1000000);
-  f_StructureSolverMode = lireEntier(p_ligne);
-  f_StructureCalculateDragCd0 = lireReel(p_ligne);
-  f_StructureCalculateDragNGauss = lireEntier(p_ligne, 5);
-  f_StructureCableMinBreakingLoadN = lireReel(p_ligne);
-  f_StructureCableRotationStiffnessNm = lireReel(p_ligne);
-  f_Qel_StartMarginForSubElems = lireReel(p_ligne);
-  f_Qel_EndMarginForSubElems = lireReel(p_ligne);
+  f_Qel_TargetLength = PrendreReelDES(p_ligne, -1000000);
+  f_StructureSolverMode = PrendreEntierDES(p_ligne);
+  f_StructureCalculateDragCd0 = PrendreReelDES(p_ligne);
+  f_StructureCalculateDragNGauss = PrendreEntierDES(p_ligne, 5);
+  f_StructureCableMinBreakingLoadN = PrendreReelDES(p_ligne);
+  f_StructureCableRotationStiffnessNm = PrendreReelDES(p_ligne);
+  f_Qel_StartMarginForSubElems = PrendreReelDES(p_ligne);
+  f_Qel_EndMarginForSubElems = PrendreReelDES(p_ligne);
 }
 
 bool t_pCable::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
@@ -253,18 +243,18 @@ bool t_pCable::LireParamValueFromLigneFichierDES(t_parametre p_param, std::strin
       const int32_t nbGroupes = CompterParentheses(p_ligne);
       for (int32_t i = 0; i < nbGroupes; ++i) {
         CouperAvantParenthese(p_ligne);
-        const std::string nom = lireNom(p_ligne);
+        const std::string nom = PrendreNomDES(p_ligne);
         t_vect3 point;
-        for (float& c : point) c = lireReel(p_ligne);
+        for (float& c : point) c = PrendreReelDES(p_ligne);
         p_ligne = Trim(p_ligne);
         bool inverse = false;
-        if (!commencePar(p_ligne, ')')) inverse = lireEntier(p_ligne) == 1;
+        if (!commencePar(p_ligne, ')')) inverse = PrendreEntierDES(p_ligne) == 1;
         p_ligne = Trim(p_ligne);
         bool couleurDefaut = true;
         t_coul4Byte couleur{0, 0, 0, 0};
         if (!commencePar(p_ligne, ')')) {
           couleurDefaut = LireBoolApresEgal(p_ligne, false, false);
-          for (uint8_t& octet : couleur) octet = uint8_t(lireEntier(p_ligne));
+          for (uint8_t& octet : couleur) octet = uint8_t(PrendreEntierDES(p_ligne));
         }
         listePoints.ajouter(point);
         listeNoms.Add(nom);

@@ -11,13 +11,9 @@ namespace {
 constexpr float kLargeurChampOrthoDefaut = 10;
 constexpr float kRatioNonDefini = -1;
 
-float LireReel(std::string& p_ligne, float p_defaut) {
-  return LireReelApresEgalPoint(p_ligne, false, true, p_defaut);
-}
-
 t_vect3 LireVect3(std::string& p_ligne) {
   t_vect3 v;
-  for (float& c : v) c = LireReel(p_ligne, 0);
+  for (float& c : v) c = PrendreReelDES(p_ligne, 0);
   return v;
 }
 
@@ -79,15 +75,15 @@ void t_pCamera::DES_InitFromLigneDescription(std::string& p_ligne) {
   f_RefPtVisee = LireNom(p_ligne);
   f_RefInternePtVisee = LireNom(p_ligne);
   f_vectHaut = LireVect3(p_ligne);
-  f_angleVision = DegresEnRadiansDES(LireReel(p_ligne, 0));
+  f_angleVision = DegresEnRadiansDES(PrendreReelDES(p_ligne, 0));
   f_DirectionInsteadOfTarget = LireBoolApresEgal(p_ligne, false, false);
-  f_largeurChampOrtho = LireReel(p_ligne, kLargeurChampOrthoDefaut);
+  f_largeurChampOrtho = PrendreReelDES(p_ligne, kLargeurChampOrthoDefaut);
   f_AutoUpdateFrom3DViewpointParams = LireBoolApresEgal(p_ligne, false, false);
   f_PositionnementPt1RefPt = LireNom(p_ligne);
   f_PositionnementPt1RefInterne = LireNom(p_ligne);
   f_PositionnementPt2RefPt = LireNom(p_ligne);
   f_PositionnementPt2RefInterne = LireNom(p_ligne);
-  f_ratioLargeurHauteurImage = LireReel(p_ligne, kRatioNonDefini);
+  f_ratioLargeurHauteurImage = PrendreReelDES(p_ligne, kRatioNonDefini);
   f_ratioLargeurHauteurImageStr = LireJetonParentheses(p_ligne);
 }
 

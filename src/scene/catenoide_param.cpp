@@ -122,8 +122,8 @@ void t_pCatenoide::DES_InitFromLigneDescription(std::string& p_ligne) {
   angleU = DegresEnRadiansDES(LireReelApresEgal(p_ligne, false, 0));
   debV = LireReelApresEgal(p_ligne, false, 0);
   Rsommet = LireReelApresEgal(p_ligne, false, 0);
-  nLong = LireEntierApresEgalOption(p_ligne, false, 0, false);
-  NLarg = LireEntierApresEgalOption(p_ligne, false, 0, false);
+  nLong = PrendreEntierDES(p_ligne);
+  NLarg = PrendreEntierDES(p_ligne);
   SommetRef = LireMotApresEgal(p_ligne, false, true, false);
   SommetRefInterne = LireMotApresEgal(p_ligne, false, true, false);
 }

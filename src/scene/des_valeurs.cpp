@@ -9,6 +9,16 @@
 #include "foundation/number_format.h"
 #include "platform/text_basics.h"
 
+float PrendreReelDES(std::string& p_texte, float p_defaut) {
+  return LireReelApresEgalPoint(p_texte, false, true, p_defaut);
+}
+
+int32_t PrendreEntierDES(std::string& p_texte, int32_t p_defaut) {
+  return LireEntierApresEgalOption(p_texte, false, p_defaut, false);
+}
+
+std::string PrendreNomDES(std::string& p_texte) { return UpperCase(Trim(LireJetonParentheses(p_texte))); }
+
 std::string ValeurApresEgalDES(const std::string& p_ligne) {
   const size_t egal = p_ligne.find('=');
   return egal == std::string::npos ? p_ligne : p_ligne.substr(egal + 1);

@@ -30,6 +30,13 @@ inline std::string JoindreDES(const std::vector<std::string>& p_valeurs,
   return texte;
 }
 
+// The next value at the front of a DES text, taken off it: what precedes a "=" is not
+// dropped, "." is the decimal separator; a missing or unreadable value gives the default.
+float PrendreReelDES(std::string& p_texte, float p_defaut = 0);
+int32_t PrendreEntierDES(std::string& p_texte, int32_t p_defaut = 0);
+// The next token of a DES text, trimmed and in capitals: an element or anchorage name.
+std::string PrendreNomDES(std::string& p_texte);
+
 // The text after the first "=" (the whole line without one).
 std::string ValeurApresEgalDES(const std::string& p_ligne);
 // The line, trimmed, ends with "/": its value goes on over the next line.

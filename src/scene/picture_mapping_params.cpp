@@ -4,6 +4,7 @@
 
 #include "foundation/ke_toolsGen.h"
 #include "foundation/stream_primitives.h"
+#include "scene/des_valeurs.h"
 #include "scene/noms_fichiers.h"
 #include "scene/picture_mapping.h"
 
@@ -16,18 +17,12 @@ int32_t compteBorne(int32_t p_nb, const std::string& p_ligne) {
   return std::clamp<int32_t>(p_nb, 0, int32_t(std::min<size_t>(p_ligne.size(), INT32_MAX)));
 }
 
-float lireReelMappingParams(std::string& p_ligne) { return LireReelApresEgalPoint(p_ligne, false, true, 0); }
-
-int32_t lireEntierMappingParams(std::string& p_ligne) {
-  return LireEntierApresEgalOption(p_ligne, false, 0, false);
-}
-
 // A point count and that many (x, y) pairs.
 void lireForme(std::string& p_ligne, t_polygone_2d& pv_forme) {
-  const int32_t nb = compteBorne(lireEntierMappingParams(p_ligne), p_ligne);
+  const int32_t nb = compteBorne(PrendreEntierDES(p_ligne), p_ligne);
   for (int32_t i = 0; i < nb; ++i) {
-    const float x = lireReelMappingParams(p_ligne);
-    const float y = lireReelMappingParams(p_ligne);
+    const float x = PrendreReelDES(p_ligne);
+    const float y = PrendreReelDES(p_ligne);
     pv_forme.ajouter({x, y});
   }
 }
@@ -98,9 +93,9 @@ void t_pPictureMapping::DES_InitFromLigneDescription(std::string& p_ligne) {
     c.B = lireOctet(0);
   };
   lireCouleur(PressureFileGeneratorMaxColor);
-  PressureFileGeneratorMaxValue = lireReelMappingParams(p_ligne);
+  PressureFileGeneratorMaxValue = PrendreReelDES(p_ligne);
   lireCouleur(PressureFileGeneratorMinColor);
-  PressureFileGeneratorMinValue = lireReelMappingParams(p_ligne);
+  PressureFileGeneratorMinValue = PrendreReelDES(p_ligne);
   PressureFileGeneratorDefHoriz = lireOctet(20);
   PressureFileGeneratorDefVert = lireOctet(40);
 }
