@@ -28,6 +28,8 @@ struct t_LectureEnregistrement {
   }
 
   void I(int32_t& v) { v = ReadIntegerFromStream(stream); }
+  // An Int32 that a larger value would make a huge allocation of: refused above p_max.
+  void IMax(int32_t& v, int32_t p_max) { v = ReadIntegerAtMostFromStream(stream, p_max); }
   void B(bool& v) { v = ReadBooleanFromStream(stream); }
   void Y(uint8_t& v) { v = ReadByteFromStream(stream); }
   void R(float& v) { v = ReadReelFromStream(stream, reelType); }
@@ -69,6 +71,7 @@ struct t_EcritureEnregistrement {
   void absent(const T&, const V&) const {}
 
   void I(const int32_t& v) { WriteIntegerToStream(stream, v); }
+  void IMax(const int32_t& v, int32_t) { WriteIntegerToStream(stream, v); }
   void B(const bool& v) { WriteBooleanToStream(stream, v); }
   void Y(const uint8_t& v) { WriteByteToStream(stream, v); }
   void R(const float& v) { WriteReelToStream(stream, reelType, v); }

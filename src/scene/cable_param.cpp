@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/ke_toolsGen.h"
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"
 #include "scene/cable.h"
@@ -81,79 +82,60 @@ t_pCable::t_pCable(const t_pCable& p_pElt)
       f_Qel_StartMarginForSubElems(p_pElt.f_Qel_StartMarginForSubElems),
       f_Qel_EndMarginForSubElems(p_pElt.f_Qel_EndMarginForSubElems) {}
 
+namespace {
+
+// The cable's fields after the base block, in stream order; the margins only in streams
+// stamped after their date (absent: the defaults stay).
+template <class Flux, class Bloc>
+void parcourirCable(Flux& f, Bloc& m) {
+  f.liste(m.f_listePts);
+  NomsEnregistrement(f, m.f_listeRefPt);
+  NomsEnregistrement(f, m.f_listeRefInternePt);
+  f.R(m.f_internalPointSize);
+  f.liste(m.listePoints);
+  NomsEnregistrement(f, m.listeNoms);
+  f.drapeaux(m.listeRefPointsInverse);
+  f.liste(m.listeCouleurs);
+  f.drapeaux(m.listeCouleursDefault);
+  f.R(m.f_diametreSection);
+  f.B(m.f_ExcludedFromTrimmingPreProcess);
+  f.I(m.f_SubElementNumber);
+  f.B(m.f_GenerateTrackOnCable);
+  for (auto* reel : {&m.f_StructureSectionArea, &m.f_StructureTorsionalConstant,
+                     &m.f_StructureYoungModulusGpa, &m.f_StructureShearModulusGpa,
+                     &m.f_StructurePoissonRatio, &m.f_StructureMassDensity,
+                     &m.f_StructureCableStiffnessN, &m.f_StructureCableRotationStiffnessNm,
+                     &m.f_StructureCableMinBreakingLoadN, &m.f_StructureMasseLineaire})
+    f.R(*reel);
+  f.I(m.f_StructureCableType);
+  f.I(m.f_StructureSolverMode);
+  f.R(m.f_StructureCalculateDragCd0);
+  f.I(m.f_StructureCalculateDragNGauss);
+  f.I(m.f_StructureTrimmingMode);
+  f.R(m.f_StructureTrimmingInitialStressN);
+  f.R(m.f_StructureTrimmingInitialDeltaL);
+  f.L(m.f_StructureCableReference);
+  f.L(m.f_Qel_System);
+  f.R(m.f_Qel_TargetLength);
+  if (f.present(kVersionMarges)) {
+    f.R(m.f_Qel_StartMarginForSubElems);
+    f.R(m.f_Qel_EndMarginForSubElems);
+  }
+}
+
+}  // namespace
+
 t_pCable::t_pCable(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  f_listePts.ReadFromStream(p_stream, p_reelType, p_version);
-  LireNomsDepuisStream(p_stream, f_listeRefPt);
-  LireNomsDepuisStream(p_stream, f_listeRefInternePt);
-  f_internalPointSize = ReadReelFromStream(p_stream, p_reelType);
-  listePoints.ReadFromStream(p_stream, p_reelType, p_version);
-  LireNomsDepuisStream(p_stream, listeNoms);
-  listeRefPointsInverse.Lire_Stream(p_stream);
-  listeCouleurs.ReadFromStream(p_stream, p_reelType, p_version);
-  listeCouleursDefault.Lire_Stream(p_stream);
-  f_diametreSection = ReadReelFromStream(p_stream, p_reelType);
-  f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
-  f_SubElementNumber = ReadIntegerFromStream(p_stream);
-  f_GenerateTrackOnCable = ReadBooleanFromStream(p_stream);
-  for (float* reel : {&f_StructureSectionArea, &f_StructureTorsionalConstant,
-                      &f_StructureYoungModulusGpa, &f_StructureShearModulusGpa,
-                      &f_StructurePoissonRatio, &f_StructureMassDensity,
-                      &f_StructureCableStiffnessN, &f_StructureCableRotationStiffnessNm,
-                      &f_StructureCableMinBreakingLoadN, &f_StructureMasseLineaire})
-    *reel = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureCableType = ReadIntegerFromStream(p_stream);
-  f_StructureSolverMode = ReadIntegerFromStream(p_stream);
-  f_StructureCalculateDragCd0 = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureCalculateDragNGauss = ReadIntegerFromStream(p_stream);
-  f_StructureTrimmingMode = ReadIntegerFromStream(p_stream);
-  f_StructureTrimmingInitialStressN = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureTrimmingInitialDeltaL = ReadReelFromStream(p_stream, p_reelType);
-  f_StructureCableReference = ReadStringFromStream(p_stream);
-  f_Qel_System = ReadStringFromStream(p_stream);
-  f_Qel_TargetLength = ReadReelFromStream(p_stream, p_reelType);
-  if (VersionPosterieureA(kVersionMarges, p_version)) {
-    f_Qel_StartMarginForSubElems = ReadReelFromStream(p_stream, p_reelType);
-    f_Qel_EndMarginForSubElems = ReadReelFromStream(p_stream, p_reelType);
-  }
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirCable(f, *this);
 }
 
 void t_pCable::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                              t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  f_listePts.WriteToStream(p_stream, p_reelType, p_version);
-  EcrireNomsDansStream(p_stream, f_listeRefPt);
-  EcrireNomsDansStream(p_stream, f_listeRefInternePt);
-  WriteReelToStream(p_stream, p_reelType, f_internalPointSize);
-  listePoints.WriteToStream(p_stream, p_reelType, p_version);
-  EcrireNomsDansStream(p_stream, listeNoms);
-  listeRefPointsInverse.Ecrire_sur_stream(p_stream);
-  listeCouleurs.WriteToStream(p_stream, p_reelType, p_version);
-  listeCouleursDefault.Ecrire_sur_stream(p_stream);
-  WriteReelToStream(p_stream, p_reelType, f_diametreSection);
-  WriteBooleanToStream(p_stream, f_ExcludedFromTrimmingPreProcess);
-  WriteIntegerToStream(p_stream, f_SubElementNumber);
-  WriteBooleanToStream(p_stream, f_GenerateTrackOnCable);
-  for (float reel : {f_StructureSectionArea, f_StructureTorsionalConstant,
-                     f_StructureYoungModulusGpa, f_StructureShearModulusGpa,
-                     f_StructurePoissonRatio, f_StructureMassDensity, f_StructureCableStiffnessN,
-                     f_StructureCableRotationStiffnessNm, f_StructureCableMinBreakingLoadN,
-                     f_StructureMasseLineaire})
-    WriteReelToStream(p_stream, p_reelType, reel);
-  WriteIntegerToStream(p_stream, f_StructureCableType);
-  WriteIntegerToStream(p_stream, f_StructureSolverMode);
-  WriteReelToStream(p_stream, p_reelType, f_StructureCalculateDragCd0);
-  WriteIntegerToStream(p_stream, f_StructureCalculateDragNGauss);
-  WriteIntegerToStream(p_stream, f_StructureTrimmingMode);
-  WriteReelToStream(p_stream, p_reelType, f_StructureTrimmingInitialStressN);
-  WriteReelToStream(p_stream, p_reelType, f_StructureTrimmingInitialDeltaL);
-  WriteStringToStream(p_stream, f_StructureCableReference);
-  WriteStringToStream(p_stream, f_Qel_System);
-  WriteReelToStream(p_stream, p_reelType, f_Qel_TargetLength);
-  if (VersionPosterieureA(kVersionMarges, p_version)) {
-    WriteReelToStream(p_stream, p_reelType, f_Qel_StartMarginForSubElems);
-    WriteReelToStream(p_stream, p_reelType, f_Qel_EndMarginForSubElems);
-  }
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirCable(f, *this);
 }
 
 std::unique_ptr<t_pElt> t_pCable::get_copy() const { return std::make_unique<t_pCable>(*this); }

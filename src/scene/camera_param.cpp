@@ -1,6 +1,7 @@
 // The camera's parameter block: record stream and DES description.
 
 #include "foundation/ke_toolsGen.h"
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"
 #include "scene/camera.h"
@@ -21,47 +22,43 @@ std::string LireNom(std::string& p_ligne) { return UpperCase(LireJetonParenthese
 
 }  // namespace
 
+namespace {
+
+// The fields after the base block, in stream order.
+template <class Flux, class Bloc>
+void parcourirCamera(Flux& f, Bloc& m) {
+  f.V3(m.f_ptOeil);
+  f.L(m.f_RefPtOeil);
+  f.L(m.f_RefInternePtOeil);
+  f.V3(m.f_ptViseeOuDir);
+  f.L(m.f_RefPtVisee);
+  f.L(m.f_RefInternePtVisee);
+  f.V3(m.f_vectHaut);
+  f.R(m.f_angleVision);
+  f.R(m.f_largeurChampOrtho);
+  f.R(m.f_ratioLargeurHauteurImage);
+  f.L(m.f_ratioLargeurHauteurImageStr);
+  f.L(m.f_PositionnementPt1RefPt);
+  f.L(m.f_PositionnementPt1RefInterne);
+  f.L(m.f_PositionnementPt2RefPt);
+  f.L(m.f_PositionnementPt2RefInterne);
+  f.B(m.f_DirectionInsteadOfTarget);
+  f.B(m.f_AutoUpdateFrom3DViewpointParams);
+}
+
+}  // namespace
+
 t_pCamera::t_pCamera(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  ReadVect3FromStream(p_stream, p_reelType, f_ptOeil);
-  f_RefPtOeil = ReadStringFromStream(p_stream);
-  f_RefInternePtOeil = ReadStringFromStream(p_stream);
-  ReadVect3FromStream(p_stream, p_reelType, f_ptViseeOuDir);
-  f_RefPtVisee = ReadStringFromStream(p_stream);
-  f_RefInternePtVisee = ReadStringFromStream(p_stream);
-  ReadVect3FromStream(p_stream, p_reelType, f_vectHaut);
-  f_angleVision = ReadReelFromStream(p_stream, p_reelType);
-  f_largeurChampOrtho = ReadReelFromStream(p_stream, p_reelType);
-  f_ratioLargeurHauteurImage = ReadReelFromStream(p_stream, p_reelType);
-  f_ratioLargeurHauteurImageStr = ReadStringFromStream(p_stream);
-  f_PositionnementPt1RefPt = ReadStringFromStream(p_stream);
-  f_PositionnementPt1RefInterne = ReadStringFromStream(p_stream);
-  f_PositionnementPt2RefPt = ReadStringFromStream(p_stream);
-  f_PositionnementPt2RefInterne = ReadStringFromStream(p_stream);
-  f_DirectionInsteadOfTarget = ReadBooleanFromStream(p_stream);
-  f_AutoUpdateFrom3DViewpointParams = ReadBooleanFromStream(p_stream);
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirCamera(f, *this);
 }
 
 void t_pCamera::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                               t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  WriteVect3ToStream(p_stream, p_reelType, f_ptOeil);
-  WriteStringToStream(p_stream, f_RefPtOeil);
-  WriteStringToStream(p_stream, f_RefInternePtOeil);
-  WriteVect3ToStream(p_stream, p_reelType, f_ptViseeOuDir);
-  WriteStringToStream(p_stream, f_RefPtVisee);
-  WriteStringToStream(p_stream, f_RefInternePtVisee);
-  WriteVect3ToStream(p_stream, p_reelType, f_vectHaut);
-  WriteReelToStream(p_stream, p_reelType, f_angleVision);
-  WriteReelToStream(p_stream, p_reelType, f_largeurChampOrtho);
-  WriteReelToStream(p_stream, p_reelType, f_ratioLargeurHauteurImage);
-  WriteStringToStream(p_stream, f_ratioLargeurHauteurImageStr);
-  WriteStringToStream(p_stream, f_PositionnementPt1RefPt);
-  WriteStringToStream(p_stream, f_PositionnementPt1RefInterne);
-  WriteStringToStream(p_stream, f_PositionnementPt2RefPt);
-  WriteStringToStream(p_stream, f_PositionnementPt2RefInterne);
-  WriteBooleanToStream(p_stream, f_DirectionInsteadOfTarget);
-  WriteBooleanToStream(p_stream, f_AutoUpdateFrom3DViewpointParams);
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirCamera(f, *this);
 }
 
 std::unique_ptr<t_pElt> t_pCamera::get_copy() const { return std::make_unique<t_pCamera>(*this); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/ke_toolsGen.h"
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "scene/des_valeurs.h"
 #include "scene/noms_fichiers.h"
@@ -27,6 +28,24 @@ void lireForme(std::string& p_ligne, t_polygone_2d& pv_forme) {
   }
 }
 
+// The mapping's fields after the base block, in stream order; no stamp gates.
+template <class Flux, class Bloc>
+void parcourirPictureMapping(Flux& f, Bloc& m) {
+  f.R(m.diago);
+  f.etendu(m.ListPolyShape);
+  f.etendu(m.CadreMappedOnPicture);
+  f.L(m.PictureFilename);
+  f.L(m.chemin);
+  for (auto* couleur : {&m.PressureFileGeneratorMaxColor, &m.PressureFileGeneratorMinColor}) {
+    if constexpr (Flux::kLecture) couleur->ReadFromStream(f.stream, f.version);
+    else couleur->WriteToStream(f.stream, f.version);
+  }
+  f.R(m.PressureFileGeneratorMaxValue);
+  f.R(m.PressureFileGeneratorMinValue);
+  f.I(m.PressureFileGeneratorDefHoriz);
+  f.I(m.PressureFileGeneratorDefVert);
+}
+
 }  // namespace
 
 t_pPictureMapping::t_pPictureMapping() {
@@ -39,33 +58,15 @@ t_pPictureMapping::t_pPictureMapping(const t_pPictureMapping& p_source) = defaul
 t_pPictureMapping::t_pPictureMapping(TStream& p_stream, const t_chaine8& p_version,
                                      t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  diago = ReadReelFromStream(p_stream, p_reelType);
-  ListPolyShape.Lire_Stream_Extended(p_stream, p_version);
-  CadreMappedOnPicture.Lire_Stream_Extended(p_stream, p_version);
-  PictureFilename = ReadStringFromStream(p_stream);
-  chemin = ReadStringFromStream(p_stream);
-  PressureFileGeneratorMaxColor.ReadFromStream(p_stream, p_version);
-  PressureFileGeneratorMinColor.ReadFromStream(p_stream, p_version);
-  PressureFileGeneratorMaxValue = ReadReelFromStream(p_stream, p_reelType);
-  PressureFileGeneratorMinValue = ReadReelFromStream(p_stream, p_reelType);
-  PressureFileGeneratorDefHoriz = ReadIntegerFromStream(p_stream);
-  PressureFileGeneratorDefVert = ReadIntegerFromStream(p_stream);
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirPictureMapping(f, *this);
 }
 
 void t_pPictureMapping::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                       t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  WriteReelToStream(p_stream, p_reelType, diago);
-  ListPolyShape.Ecrire_sur_stream_Extended(p_stream, p_version);
-  CadreMappedOnPicture.Ecrire_sur_stream_Extended(p_stream, p_version);
-  WriteStringToStream(p_stream, PictureFilename);
-  WriteStringToStream(p_stream, chemin);
-  PressureFileGeneratorMaxColor.WriteToStream(p_stream, p_version);
-  PressureFileGeneratorMinColor.WriteToStream(p_stream, p_version);
-  WriteReelToStream(p_stream, p_reelType, PressureFileGeneratorMaxValue);
-  WriteReelToStream(p_stream, p_reelType, PressureFileGeneratorMinValue);
-  WriteIntegerToStream(p_stream, PressureFileGeneratorDefHoriz);
-  WriteIntegerToStream(p_stream, PressureFileGeneratorDefVert);
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirPictureMapping(f, *this);
 }
 
 std::unique_ptr<t_pElt> t_pPictureMapping::get_copy() const {

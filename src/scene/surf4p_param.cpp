@@ -1,6 +1,7 @@
 // The cloth surface's parameter block: record stream and DES text.
 
 #include "foundation/ke_toolsGen.h"
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "scene/des_valeurs.h"
 #include "scene/surf4p.h"
@@ -11,45 +12,42 @@ namespace {
 constexpr int32_t kNbPointMinDES = 1;
 constexpr int32_t kNbPointDefaut = 11;
 
-void LireCourbe(TStream& p_stream, t_ReelTypeEnum p_reelType, t_courbeSxP& pv_courbe) {
-  pv_courbe.va = ReadReelFromStream(p_stream, p_reelType);
-  pv_courbe.po = ReadReelFromStream(p_stream, p_reelType);
-  pv_courbe.angle = ReadReelFromStream(p_stream, p_reelType);
-}
-
-void EcrireCourbe(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_courbeSxP& p_courbe) {
-  WriteReelToStream(p_stream, p_reelType, p_courbe.va);
-  WriteReelToStream(p_stream, p_reelType, p_courbe.po);
-  WriteReelToStream(p_stream, p_reelType, p_courbe.angle);
+// A curve's three reals.
+template <class Flux, class Courbe>
+void parcourirCourbeSurf4P(Flux& f, Courbe& c) {
+  f.R(c.va);
+  f.R(c.po);
+  f.R(c.angle);
 }
 
 float LireReelDES(std::string& p_ligne) { return LireReelApresEgalPoint(p_ligne, true, true, 0); }
+
+// The surface's fields after the base block, in stream order; no stamp gates.
+template <class Flux, class Bloc>
+void parcourirSurf4P(Flux& f, Bloc& m) {
+  f.IMax(m.nb_cout, t_pSurf4P::kNbCoutMax);
+  f.I(m.nb_point);
+  for (auto* c : {&m.Ha, &m.Ba, &m.C1, &m.C2, &m.Ge}) parcourirCourbeSurf4P(f, *c);
+  f.R(m.PoGeHa);
+  f.R(m.PoGeBa);
+  for (auto* nom : {&m.NomH1, &m.NomH2, &m.NomB1, &m.NomB2, &m.NomH1Interne, &m.NomH2Interne,
+                    &m.NomB1Interne, &m.NomB2Interne})
+    f.L(*nom);
+}
 
 }  // namespace
 
 t_pSurf4P::t_pSurf4P(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  nb_cout = ReadIntegerAtMostFromStream(p_stream, kNbCoutMax);
-  nb_point = ReadIntegerFromStream(p_stream);
-  for (t_courbeSxP* c : {&Ha, &Ba, &C1, &C2, &Ge}) LireCourbe(p_stream, p_reelType, *c);
-  PoGeHa = ReadReelFromStream(p_stream, p_reelType);
-  PoGeBa = ReadReelFromStream(p_stream, p_reelType);
-  for (std::string* nom : {&NomH1, &NomH2, &NomB1, &NomB2, &NomH1Interne, &NomH2Interne,
-                           &NomB1Interne, &NomB2Interne})
-    *nom = ReadStringFromStream(p_stream);
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirSurf4P(f, *this);
 }
 
 void t_pSurf4P::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                               t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  WriteIntegerToStream(p_stream, nb_cout);
-  WriteIntegerToStream(p_stream, nb_point);
-  for (const t_courbeSxP* c : {&Ha, &Ba, &C1, &C2, &Ge}) EcrireCourbe(p_stream, p_reelType, *c);
-  WriteReelToStream(p_stream, p_reelType, PoGeHa);
-  WriteReelToStream(p_stream, p_reelType, PoGeBa);
-  for (const std::string* nom : {&NomH1, &NomH2, &NomB1, &NomB2, &NomH1Interne, &NomH2Interne,
-                                 &NomB1Interne, &NomB2Interne})
-    WriteStringToStream(p_stream, *nom);
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirSurf4P(f, *this);
 }
 
 std::unique_ptr<t_pElt> t_pSurf4P::get_copy() const { return std::make_unique<t_pSurf4P>(*this); }
