@@ -54,6 +54,9 @@ struct t_LectureEnregistrement {
   void etendu(M& m) { m.Lire_Stream_Extended(stream, version); }
   template <class M>
   void drapeaux(M& m) { m.Lire_Stream(stream); }
+  // A list of reals in the stream's width (stream, real type).
+  template <class M>
+  void reels(M& m) { m.Lire_Stream(stream, reelType); }
 
   // A count read from the stream, refused before anything is allocated when the bytes
   // left cannot hold it.
@@ -98,6 +101,8 @@ struct t_EcritureEnregistrement {
   void etendu(const M& m) { m.Ecrire_sur_stream_Extended(stream, version); }
   template <class M>
   void drapeaux(const M& m) { m.Ecrire_sur_stream(stream); }
+  template <class M>
+  void reels(const M& m) { m.Ecrire_sur_stream(stream, reelType); }
 
   void verifierNombre(int64_t, int64_t) {}
 };

@@ -1,6 +1,7 @@
 // The catenoid membrane's parameter block: record stream and DES text.
 
 #include "foundation/ke_toolsGen.h"
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "scene/catenoide.h"
@@ -15,6 +16,55 @@ int64_t OctetsMinParSegment(t_ReelTypeEnum p_reelType) {
 
 // A value list of the DES text goes on over the next line when it ends with this mark.
 constexpr char32_t kMarqueSuite = '/';
+
+// One contour segment: its two names and five reals.
+template <class Flux, class Segment>
+void parcourirSegmentCatenoide(Flux& f, Segment& s) {
+  f.L(s.NomAncra);
+  f.L(s.NomAncraInterne);
+  f.R(s.va);
+  f.R(s.po);
+  f.R(s.angle);
+  f.R(s.tav);
+  f.R(s.tar);
+}
+
+// The catenoid's fields after the base block, in stream order; no stamp gates. The
+// contour is an Int64 count and its segments; a nil segment is written as a default one.
+template <class Flux, class Bloc>
+void parcourirCatenoide(Flux& f, Bloc& m) {
+  f.L(m.SommetRef);
+  f.L(m.SommetRefInterne);
+  f.V3(m.Chargement);
+  f.R(m.a);
+  f.R(m.angleU);
+  f.R(m.debV);
+  f.R(m.Rsommet);
+  f.I(m.nLong);
+  f.I(m.NLarg);
+  if constexpr (Flux::kLecture) {
+    const int64_t nbSegments = ReadInt64FromStream(f.stream);
+    f.verifierNombre(nbSegments, OctetsMinParSegment(f.reelType));
+    for (int64_t i = 0; i < nbSegments; ++i) {
+      t_courbeProSpli segment;
+      parcourirSegmentCatenoide(f, segment);
+      m.LstInputContour->ajouterElement(segment);
+    }
+  } else {
+    WriteInt64ToStream(f.stream, m.LstInputContour->Count());
+    for (const auto& segment : m.LstInputContour->Items()) {
+      const t_courbeProSpli s = segment ? *segment : t_courbeProSpli{};
+      parcourirSegmentCatenoide(f, s);
+    }
+  }
+  f.reels(*m.LstAnglesCout);
+  f.R(m.SurfaceDev);
+  f.R(m.SurfaceExpo);
+  f.R(m.ResultChar);
+  f.R(m.translav);
+  f.I(m.nPtsU);
+  f.I(m.nPtsV);
+}
 
 }  // namespace
 
@@ -47,35 +97,8 @@ t_pCatenoide::t_pCatenoide(TStream& p_stream, const t_chaine8& p_version,
     : t_pElt(p_stream, p_version, p_reelType),
       LstInputContour(std::make_unique<t_listeCourbeProSpli>()),
       LstAnglesCout(std::make_unique<t_liste_reels>()) {
-  SommetRef = ReadStringFromStream(p_stream);
-  SommetRefInterne = ReadStringFromStream(p_stream);
-  ReadVect3FromStream(p_stream, p_reelType, Chargement);
-  a = ReadReelFromStream(p_stream, p_reelType);
-  angleU = ReadReelFromStream(p_stream, p_reelType);
-  debV = ReadReelFromStream(p_stream, p_reelType);
-  Rsommet = ReadReelFromStream(p_stream, p_reelType);
-  nLong = ReadIntegerFromStream(p_stream);
-  NLarg = ReadIntegerFromStream(p_stream);
-  const int64_t nbSegments = ReadInt64FromStream(p_stream);
-  CheckStreamCount(p_stream, nbSegments, OctetsMinParSegment(p_reelType));
-  for (int64_t i = 0; i < nbSegments; ++i) {
-    t_courbeProSpli segment;
-    segment.NomAncra = ReadStringFromStream(p_stream);
-    segment.NomAncraInterne = ReadStringFromStream(p_stream);
-    segment.va = ReadReelFromStream(p_stream, p_reelType);
-    segment.po = ReadReelFromStream(p_stream, p_reelType);
-    segment.angle = ReadReelFromStream(p_stream, p_reelType);
-    segment.tav = ReadReelFromStream(p_stream, p_reelType);
-    segment.tar = ReadReelFromStream(p_stream, p_reelType);
-    LstInputContour->ajouterElement(segment);
-  }
-  LstAnglesCout->Lire_Stream(p_stream, p_reelType);
-  SurfaceDev = ReadReelFromStream(p_stream, p_reelType);
-  SurfaceExpo = ReadReelFromStream(p_stream, p_reelType);
-  ResultChar = ReadReelFromStream(p_stream, p_reelType);
-  translav = ReadReelFromStream(p_stream, p_reelType);
-  nPtsU = ReadIntegerFromStream(p_stream);
-  nPtsV = ReadIntegerFromStream(p_stream);
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirCatenoide(f, *this);
 }
 
 t_pCatenoide::~t_pCatenoide() = default;
@@ -83,33 +106,8 @@ t_pCatenoide::~t_pCatenoide() = default;
 void t_pCatenoide::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                  t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  WriteStringToStream(p_stream, SommetRef);
-  WriteStringToStream(p_stream, SommetRefInterne);
-  WriteVect3ToStream(p_stream, p_reelType, Chargement);
-  WriteReelToStream(p_stream, p_reelType, a);
-  WriteReelToStream(p_stream, p_reelType, angleU);
-  WriteReelToStream(p_stream, p_reelType, debV);
-  WriteReelToStream(p_stream, p_reelType, Rsommet);
-  WriteIntegerToStream(p_stream, nLong);
-  WriteIntegerToStream(p_stream, NLarg);
-  WriteInt64ToStream(p_stream, LstInputContour->Count());
-  for (const auto& segment : LstInputContour->Items()) {
-    const t_courbeProSpli s = segment ? *segment : t_courbeProSpli{};
-    WriteStringToStream(p_stream, s.NomAncra);
-    WriteStringToStream(p_stream, s.NomAncraInterne);
-    WriteReelToStream(p_stream, p_reelType, s.va);
-    WriteReelToStream(p_stream, p_reelType, s.po);
-    WriteReelToStream(p_stream, p_reelType, s.angle);
-    WriteReelToStream(p_stream, p_reelType, s.tav);
-    WriteReelToStream(p_stream, p_reelType, s.tar);
-  }
-  LstAnglesCout->Ecrire_sur_stream(p_stream, p_reelType);
-  WriteReelToStream(p_stream, p_reelType, SurfaceDev);
-  WriteReelToStream(p_stream, p_reelType, SurfaceExpo);
-  WriteReelToStream(p_stream, p_reelType, ResultChar);
-  WriteReelToStream(p_stream, p_reelType, translav);
-  WriteIntegerToStream(p_stream, nPtsU);
-  WriteIntegerToStream(p_stream, nPtsV);
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirCatenoide(f, *this);
 }
 
 std::unique_ptr<t_pElt> t_pCatenoide::get_copy() const {

@@ -7,84 +7,90 @@
 #include <typeinfo>
 
 #include "foundation/ke_toolsGen.h"
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/streams.h"
 
 // ---- Records ---------------------------------------------------------------------------
 
-void t_infos_dossier::ReadFromStream(TStream& p_stream, const t_chaine8& /*p_version*/) {
-  id = ReadStringFromStream(p_stream);
-  id_OF = ReadStringFromStream(p_stream);
-  id_client = ReadStringFromStream(p_stream);
-  description_client = ReadStringFromStream(p_stream);
-  date = ReadStringFromStream(p_stream);
-  notes = ReadStringFromStream(p_stream);
+namespace {
+
+// Job information: six texts (the real width plays no part); the stamp gates none of
+// them.
+template <class Flux, class Dossier>
+void parcourirDossier(Flux& f, Dossier& d) {
+  for (auto* texte : {&d.id, &d.id_OF, &d.id_client, &d.description_client, &d.date, &d.notes})
+    f.L(*texte);
 }
 
-void t_infos_dossier::WriteToStream(TStream& p_stream, const t_chaine8& /*p_version*/) const {
-  WriteStringToStream(p_stream, id);
-  WriteStringToStream(p_stream, id_OF);
-  WriteStringToStream(p_stream, id_client);
-  WriteStringToStream(p_stream, description_client);
-  WriteStringToStream(p_stream, date);
-  WriteStringToStream(p_stream, notes);
+template <class Flux, class Deplacement>
+void parcourirDeplaPoint(Flux& f, Deplacement& d) {
+  f.I(d.indice);
+  f.R(d.decX);
+  f.R(d.decY);
+  f.R(d.decZ);
 }
 
-void t_deplaPoint::ReadFromStream(TStream& p_stream, const t_chaine8& /*p_version*/,
+template <class Flux, class Pan>
+void parcourirPanCoupe(Flux& f, Pan& c) {
+  f.I(c.indiceNoeud);
+  f.R(c.Dx);
+  f.R(c.Dy);
+  f.R(c.Dz);
+  f.R(c.rayon);
+  f.I(c.nb_Pans);
+}
+
+}  // namespace
+
+void t_infos_dossier::ReadFromStream(TStream& p_stream, const t_chaine8& p_version) {
+  t_LectureEnregistrement f{p_stream, p_version, rtSingle};
+  parcourirDossier(f, *this);
+}
+
+void t_infos_dossier::WriteToStream(TStream& p_stream, const t_chaine8& p_version) const {
+  t_EcritureEnregistrement f{p_stream, p_version, rtSingle};
+  parcourirDossier(f, *this);
+}
+
+void t_deplaPoint::ReadFromStream(TStream& p_stream, const t_chaine8& p_version,
                                   t_ReelTypeEnum p_reelType) {
-  indice = ReadIntegerFromStream(p_stream);
-  decX = ReadReelFromStream(p_stream, p_reelType);
-  decY = ReadReelFromStream(p_stream, p_reelType);
-  decZ = ReadReelFromStream(p_stream, p_reelType);
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirDeplaPoint(f, *this);
 }
 
-void t_deplaPoint::WriteToStream(TStream& p_stream, const t_chaine8& /*p_version*/,
+void t_deplaPoint::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                  t_ReelTypeEnum p_reelType) const {
-  WriteIntegerToStream(p_stream, indice);
-  WriteReelToStream(p_stream, p_reelType, decX);
-  WriteReelToStream(p_stream, p_reelType, decY);
-  WriteReelToStream(p_stream, p_reelType, decZ);
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirDeplaPoint(f, *this);
 }
 
-void t_panCoupe::ReadFromStream(TStream& p_stream, const t_chaine8& /*p_version*/,
+void t_panCoupe::ReadFromStream(TStream& p_stream, const t_chaine8& p_version,
                                 t_ReelTypeEnum p_reelType) {
-  indiceNoeud = ReadIntegerFromStream(p_stream);
-  Dx = ReadReelFromStream(p_stream, p_reelType);
-  Dy = ReadReelFromStream(p_stream, p_reelType);
-  Dz = ReadReelFromStream(p_stream, p_reelType);
-  rayon = ReadReelFromStream(p_stream, p_reelType);
-  nb_Pans = ReadIntegerFromStream(p_stream);
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirPanCoupe(f, *this);
 }
 
-void t_panCoupe::WriteToStream(TStream& p_stream, const t_chaine8& /*p_version*/,
+void t_panCoupe::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType) const {
-  WriteIntegerToStream(p_stream, indiceNoeud);
-  WriteReelToStream(p_stream, p_reelType, Dx);
-  WriteReelToStream(p_stream, p_reelType, Dy);
-  WriteReelToStream(p_stream, p_reelType, Dz);
-  WriteReelToStream(p_stream, p_reelType, rayon);
-  WriteIntegerToStream(p_stream, nb_Pans);
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirPanCoupe(f, *this);
 }
 
 namespace {
 
 // An Int32 count followed by that many records; the count is checked against the bytes
 // left before anything is reserved.
-template <typename T>
-std::vector<T> LireTableau(TStream& p_stream, const t_chaine8& p_version,
-                           t_ReelTypeEnum p_reelType, int64_t p_octetsParElement) {
-  const int32_t nb = ReadIntegerFromStream(p_stream);
-  CheckStreamCount(p_stream, nb, p_octetsParElement);
-  std::vector<T> tableau(static_cast<size_t>(nb));
-  for (T& element : tableau) element.ReadFromStream(p_stream, p_version, p_reelType);
-  return tableau;
-}
-
-template <typename T>
-void EcrireTableau(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                   const std::vector<T>& p_tableau) {
-  WriteIntegerToStream(p_stream, int32_t(p_tableau.size()));
-  for (const T& element : p_tableau) element.WriteToStream(p_stream, p_version, p_reelType);
+template <class Flux, class Tableau, class Element>
+void parcourirTableau(Flux& f, Tableau& p_tableau, int64_t p_octetsParElement, Element p_element) {
+  if constexpr (Flux::kLecture) {
+    const int32_t nb = ReadIntegerFromStream(f.stream);
+    f.verifierNombre(nb, p_octetsParElement);
+    p_tableau.assign(static_cast<size_t>(nb), {});
+  } else {
+    WriteIntegerToStream(f.stream, int32_t(p_tableau.size()));
+  }
+  for (auto& element : p_tableau) p_element(f, element);
 }
 
 // The line asks for its value to go on over the next line.
@@ -108,42 +114,44 @@ t_vect3 LireVect3(std::string& p_ligne, float p_defaut) {
 
 // ---- t_pElt ----------------------------------------------------------------------------
 
+namespace {
+
+// The base block's fields in stream order; the stamp gates none of them.
+template <class Flux, class Bloc>
+void parcourirBlocBase(Flux& f, Bloc& b) {
+  if constexpr (Flux::kLecture) b.teinte.ReadFromStream(f.stream, f.version);
+  else b.teinte.WriteToStream(f.stream, f.version);
+  f.Y(b.alpha);
+  if constexpr (Flux::kLecture) b.coulSpec = ReadCoul4FromStream(f.stream);
+  else WriteCoul4ToStream(f.stream, b.coulSpec);
+  f.V3(b.posi);
+  f.V3(b.angles);
+  f.V3(b.distorsion);
+  f.B(b.intersections);
+  f.B(b.Developpement);
+  f.B(b.Ecrire3DP);
+  f.B(b.Symetrique);
+  f.L(b.nom);
+  f.B(b.visible);
+  parcourirDossier(f, b.infos_dossier);
+  const int64_t reel = int64_t(ReelSize(f.reelType));
+  parcourirTableau(f, b.deplaPoints, 4 + 3 * reel,
+                   [](Flux& g, auto& d) { parcourirDeplaPoint(g, d); });
+  parcourirTableau(f, b.PansCoupes, 4 + 4 * reel + 4,
+                   [](Flux& g, auto& c) { parcourirPanCoupe(g, c); });
+}
+
+}  // namespace
+
 t_pElt::t_pElt(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
-  teinte.ReadFromStream(p_stream, p_version);
-  alpha = ReadByteFromStream(p_stream);
-  coulSpec = ReadCoul4FromStream(p_stream);
-  ReadVect3FromStream(p_stream, p_reelType, posi);
-  ReadVect3FromStream(p_stream, p_reelType, angles);
-  ReadVect3FromStream(p_stream, p_reelType, distorsion);
-  intersections = ReadBooleanFromStream(p_stream);
-  Developpement = ReadBooleanFromStream(p_stream);
-  Ecrire3DP = ReadBooleanFromStream(p_stream);
-  Symetrique = ReadBooleanFromStream(p_stream);
-  nom = ReadStringFromStream(p_stream);
-  visible = ReadBooleanFromStream(p_stream);
-  infos_dossier.ReadFromStream(p_stream, p_version);
-  const int64_t reel = int64_t(ReelSize(p_reelType));
-  deplaPoints = LireTableau<t_deplaPoint>(p_stream, p_version, p_reelType, 4 + 3 * reel);
-  PansCoupes = LireTableau<t_panCoupe>(p_stream, p_version, p_reelType, 4 + 4 * reel + 4);
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirBlocBase(f, *this);
 }
 
 void t_pElt::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                            t_ReelTypeEnum p_reelType) const {
-  teinte.WriteToStream(p_stream, p_version);
-  WriteByteToStream(p_stream, alpha);
-  WriteCoul4ToStream(p_stream, coulSpec);
-  WriteVect3ToStream(p_stream, p_reelType, posi);
-  WriteVect3ToStream(p_stream, p_reelType, angles);
-  WriteVect3ToStream(p_stream, p_reelType, distorsion);
-  WriteBooleanToStream(p_stream, intersections);
-  WriteBooleanToStream(p_stream, Developpement);
-  WriteBooleanToStream(p_stream, Ecrire3DP);
-  WriteBooleanToStream(p_stream, Symetrique);
-  WriteStringToStream(p_stream, nom);
-  WriteBooleanToStream(p_stream, visible);
-  infos_dossier.WriteToStream(p_stream, p_version);
-  EcrireTableau(p_stream, p_version, p_reelType, deplaPoints);
-  EcrireTableau(p_stream, p_version, p_reelType, PansCoupes);
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirBlocBase(f, *this);
 }
 
 std::unique_ptr<t_pElt> t_pElt::get_copy() const {
