@@ -101,7 +101,7 @@ public:
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 };
 
-class t_pWing : public t_pElt {
+class t_pWing : public t_pEltExclusible {
 public:
   int32_t f_WingNPtsPerSec = 72;        // ring points, the closing one not counted
   int32_t f_WingNbMeshSections = 30;    // rings over the whole height
@@ -127,7 +127,6 @@ public:
   std::string PictureFilename;
   std::string chemin;  // folder of the DES text
   bool PictureChanged = true;
-  bool f_ExcludedFromTrimmingPreProcess = false;
   int32_t f_StructureRotationMode = 0;  // 0 fixed, 1 free about the axis, 2 penalised
 
   t_pWing();
@@ -145,8 +144,6 @@ public:
                                          bool& p_suiteSaisie) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
-  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override;
-  bool Get_ExcludedFromTrimmingPreProcess() const override;
 
   // The block's DES lines from the colour line to the description line.
   void EcrireLignesDES(TStringList& p_liste) const;

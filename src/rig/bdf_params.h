@@ -20,7 +20,7 @@ inline constexpr float kBdfNonDonneSeuil = 10000.0f;
 
 inline bool BdfValeurDonnee(float p_valeur) { return std::abs(p_valeur) < kBdfNonDonneSeuil; }
 
-class t_pBdf : public t_pElt {
+class t_pBdf : public t_pEltExclusible {
 public:
   // Local arm frame: z along the span, x the chord, y the thickness.
   float CoeffDilaHoriz = 0;  // stored and streamed only
@@ -36,7 +36,6 @@ public:
   float f_BDFStructureAttachmentRotationStiffnessCoeff = 0;
   int32_t f_BDFStructureDeformationMode = 0;
   int32_t f_BDFStructureSubElemNumber = -1;
-  bool f_ExcludedFromTrimmingPreProcess = false;
   float f_FrontAxisPos = kBdfNonDonne;
   float f_FrontAxisAngle = kBdfNonDonne;
   float f_FrontAxisIntLength = kBdfNonDonne;
@@ -90,8 +89,6 @@ public:
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
-  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override;
-  bool Get_ExcludedFromTrimmingPreProcess() const override;
 
   // Mean linear mass of the arm over the section records, weighted by height.
   float get_MasseLineaireMoyenne() const;

@@ -16,7 +16,7 @@
 #include "scene/param_block.h"
 #include "structural_model/section_properties.h"
 
-class t_pMat : public t_pElt {
+class t_pMat : public t_pEltExclusible {
 public:
   // Coordinates of the mast's own points are straight-mast coordinates (x across in the
   // bend direction, y lateral, z up the mast). The six section lists are parallel.
@@ -54,7 +54,6 @@ public:
   int32_t f_StructureIntegratedMastJackSystem = 0;
   float f_StructureMastJackSystemLoadingN = 0;
   float f_StructureYoungCoeff = 1.0f;
-  bool f_ExcludedFromTrimmingPreProcess = false;
   t_vect3 f_pt1{0, 0, 0};
   std::string f_RefPt1;
   std::string f_RefInternePt1;
@@ -114,8 +113,6 @@ public:
                                          bool& p_suiteSaisie) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
-  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override;
-  bool Get_ExcludedFromTrimmingPreProcess() const override;
 
   // The block's DES lines from the colour line to "listepts=" (the element adds the
   // opening line, the name and visibility lines and "]").

@@ -6,7 +6,6 @@
 
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_toolsGen.h"
-#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"
 #include "rig/rail.h"
@@ -51,17 +50,6 @@ std::unique_ptr<t_param_ancrage_induit> lireGroupeAncrageRail(std::string& p_lig
   return param;
 }
 
-// The rail's fields after the base block, in stream order; no stamp gates.
-template <class Flux, class Rail>
-void parcourirRail(Flux& f, Rail& m) {
-  f.B(m.f_ExcludedFromTrimmingPreProcess);
-  f.R(m.f_PositionLinkingCoeff);
-  f.R(m.f_RotationLinkingCoeff);
-  f.R(m.diago);
-  f.liste(*m.listeParamsAncragesInduits);
-  f.L(m.f_Qel_System);
-}
-
 }  // namespace
 
 // ---- Construction
@@ -81,8 +69,12 @@ t_pRail::t_pRail(const t_pRail& p_source)
 t_pRail::t_pRail(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType),
       listeParamsAncragesInduits(std::make_unique<t_liste_param_ancrage_induit>()) {
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirRail(f, *this);
+  f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
+  f_PositionLinkingCoeff = ReadReelFromStream(p_stream, p_reelType);
+  f_RotationLinkingCoeff = ReadReelFromStream(p_stream, p_reelType);
+  diago = ReadReelFromStream(p_stream, p_reelType);
+  listeParamsAncragesInduits->ReadFromStream(p_stream, p_reelType, p_version);
+  f_Qel_System = ReadStringFromStream(p_stream);
 }
 
 t_pRail::~t_pRail() = default;
@@ -92,8 +84,12 @@ std::unique_ptr<t_pElt> t_pRail::get_copy() const { return std::make_unique<t_pR
 void t_pRail::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                             t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirRail(f, *this);
+  WriteBooleanToStream(p_stream, f_ExcludedFromTrimmingPreProcess);
+  WriteReelToStream(p_stream, p_reelType, f_PositionLinkingCoeff);
+  WriteReelToStream(p_stream, p_reelType, f_RotationLinkingCoeff);
+  WriteReelToStream(p_stream, p_reelType, diago);
+  listeParamsAncragesInduits->WriteToStream(p_stream, p_reelType, p_version);
+  WriteStringToStream(p_stream, f_Qel_System);
 }
 
 void t_pRail::Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) {

@@ -7,7 +7,6 @@
 #include "foundation/ke_rotations.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/number_format.h"
-#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
@@ -25,31 +24,23 @@ t_pAncrage::t_pAncrage(const t_pAncrage& p_pElt)
       f_StructureAttachmentMode(p_pElt.f_StructureAttachmentMode),
       f_Qel_System(p_pElt.f_Qel_System) {}
 
-namespace {
-
-// The fields after the base block, in stream order.
-template <class Flux, class Bloc>
-void parcourirAncrage(Flux& f, Bloc& m) {
-  f.R(m.diago);
-  f.I(m.f_representation);
-  f.B(m.f_ExcludedFromTrimmingPreProcess);
-  f.I(m.f_StructureAttachmentMode);
-  f.L(m.f_Qel_System);
-}
-
-}  // namespace
-
 t_pAncrage::t_pAncrage(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirAncrage(f, *this);
+  diago = ReadReelFromStream(p_stream, p_reelType);
+  f_representation = ReadIntegerFromStream(p_stream);
+  f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
+  f_StructureAttachmentMode = ReadIntegerFromStream(p_stream);
+  f_Qel_System = ReadStringFromStream(p_stream);
 }
 
 void t_pAncrage::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirAncrage(f, *this);
+  WriteReelToStream(p_stream, p_reelType, diago);
+  WriteIntegerToStream(p_stream, f_representation);
+  WriteBooleanToStream(p_stream, f_ExcludedFromTrimmingPreProcess);
+  WriteIntegerToStream(p_stream, f_StructureAttachmentMode);
+  WriteStringToStream(p_stream, f_Qel_System);
 }
 
 std::unique_ptr<t_pElt> t_pAncrage::get_copy() const { return std::make_unique<t_pAncrage>(*this); }

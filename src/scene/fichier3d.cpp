@@ -2,7 +2,6 @@
 
 #include "foundation/ke_toolsGen.h"
 #include "foundation/number_format.h"
-#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
@@ -41,27 +40,15 @@ std::string jetonSuivant(std::string& p_ligne) {
 
 // ---- t_pFichier
 
-namespace {
-
-// The fields after the base block, in stream order.
-template <class Flux, class Bloc>
-void parcourirFichier(Flux& f, Bloc& m) {
-  f.L(m.chemin);
-}
-
-}  // namespace
-
 t_pFichier::t_pFichier(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirFichier(f, *this);
+  chemin = ReadStringFromStream(p_stream);
 }
 
 void t_pFichier::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirFichier(f, *this);
+  WriteStringToStream(p_stream, chemin);
 }
 
 std::unique_ptr<t_pElt> t_pFichier::get_copy() const { return std::make_unique<t_pFichier>(*this); }

@@ -6,7 +6,6 @@
 
 #include "formats/dxf/rw_dxf2005.h"
 #include "foundation/ke_rotations.h"
-#include "foundation/record_walk.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_polygones_listes.h"
@@ -31,27 +30,15 @@ std::string fichierExistant(const std::string& p_chemin) {
 
 // ---- t_pDXFMesh
 
-namespace {
-
-// The fields after the base block, in stream order.
-template <class Flux, class Bloc>
-void parcourirDXFMesh(Flux& f, Bloc& m) {
-  f.L(m.chemin);
-}
-
-}  // namespace
-
 t_pDXFMesh::t_pDXFMesh(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirDXFMesh(f, *this);
+  chemin = ReadStringFromStream(p_stream);
 }
 
 void t_pDXFMesh::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                                t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirDXFMesh(f, *this);
+  WriteStringToStream(p_stream, chemin);
 }
 
 std::unique_ptr<t_pElt> t_pDXFMesh::get_copy() const { return std::make_unique<t_pDXFMesh>(*this); }

@@ -2,41 +2,35 @@
 
 #include "scene/param_ancrage_induit.h"
 
-#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"
 #include "scene/element_rig_outils.h"
 
-namespace {
-
-// A definition's fields in stream order; no stamp gates.
-template <class Flux, class Param>
-void parcourirAncrageInduit(Flux& f, Param& m) {
-  f.reels(m.f_listeTravelerPosition);
-  NomsEnregistrement(f, m.f_listeTravelerNames);
-  f.L(m.nom);
-  f.I(m.modeAncrageInduit);
-  f.I(m.nb);
-  f.V3(m.PtRail1);
-  f.V3(m.PtRail2);
-  f.V3(m.PtRailInter);
-}
-
-}  // namespace
-
 t_param_ancrage_induit::t_param_ancrage_induit() { Reinitialiser(); }
 
-t_param_ancrage_induit::t_param_ancrage_induit(TStream& p_stream, const t_chaine8& p_version,
+t_param_ancrage_induit::t_param_ancrage_induit(TStream& p_stream, const t_chaine8& /*p_version*/,
                                                t_ReelTypeEnum p_reelType) {
   Reinitialiser();
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirAncrageInduit(f, *this);
+  f_listeTravelerPosition.Lire_Stream(p_stream, p_reelType);
+  LireNomsDepuisStream(p_stream, f_listeTravelerNames);
+  nom = ReadStringFromStream(p_stream);
+  modeAncrageInduit = ReadIntegerFromStream(p_stream);
+  nb = ReadIntegerFromStream(p_stream);
+  ReadVect3FromStream(p_stream, p_reelType, PtRail1);
+  ReadVect3FromStream(p_stream, p_reelType, PtRail2);
+  ReadVect3FromStream(p_stream, p_reelType, PtRailInter);
 }
 
-void t_param_ancrage_induit::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+void t_param_ancrage_induit::WriteToStream(TStream& p_stream, const t_chaine8& /*p_version*/,
                                            t_ReelTypeEnum p_reelType) const {
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirAncrageInduit(f, *this);
+  f_listeTravelerPosition.Ecrire_sur_stream(p_stream, p_reelType);
+  EcrireNomsDansStream(p_stream, f_listeTravelerNames);
+  WriteStringToStream(p_stream, nom);
+  WriteIntegerToStream(p_stream, modeAncrageInduit);
+  WriteIntegerToStream(p_stream, nb);
+  WriteVect3ToStream(p_stream, p_reelType, PtRail1);
+  WriteVect3ToStream(p_stream, p_reelType, PtRail2);
+  WriteVect3ToStream(p_stream, p_reelType, PtRailInter);
 }
 
 void t_param_ancrage_induit::Reinitialiser() {

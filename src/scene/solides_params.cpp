@@ -1,7 +1,6 @@
 #include "scene/solides_params.h"
 
 #include "foundation/ke_toolsGen.h"
-#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 
 namespace {
@@ -12,32 +11,25 @@ float lireReelSolidesParams(std::string& p_ligne) { return LireReelApresEgalPoin
 
 // ---- t_pCone
 
-namespace {
-
-// The fields after the base block, in stream order.
-template <class Flux, class Bloc>
-void parcourirCone(Flux& f, Bloc& m) {
-  f.R(m.CoeffDilaHoriz);
-  f.R(m.CoeffDilaVerti);
-  f.R(m.Longueur);
-  f.P(m.SectionBase);
-  f.P(m.SectionSommet);
-  f.IMax(m.Npoints, kNpointsMaxCone);
-}
-
-}  // namespace
-
 t_pCone::t_pCone(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirCone(f, *this);
+  CoeffDilaHoriz = ReadReelFromStream(p_stream, p_reelType);
+  CoeffDilaVerti = ReadReelFromStream(p_stream, p_reelType);
+  Longueur = ReadReelFromStream(p_stream, p_reelType);
+  ReadVect2FromStream(p_stream, p_reelType, SectionBase);
+  ReadVect2FromStream(p_stream, p_reelType, SectionSommet);
+  Npoints = ReadIntegerAtMostFromStream(p_stream, kNpointsMaxCone);
 }
 
 void t_pCone::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                             t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirCone(f, *this);
+  WriteReelToStream(p_stream, p_reelType, CoeffDilaHoriz);
+  WriteReelToStream(p_stream, p_reelType, CoeffDilaVerti);
+  WriteReelToStream(p_stream, p_reelType, Longueur);
+  WriteVect2ToStream(p_stream, p_reelType, SectionBase);
+  WriteVect2ToStream(p_stream, p_reelType, SectionSommet);
+  WriteIntegerToStream(p_stream, Npoints);
 }
 
 std::unique_ptr<t_pElt> t_pCone::get_copy() const { return std::make_unique<t_pCone>(*this); }
@@ -55,30 +47,21 @@ void t_pCone::DES_InitFromLigneDescription(std::string& p_ligne) {
 
 // ---- t_pCube
 
-namespace {
-
-// The fields after the base block, in stream order.
-template <class Flux, class Bloc>
-void parcourirCube(Flux& f, Bloc& m) {
-  f.R(m.arete1);
-  f.R(m.arete2);
-  f.R(m.arete3);
-  f.B(m.dessinerCentre);
-}
-
-}  // namespace
-
 t_pCube::t_pCube(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirCube(f, *this);
+  arete1 = ReadReelFromStream(p_stream, p_reelType);
+  arete2 = ReadReelFromStream(p_stream, p_reelType);
+  arete3 = ReadReelFromStream(p_stream, p_reelType);
+  dessinerCentre = ReadBooleanFromStream(p_stream);
 }
 
 void t_pCube::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                             t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirCube(f, *this);
+  WriteReelToStream(p_stream, p_reelType, arete1);
+  WriteReelToStream(p_stream, p_reelType, arete2);
+  WriteReelToStream(p_stream, p_reelType, arete3);
+  WriteBooleanToStream(p_stream, dessinerCentre);
 }
 
 std::unique_ptr<t_pElt> t_pCube::get_copy() const { return std::make_unique<t_pCube>(*this); }
@@ -96,29 +79,19 @@ bool t_pCube::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
 
 // ---- t_pCarre
 
-namespace {
-
-// The fields after the base block, in stream order.
-template <class Flux, class Bloc>
-void parcourirCarre(Flux& f, Bloc& m) {
-  f.R(m.largeur);
-  f.IMax(m.nbCases, kNbCasesMaxCarre);
-  f.B(m.GrilleSeule);
-}
-
-}  // namespace
-
 t_pCarre::t_pCarre(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirCarre(f, *this);
+  largeur = ReadReelFromStream(p_stream, p_reelType);
+  nbCases = ReadIntegerAtMostFromStream(p_stream, kNbCasesMaxCarre);
+  GrilleSeule = ReadBooleanFromStream(p_stream);
 }
 
 void t_pCarre::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                              t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirCarre(f, *this);
+  WriteReelToStream(p_stream, p_reelType, largeur);
+  WriteIntegerToStream(p_stream, nbCases);
+  WriteBooleanToStream(p_stream, GrilleSeule);
 }
 
 std::unique_ptr<t_pElt> t_pCarre::get_copy() const { return std::make_unique<t_pCarre>(*this); }

@@ -2,7 +2,6 @@
 
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_toolsGen.h"
-#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "platform/text_file.h"
@@ -11,33 +10,26 @@
 
 // ---- t_pTube
 
-namespace {
-
-// The fields after the base block, in stream order.
-template <class Flux, class Bloc>
-void parcourirTube(Flux& f, Bloc& m) {
-  f.R(m.longueur);
-  f.R(m.vaCintre);
-  f.R(m.poCintre);
-  // The count of every child cone's ring.
-  f.IMax(m.nPoints, kNpointsMaxCone);
-  f.liste(m.sections);
-  f.B(m.DemiTube);
-}
-
-}  // namespace
-
 t_pTube::t_pTube(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pElt(p_stream, p_version, p_reelType) {
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirTube(f, *this);
+  longueur = ReadReelFromStream(p_stream, p_reelType);
+  vaCintre = ReadReelFromStream(p_stream, p_reelType);
+  poCintre = ReadReelFromStream(p_stream, p_reelType);
+  // The count of every child cone's ring.
+  nPoints = ReadIntegerAtMostFromStream(p_stream, kNpointsMaxCone);
+  sections.ReadFromStream(p_stream, p_reelType, p_version);
+  DemiTube = ReadBooleanFromStream(p_stream);
 }
 
 void t_pTube::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                             t_ReelTypeEnum p_reelType) const {
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirTube(f, *this);
+  WriteReelToStream(p_stream, p_reelType, longueur);
+  WriteReelToStream(p_stream, p_reelType, vaCintre);
+  WriteReelToStream(p_stream, p_reelType, poCintre);
+  WriteIntegerToStream(p_stream, nPoints);
+  sections.WriteToStream(p_stream, p_reelType, p_version);
+  WriteBooleanToStream(p_stream, DemiTube);
 }
 
 std::unique_ptr<t_pElt> t_pTube::get_copy() const { return std::make_unique<t_pTube>(*this); }
