@@ -329,10 +329,10 @@ void t_WingSectionList::WriteToStream(TStream& p_stream, const t_chaine8& p_vers
 
 t_pWing::t_pWing() { CadreParDefaut(); }
 
-t_pWing::t_pWing(const t_pWing& p_source) : t_pEltExclusible(p_source) { TransfererFrom(p_source); }
+t_pWing::t_pWing(const t_pWing& p_source) : t_blocCopiable(p_source) { TransfererFrom(p_source); }
 
 t_pWing::t_pWing(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pEltExclusible(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   t_LectureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirWing(f, *this);
 }
@@ -374,8 +374,6 @@ void t_pWing::TransfererFrom(const t_pWing& p_source) {
   f_ExcludedFromTrimmingPreProcess = p_source.Get_ExcludedFromTrimmingPreProcess();
   f_StructureRotationMode = p_source.f_StructureRotationMode;
 }
-
-std::unique_ptr<t_pElt> t_pWing::get_copy() const { return std::make_unique<t_pWing>(*this); }
 
 void t_pWing::CadreParDefaut() {
   CadreMappedOnPicture.vider();

@@ -15,6 +15,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/param_block.h"
 
 // One cross-section of the wing, in its own 2D frame.
@@ -101,7 +102,8 @@ public:
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 };
 
-class t_pWing : public t_pEltExclusible {
+class t_pWing
+    : public scene_detail::t_blocCopiable<t_pWing, scene_detail::t_pEltExclusible> {
 public:
   int32_t f_WingNPtsPerSec = 72;        // ring points, the closing one not counted
   int32_t f_WingNbMeshSections = 30;    // rings over the whole height
@@ -138,7 +140,6 @@ public:
 
   // Every wing field (the base fields stay).
   void TransfererFrom(const t_pWing& p_source);
-  std::unique_ptr<t_pElt> get_copy() const override;
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                          bool& p_suiteSaisie) override;

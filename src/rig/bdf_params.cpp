@@ -149,7 +149,7 @@ t_pBdf::t_pBdf() {
 }
 
 t_pBdf::t_pBdf(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pEltExclusible(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   t_LectureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirBdf(f, *this);
 }
@@ -160,8 +160,6 @@ void t_pBdf::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirBdf(f, *this);
 }
-
-std::unique_ptr<t_pElt> t_pBdf::get_copy() const { return std::make_unique<t_pBdf>(*this); }
 
 // ---- Mean linear mass
 

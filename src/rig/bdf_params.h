@@ -10,6 +10,7 @@
 #include <string>
 
 #include "geometry/ke_polygones_2d.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/param_block.h"
 #include "structural_model/section_properties.h"
 
@@ -20,7 +21,8 @@ inline constexpr float kBdfNonDonneSeuil = 10000.0f;
 
 inline bool BdfValeurDonnee(float p_valeur) { return std::abs(p_valeur) < kBdfNonDonneSeuil; }
 
-class t_pBdf : public t_pEltExclusible {
+class t_pBdf
+    : public scene_detail::t_blocCopiable<t_pBdf, scene_detail::t_pEltExclusible> {
 public:
   // Local arm frame: z along the span, x the chord, y the thickness.
   float CoeffDilaHoriz = 0;  // stored and streamed only
@@ -83,7 +85,6 @@ public:
   t_pBdf(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pBdf() override = default;
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The 50 values of the description line; missing or unreadable values take their
   // reading defaults, never reported.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;

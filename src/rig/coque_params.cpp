@@ -127,7 +127,7 @@ t_pCoque::t_pCoque()
 }
 
 t_pCoque::t_pCoque(const t_pCoque& p_source)
-    : t_pElt(p_source),
+    : t_blocCopiable(p_source),
       f_listeParams(std::make_unique<t_liste_param_section>(*p_source.f_listeParams)),
       f_Longueur(p_source.f_Longueur),
       diago(p_source.diago),
@@ -140,7 +140,7 @@ t_pCoque::t_pCoque(const t_pCoque& p_source)
       cotesCata(p_source.cotesCata) {}
 
 t_pCoque::t_pCoque(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType),
+    : t_blocCopiable(p_stream, p_version, p_reelType),
       f_listeParams(std::make_unique<t_liste_param_section>()),
       listeParamsAncragesInduits(std::make_unique<t_liste_param_ancrage_induit>()) {
   t_LectureEnregistrement f{p_stream, p_version, p_reelType};
@@ -148,8 +148,6 @@ t_pCoque::t_pCoque(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum
 }
 
 t_pCoque::~t_pCoque() = default;
-
-std::unique_ptr<t_pElt> t_pCoque::get_copy() const { return std::make_unique<t_pCoque>(*this); }
 
 void t_pCoque::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                              t_ReelTypeEnum p_reelType) const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/list_base.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/param_ancrage_induit.h"
 #include "scene/param_block.h"
 
@@ -91,7 +92,7 @@ struct t_cotesCata {
   float SeagullStrikerHeight = 0.8f;
 };
 
-class t_pCoque : public t_pElt {
+class t_pCoque : public scene_detail::t_blocCopiable<t_pCoque> {
 public:
   std::unique_ptr<t_liste_param_section> f_listeParams;
   float f_Longueur = 1.0f;
@@ -111,7 +112,6 @@ public:
   t_pCoque(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pCoque() override;
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The 33 values; missing or unreadable ones take their reading defaults. Older lines
   // (NewRefMode 0) have the anchorages read so far turned into the element frame.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;

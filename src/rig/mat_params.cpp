@@ -132,7 +132,7 @@ void parcourirMat(Flux& f, Mat& m) {
 t_pMat::t_pMat() { teinte = {50, 50, 50}; }
 
 t_pMat::t_pMat(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pEltExclusible(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   t_LectureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirMat(f, *this);
 }
@@ -143,8 +143,6 @@ void t_pMat::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirMat(f, *this);
 }
-
-std::unique_ptr<t_pElt> t_pMat::get_copy() const { return std::make_unique<t_pMat>(*this); }
 
 // ---- DES lines
 

@@ -13,10 +13,12 @@
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
 #include "scene/liste_coul4byte.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/param_block.h"
 #include "structural_model/section_properties.h"
 
-class t_pMat : public t_pEltExclusible {
+class t_pMat
+    : public scene_detail::t_blocCopiable<t_pMat, scene_detail::t_pEltExclusible> {
 public:
   // Coordinates of the mast's own points are straight-mast coordinates (x across in the
   // bend direction, y lateral, z up the mast). The six section lists are parallel.
@@ -104,7 +106,6 @@ public:
   // Destroy: the lists are members and go with the block.
   ~t_pMat() override = default;
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The 28 groups of the description line; missing or unreadable values take their
   // reading defaults, never reported.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;

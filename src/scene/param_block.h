@@ -105,17 +105,3 @@ public:
   virtual void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess);
   virtual bool Get_ExcludedFromTrimmingPreProcess() const;
 };
-
-// A parameter block that holds whether its element is left out of the trimming
-// pre-process; the blocks that have the flag derive from it instead of t_pElt.
-class t_pEltExclusible : public t_pElt {
-public:
-  bool f_ExcludedFromTrimmingPreProcess = false;
-
-  using t_pElt::t_pElt;
-
-  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override {
-    f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
-  }
-  bool Get_ExcludedFromTrimmingPreProcess() const override { return f_ExcludedFromTrimmingPreProcess; }
-};
