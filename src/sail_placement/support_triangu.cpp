@@ -13,6 +13,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "platform/string_list.h"
 #include "sail_placement/des_description.h"
+#include "sail_placement/triangulation.h"
 
 namespace {
 
@@ -43,6 +44,29 @@ t_vect2 PointSurLigneAvantInclinee(const t_cotesSupportTriangu& p_cotes, double 
   const double discriminant = 4 * J * J * sq * sq - 4 * (J * J - p_R * p_R);
   const double x = discriminant < 0 ? kHorsDePorteeLigneAvant : (-2 * J * sq + std::sqrt(discriminant)) / 2;
   return {float(-J - x * sq), float(x * std::cos(double(p_cotes.quete)))};
+}
+
+t_mat44 RepereDerriereMat(t_SupportTriangu& p_support, const t_mat44& p_repere,
+                          const t_vect3& p_guindant, float p_rayon) {
+  const t_polygone_2d arriere(p_support.polygoneArriereMat());
+  int32_t indice = 0;
+  const t_vect2 P = arriere.PointaAbs(p_support.pSupportTriangu().cotes.BAS, indice);
+  t_vect2 Q;
+  if (!arriere.IntersectionCercle(P, Q, p_rayon)) Q = arriere.dernier();
+  const float delta = angle_signe_vecteurs_2d({0, 1}, {Q[0] - P[0], Q[1] - P[1]}) -
+                      angle_signe_vecteurs_2d({0, 1}, {p_guindant[0], p_guindant[1]});
+  t_mat44 translation;
+  MatriceTranslation44({P[0], P[1], 0}, translation);
+  return Produit44(Produit44(p_repere, translation), RotationAutourAxe({0, 0, 1}, delta));
+}
+
+float AngleVersLigneAvant(t_SupportTriangu& p_support, const t_vect2& p_centre,
+                          const t_vect2& p_direction, double p_rayon) {
+  const t_polygone_2d avant(p_support.polygoneAvantMat());
+  t_vect2 Q;
+  if (!avant.IntersectionCercle(p_centre, Q, float(p_rayon)))
+    Q = PointSurLigneAvantInclinee(p_support.pSupportTriangu().cotes, p_rayon);
+  return angle_signe_vecteurs_2d(p_direction, {Q[0] - p_centre[0], Q[1] - p_centre[1]});
 }
 
 // ---- t_pSupportTriangu

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/ke_decla.h"
 #include "scene/element_rig.h"
 #include "scene/param_block.h"
 
@@ -35,6 +36,21 @@ struct t_cotesSupportTriangu {
 // from the origin: the larger root of x² + 2 J sin(quete) x + (J² − R²) = 0, or far up
 // the line past the masthead when there is none.
 t_vect2 PointSurLigneAvantInclinee(const t_cotesSupportTriangu& p_cotes, double p_R);
+
+class t_SupportTriangu;
+
+// A mainsail's frame on a support: the support frame p_repere moved to the point of the aft
+// mast line at the developed height BAS, and turned about the vertical so that the luff
+// p_guindant (from the tack anchorage) runs to where the line lies p_rayon from that point
+// (its last point when it never does).
+t_mat44 RepereDerriereMat(t_SupportTriangu& p_support, const t_mat44& p_repere,
+                          const t_vect3& p_guindant, float p_rayon);
+
+// A headsail's turn about the vertical on a support: from p_centre, the angle from
+// p_direction to the point of the front mast line p_rayon away (up the raked line when the
+// polyline never reaches that far).
+float AngleVersLigneAvant(t_SupportTriangu& p_support, const t_vect2& p_centre,
+                          const t_vect2& p_direction, double p_rayon);
 
 class t_pSupportTriangu : public t_pElt {
 public:

@@ -51,12 +51,6 @@ t_vect2 unitaire(const t_vect2& v) {
 t_vect3 en3d(const t_vect2& v) { return {v[0], v[1], 0}; }
 t_vect2 en2d(const t_vect3& v) { return {v[0], v[1]}; }
 
-t_mat44 translation(const t_vect2& p) {
-  t_mat44 m;
-  MatriceTranslation44({p[0], p[1], 0}, m);
-  return m;
-}
-
 std::string nombreMessage(float v) { return FormatFixed(v, 5); }
 
 }  // namespace
@@ -230,17 +224,7 @@ float t_tri_Cordes::valeurParam(const std::string& p_param) {
 }
 
 void t_tri_Cordes::modifParam(const std::string& p_param, float p_val) {
-  t_ptri_cordes& p = pTriCordes();
-  switch (indiceParam(p_param)) {
-    case 1: p.f_Gu = p_val; break;
-    case 2: p.f_Ch = p_val; break;
-    case 3: p.f_Bo = p_val; break;
-    case 4: p.f_longueur_corne = p_val; break;
-    case 5: p.f_angle_corne = p_val; break;
-    case 6: p.f_twist_corne = p_val; break;
-    case 7: p.f_incidence = p_val; break;
-    default: break;
-  }
+  EcrireChampIndexe<t_ptri_cordes>(Champs(), pTriCordes(), indiceParam(p_param), p_val);
 }
 
 // ---- Element operations
@@ -368,7 +352,6 @@ bool t_tri_Cordes::PositionnerSurSupport() {
   if (support == nullptr) return false;
 
   f_positionnementGlobal = true;
-  const t_cotesSupportTriangu& cotes = support->pSupportTriangu().cotes;
   if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, mat44_identite, repereSupport);
   const t_vect3 ancrageAmure = AncrageAmure();
   const t_vect3 ancrageDrisse = AncrageDrisse();
@@ -376,29 +359,13 @@ bool t_tri_Cordes::PositionnerSurSupport() {
                          ancrageDrisse[2] - ancrageAmure[2]};
 
   if (AnsiSameText(p.f_RefTypeVoile, "MAINSAIL")) {
-    // The tack anchorage on the aft mast line at the developed height BAS, the luff
-    // turned onto the line where it reaches the head anchorage's distance.
-    const t_polygone_2d arriere(support->polygoneArriereMat());
-    int32_t indice = 0;
-    const t_vect2 P = arriere.PointaAbs(cotes.BAS, indice);
-    const float r = norme_3d(guindant);
-    t_vect2 Q;
-    if (!arriere.IntersectionCercle(P, Q, r)) Q = arriere.dernier();
-    const float delta = angle_signe_vecteurs_2d({0, 1}, moins(Q, P)) -
-                        angle_signe_vecteurs_2d({0, 1}, en2d(guindant));
-    t_mat44 position = Produit44(repereSupport, translation(P));
-    position = Produit44(position, RotationAutourAxe({0, 0, 1}, delta));
+    // Behind the mast, the luff reaching the head anchorage's distance.
+    const t_mat44 position = RepereDerriereMat(*support, repereSupport, guindant, norme_3d(guindant));
     f_position = Produit44(position, RotationAutourAxe(guindant, f_angleBo));
   } else if (p.f_RefTypeVoile == "GENOA") {
-    // The luff from the stem turned onto the front mast line, at the distance of the
-    // head anchorage from the tack anchorage.
+    // In front of the mast, at the distance of the head anchorage from the tack anchorage.
     const float L = p.f_Gu + p.f_marge_Amure + p.f_marge_Drisse;
-    const t_polygone_2d avant(support->polygoneAvantMat());
-    const t_vect2 centre = en2d(ancrageAmure);
-    t_vect2 Q;
-    // No crossing: the point at that distance up the raked front line.
-    if (!avant.IntersectionCercle(centre, Q, L)) Q = PointSurLigneAvantInclinee(cotes, L);
-    const float alpha = angle_signe_vecteurs_2d(en2d(guindant), moins(Q, centre));
+    const float alpha = AngleVersLigneAvant(*support, en2d(ancrageAmure), en2d(guindant), L);
     const t_vect3 amure = Amure();
     const t_vect3 drisse = Drisse();
     t_mat44 position = Produit44(repereSupport, RotationAutourAxe({0, 0, 1}, alpha));

@@ -36,12 +36,6 @@ constexpr float kDecalageTeteNulCordesAsy = 1e-8f;
 constexpr t_triangle kTriSecoursCordesAsy{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
 constexpr t_triangle kAncragesSecoursCordesAsy{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
 
-t_mat44 translationCordesAsy(const t_vect2& p) {
-  t_mat44 m;
-  MatriceTranslation44({p[0], p[1], 0}, m);
-  return m;
-}
-
 t_vect2 en2dCordesAsy(const t_vect3& v) { return {v[0], v[1]}; }
 
 }  // namespace
@@ -189,7 +183,6 @@ bool t_tri_CordesAsy::PositionnerSurSupport() {
   if (support == nullptr) return false;
 
   f_positionnementGlobal = true;
-  const t_cotesSupportTriangu& cotes = support->pSupportTriangu().cotes;
   if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, mat44_identite, repereSupport);
   const t_vect3 ancrageAmure = AncrageAmure();
   const t_vect3 ancrageDrisse = AncrageDrisse();
@@ -197,28 +190,13 @@ bool t_tri_CordesAsy::PositionnerSurSupport() {
   const std::string type = AnsiUpperCase(p.f_RefTypeVoile);
 
   if (type.find("MAINSAIL") != std::string::npos) {
-    // The tack anchorage on the aft mast line at the developed height BAS, the luff
-    // turned onto the line where it reaches the luff chord.
-    const t_polygone_2d arriere(support->polygoneArriereMat());
-    int32_t indice = 0;
-    const t_vect2 P = arriere.PointaAbs(cotes.BAS, indice);
-    t_vect2 Q;
-    if (!arriere.IntersectionCercle(P, Q, p.f_Gu)) Q = arriere.dernier();
-    const float delta = angle_signe_vecteurs_2d({0, 1}, asy_outils::moins2(Q, P)) -
-                        angle_signe_vecteurs_2d({0, 1}, en2dCordesAsy(guindant));
-    t_mat44 position = Produit44(repereSupport, translationCordesAsy(P));
-    position = Produit44(position, RotationAutourAxe({0, 0, 1}, delta));
+    // Behind the mast, the luff reaching the luff chord.
+    const t_mat44 position = RepereDerriereMat(*support, repereSupport, guindant, p.f_Gu);
     f_position = Produit44(position, RotationAutourAxe(guindant, f_angleBo));
   } else if (type.find("GENOA") != std::string::npos || type.find("ASY") != std::string::npos) {
-    // The luff from the stem turned onto the front mast line, at the luff chord.
-    const float L = p.f_Gu;
-    const t_polygone_2d avant(support->polygoneAvantMat());
-    const t_vect2 centre = en2dCordesAsy(ancrageAmure);
-    t_vect2 Q;
-    // No crossing: the point at that distance up the raked front line.
-    if (!avant.IntersectionCercle(centre, Q, L)) Q = PointSurLigneAvantInclinee(cotes, L);
+    // In front of the mast, at the luff chord.
     const float alpha =
-        angle_signe_vecteurs_2d(en2dCordesAsy(guindant), asy_outils::moins2(Q, centre));
+        AngleVersLigneAvant(*support, en2dCordesAsy(ancrageAmure), en2dCordesAsy(guindant), p.f_Gu);
     const t_vect3 amure = Amure();
     const t_vect3 drisse = Drisse();
     t_mat44 position = Produit44(repereSupport, RotationAutourAxe({0, 0, 1}, alpha));

@@ -303,14 +303,9 @@ bool t_tri_genois3::PositionnerSurSupport() {
   if (support == nullptr) return false;
 
   // The hounds, R up the stay from its anchorage, go onto the support's front mast line.
-  const t_cotesSupportTriangu& cotes = support->pSupportTriangu().cotes;
   const double R = double(p.f_longueur_etais) + p.f_CapelageToEmerillon;
-  const t_polygone_2d avant(support->polygoneAvantMat());
-  t_vect2 Q;
-  if (!avant.IntersectionCercle(f_AncEtai, Q, float(R)))
-    Q = PointSurLigneAvantInclinee(cotes, R);
-  const float alpha = angle_signe_vecteurs_2d(genplan::Moins(f_EmerillonDrisse, f_AncEtai),
-                                              genplan::Moins(Q, f_AncEtai));
+  const float alpha = AngleVersLigneAvant(*support, f_AncEtai,
+                                          genplan::Moins(f_EmerillonDrisse, f_AncEtai), R);
 
   t_mat44 position = repereSupport;
   if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, f_scene->f_position, position);

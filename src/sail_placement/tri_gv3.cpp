@@ -57,12 +57,6 @@ bool gv3Fini3(const t_vect3& p) {
   return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
 
-t_mat44 gv3Translation(const t_vect2& p) {
-  t_mat44 m;
-  MatriceTranslation44({p[0], p[1], 0}, m);
-  return m;
-}
-
 }  // namespace
 
 // ---- t_ptri_gV3
@@ -386,17 +380,8 @@ bool t_tri_gv3::PositionnerSurSupport() {
   const t_vect3 ancrageDrisse = AncrageDrisse();
   const t_vect3 guindant = gv3Moins3(ancrageDrisse, ancrageAmure);
 
-  // The tack anchorage on the aft mast line at the developed height BAS, the luff turned
-  // onto the line where it reaches the head anchorage's distance.
-  const t_polygone_2d arriere(support->polygoneArriereMat());
-  int32_t indice = 0;
-  const t_vect2 P = arriere.PointaAbs(support->pSupportTriangu().cotes.BAS, indice);
-  t_vect2 Q;
-  if (!arriere.IntersectionCercle(P, Q, norme_3d(guindant))) Q = arriere.dernier();
-  const float delta = angle_signe_vecteurs_2d({0, 1}, {Q[0] - P[0], Q[1] - P[1]}) -
-                      angle_signe_vecteurs_2d({0, 1}, {guindant[0], guindant[1]});
-  const t_mat44 position = Produit44(repereSupport, gv3Translation(P));
-  f_position = Produit44(position, RotationAutourAxe({0, 0, 1}, delta));
+  // Behind the mast, the luff reaching the head anchorage's distance.
+  f_position = RepereDerriereMat(*support, repereSupport, guindant, norme_3d(guindant));
   return true;
 }
 
