@@ -1,6 +1,6 @@
 #pragma once
 // Plane vector steps shared by the genoa kinds that work in the boat's centre plane
-// (x forward, y up, z = 0), and the corners they fall back to when the input is invalid.
+// (x forward, y up, z = 0).
 
 #include <cmath>
 #include <string>
@@ -9,10 +9,6 @@
 #include "sail_placement/triangulation.h"
 
 namespace genplan {
-
-// The corners of a failed computation, and the anchorages that go with them.
-inline constexpr t_triangle kTriSecours{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
-inline constexpr t_triangle kAncragesSecours{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
 
 // Below this sine of the angle between the clew line and the LP line the clew would lie
 // out of all reach: the lines count as parallel and the input as invalid.

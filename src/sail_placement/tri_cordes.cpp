@@ -35,10 +35,6 @@ constexpr const char* kFinLigne = "\r\n";
 // straight above the tack (a luff chord equal to the height).
 constexpr double kDecalageTeteNul = 1e-8;
 
-// The fallback corners of a failed computation, and their anchorages.
-constexpr t_triangle kTriSecours{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
-constexpr t_triangle kAncragesSecours{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
-
 t_vect2 moins(const t_vect2& a, const t_vect2& b) { return {a[0] - b[0], a[1] - b[1]}; }
 t_vect2 plus(const t_vect2& a, const t_vect2& v, float k) {
   return {a[0] + k * v[0], a[1] + k * v[1]};
@@ -114,8 +110,11 @@ std::string t_ptri_mesuresCordes::GetLigneDescription() const {
   return champs_des::Ligne<t_ptri_mesuresCordes>(kDesCordes, *this);
 }
 
-std::string t_ptri_mesuresCordes::TexteMesuresErreur() const {
-  return "(Lu=" + nombreMessage(f_Gu) + ", Le=" + nombreMessage(f_Ch) +
+std::string t_ptri_mesuresCordes::MessageErreur(const char* p_titre) const {
+  // Appended piece by piece: g++ 12 misreads the chained + of a literal as an overflow.
+  std::string message = p_titre;
+  message += kFinLigne;
+  return message + "(Lu=" + nombreMessage(f_Gu) + ", Le=" + nombreMessage(f_Ch) +
          ", F=" + nombreMessage(f_Bo) + ")" + kFinLigne +
          "(Tm=" + nombreMessage(f_marge_Amure) + ", Hm=" + nombreMessage(f_marge_Drisse) +
          ", Cm=" + nombreMessage(f_marge_Ecoute) + ", Cd=" + nombreMessage(f_dirEcoute) +
@@ -245,14 +244,6 @@ t_vect3 t_tri_Cordes::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_driss
   return CorneDuBloc(p_amure, p_drisse, p_ecoute, 1);
 }
 
-void t_tri_Cordes::messageErreurLong() {
-  // Appended piece by piece: g++ 12 misreads the chained + of a literal as an overflow.
-  std::string message = kMessageLong;
-  message += kFinLigne;
-  message += pTriCordes().TexteMesuresErreur();
-  Notice(message);
-}
-
 namespace {
 
 // Symmetric sail: the head edge centred over the foot gives the gaff angle and the
@@ -331,7 +322,7 @@ void t_tri_Cordes::calculer_triangulation() {
   } catch (...) {
     f_calcul_ok = false;
     ok = false;
-    messageErreurLong();
+    Notice(p.MessageErreur(kMessageLong));
   }
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(en3d(AT), en3d(AH), peak, en3d(AC));
@@ -381,19 +372,8 @@ bool t_tri_Cordes::PositionnerSurSupport() {
 void t_tri_Cordes::ConstruireMaillage() {
   ViderMaillage();
   f_positionnementGlobal = true;
-  const t_triangle tri = GetTriangle();
-  const t_triangle anc = f_ancragesTri;
-  const t_vect3 locaux[7] = {tri.ecoute, tri.corne, tri.drisse, tri.amure,
-                             anc.amure,  anc.drisse, anc.ecoute};
   t_vect3 places[7];
-  for (int32_t i = 0; i < 7; ++i) {
-    TransformerPoint44(f_position, locaux[i], places[i]);
-    Allouer_Noeud(places[i]);
-  }
-  Allouer_maille({0, 1, 2, 3, 0});
-  Allouer_maille({0, 6});
-  Allouer_maille({2, 5});
-  Allouer_maille({3, 4});
+  AllouerContourEtAncrages(&f_position, places);
   ViderAncragesInduits();
   if (f_trianguValide) {
     const char* noms[7] = {"Clew", "HeadAft", "HeadFwd", "Tack", "TackAnc", "HeadFwdAnc", "ClewAnc"};

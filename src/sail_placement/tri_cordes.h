@@ -35,9 +35,9 @@ public:
   std::string GetLigneDescription() const;
   // The gaff, chords and margins times p_facteur; the block's position too when asked.
   void MettreMesuresAEchelle(float p_facteur, bool p_avecPosition);
-  // The measures as the invalid-input notice lists them, three groups on three lines:
-  // chords, margins and sheet, gaff.
-  std::string TexteMesuresErreur() const;
+  // The invalid-input notice: p_titre, then the measures in three groups on three lines
+  // (chords, margins and sheet, gaff).
+  std::string MessageErreur(const char* p_titre) const;
 
 protected:
   t_ptri_mesuresCordes() = default;
@@ -116,9 +116,6 @@ protected:
   // The peak from the tack, head and clew in the current gaff convention.
   virtual t_vect3 PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                               const t_vect3& p_ecoute);
-
-private:
-  void messageErreurLong();
 
 private:
   friend t_triangulationDe;

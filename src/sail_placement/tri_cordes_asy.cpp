@@ -26,15 +26,10 @@
 namespace {
 
 constexpr const char* kMessageCordesAsy = "Asy chord geometry calculation error; invalid input.";
-constexpr const char* kFinLigneCordesAsy = "\r\n";
 
 // Below this squared offset of the head anchorage from the tack anchorage's vertical,
 // the head anchorage stands straight above it.
 constexpr float kDecalageTeteNulCordesAsy = 1e-8f;
-
-// The corners of a failed computation, and their anchorages.
-constexpr t_triangle kTriSecoursCordesAsy{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
-constexpr t_triangle kAncragesSecoursCordesAsy{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
 
 t_vect2 en2dCordesAsy(const t_vect3& v) { return {v[0], v[1]}; }
 
@@ -114,21 +109,13 @@ t_vect3 t_tri_CordesAsy::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_dr
   return CorneDuBloc(p_amure, p_drisse, p_ecoute, 1);
 }
 
-void t_tri_CordesAsy::messageErreurLongAsy() {
-  // Appended piece by piece: g++ 12 misreads the chained + of a literal as an overflow.
-  std::string message = kMessageCordesAsy;
-  message += kFinLigneCordesAsy;
-  message += pTriCordesAsy().TexteMesuresErreur();
-  Notice(message);
-}
-
 void t_tri_CordesAsy::calculer_triangulation() {
   if (f_calcul_ok) return;
   t_ptri_cordesAsy& p = pTriCordesAsy();
-  t_vect3 tack = kTriSecoursCordesAsy.amure;
-  t_vect3 head = kTriSecoursCordesAsy.drisse;
-  t_vect3 clew = kTriSecoursCordesAsy.ecoute;
-  t_vect3 peak = kTriSecoursCordesAsy.corne;
+  t_vect3 tack = kTriSecours.amure;
+  t_vect3 head = kTriSecours.drisse;
+  t_vect3 clew = kTriSecours.ecoute;
+  t_vect3 peak = kTriSecours.corne;
   t_vect2 AT{0, 0};
   t_vect2 AH{0, 0};
   t_vect2 AC{0, 0};
@@ -163,11 +150,11 @@ void t_tri_CordesAsy::calculer_triangulation() {
   } catch (...) {
     f_calcul_ok = false;
     ok = false;
-    messageErreurLongAsy();
+    Notice(p.MessageErreur(kMessageCordesAsy));
   }
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(asy_outils::en3d(AT), asy_outils::en3d(AH), peak, asy_outils::en3d(AC));
-  ConclureCalcul(ok, kTriSecoursCordesAsy, kAncragesSecoursCordesAsy, kMessageCordesAsy);
+  ConclureCalcul(ok, kTriSecours, kAncragesSecours, kMessageCordesAsy);
   f_calcul_ok = true;
 }
 
@@ -211,28 +198,9 @@ bool t_tri_CordesAsy::PositionnerSurSupport() {
 void t_tri_CordesAsy::ConstruireMaillage() {
   ViderMaillage();
   f_positionnementGlobal = !pTriCordesAsy().f_RefSupport.empty();
-  const t_triangle tri = GetTriangle();
-  const t_triangle anc = f_ancragesTri;
-  const t_vect3 locaux[7] = {tri.ecoute, tri.corne,  tri.drisse, tri.amure,
-                             anc.amure,  anc.drisse, anc.ecoute};
   t_vect3 places[7];
-  for (int32_t i = 0; i < 7; ++i) {
-    if (f_positionnementGlobal)
-      TransformerPoint44(f_position, locaux[i], places[i]);
-    else
-      places[i] = locaux[i];
-    Allouer_Noeud(places[i]);
-  }
-  Allouer_maille({0, 1, 2, 3, 0});
-  Allouer_maille({0, 6});
-  Allouer_maille({2, 5});
-  Allouer_maille({3, 4});
+  AllouerContourEtAncrages(f_positionnementGlobal ? &f_position : nullptr, places);
   ViderAncragesInduits();
-  if (f_trianguValide) {
-    AjouterAncrageInduit("Clew", places[0], mat44_identite);
-    AjouterAncrageInduit("Tack", places[3], mat44_identite);
-    AjouterAncrageInduit("HeadFwd", places[2], mat44_identite);
-    AjouterAncrageInduit("HeadAft", places[1], mat44_identite);
-  }
+  if (f_trianguValide) PublierCoins({places[3], places[2], places[0], places[1]});
   f_maillage_Ok = true;
 }

@@ -61,9 +61,6 @@ protected:
                               const t_vect3& p_ecoute);
 
 private:
-  void messageErreurLongAsy();
-
-private:
   friend t_triangulationDe;
   // Scaling: the chords, margins and gaff length.
   void MettreLongueursAEchelle(float p_facteur);

@@ -165,10 +165,10 @@ void t_tri_genois3::MettreLongueursAEchelle(float p_facteur) {
 void t_tri_genois3::calculer_triangulation() {
   if (f_calcul_ok) return;
   t_ptri_genois3& p = pTriGenois3();
-  t_vect3 tack = genplan::kTriSecours.amure;
-  t_vect3 head = genplan::kTriSecours.drisse;
-  t_vect3 clew = genplan::kTriSecours.ecoute;
-  t_vect3 peak = genplan::kTriSecours.corne;
+  t_vect3 tack = kTriSecours.amure;
+  t_vect3 head = kTriSecours.drisse;
+  t_vect3 clew = kTriSecours.ecoute;
+  t_vect3 peak = kTriSecours.corne;
   f_AncEtai = {0, 0};
   f_EmerillonDrisse = {0, 0};
   f_posClewSurRail = {0, 0};
@@ -272,7 +272,7 @@ void t_tri_genois3::calculer_triangulation() {
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(genplan::En3d(f_AncEtai), genplan::En3d(f_EmerillonDrisse), peak,
                  genplan::En3d(f_posClewSurRail));
-  ok = ConclureCalcul(ok, genplan::kTriSecours, genplan::kAncragesSecours,
+  ok = ConclureCalcul(ok, kTriSecours, kAncragesSecours,
                       genois3_detail::kMessageGenois3);
   f_calcul_ok = true;
   f_cadenes = {-p.f_Amure_BasHaubans, 0};

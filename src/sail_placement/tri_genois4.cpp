@@ -205,10 +205,10 @@ void t_tri_genois4::calculer_triangulation() {
   if (f_calcul_ok) return;
   namespace gp = genplan;
   t_ptri_genois4& p = pTriGenois4();
-  t_vect3 tack = gp::kTriSecours.amure;
-  t_vect3 head = gp::kTriSecours.drisse;
-  t_vect3 clew = gp::kTriSecours.ecoute;
-  t_vect3 peak = gp::kTriSecours.corne;
+  t_vect3 tack = kTriSecours.amure;
+  t_vect3 head = kTriSecours.drisse;
+  t_vect3 clew = kTriSecours.ecoute;
+  t_vect3 peak = kTriSecours.corne;
   f_origine = {0, 0};
   f_DrisseBrute = {0, 0};
   f_posClewSurRail = {0, 0};
@@ -306,7 +306,7 @@ void t_tri_genois4::calculer_triangulation() {
   }
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(gp::En3d(f_origine), gp::En3d(f_DrisseBrute), peak, gp::En3d(f_posClewSurRail));
-  ok = ConclureCalcul(ok, gp::kTriSecours, gp::kAncragesSecours, genois4_detail::kMessageGenois4);
+  ok = ConclureCalcul(ok, kTriSecours, kAncragesSecours, genois4_detail::kMessageGenois4);
   f_calcul_ok = true;
   if (!ok) {
     for (t_vect2* point :

@@ -193,10 +193,10 @@ void t_tri_genois5::calculer_triangulation() {
   namespace ge = genesp;
   using genois5_detail::racineMesureG5;
   t_ptri_genois5& p = pTriGenois5();
-  t_vect3 tack = gp::kTriSecours.amure;
-  t_vect3 head = gp::kTriSecours.drisse;
-  t_vect3 clew = gp::kTriSecours.ecoute;
-  t_vect3 peak = gp::kTriSecours.corne;
+  t_vect3 tack = kTriSecours.amure;
+  t_vect3 head = kTriSecours.drisse;
+  t_vect3 clew = kTriSecours.ecoute;
+  t_vect3 peak = kTriSecours.corne;
   f_BottomForestay = {0, 0, 0};
   f_MaxHoistPos = {0, 0, 0};
   f_TrackPos = {0, 0, 0};
@@ -296,14 +296,14 @@ void t_tri_genois5::calculer_triangulation() {
     ok = false;
   }
   if (!ok) {
-    tack = gp::kTriSecours.amure;
-    head = gp::kTriSecours.drisse;
-    clew = gp::kTriSecours.ecoute;
-    peak = gp::kTriSecours.corne;
+    tack = kTriSecours.amure;
+    head = kTriSecours.drisse;
+    clew = kTriSecours.ecoute;
+    peak = kTriSecours.corne;
   }
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(f_BottomForestay, f_MaxHoistPos, peak, f_TrackPos);
-  ok = ConclureCalcul(ok, gp::kTriSecours, gp::kAncragesSecours, genois5_detail::kMessageGenois5);
+  ok = ConclureCalcul(ok, kTriSecours, kAncragesSecours, genois5_detail::kMessageGenois5);
   f_calcul_ok = true;
   if (!ok)
     for (t_vect3* point :

@@ -353,7 +353,7 @@ void t_tri_genois6::calculer_triangulation() {
   namespace ge = genesp;
   namespace gd = genois6_detail;
   t_ptri_genois6& p = pTriGenois6();
-  const t_triangle& secours = genplan::kTriSecours;
+  const t_triangle& secours = kTriSecours;
   t_vect3 tack = secours.amure, head = secours.drisse, clew = secours.ecoute,
           peak = secours.corne, leadR{};
   bool ok = true;
@@ -561,11 +561,11 @@ void t_tri_genois6::calculer_triangulation() {
     head = secours.drisse;
     clew = secours.ecoute;
     peak = secours.corne;
-    leadR = genplan::kAncragesSecours.ecoute;
+    leadR = kAncragesSecours.ecoute;
   }
   SetTriangle(tack, head, peak, clew);
-  SetAncragesTri(tack, ok ? f_PtMaxHoist : genplan::kAncragesSecours.drisse, peak, leadR);
-  ok = ConclureCalcul(ok, secours, genplan::kAncragesSecours, genois6_detail::kMessageGenois6);
+  SetAncragesTri(tack, ok ? f_PtMaxHoist : kAncragesSecours.drisse, peak, leadR);
+  ok = ConclureCalcul(ok, secours, kAncragesSecours, genois6_detail::kMessageGenois6);
   f_calcul_ok = true;
   if (!ok)
     for (t_vect3* point :

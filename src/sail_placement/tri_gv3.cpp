@@ -26,10 +26,6 @@ namespace {
 
 constexpr const char* kGv3Message = "Mainsail(3) geometry calculation error; invalid input.";
 
-// The corners and anchorages of a computation that did not get through.
-constexpr t_triangle kGv3TriDepart{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
-constexpr t_triangle kGv3AncragesDepart{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
-
 // How far aft of the head the P mark is drawn.
 constexpr float kGv3DecalagePMark = 0.02f;
 // The mast curve is sampled at this many steps (one point more).
@@ -259,13 +255,13 @@ bool t_tri_gv3::ResultatsFinis() const {
 void t_tri_gv3::calculer_triangulation() {
   if (f_calcul_ok) return;
   t_ptri_gV3& p = pTriGV3();
-  t_vect3 tack = kGv3TriDepart.amure;
-  t_vect3 head = kGv3TriDepart.drisse;
-  t_vect3 clew = kGv3TriDepart.ecoute;
-  t_vect3 peak = kGv3TriDepart.corne;
-  t_vect3 AT = kGv3AncragesDepart.amure;
-  t_vect3 AH = kGv3AncragesDepart.drisse;
-  t_vect3 AC = kGv3AncragesDepart.ecoute;
+  t_vect3 tack = kTriSecours.amure;
+  t_vect3 head = kTriSecours.drisse;
+  t_vect3 clew = kTriSecours.ecoute;
+  t_vect3 peak = kTriSecours.corne;
+  t_vect3 AT = kAncragesSecours.amure;
+  t_vect3 AH = kAncragesSecours.drisse;
+  t_vect3 AC = kAncragesSecours.ecoute;
   ViderResultats();
   bool ok = true;
   try {
@@ -357,10 +353,10 @@ void t_tri_gv3::calculer_triangulation() {
     // NaN or infinite.
     ok = false;
     ViderResultats();
-    f_tri = kGv3TriDepart;
-    f_ancragesTri = kGv3AncragesDepart;
+    f_tri = kTriSecours;
+    f_ancragesTri = kAncragesSecours;
   }
-  ConclureCalcul(ok, kGv3TriDepart, kGv3AncragesDepart, kGv3Message);
+  ConclureCalcul(ok, kTriSecours, kAncragesSecours, kGv3Message);
   f_calcul_ok = true;
 }
 

@@ -22,10 +22,6 @@ namespace {
 // The windsurf kind shows the mainsail's text.
 constexpr const char* kWindsurfMessage = "Mainsail(3) geometry calculation error; invalid input.";
 
-// Put back when a corner or anchorage comes out NaN or infinite.
-constexpr t_triangle kWindsurfTriSecours{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
-constexpr t_triangle kWindsurfAncragesSecours{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
-
 constexpr double kWindsurfDegres = 180.0 / std::numbers::pi;
 
 // p + k·(q − p).
@@ -159,10 +155,10 @@ void t_tri_windsurf::calculer_triangulation() {
   if (!(std::isfinite(f_WishPt[0]) && std::isfinite(f_WishPt[1]) && std::isfinite(f_WishPt[2]))) {
     ok = false;
     f_WishPt = {0, 0, 0};
-    f_tri = kWindsurfTriSecours;
-    f_ancragesTri = kWindsurfAncragesSecours;
+    f_tri = kTriSecours;
+    f_ancragesTri = kAncragesSecours;
   }
-  ConclureCalcul(ok, kWindsurfTriSecours, kWindsurfAncragesSecours, kWindsurfMessage);
+  ConclureCalcul(ok, kTriSecours, kAncragesSecours, kWindsurfMessage);
   f_calcul_ok = true;
 }
 

@@ -129,6 +129,25 @@ void t_triangulation::PublierCoins(const t_triangle& p_tri) {
   AjouterAncrageInduit("HeadAft", p_tri.corne, mat44_identite);
 }
 
+void t_triangulation::AllouerContourEtAncrages(const t_mat44* p_placement,
+                                               t_vect3 (&pv_points)[7]) {
+  const t_triangle tri = GetTriangle();
+  const t_triangle anc = f_ancragesTri;
+  const t_vect3 locaux[7] = {tri.ecoute, tri.corne,  tri.drisse, tri.amure,
+                             anc.amure,  anc.drisse, anc.ecoute};
+  for (int32_t i = 0; i < 7; ++i) {
+    if (p_placement != nullptr)
+      TransformerPoint44(*p_placement, locaux[i], pv_points[i]);
+    else
+      pv_points[i] = locaux[i];
+    Allouer_Noeud(pv_points[i]);
+  }
+  Allouer_maille({0, 1, 2, 3, 0});
+  Allouer_maille({0, 6});
+  Allouer_maille({2, 5});
+  Allouer_maille({3, 4});
+}
+
 void t_triangulation::EcrireBlocDES(TStringList& p_StringList, uint8_t p_genre,
                                     const std::string& p_description) {
   p_StringList.Add("[" + GenreEltToMotCleDES(p_genre, 0));

@@ -155,6 +155,10 @@ protected:
   void PublierCoins(const t_triangle& p_tri);
   // Empties the wire figure without making the triangle stale.
   void ViderMaillage();
+  // The outline clew-peak-head-tack-clew and a segment from each of tack, head and clew to
+  // its anchorage, through p_placement (null: as computed). pv_points gets the seven nodes:
+  // clew, peak, head, tack, then the tack, head and clew anchorages.
+  void AllouerContourEtAncrages(const t_mat44* p_placement, t_vect3 (&pv_points)[7]);
   // The placement of the block's angles and position.
   t_mat44 MatriceParametres() const;
 
@@ -162,6 +166,11 @@ private:
   void EtatCreation();
   void CalculerSiNecessaire();
 };
+
+// The corners most kinds fall back to when the input is invalid (a 20 m square sail
+// from the tack at the origin), and the anchorages that go with them.
+inline constexpr t_triangle kTriSecours{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {-20, 20, 0}};
+inline constexpr t_triangle kAncragesSecours{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-20, 20, 0}};
 
 // The matrix of the turn by p_angle about p_axe (normalised here) through the origin;
 // the identity for a null axis.
