@@ -267,10 +267,7 @@ bool deriverSymetrique(t_ptri_cordes& p) {
 void t_tri_Cordes::calculer_triangulation() {
   if (f_calcul_ok) return;
   t_ptri_cordes& p = pTriCordes();
-  t_vect3 tack = kTriSecours.amure;
-  t_vect3 head = kTriSecours.drisse;
-  t_vect3 clew = kTriSecours.ecoute;
-  t_vect3 peak = kTriSecours.corne;
+  auto [tack, head, clew, peak] = kTriSecours;
   t_vect2 AT{0, 0};
   t_vect2 AH{0, 0};
   t_vect2 AC{0, 0};

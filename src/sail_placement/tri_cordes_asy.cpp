@@ -112,10 +112,7 @@ t_vect3 t_tri_CordesAsy::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_dr
 void t_tri_CordesAsy::calculer_triangulation() {
   if (f_calcul_ok) return;
   t_ptri_cordesAsy& p = pTriCordesAsy();
-  t_vect3 tack = kTriSecours.amure;
-  t_vect3 head = kTriSecours.drisse;
-  t_vect3 clew = kTriSecours.ecoute;
-  t_vect3 peak = kTriSecours.corne;
+  auto [tack, head, clew, peak] = kTriSecours;
   t_vect2 AT{0, 0};
   t_vect2 AH{0, 0};
   t_vect2 AC{0, 0};

@@ -165,10 +165,7 @@ void t_tri_genois3::MettreLongueursAEchelle(float p_facteur) {
 void t_tri_genois3::calculer_triangulation() {
   if (f_calcul_ok) return;
   t_ptri_genois3& p = pTriGenois3();
-  t_vect3 tack = kTriSecours.amure;
-  t_vect3 head = kTriSecours.drisse;
-  t_vect3 clew = kTriSecours.ecoute;
-  t_vect3 peak = kTriSecours.corne;
+  auto [tack, head, clew, peak] = kTriSecours;
   f_AncEtai = {0, 0};
   f_EmerillonDrisse = {0, 0};
   f_posClewSurRail = {0, 0};

@@ -205,10 +205,7 @@ void t_tri_genois4::calculer_triangulation() {
   if (f_calcul_ok) return;
   namespace gp = genplan;
   t_ptri_genois4& p = pTriGenois4();
-  t_vect3 tack = kTriSecours.amure;
-  t_vect3 head = kTriSecours.drisse;
-  t_vect3 clew = kTriSecours.ecoute;
-  t_vect3 peak = kTriSecours.corne;
+  auto [tack, head, clew, peak] = kTriSecours;
   f_origine = {0, 0};
   f_DrisseBrute = {0, 0};
   f_posClewSurRail = {0, 0};

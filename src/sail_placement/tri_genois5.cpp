@@ -193,10 +193,7 @@ void t_tri_genois5::calculer_triangulation() {
   namespace ge = genesp;
   using genois5_detail::racineMesureG5;
   t_ptri_genois5& p = pTriGenois5();
-  t_vect3 tack = kTriSecours.amure;
-  t_vect3 head = kTriSecours.drisse;
-  t_vect3 clew = kTriSecours.ecoute;
-  t_vect3 peak = kTriSecours.corne;
+  auto [tack, head, clew, peak] = kTriSecours;
   f_BottomForestay = {0, 0, 0};
   f_MaxHoistPos = {0, 0, 0};
   f_TrackPos = {0, 0, 0};

@@ -255,10 +255,7 @@ bool t_tri_gv3::ResultatsFinis() const {
 void t_tri_gv3::calculer_triangulation() {
   if (f_calcul_ok) return;
   t_ptri_gV3& p = pTriGV3();
-  t_vect3 tack = kTriSecours.amure;
-  t_vect3 head = kTriSecours.drisse;
-  t_vect3 clew = kTriSecours.ecoute;
-  t_vect3 peak = kTriSecours.corne;
+  auto [tack, head, clew, peak] = kTriSecours;
   t_vect3 AT = kAncragesSecours.amure;
   t_vect3 AH = kAncragesSecours.drisse;
   t_vect3 AC = kAncragesSecours.ecoute;
