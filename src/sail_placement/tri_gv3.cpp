@@ -345,15 +345,11 @@ void t_tri_gv3::calculer_triangulation() {
   }
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(AT, AH, peak, AC);
-  if (!ResultatsFinis()) {
-    // The crane, backstay and mast curve are published and drawn as well: none may be
-    // NaN or infinite.
-    ok = false;
-    ViderResultats();
-    f_tri = kTriSecours;
-    f_ancragesTri = kAncragesSecours;
-  }
-  ConclureCalcul(ok, kTriSecours, kAncragesSecours, kGv3Message);
+  // The crane, backstay and mast curve are published and drawn as well: none may be NaN
+  // or infinite.
+  const bool finis = ResultatsFinis();
+  if (!finis) ViderResultats();
+  ConclureCalcul(ok, kTriSecours, kAncragesSecours, kGv3Message, finis);
   f_calcul_ok = true;
 }
 

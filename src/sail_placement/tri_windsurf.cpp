@@ -152,13 +152,10 @@ void t_tri_windsurf::calculer_triangulation() {
   // The anchorages are the corners themselves.
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(tack, head, peak, clew);
-  if (!(std::isfinite(f_WishPt[0]) && std::isfinite(f_WishPt[1]) && std::isfinite(f_WishPt[2]))) {
-    ok = false;
-    f_WishPt = {0, 0, 0};
-    f_tri = kTriSecours;
-    f_ancragesTri = kAncragesSecours;
-  }
-  ConclureCalcul(ok, kTriSecours, kAncragesSecours, kWindsurfMessage);
+  const bool finis =
+      std::isfinite(f_WishPt[0]) && std::isfinite(f_WishPt[1]) && std::isfinite(f_WishPt[2]);
+  if (!finis) f_WishPt = {0, 0, 0};
+  ConclureCalcul(ok, kTriSecours, kAncragesSecours, kWindsurfMessage, finis);
   f_calcul_ok = true;
 }
 

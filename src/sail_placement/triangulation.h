@@ -123,10 +123,12 @@ protected:
   void SetAncragesTri(const t_vect3& tack, const t_vect3& head, const t_vect3& peak,
                       const t_vect3& clew);
   // The last step of every kind's computation, once the points are stored: a corner or
-  // anchorage that is not finite makes the input invalid and puts the fallback points
-  // back; an invalid result shows p_message once. Sets f_trianguValide and returns it.
+  // anchorage that is not finite (or, with p_resultatsFinis false, a result the kind draws
+  // or hands on) makes the input invalid and puts the fallback points back; an invalid
+  // result shows p_message once. Sets f_trianguValide and returns it.
   bool ConclureCalcul(bool p_ok, const t_triangle& p_triSecours,
-                      const t_triangle& p_ancragesSecours, const std::string& p_message);
+                      const t_triangle& p_ancragesSecours, const std::string& p_message,
+                      bool p_resultatsFinis = true);
   // The DES block lines every kind writes after "[" and its keyword, up to the
   // description: name and visibility, colour, position, angles, code.
   void EcrireLignesCommunesDES(TStringList& p_StringList);
