@@ -118,37 +118,39 @@ t_tri_genois4::~t_tri_genois4() = default;
 
 // ---- Parameters
 
-namespace genois4_detail {
+namespace {
 
-// The real field of each real property index, or none (const or not with the block).
-template <class Bloc>
-auto champReelG4(Bloc& p, int32_t p_index) -> decltype(&p.f_I) {
-  switch (p_index) {
-    case t_tri_genois4::kI: return &p.f_I;
-    case t_tri_genois4::kJ: return &p.f_J;
-    case t_tri_genois4::kLuffMax: return &p.f_LuffMax;
-    case t_tri_genois4::kMargeLuff: return &p.f_MargeLuff;
-    case t_tri_genois4::kSangle: return &p.f_Sangle;
-    case t_tri_genois4::kEstrope: return &p.f_Estrope;
-    case t_tri_genois4::kTackSet: return &p.f_TackSet;
-    case t_tri_genois4::kR1: return &p.f_R1;
-    case t_tri_genois4::kR2: return &p.f_R2;
-    case t_tri_genois4::kD1: return &p.f_D1;
-    case t_tri_genois4::kD2: return &p.f_D2;
-    case t_tri_genois4::kHeightClewPt: return &p.f_HeightClewPt;
-    case t_tri_genois4::kLP: return &p.f_LP;
-    case t_tri_genois4::kAngleTire: return &p.f_AngleTire;
-    case t_tri_genois4::kQuete: return &p.f_Quete;
-    case t_tri_genois4::kLongueur_corne: return &p.f_longueur_corne;
-    case t_tri_genois4::kAngle_corne: return &p.f_angle_corne;
-    case t_tri_genois4::kTwist_corne: return &p.f_twist_corne;
-    case t_tri_genois4::kIncidence: return &p.f_incidence;
-    case t_tri_genois4::kSheerlineHeightDiff: return &p.f_SheerlineHeightDiff;
-    case t_tri_genois4::kTrackExt: return &p.f_trackExt;
-    case t_tri_genois4::kLuffTapeOffset: return &p.f_LuffTapeOffset;
-    default: return nullptr;
-  }
-}
+// The real parameters by index; the two integer ones go through GetIntByIndex.
+const t_champIndexe<t_ptri_genois4> kChampsGenois4[] = {
+    {t_tri_genois4::kI, &t_ptri_genois4::f_I},
+    {t_tri_genois4::kJ, &t_ptri_genois4::f_J},
+    {t_tri_genois4::kLuffMax, &t_ptri_genois4::f_LuffMax},
+    {t_tri_genois4::kMargeLuff, &t_ptri_genois4::f_MargeLuff},
+    {t_tri_genois4::kSangle, &t_ptri_genois4::f_Sangle},
+    {t_tri_genois4::kEstrope, &t_ptri_genois4::f_Estrope},
+    {t_tri_genois4::kTackSet, &t_ptri_genois4::f_TackSet},
+    {t_tri_genois4::kR1, &t_ptri_genois4::f_R1},
+    {t_tri_genois4::kR2, &t_ptri_genois4::f_R2},
+    {t_tri_genois4::kD1, &t_ptri_genois4::f_D1},
+    {t_tri_genois4::kD2, &t_ptri_genois4::f_D2},
+    {t_tri_genois4::kHeightClewPt, &t_ptri_genois4::f_HeightClewPt},
+    {t_tri_genois4::kLP, &t_ptri_genois4::f_LP},
+    {t_tri_genois4::kAngleTire, &t_ptri_genois4::f_AngleTire},
+    {t_tri_genois4::kQuete, &t_ptri_genois4::f_Quete},
+    {t_tri_genois4::kLongueur_corne, &t_ptri_genois4::f_longueur_corne},
+    {t_tri_genois4::kAngle_corne, &t_ptri_genois4::f_angle_corne},
+    {t_tri_genois4::kTwist_corne, &t_ptri_genois4::f_twist_corne},
+    {t_tri_genois4::kIncidence, &t_ptri_genois4::f_incidence},
+    {t_tri_genois4::kSheerlineHeightDiff, &t_ptri_genois4::f_SheerlineHeightDiff},
+    {t_tri_genois4::kTrackExt, &t_ptri_genois4::f_trackExt},
+    {t_tri_genois4::kLuffTapeOffset, &t_ptri_genois4::f_LuffTapeOffset},
+};
+
+}  // namespace
+
+std::span<const t_champIndexe<t_ptri_genois4>> t_tri_genois4::Champs() { return kChampsGenois4; }
+
+namespace genois4_detail {
 
 template <class Bloc>
 auto champEntierG4(Bloc& p, int32_t p_index) -> decltype(&p.f_angleTireMode) {
@@ -160,16 +162,6 @@ auto champEntierG4(Bloc& p, int32_t p_index) -> decltype(&p.f_angleTireMode) {
 }
 
 }  // namespace genois4_detail
-
-float t_tri_genois4::GetByIndex(int32_t p_index) const {
-  const float* champ = genois4_detail::champReelG4(pTriGenois4(), p_index);
-  return champ != nullptr ? *champ : 0;
-}
-
-void t_tri_genois4::SetByIndex(int32_t p_index, float p_value) {
-  if (float* champ = genois4_detail::champReelG4(pTriGenois4(), p_index)) *champ = p_value;
-  invalider3D();
-}
 
 int32_t t_tri_genois4::GetIntByIndex(int32_t p_index) const {
   const int32_t* champ = genois4_detail::champEntierG4(pTriGenois4(), p_index);

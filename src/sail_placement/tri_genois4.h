@@ -117,8 +117,7 @@ public:
 
   // ---- Parameter properties: the writers store and invalidate; an index outside the
   // table (or of the other type) reads 0 and stores nothing.
-  float GetByIndex(int32_t p_index) const;
-  void SetByIndex(int32_t p_index, float p_value);
+  static std::span<const t_champIndexe<t_ptri_genois4>> Champs();
   int32_t GetIntByIndex(int32_t p_index) const;
   void SetIntByIndex(int32_t p_index, int32_t p_value);
   float I() const { return GetByIndex(kI); }
