@@ -259,24 +259,7 @@ void t_WindSensor::ExportToReport(TStringList& p_stringList, bool /*p_addHeader*
 
 // ---- References
 
-void t_WindSensor::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
-                                           bool p_onlyIfVisible,
-                                           TStringList* p_liste_nomElemsCorresp) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refs.Add(f_pWindSensor->f_RefPt);
-  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(f_pWindSensor->nom);
-}
-
-void t_WindSensor::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
-                                                  bool /*p_recurse*/, bool p_onlyIfVisible) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refsInternes.Add(f_pWindSensor->f_RefInternePt);
-}
-
-void t_WindSensor::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
-  if (p_index == 0) f_pWindSensor->f_RefPt = p_nouveauNom;
-}
-
-void t_WindSensor::SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
-  if (p_index == 0) f_pWindSensor->f_RefInternePt = p_nouveauNom;
+t_referencesRig t_WindSensor::ReferencesRig() {
+  t_pWindSensor& b = *f_pWindSensor;
+  return {{{&b.f_RefPt}}, {{&b.f_RefInternePt}}, b.nom};
 }

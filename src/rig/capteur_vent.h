@@ -8,7 +8,7 @@
 #include <string>
 
 #include "scene/detail/element_a_bloc.h"
-#include "scene/element_rig.h"
+#include "rig/element_rig_references.h"
 #include "scene/param_block.h"
 #include "scene/structure_hooks.h"
 
@@ -38,7 +38,7 @@ public:
 };
 
 class t_WindSensor
-    : public scene_detail::t_elementABloc<t_WindSensor, t_ElementRig, t_pWindSensor> {
+    : public scene_detail::t_elementABloc<t_WindSensor, t_ElementRigReferences, t_pWindSensor> {
 public:
   t_WindSensor();
   explicit t_WindSensor(std::unique_ptr<t_pWindSensor> p_pWindSensor);
@@ -69,12 +69,7 @@ public:
   // (capteur_vent_cst.cpp).
   bool ExporterCST(const t_ArgsExportCST& p_args);
   // One reference of each kind, at position 0.
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
-  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  t_referencesRig ReferencesRig() override;
   // {2, 2}.
   t_infosZones GetInfosZones() override;
   void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,

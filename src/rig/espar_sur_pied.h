@@ -3,22 +3,11 @@
 // (dependency 0) and the induced anchorage on it (internal dependency 0), and the
 // block's name goes beside the reference when a caller asks for names.
 
-#include <cstdint>
 #include <string>
 
-#include "scene/element_rig.h"
+#include "rig/element_rig_references.h"
 
-class TStringList;
-
-class t_EsparSurPied : public t_ElementRig {
-public:
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
-  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
-
+class t_EsparSurPied : public t_ElementRigReferences {
 protected:
   struct t_refsPied {
     std::string& ref;         // the element stood on
@@ -26,4 +15,5 @@ protected:
     const std::string& nom;   // the block's name
   };
   virtual t_refsPied RefsPied() = 0;
+  t_referencesRig ReferencesRig() final;
 };

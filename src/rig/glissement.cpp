@@ -17,11 +17,6 @@ std::string lireReferenceGlissement(std::string& p_texte) {
   return Trim(UpperCase(LireJetonParentheses(p_texte)));
 }
 
-// The entry before p_index (index 0 stands for the track) when there is one.
-void remplacerEntreeGlissement(TStringList& p_liste, int32_t p_index, const std::string& p_nom) {
-  if (p_index > 0 && p_index - 1 < p_liste.Count()) p_liste.Lines()[size_t(p_index - 1)] = p_nom;
-}
-
 }  // namespace
 
 // ---- Parameter block
@@ -122,37 +117,12 @@ void t_Glissement::LignesDES(TStringList& p_liste) const {
 
 // ---- References
 
-void t_Glissement::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
-                                           bool p_onlyIfVisible,
-                                           TStringList* p_liste_nomElemsCorresp) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  const t_pGlissement& b = *f_pGlissement;
-  auto ajouter = [&](const std::string& p_ref) {
-    p_liste_refs.Add(p_ref);
-    if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(b.nom);
-  };
-  ajouter(b.f_RefTrack);
-  for (const std::string& ref : b.f_listeRefPt.Lines()) ajouter(ref);
-}
-
-void t_Glissement::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
-                                                  bool /*p_recurse*/, bool p_onlyIfVisible) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refsInternes.Add("");
-  for (const std::string& ref : f_pGlissement->f_listeRefInternePt.Lines())
-    p_liste_refsInternes.Add(ref);
-}
-
-void t_Glissement::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
-  if (p_index == 0)
-    f_pGlissement->f_RefTrack = p_nouveauNom;
-  else
-    remplacerEntreeGlissement(f_pGlissement->f_listeRefPt, p_index, p_nouveauNom);
-}
-
-void t_Glissement::SetNomRefInterneElementDependant(int32_t p_index,
-                                                    const std::string& p_nouveauNom) {
-  remplacerEntreeGlissement(f_pGlissement->f_listeRefInternePt, p_index, p_nouveauNom);
+t_referencesRig t_Glissement::ReferencesRig() {
+  t_pGlissement& b = *f_pGlissement;
+  t_referencesRig table{{{&b.f_RefTrack}}, {{}}, b.nom};
+  for (std::string& ref : b.f_listeRefPt.Lines()) table.refs.push_back({&ref});
+  for (std::string& ref : b.f_listeRefInternePt.Lines()) table.internes.push_back({&ref});
+  return table;
 }
 
 void t_Glissement::ConstruireMaillage() {

@@ -8,7 +8,7 @@
 
 #include "platform/string_list.h"
 #include "scene/detail/element_a_bloc.h"
-#include "scene/element_rig.h"
+#include "rig/element_rig_references.h"
 #include "scene/param_block.h"
 
 class t_pGlissement
@@ -36,7 +36,7 @@ public:
 };
 
 class t_Glissement
-    : public scene_detail::t_elementABloc<t_Glissement, t_ElementRig, t_pGlissement> {
+    : public scene_detail::t_elementABloc<t_Glissement, t_ElementRigReferences, t_pGlissement> {
 public:
   // A default block (the stream reader's starting point).
   t_Glissement();
@@ -52,14 +52,9 @@ public:
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
   void LignesDES(TStringList& p_liste) const;
-  // The track first, then every point's element.
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  // Parallel to the references: "" for the track, then every point's anchorage.
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
-  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  // The track first, then every point's element; parallel: no anchorage on the track,
+  // then every point's anchorage.
+  t_referencesRig ReferencesRig() override;
   // No mesh: only marked valid.
   void ConstruireMaillage() override;
   // A slide holding the named points on the track named f_RefTrack (rail_cst.cpp).

@@ -133,36 +133,16 @@ void t_ElemQelContactLineToPolyline::LignesDES(TStringList& p_liste) const {
 
 // ---- References
 
-void t_ElemQelContactLineToPolyline::GetRefElementDependants(TStringList& p_liste_refs,
-                                                             bool /*p_recurse*/, bool p_onlyIfVisible,
-                                                             TStringList* p_liste_nomElemsCorresp) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  const t_pElemQelContactLineToPolyline& b = *f_pElemQelContactLineToPolyline;
-  p_liste_refs.Add(b.f_Polyline_ParentID);
-  p_liste_refs.Add(b.f_Polyline_ElemID == "-1" ? std::string() : b.f_Polyline_ElemID);
-  if (p_liste_nomElemsCorresp != nullptr) {
-    p_liste_nomElemsCorresp->Add(b.nom);
-    p_liste_nomElemsCorresp->Add(b.nom);
-  }
-}
-
-void t_ElemQelContactLineToPolyline::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
-                                                                    bool /*p_recurse*/,
-                                                                    bool p_onlyIfVisible) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refsInternes.Add("");
-  p_liste_refsInternes.Add("");
+t_referencesRig t_ElemQelContactLineToPolyline::ReferencesRig() {
+  t_pElemQelContactLineToPolyline& b = *f_pElemQelContactLineToPolyline;
+  auto listerPolyline = [](const std::string& p_id) { return p_id == "-1" ? std::string() : p_id; };
+  return {{{&b.f_Polyline_ParentID}, {&b.f_Polyline_ElemID, listerPolyline}}, {{}, {}}, b.nom};
 }
 
 void t_ElemQelContactLineToPolyline::SetNomRefElementDependant(int32_t p_index,
                                                                const std::string& p_nouveauNom) {
-  if (p_index == 0)
-    f_pElemQelContactLineToPolyline->f_Polyline_ParentID = p_nouveauNom;
-  else
-    f_pElemQelContactLineToPolyline->f_Polyline_ElemID = p_nouveauNom;
+  t_ElementRigReferences::SetNomRefElementDependant(p_index == 0 ? 0 : 1, p_nouveauNom);
 }
-
-void t_ElemQelContactLineToPolyline::SetNomRefInterneElementDependant(int32_t, const std::string&) {}
 
 void t_ElemQelContactLineToPolyline::ConstruireMaillage() {
   t_ElementRig::invalider3D();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "scene/detail/element_a_bloc.h"
-#include "scene/element_rig.h"
+#include "rig/element_rig_references.h"
 #include "scene/param_block.h"
 
 class t_pElemQelContactLineToPolyline
@@ -41,7 +41,7 @@ public:
 };
 
 class t_ElemQelContactLineToPolyline
-    : public scene_detail::t_elementABloc<t_ElemQelContactLineToPolyline, t_ElementRig, t_pElemQelContactLineToPolyline> {
+    : public scene_detail::t_elementABloc<t_ElemQelContactLineToPolyline, t_ElementRigReferences, t_pElemQelContactLineToPolyline> {
 public:
   t_ElemQelContactLineToPolyline();
   explicit t_ElemQelContactLineToPolyline(std::unique_ptr<t_pElemQelContactLineToPolyline> p_bloc);
@@ -58,14 +58,11 @@ public:
   // The contact segment (when the cable qualifies), then the contact line
   // (ligne_contact_cst.cpp).
   bool ExporterCST(const t_ArgsExportCST& p_args);
-  // Position 0 the owner, 1 the polyline ("" for "-1"); the CST names are no references.
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  // Two empty texts.
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
+  // Position 0 the owner, 1 the polyline ("" for "-1"), neither with an anchorage; the
+  // CST names are no references.
+  t_referencesRig ReferencesRig() override;
+  // Any position but 0 renames the polyline.
   void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
-  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   // No mesh: only marked valid.
   void ConstruireMaillage() override;
 

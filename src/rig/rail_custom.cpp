@@ -198,25 +198,11 @@ void t_RailCustom::LignesDES(TStringList& p_liste) const {
 
 // ---- References
 
-void t_RailCustom::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
-                                           bool p_onlyIfVisible,
-                                           TStringList* p_liste_nomElemsCorresp) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  for (const std::string& nom : f_pRailCustom->listeNomsTubes.Lines()) {
-    p_liste_refs.Add(nom);
-    if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(f_pRailCustom->nom);
-  }
-}
-
-void t_RailCustom::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
-                                                  bool /*p_recurse*/, bool p_onlyIfVisible) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  for (int32_t i = 0; i < f_pRailCustom->listeNomsTubes.Count(); ++i) p_liste_refsInternes.Add("");
-}
-
-void t_RailCustom::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
-  TStringList& noms = f_pRailCustom->listeNomsTubes;
-  if (p_index >= 0 && p_index < noms.Count()) noms.Lines()[size_t(p_index)] = p_nouveauNom;
+t_referencesRig t_RailCustom::ReferencesRig() {
+  t_referencesRig table{{}, {}, f_pRailCustom->nom};
+  for (std::string& nom : f_pRailCustom->listeNomsTubes.Lines()) table.refs.push_back({&nom});
+  table.internes.resize(table.refs.size());
+  return table;
 }
 
 // ---- Placement, invalidation

@@ -10,7 +10,7 @@
 #include "foundation/scalar_lists.h"
 #include "platform/string_list.h"
 #include "scene/detail/element_a_bloc.h"
-#include "scene/element_rig.h"
+#include "rig/element_rig_references.h"
 #include "scene/param_block.h"
 
 class t_polygone_3d;
@@ -45,7 +45,7 @@ public:
 };
 
 class t_RailCustom
-    : public scene_detail::t_elementABloc<t_RailCustom, t_ElementRig, t_pRailCustom> {
+    : public scene_detail::t_elementABloc<t_RailCustom, t_ElementRigReferences, t_pRailCustom> {
 public:
   // A default block (the stream reader's starting point).
   t_RailCustom();
@@ -65,11 +65,8 @@ public:
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void invalider3D() override;
   void Recalculer3D() override;
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  // Every mast, none with an anchorage.
+  t_referencesRig ReferencesRig() override;
   // The rail polyline.
   void ConstruireMaillage() override;
   // A track over the beams and generatrix points the masts kept from their own export

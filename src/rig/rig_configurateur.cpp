@@ -263,27 +263,9 @@ std::vector<std::string*> nomsReferencesConfigurateur(t_pRigConfigurator& p_bloc
 
 }  // namespace
 
-void t_RigConfigurator::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
-                                                bool p_onlyIfVisible,
-                                                TStringList* p_liste_nomElemsCorresp) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  for (const std::string* nom : nomsReferencesConfigurateur(*f_pRigConfigurator)) {
-    p_liste_refs.Add(*nom);
-    if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(GetIdentificateur());
-  }
+t_referencesRig t_RigConfigurator::ReferencesRig() {
+  t_referencesRig table{{}, {}, GetIdentificateur()};
+  for (std::string* nom : nomsReferencesConfigurateur(*f_pRigConfigurator)) table.refs.push_back({nom});
+  table.internes.resize(table.refs.size());
+  return table;
 }
-
-void t_RigConfigurator::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
-                                                       bool /*p_recurse*/, bool p_onlyIfVisible) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  const size_t nb = nomsReferencesConfigurateur(*f_pRigConfigurator).size();
-  for (size_t i = 0; i < nb; ++i) p_liste_refsInternes.Add("");
-}
-
-void t_RigConfigurator::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
-  std::vector<std::string*> noms = nomsReferencesConfigurateur(*f_pRigConfigurator);
-  if (p_index >= 0 && size_t(p_index) < noms.size()) *noms[size_t(p_index)] = p_nouveauNom;
-}
-
-void t_RigConfigurator::SetNomRefInterneElementDependant(int32_t /*p_index*/,
-                                                         const std::string& /*p_nouveauNom*/) {}

@@ -11,7 +11,7 @@
 #include "foundation/list_base.h"
 #include "platform/string_list.h"
 #include "scene/detail/element_a_bloc.h"
-#include "scene/element_rig.h"
+#include "rig/element_rig_references.h"
 #include "scene/param_block.h"
 
 class TStream;
@@ -111,7 +111,7 @@ public:
 };
 
 class t_RigConfigurator
-    : public scene_detail::t_elementABloc<t_RigConfigurator, t_ElementRig, t_pRigConfigurator> {
+    : public scene_detail::t_elementABloc<t_RigConfigurator, t_ElementRigReferences, t_pRigConfigurator> {
 public:
   // A default block (the stream reader's starting point).
   t_RigConfigurator();
@@ -135,12 +135,7 @@ public:
                                     t_CST_listeObject* p_ListeObjResultDockTune, bool p_ForQel) override;
   // The names referred to: every element entry's, then each assignation's sail and
   // geometry.
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
-  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  t_referencesRig ReferencesRig() override;
 
 private:
   void InitialiserRigConfigurator();

@@ -36,14 +36,6 @@ bool finitParOperationCrochetsScript(const std::string& p_texte) {
   return SameText(fin, "[Start]") || SameText(fin, "[End]");
 }
 
-// The line of position p_index / 2, or none; the caller renames in it.
-t_UpdateElemFromPtElem* ligneDeReferenceScript(t_UpdateElemFromPtElemList& p_liste,
-
-                                               int32_t p_index) {
-  if (p_index < 0 || p_index / 2 >= p_liste.Count()) return nullptr;
-  return p_liste.get_element(p_index / 2);
-}
-
 }  // namespace
 
 // ---- One line
@@ -188,47 +180,16 @@ bool t_RigUpdateFromPointsScript::CompleterListeElementCSTFile(
 
 // ---- References
 
-void t_RigUpdateFromPointsScript::GetRefElementDependants(TStringList& p_liste_refs,
-                                                          bool /*p_recurse*/, bool p_onlyIfVisible,
-                                                          TStringList* p_liste_nomElemsCorresp) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  const t_pRigUpdateFromPointsScript& b = *f_pRigUpdateFromPointsScript;
-  auto ajouter = [&](const std::string& p_ref) {
-    p_liste_refs.Add(p_ref);
-    if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(b.nom);
-  };
+t_referencesRig t_RigUpdateFromPointsScript::ReferencesRig() {
+  t_pRigUpdateFromPointsScript& b = *f_pRigUpdateFromPointsScript;
+  t_referencesRig table{{}, {}, b.nom};
   for (const auto& l : b.f_UpdateElemFromPtElemList.Items()) {
-    ajouter(l->f_nameSourceAttachmentPt);
-    ajouter(l->f_nameElemToModify);
+    table.refs.push_back({&l->f_nameSourceAttachmentPt});
+    table.refs.push_back({&l->f_nameElemToModify});
+    table.internes.push_back({});
+    table.internes.push_back({&l->f_paramToModify, RefInterneParamScript});
   }
-}
-
-void t_RigUpdateFromPointsScript::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
-                                                                 bool /*p_recurse*/,
-                                                                 bool p_onlyIfVisible) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  for (const auto& l : f_pRigUpdateFromPointsScript->f_UpdateElemFromPtElemList.Items()) {
-    p_liste_refsInternes.Add("");
-    p_liste_refsInternes.Add(RefInterneParamScript(l->f_paramToModify));
-  }
-}
-
-void t_RigUpdateFromPointsScript::SetNomRefElementDependant(int32_t p_index,
-                                                            const std::string& p_nouveauNom) {
-  t_UpdateElemFromPtElem* ligne =
-      ligneDeReferenceScript(f_pRigUpdateFromPointsScript->f_UpdateElemFromPtElemList, p_index);
-  if (ligne == nullptr) return;
-  if (p_index % 2 == 0)
-    ligne->f_nameSourceAttachmentPt = p_nouveauNom;
-  else
-    ligne->f_nameElemToModify = p_nouveauNom;
-}
-
-void t_RigUpdateFromPointsScript::SetNomRefInterneElementDependant(int32_t p_index,
-                                                                   const std::string& p_nouveauNom) {
-  t_UpdateElemFromPtElem* ligne =
-      ligneDeReferenceScript(f_pRigUpdateFromPointsScript->f_UpdateElemFromPtElemList, p_index);
-  if (ligne != nullptr && p_index % 2 == 1) ligne->f_paramToModify = p_nouveauNom;
+  return table;
 }
 
 void t_RigUpdateFromPointsScript::ConstruireMaillage() {

@@ -9,7 +9,7 @@
 
 #include "foundation/list_base.h"
 #include "scene/detail/element_a_bloc.h"
-#include "scene/element_rig.h"
+#include "rig/element_rig_references.h"
 #include "scene/param_block.h"
 
 class TStream;
@@ -75,7 +75,7 @@ public:
 std::string RefInterneParamScript(const std::string& p_paramToModify);
 
 class t_RigUpdateFromPointsScript
-    : public scene_detail::t_elementABloc<t_RigUpdateFromPointsScript, t_ElementRig, t_pRigUpdateFromPointsScript> {
+    : public scene_detail::t_elementABloc<t_RigUpdateFromPointsScript, t_ElementRigReferences, t_pRigUpdateFromPointsScript> {
 public:
   t_RigUpdateFromPointsScript();
   explicit t_RigUpdateFromPointsScript(std::unique_ptr<t_pRigUpdateFromPointsScript> p_bloc);
@@ -98,15 +98,10 @@ public:
                                     t_element3D* p_root, t_element3D* p_singleElemToExport,
                                     t_CST_listeObject* p_ListeObjResultDockTune,
                                     bool p_ForQel) override;
-  // Two per line: position 2k the source point, 2k + 1 the element to modify.
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  // Parallel: "" for the source point, the parameter's anchorage for the element.
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
+  // Two per line: position 2k the source point, 2k + 1 the element to modify; parallel:
+  // no anchorage on the source point, the parameter's anchorage on the element.
+  t_referencesRig ReferencesRig() override;
   // Only odd positions name an anchorage.
-  void SetNomRefInterneElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   // No mesh: only marked valid.
   void ConstruireMaillage() override;
 
