@@ -42,7 +42,6 @@ constexpr float kRaideurMinBdfCST = 1e-6f;
 constexpr float kCoeffRotationMinBdfCST = 0.001f;
 constexpr float kCd0MinBdfCST = 1e-6f;
 constexpr float kDimensionMinBdfCST = 1e-8f;
-constexpr int32_t kMethodeQuaternionBdfCST = 6;
 constexpr int32_t kVersionFSIMasseBdf = 1;
 // The same bend as the display mesh.
 constexpr float kCintreMinBdfCST = 1e-5f;
@@ -127,33 +126,10 @@ float distanceCarreeBdfCST(const t_vect3& a, const t_vect3& b) {
   return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
 }
 
-// The rotation of the frame (T, E2', E3') with E3' = T × p_E2 and E2' = E3' × T.
-t_vect4 quaternionSegmentBdfCST(const t_vect3& p_T, const t_vect3& p_E2) {
-  const t_vect3 E3 = unitaireRigCST(vectorielRigCST(p_T, p_E2));
-  const t_vect3 E2 = unitaireRigCST(vectorielRigCST(E3, p_T));
-  t_vect4 q;
-  QuaternionDepuisAxes(p_T, E2, E3, kMethodeQuaternionBdfCST, q);
-  return q;
-}
-
-// The quaternion of M(q_n)⁻¹ · M(q): the segment's rotation relative to its first node.
-t_vect4 quaternionRelatifBdfCST(const t_vect4& p_q, const t_vect4& p_qNoeud) {
-  t_mat44 Mq, Mn, MnInv, relative;
-  MatriceDepuisQuaternion44(p_q, Mq);
-  MatriceDepuisQuaternion44(p_qNoeud, Mn);
-  InverserMatrice44(Mn, MnInv);
-  ProduitMatrices44(MnInv, Mq, relative);
-  t_mat33 m33;
-  Matrice33DepuisMatrice44(relative, m33);
-  t_vect4 q;
-  QuaternionDepuisMatrice33(m33, kMethodeQuaternionBdfCST, q);
-  return q;
-}
-
 // In an EF model a segment's rotation is relative to the rotation of its first node.
 t_vect4 rotationSegmentBdfCST(const t_ExportCSTBdf& e, const t_vect4& p_q, const t_element3D* p_premier) {
   t_vect4 qn;
-  if (e.ef() && GetQuaternionPtCST(p_premier, qn)) return quaternionRelatifBdfCST(p_q, qn);
+  if (e.ef() && GetQuaternionPtCST(p_premier, qn)) return QuaternionRelatifNoeudCST(p_q, qn);
   return p_q;
 }
 
@@ -435,7 +411,7 @@ void ajouterPoutreAxeBdfCST(t_ExportCSTBdf& e, const std::string& p_nom, const t
                             const t_PaireBdfCST& p_2, const t_vect3& p_ext, const t_vect3& p_int, t_CST_SCM* p_section) {
   const t_vect3 T = moinsRigCST(p_int, p_ext);
   const float L = norme_3d(T);
-  const t_vect4 q = quaternionSegmentBdfCST(T, unitaireRigCST(e.E2[0]));
+  const t_vect4 q = QuaternionSegmentCST(T, unitaireRigCST(e.E2[0]));
   if (e.ef()) {
     auto pb = std::make_unique<t_CST_PhysicalBeam>();
     pb->source = e.ident;
@@ -762,7 +738,7 @@ t_CST_PhysicalBeam* ajouterPoutresBdfCST(t_ExportCSTBdf& e, const t_ChaineBdfCST
   for (int32_t k = 0; k < nbSegments; ++k) {
     const t_vect3 T = moinsRigCST(e.A[size_t(k + 1)], e.A[size_t(k)]);
     const float L = norme_3d(T);
-    const t_vect4 q = quaternionSegmentBdfCST(unitaireRigCST(T), e.E2[size_t(k)]);
+    const t_vect4 q = QuaternionSegmentCST(unitaireRigCST(T), e.E2[size_t(k)]);
     if (physique != nullptr) {
       if (k == 0) physique->listeNodes.push_back(ch.R[0].pos);
       physique->listeNodes.push_back(ch.R[size_t(k + 1)].pos);

@@ -124,14 +124,7 @@ t_vect4 quaternionSegmentTube(const t_vect3& a, const t_vect3& b, const t_vect3&
   t_vect3 e1 = differencePoutresTube(b, a);
   pv_L = norme_3d(e1);
   normer_3d(e1);
-  t_vect3 e3, e2;
-  produit_vectoriel_3d(e1, p_Y, e3);
-  normer_3d(e3);
-  produit_vectoriel_3d(e3, e1, e2);
-  normer_3d(e2);
-  t_vect4 q;
-  QuaternionDepuisAxes(e1, e2, e3, kMethodeQuaternionPoutres, q);
-  return q;
+  return QuaternionSegmentCST(e1, p_Y);
 }
 
 // The segment's rotation relative to the rotation of its first node: Mn⁻¹ · Mq.

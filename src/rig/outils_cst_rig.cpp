@@ -3,6 +3,7 @@
 #include "rig/outils_cst_rig.h"
 
 #include "foundation/ke_math.h"
+#include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
 #include "rig/repere_mat.h"
@@ -93,4 +94,31 @@ void InterpolerPoint2DParametre(const t_vect2& p_A, const t_vect2& p_B, t_vect2&
                                 float p_t, float p_tA, float p_tB) {
   const float r = (p_t - p_tA) / (p_tB - p_tA);
   for (size_t c = 0; c < 2; ++c) pv_point[c] = p_A[c] + (p_B[c] - p_A[c]) * r;
+}
+
+// The quaternion method of every segment frame of the rig's beams.
+constexpr int32_t kMethodeQuaternionSegmentCST = 6;
+
+t_vect4 QuaternionSegmentCST(const t_vect3& p_T, const t_vect3& p_haut) {
+  t_vect3 E3, E2;
+  produit_vectoriel_3d(p_T, p_haut, E3);
+  normer_3d(E3);
+  produit_vectoriel_3d(E3, p_T, E2);
+  normer_3d(E2);
+  t_vect4 q;
+  QuaternionDepuisAxes(p_T, E2, E3, kMethodeQuaternionSegmentCST, q);
+  return q;
+}
+
+t_vect4 QuaternionRelatifNoeudCST(const t_vect4& p_q, const t_vect4& p_qNoeud) {
+  t_mat44 Mq, Mn, MnInv, relative;
+  MatriceDepuisQuaternion44(p_q, Mq);
+  MatriceDepuisQuaternion44(p_qNoeud, Mn);
+  InverserMatrice44(Mn, MnInv);
+  ProduitMatrices44(MnInv, Mq, relative);
+  t_mat33 m33;
+  Matrice33DepuisMatrice44(relative, m33);
+  t_vect4 q;
+  QuaternionDepuisMatrice33(m33, kMethodeQuaternionSegmentCST, q);
+  return q;
 }

@@ -33,6 +33,13 @@ void MasseEtCentrePolyligne(const t_polygone_3d& p_polyligne,
                             const t_listeSectionProperties* p_proprietes, float p_masseLineique,
                             float& pv_masse, t_vect3& pv_centre);
 
+// The rotation of a segment's frame (T, E2, E3) for the direction p_T, E2 near p_haut:
+// E3 = T × haut and E2 = E3 × T, both made unit.
+t_vect4 QuaternionSegmentCST(const t_vect3& p_T, const t_vect3& p_haut);
+// The rotation of a segment relative to that of its first node: the quaternion of
+// Mn⁻¹ · Mq (EF models).
+t_vect4 QuaternionRelatifNoeudCST(const t_vect4& p_q, const t_vect4& p_qNoeud);
+
 // A + (B − A)·(t − t_A)/(t_B − t_A), coordinate by coordinate; t_A must differ from t_B.
 void InterpolerPoint2DParametre(const t_vect2& p_A, const t_vect2& p_B, t_vect2& pv_point,
                                 float p_t, float p_tA, float p_tB);

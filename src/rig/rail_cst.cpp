@@ -41,7 +41,6 @@ constexpr double kRaideurSectionRail = 10000;
 constexpr double kPenalisationRotationRail = 10000000000.0;
 // A chord closer than this to the z axis takes its up vectors from y.
 constexpr float kAngleAxeZRail = 0.001f;
-constexpr int32_t kMethodeQuaternionRail = 6;
 constexpr int32_t kBlocageRotationTraveler = 3;
 
 const char* const kMessageRefPtRail = "Please contact support [Track-RefPt-Check]";
@@ -53,21 +52,6 @@ struct t_TravelerRailCST {
   bool utilise = false;
   t_CST_PTS* point = nullptr;
 };
-
-// The rotation a segment's frame has relative to the rotation of its first node:
-// the quaternion of Mn⁻¹ · Mq.
-t_vect4 quaternionRelatifNoeudRail(const t_vect4& p_q, const t_vect4& p_qNoeud) {
-  t_mat44 Mq, Mn, MnInv, relative;
-  MatriceDepuisQuaternion44(p_q, Mq);
-  MatriceDepuisQuaternion44(p_qNoeud, Mn);
-  InverserMatrice44(Mn, MnInv);
-  ProduitMatrices44(MnInv, Mq, relative);
-  t_mat33 m33;
-  Matrice33DepuisMatrice44(relative, m33);
-  t_vect4 q;
-  QuaternionDepuisMatrice33(m33, kMethodeQuaternionRail, q);
-  return q;
-}
 
 // Up vector of every point of the line: about z, or about y when the chord runs along z.
 std::vector<t_vect3> vecteursHautRail(const t_polygone_3d& p_L) {
@@ -246,15 +230,11 @@ void ajouterPoutresRail(t_ExportCSTRail& p_e) {
   for (int32_t i = 0; i + 1 < p_e.L.Count(); ++i) {
     const t_vect3 d = moinsRigCST(p_e.L.get_element(i + 1), p_e.L.get_element(i));
     const float lambda = norme_3d(d);
-    const t_vect3 e1 = unitaireRigCST(d);
-    const t_vect3 e3 = unitaireRigCST(vectorielRigCST(e1, U[size_t(i)]));
-    const t_vect3 e2 = unitaireRigCST(vectorielRigCST(e3, e1));
-    t_vect4 q;
-    QuaternionDepuisAxes(e1, e2, e3, kMethodeQuaternionRail, q);
+    t_vect4 q = QuaternionSegmentCST(unitaireRigCST(d), U[size_t(i)]);
     const size_t i2 = size_t(2 * i);
     if (p_e.t == MT_EF) {
       t_vect4 qNoeud;
-      if (GetQuaternionPtCST(p_e.C[i2], qNoeud)) q = quaternionRelatifNoeudRail(q, qNoeud);
+      if (GetQuaternionPtCST(p_e.C[i2], qNoeud)) q = QuaternionRelatifNoeudCST(q, qNoeud);
       t_CST_PhysicalBeam& pb = *p_e.poutrePhysique;
       if (i == 0) pb.listeNodes.push_back(p_e.C[0]);
       pb.listeNodes.push_back(p_e.C[i2 + 2]);
