@@ -7,6 +7,7 @@
 // across), then scaled by the block's distortion, turned half a turn about y and shifted
 // by minus the internal reference point. The anchorage points are element-frame points.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,14 @@
 class t_pCoque;
 class t_courbe;
 class t_courbe_bezier;
+class t_liste_param_ancrage_induit;
+
+// The induced anchorages of a hull's list, in order: a point (mode 0) under its name, or
+// nb points evenly from PtRail1 to PtRail2 named base0, base1 … (base: the name, or
+// p_identificateur when the name is blank). Both hull kinds build theirs from it.
+void PourChaqueAncrageInduitCoque(
+    const t_liste_param_ancrage_induit& p_params, const std::string& p_identificateur,
+    const std::function<void(const std::string&, const t_vect3&)>& p_ajouter);
 
 class t_Coque : public scene_detail::t_elementABloc<t_Coque, t_ElementRig, t_pCoque> {
 public:

@@ -10,6 +10,7 @@
 #include "platform/exceptions.h"
 #include "platform/system_folders.h"
 #include "platform/text_basics.h"
+#include "rig/coque.h"
 #include "rig/coque_adv.h"
 
 namespace {
@@ -81,26 +82,13 @@ void t_CoqueAdv::ConstruireCapot(const t_sectionCoque& p_section, bool p_premier
 void t_CoqueAdv::ConstruireAncrages() {
   const t_pCoqueAdv& b = *f_pCoqueAdv;
   ViderAncragesInduits();
-  auto ajouter = [this, &b](const std::string& p_nom, const t_vect3& p_point) {
-    AjouterMaillageAncrage(p_point, b.diago, {0, 0, 0, 0}, false);
-    Allouer_PointInt(p_point);
-    AjouterAncrageInduit(p_nom, p_point, mat44_identite);
-  };
-  for (const auto& param : b.listeParamsAncragesInduits->Items()) {
-    if (!param) continue;
-    if (param->modeAncrageInduit == 0) {
-      ajouter(param->nom, param->PtRail1);
-      continue;
-    }
-    const std::string base = Trim(param->nom).empty() ? f_identificateur : param->nom;
-    for (int32_t k = 0; k < param->nb; ++k) {
-      const float u = param->nb > 1 ? float(k) / float(param->nb - 1) : 0.0f;
-      t_vect3 point;
-      for (size_t j = 0; j < 3; ++j)
-        point[j] = param->PtRail1[j] + (param->PtRail2[j] - param->PtRail1[j]) * u;
-      ajouter(base + std::to_string(k), point);
-    }
-  }
+  // Unlike the parametric hull, each anchorage is also an internal point.
+  PourChaqueAncrageInduitCoque(*b.listeParamsAncragesInduits, f_identificateur,
+                               [this, &b](const std::string& p_nom, const t_vect3& p_point) {
+                                 AjouterMaillageAncrage(p_point, b.diago, {0, 0, 0, 0}, false);
+                                 Allouer_PointInt(p_point);
+                                 AjouterAncrageInduit(p_nom, p_point, mat44_identite);
+                               });
 }
 
 void t_CoqueAdv::ConstruireMaillage() {

@@ -248,24 +248,30 @@ void t_Coque::ConstruireMaillage() {
   }
 
   ViderAncragesInduits();
-  auto ajouter = [this, &b](const std::string& p_nom, const t_vect3& p_point) {
-    AjouterMaillageAncrage(p_point, b.diago, {0, 0, 0, 0}, false);
-    AjouterAncrageInduit(p_nom, p_point, mat44_identite);
-  };
-  for (const auto& param : b.listeParamsAncragesInduits->Items()) {
+  PourChaqueAncrageInduitCoque(*b.listeParamsAncragesInduits, f_identificateur,
+                               [this, &b](const std::string& p_nom, const t_vect3& p_point) {
+                                 AjouterMaillageAncrage(p_point, b.diago, {0, 0, 0, 0}, false);
+                                 AjouterAncrageInduit(p_nom, p_point, mat44_identite);
+                               });
+  f_maillage_Ok = true;
+}
+
+void PourChaqueAncrageInduitCoque(
+    const t_liste_param_ancrage_induit& p_params, const std::string& p_identificateur,
+    const std::function<void(const std::string&, const t_vect3&)>& p_ajouter) {
+  for (const auto& param : p_params.Items()) {
     if (!param) continue;
     if (param->modeAncrageInduit == 0) {
-      ajouter(param->nom, param->PtRail1);
+      p_ajouter(param->nom, param->PtRail1);
       continue;
     }
-    const std::string base = Trim(param->nom).empty() ? f_identificateur : param->nom;
+    const std::string base = Trim(param->nom).empty() ? p_identificateur : param->nom;
     for (int32_t k = 0; k < param->nb; ++k) {
       const float t = param->nb > 1 ? float(k) / float(param->nb - 1) : 0.0f;
       t_vect3 point;
       for (size_t j = 0; j < 3; ++j)
         point[j] = param->PtRail1[j] + (param->PtRail2[j] - param->PtRail1[j]) * t;
-      ajouter(base + std::to_string(k), point);
+      p_ajouter(base + std::to_string(k), point);
     }
   }
-  f_maillage_Ok = true;
 }
