@@ -38,10 +38,6 @@ public:
   t_vect3 f_PLowerCon{0, 0, 0};
   t_vect3 f_PUpperCon{0, 0, 0};
   float f_Orientation = 0;  // radians about z
-  t_elt3d_complexe* f_ListeObjRigDeforme = nullptr;                  // not owned
-  t_liste_PointsAndQuats* f_ListePointsAndQuatsRigDeforme = nullptr;  // not owned
-  t_mat44 f_MatMiseEnPlaceCSTRigDeforme{};
-  t_modelType f_modelTypeRigDeforme = MT_SINVEL;
   std::unique_ptr<TMemoryStream> f_TextureMemoryStream;
   std::unique_ptr<t_liste_polygone_2d> f_listePolySectionProjete;  // rings as (y, z)
   int32_t f_NbSecGlob = 0;
@@ -92,9 +88,6 @@ public:
   // With a solved rig attached, an anchorage found there takes its solved position.
   t_vect3 AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_ancrage,
                                const t_mat44& p_rotAncrage) override;
-  void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
-                             t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
-                             const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) override;
   // The reference pair, the tube link, the membrane grid of every part with its panel
   // and wing record, and the induced anchorages; false without a structural model.
   bool ExporterCST(const t_ArgsExportCST& p_args);

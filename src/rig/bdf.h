@@ -49,10 +49,6 @@ public:
 
   // ---- Fields, in declaration order
   std::unique_ptr<t_pBdf> f_pBdf;
-  t_elt3d_complexe* f_ListeObjRigDeforme = nullptr;                   // not owned
-  t_liste_PointsAndQuats* f_ListePointsAndQuatsRigDeforme = nullptr;  // not owned
-  t_mat44 f_MatMiseEnPlaceCSTRigDeforme{};
-  t_modelType f_modelTypeRigDeforme = MT_SINVEL;
   std::unique_ptr<t_liste_polygone_3d> f_listePolysGeneratrices3DPourQel_0;
   std::unique_ptr<t_liste_polygone_3d> f_listePolysGeneratrices3DPourQel_1;
   int32_t f_NbSecGlob = 0;
@@ -99,10 +95,6 @@ public:
   // Through a one-element EF model of the spreader's own export.
   void CalculeMasseEtBarycentre(const t_mat44& p_repere, bool p_IncludeMode, t_element3D* p_root,
                                 float& pv_MasseKG, t_vect3& pv_BaryCentre) override;
-  // A solved rig to show; the next build takes the anchorages from it.
-  void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
-                             t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
-                             const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) override;
   // While the spreader is being built it offers no anchorage: an element hanging on it
   // inside that build (a cycle) finds none.
   bool AncragesInduitsMasques() const override { return f_enConstruction; }

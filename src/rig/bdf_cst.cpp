@@ -963,13 +963,3 @@ void t_Bdf::CalculeMasseEtBarycentre(const t_mat44& p_repere, bool p_IncludeMode
   MasseEtBarycentrePoutresPhysiques(modele, GetIdentificateur(), repere, pv_MasseKG, pv_BaryCentre);
 }
 
-void t_Bdf::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
-                                  t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
-                                  const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) {
-  t_ElementRig::setListeObjRigDeforme(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult, p_MatMiseEnPlaceCST,
-                                      p_modelTypeRigDeforme);
-  f_ListeObjRigDeforme = p_ListeObjRigDeforme;
-  f_ListePointsAndQuatsRigDeforme = p_FSIPointsAndQuats_DockTuneResult;
-  f_MatMiseEnPlaceCSTRigDeforme = p_MatMiseEnPlaceCST;
-  f_modelTypeRigDeforme = IntToModelType(p_modelTypeRigDeforme);
-}

@@ -219,14 +219,8 @@ t_AxesConnexionBdf t_Bdf::CalculerPointsAxesConnexion(const t_vect3& p_O, const 
 // the solved model holds it.
 t_vect3 t_Bdf::AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_ancrage,
                                     const t_mat44& p_rotAncrage) {
-  if (f_ListeObjRigDeforme != nullptr && !f_pBdf->f_ExcludedFromTrimmingPreProcess) {
-    t_vect3 position;
-    t_mat44 rotation;
-    if (AjouterAncrageInduitDepuisPtCST(GetIdentificateur(), p_nom, f_modelTypeRigDeforme, f_ListeObjRigDeforme,
-                                        f_ListePointsAndQuatsRigDeforme, p_rotAncrage, f_MatMiseEnPlaceCSTRigDeforme,
-                                        f_positionnementGlobal, f_scene, this, "t_Bdf", position, rotation))
-      return t_ElementRig::AjouterAncrageInduit(p_nom, position, rotation);
-  }
+  if (f_ListeObjRigDeforme != nullptr && !f_pBdf->f_ExcludedFromTrimmingPreProcess)
+    return AjouterAncrageInduitRigDeforme(p_nom, p_ancrage, p_rotAncrage, "t_Bdf");
   return t_ElementRig::AjouterAncrageInduit(p_nom, p_ancrage, p_rotAncrage);
 }
 

@@ -124,18 +124,6 @@ void t_WindSensor::copie(const t_element3D& p_elt) {
 
 t_infosZones t_WindSensor::GetInfosZones() { return {2, 2}; }
 
-void t_WindSensor::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
-                                         t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
-                                         const t_mat44& p_MatMiseEnPlaceCST,
-                                         int32_t p_modelTypeRigDeforme) {
-  t_ElementRig::setListeObjRigDeforme(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult,
-                                      p_MatMiseEnPlaceCST, p_modelTypeRigDeforme);
-  f_ListeObjRigDeforme = p_ListeObjRigDeforme;
-  f_ListePointsAndQuatsRigDeforme = p_FSIPointsAndQuats_DockTuneResult;
-  f_MatMiseEnPlaceCSTRigDeforme = p_MatMiseEnPlaceCST;
-  f_modelTypeRigDeforme = IntToModelType(p_modelTypeRigDeforme);
-}
-
 // ---- Placement
 
 void t_WindSensor::ReInitFromParams(bool p_updateMatiereRecurse) {

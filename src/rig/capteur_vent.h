@@ -8,7 +8,7 @@
 #include <string>
 
 #include "scene/detail/element_a_bloc.h"
-#include "rig/element_rig_references.h"
+#include "rig/element_rig_deforme.h"
 #include "scene/param_block.h"
 #include "scene/structure_hooks.h"
 
@@ -38,18 +38,13 @@ public:
 };
 
 class t_WindSensor
-    : public scene_detail::t_elementABloc<t_WindSensor, t_ElementRigReferences, t_pWindSensor> {
+    : public scene_detail::t_elementABloc<t_WindSensor, t_ElementRigDeforme, t_pWindSensor> {
 public:
   t_WindSensor();
   explicit t_WindSensor(std::unique_ptr<t_pWindSensor> p_pWindSensor);
   ~t_WindSensor() override;
 
   std::unique_ptr<t_pWindSensor> f_pWindSensor;
-  // The deformed rig last handed in; only kept and copied here.
-  t_elt3d_complexe* f_ListeObjRigDeforme = nullptr;                  // not owned
-  t_liste_PointsAndQuats* f_ListePointsAndQuatsRigDeforme = nullptr;  // not owned
-  t_mat44 f_MatMiseEnPlaceCSTRigDeforme{};
-  t_modelType f_modelTypeRigDeforme = MT_SINVEL;
 
   const t_pWindSensor& pWindSensor() const { return *f_pWindSensor; }
   t_pWindSensor& pWindSensor() { return *f_pWindSensor; }
@@ -72,10 +67,6 @@ public:
   t_referencesRig ReferencesRig() override;
   // {2, 2}.
   t_infosZones GetInfosZones() override;
-  void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
-                             t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
-                             const t_mat44& p_MatMiseEnPlaceCST,
-                             int32_t p_modelTypeRigDeforme) override;
   // One row: the identifier, the length and an empty cell.
   void ExportToReport(TStringList& p_stringList, bool p_addHeader) override;
   // The sphere of diameter Longueur about the local origin, poles on y.

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "rig/element_rig_references.h"
+#include "rig/element_rig_deforme.h"
 
-class t_EsparSurPied : public t_ElementRigReferences {
+class t_EsparSurPied : public t_ElementRigDeforme {
 protected:
   struct t_refsPied {
     std::string& ref;         // the element stood on

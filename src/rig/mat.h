@@ -39,10 +39,6 @@ public:
   t_vect3 f_PLowerCon{0, 0, 0};        // bend frame
   t_vect3 f_PUpperCon{0, 0, 0};
   float f_Orientation = 0;             // radians about z, bend frame to element frame
-  t_elt3d_complexe* f_ListeObjRigDeforme = nullptr;                  // not owned
-  t_liste_PointsAndQuats* f_ListePointsAndQuatsRigDeforme = nullptr;  // not owned
-  t_mat44 f_MatMiseEnPlaceCSTRigDeforme{};
-  t_modelType f_modelTypeRigDeforme = MT_SINVEL;
   std::unique_ptr<t_polygone_3d> f_poly3dFaceAvant;
   std::unique_ptr<t_polygone_3d> f_poly3dFaceArriere;
   std::unique_ptr<t_polygone_3d> f_poly3dRefLine;
@@ -94,9 +90,6 @@ public:
   // inside that build (a cycle) finds none.
   bool AncragesInduitsMasques() const override { return f_enConstruction; }
   // A solved rig to show; the next build takes the anchorages from it.
-  void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
-                             t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
-                             const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) override;
   // Through a one-element EF model of the mast's own export.
   void CalculeMasseEtBarycentre(const t_mat44& p_repere, bool p_IncludeMode, t_element3D* p_root,
                                 float& pv_MasseKG, t_vect3& pv_BaryCentre) override;

@@ -15,17 +15,6 @@ constexpr int32_t kVersionFSIMasseMat = 1;
 
 }  // namespace
 
-void t_Mat::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
-                                  t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
-                                  const t_mat44& p_MatMiseEnPlaceCST, int32_t p_modelTypeRigDeforme) {
-  t_ElementRig::setListeObjRigDeforme(p_ListeObjRigDeforme, p_FSIPointsAndQuats_DockTuneResult,
-                                      p_MatMiseEnPlaceCST, p_modelTypeRigDeforme);
-  f_ListeObjRigDeforme = p_ListeObjRigDeforme;
-  f_ListePointsAndQuatsRigDeforme = p_FSIPointsAndQuats_DockTuneResult;
-  f_MatMiseEnPlaceCSTRigDeforme = p_MatMiseEnPlaceCST;
-  f_modelTypeRigDeforme = IntToModelType(p_modelTypeRigDeforme);
-}
-
 bool t_Mat::MontreRigDeforme() {
   return f_ListeObjRigDeforme != nullptr && !GetExcludedFromTrimmingPreProcess();
 }
@@ -33,14 +22,7 @@ bool t_Mat::MontreRigDeforme() {
 t_vect3 t_Mat::AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_ancrage,
                                     const t_mat44& p_rotAncrage) {
   // An excluded mast was not solved: its points in the solved rig, if any, are stale.
-  if (MontreRigDeforme()) {
-    t_vect3 position;
-    t_mat44 rotation;
-    if (AjouterAncrageInduitDepuisPtCST(GetIdentificateur(), p_nom, f_modelTypeRigDeforme, f_ListeObjRigDeforme,
-                                        f_ListePointsAndQuatsRigDeforme, p_rotAncrage, f_MatMiseEnPlaceCSTRigDeforme,
-                                        f_positionnementGlobal, f_scene, this, "t_Mat", position, rotation))
-      return t_ElementRig::AjouterAncrageInduit(p_nom, position, rotation);
-  }
+  if (MontreRigDeforme()) return AjouterAncrageInduitRigDeforme(p_nom, p_ancrage, p_rotAncrage, "t_Mat");
   return t_ElementRig::AjouterAncrageInduit(p_nom, p_ancrage, p_rotAncrage);
 }
 

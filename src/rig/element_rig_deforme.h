@@ -1,0 +1,36 @@
+#pragma once
+// A rig element that can be shown in a solved (deformed) rig: it keeps what the last
+// solve handed in, and its induced anchorages may take their solved places.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/ke_decla.h"
+#include "rig/element_rig_references.h"
+#include "scene/structure_hooks.h"
+
+class t_elt3d_complexe;
+class t_liste_PointsAndQuats;
+
+class t_ElementRigDeforme : public t_ElementRigReferences {
+public:
+  using t_ElementRigReferences::t_ElementRigReferences;
+
+  // The solved rig last handed in; only kept here.
+  t_elt3d_complexe* f_ListeObjRigDeforme = nullptr;                  // not owned
+  t_liste_PointsAndQuats* f_ListePointsAndQuatsRigDeforme = nullptr;  // not owned
+  t_mat44 f_MatMiseEnPlaceCSTRigDeforme{};
+  t_modelType f_modelTypeRigDeforme = MT_SINVEL;
+
+  void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
+                             t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
+                             const t_mat44& p_MatMiseEnPlaceCST,
+                             int32_t p_modelTypeRigDeforme) override;
+
+protected:
+  // The anchorage at its solved position and rotation when the solved rig holds it
+  // (p_nomClasse names the kind in its messages), else where given.
+  t_vect3 AjouterAncrageInduitRigDeforme(const std::string& p_nom, const t_vect3& p_ancrage,
+                                         const t_mat44& p_rotAncrage,
+                                         const std::string& p_nomClasse);
+};
