@@ -40,14 +40,8 @@ CasRecord Cas(std::string p_genre, std::string p_identificateur, std::function<s
   CasRecord c;
   c.genre = std::move(p_genre);
   c.identificateur = std::move(p_identificateur);
-  c.source = [s = std::move(p_source)]() -> std::unique_ptr<t_element3D> { return s(); };
-  c.verifier = [v = std::move(p_verifier)](t_element3D& lu, t_element3D& source) {
-    auto* l = dynamic_cast<TElement*>(&lu);
-    auto* s = dynamic_cast<TElement*>(&source);
-    if (!l || !s) return false;
-    if (v) v(*l, *s);
-    return true;
-  };
+  c.source = kindcases::SourceElement<TElement>(std::move(p_source));
+  c.verifier = kindcases::VerifierElement<TElement>(std::move(p_verifier));
   return c;
 }
 

@@ -18,7 +18,28 @@
 #include "foundation/stream_primitives.h"
 #include "platform/streams.h"
 
+class t_element3D;
+
 namespace kindcases {
+
+// An element row's source and check for a kind TElement: the read element must be of the
+// kind, then p_verifier (may be empty) sees it and the written one.
+template <class TElement>
+std::function<std::unique_ptr<t_element3D>()> SourceElement(std::function<std::unique_ptr<TElement>()> p_source) {
+  return [s = std::move(p_source)]() -> std::unique_ptr<t_element3D> { return s(); };
+}
+
+template <class TElement>
+std::function<bool(t_element3D& lu, t_element3D& source)> VerifierElement(
+    std::function<void(TElement& lu, TElement& source)> p_verifier) {
+  return [v = std::move(p_verifier)](t_element3D& lu, t_element3D& source) {
+    auto* l = dynamic_cast<TElement*>(&lu);
+    auto* s = dynamic_cast<TElement*>(&source);
+    if (!l || !s) return false;
+    if (v) v(*l, *s);
+    return true;
+  };
+}
 
 inline const char* NomLargeur(t_ReelTypeEnum p_largeur) {
   static const char* const noms[] = {"Single", "Double", "Extended"};
