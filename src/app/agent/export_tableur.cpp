@@ -24,18 +24,18 @@ std::string TexteVariableTableur(const t_PriseCotesOD& p_PC, int32_t p_indice) {
 
 void RemplirChampsTableur(t_cellulesPlacement& p_cellules, t_PriseCotesOD& p_PC, const std::string& p_nomExport,
                           const t_configRecord_PersonalInformation* p_personnel) {
-  const t_SailSpec* spec = p_PC.f_SailSpec;
-  if (!spec) return;
-  const t_SailSpecExcelExport* exp = spec->f_ListeExcelExports.FindByName(p_nomExport);
+  const t_SailSpec* sailSpec = p_PC.f_SailSpec;
+  if (!sailSpec) return;
+  const t_SailSpecExcelExport* exp = sailSpec->f_ListeExcelExports.FindByName(p_nomExport);
   if (!exp) return;
   if (p_personnel) {
     p_PC.f_GeneralVar_UserName = p_personnel->AgentName;
     p_PC.f_GeneralVar_UserEmail = p_personnel->AgentEmail;
   }
   for (int32_t i = 0; i < exp->f_VariableNames.Count(); ++i) {
-    if (const t_SailSpecParam* param = spec->f_ListeParams.FindParamByName(exp->f_VariableNames[i]);
+    if (const t_SailSpecParam* param = sailSpec->f_ListeParams.FindParamByName(exp->f_VariableNames[i]);
         param && !Trim(param->f_Condition).empty() &&
-        !EvalConditionSailSpec(param->f_Condition, spec->f_ListeParams, &p_PC.f_SailSpecValues))
+        !EvalConditionSailSpec(param->f_Condition, sailSpec->f_ListeParams, &p_PC.f_SailSpecValues))
       continue;
     const std::string tag = i < exp->f_CellNames.Count() ? Trim(exp->f_CellNames[i]) : std::string();
     if (tag.empty()) continue;

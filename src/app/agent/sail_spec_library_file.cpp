@@ -25,9 +25,9 @@ bool LireFichierBibliothequeSailSpec(const std::string& p_fichier, t_ListeSailSp
     pv_conteneur.SetPosition(0);
     // Every entry the rules name must read: a cut file would give sails without moulds.
     ReadSailSpecContainerHeader(pv_conteneur);
-    for (const t_SailSpec* spec : pv_liste.Items()) {
-      if (!spec) continue;
-      for (const t_SailElemLoadingRule* regle : spec->f_ListeLoadingRules.Items()) {
+    for (const t_SailSpec* sailSpec : pv_liste.Items()) {
+      if (!sailSpec) continue;
+      for (const t_SailElemLoadingRule* regle : sailSpec->f_ListeLoadingRules.Items()) {
         if (!regle) continue;
         for (int32_t i = 0; i < regle->f_Values.Count(); ++i)
           if (!regle->f_Values[i].empty() && !ExtractSailSpecEntryStream(regle->f_Values[i], pv_conteneur))

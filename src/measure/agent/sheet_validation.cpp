@@ -33,8 +33,8 @@ int32_t indicePriseCotes(const t_TrimoraViewerProject& p_projet, const t_PriseCo
   return -1;
 }
 
-bool aUneRegleMoule(const t_SailSpec* p_spec) {
-  return p_spec && FindSailSpecItemByKey(p_spec->f_ListeLoadingRules, kSailElemKindMould);
+bool aUneRegleMoule(const t_SailSpec* p_sailSpec) {
+  return p_sailSpec && FindSailSpecItemByKey(p_sailSpec->f_ListeLoadingRules, kSailElemKindMould);
 }
 
 // The rig's "boat" group: an element of that name of another class is dropped, a missing
@@ -72,14 +72,14 @@ t_VoileSk* ajusterVoileSurCotes(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_Voil
 // the sail definition has no mould or the mould does not read.
 t_VoileSk* voileDepuisBibliotheque(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_VoileSk* p_existante,
                                    const t_validationPriseCotes& p_entrees, const t_hoteValidationPriseCotes& p_hote) {
-  const t_SailSpec* spec = p_PC.f_SailSpec;
+  const t_SailSpec* sailSpec = p_PC.f_SailSpec;
   const t_SailElemLoadingRule* moule =
-      spec ? FindSailSpecItemByKey(spec->f_ListeLoadingRules, kSailElemKindMould) : nullptr;
+      sailSpec ? FindSailSpecItemByKey(sailSpec->f_ListeLoadingRules, kSailElemKindMould) : nullptr;
   if (!moule) return nullptr;
   // The sail from the library's mould, with the sheet's values.
   std::unique_ptr<t_VoileSk> nouvelle;
   ChargerDonneesBibliotheque(p_entrees.bibliotheque,
-                             ResolveSailSpecRuleText(*moule, spec->f_ListeParams, &p_PC.f_SailSpecValues),
+                             ResolveSailSpecRuleText(*moule, sailSpec->f_ListeParams, &p_PC.f_SailSpecValues),
                              Trim(p_PC.f_identificateur), nouvelle, kCleBibliothequeMoule, p_entrees.fichierLattes);
   if (!nouvelle || !nouvelle->skeleton()) return nullptr;
   t_VoileSk* voile = nouvelle.get();
@@ -121,15 +121,15 @@ void placerVoileSurCotes(t_bateau& p_bateau, t_VoileSk& p_voile, t_PriseCotesOD&
   if (const auto* b = dynamic_cast<const t_BoatGenOD*>(&p_PCBateau))
     p_PC.MAJInfoPositionnementGeometry(InfoPositionnementBateau(*b, p_faceAvant, p_faceArriere));
   if (!ajusterVoileSurCotes(p_bateau, p_PC, &p_voile, p_hote)) return;
-  const t_SailSpec* spec = p_PC.f_SailSpec;
-  if (!spec) return;
+  const t_SailSpec* sailSpec = p_PC.f_SailSpec;
+  if (!sailSpec) return;
   const int32_t indice = p_bateau.liste_voiles().getIndiceVoile(&p_voile);
   t_elt_listeVoiles* element = indice >= 0 ? p_bateau.liste_voiles().get_element(indice) : nullptr;
   if (!element || element->VoileSk.get() != &p_voile) return;
   bool appliquee = false;
-  for (const t_SailElemLoadingRule* regle : spec->f_ListeLoadingRules.Items()) {
+  for (const t_SailElemLoadingRule* regle : sailSpec->f_ListeLoadingRules.Items()) {
     if (!regle || regle->f_ElemKind == kSailElemKindMould) continue;
-    const std::string entree = ResolveSailSpecRuleText(*regle, spec->f_ListeParams, &p_PC.f_SailSpecValues);
+    const std::string entree = ResolveSailSpecRuleText(*regle, sailSpec->f_ListeParams, &p_PC.f_SailSpecValues);
     if (entree.empty()) continue;
     // The cutting layout keeps the mould's materials here.
     const int32_t cle = regle->f_ElemKind == kCleBibliothequeCoupe ? kCleBibliothequeCoupeSansPurge : regle->f_ElemKind;
@@ -138,7 +138,7 @@ void placerVoileSurCotes(t_bateau& p_bateau, t_VoileSk& p_voile, t_PriseCotesOD&
       appliquee = true;
   }
   if (appliquee) p_voile.invaliderVSk(/*p_reconstruire=*/false, /*p_ForcerReconstructionPlanLattes=*/true);
-  ApplySailSpecToSailVariables(*spec, p_voile, &p_PC.f_SailSpecValues);
+  ApplySailSpecToSailVariables(*sailSpec, p_voile, &p_PC.f_SailSpecValues);
 }
 
 }  // namespace
