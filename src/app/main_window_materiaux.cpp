@@ -27,9 +27,9 @@
 #include "files/UnitMaterialsMapping.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure_model/UnitPriseCotesBase.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "online/directSMTP_sendmail.h"
 #include "online/mapi_sendmail.h"
-#include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/curseur_attente.h"
 #include "platform/dialogs.h"
 #include "platform/os_files.h"
@@ -40,6 +40,7 @@
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
@@ -109,7 +110,7 @@ void copierMateriauxPatchesInternes(t_arbre_zones& p_zone) {
     int32_t courbe = -1, sousPatch = -1;
     p_zone.IndicesCorrespondantPatchInterneInduit(k, courbe, sousPatch);
     if (courbe < 0) continue;
-    const int32_t support = p_zone.get_indicesPanneauxSupport(courbe, sousPatch);
+    const int32_t support = zone_panneaux::get_indicesPanneauxSupport(p_zone, courbe, sousPatch);
     if (support < 0 || !panneaux || support >= panneaux->Count()) continue;
     patchs->get_InfoPanneau(k)->f_GroupeTissu = panneaux->get_InfoPanneau(support)->f_GroupeTissu;
   }

@@ -13,6 +13,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -86,8 +87,8 @@ class t_sourceVueVoileSk : public t_sourceVueVoile {
     t_plan_de_coupe* plan = f_voile ? f_voile->PlanDeCoupe() : nullptr;
     t_arbre_zones* zone = p_zone ? p_zone : (plan ? plan->arbre_zones() : nullptr);
     if (!zone || p_patch < 0 || p_patch >= zone->NbPatchesInternes()) return contours;
-    for (int32_t j = 0; j < zone->get_NbContourPatchInterne(p_patch); ++j) {
-      const t_polygone_3d& contour = zone->get_contour_patchInterne3D(p_patch, j);
+    for (int32_t j = 0; j < zone_panneaux::get_NbContourPatchInterne(*zone, p_patch); ++j) {
+      const t_polygone_3d& contour = zone_panneaux::get_contour_patchInterne3D(*zone, p_patch, j);
       std::vector<t_point3dVue> points;
       for (int32_t i = 0; i < contour.Count(); ++i) points.push_back(pointVue(contour.get_element(i)));
       contours.push_back(std::move(points));

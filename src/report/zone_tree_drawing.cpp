@@ -6,32 +6,33 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/ke_polygones_3d.h"
-#include "geometry/unit_spline.h"
-#include "foundation/scalar_lists.h"
-#include "platform/text_basics.h"
+#include "editor2d/profils_pinces.h"
 #include "foundation/number_format.h"
+#include "foundation/scalar_lists.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/ke_polygones_3d.h"
+#include "geometry/unit_spline.h"
+#include "platform/text_basics.h"
 #include "report/affichage_info.h"
 #include "report/drawing_labels.h"
 #include "report/report_data.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/seams/couture.h"
-#include "sail/seams/liste_coutures.h"
-#include "sail/zones/ke_contourzones.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
-#include "sail/zones/infos_panneau.h"
-#include "sail/zones/rw_modifContour.h"
-#include "sail/zones/UnitAdditionalPanels.h"
-#include "sail/element/ke_fourreau.h"
+#include "sail/panels/zone_panneaux.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/couture_proprietes.h"
+#include "sail/seams/liste_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
-#include "sail/seams/couture_proprietes.h"
+#include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/zones/infos_panneau.h"
+#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "editor2d/profils_pinces.h"
+#include "sail/zones/rw_modifContour.h"
 
 namespace {
 
@@ -219,11 +220,11 @@ void collecterPincesRapport(t_arbre_zones& p_zone, std::vector<t_couture*>& pv_c
   if (p_zone.ZoneRefendue()) return;
   for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) {
     pv_coutures.push_back(p_zone.get_couture(i));
-    pv_splines.push_back(p_zone.get_SplinePince(i));
+    pv_splines.push_back(zone_panneaux::get_SplinePince(p_zone, i));
   }
   if (!p_zone.couture_fille() || !p_zone.branche_a() || !p_zone.branche_b()) return;
   // The zone seam's spline is computed on the call, which tells whether it is approximate.
-  t_Spline* fille = p_zone.Get_SplinePinceCoutureFille();
+  t_Spline* fille = zone_panneaux::Get_SplinePinceCoutureFille(p_zone);
   if (!p_zone.Get_SplinePinceCoutureFilleIsApprox()) {
     pv_coutures.push_back(p_zone.couture_fille());
     pv_splines.push_back(fille);
@@ -501,11 +502,12 @@ void t_dessinArbreZonesRapport::dessinerPatchesInternes(const t_contexteVueVoile
   for (int32_t i = 0; i < n; ++i) {
     t_couture* patch = p_zone.get_PatchInterne(i);
     if (!patch || (seul >= 0 && i != seul)) continue;
-    const int32_t contours = p_zone.get_NbContourPatchInterne(i);
+    const int32_t contours = zone_panneaux::get_NbContourPatchInterne(p_zone, i);
     if (p_options.patchesInternes)
       for (int32_t j = 0; j < contours; ++j) {
         const int32_t k = p_zone.Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(i, j);
-        const std::vector<t_point3dVue> points = pointsPolygoneArbre(p_zone.get_contour_patchInterne3D(i, j));
+        const std::vector<t_point3dVue> points =
+            pointsPolygoneArbre(zone_panneaux::get_contour_patchInterne3D(p_zone, i, j));
         if (p_options.remplir)
           polygoneArbre(p_contexte, points, couleurGroupeArbre(p_contexte, groupeInfo(p_zone.liste_infosPatchesInternes(), k)));
         else
@@ -517,9 +519,11 @@ void t_dessinArbreZonesRapport::dessinerPatchesInternes(const t_contexteVueVoile
     if (i != seul && !(p_options.contoursPatches && contours == 1)) continue;
     for (int32_t j = 0; j < contours; ++j) {
       const int32_t k = p_zone.Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(i, j);
-      const std::vector<t_point3dVue> contour = pointsPolygoneArbre(p_zone.get_contour_patchInterne3D(i, j));
-      const t_coinsContour coins = CoinsContour(entiersArbre(p_zone.get_indicesPositionCoutureSurPatchInterne(i, j)),
-                                                entiersArbre(p_zone.get_indicesPositionCoutureVirtuelleSurPatchInterne(i, j)));
+      const std::vector<t_point3dVue> contour =
+          pointsPolygoneArbre(zone_panneaux::get_contour_patchInterne3D(p_zone, i, j));
+      const t_coinsContour coins =
+          CoinsContour(entiersArbre(zone_panneaux::get_indicesPositionCoutureSurPatchInterne(p_zone, i, j)),
+                       entiersArbre(zone_panneaux::get_indicesPositionCoutureVirtuelleSurPatchInterne(p_zone, i, j)));
       auto distance = [&contour](int32_t a, int32_t b) {
         if (a < 0 || b < 0 || size_t(a) >= contour.size() || size_t(b) >= contour.size()) return 0.0;
         return distance3d(contour[size_t(a)], contour[size_t(b)]);
@@ -543,9 +547,9 @@ void t_dessinArbreZonesRapport::dessinerPatchesInternes(const t_contexteVueVoile
 
 void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone,
                                                      const t_optionsArbreZones& p_options) {
-  const int32_t type = p_zone.TypeDelimitationPanneau();
+  const int32_t type = zone_panneaux::TypeDelimitationPanneau(p_zone);
   const int32_t nbCoutures = p_zone.NbCoutures();
-  const int32_t nbPanneaux = p_zone.NbPanneaux();
+  const int32_t nbPanneaux = zone_panneaux::NbPanneaux(p_zone);
   const bool surPatchs = p_options.modeFibres && scriptsSurPatchs(p_zone);
   t_contour_zone* contour = p_zone.contour();
   const std::vector<t_point3dVue> outline =
@@ -555,7 +559,7 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
       (!p_options.calquePatches || nbCoutures > 0)) {
     if (p_options.remplir && nbCoutures > 0) {
       for (int32_t i = 0; i < nbPanneaux; ++i)
-        polygoneArbre(p_contexte, pointsPolygoneArbre(p_zone.contourInterne3D(i)),
+        polygoneArbre(p_contexte, pointsPolygoneArbre(zone_panneaux::contourInterne3D(p_zone, i)),
                       couleurGroupeArbre(p_contexte, groupeInfo(p_zone.liste_infosPanneaux(), i)));
     } else if (p_options.remplir) {
       polygoneArbre(p_contexte, outline, couleurGroupeArbre(p_contexte, groupeInfo(p_zone.liste_infosPanneaux(), 0)));
@@ -572,7 +576,8 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
     if (t_couture* c = p_zone.get_couture(i)) coutures.push_back(pointsPolygoneArbre(c->polygone3d()));
   if (p_options.coutures) {
     if (type == 3)
-      for (int32_t i = 0; i < nbPanneaux; ++i) polyligneArbre(p_contexte, pointsPolygoneArbre(p_zone.contourInterne3D(i)));
+      for (int32_t i = 0; i < nbPanneaux; ++i)
+        polyligneArbre(p_contexte, pointsPolygoneArbre(zone_panneaux::contourInterne3D(p_zone, i)));
     else
       for (const auto& c : coutures) polyligneArbre(p_contexte, c);
   }
@@ -611,9 +616,10 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
     return;
   }
   for (int32_t i = 0; i < nbPanneaux; ++i) {
-    const std::vector<t_point3dVue> interne = pointsPolygoneArbre(p_zone.contourInterne3D(i));
-    const t_coinsContour coins = CoinsContour(entiersArbre(p_zone.indicesPositionsCoutureSurContourInterne(i)),
-                                              entiersArbre(p_zone.indicesPositionCoutureVirtuelleSurContourInterne(i)));
+    const std::vector<t_point3dVue> interne = pointsPolygoneArbre(zone_panneaux::contourInterne3D(p_zone, i));
+    const t_coinsContour coins =
+        CoinsContour(entiersArbre(zone_panneaux::indicesPositionsCoutureSurContourInterne(p_zone, i)),
+                     entiersArbre(zone_panneaux::indicesPositionCoutureVirtuelleSurContourInterne(p_zone, i)));
     t_point3dVue ancreNom, ancreMatiere;
     if (!pointEtiquetteArbre(interne, coins, fractionNom, ancreNom) ||
         !pointEtiquetteArbre(interne, coins, fractionMatiere, ancreMatiere))
@@ -977,8 +983,8 @@ void t_dessinArbreZonesRapport::AjouterGroupeEtiquettes(const t_contexteVueVoile
   if (p_patch < 0) {
     if (t_contour_zone* contour = p_zone.contour()) ajouterPointsGroupe(contour->coins(), coins);
   } else {
-    for (int32_t j = 0; j < p_zone.get_NbContourPatchInterne(p_patch); ++j)
-      ajouterPointsGroupe(&p_zone.get_coins_patchInterne3D(p_patch, j), coins);
+    for (int32_t j = 0; j < zone_panneaux::get_NbContourPatchInterne(p_zone, p_patch); ++j)
+      ajouterPointsGroupe(&zone_panneaux::get_coins_patchInterne3D(p_zone, p_patch, j), coins);
   }
   if (coins.empty()) return;
   t_point3dVue A;

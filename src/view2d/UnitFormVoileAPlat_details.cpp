@@ -15,6 +15,8 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "editor2d/profils_pinces.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/number_format.h"
@@ -25,13 +27,12 @@
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "view2d/UnitFormVoileAPlat.h"
-#include "editor2d/profils_pinces.h"
-#include "editor2d/window/graphic_editor32.h"
 
 namespace voile_a_plat_details {
 
@@ -97,7 +98,7 @@ void TFormVoileAPlat::LireValeursPince(t_arbre_zones* p_zone, int32_t p_i, const
   pv_inverse = false;
   pv_Lc = pv_c = pv_d = 0;
   if (p_virtuel) {
-    if (p_zone && p_i >= 0 && p_i < p_zone->NbCoutures()) pv_spline = p_zone->get_SplinePince(p_i);
+    if (p_zone && p_i >= 0 && p_i < p_zone->NbCoutures()) pv_spline = zone_panneaux::get_SplinePince(*p_zone, p_i);
   } else if (p_i >= 0 && size_t(p_i) < p_splines.size()) {
     pv_spline = p_splines[size_t(p_i)];
     t_couture* c = size_t(p_i) < p_coutures.size() ? p_coutures[size_t(p_i)] : nullptr;

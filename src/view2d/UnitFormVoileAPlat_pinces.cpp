@@ -15,6 +15,8 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "editor2d/profils_pinces.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/number_format.h"
@@ -25,6 +27,7 @@
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/shape/ke_elements_shape.h"
@@ -32,8 +35,6 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "view2d/UnitFormVoileAPlat.h"
-#include "editor2d/window/graphic_editor32.h"
-#include "editor2d/profils_pinces.h"
 
 namespace voile_a_plat_pinces {
 
@@ -482,7 +483,7 @@ bool TFormVoileAPlat::ValeursVerticalesVirtuelles(t_VoileSk& p_voile, t_liste_ve
   if (!Z) return false;
   const int32_t n = Z->NbCoutures();
   for (int32_t i = 0; i < n; ++i) {
-    t_Spline* sp = Z->get_SplinePince(i);
+    t_Spline* sp = zone_panneaux::get_SplinePince(*Z, i);
     if (!sp) continue;
     float front = 0, d = 0, c = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
     t_profilsPinces::SortirValeur(*sp, front, d, c, back, entree, sortie, c50, 0);

@@ -21,16 +21,17 @@
 #include "des_compiler/ke_compiDes.h"
 #include "des_compiler/ke_desStream.h"
 #include "foundation/ke_rotations.h"
-#include "platform/text_basics.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
+#include "platform/text_basics.h"
 #include "rig/bateau.h"
-#include "sail_placement/triangulation.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
+#include "sail_placement/triangulation.h"
 #include "scene/camera.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
@@ -238,7 +239,7 @@ void TFormVisuSkeleton::majAvertissementScriptsFibres() {
   if (f_voileSk && f_voileSk->PlanFibres() && FormShowHideStringScripts && f_voileSk->PlanFibres()->arbre_zones()) {
     // The zone, its branches and its layers.
     std::vector<t_ScriptStringSail*> scripts;
-    f_voileSk->PlanFibres()->arbre_zones()->FillList_ScriptStringSailRecurse(scripts, nullptr);
+    zone_fibres::FillList_ScriptStringSailRecurse(*f_voileSk->PlanFibres()->arbre_zones(), scripts, nullptr);
     masque = std::any_of(scripts.begin(), scripts.end(), [](const t_ScriptStringSail* s) {
       return s && !s->f_scriptVisible3D;
     });

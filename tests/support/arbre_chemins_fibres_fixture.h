@@ -20,6 +20,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
 #include "support/couture_comptage.h"
@@ -41,16 +42,16 @@ class EspionPoseChemins {
 public:
   struct Appel {
     t_arbre_zones* zone;
-    t_arbre_zones::t_optionsPoseCheminsReels options;
+    zone_fibres::t_optionsPoseCheminsReels options;
   };
   // With p_reelle the real laying runs; otherwise each fibre call lays p_nbFaux counted
   // polylines with the zone's first script.
   explicit EspionPoseChemins(bool p_reelle = true, int32_t p_nbFaux = 2) : reelle(p_reelle), nbFaux(p_nbFaux) {
     actif() = this;
-    t_arbre_zones::s_poseCheminsReels = &Poser;
+    zone_fibres::s_poseCheminsReels = &Poser;
   }
   ~EspionPoseChemins() {
-    t_arbre_zones::s_poseCheminsReels = nullptr;
+    zone_fibres::s_poseCheminsReels = nullptr;
     actif() = nullptr;
   }
   EspionPoseChemins(const EspionPoseChemins&) = delete;
@@ -72,7 +73,7 @@ private:
     static EspionPoseChemins* e = nullptr;
     return e;
   }
-  static void Poser(t_arbre_zones& z, const t_arbre_zones::t_optionsPoseCheminsReels& o) {
+  static void Poser(t_arbre_zones& z, const zone_fibres::t_optionsPoseCheminsReels& o) {
     EspionPoseChemins& e = *actif();
     e.appels.push_back({&z, o});
     if (!e.reelle && !o.tapes) {
@@ -91,7 +92,7 @@ private:
     }
     // Half laid when it raises, so that the clean-up shows.
     if (&z == e.zoneEnErreur && o.tapes) throw std::runtime_error("laying failed");
-    if (e.reelle) z.PoserCheminsReels(o);
+    if (e.reelle) zone_fibres::PoserCheminsReels(z, o);
   }
 };
 

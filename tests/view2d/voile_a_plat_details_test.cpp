@@ -18,15 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "editor2d/window/graphic_editor32.h"
 #include "foundation/number_format.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/unit_spline.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
-#include "editor2d/window/graphic_editor32.h"
 #include "voile_a_plat_fixture.h"
 
 namespace voile_a_plat_details_test {
@@ -120,7 +121,7 @@ TEST_F(VueDetails, IntermediateTitlesShowPercentLengthAndShareOfTheMidValue) {
   f.CheckBoxDetailsInMM->setChecked(false);
   f.ComboBoxDetailsIntermediateValuesPercentCalculationMethod->setCurrentIndex(1);
   f.DessinerVueDetails();
-  t_Spline* s = Zone()->get_SplinePince(2);
+  t_Spline* s = zone_panneaux::get_SplinePince(*Zone(), 2);
   const double r = s->SplineCreux_a_t(0.5f);
   const int32_t j = Courbe(2);
   ASSERT_GE(j, 0);
@@ -136,7 +137,7 @@ TEST_F(VueDetails, IntermediateTitlesShowPercentLengthAndShareOfTheMidValue) {
   f.ComboBoxDetailsIntermediateValuesPercentCalculationMethod->setCurrentIndex(0);
   f.DessinerVueDetails();
   // The parameters changed: the sail's plans and splines are new.
-  s = Zone()->get_SplinePince(2);
+  s = zone_panneaux::get_SplinePince(*Zone(), 2);
   float fr, d, c, bk, en, so, c50;
   s->SortirValeurPrecise(fr, d, c, bk, en, so, c50);
   const double v3 = s->SplineCreux_a_t(0.5f);
@@ -170,7 +171,7 @@ TEST_F(VueDetails, SumsWithoutAnyUnitChosenStayBlank) {
   // The position sums add the seams' lengths there.
   double somme0 = 0;
   for (int32_t i = 0; i < Zone()->NbCoutures(); ++i) {
-    t_Spline* s = Zone()->get_SplinePince(i);
+    t_Spline* s = zone_panneaux::get_SplinePince(*Zone(), i);
     somme0 += s->SplineCreux_a_t(1.0f / 8) * s->Lc();
   }
   EXPECT_EQ(sommes[0]->Titre.substr(0, sommes[0]->Titre.find(' ')), FormatFixed(somme0 * 1000, 1));

@@ -17,17 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "editor2d/window/graphic_editor32.h"
 #include "foundation/number_format.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/unit_spline.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "editor2d/window/graphic_editor32.h"
 #include "voile_a_plat_fixture.h"
 
 namespace voile_a_plat_pinces_test {
@@ -427,7 +428,7 @@ TEST_F(VuesPinces, TheVerticalViewHasOneBarPerSeamAtItsHeight) {
   EXPECT_EQ(l.element(1)->ListePoints->Count(), 41);
   for (int32_t i = 0; i < n; ++i) {
     const t_GraphicElement& b = *l.element(2 + i);
-    t_Spline* s = z->get_SplinePince(i);
+    t_Spline* s = zone_panneaux::get_SplinePince(*z, i);
     float fr, d, c, bk, en, so, c50;
     s->SortirValeur(fr, d, c, bk, en, so, c50, 0);
     const float h = float(i + 1) / float(n + 1);

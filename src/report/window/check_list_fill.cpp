@@ -27,6 +27,7 @@
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
@@ -136,8 +137,8 @@ void TFormFabricSheet::FillMaterialsTable(t_textesPoids& pv_poids, const t_Liste
     if (t_arbre_zones* fibres = arbreFiche(f_voile->PlanFibres())) {
       // The tree-wide real paths are laid on first read after a change.
       try {
-        const std::vector<t_ScriptStringSail*>& scripts = fibres->RecurseRealStringVizadRefScript();
-        const std::vector<t_polygone_3d*>& polys = fibres->RecurseRealStringVizadPaths();
+        const std::vector<t_ScriptStringSail*>& scripts = zone_fibres::RecurseRealStringVizadRefScript(*fibres);
+        const std::vector<t_polygone_3d*>& polys = zone_fibres::RecurseRealStringVizadPaths(*fibres);
         const std::vector<const t_ScriptStringSail*> references(scripts.begin(), scripts.end());
         const std::vector<const t_polygone_3d*> chemins(polys.begin(), polys.end());
         SommerMasseFibres(*fibres, references, chemins, masseFibres, masseFibresResine);

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
-#include "report/window/UnitFormFabricSheet.h"
 #include "report/drawing_pages.h"
-#include "report_engine/report_engine.h"
 #include "report/report_document.h"
+#include "report/window/UnitFormFabricSheet.h"
+#include "report_engine/report_engine.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rapport_fibres.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
 
 namespace {
@@ -187,8 +188,8 @@ void TFormFabricSheet::FillYarnLayout() {
   float totalFibreResine = 0, totalMasse = 0, totalLongueurFibre = 0, totalLongueurPasses = 0;
   if (arbre) {
     // Copies: the tree's path lists live until its next invalidation only.
-    const std::vector<t_polygone_3d*> chemins = arbre->RecurseRealStringVizadPaths();
-    const std::vector<t_ScriptStringSail*> scripts = arbre->RecurseRealStringVizadRefScript();
+    const std::vector<t_polygone_3d*> chemins = zone_fibres::RecurseRealStringVizadPaths(*arbre);
+    const std::vector<t_ScriptStringSail*> scripts = zone_fibres::RecurseRealStringVizadRefScript(*arbre);
     FillFibreReportRows(logiciel, *arbre, f_lignesGroupesFibres, chemins, scripts, totalFibreResine, totalMasse,
                         totalLongueurFibre, totalLongueurPasses, f_nombreScriptsFibres);
   }

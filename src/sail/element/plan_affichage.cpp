@@ -9,11 +9,12 @@
 
 #include "foundation/Unit_Logger.h"
 #include "foundation/ke_decla.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/liste_elements_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/liste_elements_3d.h"
 
 namespace {
 
@@ -54,11 +55,11 @@ t_elt3d_complexe* t_plan_de_coupe::maillage_panneaux() {
         affichageNoterEtape(this, "MaillagePanneaux");
         auto panneaux = std::make_unique<t_elt3d_complexe>();
         panneaux->SetIdentificateur("MaillagePanneaux");
-        f_arbre_zones->Fill_elt3d_complexe_with_panneaux(*panneaux);
+        zone_panneaux::Fill_elt3d_complexe_with_panneaux(*f_arbre_zones, *panneaux);
         if (f_type == 2 || f_type == 3) affichageLayer(*panneaux, 1);
         auto patches = std::make_unique<t_elt3d_complexe>();
         patches->SetIdentificateur("MaillagePatchesInternes");
-        f_arbre_zones->Fill_elt3d_complexe_with_patchesInternes(*patches);
+        zone_panneaux::Fill_elt3d_complexe_with_patchesInternes(*f_arbre_zones, *patches);
         f_maillage_panneaux = std::move(panneaux);
         f_maillage_patchesInternes = std::move(patches);
       } catch (const std::exception& e) {
@@ -86,11 +87,11 @@ t_elt3d_complexe* t_plan_de_coupe::maillage_panneaux_tri() {
         affichageNoterEtape(this, "MaillagePanneauxTri");
         auto panneaux = std::make_unique<t_elt3d_complexe>();
         panneaux->SetIdentificateur("MaillagePanneauxTri");
-        f_arbre_zones->Fill_elt3d_complexe_with_panneaux_tri(*panneaux);
+        zone_panneaux::Fill_elt3d_complexe_with_panneaux_tri(*f_arbre_zones, *panneaux);
         if (f_type == 2 || f_type == 3) affichageLayer(*panneaux, 1);
         auto patches = std::make_unique<t_elt3d_complexe>();
         patches->SetIdentificateur("MaillagePatchesInternesTri");
-        f_arbre_zones->Fill_elt3d_complexe_with_patchesInternes_tri(*patches);
+        zone_panneaux::Fill_elt3d_complexe_with_patchesInternes_tri(*f_arbre_zones, *patches);
         f_maillage_panneaux_tri = std::move(panneaux);
         f_maillage_patchesInternes_tri = std::move(patches);
       } catch (const std::exception& e) {

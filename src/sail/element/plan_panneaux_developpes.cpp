@@ -14,6 +14,7 @@
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/mizaplat.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -73,8 +74,8 @@ t_liste_ImageBase* t_plan_de_coupe::liste_panneaux_developpes() {
   };
   try {
     auto panneaux = std::make_unique<t_liste_ImageBase>();
-    std::unique_ptr<t_liste_3dAdevelopper> coutures = f_arbre_zones->Get_liste_3dAdevelopperCoutures();
-    t_liste_3dAdevelopper* patchs = f_arbre_zones->Get_liste_3dAdevelopperPatchesInternes();
+    std::unique_ptr<t_liste_3dAdevelopper> coutures = zone_panneaux::Get_liste_3dAdevelopperCoutures(*f_arbre_zones);
+    t_liste_3dAdevelopper* patchs = zone_panneaux::Get_liste_3dAdevelopperPatchesInternes(*f_arbre_zones);
     if (f_type == 0) {
       if (coutures) {
         configurer(*coutures);

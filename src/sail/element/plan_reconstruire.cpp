@@ -6,6 +6,7 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -35,7 +36,7 @@ void t_plan_de_coupe::reconstruire() {
   bool coutureFilleModifiee = false, coutureRedresseeOk = false;
   racine.RebuildZoneRefendueRecurse(false, -1, coutureFilleModifiee, true, coutureRedresseeOk);
   reconstruireNoterEtape(this, "limites");
-  racine.AdjustSeamLimitsRecurse(true, -1, 0.0001f, nullptr);
+  zone_coutures::AdjustSeamLimitsRecurse(racine, true, -1, 0.0001f, nullptr);
   reconstruireNoterEtape(this, "symetrie");
   racine.RebuildZoneSymmetricRecurse(false, nullptr);
 }

@@ -24,8 +24,10 @@
 #include "sail/element/plans_a_plat.h"
 #include "sail/element/plans_a_plat_detail.h"
 #include "sail/flat/image_base.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
@@ -177,14 +179,14 @@ struct t_optionsChaineAvant {
 // panel cannot be developed or the zone has none.
 bool ChainerZoneAvant(t_arbre_zones& p_zone, const t_optionsChaineAvant& p_options, t_coteChaine& pv_cote1,
                       t_coteChaine& pv_cote2) {
-  const int32_t nb = p_zone.NbPanneaux();
+  const int32_t nb = zone_panneaux::NbPanneaux(p_zone);
   if (nb <= 0) return false;
   t_haut_precedent precedent;
   for (int32_t i = 0; i < nb; ++i) {
     const t_polygone_3d* av = nullptr;
     const t_polygone_3d* ap = nullptr;
     p_options.references(i, nb, av, ap);
-    std::unique_ptr<t_ImageBase> P = p_zone.PanneauDeveloppeSelonCoutures(i, true, av, ap);
+    std::unique_ptr<t_ImageBase> P = zone_panneaux::PanneauDeveloppeSelonCoutures(p_zone, i, true, av, ap);
     if (!P || P->Count() == 0) return false;
     t_chaineImageBaseAvant chaine(*P);
     const t_indice_points_coutures& c = chaine.Coutures();
@@ -364,7 +366,7 @@ bool CalculerMiterAvant(const t_contexteAvant& p_ctx, bool p_demiSpi, bool p_mit
   t_arbre_zones* Z2 = plan2->arbre_zones();
   if (!Z2) return false;
   const bool symetrique = p_ctx.sk->Symetrique();
-  if (!symetrique && !p_miterAvecRondBordure) Z2 = Z2->CreateZoneSansRondBordure();
+  if (!symetrique && !p_miterAvecRondBordure) Z2 = zone_coutures::CreateZoneSansRondBordure(*Z2);
   t_contour_zone* contour = Z2->contour();
   if (!contour || !contour->polygone_projete()) return false;
 
@@ -379,7 +381,7 @@ bool CalculerMiterAvant(const t_contexteAvant& p_ctx, bool p_demiSpi, bool p_mit
     if (res.inter_Ok)
       M = std::make_unique<t_couture>(Z2, res, 0.0f, parabolik, DispoContraintesParDefaut(), false, false, false, 0);
   } else {
-    M = Z2->FindVerticalCurveAtMidSail(0.0f, DispoContraintesParDefaut(), p_miterAvecRondBordure);
+    M = zone_coutures::FindVerticalCurveAtMidSail(*Z2, 0.0f, DispoContraintesParDefaut(), p_miterAvecRondBordure);
   }
   if (!M) return false;
   const t_couture* milieu = M.get();
@@ -514,7 +516,7 @@ void ConstruirePlansPinceAvantBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t
   };
   options.pv_R = &R;
   if (!ChainerZoneAvant(*Z, options, F, C)) {
-    echec(Z->NbPanneaux() <= 0 ? "the sail gives no panel" : "a panel could not be developed");
+    echec(zone_panneaux::NbPanneaux(*Z) <= 0 ? "the sail gives no panel" : "a panel could not be developed");
     return;
   }
 

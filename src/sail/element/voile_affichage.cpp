@@ -14,6 +14,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -272,9 +273,9 @@ void t_voileAffRemplissage::remplir() {
   if (v.visu_maillage_contour_aPlat && sk && sk->f_Contour) ajouter(&sk->contour().Maillage_contour_DansLePlan());
   if (v.visu_maillage_coutures && coupe && coupe->arbre_zones()) {
     t_arbre_zones& racine = *coupe->arbre_zones();
-    ajouterDecoupe(racine.TestContoursInternes(racine, /*p_recursivite=*/true, /*p_numPanneau=*/-1,
-                                               /*p_dessinerContoursInternes=*/true,
-                                               /*p_dessinerCoinsInternes=*/false));
+    ajouterDecoupe(zone_panneaux::TestContoursInternes(racine, racine, /*p_recursivite=*/true, /*p_numPanneau=*/-1,
+                                                       /*p_dessinerContoursInternes=*/true,
+                                                       /*p_dessinerCoinsInternes=*/false));
   }
   if (v.visu_maillage_lattes && lattes)
     ajouterType(lattes->maillage_coutures(), kVoileAffTypeLattes, kVoileAffOffsetPatches, nullptr);

@@ -9,6 +9,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
 
 namespace {
@@ -25,7 +26,7 @@ std::vector<t_ScriptStringSail*> t_ShowHideStringScripts::Scripts(t_VoileSk* p_v
   std::vector<t_ScriptStringSail*> scripts;
   t_plan_de_coupe* plan = p_voile ? p_voile->PlanFibres() : nullptr;
   if (t_arbre_zones* racine = plan ? plan->arbre_zones() : nullptr)
-    racine->FillList_ScriptStringSailRecurse(scripts, nullptr);
+    zone_fibres::FillList_ScriptStringSailRecurse(*racine, scripts, nullptr);
   return scripts;
 }
 

@@ -8,6 +8,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
 #include "sail/fibres/ke_fibres_listes.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
 
 namespace {
@@ -41,13 +42,15 @@ void ReconstruireCacheZone(t_arbre_zones& z, bool p_modeRepresentation, bool p_p
   z.f_RealStringVizadPathsValid = false;
   if (z.ListeScriptStringSail() && z.ListeScriptStringSail()->Count() > 0) {
     try {
-      t_arbre_zones::t_optionsPoseCheminsReels o;
+      zone_fibres::t_optionsPoseCheminsReels o;
       o.modeRepresentation = p_modeRepresentation;
       o.pourMiseAPlat2D = p_pourMiseAPlat2D;
       for (bool tapes : {false, true}) {
         o.tapes = tapes;
-        if (t_arbre_zones::s_poseCheminsReels) t_arbre_zones::s_poseCheminsReels(z, o);
-        else z.PoserCheminsReels(o);
+        if (zone_fibres::s_poseCheminsReels)
+          zone_fibres::s_poseCheminsReels(z, o);
+        else
+          zone_fibres::PoserCheminsReels(z, o);
       }
     } catch (...) {
       ViderCacheZone(z);
@@ -87,12 +90,12 @@ void RafraichirCacheArbre(t_arbre_zones& p_zone) {
   else p_zone.f_RecurseRealStringVizadId->Clear();
   CreerOuEffacer(p_zone.f_RecurseRealStringVizadRefScript);
   try {
-    p_zone.Recuperer_poly3d_strings(p_zone.f_RecurseRealStringVizadPaths.get(),
-                                    p_zone.f_RecurseRealStringVizadPathsNormales.get(),
-                                    p_zone.f_RecurseRealStringVizadId.get(),
-                                    p_zone.f_RecurseRealStringVizadRefScript.get(), /*p_listeIdSection=*/nullptr,
-                                    /*p_listeIdPass=*/nullptr, /*p_modeRepresentation=*/false,
-                                    /*p_pourMiseAPlat2D=*/false);
+    zone_fibres::Recuperer_poly3d_strings(p_zone, p_zone.f_RecurseRealStringVizadPaths.get(),
+                                          p_zone.f_RecurseRealStringVizadPathsNormales.get(),
+                                          p_zone.f_RecurseRealStringVizadId.get(),
+                                          p_zone.f_RecurseRealStringVizadRefScript.get(), /*p_listeIdSection=*/nullptr,
+                                          /*p_listeIdPass=*/nullptr, /*p_modeRepresentation=*/false,
+                                          /*p_pourMiseAPlat2D=*/false);
   } catch (...) {
     p_zone.f_RecurseRealStringVizadPaths->clear();
     p_zone.f_RecurseRealStringVizadPathsNormales->clear();
@@ -106,70 +109,70 @@ void RafraichirCacheArbre(t_arbre_zones& p_zone) {
 
 }  // namespace
 
-void t_arbre_zones::PoserCheminsReels(const t_optionsPoseCheminsReels& p_options) {
+void zone_fibres::PoserCheminsReels(t_arbre_zones& p_zone, const t_optionsPoseCheminsReels& p_options) {
   if (!p_options.tapes) {
-    PoserCoutures_StringSail(p_options.modeRepresentation, p_options.maillage, /*p_calculs2d=*/false,
-                             /*p_typePlanSource=*/0, /*p_typePlanDest=*/0, p_options.DoubleMarksForReefEyelets,
-                             p_options.MarkToCross, p_options.UseDifferentMarks, /*p_CrossSize=*/0,
-                             f_RealStringVizadPaths.get(), f_RealStringVizadPathsNormales.get(),
-                             f_RealStringVizadId.get(), f_RealStringVizadRefScript.get(),
-                             f_RealStringSailIdSection.get(), f_RealStringSailIdPass.get(),
-                             p_options.UseAlsoConstructionLineScripts,
-                             /*p_PlotOnlyFiberPassesStartAndEnd=*/false, /*p_flipped=*/false,
-                             p_options.plotPatchesThreadScript);
+    zone_fibres::PoserCoutures_StringSail(
+        p_zone, p_options.modeRepresentation, p_options.maillage, /*p_calculs2d=*/false,
+        /*p_typePlanSource=*/0, /*p_typePlanDest=*/0, p_options.DoubleMarksForReefEyelets, p_options.MarkToCross,
+        p_options.UseDifferentMarks, /*p_CrossSize=*/0, p_zone.f_RealStringVizadPaths.get(),
+        p_zone.f_RealStringVizadPathsNormales.get(), p_zone.f_RealStringVizadId.get(),
+        p_zone.f_RealStringVizadRefScript.get(), p_zone.f_RealStringSailIdSection.get(),
+        p_zone.f_RealStringSailIdPass.get(), p_options.UseAlsoConstructionLineScripts,
+        /*p_PlotOnlyFiberPassesStartAndEnd=*/false, /*p_flipped=*/false, p_options.plotPatchesThreadScript);
   } else {
-    PoserTapes_StringSail(p_options.modeRepresentation, p_options.maillage, /*p_calculs2d=*/false, /*p_type=*/0,
-                          p_options.DoubleMarksForReefEyelets, p_options.MarkToCross, p_options.UseDifferentMarks,
-                          /*p_CrossSize=*/0, f_RealStringVizadPaths.get(), f_RealStringVizadPathsNormales.get(),
-                          f_RealStringVizadId.get(), f_RealStringVizadRefScript.get(),
-                          f_RealStringSailIdSection.get(), f_RealStringSailIdPass.get(),
-                          /*p_plotOnlyPtsReferences=*/false, p_options.pourMiseAPlat2D);
+    zone_fibres::PoserTapes_StringSail(
+        p_zone, p_options.modeRepresentation, p_options.maillage, /*p_calculs2d=*/false, /*p_type=*/0,
+        p_options.DoubleMarksForReefEyelets, p_options.MarkToCross, p_options.UseDifferentMarks,
+        /*p_CrossSize=*/0, p_zone.f_RealStringVizadPaths.get(), p_zone.f_RealStringVizadPathsNormales.get(),
+        p_zone.f_RealStringVizadId.get(), p_zone.f_RealStringVizadRefScript.get(),
+        p_zone.f_RealStringSailIdSection.get(), p_zone.f_RealStringSailIdPass.get(),
+        /*p_plotOnlyPtsReferences=*/false, p_options.pourMiseAPlat2D);
   }
 }
 
-void t_arbre_zones::Recuperer_poly3d_strings(std::vector<t_polygone_3d*>* p_listePoly3dExport,
-                                             std::vector<t_polygone_3d*>* p_listePoly3dNormalesExport,
-                                             TStringList* p_listeLayerIdent,
-                                             std::vector<t_ScriptStringSail*>* p_listeRefScript,
-                                             t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass,
-                                             bool p_modeRepresentation, bool p_pourMiseAPlat2D) {
-  if (!f_RealStringVizadPathsValid || !f_RealStringVizadPaths)
-    ReconstruireCacheZone(*this, p_modeRepresentation, p_pourMiseAPlat2D);
-  AjouterCacheZone(*this, p_listePoly3dExport, p_listePoly3dNormalesExport, p_listeLayerIdent, p_listeRefScript,
+void zone_fibres::Recuperer_poly3d_strings(t_arbre_zones& p_zone, std::vector<t_polygone_3d*>* p_listePoly3dExport,
+                                           std::vector<t_polygone_3d*>* p_listePoly3dNormalesExport,
+                                           TStringList* p_listeLayerIdent,
+                                           std::vector<t_ScriptStringSail*>* p_listeRefScript,
+                                           t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass,
+                                           bool p_modeRepresentation, bool p_pourMiseAPlat2D) {
+  if (!p_zone.f_RealStringVizadPathsValid || !p_zone.f_RealStringVizadPaths)
+    ReconstruireCacheZone(p_zone, p_modeRepresentation, p_pourMiseAPlat2D);
+  AjouterCacheZone(p_zone, p_listePoly3dExport, p_listePoly3dNormalesExport, p_listeLayerIdent, p_listeRefScript,
                    p_listeIdSection, p_listeIdPass);
   auto recuperer = [&](t_arbre_zones& z) {
-    z.Recuperer_poly3d_strings(p_listePoly3dExport, p_listePoly3dNormalesExport, p_listeLayerIdent,
-                               p_listeRefScript, p_listeIdSection, p_listeIdPass, p_modeRepresentation,
-                               p_pourMiseAPlat2D);
+    zone_fibres::Recuperer_poly3d_strings(z, p_listePoly3dExport, p_listePoly3dNormalesExport, p_listeLayerIdent,
+                                          p_listeRefScript, p_listeIdSection, p_listeIdPass, p_modeRepresentation,
+                                          p_pourMiseAPlat2D);
   };
-  if (f_couture_fille && f_branche_a && f_branche_b) {
-    recuperer(*f_branche_a);
-    recuperer(*f_branche_b);
+  if (p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b) {
+    recuperer(*p_zone.f_branche_a);
+    recuperer(*p_zone.f_branche_b);
   }
-  for (int32_t i = 0; f_layers && i < f_layers->Count(); ++i) recuperer(*f_layers->get_element(i));
+  for (int32_t i = 0; p_zone.f_layers && i < p_zone.f_layers->Count(); ++i) recuperer(*p_zone.f_layers->get_element(i));
 }
 
-const std::vector<t_polygone_3d*>& t_arbre_zones::RecurseRealStringVizadPaths() {
-  RafraichirCacheArbre(*this);
-  return *f_RecurseRealStringVizadPaths;
+const std::vector<t_polygone_3d*>& zone_fibres::RecurseRealStringVizadPaths(t_arbre_zones& p_zone) {
+  RafraichirCacheArbre(p_zone);
+  return *p_zone.f_RecurseRealStringVizadPaths;
 }
 
-const std::vector<t_polygone_3d*>& t_arbre_zones::RecurseRealStringVizadPathsNormales() {
-  RafraichirCacheArbre(*this);
-  return *f_RecurseRealStringVizadPathsNormales;
+const std::vector<t_polygone_3d*>& zone_fibres::RecurseRealStringVizadPathsNormales(t_arbre_zones& p_zone) {
+  RafraichirCacheArbre(p_zone);
+  return *p_zone.f_RecurseRealStringVizadPathsNormales;
 }
 
-const std::vector<const void*>& t_arbre_zones::RecurseRealStringVizadPathsProjeteZoneMere() {
-  RafraichirCacheArbre(*this);
-  return *f_RecurseRealStringVizadPathsProjeteZoneMere;
+const std::vector<const void*>& zone_fibres::RecurseRealStringVizadPathsProjeteZoneMere(t_arbre_zones& p_zone) {
+  RafraichirCacheArbre(p_zone);
+  return *p_zone.f_RecurseRealStringVizadPathsProjeteZoneMere;
 }
 
-const TStringList& t_arbre_zones::RecurseRealStringVizadId() {
-  RafraichirCacheArbre(*this);
-  return *f_RecurseRealStringVizadId;
+const TStringList& zone_fibres::RecurseRealStringVizadId(t_arbre_zones& p_zone) {
+  RafraichirCacheArbre(p_zone);
+  return *p_zone.f_RecurseRealStringVizadId;
 }
 
-const std::vector<t_ScriptStringSail*>& t_arbre_zones::RecurseRealStringVizadRefScript() {
-  RafraichirCacheArbre(*this);
-  return *f_RecurseRealStringVizadRefScript;
+const std::vector<t_ScriptStringSail*>& zone_fibres::RecurseRealStringVizadRefScript(t_arbre_zones& p_zone) {
+  RafraichirCacheArbre(p_zone);
+  return *p_zone.f_RecurseRealStringVizadRefScript;
 }

@@ -16,6 +16,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/rw_bezier.h"
 #include "geometry/rw_bezier_constructeurs.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -262,8 +263,8 @@ t_vect2 PointFamilleCoupes(const t_familleCoupesTapes& p_famille, int32_t p_coup
   return dbl::single(a + double(p_b) * (b - a));
 }
 
-void t_arbre_zones::CalculerCourbesCoupeDefinitionDensiteTapes(
-    t_polygone_2d& p_polySupport1, t_polygone_2d& p_polySupport2, float& p_LDev1, float& p_LDev2,
+void zone_fibres::CalculerCourbesCoupeDefinitionDensiteTapes(
+    t_arbre_zones& p_zone, t_polygone_2d& p_polySupport1, t_polygone_2d& p_polySupport2, float& p_LDev1, float& p_LDev2,
     t_liste_polygone_2d& p_listePolyCoupesDefDensite2d, int32_t p_precision_coupe,
     const t_liste_reels& p_scriptTapeDensitiesPos, std::unique_ptr<t_polygone_2d>& p_poly2dCoupeAdim0,
     std::unique_ptr<t_polygone_2d>& p_poly2dCoupeAdim100, float& p_LDevPoly2dCoupeAdim0,
@@ -278,8 +279,8 @@ void t_arbre_zones::CalculerCourbesCoupeDefinitionDensiteTapes(
   // Thresholds and end cuts.
   const float eps = std::max(p_LDev1, p_LDev2) * kFractionCoupeCourte;
   auto C0 = std::make_unique<t_polygone_2d>(), C1 = std::make_unique<t_polygone_2d>();
-  CoupeExtremite(*this, S1, S2, /*p_debut=*/true, n, bezier, *C0);
-  CoupeExtremite(*this, S1, S2, /*p_debut=*/false, n, bezier, *C1);
+  CoupeExtremite(p_zone, S1, S2, /*p_debut=*/true, n, bezier, *C0);
+  CoupeExtremite(p_zone, S1, S2, /*p_debut=*/false, n, bezier, *C1);
   const float l0 = C0->longueur_dev(), l1 = C1->longueur_dev();
 
   // Margins (the third and fourth components belong to no support).

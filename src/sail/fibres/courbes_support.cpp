@@ -17,6 +17,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/passes_fibres.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -259,14 +260,15 @@ void EcarterSupports(t_polygone_2d& A, t_polygone_2d& B, float p_distMin) {
 
 }  // namespace
 
-void t_arbre_zones::RecupereCourbesSupport_StringSail(const t_ScriptStringSail& p_script,
-                                                      t_ListeCourbes& p_liste_courbesSupport,
-                                                      t_liste_Boolean& p_liste_courbesSupport_is_outline,
-                                                      t_liste_vect2& p_liste_milieu_courbesSupport,
-                                                      t_liste_polygone_2d* p_listePolyCourbeSupport) {
+void zone_fibres::RecupereCourbesSupport_StringSail(t_arbre_zones& p_zone, const t_ScriptStringSail& p_script,
+                                                    t_ListeCourbes& p_liste_courbesSupport,
+                                                    t_liste_Boolean& p_liste_courbesSupport_is_outline,
+                                                    t_liste_vect2& p_liste_milieu_courbesSupport,
+                                                    t_liste_polygone_2d* p_listePolyCourbeSupport) {
   // Start A, end A, start B, end B.
-  const t_vect2 refs[4] = {PointReferenceSupport(*this, p_script.f_StartPointA), PointReferenceSupport(*this, p_script.f_EndPointA),
-                           PointReferenceSupport(*this, p_script.f_StartPointB), PointReferenceSupport(*this, p_script.f_EndPointB)};
+  const t_vect2 refs[4] = {
+      PointReferenceSupport(p_zone, p_script.f_StartPointA), PointReferenceSupport(p_zone, p_script.f_EndPointA),
+      PointReferenceSupport(p_zone, p_script.f_StartPointB), PointReferenceSupport(p_zone, p_script.f_EndPointB)};
   const t_liste_RefCurveStringSailScript* refCourbes = p_script.f_liste_RefCurveStringSailScript.get();
   const int32_t nbRef = refCourbes ? refCourbes->Count() : 0;
   if (nbRef == 0) return;
@@ -277,13 +279,13 @@ void t_arbre_zones::RecupereCourbesSupport_StringSail(const t_ScriptStringSail& 
     bool surContour = false;
     if (ref.RefObjectType != 0) {
       bool arriere = false;
-      CopierCourbeForme(*this, ref.RefObjectId, refs, copie, arriere);
-      if (p_script.f_UseShapeCurvesLimitedToZoneOutline) LimitShapeCurvePolyToZoneOutline(copie);
+      CopierCourbeForme(p_zone, ref.RefObjectId, refs, copie, arriere);
+      if (p_script.f_UseShapeCurvesLimitedToZoneOutline) p_zone.LimitShapeCurvePolyToZoneOutline(copie);
     } else {
       surContour = true;
       const t_vect2& A = i == 0 ? refs[0] : refs[1];
       const t_vect2& B = i == 0 ? refs[2] : refs[3];
-      CopierTronconContour(*this, ref.RefObjectId, A, B, copie);
+      CopierTronconContour(p_zone, ref.RefObjectId, A, B, copie);
     }
     ProlongerCopieSupport(copie, ref);
     if (copie.Count() < 2) continue;
@@ -297,9 +299,9 @@ void t_arbre_zones::RecupereCourbesSupport_StringSail(const t_ScriptStringSail& 
   }
 }
 
-void t_arbre_zones::AdjustCourbesSupportTropProchesOuCroises_StringSail(
-    t_ListeCourbes& p_liste_courbesSupport, const t_liste_Boolean& p_liste_courbesSupport_is_outline,
-    float p_distMin, bool p_decalleCourbesSupportOutline) {
+void zone_fibres::AdjustCourbesSupportTropProchesOuCroises_StringSail(
+    t_arbre_zones& p_zone, t_ListeCourbes& p_liste_courbesSupport,
+    const t_liste_Boolean& p_liste_courbesSupport_is_outline, float p_distMin, bool p_decalleCourbesSupportOutline) {
   const int32_t nbCourbes = p_liste_courbesSupport.Count();
   if (nbCourbes == 0) return;
   t_courbe& courbeA = *p_liste_courbesSupport.get_Courbe(0);
@@ -312,7 +314,7 @@ void t_arbre_zones::AdjustCourbesSupportTropProchesOuCroises_StringSail(
   const int32_t nbDrapeaux = p_liste_courbesSupport_is_outline.Count();
   const bool surContour = nbDrapeaux > 0 && (p_liste_courbesSupport_is_outline.GET_valeur(0) ||
                                              p_liste_courbesSupport_is_outline.GET_valeur(nbDrapeaux - 1));
-  if (p_decalleCourbesSupportOutline && surContour) DecalerSupportsHorsContour(*this, A, B);
+  if (p_decalleCourbesSupportOutline && surContour) DecalerSupportsHorsContour(p_zone, A, B);
   if (p_distMin >= 0) EcarterSupports(A, B, p_distMin);
   EcrirePointsSupport(courbeA, A);
   EcrirePointsSupport(courbeB, B);

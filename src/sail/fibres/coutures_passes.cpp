@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "sail/fibres/passes_fibres.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/zones/infos_panneau.h"
@@ -118,10 +119,10 @@ bool CroisementVerticalPasse(const t_polygone_2d& p_poly, float p_x, float& pv_y
 
 // ---- Pass polylines
 
-std::unique_ptr<t_polygone_2d> t_arbre_zones::RechercherCouture_StringSail(t_ListeCourbes& p_liste_courbesSupport,
-                                                                           int32_t p_indiceSection, float p_paramLocal,
-                                                                           bool& p_prolongerDebutEnConservantCourbure,
-                                                                           bool& p_prolongerFinEnConservantCourbure) {
+std::unique_ptr<t_polygone_2d> zone_fibres::RechercherCouture_StringSail(t_ListeCourbes& p_liste_courbesSupport,
+                                                                         int32_t p_indiceSection, float p_paramLocal,
+                                                                         bool& p_prolongerDebutEnConservantCourbure,
+                                                                         bool& p_prolongerFinEnConservantCourbure) {
   p_prolongerDebutEnConservantCourbure = p_prolongerFinEnConservantCourbure = false;
   const int32_t nb = p_liste_courbesSupport.Count();
   if (nb == 0) return std::make_unique<t_polygone_2d>();
@@ -132,7 +133,7 @@ std::unique_ptr<t_polygone_2d> t_arbre_zones::RechercherCouture_StringSail(t_Lis
       p_prolongerFinEnConservantCourbure);
 }
 
-std::unique_ptr<t_polygone_2d> t_arbre_zones::RechercherCoutureMultiDensityCurvesMode_StringSail(
+std::unique_ptr<t_polygone_2d> zone_fibres::RechercherCoutureMultiDensityCurvesMode_StringSail(
     t_ListeCourbes& p_liste_courbesSupport, int32_t p_idCouture, const t_liste_liste_reels& p_listeListePos,
     const t_liste_reels& p_listePosCourbeDensite, bool& p_prolongerDebutEnConservantCourbure,
     bool& p_prolongerFinEnConservantCourbure) {
@@ -187,8 +188,9 @@ std::unique_ptr<t_polygone_2d> t_arbre_zones::RechercherCoutureMultiDensityCurve
 
 // ---- Pass seams
 
-std::unique_ptr<t_couture> t_arbre_zones::CreerCoutureVide(bool p_geod, bool p_AncragePossibleSurContourEtendu,
-                                                           bool p_CreeFromScript) {
+std::unique_ptr<t_couture> zone_fibres::CreerCoutureVide(t_arbre_zones& p_zone, bool p_geod,
+                                                         bool p_AncragePossibleSurContourEtendu,
+                                                         bool p_CreeFromScript) {
   // Placeholder ends; the pass polyline sets the real ones.
   t_res_idpoly extremites;
   extremites.point = {t_vect2{0, 0}, t_vect2{1, 0}};
@@ -197,17 +199,17 @@ std::unique_ptr<t_couture> t_arbre_zones::CreerCoutureVide(bool p_geod, bool p_A
   extremites.inter_Ok = true;
   const t_dispoContraintes dispo = DispoContraintesParDefaut();
   if (p_geod)
-    return std::make_unique<t_couture_Geo>(this, extremites, /*p_recou=*/0, dispo, p_CreeFromScript,
-                                           CouturesHautePrecision(), p_AncragePossibleSurContourEtendu,
+    return std::make_unique<t_couture_Geo>(&p_zone, extremites, /*p_recou=*/0, dispo, p_CreeFromScript,
+                                           p_zone.CouturesHautePrecision(), p_AncragePossibleSurContourEtendu,
                                            /*p_precision_polygone_specifique=*/0);
-  auto couture = std::make_unique<t_couture>(this, extremites, /*p_recou=*/0, spolaire, dispo, p_CreeFromScript,
+  auto couture = std::make_unique<t_couture>(&p_zone, extremites, /*p_recou=*/0, spolaire, dispo, p_CreeFromScript,
                                              /*p_ContourNonFlatZone=*/false, p_AncragePossibleSurContourEtendu,
                                              /*p_precision_polygone_specifique=*/0);
   if (couture->f_courbe) couture->f_courbe->SetCourbeParametree(true);
   return couture;
 }
 
-void t_arbre_zones::InitialiserCoutureAvecListePoints(t_couture& p_couture, const t_polygone_2d& p_liste_points) {
+void zone_fibres::InitialiserCoutureAvecListePoints(t_couture& p_couture, const t_polygone_2d& p_liste_points) {
   const int32_t n = p_liste_points.Count();
   if (n == 0 || !p_couture.f_courbe) return;
   t_courbe& courbe = *p_couture.f_courbe;
@@ -218,15 +220,15 @@ void t_arbre_zones::InitialiserCoutureAvecListePoints(t_couture& p_couture, cons
   for (int32_t i = 1; i <= n - 2; ++i) courbe.InsererPoint(p_liste_points.get_element(i), i);
 }
 
-void t_arbre_zones::AjouterCouturePasse_StringSail(t_ScriptStringSail& p_script, t_polygone_2d& p_poly,
-                                                   t_listeCouturesPasses& l_liste_couture) {
+void zone_fibres::AjouterCouturePasse_StringSail(t_arbre_zones& p_zone, t_ScriptStringSail& p_script,
+                                                 t_polygone_2d& p_poly, t_listeCouturesPasses& l_liste_couture) {
   p_poly.RetirerPointsTropProchesLimites(kFacteurPassePointsProches);
   const bool geodesique = p_script.f_GeodesikFibrePasses;
-  std::unique_ptr<t_couture> couture =
-      CreerCoutureVide(geodesique, /*p_AncragePossibleSurContourEtendu=*/false, /*p_CreeFromScript=*/true);
+  std::unique_ptr<t_couture> couture = zone_fibres::CreerCoutureVide(
+      p_zone, geodesique, /*p_AncragePossibleSurContourEtendu=*/false, /*p_CreeFromScript=*/true);
   couture->f_ScriptSource = t_refScriptSource(&p_script);
   couture->ReassignPropertiesFromStringSailScriptSource(/*p_seulementSiCustomMode=*/false);
-  InitialiserCoutureAvecListePoints(*couture, p_poly);
+  zone_fibres::InitialiserCoutureAvecListePoints(*couture, p_poly);
   if (geodesique) couture->f_NeedCheckAngleExtremiteYarnPassGeo = true;
   else couture->AjusterPointsTropProchesLimites(kFacteurPasseAjustementLimites);
 
@@ -236,9 +238,9 @@ void t_arbre_zones::AjouterCouturePasse_StringSail(t_ScriptStringSail& p_script,
     return;
   }
   t_couture* vue = couture.get();
-  const int32_t indice = ajouter_couture(std::move(couture));
+  const int32_t indice = p_zone.ajouter_couture(std::move(couture));
   l_liste_couture.ajouterVue(vue);
-  t_listeInfoPanneau* infos = liste_infosPanneaux();
+  t_listeInfoPanneau* infos = p_zone.liste_infosPanneaux();
   if (p_script.f_IsScriptSangles && infos && indice >= 0 && indice < infos->Count()) {
     t_infoPanneau& info = *infos->get_InfoPanneau(indice);
     info.f_GroupeTissuFromScript = true;
@@ -247,31 +249,31 @@ void t_arbre_zones::AjouterCouturePasse_StringSail(t_ScriptStringSail& p_script,
   }
 }
 
-void t_arbre_zones::l_reconstruireCouturesFibres(t_listeCouturesPasses& l_liste_couture, bool p_reconstruire,
-                                                 t_liste_Boolean& ll_liste_reconstOk) {
+void zone_fibres::l_reconstruireCouturesFibres(t_arbre_zones& p_zone, t_listeCouturesPasses& l_liste_couture,
+                                               bool p_reconstruire, t_liste_Boolean& ll_liste_reconstOk) {
   const int32_t n = l_liste_couture.Count();
   ll_liste_reconstOk.vider();
   for (int32_t i = 0; i < n; ++i) ll_liste_reconstOk.ajouter(true);
   // One seam after another on this thread, in pass order.
-  f_calculer_polygone3d_couture_en_multithread = false;
+  p_zone.f_calculer_polygone3d_couture_en_multithread = false;
   for (int32_t i = 0; i < n; ++i) {
     t_couture* couture = l_liste_couture.get_element(i);
     if (!couture || !p_reconstruire) continue;
     bool ok = false;
     try {
-      ok = couture->reconstruireCouture(contour());
+      ok = couture->reconstruireCouture(p_zone.contour());
     } catch (const std::exception&) {
       ok = false;
     }
     ll_liste_reconstOk.SET_valeur(i, ok);
   }
-  f_calculer_polygone3d_couture_en_multithread = false;
+  p_zone.f_calculer_polygone3d_couture_en_multithread = false;
   for (int32_t i = 0; i < n; ++i) {
     t_couture* couture = l_liste_couture.get_element(i);
     if (!couture) continue;
     if (!ll_liste_reconstOk.GET_valeur(i)) {
       std::unique_ptr<t_couture> possedee = l_liste_couture.retirer(i);
-      if (l_liste_couture.ModeRepresentation() && !possedee) retirer_couture(couture, /*p_DestroyCouture=*/true);
+      if (l_liste_couture.ModeRepresentation() && !possedee) p_zone.retirer_couture(couture, /*p_DestroyCouture=*/true);
     } else if (!l_liste_couture.ModeRepresentation()) {
       couture->f_precision_polygone_specifique = kPrecisionPassesReelles;
     }

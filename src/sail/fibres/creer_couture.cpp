@@ -10,6 +10,8 @@
 #include "geometry/ke_courbe_spolaire.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
+#include "sail/fibres/zone_fibres.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/zones/ke_contourzones.h"
@@ -29,17 +31,14 @@ void MarquerCourbeCreee(t_courbe& p_courbe, bool p_polyline, bool p_parametree, 
 
 }  // namespace
 
-std::unique_ptr<t_couture> t_arbre_zones::CreerCouture(float p_recou, t_type_courbe p_type_courbe,
-                                                       const t_vect2& p_point, const t_vect2& p_dir,
-                                                       const t_couture* p_coutureReference,
-                                                       bool p_adapteOrientationPourEviterIntersection,
-                                                       bool p_coutureReferenceSymAxis,
-                                                       int32_t p_precision_polygone_specifique,
-                                                       bool p_UseGeodesikAsReference) {
+std::unique_ptr<t_couture> zone_fibres::CreerCouture(
+    t_arbre_zones& p_zone, float p_recou, t_type_courbe p_type_courbe, const t_vect2& p_point, const t_vect2& p_dir,
+    const t_couture* p_coutureReference, bool p_adapteOrientationPourEviterIntersection, bool p_coutureReferenceSymAxis,
+    int32_t p_precision_polygone_specifique, bool p_UseGeodesikAsReference) {
   t_vect2 point = p_point, dir = p_dir;
-  if (p_adapteOrientationPourEviterIntersection && NbCoutures() > 0) {
+  if (p_adapteOrientationPourEviterIntersection && p_zone.NbCoutures() > 0) {
     // Parallel to the last seam, through the middle of the last panel.
-    t_couture* derniere = get_couture(NbCoutures() - 1);
+    t_couture* derniere = p_zone.get_couture(p_zone.NbCoutures() - 1);
     if (derniere) {
       const t_polygone_2d& P = derniere->polygone2d_projection();
       if (P.Count() > 1) {
@@ -47,11 +46,11 @@ std::unique_ptr<t_couture> t_arbre_zones::CreerCouture(float p_recou, t_type_cou
         if (dbl::norm(d) > 0) dir = dbl::single(dbl::unit(d));
       }
     }
-    t_polygone_2d& dernierPanneau = get_contour_interne(NbPanneaux() - 1);
+    t_polygone_2d& dernierPanneau = zone_panneaux::get_contour_interne(p_zone, zone_panneaux::NbPanneaux(p_zone) - 1);
     if (dernierPanneau.Count() > 2) point = dernierPanneau.GetBaryCentre();
   }
 
-  t_contour_zone* contourZone = contour();
+  t_contour_zone* contourZone = p_zone.contour();
   if (!contourZone || !contourZone->polygone_projete()) return nullptr;
   t_res_idpoly res;
   IntersectionDroitePolyOrientee(*contourZone->polygone_projete(), point, dir, res);
@@ -63,7 +62,7 @@ std::unique_ptr<t_couture> t_arbre_zones::CreerCouture(float p_recou, t_type_cou
       copie->f_courbe->SymAxis();
       copie->f_recouADroite = !copie->f_recouADroite;
     }
-    copie->f_parent = this;
+    copie->f_parent = &p_zone;
     copie->SetDispoContraintesSansMAJPosition(DispoContraintesParDefaut());
     copie->set_p1_p2(res.point[0], res.point[1], res.indice[0], res.indice[1]);
     return copie;
@@ -72,8 +71,8 @@ std::unique_ptr<t_couture> t_arbre_zones::CreerCouture(float p_recou, t_type_cou
   const t_dispoContraintes dispo = DispoContraintesParDefaut();
   std::unique_ptr<t_couture> couture;
   if (p_type_courbe == geodesique) {
-    couture = std::make_unique<t_couture_Geo>(this, res, p_recou, dispo, /*p_creeFromScript=*/false,
-                                              CouturesHautePrecision(), /*p_ancrage=*/false,
+    couture = std::make_unique<t_couture_Geo>(&p_zone, res, p_recou, dispo, /*p_creeFromScript=*/false,
+                                              p_zone.CouturesHautePrecision(), /*p_ancrage=*/false,
                                               p_precision_polygone_specifique);
   } else {
     t_type_courbe typeCree = p_type_courbe;
@@ -88,7 +87,7 @@ std::unique_ptr<t_couture> t_arbre_zones::CreerCouture(float p_recou, t_type_cou
       case clampedSpline: typeCree = spolaire; parametree = true; option = 1; break;
       default: break;
     }
-    couture = std::make_unique<t_couture>(this, res, p_recou, typeCree, dispo, /*p_creeFromScript=*/false,
+    couture = std::make_unique<t_couture>(&p_zone, res, p_recou, typeCree, dispo, /*p_creeFromScript=*/false,
                                           /*p_ContourNonFlatZone=*/false, /*p_ancrage=*/false,
                                           p_precision_polygone_specifique);
     if (couture->f_courbe) {

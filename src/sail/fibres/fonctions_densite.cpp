@@ -13,6 +13,7 @@
 #include "geometry/unit_spline.h"
 #include "platform/dialogs.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
 
 namespace {
@@ -69,8 +70,8 @@ bool CroisementVerticalDensitePasses(const t_polygone_2d& p_poly, float p_x, flo
 
 }  // namespace
 
-void t_arbre_zones::RecupereFonctionDensite(const t_liste_vect2& p_densityCurve, int32_t p_NbCourbes,
-                                            t_liste_reels& p_ListePos) {
+void zone_fibres::RecupereFonctionDensite(const t_liste_vect2& p_densityCurve, int32_t p_NbCourbes,
+                                          t_liste_reels& p_ListePos) {
   const int32_t N = p_NbCourbes;
   const int32_t premier = p_ListePos.Count();
   p_ListePos.Ajouter(0);
@@ -103,9 +104,9 @@ void t_arbre_zones::RecupereFonctionDensite(const t_liste_vect2& p_densityCurve,
     for (int32_t i = premier + 1; i < dernier; ++i) p_ListePos.SET_valeur(i, float(p_ListePos.GET_valeur(i) / s));
 }
 
-void t_arbre_zones::RecupereListeFonctionDensite_StringSail(const t_ScriptStringSail& p_script, int32_t p_NbCourbes,
-                                                            t_liste_liste_reels& p_listeListePos,
-                                                            t_liste_reels& p_listePosCourbesDensite) {
+void zone_fibres::RecupereListeFonctionDensite_StringSail(const t_ScriptStringSail& p_script, int32_t p_NbCourbes,
+                                                          t_liste_liste_reels& p_listeListePos,
+                                                          t_liste_reels& p_listePosCourbesDensite) {
   p_listeListePos.vider();
   const t_liste_polygone_2d* courbes = p_script.f_densityCurves.get();
   const t_liste_reels* positions = p_script.f_densityCurvesPos.get();
@@ -121,12 +122,12 @@ void t_arbre_zones::RecupereListeFonctionDensite_StringSail(const t_ScriptString
   }
 }
 
-void t_arbre_zones::RecupereFonctionDensite_StringSail(const t_ScriptStringSail& p_script, int32_t p_NbCourbes,
-                                                       const t_liste_vect2& p_liste_milieu_courbesSupport,
-                                                       t_liste_reels& p_liste_pos_courbes,
-                                                       t_liste_reels& p_liste_ldev_poly_ref_densite,
-                                                       t_liste_indice& p_liste_indices_poles_ref_densite,
-                                                       float& p_ldev_poly_ref_densite) {
+void zone_fibres::RecupereFonctionDensite_StringSail(const t_ScriptStringSail& p_script, int32_t p_NbCourbes,
+                                                     const t_liste_vect2& p_liste_milieu_courbesSupport,
+                                                     t_liste_reels& p_liste_pos_courbes,
+                                                     t_liste_reels& p_liste_ldev_poly_ref_densite,
+                                                     t_liste_indice& p_liste_indices_poles_ref_densite,
+                                                     float& p_ldev_poly_ref_densite) {
   t_polygone_2d echantillons;
   const int32_t nbMilieux = p_liste_milieu_courbesSupport.Count();
   if (nbMilieux > 0) {
@@ -153,11 +154,11 @@ void t_arbre_zones::RecupereFonctionDensite_StringSail(const t_ScriptStringSail&
   RecupereFonctionDensite(densite ? *densite : t_liste_vect2(), p_NbCourbes, p_liste_pos_courbes);
 }
 
-void t_arbre_zones::RechercheSectionEtPositionCourbe_StringSail(float p_paramGeneral,
-                                                                const t_liste_vect2& p_liste_milieu_courbesSupport,
-                                                                const t_liste_reels& p_liste_ldev_poly_ref_densite,
-                                                                const t_liste_indice& p_liste_indices_poles_ref_densite,
-                                                                int32_t& p_indiceSection, float& p_paramLocal) {
+void zone_fibres::RechercheSectionEtPositionCourbe_StringSail(float p_paramGeneral,
+                                                              const t_liste_vect2& p_liste_milieu_courbesSupport,
+                                                              const t_liste_reels& p_liste_ldev_poly_ref_densite,
+                                                              const t_liste_indice& p_liste_indices_poles_ref_densite,
+                                                              int32_t& p_indiceSection, float& p_paramLocal) {
   const t_liste_reels& ldev = p_liste_ldev_poly_ref_densite;
   const t_liste_indice& indices = p_liste_indices_poles_ref_densite;
   // The developed length at midpoint k; 0 where the lists hold none.

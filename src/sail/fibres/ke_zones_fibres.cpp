@@ -9,6 +9,7 @@
 #include "foundation/ke_math_double.h"
 #include "foundation/zu_triangle3d.h"
 #include "geometry/ke_polygones_3d.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -49,13 +50,13 @@ V3 PointContourLePlusProche(const t_polygone_3d& C, const V3& P, double& pv_d) {
 
 }  // namespace
 
-std::unique_ptr<t_polygone_3d> t_arbre_zones::TirerGeodesiqueSurfaceReference(
-    const t_vect3& p_depart, t_triangleSurface* p_triangleDepart, const t_vect3& p_direction, float p_longueur,
-    const t_polygone_3d* p_contour, bool p_trim, float p_pas, t_polygone_3d* pv_normales) {
-  t_surface_trimora* S = SurfaceDeLaZone();
+std::unique_ptr<t_polygone_3d> zone_fibres::TirerGeodesiqueSurfaceReference(
+    t_arbre_zones& p_zone, const t_vect3& p_depart, t_triangleSurface* p_triangleDepart, const t_vect3& p_direction,
+    float p_longueur, const t_polygone_3d* p_contour, bool p_trim, float p_pas, t_polygone_3d* pv_normales) {
+  t_surface_trimora* S = p_zone.SurfaceDeLaZone();
   if (!S) return nullptr;
   std::vector<t_triangleSurface*> tris;
-  const t_vect3 Nz = contour()->Normale_Moyenne();
+  const t_vect3 Nz = p_zone.contour()->Normale_Moyenne();
   std::unique_ptr<t_polygone_3d> G =
       S->TirGeodesic(p_depart, p_direction, p_triangleDepart, 0, 0, 0, 0, Nz, tris, p_longueur);
   if (!G) return nullptr;

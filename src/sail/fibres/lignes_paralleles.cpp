@@ -20,6 +20,7 @@
 #include "geometry/unit_natural_spline_3d.h"
 #include "sail/fibres/densite_station_tape.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -144,25 +145,27 @@ void ArreterAuContourZone(t_polygone_2d& p_ligne, const t_polygone_2d& p_contour
 
 }  // namespace
 
-std::unique_ptr<t_polygone_2d> t_arbre_zones::DecalerCourbeSurSurface(const t_polygone_2d& p_courbe,
-                                                                      bool p_decalageDroit, bool p_voilePlate,
-                                                                      t_polygone_3d* pv_ligne3d, float p_distance) {
+std::unique_ptr<t_polygone_2d> zone_fibres::DecalerCourbeSurSurface(t_arbre_zones& p_zone,
+                                                                    const t_polygone_2d& p_courbe, bool p_decalageDroit,
+                                                                    bool p_voilePlate, t_polygone_3d* pv_ligne3d,
+                                                                    float p_distance) {
   if (p_courbe.Count() < 2) return nullptr;
   const double x = p_distance, ax = std::fabs(x), signe = x < 0 ? -1 : 1;
   const float L = p_courbe.longueur_dev();
-  t_contour_zone* O = contour();
+  t_contour_zone* O = p_zone.contour();
   const V3 Nplan = unit(of(O->PlanRef_Normale()));
-  t_surface_trimora* S = SurfaceDeLaZone();
+  t_surface_trimora* S = p_zone.SurfaceDeLaZone();
   const t_vect3 Nz = O->Normale_Moyenne();
 
   auto surSurface = [&](const t_vect2& p, bool& out, t_triangleSurface*& T) {
     bool surMoule = false;
     t_vect3 normale{};
     t_triangleSurface* dernier = nullptr;
-    return Point_PlanRef_To_Surface(p, out, T, surMoule, normale, /*p_UseNearestTriangleIfNoInterFound=*/false,
-                                    /*p_flatVoileSk=*/p_voilePlate, /*p_forceCalculNonFlatZone=*/false, {},
-                                    /*p_UseRefPlanOriginReplacementPoint=*/false, /*p_ExcludeSurfaceMargin=*/false,
-                                    /*p_modeMultiThread=*/false, dernier);
+    return p_zone.Point_PlanRef_To_Surface(p, out, T, surMoule, normale, /*p_UseNearestTriangleIfNoInterFound=*/false,
+                                           /*p_flatVoileSk=*/p_voilePlate, /*p_forceCalculNonFlatZone=*/false, {},
+                                           /*p_UseRefPlanOriginReplacementPoint=*/false,
+                                           /*p_ExcludeSurfaceMargin=*/false,
+                                           /*p_modeMultiThread=*/false, dernier);
   };
 
   t_polygone_3d points;
@@ -225,17 +228,20 @@ std::unique_ptr<t_polygone_2d> t_arbre_zones::DecalerCourbeSurSurface(const t_po
   return O->Projeter_Poly3d_Sur_PlanRef(ligne3d);
 }
 
-std::unique_ptr<t_polygone_2d> t_arbre_zones::CalculerLigneParallele(
-    const t_polygone_2d& p_courbe, const t_polygone_2d& p_contour, bool p_sansReessai, bool p_ajuster, bool p_voilePlate,
-    bool p_geodesique, t_polygone_3d* pv_ligne3d, bool p_decalageDroit, float p_marge, float p_decalage,
-    const t_polygone_2d* p_polyMarge) {
-  auto ligne = DecalerCourbeSurSurface(p_courbe, p_decalageDroit, p_voilePlate, pv_ligne3d, p_decalage);
+std::unique_ptr<t_polygone_2d> zone_fibres::CalculerLigneParallele(t_arbre_zones& p_zone, const t_polygone_2d& p_courbe,
+                                                                   const t_polygone_2d& p_contour, bool p_sansReessai,
+                                                                   bool p_ajuster, bool p_voilePlate, bool p_geodesique,
+                                                                   t_polygone_3d* pv_ligne3d, bool p_decalageDroit,
+                                                                   float p_marge, float p_decalage,
+                                                                   const t_polygone_2d* p_polyMarge) {
+  auto ligne =
+      zone_fibres::DecalerCourbeSurSurface(p_zone, p_courbe, p_decalageDroit, p_voilePlate, pv_ligne3d, p_decalage);
   if (p_decalageDroit || !ligne) return ligne;
   if (!UnPointDedansParallele(*ligne, p_contour)) {
     // Outside the zone: kept only when its tape, half a width nearer, still reaches in.
     if (p_sansReessai) return nullptr;
     const float demi = p_decalage < 0 ? -p_marge / 2 : p_marge / 2;
-    auto voisine = DecalerCourbeSurSurface(p_courbe, false, p_voilePlate, nullptr, demi);
+    auto voisine = zone_fibres::DecalerCourbeSurSurface(p_zone, p_courbe, false, p_voilePlate, nullptr, demi);
     if (!voisine || !UnPointDedansParallele(*voisine, p_contour)) return nullptr;
     if (p_polyMarge && p_polyMarge->Count() >= 3) {
       // Wholly outside the margin too, limiting would leave no sound line.
@@ -253,18 +259,18 @@ std::unique_ptr<t_polygone_2d> t_arbre_zones::CalculerLigneParallele(
       ligne->vider();
       ligne->ajouter(A);
       ligne->ajouter(B);
-    } else if (t_surface_trimora* S = SurfaceDeLaZone()) {
+    } else if (t_surface_trimora* S = p_zone.SurfaceDeLaZone()) {
       bool outA = true, outB = true, surMoule = false;
-      const t_vect3 A3 = Point_PlanRef_To_Surface(A, outA, surMoule, false, false, false, false);
-      const t_vect3 B3 = Point_PlanRef_To_Surface(B, outB, surMoule, false, false, false, false);
+      const t_vect3 A3 = p_zone.Point_PlanRef_To_Surface(A, outA, surMoule, false, false, false, false);
+      const t_vect3 B3 = p_zone.Point_PlanRef_To_Surface(B, outB, surMoule, false, false, false, false);
       if (!outA && !outB) {
         std::vector<t_triangleSurface*> tris;
         int32_t methode = 0;
         std::string debug;
-        auto G = S->geodesic_M1(A3, B3, *this, tris, kPrecisionGeodesiqueParallele, kIterationsGeodesiqueParallele,
+        auto G = S->geodesic_M1(A3, B3, p_zone, tris, kPrecisionGeodesiqueParallele, kIterationsGeodesiqueParallele,
                                 methode, debug, false, 0, false, false, false);
         if (G && G->Count() >= 2) {
-          ligne = contour()->Projeter_Poly3d_Sur_PlanRef(*G);
+          ligne = p_zone.contour()->Projeter_Poly3d_Sur_PlanRef(*G);
           if (pv_ligne3d) {
             pv_ligne3d->vider();
             for (const t_vect3& p : G->Items()) pv_ligne3d->ajouter(p);
@@ -276,10 +282,11 @@ std::unique_ptr<t_polygone_2d> t_arbre_zones::CalculerLigneParallele(
   return ligne;
 }
 
-void t_arbre_zones::CalculerLignesParalleles(t_liste_polygone_2d& pv_lignes, t_liste_indice* pv_codes,
-                                             const t_polygone_2d* p_courbeSupport, const t_vect3& p_point1,
-                                             const t_vect3& p_point2, bool p_pointsTrouves, bool p_voilePlate,
-                                             const t_ScriptStringSail& p_script, const t_polygone_2d* p_polyMarge) {
+void zone_fibres::CalculerLignesParalleles(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_lignes,
+                                           t_liste_indice* pv_codes, const t_polygone_2d* p_courbeSupport,
+                                           const t_vect3& p_point1, const t_vect3& p_point2, bool p_pointsTrouves,
+                                           bool p_voilePlate, const t_ScriptStringSail& p_script,
+                                           const t_polygone_2d* p_polyMarge) {
   t_parametresLignesParalleles q;
   q.largeur = p_script.f_tapeWidth;
   q.espacement = float(p_script.f_tapeWidth / DensiteMoyennePremiereStationTape(p_script));
@@ -287,16 +294,16 @@ void t_arbre_zones::CalculerLignesParalleles(t_liste_polygone_2d& pv_lignes, t_l
   q.ajusterAuContour = p_script.f_tapeAdjustToZoneOutline;
   q.garderPasses = p_script.f_tapeKeepPasses;
   q.geodesique = p_script.f_GeodesikFibrePasses;
-  CalculerLignesParalleles(pv_lignes, pv_codes, p_courbeSupport, p_point1, p_point2, p_pointsTrouves, p_voilePlate, q,
-                           p_polyMarge);
+  zone_fibres::CalculerLignesParalleles(p_zone, pv_lignes, pv_codes, p_courbeSupport, p_point1, p_point2,
+                                        p_pointsTrouves, p_voilePlate, q, p_polyMarge);
 }
 
-void t_arbre_zones::CalculerLignesParalleles(t_liste_polygone_2d& pv_lignes, t_liste_indice* pv_codes,
-                                             const t_polygone_2d* p_courbeSupport, const t_vect3& p_point1,
-                                             const t_vect3& p_point2, bool p_pointsTrouves, bool p_voilePlate,
-                                             const t_parametresLignesParalleles& p_parametres,
-                                             const t_polygone_2d* p_polyMarge) {
-  t_contour_zone* O = contour();
+void zone_fibres::CalculerLignesParalleles(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_lignes,
+                                           t_liste_indice* pv_codes, const t_polygone_2d* p_courbeSupport,
+                                           const t_vect3& p_point1, const t_vect3& p_point2, bool p_pointsTrouves,
+                                           bool p_voilePlate, const t_parametresLignesParalleles& p_parametres,
+                                           const t_polygone_2d* p_polyMarge) {
+  t_contour_zone* O = p_zone.contour();
   t_polygone_2d base;
   if (p_pointsTrouves) {
     base.ajouter(O->Projeter_Point3d_Sur_PlanRef(p_point1));
@@ -318,9 +325,9 @@ void t_arbre_zones::CalculerLignesParalleles(t_liste_polygone_2d& pv_lignes, t_l
     p_polyMarge = marge.get();
   }
   auto parallele = [&](const t_polygone_2d& p_courbe, float p_x) {
-    return CalculerLigneParallele(p_courbe, contourZone, /*p_sansReessai=*/false, p_parametres.ajusterAuContour,
-                                  p_voilePlate, p_parametres.geodesique, nullptr, /*p_decalageDroit=*/false, w, p_x,
-                                  p_polyMarge);
+    return zone_fibres::CalculerLigneParallele(p_zone, p_courbe, contourZone, /*p_sansReessai=*/false,
+                                               p_parametres.ajusterAuContour, p_voilePlate, p_parametres.geodesique,
+                                               nullptr, /*p_decalageDroit=*/false, w, p_x, p_polyMarge);
   };
 
   const int32_t g = p_parametres.nbLignesMax;

@@ -17,6 +17,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/coupes_densite_tapes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -299,14 +300,13 @@ void TracerPieceLigneTape(const t_familleCoupesTapes& p_famille, const t_pieceTa
   }
 }
 
-void t_arbre_zones::TracerLignesTapesCoupesDensite_StringSail(const t_ScriptStringSail& p_script,
-                                                              t_ListeCourbes& p_liste_courbesSupport,
-                                                              t_liste_polygone_2d& pv_lignes,
-                                                              t_liste_indice& pv_codes) {
+void zone_fibres::TracerLignesTapesCoupesDensite_StringSail(t_arbre_zones& p_zone, const t_ScriptStringSail& p_script,
+                                                            t_ListeCourbes& p_liste_courbesSupport,
+                                                            t_liste_polygone_2d& pv_lignes, t_liste_indice& pv_codes) {
   pv_lignes.vider();
   pv_codes.vider();
   const int32_t nbCourbes = p_liste_courbesSupport.Count();
-  if (nbCourbes < 2 || !contour()) return;
+  if (nbCourbes < 2 || !p_zone.contour()) return;
 
   // Supports and cuts.
   t_familleCoupesTapes F;
@@ -320,10 +320,10 @@ void t_arbre_zones::TracerLignesTapesCoupesDensite_StringSail(const t_ScriptStri
       positions.Ajouter(p_script.f_tapeDensitiesPos->GET_valeur(i));
       F.positions.push_back(p_script.f_tapeDensitiesPos->GET_valeur(i));
     }
-  CalculerCourbesCoupeDefinitionDensiteTapes(F.support1, F.support2, F.ldevSupport1, F.ldevSupport2, F.coupes,
-                                             kPrecisionCoupesTapes, positions, F.adim0, F.adim100, F.ldevAdim0,
-                                             F.ldevAdim100, p_script.f_tapeZoneOutlineMargins, p_script.f_tapeLightSkin,
-                                             p_script.f_tapeLightSkinFactor1, p_script.f_tapeLightSkinFactor2);
+  zone_fibres::CalculerCourbesCoupeDefinitionDensiteTapes(
+      p_zone, F.support1, F.support2, F.ldevSupport1, F.ldevSupport2, F.coupes, kPrecisionCoupesTapes, positions,
+      F.adim0, F.adim100, F.ldevAdim0, F.ldevAdim100, p_script.f_tapeZoneOutlineMargins, p_script.f_tapeLightSkin,
+      p_script.f_tapeLightSkinFactor1, p_script.f_tapeLightSkinFactor2);
   for (int32_t i = 0; i < F.coupes.Count(); ++i) F.ldevCoupes.push_back(F.coupes.get_element(i)->longueur_dev());
   const int32_t N = int32_t(F.positions.size());
   // Fewer than two stations have nothing to draw between.
@@ -336,13 +336,13 @@ void t_arbre_zones::TracerLignesTapesCoupesDensite_StringSail(const t_ScriptStri
     st.s = F.positions[size_t(t)];
     LireDensitesLignesTapes(p_script, t, st);
     const t_polygone_2d& C = *F.coupes.get_element(t);
-    for (int32_t i = 0; i < C.Count(); ++i) st.K.ajouter(SurSurfaceLignesTapes(*this, C.get_element(i)));
+    for (int32_t i = 0; i < C.Count(); ++i) st.K.ajouter(SurSurfaceLignesTapes(p_zone, C.get_element(i)));
     st.Lambda = st.K.longueur_dev();
     st.lambda = F.ldevCoupes[size_t(t)];
     if (st.Lambda < 2 * p_script.f_tapeWidth)
       CroisementsCoupeCourteLignesTapes(st);
     else if (st.moyenne >= 0)
-      MarcherCoupeLignesTapes(*this, F, p_script, t, st);
+      MarcherCoupeLignesTapes(p_zone, F, p_script, t, st);
   }
 
   // End stations of negative mean repeat their neighbour's crossings.
@@ -358,7 +358,7 @@ void t_arbre_zones::TracerLignesTapesCoupesDensite_StringSail(const t_ScriptStri
     st.q.clear();
     for (float x : st.positions)
       st.q.push_back(
-          st.lambda > kLongueurParametreLignesTapes ? ParametreCoupePlan(*this, C, st.lambda, st.K, st.Lambda, x) : x);
+          st.lambda > kLongueurParametreLignesTapes ? ParametreCoupePlan(p_zone, C, st.lambda, st.K, st.Lambda, x) : x);
   }
 
   const float w = p_script.f_tapeWidth, v = p_script.f_tapeOverlap;

@@ -21,6 +21,7 @@
 #include "sail/fibres/fibre_mix.h"
 #include "sail/fibres/outils_dpi.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -309,15 +310,15 @@ bool ajouterLignesScript(t_arbre_zones& p_zone, const t_ScriptStringSail& p_scri
   t_ListeCourbes courbes;
   t_liste_Boolean surContour;
   t_liste_vect2 milieux;
-  p_zone.RecupereCourbesSupport_StringSail(p_script, courbes, surContour, milieux, nullptr);
+  zone_fibres::RecupereCourbesSupport_StringSail(p_zone, p_script, courbes, surContour, milieux, nullptr);
   if (courbes.Count() < 2) return false;
-  p_zone.AdjustCourbesSupportTropProchesOuCroises_StringSail(courbes, surContour, p_script.f_MinimumWidth,
-                                                             /*p_decalleCourbesSupportOutline=*/p_modeTape);
+  zone_fibres::AdjustCourbesSupportTropProchesOuCroises_StringSail(p_zone, courbes, surContour, p_script.f_MinimumWidth,
+                                                                   /*p_decalleCourbesSupportOutline=*/p_modeTape);
   t_polygone_3d nouvelles[3];
   for (int32_t k = 0; k <= 10; ++k) {
     bool prolongerDebut = false, prolongerFin = false;
     std::unique_ptr<t_polygone_2d> passe =
-        p_zone.RechercherCouture_StringSail(courbes, 0, float(k) / 10, prolongerDebut, prolongerFin);
+        zone_fibres::RechercherCouture_StringSail(courbes, 0, float(k) / 10, prolongerDebut, prolongerFin);
     if (!passe) continue;
     t_polygone_3d passe3d;
     versSurface(p_zone, *passe, passe3d);
@@ -360,7 +361,7 @@ t_resultatTroisLignes compterTroisLignes(t_VoileSk* p_voile, t_toolDPICounter& p
 
   std::vector<t_ScriptStringSail*> tous;
   std::vector<t_arbre_zones*> zones;
-  racine->FillList_ScriptStringSailRecurse(tous, &zones);
+  zone_fibres::FillList_ScriptStringSailRecurse(*racine, tous, &zones);
   std::vector<t_ScriptStringSail*> choisis;
   t_arbre_zones* zone = nullptr;
   for (size_t i = 0; i < tous.size() && i < zones.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/famille_rayons.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
 
 using namespace famillerayons;
@@ -19,21 +20,21 @@ constexpr double kFractionInterieurJellyfish = 1.0 / 40;
 
 }  // namespace
 
-void t_arbre_zones::CalculerPassesJellyfish(t_liste_polygone_2d& pv_passes, const t_polygone_2d* p_courbeGuide,
-                                            const t_vect3& p_pointA, const t_vect3& p_pointB, bool p_pointsTrouves,
-                                            int32_t p_nbPasses, const t_ScriptStringSail& p_script) {
+void zone_fibres::CalculerPassesJellyfish(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_passes,
+                                          const t_polygone_2d* p_courbeGuide, const t_vect3& p_pointA,
+                                          const t_vect3& p_pointB, bool p_pointsTrouves, int32_t p_nbPasses,
+                                          const t_ScriptStringSail& p_script) {
   t_vect3 P{}, T{};
   if (p_pointsTrouves) {
     P = p_pointA;
     T = single(dbl::unit(dbl::of(p_pointB) - dbl::of(p_pointA)));
   } else {
     double longueur = 0;
-    if (!p_courbeGuide ||
-        !PointSurCourbeGuide(*this, *p_courbeGuide, p_script.f_JellyfishAttachToPos, /*p_relatif=*/false, P, T,
-                             longueur))
+    if (!p_courbeGuide || !PointSurCourbeGuide(p_zone, *p_courbeGuide, p_script.f_JellyfishAttachToPos,
+                                               /*p_relatif=*/false, P, T, longueur))
       return;
   }
-  const t_repereRayons repere = RepereRayons(*this, P, T);
+  const t_repereRayons repere = RepereRayons(p_zone, P, T);
 
   t_formeRayons forme;
   forme.R1 = double(p_script.f_JellyfishDiameter) / 2;
@@ -46,7 +47,7 @@ void t_arbre_zones::CalculerPassesJellyfish(t_liste_polygone_2d& pv_passes, cons
   double angleIni = p_script.f_JellyfishAngleIni, angleFin = p_script.f_JellyfishAngleFin;
   if (p_script.f_JellyfishAutoAlignOnSailOutline) {
     double dIni = 0, dFin = 0;
-    AnglesAlignementContour(*this, repere, forme.R2, dIni, dFin);
+    AnglesAlignementContour(p_zone, repere, forme.R2, dIni, dFin);
     angleIni += dIni;
     angleFin += dFin;
   }
@@ -57,6 +58,6 @@ void t_arbre_zones::CalculerPassesJellyfish(t_liste_polygone_2d& pv_passes, cons
   const double interieurEventail = double(p_script.f_JellyfishDiameter) * kFractionInterieurJellyfish;
   for (const double angle : famille.Angles()) {
     const double interieur = famille.Etoile() ? famille.Rayon(angle + dbl::pi) : interieurEventail;
-    PoserRayon(*this, repere, angle, interieur, famille.Rayon(angle), pv_passes);
+    PoserRayon(p_zone, repere, angle, interieur, famille.Rayon(angle), pv_passes);
   }
 }

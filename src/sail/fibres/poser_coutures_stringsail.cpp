@@ -26,6 +26,8 @@
 #include "sail/fibres/passes_fibres.h"
 #include "sail/fibres/poser_tapes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_marquage.h"
 #include "sail/zones/ke_contourzones.h"
@@ -194,15 +196,15 @@ void PoserPassesOrdinaires(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, 
     bool prolongerDebut = false, prolongerFin = false;
     std::unique_ptr<t_polygone_2d> passe;
     if (p_positions.multi) {
-      passe = p_zone.RechercherCoutureMultiDensityCurvesMode_StringSail(
+      passe = zone_fibres::RechercherCoutureMultiDensityCurvesMode_StringSail(
           p_courbes, k, p_positions.listes, p_positions.posCourbesDensite, prolongerDebut, prolongerFin);
     } else if (k < p_positions.pos.Count()) {
       const float g = p_positions.pos.GET_valeur(k) * p_positions.ldevTotale;
       int32_t section = 0;
       float t = 0;
-      t_arbre_zones::RechercheSectionEtPositionCourbe_StringSail(g, p_milieux, p_positions.ldev,
-                                                                 p_positions.indicesPoles, section, t);
-      passe = p_zone.RechercherCouture_StringSail(p_courbes, section, t, prolongerDebut, prolongerFin);
+      zone_fibres::RechercheSectionEtPositionCourbe_StringSail(g, p_milieux, p_positions.ldev, p_positions.indicesPoles,
+                                                               section, t);
+      passe = zone_fibres::RechercherCouture_StringSail(p_courbes, section, t, prolongerDebut, prolongerFin);
     }
     if (!passe) {
       pv_passes.ajouterVide();
@@ -218,7 +220,8 @@ void PoserPassesOrdinaires(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, 
     passe->retirerPointesPolyOuvert(kAnglePointesPasse);
     if (sangles) ReduirePasseAuxExtremites(*passe);
     if (PasseEffondree(*passe)) pv_passes.ajouterVide();
-    else p_zone.AjouterCouturePasse_StringSail(p_script, *passe, pv_passes);
+    else
+      zone_fibres::AjouterCouturePasse_StringSail(p_zone, p_script, *passe, pv_passes);
   }
 }
 
@@ -285,18 +288,19 @@ void PoserPassesJellyfish(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, i
                           t_listeCouturesPasses& pv_passes) {
   const t_attacheJellyfish attache = ChercherAttacheJellyfish(p_zone, p_script, p_numeroScript, p_voile);
   t_liste_polygone_2d rayons;
-  p_zone.CalculerPassesJellyfish(rayons, &p_guide.Polygone2d(), attache.A, attache.B, attache.trouve, p_nbPasses,
-                                 p_script);
+  zone_fibres::CalculerPassesJellyfish(p_zone, rayons, &p_guide.Polygone2d(), attache.A, attache.B, attache.trouve,
+                                       p_nbPasses, p_script);
   p_script.f_NbPassesReel = rayons.Count();
   p_script.f_NbPassesRepresentation = rayons.Count();
-  for (int32_t i = 0; i < rayons.Count(); ++i) p_zone.AjouterCouturePasse_StringSail(p_script, *rayons.get_element(i), pv_passes);
+  for (int32_t i = 0; i < rayons.Count(); ++i)
+    zone_fibres::AjouterCouturePasse_StringSail(p_zone, p_script, *rayons.get_element(i), pv_passes);
 }
 
 // The parallel family along the guide curve, spaced by the head and its fibre spacing;
 // the script's counts become the number of lines.
 void PoserPassesScrim(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, t_courbe& p_guide, int32_t p_nbLignes,
                       t_listeCouturesPasses& pv_passes) {
-  t_arbre_zones::t_parametresLignesParalleles q;
+  zone_fibres::t_parametresLignesParalleles q;
   q.largeur = p_script.GetHeadWidth();
   q.espacement = q.largeur + p_script.GetAverageSpaceBetweenFiberOnHead();
   q.nbLignesMax = p_script.f_ScrimMode >= 1 ? p_nbLignes : -1;
@@ -307,11 +311,12 @@ void PoserPassesScrim(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, t_cou
   t_liste_polygone_2d lignes;
   // Lines that do not move apart would repeat the base line up to the family's cap.
   if (q.espacement > kEspacementScrimMini)
-    p_zone.CalculerLignesParalleles(lignes, nullptr, &p_guide.Polygone2d(), {}, {}, /*p_pointsTrouves=*/false,
-                                    voilePlate, q, /*p_polyMarge=*/nullptr);
+    zone_fibres::CalculerLignesParalleles(p_zone, lignes, nullptr, &p_guide.Polygone2d(), {}, {},
+                                          /*p_pointsTrouves=*/false, voilePlate, q, /*p_polyMarge=*/nullptr);
   p_script.f_NbPassesReel = lignes.Count();
   p_script.f_NbPassesRepresentation = lignes.Count();
-  for (int32_t i = 0; i < lignes.Count(); ++i) p_zone.AjouterCouturePasse_StringSail(p_script, *lignes.get_element(i), pv_passes);
+  for (int32_t i = 0; i < lignes.Count(); ++i)
+    zone_fibres::AjouterCouturePasse_StringSail(p_zone, p_script, *lignes.get_element(i), pv_passes);
 }
 
 // Pass count, support curves, positions and the mode's passes of one script.
@@ -328,10 +333,10 @@ void PoserPassesScriptFibres(t_arbre_zones& p_zone, t_ScriptStringSail& p_script
   t_ListeCourbes courbes;
   t_liste_Boolean surContour;
   t_liste_vect2 milieux;
-  p_zone.RecupereCourbesSupport_StringSail(p_script, courbes, surContour, milieux, nullptr);
+  zone_fibres::RecupereCourbesSupport_StringSail(p_zone, p_script, courbes, surContour, milieux, nullptr);
   if (courbes.Count() == 0) return;
-  p_zone.AdjustCourbesSupportTropProchesOuCroises_StringSail(courbes, surContour, p_script.f_MinimumWidth,
-                                                             /*p_decalleCourbesSupportOutline=*/false);
+  zone_fibres::AdjustCourbesSupportTropProchesOuCroises_StringSail(p_zone, courbes, surContour, p_script.f_MinimumWidth,
+                                                                   /*p_decalleCourbesSupportOutline=*/false);
 
   if (!p_script.f_Scrim) {
     if (!p_script.f_IncludePathAtBeginningOfGroup) ++N;
@@ -341,10 +346,10 @@ void PoserPassesScriptFibres(t_arbre_zones& p_zone, t_ScriptStringSail& p_script
   t_positionsPasses positions;
   positions.multi = p_script.f_MultiDensityCurvesMode;
   if (positions.multi)
-    p_zone.RecupereListeFonctionDensite_StringSail(p_script, N, positions.listes, positions.posCourbesDensite);
+    zone_fibres::RecupereListeFonctionDensite_StringSail(p_script, N, positions.listes, positions.posCourbesDensite);
   else
-    p_zone.RecupereFonctionDensite_StringSail(p_script, N, milieux, positions.pos, positions.ldev,
-                                              positions.indicesPoles, positions.ldevTotale);
+    zone_fibres::RecupereFonctionDensite_StringSail(p_script, N, milieux, positions.pos, positions.ldev,
+                                                    positions.indicesPoles, positions.ldevTotale);
 
   // With a single pass there is no gap to divide: the small offset is then taken whole.
   const float f = p_script.f_OffsetPathOnSailOutline ? kDecalageContourPasseOffset
@@ -459,9 +464,10 @@ void PoserSanglesSurCoutures(t_arbre_zones& p_zone, t_ScriptStringSail& p_script
   t_polygone_2d& contour = *C.polygone_projete();
 
   const t_vect3 centre = C.Coord3D_PointProjete(contour.GetBaryCentre());
-  const std::string ident = racine->Get_Ident_Zone(racine->contour()->Projeter_Point3d_Sur_PlanRef(centre),
-                                                   /*p_selectFinalChildZone=*/true,
-                                                   /*p_startFromTopIfNotFound=*/true, nullptr, nullptr);
+  const std::string ident =
+      zone_panneaux::Get_Ident_Zone(*racine, racine->contour()->Projeter_Point3d_Sur_PlanRef(centre),
+                                    /*p_selectFinalChildZone=*/true,
+                                    /*p_startFromTopIfNotFound=*/true, nullptr, nullptr);
   t_arbre_zones* trouvee = nullptr;
   if (ident.empty() || !racine->rechercher_arbre_par_identificateurZone(ident, trouvee) || !trouvee) return;
   std::vector<t_couture*> coutures;
@@ -492,34 +498,36 @@ void PoserSanglesSurCoutures(t_arbre_zones& p_zone, t_ScriptStringSail& p_script
     s->retirerPointesPolyOuvert(kAnglePointesPasse);
     ReduirePasseAuxExtremites(*s);
     if (PasseEffondree(*s)) pv_passes.ajouterVide();
-    else p_zone.AjouterCouturePasse_StringSail(p_script, *s, pv_passes);
+    else
+      zone_fibres::AjouterCouturePasse_StringSail(p_zone, p_script, *s, pv_passes);
   }
 }
 
 }  // namespace
 
-void t_arbre_zones::PoserCoutures_StringSail(
-    bool p_modeRepresentation, t_liste_3dAdevelopper* p_liste_maillage, bool p_calculs2d, int32_t p_typePlanSource,
-    int32_t p_typePlanDest, bool p_DoubleMarksForReefEyelets, bool p_MarkToCross, bool p_UseDifferentMarks,
-    float p_CrossSize, t_liste_polygone_3d* p_listePoly3dExport, t_liste_polygone_3d* p_listePoly3dNormalesExport,
-    TStringList* p_listeLayerIdent, std::vector<t_ScriptStringSail*>* p_listeRefScript,
-    t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass, bool p_UseAlsoConstructionLineScripts, bool p_PlotOnlyFiberPassesStartAndEnd,
-    bool p_flipped, int32_t p_plotPatchesThreadScript) {
-  if (f_liste_tape) f_liste_tape->vider();
-  if (!f_ListeScriptStringSail) return;
+void zone_fibres::PoserCoutures_StringSail(
+    t_arbre_zones& p_zone, bool p_modeRepresentation, t_liste_3dAdevelopper* p_liste_maillage, bool p_calculs2d,
+    int32_t p_typePlanSource, int32_t p_typePlanDest, bool p_DoubleMarksForReefEyelets, bool p_MarkToCross,
+    bool p_UseDifferentMarks, float p_CrossSize, t_liste_polygone_3d* p_listePoly3dExport,
+    t_liste_polygone_3d* p_listePoly3dNormalesExport, TStringList* p_listeLayerIdent,
+    std::vector<t_ScriptStringSail*>* p_listeRefScript, t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass,
+    bool p_UseAlsoConstructionLineScripts, bool p_PlotOnlyFiberPassesStartAndEnd, bool p_flipped,
+    int32_t p_plotPatchesThreadScript) {
+  if (p_zone.f_liste_tape) p_zone.f_liste_tape->vider();
+  if (!p_zone.f_ListeScriptStringSail) return;
   const t_exportsPassesFibres exports{p_listePoly3dExport, p_listePoly3dNormalesExport, p_listeLayerIdent,
                                       p_listeRefScript,    p_listeIdSection,            p_listeIdPass};
-  t_VoileSk* voile = f_parent ? f_parent->parent() : nullptr;
+  t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
 
-  for (int32_t i = 0; i < f_ListeScriptStringSail->Count(); ++i) {
-    t_ScriptStringSail* script = f_ListeScriptStringSail->get_ScriptStringSail(i);
+  for (int32_t i = 0; i < p_zone.f_ListeScriptStringSail->Count(); ++i) {
+    t_ScriptStringSail* script = p_zone.f_ListeScriptStringSail->get_ScriptStringSail(i);
     if (!script || !ScriptPassesRetenu(*script, p_UseAlsoConstructionLineScripts, p_plotPatchesThreadScript)) continue;
 
     if (script->f_customMode == 1) {
-      script->f_NbPassesReel = NbCoutures();
-      script->f_NbPassesRepresentation = NbCoutures();
-      for (int32_t j = 0; j < NbCoutures(); ++j) {
-        t_couture& c = *get_couture(j);
+      script->f_NbPassesReel = p_zone.NbCoutures();
+      script->f_NbPassesRepresentation = p_zone.NbCoutures();
+      for (int32_t j = 0; j < p_zone.NbCoutures(); ++j) {
+        t_couture& c = *p_zone.get_couture(j);
         exports.exporter(c, script, c.f_ref_fuseau_maillage);
       }
       continue;
@@ -528,15 +536,15 @@ void t_arbre_zones::PoserCoutures_StringSail(
     t_listeCouturesPasses passes(p_modeRepresentation);
     const bool jellyfish = script->f_JellyFish;
     try {
-      PoserPassesScriptFibres(*this, *script, i, p_modeRepresentation, voile, passes);
+      PoserPassesScriptFibres(p_zone, *script, i, p_modeRepresentation, voile, passes);
     } catch (const std::exception&) {
       // A script whose supports or positions cannot be built lays what it has; the next goes on.
     }
 
     t_liste_Boolean reconstOk;
-    l_reconstruireCouturesFibres(passes, /*p_reconstruire=*/!jellyfish, reconstOk);
+    zone_fibres::l_reconstruireCouturesFibres(p_zone, passes, /*p_reconstruire=*/!jellyfish, reconstOk);
 
-    const std::string layer = GetIdentScriptForLayers(i, /*p_isTapeScript=*/false);
+    const std::string layer = zone_fibres::GetIdentScriptForLayers(p_zone, i, /*p_isTapeScript=*/false);
     const t_coulRGB couleur{uint8_t(script->f_FiberColor & 0xFF), uint8_t((script->f_FiberColor >> 8) & 0xFF),
                             uint8_t((script->f_FiberColor >> 16) & 0xFF)};
     for (int32_t j = 0; j < passes.Count(); ++j) {
@@ -571,4 +579,3 @@ void t_arbre_zones::PoserCoutures_StringSail(
     // Out of representation mode the list frees its seams here.
   }
 }
-

@@ -30,6 +30,7 @@
 #include "sail/fibres/decoupe_tapes.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
@@ -535,20 +536,20 @@ void DegressionTapesConvergence(const t_ScriptStringSail& p_script, t_liste_tape
 
 // ---- The laying
 
-void t_arbre_zones::PoserTapes_StringSail(
-    bool p_modeRepresentation, t_liste_3dAdevelopper* p_liste_maillage, bool p_calculs2d, int32_t p_type,
-    bool /*p_DoubleMarksForReefEyelets*/, bool /*p_MarkToCross*/, bool /*p_UseDifferentMarks*/, float /*p_CrossSize*/,
-    t_liste_polygone_3d* p_listePoly3dExport, t_liste_polygone_3d* p_listePoly3dNormalesExport,
+void zone_fibres::PoserTapes_StringSail(
+    t_arbre_zones& p_zone, bool p_modeRepresentation, t_liste_3dAdevelopper* p_liste_maillage, bool p_calculs2d,
+    int32_t p_type, bool /*p_DoubleMarksForReefEyelets*/, bool /*p_MarkToCross*/, bool /*p_UseDifferentMarks*/,
+    float /*p_CrossSize*/, t_liste_polygone_3d* p_listePoly3dExport, t_liste_polygone_3d* p_listePoly3dNormalesExport,
     TStringList* p_listeLayerIdent, std::vector<t_ScriptStringSail*>* p_listeRefScript,
     t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass, bool p_plotOnlyPtsReferences,
     bool p_pourMiseAPlat2D) {
   t_poseTapesContexte ctx;
-  t_VoileSk* voile = f_parent ? f_parent->parent() : nullptr;
+  t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
   ctx.voilePlate = VoileEstPlate(voile);
-  if (!f_liste_tape) f_liste_tape = std::make_unique<t_liste_tape>();
-  if (!p_plotOnlyPtsReferences) f_liste_tape->vider();
-  t_contour_zone* O = contour();
-  t_liste_ScriptStringSail* scripts = f_ListeScriptStringSail.get();
+  if (!p_zone.f_liste_tape) p_zone.f_liste_tape = std::make_unique<t_liste_tape>();
+  if (!p_plotOnlyPtsReferences) p_zone.f_liste_tape->vider();
+  t_contour_zone* O = p_zone.contour();
+  t_liste_ScriptStringSail* scripts = p_zone.f_ListeScriptStringSail.get();
   if (!O || !scripts) return;
 
   std::string erreur;
@@ -580,7 +581,7 @@ void t_arbre_zones::PoserTapes_StringSail(
         p2->prolongerDe(std::max(p3.longueur_dev(), kProlongationScarfMin), true, true);
         ctx.coutScarfs.push_back(std::move(p2));
       }
-    t_arbre_zones* racine = f_parent ? f_parent->arbre_zones() : this;
+    t_arbre_zones* racine = p_zone.f_parent ? p_zone.f_parent->arbre_zones() : &p_zone;
     if (racine && racine->contour() && racine->contour()->polygone())
       ctx.contourRacine = O->Projeter_Poly3d_Sur_PlanRef(*racine->contour()->polygone());
     if (ctx.contourRacine)
@@ -611,10 +612,11 @@ void t_arbre_zones::PoserTapes_StringSail(
     t_liste_Boolean estContour;
     t_liste_vect2 milieux;
     t_liste_polygone_2d polysSupport;
-    RecupereCourbesSupport_StringSail(*script, courbes, estContour, milieux, &polysSupport);
+    zone_fibres::RecupereCourbesSupport_StringSail(p_zone, *script, courbes, estContour, milieux, &polysSupport);
     if (courbes.Count() >= 2)
-      AdjustCourbesSupportTropProchesOuCroises_StringSail(courbes, estContour, script->f_MinimumWidth,
-                                                          /*p_decalleCourbesSupportOutline=*/true);
+      zone_fibres::AdjustCourbesSupportTropProchesOuCroises_StringSail(p_zone, courbes, estContour,
+                                                                       script->f_MinimumWidth,
+                                                                       /*p_decalleCourbesSupportOutline=*/true);
 
     // Scarf lines along the first-to-last direction.
     std::vector<std::unique_ptr<t_polygone_2d>> centres, lim0, lim1;
@@ -640,18 +642,19 @@ void t_arbre_zones::PoserTapes_StringSail(
     t_liste_indice codes;
     const int32_t mode = script->f_tapeScriptMode;
     if (mode == 2 || mode == 3) {
-      const t_pointsReferenceScript ref = pointsReference(*this, *script, m, pointsRassembles);
+      const t_pointsReferenceScript ref = pointsReference(p_zone, *script, m, pointsRassembles);
       if (p_plotOnlyPtsReferences) continue;
       const t_polygone_2d* support = polysSupport.Count() > 0 ? polysSupport.get_element(0) : nullptr;
       if (!support) continue;
       if (mode == 3)
-        CalculerTapesRosette(lignes, &codes, support, ref.point1, ref.point2, ref.trouves, *script);
+        zone_fibres::CalculerTapesRosette(p_zone, lignes, &codes, support, ref.point1, ref.point2, ref.trouves,
+                                          *script);
       else
-        CalculerLignesParalleles(lignes, &codes, support, ref.point1, ref.point2, ref.trouves, ctx.voilePlate,
-                                 *script, nullptr);
+        zone_fibres::CalculerLignesParalleles(p_zone, lignes, &codes, support, ref.point1, ref.point2, ref.trouves,
+                                              ctx.voilePlate, *script, nullptr);
     } else {
       if (p_plotOnlyPtsReferences) continue;
-      TracerLignesTapesCoupesDensite_StringSail(*script, courbes, lignes, codes);
+      zone_fibres::TracerLignesTapesCoupesDensite_StringSail(p_zone, *script, courbes, lignes, codes);
     }
     while (codes.Count() < lignes.Count()) codes.ajouter(-1);
 
@@ -659,7 +662,7 @@ void t_arbre_zones::PoserTapes_StringSail(
       for (int32_t i = 0; i < lignes.Count(); ++i)
         if (t_polygone_2d* L = lignes.get_element(i)) ajusterLigneAuContour(*L, codes.get_valeur(i), contourZone);
 
-    compterLignes(*this, *script, lignes, codes, ctx.voilePlate);
+    compterLignes(p_zone, *script, lignes, codes, ctx.voilePlate);
 
     // Segmentation and tapes.
     t_contexteDecoupeTapes dc;
@@ -669,7 +672,7 @@ void t_arbre_zones::PoserTapes_StringSail(
     dc.limiteContour = ctx.limite.get();
     dc.contourZone = &contourZone;
     dc.margeZone = ctx.marge.get();
-    dc.zone = this;
+    dc.zone = &p_zone;
     for (size_t k = 0; k < centres.size(); ++k) dc.scarfs.push_back({centres[k].get(), lim0[k].get(), lim1[k].get()});
 
     std::vector<std::unique_ptr<t_tape>> tapesScript;
@@ -689,39 +692,42 @@ void t_arbre_zones::PoserTapes_StringSail(
       const int32_t nm = int32_t(morceaux.size());
       for (int32_t k = 0; k < nm; ++k) {
         if (!morceaux[size_t(k)].points) continue;
-        TapesDuMorceau(*this, *script, morceaux[size_t(k)], codeMorceau(code, k, nm), idPiece++, p_pourMiseAPlat2D,
+        TapesDuMorceau(p_zone, *script, morceaux[size_t(k)], codeMorceau(code, k, nm), idPiece++, p_pourMiseAPlat2D,
                        ctx.voilePlate, tapesScript);
       }
     }
 
     if (mode == 1 && script->f_tapeKeepPasses > 0) {
       garderPasses(tapesScript, script->f_tapeKeepPasses);
-      recompterTapes(*this, *script, tapesScript, ctx.voilePlate);
+      recompterTapes(p_zone, *script, tapesScript, ctx.voilePlate);
     }
-    for (auto& t : tapesScript) f_liste_tape->ajouter(std::move(t));
+    for (auto& t : tapesScript) p_zone.f_liste_tape->ajouter(std::move(t));
   }
 
   if (!p_plotOnlyPtsReferences)
-    FinirTapes_StringSail(p_modeRepresentation, p_liste_maillage, p_calculs2d, p_type, p_listePoly3dExport,
-                          p_listePoly3dNormalesExport, p_listeLayerIdent, p_listeRefScript, p_listeIdSection,
-                          p_listeIdPass, ctx.voilePlate, ctx.contourRacine.get());
+    zone_fibres::FinirTapes_StringSail(p_zone, p_modeRepresentation, p_liste_maillage, p_calculs2d, p_type,
+                                       p_listePoly3dExport, p_listePoly3dNormalesExport, p_listeLayerIdent,
+                                       p_listeRefScript, p_listeIdSection, p_listeIdPass, ctx.voilePlate,
+                                       ctx.contourRacine.get());
 
   if (p_plotOnlyPtsReferences && !p_modeRepresentation && !p_calculs2d && p_liste_maillage)
-    for (const t_pointReferenceTape& p : pointsRassembles) AjouterNoeudMarquageSurface(*p_liste_maillage, p_type, p.nom, p.point);
+    for (const t_pointReferenceTape& p : pointsRassembles)
+      zone_fibres::AjouterNoeudMarquageSurface(p_zone, *p_liste_maillage, p_type, p.nom, p.point);
 }
 
-void t_arbre_zones::FinirTapes_StringSail(bool p_modeRepresentation, t_liste_3dAdevelopper* p_liste_maillage,
-                                          bool p_calculs2d, int32_t p_type, t_liste_polygone_3d* p_listePoly3dExport,
-                                          t_liste_polygone_3d* p_listePoly3dNormalesExport,
-                                          TStringList* p_listeLayerIdent,
-                                          std::vector<t_ScriptStringSail*>* p_listeRefScript,
-                                          t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass,
-                                          bool p_voilePlate, const t_polygone_2d* p_contourRacine) {
-  t_plan_de_coupe* plan = f_parent;
+void zone_fibres::FinirTapes_StringSail(t_arbre_zones& p_zone, bool p_modeRepresentation,
+                                        t_liste_3dAdevelopper* p_liste_maillage, bool p_calculs2d, int32_t p_type,
+                                        t_liste_polygone_3d* p_listePoly3dExport,
+                                        t_liste_polygone_3d* p_listePoly3dNormalesExport,
+                                        TStringList* p_listeLayerIdent,
+                                        std::vector<t_ScriptStringSail*>* p_listeRefScript,
+                                        t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass,
+                                        bool p_voilePlate, const t_polygone_2d* p_contourRacine) {
+  t_plan_de_coupe* plan = p_zone.f_parent;
   t_VoileSk* voile = plan ? plan->parent() : nullptr;
-  t_liste_tape& tapes = *f_liste_tape;
-  t_liste_ScriptStringSail* scripts = f_ListeScriptStringSail.get();
-  CalculerLignesCentralesTapes(tapes, p_voilePlate, voile, *this);
+  t_liste_tape& tapes = *p_zone.f_liste_tape;
+  t_liste_ScriptStringSail* scripts = p_zone.f_ListeScriptStringSail.get();
+  CalculerLignesCentralesTapes(tapes, p_voilePlate, voile, p_zone);
 
   // Convergence degression per side.
   std::vector<t_tape*> rassembles0, rassembles100;
@@ -735,7 +741,7 @@ void t_arbre_zones::FinirTapes_StringSail(bool p_modeRepresentation, t_liste_3dA
       }
     } emprunt;
     for (t_tape* t : p_liste) emprunt.liste.Items().emplace_back(t);
-    CalculerLignesCentralesTapes(emprunt.liste, p_voilePlate, voile, *this);
+    CalculerLignesCentralesTapes(emprunt.liste, p_voilePlate, voile, p_zone);
   };
   for (int32_t m = 0; scripts && m < scripts->Count(); ++m) {
     t_ScriptStringSail* s = scripts->get_ScriptStringSail(m);
@@ -753,7 +759,7 @@ void t_arbre_zones::FinirTapes_StringSail(bool p_modeRepresentation, t_liste_3dA
   auto rassemble = [](const std::vector<t_tape*>& p_l, const t_tape* t) {
     return std::find(p_l.begin(), p_l.end(), t) != p_l.end();
   };
-  t_contour_zone* O = contour();
+  t_contour_zone* O = p_zone.contour();
   for (const auto& tp : tapes.Items()) {
     if (!tp || !tp->f_polyPointsLigneCentrale) continue;
     t_tape& t = *tp;
@@ -811,7 +817,7 @@ void t_arbre_zones::FinirTapes_StringSail(bool p_modeRepresentation, t_liste_3dA
     int32_t index = -1;
     for (int32_t m = 0; scripts && m < scripts->Count() && index < 0; ++m)
       if (scripts->get_ScriptStringSail(m) == tp->f_SourceScript) index = m;
-    const std::string ident = GetIdentScriptForLayers(index, /*p_isTapeScript=*/true);
+    const std::string ident = zone_fibres::GetIdentScriptForLayers(p_zone, index, /*p_isTapeScript=*/true);
     if (!p_modeRepresentation && p_liste_maillage && tp->f_SourceScript)
       tp->Ajouter_points_marquage(*p_liste_maillage, p_calculs2d, EntierToCoulRGB(tp->f_SourceScript->f_FiberColor),
                                   ident, p_type);

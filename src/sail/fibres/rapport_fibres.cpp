@@ -16,6 +16,7 @@
 #include "sail/fibres/fibre_mix.h"
 #include "sail/fibres/outils_dpi.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -52,7 +53,7 @@ std::string symboleEspacement(const t_TrimoraSoftware& p_soft) {
 
 std::vector<t_ScriptStringSail*> scriptsDeLArbre(t_arbre_zones& p_arbre) {
   std::vector<t_ScriptStringSail*> scripts;
-  p_arbre.FillList_ScriptStringSailRecurse(scripts, nullptr);
+  zone_fibres::FillList_ScriptStringSailRecurse(p_arbre, scripts, nullptr);
   return scripts;
 }
 
@@ -234,7 +235,7 @@ void FillDPIReportRows(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_
 void FillDPIReportRows(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_VoileSk& p_voile,
                        t_lignesRapport& pv_lignes) {
   // The tree-wide real paths are laid on first read after a change.
-  const std::vector<t_ScriptStringSail*>& scripts = p_arbre.RecurseRealStringVizadRefScript();
-  const std::vector<t_polygone_3d*>& chemins = p_arbre.RecurseRealStringVizadPaths();
+  const std::vector<t_ScriptStringSail*>& scripts = zone_fibres::RecurseRealStringVizadRefScript(p_arbre);
+  const std::vector<t_polygone_3d*>& chemins = zone_fibres::RecurseRealStringVizadPaths(p_arbre);
   FillDPIReportRows(p_software, p_arbre, p_voile, pv_lignes, chemins, scripts);
 }

@@ -16,15 +16,16 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines_3d.h"
 #include "platform/text_basics.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/filaire3d.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 
 using namespace dbl;
 
@@ -300,13 +301,13 @@ void NettoyerExtremitesLigneCentrale(t_polygone_3d& pv_ligne, t_polygone_3d& pv_
 
 // ---- Named marking node
 
-void t_arbre_zones::AjouterNoeudMarquageSurface(t_liste_3dAdevelopper& pv_liste, int32_t /*p_type*/,
-                                                const std::string& p_nom, const t_vect3& p_point) {
+void zone_fibres::AjouterNoeudMarquageSurface(t_arbre_zones& p_zone, t_liste_3dAdevelopper& pv_liste,
+                                              int32_t /*p_type*/, const std::string& p_nom, const t_vect3& p_point) {
   bool out = true;
   ptr_triangleSurface triangle = nullptr;
-  const t_vect3 S = Point3d_To_Surface_WithLocalNormalVect(p_point, out, triangle);
+  const t_vect3 S = p_zone.Point3d_To_Surface_WithLocalNormalVect(p_point, out, triangle);
   t_vect3 X = p_point;
-  t_vect3 n = contour()->PlanRef_Normale();
+  t_vect3 n = p_zone.contour()->PlanRef_Normale();
   if (!out) {
     X = S;
     if (triangle) n = triangle->normal;

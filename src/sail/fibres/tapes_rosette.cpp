@@ -12,9 +12,10 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "sail/fibres/famille_rayons.h"
 #include "sail/fibres/densite_station_tape.h"
+#include "sail/fibres/famille_rayons.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
 
 using namespace famillerayons;
@@ -26,10 +27,10 @@ constexpr double kAplatissementMaxRosette = 0.999999;
 
 }  // namespace
 
-void t_arbre_zones::CalculerTapesRosette(t_liste_polygone_2d& pv_lignes, t_liste_indice* pv_codes,
-                                         const t_polygone_2d* p_courbeSupport, const t_vect3& p_point1,
-                                         const t_vect3& p_point2, bool p_pointsTrouves,
-                                         const t_ScriptStringSail& p_script) {
+void zone_fibres::CalculerTapesRosette(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_lignes, t_liste_indice* pv_codes,
+                                       const t_polygone_2d* p_courbeSupport, const t_vect3& p_point1,
+                                       const t_vect3& p_point2, bool p_pointsTrouves,
+                                       const t_ScriptStringSail& p_script) {
   // The centre, its direction and the reference batten length.
   t_vect3 P{}, T{};
   double Lb = 0;
@@ -40,11 +41,11 @@ void t_arbre_zones::CalculerTapesRosette(t_liste_polygone_2d& pv_lignes, t_liste
   } else {
     // With an absolute position the reference length is still the curve's 3D length.
     if (!p_courbeSupport ||
-        !PointSurCourbeGuide(*this, *p_courbeSupport, p_script.f_tapeRosettePositionSurCourbe,
+        !PointSurCourbeGuide(p_zone, *p_courbeSupport, p_script.f_tapeRosettePositionSurCourbe,
                              /*p_relatif=*/p_script.f_tapeRosettePositionSurCourbeMode != 0, P, T, Lb))
       return;
   }
-  const t_repereRayons repere = RepereRayons(*this, P, T);
+  const t_repereRayons repere = RepereRayons(p_zone, P, T);
 
   const double R0 = RayonSelonLongueurLatte(p_script.f_tapeRosetteRayonFctLongueurLatte, Lb,
                                             p_script.f_tapeRosetteRadius);
@@ -65,7 +66,7 @@ void t_arbre_zones::CalculerTapesRosette(t_liste_polygone_2d& pv_lignes, t_liste
   double angleIni = p_script.f_tapeRosetteAngleIni, angleFin = p_script.f_tapeRosetteAngleFin;
   if (p_script.f_tapeRosetteAutoAlignOnSailOutline) {
     double dIni = 0, dFin = 0;
-    AnglesAlignementContour(*this, repere, forme.R2, dIni, dFin);
+    AnglesAlignementContour(p_zone, repere, forme.R2, dIni, dFin);
     angleIni += dIni;
     angleFin += dFin;
   }
@@ -80,7 +81,7 @@ void t_arbre_zones::CalculerTapesRosette(t_liste_polygone_2d& pv_lignes, t_liste
   const double interieurEventail = w / 2;
   for (const double angle : famille.Angles()) {
     const double interieur = famille.Etoile() ? famille.Rayon(angle + dbl::pi) : interieurEventail;
-    PoserRayon(*this, repere, angle, interieur, famille.Rayon(angle), pv_lignes);
+    PoserRayon(p_zone, repere, angle, interieur, famille.Rayon(angle), pv_lignes);
     if (pv_codes) pv_codes->ajouter(0);
   }
 }

@@ -9,9 +9,10 @@
 #include "geometry/UnitDelaunay.h"
 #include "geometry/ke_polygones_2d.h"
 #include "platform/exceptions.h"
-#include "scene/filaire3d.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "scene/filaire3d.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ t_vect3 PointSurSurfaceTriangulation(t_arbre_zones& p_zone, const t_vect2& p_poi
 
 }  // namespace
 
-std::unique_ptr<t_3dFilaire> t_arbre_zones::TriangulerPolygoneSurSurface(const t_polygone_2d& p_polygone) {
+std::unique_ptr<t_3dFilaire> zone_fibres::TriangulerPolygoneSurSurface(t_arbre_zones& p_zone,
+                                                                       const t_polygone_2d& p_polygone) {
   const int32_t nb = p_polygone.Count();
   if (nb < 3) return nullptr;
   const t_vect2 premier = p_polygone.get_element(0), dernier = p_polygone.get_element(nb - 1);
@@ -62,7 +64,7 @@ std::unique_ptr<t_3dFilaire> t_arbre_zones::TriangulerPolygoneSurSurface(const t
     for (int32_t k = 0; k < 3; ++k) {
       TNoeudPoint* s = sommets[k];
       if (s->indice < 0) {
-        const t_vect3 P = PointSurSurfaceTriangulation(*this, *s->PPoint, tolerance);
+        const t_vect3 P = PointSurSurfaceTriangulation(p_zone, *s->PPoint, tolerance);
         s->indice = maillage->Allouer_Noeud(P);
       }
       noeuds[k] = s->indice;

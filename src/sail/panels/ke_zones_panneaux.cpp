@@ -9,6 +9,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
@@ -42,60 +43,63 @@ constexpr float kAngleSecoursMailleur = 3.14159265358979323846f / 4;
 
 }  // namespace
 
-int32_t t_arbre_zones::Get_Type_Plan() const { return f_parent ? f_parent->Type_Plan() : -1; }
+int32_t zone_panneaux::Get_Type_Plan(const t_arbre_zones& p_zone) {
+  return p_zone.f_parent ? p_zone.f_parent->Type_Plan() : -1;
+}
 
-int32_t t_arbre_zones::Get_TypeDelimitationPanneau() const {
-  if (Get_Type_Plan() == 3) return NbCouturesSangle(*f_coutures) > 0 ? 3 : 2;
-  if (f_scriptDecoupe->Count() == 0) return f_TypeDelimitationPanneauPourPose;
+int32_t zone_panneaux::Get_TypeDelimitationPanneau(const t_arbre_zones& p_zone) {
+  if (zone_panneaux::Get_Type_Plan(p_zone) == 3) return NbCouturesSangle(*p_zone.f_coutures) > 0 ? 3 : 2;
+  if (p_zone.f_scriptDecoupe->Count() == 0) return p_zone.f_TypeDelimitationPanneauPourPose;
   int32_t type = 0;
-  for (int32_t i = 0; i < f_scriptDecoupe->Count(); ++i) {
-    const T_TypeDecoupe t = f_scriptDecoupe->get_element(i)->f_typeDecoupe;
+  for (int32_t i = 0; i < p_zone.f_scriptDecoupe->Count(); ++i) {
+    const T_TypeDecoupe t = p_zone.f_scriptDecoupe->get_element(i)->f_typeDecoupe;
     if (EstBlocEtoileOuDoigts(t)) type = 1;
     else if (EstPatchBloc(t)) type = 2;
   }
   return type;
 }
 
-int32_t t_arbre_zones::Get_OptionDelimitationPanneau() const {
-  if (Get_Type_Plan() == 3) return 0;
-  if (f_scriptDecoupe->Count() == 0) return f_OptionDelimitationPanneauPourPose;
-  for (int32_t i = 0; i < f_scriptDecoupe->Count(); ++i) {
-    const T_BlocScriptDecoupe* bloc = f_scriptDecoupe->get_element(i);
+int32_t zone_panneaux::Get_OptionDelimitationPanneau(const t_arbre_zones& p_zone) {
+  if (zone_panneaux::Get_Type_Plan(p_zone) == 3) return 0;
+  if (p_zone.f_scriptDecoupe->Count() == 0) return p_zone.f_OptionDelimitationPanneauPourPose;
+  for (int32_t i = 0; i < p_zone.f_scriptDecoupe->Count(); ++i) {
+    const T_BlocScriptDecoupe* bloc = p_zone.f_scriptDecoupe->get_element(i);
     if (EstBlocEtoileOuDoigts(bloc->f_typeDecoupe) && bloc->f_recouvrement < kRecouvrementNegatifDelimitation) return 1;
   }
   return 0;
 }
 
-int32_t t_arbre_zones::Get_NbPanneaux() const {
-  const int32_t n = NbCoutures();
-  if (Get_Type_Plan() != 3) return Get_TypeDelimitationPanneau() == 1 ? n / 2 + 1 : n + 1;
-  const int32_t sangles = NbCouturesSangle(*f_coutures);
+int32_t zone_panneaux::Get_NbPanneaux(const t_arbre_zones& p_zone) {
+  const int32_t n = p_zone.NbCoutures();
+  if (zone_panneaux::Get_Type_Plan(p_zone) != 3)
+    return zone_panneaux::Get_TypeDelimitationPanneau(p_zone) == 1 ? n / 2 + 1 : n + 1;
+  const int32_t sangles = NbCouturesSangle(*p_zone.f_coutures);
   if (sangles > 0) return sangles;
-  for (int32_t i = 0; i < f_ListeScriptStringSail->Count(); ++i)
-    if (f_ListeScriptStringSail->get_ScriptStringSail(i)->f_PlotOnPatches) return 1;
+  for (int32_t i = 0; i < p_zone.f_ListeScriptStringSail->Count(); ++i)
+    if (p_zone.f_ListeScriptStringSail->get_ScriptStringSail(i)->f_PlotOnPatches) return 1;
   return 0;
 }
 
-void t_arbre_zones::Set_couture_mailleur(std::unique_ptr<t_couture> p_couture) {
-  f_couture_mailleur = std::move(p_couture);
+void zone_panneaux::Set_couture_mailleur(t_arbre_zones& p_zone, std::unique_ptr<t_couture> p_couture) {
+  p_zone.f_couture_mailleur = std::move(p_couture);
 }
 
-void t_arbre_zones::creerCoutureMailleurDefaut() {
-  const int32_t typePlan = Get_Type_Plan();
+void zone_panneaux::creerCoutureMailleurDefaut(t_arbre_zones& p_zone) {
+  const int32_t typePlan = zone_panneaux::Get_Type_Plan(p_zone);
   const bool planPatchs = typePlan == 2 || typePlan == 3;
-  f_methodeMailleur = planPatchs ? MAILLAGE_AUTO : MAILLAGE_COUTURE;
-  if (f_parent && f_parent->parent()) {
-    const t_VoileSk* voile = f_parent->parent();
-    f_methodeMailleur =
+  p_zone.f_methodeMailleur = planPatchs ? MAILLAGE_AUTO : MAILLAGE_COUTURE;
+  if (p_zone.f_parent && p_zone.f_parent->parent()) {
+    const t_VoileSk* voile = p_zone.f_parent->parent();
+    p_zone.f_methodeMailleur =
         planPatchs ? voile->f_MethodeMailleurDefaultPatchLayout : voile->f_MethodeMailleurDefaultSeamLayout;
   }
-  creerCoutureMailleurDroite(0);
-  f_angle_decalage_generatrice = 0;
+  zone_panneaux::creerCoutureMailleurDroite(p_zone, 0);
+  p_zone.f_angle_decalage_generatrice = 0;
 }
 
-void t_arbre_zones::creerCoutureMailleurDroite(float p_angleRad) {
-  f_couture_mailleur.reset();
-  const t_polygone_2d* contour = f_contour_zone->Get_polygone_projete();
+void zone_panneaux::creerCoutureMailleurDroite(t_arbre_zones& p_zone, float p_angleRad) {
+  p_zone.f_couture_mailleur.reset();
+  const t_polygone_2d* contour = p_zone.f_contour_zone->Get_polygone_projete();
   if (!contour) return;
   t_res_idpoly res;
   if (!DroiteMailleurCoupeContour(*contour, p_angleRad, res) &&
@@ -107,8 +111,8 @@ void t_arbre_zones::creerCoutureMailleurDroite(float p_angleRad) {
   dispo.ratioP1 = dispo.ratioP2 = 0.5f;
   dispo.longDevToP1 = dispo.longDevToP2 = 0;
   dispo.AngleP1 = dispo.AngleP2 = 0;
-  f_couture_mailleur = std::make_unique<t_couture>(this, res, /*p_recou=*/0.0f, cubik, dispo,
-                                                   /*p_creeFromScript=*/false, /*p_ContourNonFlatZone=*/true,
-                                                   /*p_ancragePossibleSurContourEtendu=*/false,
-                                                   /*p_precision_polygone_specifique=*/0);
+  p_zone.f_couture_mailleur = std::make_unique<t_couture>(&p_zone, res, /*p_recou=*/0.0f, cubik, dispo,
+                                                          /*p_creeFromScript=*/false, /*p_ContourNonFlatZone=*/true,
+                                                          /*p_ancragePossibleSurContourEtendu=*/false,
+                                                          /*p_precision_polygone_specifique=*/0);
 }

@@ -21,6 +21,7 @@
 #include "sail/panels/panneau_maillage.h"
 #include "sail/panels/panneaux_bords.h"
 #include "sail/panels/panneaux_droit_fil.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
@@ -101,7 +102,7 @@ void AjouterPolylignesSupplementaires(t_3dAdevelopper& m, const t_optionsPanneau
   m.f_ForceInterSectionElemInterneContour = o.p_ForceInterSectionElemInterneContour;
 }
 
-std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppe(const t_optionsPanneauDeveloppe& o,
+std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppe(t_arbre_zones& p_zone, const t_optionsPanneauDeveloppe& o,
                                                              std::unique_ptr<t_polygone_2d>* pv_polyDev,
                                                              std::unique_ptr<t_polygone_3d>* pv_polyDev3D) {
   const int32_t p = o.p_indicePanneau;
@@ -112,8 +113,9 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppe(const t_optionsPann
   bool ok = true;
 
   std::vector<t_couture*> sangles;
-  for (int32_t i = 0; f_coutures && i < f_coutures->Count(); ++i)
-    if (f_coutures->get_element(i)->TypeCouture() == H_Sangle) sangles.push_back(f_coutures->get_element(i));
+  for (int32_t i = 0; p_zone.f_coutures && i < p_zone.f_coutures->Count(); ++i)
+    if (p_zone.f_coutures->get_element(i)->TypeCouture() == H_Sangle)
+      sangles.push_back(p_zone.f_coutures->get_element(i));
 
   if (!sangles.empty()) {
     if (p >= 0 && p < int32_t(sangles.size())) {
@@ -121,72 +123,79 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppe(const t_optionsPann
       RenseignerDroitFilBande(*m, 0);
       if (o.p_suiviExtremitesCoutures) RenseignerInfosCoutures(*m, 0);
     }
-    AjouterInfosPanneauMaillage(*m, p, -1, false);
-    m->f_ZoneRefendue = f_ZoneRefendue;
-    m->f_RefZoneRefendue = GetRefZoneRefendue();
-    m->f_RemoveBroadseams = f_RemoveBroadseams;
+    zone_panneaux::AjouterInfosPanneauMaillage(p_zone, *m, p, -1, false);
+    m->f_ZoneRefendue = p_zone.f_ZoneRefendue;
+    m->f_RefZoneRefendue = p_zone.GetRefZoneRefendue();
+    m->f_RemoveBroadseams = p_zone.f_RemoveBroadseams;
     m->f_RemoveNegativeBroadseams = m->f_SmoothBroadseamsStart = m->f_SmoothBroadseamsEnd = false;
   } else {
-    if (o.p_avecLissagePince && (f_SmoothBroadseamsStart || f_SmoothBroadseamsEnd)) {
-      const int32_t n = Get_NbPanneaux();
+    if (o.p_avecLissagePince && (p_zone.f_SmoothBroadseamsStart || p_zone.f_SmoothBroadseamsEnd)) {
+      const int32_t n = zone_panneaux::Get_NbPanneaux(p_zone);
       const int32_t avant = p == 0 ? -1 : 0, apres = p == n - 1 ? -1 : 0;
       m->f_liste_type_couture_par_panneaux.ajouter({avant, apres});
     }
-    std::unique_ptr<t_polygone_3d> lattes = ExtremitesLattesSurContourPanneau(p);
+    std::unique_ptr<t_polygone_3d> lattes = zone_panneaux::ExtremitesLattesSurContourPanneau(p_zone, p);
     t_polygone_2d coins2d;
     t_polygone_3d coins3d;
-    CopierPolygonePD(get_coins_interne_avec_recou(p), coins2d);
-    CopierPolygonePD(get_coins_interne3D_avec_recou(p), coins3d);
-    ok = MaillerPanneauADevelopper(*m, iExt, iNoeud, get_contour_interne(p), coins2d, get_contour_interne3D(p), coins3d,
-                                   Get_indicesPositionsCoutureSurContourInterne(p),
-                                   Get_indicesPositionCoutureVirtuelleSurContourInterne(p), lattes.get(), p, false);
+    CopierPolygonePD(zone_panneaux::get_coins_interne_avec_recou(p_zone, p), coins2d);
+    CopierPolygonePD(zone_panneaux::get_coins_interne3D_avec_recou(p_zone, p), coins3d);
+    ok = zone_panneaux::MaillerPanneauADevelopper(
+        p_zone, *m, iExt, iNoeud, zone_panneaux::get_contour_interne(p_zone, p), coins2d,
+        zone_panneaux::get_contour_interne3D(p_zone, p), coins3d,
+        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(p_zone, p),
+        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(p_zone, p), lattes.get(), p, false);
     lattes.reset();
-    AjouterDroitFilMaillage(*m, p, 0, 0, o.p_reference);
+    zone_panneaux::AjouterDroitFilMaillage(p_zone, *m, p, 0, 0, o.p_reference);
     if (o.p_suiviExtremitesCoutures) {
       if (o.p_coutureRef)
         InfosCoutureSeule(*m, 0, 0, o.p_coutureRef->f_recouvrement, o.p_coutureRef->polygone3d(),
                           o.p_coutureRef->f_PanelTakeUpParams.get());
       else
-        RechercherNoeudsExtremitesCouturesPanneau(*m, p, 0, 0, nullptr, nullptr);
+        zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(p_zone, *m, p, 0, 0, nullptr, nullptr);
     }
-    AjouterInfosPanneauMaillage(*m, p, -1, false);
-    if (o.p_AvecTracesRecouvrements && contour()) {
+    zone_panneaux::AjouterInfosPanneauMaillage(p_zone, *m, p, -1, false);
+    if (o.p_AvecTracesRecouvrements && p_zone.contour()) {
       t_liste_recouvrement recouvrements;
       t_arbre_zones* reference = nullptr;
       if (!o.p_pourCalculerPanneauZoneRefendue) {
-        if (f_ParentZoneRefendue) reference = f_RefParentZoneRefendue;
-        else if (f_ZoneRefendue) reference = this;
+        if (p_zone.f_ParentZoneRefendue)
+          reference = p_zone.f_RefParentZoneRefendue;
+        else if (p_zone.f_ZoneRefendue)
+          reference = &p_zone;
       }
       {
         t_liste_polygone_2d polys;
         t_liste_reels recous;
         t_liste_Boolean droite, deux, trace;
-        CollecterCouturesZonesArbre(polys, recous, &droite, &deux, &trace, *contour(), this, reference);
-        CalculerRecouvrementsPanneau(p, polys, recous, &droite, &deux, &trace, recouvrements, -1, true);
+        zone_panneaux::CollecterCouturesZonesArbre(p_zone, polys, recous, &droite, &deux, &trace, *p_zone.contour(),
+                                                   &p_zone, reference);
+        zone_panneaux::CalculerRecouvrementsPanneau(p_zone, p, polys, recous, &droite, &deux, &trace, recouvrements, -1,
+                                                    true);
       }
       {
         t_liste_polygone_2d polys;
         t_liste_reels recous;
         t_liste_Boolean droite, deux, trace;
-        RemplirCouturesBordsPanneau(p, polys, recous, &droite, &deux, &trace, false);
-        CalculerRecouvrementsPanneau(p, polys, recous, &droite, &deux, &trace, recouvrements, -1, false);
+        zone_panneaux::RemplirCouturesBordsPanneau(p_zone, p, polys, recous, &droite, &deux, &trace, false);
+        zone_panneaux::CalculerRecouvrementsPanneau(p_zone, p, polys, recous, &droite, &deux, &trace, recouvrements, -1,
+                                                    false);
       }
-      AjouterRecouvrementsPanneauMaillage(*m, p, recouvrements, 0, 0, true, -1, -1);
+      zone_panneaux::AjouterRecouvrementsPanneauMaillage(p_zone, *m, p, recouvrements, 0, 0, true, -1, -1);
     }
-    const int32_t typePlan = Get_Type_Plan();
+    const int32_t typePlan = zone_panneaux::Get_Type_Plan(p_zone);
     if ((typePlan == 0 || typePlan == 2) && o.p_avecOurlets) {
       t_liste_polygone_2d bords;
-      ContourProjeteSurPlanRef(bords);
+      zone_panneaux::ContourProjeteSurPlanRef(p_zone, bords);
       t_liste_postModifPanneau modifs;
-      CalculerPostModifsOurletsPanneau(p, bords, modifs, 0, false);
-      AjouterPostModifsPanneauMaillage(*m, p, modifs, 0, 0, true, false);
+      zone_panneaux::CalculerPostModifsOurletsPanneau(p_zone, p, bords, modifs, 0, false);
+      zone_panneaux::AjouterPostModifsPanneauMaillage(p_zone, *m, p, modifs, 0, 0, true, false);
     }
     AjouterPolylignesSupplementaires(*m, o);
-    m->f_ZoneRefendue = f_ZoneRefendue;
-    m->f_RemoveBroadseams = f_RemoveBroadseams;
+    m->f_ZoneRefendue = p_zone.f_ZoneRefendue;
+    m->f_RemoveBroadseams = p_zone.f_RemoveBroadseams;
     m->f_RemoveNegativeBroadseams = false;
-    m->f_SmoothBroadseamsStart = f_SmoothBroadseamsStart && o.p_avecLissagePince;
-    m->f_SmoothBroadseamsEnd = f_SmoothBroadseamsEnd && o.p_avecLissagePince;
+    m->f_SmoothBroadseamsStart = p_zone.f_SmoothBroadseamsStart && o.p_avecLissagePince;
+    m->f_SmoothBroadseamsEnd = p_zone.f_SmoothBroadseamsEnd && o.p_avecLissagePince;
     // The plan's internal tracings are not configured for a single panel yet.
   }
 
@@ -200,24 +209,25 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppe(const t_optionsPann
     if (!resultat) ShowMessage(kMessageSansPanneauDeveloppe);
   }
   if (!ok)
-    ShowMessage("Panel calc. error. (-13) - " + f_identificateurZone + " / " + identificateurZoneGlobal() + " / " +
-                std::to_string(p));
+    ShowMessage("Panel calc. error. (-13) - " + p_zone.f_identificateurZone + " / " +
+                p_zone.identificateurZoneGlobal() + " / " + std::to_string(p));
   return resultat;
 }
 
-std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppeSelonCoutures(int32_t p_indicePanneau,
+std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppeSelonCoutures(t_arbre_zones& p_zone,
+                                                                          int32_t p_indicePanneau,
                                                                           bool p_suiviExtremitesCoutures,
                                                                           const t_polygone_3d* p_polyAv,
                                                                           const t_polygone_3d* p_polyAp) {
-  const int32_t S = f_coutures ? f_coutures->Count() : 0;
+  const int32_t S = p_zone.f_coutures ? p_zone.f_coutures->Count() : 0;
   t_couture* avant = nullptr;
   t_couture* apres = nullptr;
   if (S > 0) {
-    if (p_indicePanneau > 0) avant = f_coutures->get_element(std::min(p_indicePanneau, S) - 1);
-    if (p_indicePanneau < S) apres = f_coutures->get_element(std::max(p_indicePanneau, 0));
+    if (p_indicePanneau > 0) avant = p_zone.f_coutures->get_element(std::min(p_indicePanneau, S) - 1);
+    if (p_indicePanneau < S) apres = p_zone.f_coutures->get_element(std::max(p_indicePanneau, 0));
   }
-  if (t_surface_trimora* surface = SurfaceDeLaZone()) surface->resetCurrentTriangle();
-  t_skeleton* sk = SkeletonDeLaZone();
+  if (t_surface_trimora* surface = p_zone.SurfaceDeLaZone()) surface->resetCurrentTriangle();
+  t_skeleton* sk = p_zone.SkeletonDeLaZone();
 
   auto rangee = [&](t_couture* c, const t_polygone_3d* poly, bool bordure) {
     std::vector<t_vect3> points;
@@ -251,13 +261,14 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppeSelonCoutures(int32_
   m->f_info_categorieDroitFil.ajouter(0);
   m->f_info_OffsetAngleDroitFil.Ajouter(0);
   m->ajout_infozones(2);
-  if (p_suiviExtremitesCoutures) RechercherNoeudsExtremitesCouturesPanneau(*m, p_indicePanneau, 0, 0, p_polyAv, p_polyAp);
-  const t_infoPanneau* info = f_liste_infosPanneaux && p_indicePanneau >= 0 &&
-                                      p_indicePanneau < f_liste_infosPanneaux->Count()
-                                  ? f_liste_infosPanneaux->get_InfoPanneau(p_indicePanneau)
-                                  : nullptr;
+  if (p_suiviExtremitesCoutures)
+    zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(p_zone, *m, p_indicePanneau, 0, 0, p_polyAv, p_polyAp);
+  const t_infoPanneau* info =
+      p_zone.f_liste_infosPanneaux && p_indicePanneau >= 0 && p_indicePanneau < p_zone.f_liste_infosPanneaux->Count()
+          ? p_zone.f_liste_infosPanneaux->get_InfoPanneau(p_indicePanneau)
+          : nullptr;
   m->f_info_flipPanel.ajouter(info ? info->f_FlipPanel : false);
-  m->f_info_SymmetricalPanel.ajouter(f_IsZoneSymmetric || isParentSymmetricRecurse());
+  m->f_info_SymmetricalPanel.ajouter(p_zone.f_IsZoneSymmetric || zone_panneaux::isParentSymmetricRecurse(p_zone));
 
   std::unique_ptr<t_ImageBase> resultat =
       DevelopperMaillagePD(std::move(m), false, false, false, 0.0349f, nullptr, nullptr);
@@ -265,12 +276,12 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::PanneauDeveloppeSelonCoutures(int32_
   return resultat;
 }
 
-float t_arbre_zones::LargeurPanneau(int32_t p_indicePanneau, t_reference_decoupe* p_reference, int32_t p_mode,
-                                    const std::string& p_debugOutputFile) {
+float zone_panneaux::LargeurPanneau(t_arbre_zones& p_zone, int32_t p_indicePanneau, t_reference_decoupe* p_reference,
+                                    int32_t p_mode, const std::string& p_debugOutputFile) {
   t_optionsPanneauDeveloppe o;
   o.p_indicePanneau = p_indicePanneau;
   o.p_reference = p_reference;
-  std::unique_ptr<t_ImageBase> panneau = PanneauDeveloppe(o, nullptr, nullptr);
+  std::unique_ptr<t_ImageBase> panneau = zone_panneaux::PanneauDeveloppe(p_zone, o, nullptr, nullptr);
   if (!panneau) {
     ShowMessage(kMessageSansPanneauDeveloppe);
     return 0;

@@ -10,6 +10,7 @@
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/flat/developpement_maillage.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
@@ -38,11 +39,12 @@ int32_t NombreStationsMaillage(float p_facteurPrecision) {
   return n;
 }
 
-void t_arbre_zones::CalculerPlanMoyenPanneau(t_methode_maillage p_methode, const t_polygone_3d& p_contour3d,
-                                             t_vect3& pv_P0, t_vect3& pv_N0, t_vect3& pv_U, t_vect3& pv_V) {
+void zone_panneaux::CalculerPlanMoyenPanneau(t_arbre_zones& p_zone, t_methode_maillage p_methode,
+                                             const t_polygone_3d& p_contour3d, t_vect3& pv_P0, t_vect3& pv_N0,
+                                             t_vect3& pv_U, t_vect3& pv_V) {
   if (p_methode != MAILLAGE_COUTURE && p_methode != MAILLAGE_COUTURE_PLUS) return;
-  t_skeleton* skel = SkeletonDeLaZone();
-  t_contour_zone* cz = contour();
+  t_skeleton* skel = p_zone.SkeletonDeLaZone();
+  t_contour_zone* cz = p_zone.contour();
   // A point or an outline of no length has no plane of its own: the zone's is used.
   if (p_contour3d.Count() < 2 || p_contour3d.longueur_dev() <= 0) {
     if (cz != nullptr) {
@@ -55,18 +57,18 @@ void t_arbre_zones::CalculerPlanMoyenPanneau(t_methode_maillage p_methode, const
   }
   pv_P0 = p_contour3d.BaryCentrePolyOuvert();
   const int32_t m = skel != nullptr ? skel->MethodForNormaleMoyenneZone() : 1;
-  const bool surface = SurfaceDeLaZone() != nullptr;
+  const bool surface = p_zone.SurfaceDeLaZone() != nullptr;
   if (m == 2 && skel != nullptr && surface) {
     t_vect3 somme{0, 0, 0};
     for (int32_t i = 0; i < p_contour3d.Count(); ++i) {
-      const t_vect3 n = CalculNormaleLocaleApprox(p_contour3d.get_element(i));
+      const t_vect3 n = p_zone.CalculNormaleLocaleApprox(p_contour3d.get_element(i));
       somme = {somme[0] + n[0], somme[1] + n[1], somme[2] + n[2]};
     }
     normer_3d(somme);
     pv_N0 = somme;
   } else {
     t_vect3 ref = cz != nullptr ? cz->Normale_Moyenne() : t_vect3{0, 0, 1};
-    if (surface) ref = CalculNormaleLocaleApprox(pv_P0);
+    if (surface) ref = p_zone.CalculNormaleLocaleApprox(pv_P0);
     pv_N0 = p_contour3d.GetNormaleMoyenne(m == 1 || m == 2, ref);
   }
   if (skel != nullptr) {
@@ -75,26 +77,28 @@ void t_arbre_zones::CalculerPlanMoyenPanneau(t_methode_maillage p_methode, const
     produit_vectoriel_3d(MoinsMaillage3(tri.drisse, tri.amure), MoinsMaillage3(tri.ecoute, tri.amure), n);
     if (ScalaireMaillage3(pv_N0, n) < 0) pv_N0 = {-pv_N0[0], -pv_N0[1], -pv_N0[2]};
   }
-  if (surface && ScalaireMaillage3(pv_N0, CalculNormaleLocaleApprox(pv_P0)) < 0)
+  if (surface && ScalaireMaillage3(pv_N0, p_zone.CalculNormaleLocaleApprox(pv_P0)) < 0)
     pv_N0 = {-pv_N0[0], -pv_N0[1], -pv_N0[2]};
   CalculerRepereSurTriangleVoile(skel, pv_P0, pv_N0, pv_V, pv_U);
 }
 
-bool t_arbre_zones::MaillerPanneauADevelopper(t_3dAdevelopper& p_maillage, int32_t& pv_iExt, int32_t& pv_iNoeud,
-                                              const t_polygone_2d& p_contour2d, t_polygone_2d& p_coins2d,
-                                              const t_polygone_3d& p_contour3d, t_polygone_3d& p_coins3d,
-                                              const t_liste_entiers& p_positions,
+bool zone_panneaux::MaillerPanneauADevelopper(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t& pv_iExt,
+                                              int32_t& pv_iNoeud, const t_polygone_2d& p_contour2d,
+                                              t_polygone_2d& p_coins2d, const t_polygone_3d& p_contour3d,
+                                              t_polygone_3d& p_coins3d, const t_liste_entiers& p_positions,
                                               const t_liste_entiers& p_positionsVirtuelles,
                                               t_polygone_3d* p_extremitesLattes, int32_t /*p_panneau*/,
                                               bool /*p_option*/) {
   t_planMaillage plan;
-  plan.contour = contour();
-  plan.planMoyen = f_methodeMailleur == MAILLAGE_COUTURE || f_methodeMailleur == MAILLAGE_COUTURE_PLUS;
-  CalculerPlanMoyenPanneau(f_methodeMailleur, p_contour3d, plan.P0, plan.N0, plan.U, plan.V);
+  plan.contour = p_zone.contour();
+  plan.planMoyen = p_zone.f_methodeMailleur == MAILLAGE_COUTURE || p_zone.f_methodeMailleur == MAILLAGE_COUTURE_PLUS;
+  zone_panneaux::CalculerPlanMoyenPanneau(p_zone, p_zone.f_methodeMailleur, p_contour3d, plan.P0, plan.N0, plan.U,
+                                          plan.V);
   const int32_t iExtAvant = pv_iExt;
   const int32_t iNoeudAvant = pv_iNoeud;
-  const bool rangees = CalculerRangeesCouturesPanneau(p_maillage, pv_iNoeud, plan, p_contour2d, p_coins2d, p_contour3d,
-                                                      p_coins3d, p_positions, p_positionsVirtuelles, p_extremitesLattes);
+  const bool rangees = zone_panneaux::CalculerRangeesCouturesPanneau(p_zone, p_maillage, pv_iNoeud, plan, p_contour2d,
+                                                                     p_coins2d, p_contour3d, p_coins3d, p_positions,
+                                                                     p_positionsVirtuelles, p_extremitesLattes);
   if (!rangees) {
     // The far points laid on the corner polygons must not outlive a failed panel.
     while (p_coins2d.Count() > 1) {
@@ -105,8 +109,8 @@ bool t_arbre_zones::MaillerPanneauADevelopper(t_3dAdevelopper& p_maillage, int32
     }
     return false;
   }
-  return CalculerMaillesExtremitesPanneau(p_maillage, pv_iExt, pv_iNoeud, iExtAvant, iNoeudAvant, plan, p_contour3d,
-                                          p_coins2d, p_coins3d, p_extremitesLattes);
+  return zone_panneaux::CalculerMaillesExtremitesPanneau(p_zone, p_maillage, pv_iExt, pv_iNoeud, iExtAvant, iNoeudAvant,
+                                                         plan, p_contour3d, p_coins2d, p_coins3d, p_extremitesLattes);
 }
 
 bool AjouterMailleCoutureADevelopper(t_3dAdevelopper& p_maillage, int32_t& pv_iNoeud, t_couture& p_couture) {

@@ -13,6 +13,7 @@
 #include "sail/flat/developpement_aides.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneau_maillage.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
 
@@ -91,13 +92,14 @@ int32_t PointContourLePlusProcheExt(const t_polygone_3d& c, const t_vect3& p) {
 
 }  // namespace
 
-bool t_arbre_zones::CalculerMaillesExtremitesPanneau(t_3dAdevelopper& p_maillage, int32_t& pv_iExt, int32_t& pv_iNoeud,
-                                                     int32_t p_iExtAvant, int32_t p_iNoeudAvant,
-                                                     const t_planMaillage& p_plan, const t_polygone_3d& p_contour3d,
-                                                     t_polygone_2d& p_coins2d, t_polygone_3d& p_coins3d,
+bool zone_panneaux::CalculerMaillesExtremitesPanneau(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage,
+                                                     int32_t& pv_iExt, int32_t& pv_iNoeud, int32_t p_iExtAvant,
+                                                     int32_t p_iNoeudAvant, const t_planMaillage& p_plan,
+                                                     const t_polygone_3d& p_contour3d, t_polygone_2d& p_coins2d,
+                                                     t_polygone_3d& p_coins3d,
                                                      const t_polygone_3d* p_extremitesLattes) {
   bool resultat = true;
-  const bool plus = f_methodeMailleur == MAILLAGE_COUTURE_PLUS;
+  const bool plus = p_zone.f_methodeMailleur == MAILLAGE_COUTURE_PLUS;
   // Preparation: the points the rows' step appended come before a closing repeat.
   if (p_coins2d.Count() > 1 && Differents2Ext(p_coins2d.dernier(), p_coins2d.premier())) {
     p_coins2d.Ajouter(p_coins2d.dernier());
@@ -171,7 +173,7 @@ bool t_arbre_zones::CalculerMaillesExtremitesPanneau(t_3dAdevelopper& p_maillage
             t_vect3 q{ra[0] + f * (rb[0] - ra[0]), ra[1] + f * (rb[1] - ra[1]), ra[2] + f * (rb[2] - ra[2])};
             bool out = false;
             t_triangleSurface* tri = nullptr;
-            if (SurfaceDeLaZone() != nullptr) q = Point3d_To_Surface_WithLocalNormalVect(q, out, tri);
+            if (p_zone.SurfaceDeLaZone() != nullptr) q = p_zone.Point3d_To_Surface_WithLocalNormalVect(q, out, tri);
             corde.ajouter(q);
           }
           DevelopperBandeEntrePolylignes(corde, R, *infos[debut ? 0 : 1]->PolyAPlat, !debut);

@@ -10,6 +10,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -87,21 +88,25 @@ std::unique_ptr<t_polygone_3d> ExtremitesSurContour(std::vector<t_vect3> p_candi
 
 }  // namespace
 
-std::unique_ptr<t_polygone_3d> t_arbre_zones::ExtremitesLattesSurContourPanneau(int32_t p_panneau) {
-  std::vector<t_vect3> candidats = CandidatsExtremitesLattes(*this);
+std::unique_ptr<t_polygone_3d> zone_panneaux::ExtremitesLattesSurContourPanneau(t_arbre_zones& p_zone,
+                                                                                int32_t p_panneau) {
+  std::vector<t_vect3> candidats = CandidatsExtremitesLattes(p_zone);
   if (candidats.empty()) return std::make_unique<t_polygone_3d>();
-  const t_polygone_3d* contourPanneau =
-      p_panneau >= 0 ? &get_contour_interne3D(p_panneau) : (contour() != nullptr ? contour()->polygone() : nullptr);
+  const t_polygone_3d* contourPanneau = p_panneau >= 0
+                                            ? &zone_panneaux::get_contour_interne3D(p_zone, p_panneau)
+                                            : (p_zone.contour() != nullptr ? p_zone.contour()->polygone() : nullptr);
   return ExtremitesSurContour(std::move(candidats), contourPanneau);
 }
 
-std::unique_ptr<t_polygone_3d> t_arbre_zones::PointsExtremitesCouturesPatchInterne(int32_t p_indiceCoutPatch,
-                                                                                  int32_t p_sousPatch) {
+std::unique_ptr<t_polygone_3d> zone_panneaux::PointsExtremitesCouturesPatchInterne(t_arbre_zones& p_zone,
+                                                                                   int32_t p_indiceCoutPatch,
+                                                                                   int32_t p_sousPatch) {
   // An unknown patch or sub-patch has no outline to hold batten ends.
-  if (p_indiceCoutPatch < 0 || p_indiceCoutPatch >= NbPatchesInternes() || p_sousPatch < 0 ||
-      p_sousPatch >= get_NbContourPatchInterne(p_indiceCoutPatch))
+  if (p_indiceCoutPatch < 0 || p_indiceCoutPatch >= p_zone.NbPatchesInternes() || p_sousPatch < 0 ||
+      p_sousPatch >= zone_panneaux::get_NbContourPatchInterne(p_zone, p_indiceCoutPatch))
     return std::make_unique<t_polygone_3d>();
-  std::vector<t_vect3> candidats = CandidatsExtremitesLattes(*this);
+  std::vector<t_vect3> candidats = CandidatsExtremitesLattes(p_zone);
   if (candidats.empty()) return std::make_unique<t_polygone_3d>();
-  return ExtremitesSurContour(std::move(candidats), &get_contour_patchInterne3D(p_indiceCoutPatch, p_sousPatch));
+  return ExtremitesSurContour(std::move(candidats),
+                              &zone_panneaux::get_contour_patchInterne3D(p_zone, p_indiceCoutPatch, p_sousPatch));
 }

@@ -16,6 +16,7 @@
 #include "geometry/ke_polygones_routines_3d.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneau_maillage.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -592,33 +593,36 @@ bool t_constructeurRangees::insererCoins(const t_polygone_3d& coinsCopie, t_poly
 
 }  // namespace
 
-bool t_arbre_zones::CalculerRangeesCouturesPanneau(t_3dAdevelopper& p_maillage, int32_t& pv_iNoeud,
-                                                   const t_planMaillage& p_plan, const t_polygone_2d& p_contour2d,
-                                                   t_polygone_2d& p_coins2d, const t_polygone_3d& p_contour3d,
-                                                   t_polygone_3d& p_coins3d, const t_liste_entiers& p_positions,
+bool zone_panneaux::CalculerRangeesCouturesPanneau(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage,
+                                                   int32_t& pv_iNoeud, const t_planMaillage& p_plan,
+                                                   const t_polygone_2d& p_contour2d, t_polygone_2d& p_coins2d,
+                                                   const t_polygone_3d& p_contour3d, t_polygone_3d& p_coins3d,
+                                                   const t_liste_entiers& p_positions,
                                                    const t_liste_entiers& p_positionsVirtuelles,
                                                    t_polygone_3d* p_extremitesLattes) {
   t_constructeurRangees c(p_maillage, pv_iNoeud, p_plan, p_contour2d, p_contour3d);
-  const int32_t N = NombreStationsMaillage(f_facteur_precision_maillage);
+  const int32_t N = NombreStationsMaillage(p_zone.f_facteur_precision_maillage);
   const t_polygone_3d coinsCopie(p_coins3d);
   bool resultat = true;
-  const bool couture = f_methodeMailleur == MAILLAGE_COUTURE || f_methodeMailleur == MAILLAGE_COUTURE_PLUS;
+  const bool couture =
+      p_zone.f_methodeMailleur == MAILLAGE_COUTURE || p_zone.f_methodeMailleur == MAILLAGE_COUTURE_PLUS;
   // Outlines whose 2D and 3D points do not match are not meshed.
   const bool contourUtilisable = p_contour2d.Count() >= 3 && p_contour3d.Count() == p_contour2d.Count();
   if (couture) {
     if (contourUtilisable)
-      c.rangeesCoutures(p_positions, p_positionsVirtuelles, N, f_methodeMailleur == MAILLAGE_COUTURE_PLUS,
-                        f_SeamToSeamCornerAngleThresholdRad);
+      c.rangeesCoutures(p_positions, p_positionsVirtuelles, N, p_zone.f_methodeMailleur == MAILLAGE_COUTURE_PLUS,
+                        p_zone.f_SeamToSeamCornerAngleThresholdRad);
   } else if (contourUtilisable) {
     bool lignes = true;
-    switch (f_methodeMailleur) {
+    switch (p_zone.f_methodeMailleur) {
       case MAILLAGE_ORTHOGONAL:
-        if (f_couture_mailleur) c.lignesOrthogonales(*f_couture_mailleur, N, f_angle_decalage_generatrice);
+        if (p_zone.f_couture_mailleur)
+          c.lignesOrthogonales(*p_zone.f_couture_mailleur, N, p_zone.f_angle_decalage_generatrice);
         else lignes = false;
         break;
       case MAILLAGE_PARALLELE: {
         t_vect2 D{1, 0};
-        if (f_couture_mailleur && c.directionParallele(*f_couture_mailleur, D)) {
+        if (p_zone.f_couture_mailleur && c.directionParallele(*p_zone.f_couture_mailleur, D)) {
           t_polygone_2d copie(p_contour2d);
           std::vector<float> fractions;
           for (int32_t k = 0; k < N; ++k) fractions.push_back(float(k + 1) / float(N + 1));
@@ -633,7 +637,7 @@ bool t_arbre_zones::CalculerRangeesCouturesPanneau(t_3dAdevelopper& p_maillage, 
         break;
     }
     if (!lignes) resultat = false;
-    c.lignesExtremites(coinsCopie, p_coins2d, p_coins3d, Get_Type_Plan() == 2);
+    c.lignesExtremites(coinsCopie, p_coins2d, p_coins3d, zone_panneaux::Get_Type_Plan(p_zone) == 2);
     c.rangeesDepuisLignes();
   }
   resultat = c.insererCoins(coinsCopie, p_extremitesLattes, couture) && resultat;

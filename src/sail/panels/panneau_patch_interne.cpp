@@ -10,6 +10,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/panels/panneaux_travail.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/infos_panneau.h"
@@ -305,12 +306,12 @@ t_vect3 PointCroisement3d(const t_polygone_2d& S2, const t_polygone_3d& S3, int3
 // Sub-patch of patch (S2, S3) on panel j; false when the panel carries none.
 bool SousPatchSurPanneau(t_arbre_zones& Z, int32_t j, const t_polygone_2d& S2, const t_polygone_3d& S3,
                          const t_polygone_2d& S2long, t_sousPatchTravail& P) {
-  const t_polygone_2d& G = Z.get_contour_interne(j);
-  const t_polygone_3d& G3 = Z.get_contour_interne3D(j);
-  const t_polygone_2d& Co = Z.get_coins_interne_avec_recou(j);
-  const t_polygone_3d& Co3 = Z.get_coins_interne3D_avec_recou(j);
-  const t_liste_entiers& coutures = Z.Get_indicesPositionsCoutureSurContourInterne(j);
-  const t_liste_entiers& virtuelles = Z.Get_indicesPositionCoutureVirtuelleSurContourInterne(j);
+  const t_polygone_2d& G = zone_panneaux::get_contour_interne(Z, j);
+  const t_polygone_3d& G3 = zone_panneaux::get_contour_interne3D(Z, j);
+  const t_polygone_2d& Co = zone_panneaux::get_coins_interne_avec_recou(Z, j);
+  const t_polygone_3d& Co3 = zone_panneaux::get_coins_interne3D_avec_recou(Z, j);
+  const t_liste_entiers& coutures = zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(Z, j);
+  const t_liste_entiers& virtuelles = zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(Z, j);
   P.support = j;
   if (G.Count() < 3 || G3.Count() < G.Count()) return false;
   // Positions in G of the corner-with-overlap points.
@@ -411,9 +412,9 @@ void PatchUnique(t_arbre_zones& Z, t_couture& p_couture, const t_polygone_2d& S2
 
 }  // namespace
 
-void t_arbre_zones::CalculerContourPatchInterne(int32_t i) {
-  t_couture* couture = get_PatchInterne(i);
-  t_contour_zone* C = contour();
+void zone_panneaux::CalculerContourPatchInterne(t_arbre_zones& p_zone, int32_t i) {
+  t_couture* couture = p_zone.get_PatchInterne(i);
+  t_contour_zone* C = p_zone.contour();
   const t_polygone_3d& S3 = couture->polygone3d();
   t_polygone_2d S2;
   for (int32_t k = 0; k < S3.Count(); ++k)
@@ -422,27 +423,27 @@ void t_arbre_zones::CalculerContourPatchInterne(int32_t i) {
   std::vector<std::unique_ptr<t_sousPatchTravail>> sousPatchs;
   if (couture->Type_Couture_Patch_Interne() == 0) {
     sousPatchs.push_back(std::make_unique<t_sousPatchTravail>());
-    PatchUnique(*this, *couture, S2, S3, *sousPatchs.back());
+    PatchUnique(p_zone, *couture, S2, S3, *sousPatchs.back());
     sousPatchs.back()->support = -1;
   } else {
     t_polygone_2d S2long(S2);
     if (S2long.Count() >= 2) S2long.prolongerDe(kProlongementCouturePatch, true, true);
-    for (int32_t j = 0; j < Get_NbPanneaux(); ++j) {
+    for (int32_t j = 0; j < zone_panneaux::Get_NbPanneaux(p_zone); ++j) {
       auto P = std::make_unique<t_sousPatchTravail>();
-      if (SousPatchSurPanneau(*this, j, S2, S3, S2long, *P)) sousPatchs.push_back(std::move(P));
+      if (SousPatchSurPanneau(p_zone, j, S2, S3, S2long, *P)) sousPatchs.push_back(std::move(P));
     }
   }
 
   // Store the sub-patches, numbered in panel order.
   const int32_t n = int32_t(sousPatchs.size());
-  t_liste_polygone_2d& contours = *f_contoursPatchesInternes->get_element(i);
-  t_liste_polygone_2d& coins = *f_coinsPatchesInternes->get_element(i);
-  t_liste_polygone_3d& contours3 = *f_contoursPatchesInternes3D->get_element(i);
-  t_liste_polygone_3d& coins3 = *f_coinsPatchesInternes3D->get_element(i);
-  t_Mat_entiers& positions = *f_indicesPositionsCoutureSurPatchInterne->Items()[size_t(i)];
-  t_Mat_entiers& virtuelles = *f_indicesPositionCoutureVirtuelleSurPatchInterne->Items()[size_t(i)];
-  t_liste_indice& support = *f_indicesPanneauxSupport->get_liste(i);
-  t_liste_Boolean& drapeaux = *f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i);
+  t_liste_polygone_2d& contours = *p_zone.f_contoursPatchesInternes->get_element(i);
+  t_liste_polygone_2d& coins = *p_zone.f_coinsPatchesInternes->get_element(i);
+  t_liste_polygone_3d& contours3 = *p_zone.f_contoursPatchesInternes3D->get_element(i);
+  t_liste_polygone_3d& coins3 = *p_zone.f_coinsPatchesInternes3D->get_element(i);
+  t_Mat_entiers& positions = *p_zone.f_indicesPositionsCoutureSurPatchInterne->Items()[size_t(i)];
+  t_Mat_entiers& virtuelles = *p_zone.f_indicesPositionCoutureVirtuelleSurPatchInterne->Items()[size_t(i)];
+  t_liste_indice& support = *p_zone.f_indicesPanneauxSupport->get_liste(i);
+  t_liste_Boolean& drapeaux = *p_zone.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i);
   for (auto* l : {&contours, &coins}) l->vider();
   for (auto* l : {&contours3, &coins3}) l->vider();
   positions.vider();
@@ -462,9 +463,9 @@ void t_arbre_zones::CalculerContourPatchInterne(int32_t i) {
   }
 
   // Panel infos: one per induced patch, copies of the seam's last one when more are needed.
-  t_listeInfoPanneau& infos = *f_liste_infosPatchesInternes;
-  const int32_t ancien = f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(i);
-  const int32_t premier = Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(i, 0);
+  t_listeInfoPanneau& infos = *p_zone.f_liste_infosPatchesInternes;
+  const int32_t ancien = p_zone.f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(i);
+  const int32_t premier = p_zone.Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(i, 0);
   if (n > ancien) {
     const int32_t source = ancien > 0 ? premier + ancien - 1 : 0;
     for (int32_t k = ancien; k < n; ++k) {
@@ -476,7 +477,7 @@ void t_arbre_zones::CalculerContourPatchInterne(int32_t i) {
   } else {
     for (int32_t k = n; k < ancien && premier + n < infos.Count(); ++k) infos.supprimer(premier + n);
   }
-  f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(i, n);
+  p_zone.f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(i, n);
   for (int32_t k = 0; k < n && premier + k < infos.Count(); ++k)
     infos.get_InfoPanneau(premier + k)->f_QtyPanel = couture->f_InternalPatchQuantity;
 }
@@ -486,44 +487,45 @@ namespace {
 void PreparerSousPatch(t_arbre_zones& Z, int32_t i, int32_t j) {
   t_liste_Boolean* drapeaux = Z.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i);
   if (j >= 0 && j < drapeaux->Count() && drapeaux->GET_valeur(j)) return;
-  Z.CalculerContourPatchInterne(i);
+  zone_panneaux::CalculerContourPatchInterne(Z, i);
 }
 
 }  // namespace
 
-int32_t t_arbre_zones::get_NbContourPatchInterne(int32_t p_indiceCoutPatch) const {
-  const t_liste_Boolean* drapeaux = f_contoursEtCoinsPatchesInternes_ok->GET_valeur(p_indiceCoutPatch);
+int32_t zone_panneaux::get_NbContourPatchInterne(const t_arbre_zones& p_zone, int32_t p_indiceCoutPatch) {
+  const t_liste_Boolean* drapeaux = p_zone.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(p_indiceCoutPatch);
   // The sub-patches are a cache: counting them may rebuild them.
   if (drapeaux->Count() == 0 || !drapeaux->GET_valeur(0))
-    const_cast<t_arbre_zones*>(this)->CalculerContourPatchInterne(p_indiceCoutPatch);
+    zone_panneaux::CalculerContourPatchInterne(*(const_cast<t_arbre_zones*>(&p_zone)), p_indiceCoutPatch);
   return drapeaux->Count();
 }
 
-t_polygone_2d& t_arbre_zones::get_contour_patchInterne(int32_t i, int32_t j) {
-  PreparerSousPatch(*this, i, j);
-  return *f_contoursPatchesInternes->get_element(i)->get_element(j);
+t_polygone_2d& zone_panneaux::get_contour_patchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j) {
+  PreparerSousPatch(p_zone, i, j);
+  return *p_zone.f_contoursPatchesInternes->get_element(i)->get_element(j);
 }
-t_polygone_2d& t_arbre_zones::get_coins_patchInterne(int32_t i, int32_t j) {
-  PreparerSousPatch(*this, i, j);
-  return *f_coinsPatchesInternes->get_element(i)->get_element(j);
+t_polygone_2d& zone_panneaux::get_coins_patchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j) {
+  PreparerSousPatch(p_zone, i, j);
+  return *p_zone.f_coinsPatchesInternes->get_element(i)->get_element(j);
 }
-t_polygone_3d& t_arbre_zones::get_contour_patchInterne3D(int32_t i, int32_t j) {
-  PreparerSousPatch(*this, i, j);
-  return *f_contoursPatchesInternes3D->get_element(i)->get_element(j);
+t_polygone_3d& zone_panneaux::get_contour_patchInterne3D(t_arbre_zones& p_zone, int32_t i, int32_t j) {
+  PreparerSousPatch(p_zone, i, j);
+  return *p_zone.f_contoursPatchesInternes3D->get_element(i)->get_element(j);
 }
-t_polygone_3d& t_arbre_zones::get_coins_patchInterne3D(int32_t i, int32_t j) {
-  PreparerSousPatch(*this, i, j);
-  return *f_coinsPatchesInternes3D->get_element(i)->get_element(j);
+t_polygone_3d& zone_panneaux::get_coins_patchInterne3D(t_arbre_zones& p_zone, int32_t i, int32_t j) {
+  PreparerSousPatch(p_zone, i, j);
+  return *p_zone.f_coinsPatchesInternes3D->get_element(i)->get_element(j);
 }
-t_liste_entiers& t_arbre_zones::get_indicesPositionCoutureSurPatchInterne(int32_t i, int32_t j) {
-  PreparerSousPatch(*this, i, j);
-  return *f_indicesPositionsCoutureSurPatchInterne->Get_valeur(i, j);
+t_liste_entiers& zone_panneaux::get_indicesPositionCoutureSurPatchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j) {
+  PreparerSousPatch(p_zone, i, j);
+  return *p_zone.f_indicesPositionsCoutureSurPatchInterne->Get_valeur(i, j);
 }
-t_liste_entiers& t_arbre_zones::get_indicesPositionCoutureVirtuelleSurPatchInterne(int32_t i, int32_t j) {
-  PreparerSousPatch(*this, i, j);
-  return *f_indicesPositionCoutureVirtuelleSurPatchInterne->Get_valeur(i, j);
+t_liste_entiers& zone_panneaux::get_indicesPositionCoutureVirtuelleSurPatchInterne(t_arbre_zones& p_zone, int32_t i,
+                                                                                   int32_t j) {
+  PreparerSousPatch(p_zone, i, j);
+  return *p_zone.f_indicesPositionCoutureVirtuelleSurPatchInterne->Get_valeur(i, j);
 }
-int32_t t_arbre_zones::get_indicesPanneauxSupport(int32_t i, int32_t j) {
-  PreparerSousPatch(*this, i, j);
-  return f_indicesPanneauxSupport->get_liste(i)->get_valeur(j);
+int32_t zone_panneaux::get_indicesPanneauxSupport(t_arbre_zones& p_zone, int32_t i, int32_t j) {
+  PreparerSousPatch(p_zone, i, j);
+  return p_zone.f_indicesPanneauxSupport->get_liste(i)->get_valeur(j);
 }

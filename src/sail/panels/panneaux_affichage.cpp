@@ -16,16 +16,18 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/exceptions.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/filaire3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/flat/developpement_maillage.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 
 namespace {
 
@@ -56,7 +58,7 @@ void ColorerEnfantsAffichage(const t_arbre_zones& p_zone, t_elt3d_complexe& p_el
         infos && k < infos->Count() && infos->get_InfoPanneau(k) ? infos->get_InfoPanneau(k)->f_GroupeTissu : "";
     t_coulRGB couleur;
     uint8_t alpha = 0, speculaire = 0;
-    const bool trouve = t_arbre_zones::CouleurSelonGroupeTissu(groupe, groupes, couleur, alpha, speculaire);
+    const bool trouve = zone_panneaux::CouleurSelonGroupeTissu(groupe, groupes, couleur, alpha, speculaire);
     t_element3D& enfant = *p_elt.Enfant(k);
     if (!trouve && p_patches) {
       enfant.SetCouleur(kCouleurPatchSansGroupe);
@@ -97,7 +99,7 @@ void LibererSansEnfantsAffichage(std::unique_ptr<t_elt3d_complexe>& p_elt) {
 
 // ---- Colours
 
-bool t_arbre_zones::CouleurSelonGroupeTissu(const std::string& p_nomGroupe, const t_listeGroupTissu* p_liste,
+bool zone_panneaux::CouleurSelonGroupeTissu(const std::string& p_nomGroupe, const t_listeGroupTissu* p_liste,
                                             t_coulRGB& pv_couleur, uint8_t& pv_alpha, uint8_t& pv_spec) {
   const int32_t i = p_liste ? p_liste->indexGroupe(p_nomGroupe) : -1;
   if (i < 0) {
@@ -114,10 +116,10 @@ bool t_arbre_zones::CouleurSelonGroupeTissu(const std::string& p_nomGroupe, cons
   return true;
 }
 
-bool t_arbre_zones::CouleurPanneauSelonGroupeTissu(int32_t p_panneau, const t_listeGroupTissu* p_liste,
-                                                   t_coulRGB& pv_couleur, uint8_t& pv_alpha,
-                                                   uint8_t& pv_spec) const {
-  const t_listeInfoPanneau* infos = f_liste_infosPanneaux.get();
+bool zone_panneaux::CouleurPanneauSelonGroupeTissu(const t_arbre_zones& p_zone, int32_t p_panneau,
+                                                   const t_listeGroupTissu* p_liste, t_coulRGB& pv_couleur,
+                                                   uint8_t& pv_alpha, uint8_t& pv_spec) {
+  const t_listeInfoPanneau* infos = p_zone.f_liste_infosPanneaux.get();
   const std::string groupe = infos && p_panneau >= 0 && p_panneau < infos->Count() && infos->get_InfoPanneau(p_panneau)
                                  ? infos->get_InfoPanneau(p_panneau)->f_GroupeTissu
                                  : "";
@@ -126,73 +128,74 @@ bool t_arbre_zones::CouleurPanneauSelonGroupeTissu(int32_t p_panneau, const t_li
 
 // ---- Cached elements
 
-t_elt3d_complexe* t_arbre_zones::Get_elt3d_complexe_panneaux_finaux() {
-  if (!f_elt3d_complexe_panneaux_finaux_ok || !f_elt3d_complexe_panneaux_finaux)
-    Calculer_elt3d_complexe_panneaux_finaux();
-  return f_elt3d_complexe_panneaux_finaux.get();
+t_elt3d_complexe* zone_panneaux::Get_elt3d_complexe_panneaux_finaux(t_arbre_zones& p_zone) {
+  if (!p_zone.f_elt3d_complexe_panneaux_finaux_ok || !p_zone.f_elt3d_complexe_panneaux_finaux)
+    zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux(p_zone);
+  return p_zone.f_elt3d_complexe_panneaux_finaux.get();
 }
 
-t_elt3d_complexe* t_arbre_zones::Get_elt3d_complexe_panneaux_finaux_tri() {
-  if (!f_elt3d_complexe_panneaux_finaux_tri_ok || !f_elt3d_complexe_panneaux_finaux_tri)
-    Calculer_elt3d_complexe_panneaux_finaux_tri();
-  return f_elt3d_complexe_panneaux_finaux_tri.get();
+t_elt3d_complexe* zone_panneaux::Get_elt3d_complexe_panneaux_finaux_tri(t_arbre_zones& p_zone) {
+  if (!p_zone.f_elt3d_complexe_panneaux_finaux_tri_ok || !p_zone.f_elt3d_complexe_panneaux_finaux_tri)
+    zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux_tri(p_zone);
+  return p_zone.f_elt3d_complexe_panneaux_finaux_tri.get();
 }
 
-t_elt3d_complexe* t_arbre_zones::Get_elt3d_complexe_patchesInternes_finaux() {
-  if (!f_elt3d_complexe_patchesInternes_finaux_ok || !f_elt3d_complexe_patchesInternes_finaux)
-    Calculer_elt3d_complexe_patchesInternes_finaux();
-  return f_elt3d_complexe_patchesInternes_finaux.get();
+t_elt3d_complexe* zone_panneaux::Get_elt3d_complexe_patchesInternes_finaux(t_arbre_zones& p_zone) {
+  if (!p_zone.f_elt3d_complexe_patchesInternes_finaux_ok || !p_zone.f_elt3d_complexe_patchesInternes_finaux)
+    zone_panneaux::Calculer_elt3d_complexe_patchesInternes_finaux(p_zone);
+  return p_zone.f_elt3d_complexe_patchesInternes_finaux.get();
 }
 
-t_elt3d_complexe* t_arbre_zones::Get_elt3d_complexe_patchesInternes_finaux_tri() {
-  if (!f_elt3d_complexe_patchesInternes_finaux_tri_ok || !f_elt3d_complexe_patchesInternes_finaux_tri)
-    Calculer_elt3d_complexe_patchesInternes_finaux_tri();
-  return f_elt3d_complexe_patchesInternes_finaux_tri.get();
+t_elt3d_complexe* zone_panneaux::Get_elt3d_complexe_patchesInternes_finaux_tri(t_arbre_zones& p_zone) {
+  if (!p_zone.f_elt3d_complexe_patchesInternes_finaux_tri_ok || !p_zone.f_elt3d_complexe_patchesInternes_finaux_tri)
+    zone_panneaux::Calculer_elt3d_complexe_patchesInternes_finaux_tri(p_zone);
+  return p_zone.f_elt3d_complexe_patchesInternes_finaux_tri.get();
 }
 
-void t_arbre_zones::Calculer_elt3d_complexe_panneaux_finaux() {
-  f_elt3d_complexe_panneaux_finaux.reset();
-  t_VoileSk* voile = VoileAffichage(*this);
-  t_3dAdevelopper* maillage = Get_3dAdevelopperCoutures();
+void zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux(t_arbre_zones& p_zone) {
+  p_zone.f_elt3d_complexe_panneaux_finaux.reset();
+  t_VoileSk* voile = VoileAffichage(p_zone);
+  t_3dAdevelopper* maillage = zone_panneaux::Get_3dAdevelopperCoutures(p_zone);
   std::unique_ptr<t_elt3d_complexe> elt =
       maillage ? maillage->export_3dComplexe(voile && voile->visu_maillage_panneaux_with_outline)
                : std::make_unique<t_elt3d_complexe>();
   if (!elt) elt = std::make_unique<t_elt3d_complexe>();
   if (voile && voile->projeteMaillagePanneauxSurMoule) {
-    if (t_skeleton* sk = SkeletonDeLaZone()) {
+    if (t_skeleton* sk = p_zone.SkeletonDeLaZone()) {
       const t_triangle tr = sk->GetTriangle();
       const float s = (DistanceAffichage(tr.amure, tr.drisse) + DistanceAffichage(tr.ecoute, tr.corne) +
                        DistanceAffichage(tr.amure, tr.ecoute) + DistanceAffichage(tr.corne, tr.drisse)) /
                       4 / 500;
-      if (s > 0) ProjeterElementSurMoule(*elt, s * s);
+      if (s > 0) zone_panneaux::ProjeterElementSurMoule(p_zone, *elt, s * s);
     }
   }
-  elt->SetIdentificateur("Panel_" + f_identificateurZone);
-  DecalerProfondeurAffichage(Get_Type_Plan(), *elt);
-  ColorerEnfantsAffichage(*this, *elt, false);
-  f_elt3d_complexe_panneaux_finaux = std::move(elt);
-  f_elt3d_complexe_panneaux_finaux_ok = true;
+  elt->SetIdentificateur("Panel_" + p_zone.f_identificateurZone);
+  DecalerProfondeurAffichage(zone_panneaux::Get_Type_Plan(p_zone), *elt);
+  ColorerEnfantsAffichage(p_zone, *elt, false);
+  p_zone.f_elt3d_complexe_panneaux_finaux = std::move(elt);
+  p_zone.f_elt3d_complexe_panneaux_finaux_ok = true;
 }
 
-void t_arbre_zones::Calculer_elt3d_complexe_panneaux_finaux_tri() {
-  f_elt3d_complexe_panneaux_finaux_tri.reset();
+void zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux_tri(t_arbre_zones& p_zone) {
+  p_zone.f_elt3d_complexe_panneaux_finaux_tri.reset();
   auto elt = std::make_unique<t_elt3d_complexe>();
-  if (!(f_ZoneRefendue && f_ShowMaillageZoneRefendue)) {
-    const int32_t typePlan = Get_Type_Plan();
-    const int32_t nbContours = f_contoursInternes ? f_contoursInternes->Count() : 0;
-    const bool conditionPatch =
-        nbContours > 1 ||
-        (Get_TypeDelimitationPanneau() < 3 && f_scriptDecoupe && f_scriptDecoupe->Count() > 0);
+  if (!(p_zone.f_ZoneRefendue && p_zone.f_ShowMaillageZoneRefendue)) {
+    const int32_t typePlan = zone_panneaux::Get_Type_Plan(p_zone);
+    const int32_t nbContours = p_zone.f_contoursInternes ? p_zone.f_contoursInternes->Count() : 0;
+    const bool conditionPatch = nbContours > 1 || (zone_panneaux::Get_TypeDelimitationPanneau(p_zone) < 3 &&
+                                                   p_zone.f_scriptDecoupe && p_zone.f_scriptDecoupe->Count() > 0);
     bool trianguler = false;
-    if (!f_couture_fille) trianguler = typePlan != 3 && (typePlan != 2 || conditionPatch);
-    else if (f_ZoneRefendue) trianguler = typePlan == 2 && conditionPatch;
+    if (!p_zone.f_couture_fille)
+      trianguler = typePlan != 3 && (typePlan != 2 || conditionPatch);
+    else if (p_zone.f_ZoneRefendue)
+      trianguler = typePlan == 2 && conditionPatch;
     if (trianguler) {
       // Counted from the outline cache, filled on first use.
-      const int32_t nb = std::max(nbContours, Get_NbPanneaux());
+      const int32_t nb = std::max(nbContours, zone_panneaux::Get_NbPanneaux(p_zone));
       for (int32_t p = 0; p < nb; ++p) {
         std::unique_ptr<t_3dFilaire> tri;
         try {
-          tri = TriangulerPolygoneSurSurface(get_contour_interne(p));
+          tri = zone_fibres::TriangulerPolygoneSurSurface(p_zone, zone_panneaux::get_contour_interne(p_zone, p));
         } catch (const Exception&) {
           // One panel off the surface must not stop the display of the others.
           tri.reset();
@@ -201,39 +204,39 @@ void t_arbre_zones::Calculer_elt3d_complexe_panneaux_finaux_tri() {
       }
     }
   }
-  elt->SetIdentificateur("Panel_" + f_identificateurZone);
-  DecalerProfondeurAffichage(Get_Type_Plan(), *elt);
-  ColorerEnfantsAffichage(*this, *elt, false);
-  f_elt3d_complexe_panneaux_finaux_tri = std::move(elt);
-  f_elt3d_complexe_panneaux_finaux_tri_ok = true;
+  elt->SetIdentificateur("Panel_" + p_zone.f_identificateurZone);
+  DecalerProfondeurAffichage(zone_panneaux::Get_Type_Plan(p_zone), *elt);
+  ColorerEnfantsAffichage(p_zone, *elt, false);
+  p_zone.f_elt3d_complexe_panneaux_finaux_tri = std::move(elt);
+  p_zone.f_elt3d_complexe_panneaux_finaux_tri_ok = true;
 }
 
-void t_arbre_zones::Calculer_elt3d_complexe_patchesInternes_finaux() {
-  f_elt3d_complexe_patchesInternes_finaux.reset();
-  t_3dAdevelopper* maillage = Get_M3dAdevelopperPatchesInternes();
+void zone_panneaux::Calculer_elt3d_complexe_patchesInternes_finaux(t_arbre_zones& p_zone) {
+  p_zone.f_elt3d_complexe_patchesInternes_finaux.reset();
+  t_3dAdevelopper* maillage = zone_panneaux::Get_M3dAdevelopperPatchesInternes(p_zone);
   std::unique_ptr<t_elt3d_complexe> elt = maillage ? maillage->export_3dComplexe(true) : nullptr;
   if (!elt) elt = std::make_unique<t_elt3d_complexe>();
-  elt->SetIdentificateur("Patch_" + f_identificateurZone);
-  ColorerEnfantsAffichage(*this, *elt, true);
-  f_elt3d_complexe_patchesInternes_finaux = std::move(elt);
-  f_elt3d_complexe_patchesInternes_finaux_ok = true;
+  elt->SetIdentificateur("Patch_" + p_zone.f_identificateurZone);
+  ColorerEnfantsAffichage(p_zone, *elt, true);
+  p_zone.f_elt3d_complexe_patchesInternes_finaux = std::move(elt);
+  p_zone.f_elt3d_complexe_patchesInternes_finaux_ok = true;
 }
 
-void t_arbre_zones::Calculer_elt3d_complexe_patchesInternes_finaux_tri() {
-  f_elt3d_complexe_patchesInternes_finaux_tri = std::make_unique<t_elt3d_complexe>();
-  f_elt3d_complexe_patchesInternes_finaux_tri->SetIdentificateur("Patch_" + f_identificateurZone);
-  f_elt3d_complexe_patchesInternes_finaux_tri_ok = true;
+void zone_panneaux::Calculer_elt3d_complexe_patchesInternes_finaux_tri(t_arbre_zones& p_zone) {
+  p_zone.f_elt3d_complexe_patchesInternes_finaux_tri = std::make_unique<t_elt3d_complexe>();
+  p_zone.f_elt3d_complexe_patchesInternes_finaux_tri->SetIdentificateur("Patch_" + p_zone.f_identificateurZone);
+  p_zone.f_elt3d_complexe_patchesInternes_finaux_tri_ok = true;
 }
 
 // ---- Walks over the tree
 
 namespace {
 
-using t_getterAffichage = t_elt3d_complexe* (t_arbre_zones::*)();
+using t_getterAffichage = t_elt3d_complexe* (*)(t_arbre_zones&);
 
 void RemplirPanneauxAffichage(t_arbre_zones& p_zone, t_elt3d_complexe& p_dest, t_getterAffichage p_getter) {
   p_dest.f_elements.vider();
-  AjouterCopieAffichage((p_zone.*p_getter)(), p_dest);
+  AjouterCopieAffichage(p_getter(p_zone), p_dest);
   if (!(p_zone.f_ZoneRefendue && p_zone.f_ShowMaillageZoneRefendue) && p_zone.f_couture_fille) {
     for (t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()}) {
       if (!branche) continue;
@@ -252,7 +255,7 @@ void RemplirPanneauxAffichage(t_arbre_zones& p_zone, t_elt3d_complexe& p_dest, t
 }
 
 void RemplirPatchesAffichage(t_arbre_zones& p_zone, t_elt3d_complexe& p_dest, t_getterAffichage p_getter) {
-  AjouterCopieAffichage((p_zone.*p_getter)(), p_dest);
+  AjouterCopieAffichage(p_getter(p_zone), p_dest);
   if (!p_zone.f_couture_fille) return;
   for (t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()}) {
     if (!branche) continue;
@@ -264,20 +267,22 @@ void RemplirPatchesAffichage(t_arbre_zones& p_zone, t_elt3d_complexe& p_dest, t_
 
 }  // namespace
 
-void t_arbre_zones::Fill_elt3d_complexe_with_panneaux(t_elt3d_complexe& p_elt3d_complexe) {
-  RemplirPanneauxAffichage(*this, p_elt3d_complexe, &t_arbre_zones::Get_elt3d_complexe_panneaux_finaux);
+void zone_panneaux::Fill_elt3d_complexe_with_panneaux(t_arbre_zones& p_zone, t_elt3d_complexe& p_elt3d_complexe) {
+  RemplirPanneauxAffichage(p_zone, p_elt3d_complexe, &zone_panneaux::Get_elt3d_complexe_panneaux_finaux);
 }
 
-void t_arbre_zones::Fill_elt3d_complexe_with_panneaux_tri(t_elt3d_complexe& p_elt3d_complexe) {
-  RemplirPanneauxAffichage(*this, p_elt3d_complexe, &t_arbre_zones::Get_elt3d_complexe_panneaux_finaux_tri);
+void zone_panneaux::Fill_elt3d_complexe_with_panneaux_tri(t_arbre_zones& p_zone, t_elt3d_complexe& p_elt3d_complexe) {
+  RemplirPanneauxAffichage(p_zone, p_elt3d_complexe, &zone_panneaux::Get_elt3d_complexe_panneaux_finaux_tri);
 }
 
-void t_arbre_zones::Fill_elt3d_complexe_with_patchesInternes(t_elt3d_complexe& p_elt3d_complexe) {
-  RemplirPatchesAffichage(*this, p_elt3d_complexe, &t_arbre_zones::Get_elt3d_complexe_patchesInternes_finaux);
+void zone_panneaux::Fill_elt3d_complexe_with_patchesInternes(t_arbre_zones& p_zone,
+                                                             t_elt3d_complexe& p_elt3d_complexe) {
+  RemplirPatchesAffichage(p_zone, p_elt3d_complexe, &zone_panneaux::Get_elt3d_complexe_patchesInternes_finaux);
 }
 
-void t_arbre_zones::Fill_elt3d_complexe_with_patchesInternes_tri(t_elt3d_complexe& p_elt3d_complexe) {
-  RemplirPatchesAffichage(*this, p_elt3d_complexe, &t_arbre_zones::Get_elt3d_complexe_patchesInternes_finaux_tri);
+void zone_panneaux::Fill_elt3d_complexe_with_patchesInternes_tri(t_arbre_zones& p_zone,
+                                                                 t_elt3d_complexe& p_elt3d_complexe) {
+  RemplirPatchesAffichage(p_zone, p_elt3d_complexe, &zone_panneaux::Get_elt3d_complexe_patchesInternes_finaux_tri);
 }
 
 // ---- Internal outline check display
@@ -302,19 +307,19 @@ void VisiterContoursInternesAffichage(t_arbre_zones& p_zone, t_elt3d_complexe& p
   if (!p_zone.f_elt3d_complexe_ContoursInternesLoc_ok || !p_zone.f_elt3d_complexe_ContoursInternesLoc) {
     auto loc = std::make_unique<t_elt3d_complexe>();
     const t_listeGroupTissu* groupes = GroupesTissuAffichage(p_zone);
-    const int32_t nb = p_zone.Get_NbPanneaux();
+    const int32_t nb = zone_panneaux::Get_NbPanneaux(p_zone);
     for (int32_t p = 0; p < nb; ++p) {
       if (p_numPanneau != -1 && p != p_numPanneau) continue;
       t_coulRGB couleur;
       uint8_t alpha = 0, speculaire = 0;
-      p_zone.CouleurPanneauSelonGroupeTissu(p, groupes, couleur, alpha, speculaire);
+      zone_panneaux::CouleurPanneauSelonGroupeTissu(p_zone, p, groupes, couleur, alpha, speculaire);
       if (p_contours) {
-        std::unique_ptr<t_3dFilaire> f = FilaireContourAffichage(p_zone.get_contour_interne3D(p));
+        std::unique_ptr<t_3dFilaire> f = FilaireContourAffichage(zone_panneaux::get_contour_interne3D(p_zone, p));
         AppliquerMatiereAffichage(*f, couleur, alpha, speculaire);
         loc->ajouter_element(std::move(f));
       }
       if (p_coins) {
-        std::unique_ptr<t_3dFilaire> f = FilaireContourAffichage(p_zone.get_coins_interne3D(p));
+        std::unique_ptr<t_3dFilaire> f = FilaireContourAffichage(zone_panneaux::get_coins_interne3D(p_zone, p));
         AppliquerMatiereAffichage(*f, couleur, alpha, speculaire);
         loc->ajouter_element(std::move(f));
       }
@@ -328,33 +333,34 @@ void VisiterContoursInternesAffichage(t_arbre_zones& p_zone, t_elt3d_complexe& p
 
 }  // namespace
 
-t_elt3d_complexe* t_arbre_zones::TestContoursInternes(t_arbre_zones& p_arbreZone, bool p_recursivite,
-                                                      int32_t p_numPanneau, bool p_dessinerContoursInternes,
-                                                      bool p_dessinerCoinsInternes) {
-  LibererSansEnfantsAffichage(f_elt3d_complexe_ContoursInternes);
+t_elt3d_complexe* zone_panneaux::TestContoursInternes(t_arbre_zones& p_zone, t_arbre_zones& p_arbreZone,
+                                                      bool p_recursivite, int32_t p_numPanneau,
+                                                      bool p_dessinerContoursInternes, bool p_dessinerCoinsInternes) {
+  LibererSansEnfantsAffichage(p_zone.f_elt3d_complexe_ContoursInternes);
   auto elt = std::make_unique<t_elt3d_complexe>();
   elt->SetIdentificateur("ee");
   elt->f_genre = "tt";
   elt->SetPosition(mat44_identite);
   elt->SetCentre_local({0, 0, 0});
   elt->f_ensemble_a_dessiner = DrawSet(DMAILLAGE);
-  f_elt3d_complexe_ContoursInternes = std::move(elt);
-  VisiterContoursInternesAffichage(p_arbreZone, *f_elt3d_complexe_ContoursInternes, p_recursivite, p_numPanneau,
+  p_zone.f_elt3d_complexe_ContoursInternes = std::move(elt);
+  VisiterContoursInternesAffichage(p_arbreZone, *p_zone.f_elt3d_complexe_ContoursInternes, p_recursivite, p_numPanneau,
                                    p_dessinerContoursInternes, p_dessinerCoinsInternes);
-  return f_elt3d_complexe_ContoursInternes.get();
+  return p_zone.f_elt3d_complexe_ContoursInternes.get();
 }
 
 // ---- Mould refinement
 
-void t_arbre_zones::ProjeterElementSurMoule(t_element3D& p_element, float p_x) {
+void zone_panneaux::ProjeterElementSurMoule(t_arbre_zones& p_zone, t_element3D& p_element, float p_x) {
   if (auto* composite = dynamic_cast<t_elt3d_complexe*>(&p_element)) {
-    for (int32_t i = 0; i < composite->NbEnfants(); ++i) ProjeterElementSurMoule(*composite->Enfant(i), p_x);
+    for (int32_t i = 0; i < composite->NbEnfants(); ++i)
+      zone_panneaux::ProjeterElementSurMoule(p_zone, *composite->Enfant(i), p_x);
   } else if (auto* maillage = dynamic_cast<t_3dFilaire*>(&p_element)) {
-    ProjeterMaillageSurMoule(*maillage, p_x);
+    zone_panneaux::ProjeterMaillageSurMoule(p_zone, *maillage, p_x);
   }
 }
 
-bool t_arbre_zones::RechercherDecoupageArete(const t_decoupagesAretes& p_decoupages, int32_t p_n1, int32_t p_n2,
+bool zone_panneaux::RechercherDecoupageArete(const t_decoupagesAretes& p_decoupages, int32_t p_n1, int32_t p_n2,
                                              std::vector<int32_t>& pv_noeuds) {
   auto it = p_decoupages.f_decoupes.find({p_n1, p_n2});
   if (it != p_decoupages.f_decoupes.end()) {
@@ -367,27 +373,28 @@ bool t_arbre_zones::RechercherDecoupageArete(const t_decoupagesAretes& p_decoupa
   return true;
 }
 
-void t_arbre_zones::DecouperAreteSurSurface(t_3dFilaire& p_maillage, int32_t p_n1, int32_t p_n2, int32_t p_m,
-                                            t_decoupagesAretes& pv_decoupages, std::vector<int32_t>& pv_noeuds) {
+void zone_panneaux::DecouperAreteSurSurface(t_arbre_zones& p_zone, t_3dFilaire& p_maillage, int32_t p_n1, int32_t p_n2,
+                                            int32_t p_m, t_decoupagesAretes& pv_decoupages,
+                                            std::vector<int32_t>& pv_noeuds) {
   pv_noeuds.clear();
   const t_vect3 A = p_maillage.f_Noeuds.get_element(p_n1);
   const t_vect3 B = p_maillage.f_Noeuds.get_element(p_n2);
-  const bool avecSurface = SurfaceDeLaZone() != nullptr;
+  const bool avecSurface = p_zone.SurfaceDeLaZone() != nullptr;
   for (int32_t k = 1; k < p_m; ++k) {
     const float t = float(k) / float(p_m);
     t_vect3 P{A[0] + t * (B[0] - A[0]), A[1] + t * (B[1] - A[1]), A[2] + t * (B[2] - A[2])};
     bool out = true;
     t_triangleSurface* triangle = nullptr;
-    const t_vect3 Q = Point3d_To_Surface_WithLocalNormalVect(P, out, triangle);
+    const t_vect3 Q = p_zone.Point3d_To_Surface_WithLocalNormalVect(P, out, triangle);
     if (!out) P = Q;
-    const t_vect3 N = avecSurface ? CalculNormaleLocaleApprox(P) : t_vect3{0, 0, 1};
+    const t_vect3 N = avecSurface ? p_zone.CalculNormaleLocaleApprox(P) : t_vect3{0, 0, 1};
     pv_noeuds.push_back(p_maillage.Allouer_Noeud(P));
     p_maillage.Allouer_Normale(N);
   }
   pv_decoupages.f_decoupes[{p_n1, p_n2}] = pv_noeuds;
 }
 
-void t_arbre_zones::ProjeterMaillageSurMoule(t_3dFilaire& p_maillage, float p_x) {
+void zone_panneaux::ProjeterMaillageSurMoule(t_arbre_zones& p_zone, t_3dFilaire& p_maillage, float p_x) {
   t_decoupagesAretes decoupages;
   const int32_t nbFacettes = p_maillage.f_facettes.Count();
   for (int32_t f = 0; f < nbFacettes; ++f) {
@@ -414,7 +421,7 @@ void t_arbre_zones::ProjeterMaillageSurMoule(t_3dFilaire& p_maillage, float p_x)
       if (p_l2 > r && m > 1) {
         std::vector<int32_t> internes;
         if (!RechercherDecoupageArete(decoupages, a, p_fin, internes))
-          DecouperAreteSurSurface(p_maillage, a, p_fin, m, decoupages, internes);
+          zone_panneaux::DecouperAreteSurSurface(p_zone, p_maillage, a, p_fin, m, decoupages, internes);
         resultat.insert(resultat.end(), internes.begin(), internes.end());
       }
       resultat.push_back(p_fin);

@@ -13,14 +13,15 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/flat/image_base.h"
 #include "sail/panels/panneau_developpe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
-void t_arbre_zones::FillListeExtremitesCoutures(t_polygone_3d& p_liste, bool p_testCouturesFilles,
-                                                bool p_testCoutures, bool p_recurse) {
+void zone_panneaux::FillListeExtremitesCoutures(t_arbre_zones& p_zone, t_polygone_3d& p_liste,
+                                                bool p_testCouturesFilles, bool p_testCoutures, bool p_recurse) {
   auto ajouterExtremites = [&p_liste](t_couture& c) {
     const t_polygone_3d& poly = c.polygone3d();
     if (poly.Count() == 0) return;
@@ -28,26 +29,28 @@ void t_arbre_zones::FillListeExtremitesCoutures(t_polygone_3d& p_liste, bool p_t
     p_liste.ajouter(poly.get_element(poly.Count() - 1));
   };
   if (p_testCoutures)
-    for (int32_t i = 0; i < NbCoutures(); ++i) ajouterExtremites(*get_couture(i));
-  if (p_testCouturesFilles && f_couture_fille) ajouterExtremites(*f_couture_fille);
+    for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) ajouterExtremites(*p_zone.get_couture(i));
+  if (p_testCouturesFilles && p_zone.f_couture_fille) ajouterExtremites(*p_zone.f_couture_fille);
   if (!p_recurse) return;
-  for (t_arbre_zones* branche : {branche_a(), branche_b()})
-    if (branche) branche->FillListeExtremitesCoutures(p_liste, p_testCouturesFilles, p_testCoutures, true);
-  if (Layers())
-    for (int32_t i = 0; i < Layers()->Count(); ++i)
-      Layers()->get_element(i)->FillListeExtremitesCoutures(p_liste, p_testCouturesFilles, p_testCoutures, true);
+  for (t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()})
+    if (branche)
+      zone_panneaux::FillListeExtremitesCoutures(*branche, p_liste, p_testCouturesFilles, p_testCoutures, true);
+  if (p_zone.Layers())
+    for (int32_t i = 0; i < p_zone.Layers()->Count(); ++i)
+      zone_panneaux::FillListeExtremitesCoutures(*p_zone.Layers()->get_element(i), p_liste, p_testCouturesFilles,
+                                                 p_testCoutures, true);
 }
 
-bool t_arbre_zones::CoutureFilleAvecExtremitesInternes(t_arbre_zones& p_branche) {
-  if (!f_couture_fille) return false;
-  const t_polygone_3d& poly = f_couture_fille->polygone3d();
+bool zone_panneaux::CoutureFilleAvecExtremitesInternes(t_arbre_zones& p_zone, t_arbre_zones& p_branche) {
+  if (!p_zone.f_couture_fille) return false;
+  const t_polygone_3d& poly = p_zone.f_couture_fille->polygone3d();
   if (poly.Count() < 2) return false;
   const t_vect3 a = poly.get_element(0), b = poly.get_element(poly.Count() - 1);
   const float corde = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
                                 (b[2] - a[2]) * (b[2] - a[2]));
-  const float bande = std::max(f_couture_fille->f_recouvrement, 0.005f * corde);
+  const float bande = std::max(p_zone.f_couture_fille->f_recouvrement, 0.005f * corde);
   t_polygone_3d extremites;
-  p_branche.FillListeExtremitesCoutures(extremites, true, true, true);
+  zone_panneaux::FillListeExtremitesCoutures(p_branche, extremites, true, true, true);
   for (int32_t i = 0; i < extremites.Count(); ++i) {
     const t_vect3 P = extremites.get_element(i);
     float distance = 1e10f;
@@ -58,28 +61,28 @@ bool t_arbre_zones::CoutureFilleAvecExtremitesInternes(t_arbre_zones& p_branche)
   return false;
 }
 
-std::unique_ptr<t_couture> t_arbre_zones::RemplacerCouture(t_couture* p_OldCouture,
+std::unique_ptr<t_couture> zone_panneaux::RemplacerCouture(t_arbre_zones& p_zone, t_couture* p_OldCouture,
                                                            std::unique_ptr<t_couture> p_NewCouture) {
   if (!p_NewCouture) return nullptr;
-  const int32_t indice = p_OldCouture ? f_coutures->GetIndiceCouture(p_OldCouture) : -1;
-  if (indice >= 0) return f_coutures->set_element(indice, std::move(p_NewCouture));
-  if (p_OldCouture && p_OldCouture == f_couture_fille.get()) {
+  const int32_t indice = p_OldCouture ? p_zone.f_coutures->GetIndiceCouture(p_OldCouture) : -1;
+  if (indice >= 0) return p_zone.f_coutures->set_element(indice, std::move(p_NewCouture));
+  if (p_OldCouture && p_OldCouture == p_zone.f_couture_fille.get()) {
     const float recouvrement = p_NewCouture->f_recouvrement;
-    Couper_Zone(std::move(p_NewCouture), recouvrement, true);
+    p_zone.Couper_Zone(std::move(p_NewCouture), recouvrement, true);
     return nullptr;
   }
   return p_NewCouture;
 }
 
-bool t_arbre_zones::ContainsZoneRefendueChecked() const {
-  if (f_ZoneRefendueChecked) return true;
-  if (f_couture_fille) {
-    for (const t_arbre_zones* branche : {branche_a(), branche_b()})
-      if (branche && branche->ContainsZoneRefendueChecked()) return true;
+bool zone_panneaux::ContainsZoneRefendueChecked(const t_arbre_zones& p_zone) {
+  if (p_zone.f_ZoneRefendueChecked) return true;
+  if (p_zone.f_couture_fille) {
+    for (const t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()})
+      if (branche && zone_panneaux::ContainsZoneRefendueChecked(*branche)) return true;
   }
-  if (Layers())
-    for (int32_t i = 0; i < Layers()->Count(); ++i)
-      if (Layers()->get_element(i)->ContainsZoneRefendueChecked()) return true;
+  if (p_zone.Layers())
+    for (int32_t i = 0; i < p_zone.Layers()->Count(); ++i)
+      if (zone_panneaux::ContainsZoneRefendueChecked(*p_zone.Layers()->get_element(i))) return true;
   return false;
 }
 
@@ -98,7 +101,7 @@ bool IndicesValidesAngle(const t_ImageBase& p_image, std::initializer_list<int32
 
 }  // namespace
 
-void t_arbre_zones::AjusterAngleCouture(int32_t p_indiceCouture, t_couture& p_couture,
+void zone_panneaux::AjusterAngleCouture(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_couture& p_couture,
                                         const T_BlocScriptDecoupe& p_BlocScript, t_reference_decoupe* p_reference,
                                         int32_t p_NbCouturesPoseesDansBloc, int32_t& pv_nbTours) {
   pv_nbTours = 0;
@@ -113,7 +116,7 @@ void t_arbre_zones::AjusterAngleCouture(int32_t p_indiceCouture, t_couture& p_co
     options.p_seuilAngleRechercheExtCoutures = 0.0349f;
     std::unique_ptr<t_ImageBase> image;
     try {
-      image = PanneauDeveloppe(options, nullptr, nullptr);
+      image = zone_panneaux::PanneauDeveloppe(p_zone, options, nullptr, nullptr);
     } catch (const std::exception&) {
       image.reset();
     }
@@ -138,14 +141,14 @@ void t_arbre_zones::AjusterAngleCouture(int32_t p_indiceCouture, t_couture& p_co
     const float c = std::cos(-x), s = std::sin(-x);
     const t_vect2 dt{c * d[0] - s * d[1], s * d[0] + c * d[1]};
     t_res_idpoly res;
-    IntersectionDroitePolyOrientee(*contour()->Get_polygone_projete(), A, dt, res);
+    IntersectionDroitePolyOrientee(*p_zone.contour()->Get_polygone_projete(), A, dt, res);
     if (res.nombre < 2) continue;
     const float dx = res.point[1][0] - res.point[0][0], dy = res.point[1][1] - res.point[0][1];
     if (dx * dx + dy * dy < 1e-6f) continue;
     p_couture.f_courbe->set_point_controle(0, res.point[0]);
     p_couture.f_courbe->set_point_controle(2, res.point[1]);
     p_couture.invaliderCouture();
-    p_couture.reconstruireCouture(contour());
-    invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+    p_couture.reconstruireCouture(p_zone.contour());
+    p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
   }
 }

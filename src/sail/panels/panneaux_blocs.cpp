@@ -7,6 +7,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/panels/panneaux_travail.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"
@@ -70,7 +71,7 @@ void CoinsVirtuelsZone(t_contour_zone& C, t_liste_entiers& V) {
 
 }  // namespace
 
-int32_t t_arbre_zones::PositionSurCouture2d(const t_polygone_2d& Cp, t_couture& p_couture, int32_t r) {
+int32_t zone_panneaux::PositionSurCouture2d(const t_polygone_2d& Cp, t_couture& p_couture, int32_t r) {
   const t_polygone_2d& s2 = p_couture.polygone2d_projection();
   if (s2.Count() < 2) return r;
   const t_vect2 M = Fois(Plus(s2.premier(), s2.dernier()), 0.5f);
@@ -91,20 +92,20 @@ int32_t t_arbre_zones::PositionSurCouture2d(const t_polygone_2d& Cp, t_couture& 
   return Cp.Rechercher_indice_point_le_plus_proche(X, true);
 }
 
-void t_arbre_zones::CalculerContoursEtCoinsInternesPatchBloc(int32_t p, int32_t r) {
-  t_contour_zone& C = *contour();
+void zone_panneaux::CalculerContoursEtCoinsInternesPatchBloc(t_arbre_zones& p_zone, int32_t p, int32_t r) {
+  t_contour_zone& C = *p_zone.contour();
   const t_polygone_2d& Cp = *C.Get_polygone_projete();
   const t_polygone_3d& C3 = *C.f_polygone;
-  ViderPanneau(*this, p);
+  ViderPanneau(p_zone, p);
   if (p == 0) {
     t_liste_entiers V;
     CoinsVirtuelsZone(C, V);
     const t_polygone_2d& coins2 = *C.Get_coins_projete();
-    StockerPanneauBloc(*this, 0, Cp, C3, coins2, *C.f_coins, coins2, *C.f_coins, t_liste_entiers(), V);
+    StockerPanneauBloc(p_zone, 0, Cp, C3, coins2, *C.f_coins, coins2, *C.f_coins, t_liste_entiers(), V);
     return;
   }
-  if (p - 1 >= NbCoutures()) return;
-  t_couture& S = *get_couture(p - 1);
+  if (p - 1 >= p_zone.NbCoutures()) return;
+  t_couture& S = *p_zone.get_couture(p - 1);
   const t_polygone_3d& s3 = S.polygone3d();
   t_travailContour T;
   for (int32_t i = 0; i + 1 < C.f_indices_coins->Count(); ++i) T.Kc.ajouter(C.f_indices_coins->get_valeur(i));
@@ -118,7 +119,7 @@ void t_arbre_zones::CalculerContoursEtCoinsInternesPatchBloc(int32_t p, int32_t 
   T.Q.ajouter(dernier);
   T.Qp.ajouter(dernier);
   T.E.ajouter(dernier);
-  const int32_t u = PositionSurCouture2d(Cp, S, r);
+  const int32_t u = zone_panneaux::PositionSurCouture2d(Cp, S, r);
   const int32_t ip1 = S.f_ip1, ip2 = S.f_ip2;
   const bool avant = (u >= ip2 && ip1 >= u) || (ip1 >= u && ip2 >= ip1) || (ip2 >= ip1 && u >= ip2);
   AjouterPortionContourZone(T, Cp, C3, ip2, ip1, avant, &T.V);
@@ -135,23 +136,23 @@ void t_arbre_zones::CalculerContoursEtCoinsInternesPatchBloc(int32_t p, int32_t 
   positions.ajouter(T.B.get_valeur(0));
   positions.ajouter(T.E.get_valeur(0));
   virtuelles.transfererFrom(T.V);
-  StockerPanneauBloc(*this, p, T.W2, T.W3, coins2, coins3, coinsRecou2, coinsRecou3, positions, virtuelles);
+  StockerPanneauBloc(p_zone, p, T.W2, T.W3, coins2, coins3, coinsRecou2, coinsRecou3, positions, virtuelles);
 }
 
-void t_arbre_zones::CalculerContoursEtCoinsInternesSangle(int32_t p) {
-  ViderPanneau(*this, p);
+void zone_panneaux::CalculerContoursEtCoinsInternesSangle(t_arbre_zones& p_zone, int32_t p) {
+  ViderPanneau(p_zone, p);
   t_couture* S = nullptr;
-  for (int32_t i = 0, rang = 0; i < NbCoutures(); ++i) {
-    if (get_couture(i)->TypeCouture() != H_Sangle) continue;
+  for (int32_t i = 0, rang = 0; i < p_zone.NbCoutures(); ++i) {
+    if (p_zone.get_couture(i)->TypeCouture() != H_Sangle) continue;
     if (rang++ == p) {
-      S = get_couture(i);
+      S = p_zone.get_couture(i);
       break;
     }
   }
   if (!S) return;
   const t_polygone_3d& s3 = S->polygone3d();
   if (s3.Count() < 1) return;
-  t_contour_zone& C = *contour();
+  t_contour_zone& C = *p_zone.contour();
   const t_vect3 P0 = s3.premier(), P1 = s3.dernier();
   const float L = s3.longueur_dev(), h = S->f_recouvrement / 2;
   const t_vect3 n = S->GetNormalePt(0);
@@ -175,5 +176,5 @@ void t_arbre_zones::CalculerContoursEtCoinsInternesSangle(int32_t p) {
   t_liste_entiers positions;
   positions.ajouter(0);
   positions.ajouter(4);
-  StockerPanneauBloc(*this, p, W2, W3, coins2, coins3, coins2, coins3, positions, t_liste_entiers());
+  StockerPanneauBloc(p_zone, p, W2, W3, coins2, coins3, coins2, coins3, positions, t_liste_entiers());
 }

@@ -11,6 +11,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/shape/ke_skeleton.h"
@@ -80,11 +81,11 @@ void DecouperBordsContour(const Poly& p_contour, const std::array<Point, 4>& p_c
 
 }  // namespace
 
-void t_arbre_zones::ContourProjeteSurPlanRef(t_liste_polygone_2d& pv_bords) {
-  t_contour_zone* plan = contour();
+void zone_panneaux::ContourProjeteSurPlanRef(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_bords) {
+  t_contour_zone* plan = p_zone.contour();
   if (!plan) return;
-  if (f_ZoneRefendue || f_ParentZoneRefendue) {
-    t_arbre_zones* ref = GetRefZoneRefendue();
+  if (p_zone.f_ZoneRefendue || p_zone.f_ParentZoneRefendue) {
+    t_arbre_zones* ref = p_zone.GetRefZoneRefendue();
     if (!ref) return;
     for (const t_polygone_3d* virtuel :
          {ref->f_polyChuteVirtuelleZoneRefendue.get(), ref->f_polyCorneVirtuelleZoneRefendue.get(),
@@ -94,7 +95,7 @@ void t_arbre_zones::ContourProjeteSurPlanRef(t_liste_polygone_2d& pv_bords) {
   }
   t_polygone_3d contour3d;
   std::array<t_vect3, 4> coins3d;
-  if (!contourEtCoinsBords(*this, contour3d, coins3d)) return;
+  if (!contourEtCoinsBords(p_zone, contour3d, coins3d)) return;
   std::unique_ptr<t_polygone_2d> contour2d = plan->Projeter_Poly3d_Sur_PlanRef(contour3d);
   std::array<t_vect2, 4> coins2d;
   for (int32_t c = 0; c < 4; ++c) coins2d[c] = plan->Projeter_Point3d_Sur_PlanRef(coins3d[c]);
@@ -103,10 +104,10 @@ void t_arbre_zones::ContourProjeteSurPlanRef(t_liste_polygone_2d& pv_bords) {
   for (auto& bord : bords) pv_bords.Ajouter(std::move(bord));
 }
 
-void t_arbre_zones::ContourZoneRefendue3d(t_liste_polygone_3d& pv_bords) {
+void zone_panneaux::ContourZoneRefendue3d(t_arbre_zones& p_zone, t_liste_polygone_3d& pv_bords) {
   t_polygone_3d contour3d;
   std::array<t_vect3, 4> coins3d;
-  if (!contourEtCoinsBords(*this, contour3d, coins3d)) return;
+  if (!contourEtCoinsBords(p_zone, contour3d, coins3d)) return;
   std::array<std::unique_ptr<t_polygone_3d>, 4> bords;
   DecouperBordsContour(contour3d, coins3d, bords);
   for (auto& bord : bords) pv_bords.ajouter(std::move(bord));
@@ -128,16 +129,16 @@ void AjouterCoutureProjetee(t_contour_zone& p_plan, t_couture& p_couture, t_list
 
 }  // namespace
 
-void t_arbre_zones::RemplirCouturesBordsPanneau(int32_t p_panneau, t_liste_polygone_2d& pv_polys,
+void zone_panneaux::RemplirCouturesBordsPanneau(t_arbre_zones& p_zone, int32_t p_panneau, t_liste_polygone_2d& pv_polys,
                                                 t_liste_reels& pv_recous, t_liste_Boolean* pv_recouADroite,
                                                 t_liste_Boolean* pv_recou2Cotes, t_liste_Boolean* pv_traceRecous,
                                                 bool p_sansCoutureDessous) {
-  if (Get_Type_Plan() == 2 && Get_TypeDelimitationPanneau() != 0) return;
-  t_contour_zone* plan = contour();
-  if (!plan || !f_coutures) return;
-  const int32_t n = f_coutures->Count();
+  if (zone_panneaux::Get_Type_Plan(p_zone) == 2 && zone_panneaux::Get_TypeDelimitationPanneau(p_zone) != 0) return;
+  t_contour_zone* plan = p_zone.contour();
+  if (!plan || !p_zone.f_coutures) return;
+  const int32_t n = p_zone.f_coutures->Count();
   auto prendre = [&](int32_t k) {
-    t_couture* c = k >= 0 && k < n ? f_coutures->get_element(k) : nullptr;
+    t_couture* c = k >= 0 && k < n ? p_zone.f_coutures->get_element(k) : nullptr;
     if (c) AjouterCoutureProjetee(*plan, *c, pv_polys, pv_recous, pv_recouADroite, pv_recou2Cotes, pv_traceRecous);
   };
   if (p_panneau > 0 && !p_sansCoutureDessous) prendre(p_panneau - 1);
@@ -162,11 +163,12 @@ void CollecterCouturesZonesDepuis(t_arbre_zones* p_zone, const t_arbre_zones* p_
 
 }  // namespace
 
-void t_arbre_zones::CollecterCouturesZonesArbre(t_liste_polygone_2d& pv_polys, t_liste_reels& pv_recous,
-                                                t_liste_Boolean* pv_recouADroite, t_liste_Boolean* pv_recou2Cotes,
-                                                t_liste_Boolean* pv_traceRecous, t_contour_zone& p_contour,
-                                                t_arbre_zones* p_depart, t_arbre_zones* p_exclue) {
-  t_arbre_zones* depart = p_depart ? p_depart : (f_parent ? f_parent->arbre_zones() : this);
+void zone_panneaux::CollecterCouturesZonesArbre(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_polys,
+                                                t_liste_reels& pv_recous, t_liste_Boolean* pv_recouADroite,
+                                                t_liste_Boolean* pv_recou2Cotes, t_liste_Boolean* pv_traceRecous,
+                                                t_contour_zone& p_contour, t_arbre_zones* p_depart,
+                                                t_arbre_zones* p_exclue) {
+  t_arbre_zones* depart = p_depart ? p_depart : (p_zone.f_parent ? p_zone.f_parent->arbre_zones() : &p_zone);
   CollecterCouturesZonesDepuis(depart, p_exclue, p_contour, pv_polys, pv_recous, pv_recouADroite, pv_recou2Cotes,
                                pv_traceRecous);
 }

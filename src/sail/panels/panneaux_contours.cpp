@@ -11,6 +11,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/panels/panneaux_recouvrement.h"
 #include "sail/panels/panneaux_travail.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
@@ -468,78 +469,79 @@ void PreparerPanneau(t_arbre_zones& Z, int32_t p) {
   if (p < 0) Z.f_contoursEtCoinsInternes_ok->GET_valeur(p);  // the list's index error
   AssurerPanneau(Z, p);
   if (p >= 0 && p < Z.f_contoursEtCoinsInternes_ok->Count() && Z.f_contoursEtCoinsInternes_ok->GET_valeur(p)) return;
-  const int32_t option = Z.Get_OptionDelimitationPanneau();
-  const int32_t reference = Z.Get_IndicePointReferencePanneauPourPose2();
-  const int32_t type = Z.Get_TypeDelimitationPanneau();
-  Z.CalculerContoursEtCoinsInternes(p, type, option, reference);
+  const int32_t option = zone_panneaux::Get_OptionDelimitationPanneau(Z);
+  const int32_t reference = zone_panneaux::Get_IndicePointReferencePanneauPourPose2(Z);
+  const int32_t type = zone_panneaux::Get_TypeDelimitationPanneau(Z);
+  zone_panneaux::CalculerContoursEtCoinsInternes(Z, p, type, option, reference);
 }
 
 }  // namespace
 
-t_polygone_2d& t_arbre_zones::get_contour_interne(int32_t p) {
-  PreparerPanneau(*this, p);
-  return *f_contoursInternes->get_element(p);
+t_polygone_2d& zone_panneaux::get_contour_interne(t_arbre_zones& p_zone, int32_t p) {
+  PreparerPanneau(p_zone, p);
+  return *p_zone.f_contoursInternes->get_element(p);
 }
-t_polygone_2d& t_arbre_zones::get_contour_interneSansRecou(int32_t p) {
-  PreparerPanneau(*this, p);
-  return *f_contoursInternesSansRecou->get_element(p);
+t_polygone_2d& zone_panneaux::get_contour_interneSansRecou(t_arbre_zones& p_zone, int32_t p) {
+  PreparerPanneau(p_zone, p);
+  return *p_zone.f_contoursInternesSansRecou->get_element(p);
 }
-t_polygone_2d& t_arbre_zones::get_coins_interne(int32_t p) {
-  PreparerPanneau(*this, p);
-  return *f_coinsInternes->get_element(p);
+t_polygone_2d& zone_panneaux::get_coins_interne(t_arbre_zones& p_zone, int32_t p) {
+  PreparerPanneau(p_zone, p);
+  return *p_zone.f_coinsInternes->get_element(p);
 }
-t_polygone_2d& t_arbre_zones::get_coins_interne_avec_recou(int32_t p) {
-  PreparerPanneau(*this, p);
-  return *f_coinsInternesAvecRecou->get_element(p);
+t_polygone_2d& zone_panneaux::get_coins_interne_avec_recou(t_arbre_zones& p_zone, int32_t p) {
+  PreparerPanneau(p_zone, p);
+  return *p_zone.f_coinsInternesAvecRecou->get_element(p);
 }
-t_polygone_3d& t_arbre_zones::get_contour_interne3D(int32_t p) {
-  PreparerPanneau(*this, p);
-  return *f_contoursInternes3D->get_element(p);
+t_polygone_3d& zone_panneaux::get_contour_interne3D(t_arbre_zones& p_zone, int32_t p) {
+  PreparerPanneau(p_zone, p);
+  return *p_zone.f_contoursInternes3D->get_element(p);
 }
-t_polygone_3d& t_arbre_zones::get_contour_interne3DSansRecou(int32_t p) {
-  PreparerPanneau(*this, p);
-  return *f_contoursInternes3DSansRecou->get_element(p);
+t_polygone_3d& zone_panneaux::get_contour_interne3DSansRecou(t_arbre_zones& p_zone, int32_t p) {
+  PreparerPanneau(p_zone, p);
+  return *p_zone.f_contoursInternes3DSansRecou->get_element(p);
 }
-t_polygone_3d& t_arbre_zones::get_coins_interne3D(int32_t p) {
-  PreparerPanneau(*this, p);
-  return *f_coinsInternes3D->get_element(p);
+t_polygone_3d& zone_panneaux::get_coins_interne3D(t_arbre_zones& p_zone, int32_t p) {
+  PreparerPanneau(p_zone, p);
+  return *p_zone.f_coinsInternes3D->get_element(p);
 }
-t_polygone_3d& t_arbre_zones::get_coins_interne3D_avec_recou(int32_t p) {
-  PreparerPanneau(*this, p);
-  return *f_coinsInternes3DAvecRecou->get_element(p);
+t_polygone_3d& zone_panneaux::get_coins_interne3D_avec_recou(t_arbre_zones& p_zone, int32_t p) {
+  PreparerPanneau(p_zone, p);
+  return *p_zone.f_coinsInternes3DAvecRecou->get_element(p);
 }
-t_liste_entiers& t_arbre_zones::Get_indicesPositionsCoutureSurContourInterne(int32_t p) {
-  PreparerPanneau(*this, p);
-  return *f_indicesPositionsCoutureSurContourInterne->Items().at(size_t(p));
+t_liste_entiers& zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(t_arbre_zones& p_zone, int32_t p) {
+  PreparerPanneau(p_zone, p);
+  return *p_zone.f_indicesPositionsCoutureSurContourInterne->Items().at(size_t(p));
 }
-t_liste_entiers& t_arbre_zones::Get_indicesPositionsCoutureSurContourInterneSansRecou(int32_t p) {
-  PreparerPanneau(*this, p);
-  return *f_indicesPositionsCoutureSurContourInterneSansRecou->Items().at(size_t(p));
+t_liste_entiers& zone_panneaux::Get_indicesPositionsCoutureSurContourInterneSansRecou(t_arbre_zones& p_zone,
+                                                                                      int32_t p) {
+  PreparerPanneau(p_zone, p);
+  return *p_zone.f_indicesPositionsCoutureSurContourInterneSansRecou->Items().at(size_t(p));
 }
-t_liste_entiers& t_arbre_zones::Get_indicesPositionCoutureVirtuelleSurContourInterne(int32_t p) {
-  PreparerPanneau(*this, p);
-  return *f_indicesPositionCoutureVirtuelleSurContourInterne->Items().at(size_t(p));
+t_liste_entiers& zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(t_arbre_zones& p_zone, int32_t p) {
+  PreparerPanneau(p_zone, p);
+  return *p_zone.f_indicesPositionCoutureVirtuelleSurContourInterne->Items().at(size_t(p));
 }
 
 // ---- Builder
 
-void t_arbre_zones::CalculerContoursEtCoinsInternes(int32_t p, int32_t p_type, int32_t p_option,
+void zone_panneaux::CalculerContoursEtCoinsInternes(t_arbre_zones& p_zone, int32_t p, int32_t p_type, int32_t p_option,
                                                     int32_t p_reference) {
-  AssurerPanneau(*this, p);
+  AssurerPanneau(p_zone, p);
   if (p < 0) return;
   if (p_type == 2) {
-    CalculerContoursEtCoinsInternesPatchBloc(p, p_reference);
+    zone_panneaux::CalculerContoursEtCoinsInternesPatchBloc(p_zone, p, p_reference);
     return;
   }
   if (p_type == 3) {
-    CalculerContoursEtCoinsInternesSangle(p);
+    zone_panneaux::CalculerContoursEtCoinsInternesSangle(p_zone, p);
     return;
   }
 
-  t_contour_zone& C = *contour();
+  t_contour_zone& C = *p_zone.contour();
   const t_polygone_2d& Cp = *C.Get_polygone_projete();
   const t_polygone_3d& C3 = *C.f_polygone;
-  const int32_t n = NbCoutures();
+  const int32_t n = p_zone.NbCoutures();
   const t_coutures_bornes bornes = CouturesBornantPanneau(p_type, p, n);
 
   t_travailContour T;
@@ -553,14 +555,14 @@ void t_arbre_zones::CalculerContoursEtCoinsInternes(int32_t p, int32_t p_type, i
     T.Qp.transfererFrom(T.Kpc);
     CouturesVirtuellesSansCouture(C, T.V);
   } else if (n == 1 || (p_type == 1 && p == 0)) {
-    t_couture& A = *get_couture(0);
+    t_couture& A = *p_zone.get_couture(0);
     T.B.ajouter(0);
     AjouterCoutureAuContourInterne(T, C, A, true);
     T.E.ajouter(T.dernier());
     side = SensPanneauSelonCouture(Cp, C, A);
     if (p == 1) side = !side;
-    if (p_type == 1 && p == 0 && n >= 3 && f_scriptDecoupe->Count() == 0 &&
-        InverserSelonTroisiemeCouture(C, Cp, A, *get_couture(2), side))
+    if (p_type == 1 && p == 0 && n >= 3 && p_zone.f_scriptDecoupe->Count() == 0 &&
+        InverserSelonTroisiemeCouture(C, Cp, A, *p_zone.get_couture(2), side))
       side = !side;
     AjouterPortionContourZone(T, Cp, C3, A.f_ip2, A.f_ip1, side, &T.V);
     if (T.W2.Count() > 0) T.ajouterPoint(T.W2.premier(), T.W3.premier());
@@ -568,8 +570,8 @@ void t_arbre_zones::CalculerContoursEtCoinsInternes(int32_t p, int32_t p_type, i
     T.sens.push_back(true);
   } else {
     const int32_t s1 = std::clamp(bornes.s1, 0, n - 1), s2 = std::clamp(bornes.s2, 0, n - 1);
-    t_couture& A = *get_couture(s1);
-    t_couture& N = *get_couture(s2);
+    t_couture& A = *p_zone.get_couture(s1);
+    t_couture& N = *p_zone.get_couture(s2);
     T.B.ajouter(0);
     AjouterCoutureAuContourInterne(T, C, A, true);
     T.E.ajouter(T.dernier());
@@ -579,9 +581,9 @@ void t_arbre_zones::CalculerContoursEtCoinsInternes(int32_t p, int32_t p_type, i
     if (p == 0 || bornes.dernier) {
       if (p_type == 0) side = !side;
       if (p_type == 1 && bornes.dernier && n % 2 == 0) {
-        side = !SensPanneauSelonCouture(Cp, C, *get_couture(n - 1));
-        if (n >= 3 && f_scriptDecoupe->Count() == 0 &&
-            InverserSelonTroisiemeCouture(C, Cp, *get_couture(n - 1), *get_couture(n - 3), side))
+        side = !SensPanneauSelonCouture(Cp, C, *p_zone.get_couture(n - 1));
+        if (n >= 3 && p_zone.f_scriptDecoupe->Count() == 0 &&
+            InverserSelonTroisiemeCouture(C, Cp, *p_zone.get_couture(n - 1), *p_zone.get_couture(n - 3), side))
           side = !side;
       }
       AjouterPortionContourZone(T, Cp, C3, A.f_ip2, A.f_ip1, side, &T.V);
@@ -618,14 +620,14 @@ void t_arbre_zones::CalculerContoursEtCoinsInternes(int32_t p, int32_t p_type, i
   auto sansRecou3 = std::make_unique<t_polygone_3d>(T.W3);
   const t_liste_indice Bsans(T.B), Esans(T.E);
   const int32_t nbAvant = T.W2.Count();
-  if (n > 0) AppliquerRecouvrementsCoutures(T, side, *this);
+  if (n > 0) AppliquerRecouvrementsCoutures(T, side, p_zone);
   if (T.W2.Count() > 0) T.W2.set_element(T.W2.Count() - 1, T.W2.premier());
   const int32_t delta = T.W2.Count() - nbAvant;
   if (delta != 0)
     T.V.EditValues([&](std::vector<int32_t>& valeurs) {
       for (int32_t& v : valeurs) v += delta;
     });
-  AccrocherCouturesVirtuelles(*this, C, T);
+  AccrocherCouturesVirtuelles(p_zone, C, T);
   T.Q.trierEtRetirerDoublon();
   T.Qp.trierEtRetirerDoublon();
   auto coins2 = std::make_unique<t_polygone_2d>();
@@ -650,16 +652,16 @@ void t_arbre_zones::CalculerContoursEtCoinsInternes(int32_t p, int32_t p_type, i
   auto virtuelles = std::make_unique<t_liste_entiers>();
   virtuelles->transfererFrom(T.V);
 
-  f_contoursInternes->set_element(p, std::make_unique<t_polygone_2d>(T.W2));
-  f_contoursInternesSansRecou->set_element(p, std::move(sansRecou2));
-  f_coinsInternes->set_element(p, std::move(coins2));
-  f_coinsInternesAvecRecou->set_element(p, std::move(coinsRecou2));
-  f_contoursInternes3D->Items()[size_t(p)] = std::make_unique<t_polygone_3d>(T.W3);
-  f_contoursInternes3DSansRecou->Items()[size_t(p)] = std::move(sansRecou3);
-  f_coinsInternes3D->Items()[size_t(p)] = std::move(coins3);
-  f_coinsInternes3DAvecRecou->Items()[size_t(p)] = std::move(coinsRecou3);
-  f_indicesPositionsCoutureSurContourInterne->Items()[size_t(p)] = std::move(positions);
-  f_indicesPositionsCoutureSurContourInterneSansRecou->Items()[size_t(p)] = std::move(positionsSans);
-  f_indicesPositionCoutureVirtuelleSurContourInterne->Items()[size_t(p)] = std::move(virtuelles);
-  f_contoursEtCoinsInternes_ok->SET_valeur(p, true);
+  p_zone.f_contoursInternes->set_element(p, std::make_unique<t_polygone_2d>(T.W2));
+  p_zone.f_contoursInternesSansRecou->set_element(p, std::move(sansRecou2));
+  p_zone.f_coinsInternes->set_element(p, std::move(coins2));
+  p_zone.f_coinsInternesAvecRecou->set_element(p, std::move(coinsRecou2));
+  p_zone.f_contoursInternes3D->Items()[size_t(p)] = std::make_unique<t_polygone_3d>(T.W3);
+  p_zone.f_contoursInternes3DSansRecou->Items()[size_t(p)] = std::move(sansRecou3);
+  p_zone.f_coinsInternes3D->Items()[size_t(p)] = std::move(coins3);
+  p_zone.f_coinsInternes3DAvecRecou->Items()[size_t(p)] = std::move(coinsRecou3);
+  p_zone.f_indicesPositionsCoutureSurContourInterne->Items()[size_t(p)] = std::move(positions);
+  p_zone.f_indicesPositionsCoutureSurContourInterneSansRecou->Items()[size_t(p)] = std::move(positionsSans);
+  p_zone.f_indicesPositionCoutureVirtuelleSurContourInterne->Items()[size_t(p)] = std::move(virtuelles);
+  p_zone.f_contoursEtCoinsInternes_ok->SET_valeur(p, true);
 }

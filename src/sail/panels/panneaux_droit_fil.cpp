@@ -17,14 +17,16 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_travail.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
-#include "sail/zones/position_droit_fil.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/position_droit_fil.h"
 
 namespace {
 
@@ -75,12 +77,12 @@ void CouturesDessousDessusDF(t_arbre_zones& z, int32_t p_panneau, t_couture*& pv
   const int32_t nb = z.f_coutures ? z.f_coutures->Count() : 0;
   auto couture = [&](int32_t k) { return k >= 0 && k < nb ? z.f_coutures->get_element(k) : nullptr; };
   pv_dessous = pv_dessus = nullptr;
-  if (z.Get_TypeDelimitationPanneau() == 1) {
+  if (zone_panneaux::Get_TypeDelimitationPanneau(z) == 1) {
     if (p_panneau == 0) {
       pv_dessus = couture(0);
     } else {
       pv_dessous = couture(2 * p_panneau - 1);
-      if (p_panneau < z.Get_NbPanneaux() - 1) pv_dessus = couture(2 * p_panneau);
+      if (p_panneau < zone_panneaux::Get_NbPanneaux(z) - 1) pv_dessus = couture(2 * p_panneau);
     }
   } else if (nb > 0) {
     if (p_panneau > 0) pv_dessous = couture(p_panneau - 1);
@@ -110,7 +112,7 @@ int32_t IndicePlusProche2DF(const t_polygone_2d& p, int32_t n, const t_vect2& X)
 // seam's own direction.
 void EpinglerCoteDF(t_arbre_zones& z, int32_t p_panneau, t_couture& S, t_vect2& pv_debut, t_vect2& pv_fin) {
   t_contour_zone* plan = z.contour();
-  const t_polygone_2d& W = z.get_contour_interne(p_panneau);
+  const t_polygone_2d& W = zone_panneaux::get_contour_interne(z, p_panneau);
   const int32_t n = NbSommetsFermeDF(W);
   if (!plan || n < 3) return;
   t_polygone_2d seam;
@@ -218,10 +220,10 @@ void DroitFilSousPatchMaillage(t_3dAdevelopper& m, const t_polygone_3d& p_coins,
   m.f_info_SymmetricalPanel.ajouter(p_symetrique);
 }
 
-bool t_arbre_zones::isParentSymmetricRecurse() const {
-  t_arbre_zones* racine = f_parent ? f_parent->f_arbre_zones.get() : nullptr;
+bool zone_panneaux::isParentSymmetricRecurse(const t_arbre_zones& p_zone) {
+  t_arbre_zones* racine = p_zone.f_parent ? p_zone.f_parent->f_arbre_zones.get() : nullptr;
   if (!racine) return false;
-  const t_arbre_zones* z = this;
+  const t_arbre_zones* z = &p_zone;
   for (int32_t garde = 0; garde < 10000; ++garde) {
     t_arbre_zones *parent = nullptr, *layer = nullptr;
     if (!racine->rechercher_parent_arbre(z, parent, layer) || !parent) return false;
@@ -232,10 +234,10 @@ bool t_arbre_zones::isParentSymmetricRecurse() const {
   return false;
 }
 
-void t_arbre_zones::AjouterDroitFilMaillage(t_3dAdevelopper& m, int32_t p_panneau, int32_t pC, int32_t pE,
-                                            t_reference_decoupe* p_reference) {
+void zone_panneaux::AjouterDroitFilMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& m, int32_t p_panneau, int32_t pC,
+                                            int32_t pE, t_reference_decoupe* p_reference) {
   t_vect3 G1{}, G2{}, C1{}, C2{};
-  CalculerPointsDroitFil(p_panneau, p_reference, G1, G2, C1, C2);
+  zone_panneaux::CalculerPointsDroitFil(p_zone, p_panneau, p_reference, G1, G2, C1, C2);
   // Each end is searched only on its own side of the line's midpoint.
   auto placer = [&](const t_vect3& A, const t_vect3& B, t_liste_indice& indices, t_liste_indice& types) {
     const t_vect3 milieu = panneaux::Fois3(panneaux::Plus3(A, B), 0.5f);
@@ -247,14 +249,15 @@ void t_arbre_zones::AjouterDroitFilMaillage(t_3dAdevelopper& m, int32_t p_pannea
   };
   placer(G1, G2, m.f_info_indiceNoeudDroitFil, m.f_info_typeNoeudDroitFil);
   placer(C1, C2, m.f_info_indiceNoeudDroitFilComplementaire, m.f_info_typeNoeudDroitFilComplementaire);
-  const t_infoPanneau* info = f_liste_infosPanneaux && p_panneau >= 0 && p_panneau < f_liste_infosPanneaux->Count()
-                                  ? f_liste_infosPanneaux->get_InfoPanneau(p_panneau)
-                                  : nullptr;
+  const t_infoPanneau* info =
+      p_zone.f_liste_infosPanneaux && p_panneau >= 0 && p_panneau < p_zone.f_liste_infosPanneaux->Count()
+          ? p_zone.f_liste_infosPanneaux->get_InfoPanneau(p_panneau)
+          : nullptr;
   m.f_info_categorieDroitFil.ajouter(info ? int32_t(info->f_positionDroitFil) : -1);
   m.f_info_directionDroitFil.ajouter(info ? info->f_directionDroitFil : -1);
   m.f_info_OffsetAngleDroitFil.Ajouter(info ? info->f_offsetAngleDroitFil : 0.0f);
   m.f_info_flipPanel.ajouter(info ? info->f_FlipPanel : false);
-  m.f_info_SymmetricalPanel.ajouter(f_IsZoneSymmetric || isParentSymmetricRecurse());
+  m.f_info_SymmetricalPanel.ajouter(p_zone.f_IsZoneSymmetric || zone_panneaux::isParentSymmetricRecurse(p_zone));
 }
 
 namespace {
@@ -290,7 +293,7 @@ t_lignesDroitFilDF LignesSelonCoinsVoileDF(t_arbre_zones& z, int32_t p_panneau, 
   const t_vect2 d = Moins(p_plan.Projeter_Point3d_Sur_PlanRef(coins[kCoinsDirection[code][1]]),
                           p_plan.Projeter_Point3d_Sur_PlanRef(coins[kCoinsDirection[code][0]]));
   t_liste_polygone_2d cotes;
-  z.get_contour_interne(p_panneau).RetrouveCotesPoly(cotes, 6, 1.0f, false, nullptr);
+  zone_panneaux::get_contour_interne(z, p_panneau).RetrouveCotesPoly(cotes, 6, 1.0f, false, nullptr);
   t_polygone_2d poly;
   for (int32_t i = 0; i < cotes.Count(); ++i)
     if (cotes.get_element(i)->Count() > 0) poly.Ajouter(cotes.get_element(i)->get_element(0));
@@ -319,7 +322,7 @@ t_vect3 ExtremiteBlocPatchDF(t_arbre_zones& z, int32_t p_panneau, int32_t p_posi
     if (DistCarree3(E, S) < 1e-7f) E = bout(c, !finDeCourbe);
     return E;
   }
-  if (p_panneau == 0 && z.Get_NbPanneaux() >= 2 && nbCoutures > 0) {
+  if (p_panneau == 0 && zone_panneaux::Get_NbPanneaux(z) >= 2 && nbCoutures > 0) {
     const t_vect3 M = bout(*z.f_coutures->get_element(0), finDeCourbe);
     const t_polygone_3d* K = z.contour()->coins();
     const int32_t nK = K ? NbSommetsFermeDF(*K) : 0;
@@ -363,7 +366,7 @@ t_lignesDroitFilDF LignesBlocPatchDF(t_arbre_zones& z, int32_t p_panneau, int32_
   const t_polygone_3d* O3 = p_plan.polygone();
   const int32_t nO = O3 ? O3->Count() : 0;
   if (nO == 0) return l;
-  const int32_t iRef = std::clamp(z.Get_IndicePointReferenceDroitFilPanneauPourPose(), 0, nO - 1);
+  const int32_t iRef = std::clamp(zone_panneaux::Get_IndicePointReferenceDroitFilPanneauPourPose(z), 0, nO - 1);
   const t_vect3 S = O3->get_element(iRef);
   l.lesDeux(S, ExtremiteBlocPatchDF(z, p_panneau, p_position, *O3, iRef, S));
   return l;
@@ -436,15 +439,15 @@ t_lignesDroitFilDF LignesEntreCouturesDF(t_arbre_zones& z, int32_t p_panneau, in
   t_couture* connue = dessous ? dessous : dessus;
   if (connue && !(dessous && dessus)) {
     t_vect2 o0{}, o1{};
-    CoteOpposeCoutureDF(z.get_coins_interne(p_panneau), ExtremiteCourbeDF(*connue, 0), ExtremiteCourbeDF(*connue, 1),
-                        o0, o1);
+    CoteOpposeCoutureDF(zone_panneaux::get_coins_interne(z, p_panneau), ExtremiteCourbeDF(*connue, 0),
+                        ExtremiteCourbeDF(*connue, 1), o0, o1);
     if (dessous) haut0 = o0, haut1 = o1;
     else bas0 = o0, bas1 = o1;
   }
   if (dessous) EpinglerCoteDF(z, p_panneau, *dessous, bas0, bas1);
   if (dessus) EpinglerCoteDF(z, p_panneau, *dessus, haut0, haut1);
 
-  const bool dessusPourGrain = GrainSurCoutureDessusDF(p_position, p_panneau, z.Get_NbPanneaux());
+  const bool dessusPourGrain = GrainSurCoutureDessusDF(p_position, p_panneau, zone_panneaux::Get_NbPanneaux(z));
   t_lignesDroitFilDF l;
   l.G1 = PlanVersSurfaceDF(z, dessusPourGrain ? haut0 : bas0);
   l.G2 = PlanVersSurfaceDF(z, dessusPourGrain ? haut1 : bas1);
@@ -461,7 +464,7 @@ bool LignesCrossCutDF(t_arbre_zones& z, int32_t p_panneau, const t_polygone_2d& 
   for (int32_t i = 0; i < n; ++i) bary = panneaux::Plus(bary, K2.get_element(i));
   bary = panneaux::Fois(bary, 1.0f / float(n));
   t_res_idpoly res;
-  IntersectionDroitePolyOrientee(z.get_contour_interne(p_panneau), bary, d, res);
+  IntersectionDroitePolyOrientee(zone_panneaux::get_contour_interne(z, p_panneau), bary, d, res);
   if (!(res.inter_Ok && res.nombre == 2)) return false;
   pv_lignes.lesDeux(PlanVersSurfaceDF(z, res.point[0]), PlanVersSurfaceDF(z, res.point[1]));
   return true;
@@ -539,35 +542,38 @@ t_lignesDroitFilDF LignesPlusLongsCotesDF(const t_polygone_3d& K3, int32_t n) {
 
 }  // namespace
 
-void t_arbre_zones::CalculerPointsDroitFil(int32_t p_panneau, t_reference_decoupe* p_reference, t_vect3& G1,
-                                           t_vect3& G2, t_vect3& C1, t_vect3& C2) {
+void zone_panneaux::CalculerPointsDroitFil(t_arbre_zones& p_zone, int32_t p_panneau, t_reference_decoupe* p_reference,
+                                           t_vect3& G1, t_vect3& G2, t_vect3& C1, t_vect3& C2) {
   G1 = G2 = C1 = C2 = t_vect3{0, 0, 0};
-  const t_infoPanneau* info = f_liste_infosPanneaux && p_panneau >= 0 && p_panneau < f_liste_infosPanneaux->Count()
-                                  ? f_liste_infosPanneaux->get_InfoPanneau(p_panneau)
-                                  : nullptr;
+  const t_infoPanneau* info =
+      p_zone.f_liste_infosPanneaux && p_panneau >= 0 && p_panneau < p_zone.f_liste_infosPanneaux->Count()
+          ? p_zone.f_liste_infosPanneaux->get_InfoPanneau(p_panneau)
+          : nullptr;
   const int32_t position = info ? int32_t(info->f_positionDroitFil) : int32_t(PDF_DEBUT);
-  t_contour_zone* plan = contour();
+  t_contour_zone* plan = p_zone.contour();
   if (!plan) return;
   t_lignesDroitFilDF l;
   if (position == PDF_DIRECTION) {
-    l = LignesSelonCoinsVoileDF(*this, p_panneau, *info, *plan);
-  } else if (Get_TypeDelimitationPanneau() == 2) {
-    l = LignesBlocPatchDF(*this, p_panneau, position, *plan);
-  } else if (f_coutures && f_coutures->Count() > 0) {
-    l = LignesEntreCouturesDF(*this, p_panneau, position);
+    l = LignesSelonCoinsVoileDF(p_zone, p_panneau, *info, *plan);
+  } else if (zone_panneaux::Get_TypeDelimitationPanneau(p_zone) == 2) {
+    l = LignesBlocPatchDF(p_zone, p_panneau, position, *plan);
+  } else if (p_zone.f_coutures && p_zone.f_coutures->Count() > 0) {
+    l = LignesEntreCouturesDF(p_zone, p_panneau, position);
   } else {
-    const t_polygone_2d& K2 = get_coins_interne(p_panneau);
-    const t_polygone_3d& K3 = get_coins_interne3D(p_panneau);
+    const t_polygone_2d& K2 = zone_panneaux::get_coins_interne(p_zone, p_panneau);
+    const t_polygone_3d& K3 = zone_panneaux::get_coins_interne3D(p_zone, p_panneau);
     const int32_t n = std::min(NbSommetsFermeDF(K2), NbSommetsFermeDF(K3));
     // A zone with a cutting script takes the reference of its last block.
     std::unique_ptr<t_reference_decoupe> referenceScript;
-    if (!(p_reference && p_reference->f_polygone->Count() > 1) && f_scriptDecoupe && f_scriptDecoupe->Count() > 0) {
+    if (!(p_reference && p_reference->f_polygone->Count() > 1) && p_zone.f_scriptDecoupe &&
+        p_zone.f_scriptDecoupe->Count() > 0) {
       referenceScript = std::make_unique<t_reference_decoupe>();
-      Script_RechercherReference(*referenceScript, *f_scriptDecoupe->get_element(f_scriptDecoupe->Count() - 1));
+      zone_coutures::Script_RechercherReference(
+          p_zone, *referenceScript, *p_zone.f_scriptDecoupe->get_element(p_zone.f_scriptDecoupe->Count() - 1));
       p_reference = referenceScript.get();
     }
     if (p_reference && p_reference->f_polygone->Count() > 1)
-      l = LignesSelonReferenceDF(*this, p_panneau, position, *p_reference, K2, K3, n);
+      l = LignesSelonReferenceDF(p_zone, p_panneau, position, *p_reference, K2, K3, n);
     else
       l = LignesPlusLongsCotesDF(K3, n);
   }
@@ -576,25 +582,28 @@ void t_arbre_zones::CalculerPointsDroitFil(int32_t p_panneau, t_reference_decoup
 
 // A sub-patch of a split patch follows its supporting panel's grain; a single patch, or a
 // sub-patch without a panel, its longest side.
-void t_arbre_zones::IndicesCoinsPatchInterne(t_3dAdevelopper& p_maillage, int32_t p_indiceCouturePatch,
-                                             int32_t p_indiceSousPatch, int32_t pC, int32_t pE) {
+void zone_panneaux::IndicesCoinsPatchInterne(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage,
+                                             int32_t p_indiceCouturePatch, int32_t p_indiceSousPatch, int32_t pC,
+                                             int32_t pE) {
   t_polygone_3d coins;
   t_vect3 direction{};
   bool avecDirection = false;
-  const bool existe = p_indiceCouturePatch >= 0 && p_indiceCouturePatch < NbPatchesInternes() &&
-                      p_indiceSousPatch >= 0 && p_indiceSousPatch < get_NbContourPatchInterne(p_indiceCouturePatch);
+  const bool existe = p_indiceCouturePatch >= 0 && p_indiceCouturePatch < p_zone.NbPatchesInternes() &&
+                      p_indiceSousPatch >= 0 &&
+                      p_indiceSousPatch < zone_panneaux::get_NbContourPatchInterne(p_zone, p_indiceCouturePatch);
   if (existe) {
-    const t_polygone_3d& c = get_coins_patchInterne3D(p_indiceCouturePatch, p_indiceSousPatch);
+    const t_polygone_3d& c = zone_panneaux::get_coins_patchInterne3D(p_zone, p_indiceCouturePatch, p_indiceSousPatch);
     for (int32_t k = 0; k < c.Count(); ++k) coins.ajouter(c.get_element(k));
-    const t_couture* patch = get_PatchInterne(p_indiceCouturePatch);
-    const int32_t support = get_indicesPanneauxSupport(p_indiceCouturePatch, p_indiceSousPatch);
-    if (patch && patch->Type_Couture_Patch_Interne() != 0 && support >= 0 && support < Get_NbPanneaux()) {
+    const t_couture* patch = p_zone.get_PatchInterne(p_indiceCouturePatch);
+    const int32_t support = zone_panneaux::get_indicesPanneauxSupport(p_zone, p_indiceCouturePatch, p_indiceSousPatch);
+    if (patch && patch->Type_Couture_Patch_Interne() != 0 && support >= 0 &&
+        support < zone_panneaux::Get_NbPanneaux(p_zone)) {
       t_vect3 G1{}, G2{}, C1{}, C2{};
-      CalculerPointsDroitFil(support, nullptr, G1, G2, C1, C2);
+      zone_panneaux::CalculerPointsDroitFil(p_zone, support, nullptr, G1, G2, C1, C2);
       direction = Moins3(G2, G1);
       avecDirection = true;
     }
   }
   DroitFilSousPatchMaillage(p_maillage, coins, avecDirection ? &direction : nullptr, pC, pE,
-                            f_IsZoneSymmetric || isParentSymmetricRecurse());
+                            p_zone.f_IsZoneSymmetric || zone_panneaux::isParentSymmetricRecurse(p_zone));
 }

@@ -7,6 +7,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/panels/panneaux_travail.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
@@ -59,33 +60,34 @@ bool RechercherZoneContenantPoint(t_arbre_zones* Z, t_rechercheZone& R) {
 
 }  // namespace
 
-std::string t_arbre_zones::Get_Ident_Zone(const t_vect2& p_u, bool p_selectFinalChildZone,
+std::string zone_panneaux::Get_Ident_Zone(t_arbre_zones& p_zone, const t_vect2& p_u, bool p_selectFinalChildZone,
                                           bool p_startFromTopIfNotFound, std::vector<std::string>* p_listeIdent,
                                           std::vector<t_arbre_zones*>* p_listeZones) {
   t_rechercheZone R;
-  R.plan = contour();
+  R.plan = p_zone.contour();
   R.u = p_u;
   R.selectFinale = p_selectFinalChildZone;
   R.listeIdent = p_listeIdent;
   R.listeZones = p_listeIdent ? p_listeZones : nullptr;
   bool trouve = false;
-  if (f_couture_fille && !p_listeIdent) {
-    trouve = RechercherZoneContenantPoint(branche_a(), R);
-    if (!trouve) trouve = RechercherZoneContenantPoint(branche_b(), R);
+  if (p_zone.f_couture_fille && !p_listeIdent) {
+    trouve = RechercherZoneContenantPoint(p_zone.branche_a(), R);
+    if (!trouve) trouve = RechercherZoneContenantPoint(p_zone.branche_b(), R);
   }
-  if ((!trouve || p_listeIdent) && p_selectFinalChildZone && p_startFromTopIfNotFound && f_parent &&
-      f_parent->arbre_zones())
-    RechercherZoneContenantPoint(f_parent->arbre_zones(), R);
+  if ((!trouve || p_listeIdent) && p_selectFinalChildZone && p_startFromTopIfNotFound && p_zone.f_parent &&
+      p_zone.f_parent->arbre_zones())
+    RechercherZoneContenantPoint(p_zone.f_parent->arbre_zones(), R);
   return R.reponse;
 }
 
-int32_t t_arbre_zones::Get_Id_Panneau(const t_vect2& p_u, t_arbre_zones* p_arbreProjection) {
-  if (f_couture_fille) return -1;
-  for (int32_t p = NbPanneaux() - 1; p >= 0; --p) {
+int32_t zone_panneaux::Get_Id_Panneau(t_arbre_zones& p_zone, const t_vect2& p_u, t_arbre_zones* p_arbreProjection) {
+  if (p_zone.f_couture_fille) return -1;
+  for (int32_t p = zone_panneaux::NbPanneaux(p_zone) - 1; p >= 0; --p) {
     if (p_arbreProjection) {
-      const auto projete = p_arbreProjection->contour()->Projeter_Poly3d_Sur_PlanRef(get_contour_interne3D(p));
+      const auto projete =
+          p_arbreProjection->contour()->Projeter_Poly3d_Sur_PlanRef(zone_panneaux::get_contour_interne3D(p_zone, p));
       if (projete && projete->est_interieur(p_u)) return p;
-    } else if (get_contour_interne(p).est_interieur(p_u)) {
+    } else if (zone_panneaux::get_contour_interne(p_zone, p).est_interieur(p_u)) {
       return p;
     }
   }
@@ -98,7 +100,7 @@ int32_t IndicePointReference(t_arbre_zones& Z, int32_t& pv_indice, const t_vect2
   if (pv_indice >= 0) return pv_indice;
   t_contour_zone& C = *Z.contour();
   const t_polygone_2d& Cp = *C.Get_polygone_projete();
-  if (p_regleBloc && Z.Get_TypeDelimitationPanneau() == 2 && Z.NbCoutures() > 0 && Z.parent() &&
+  if (p_regleBloc && zone_panneaux::Get_TypeDelimitationPanneau(Z) == 2 && Z.NbCoutures() > 0 && Z.parent() &&
       Z.parent()->arbre_zones()) {
     t_arbre_zones *parent = nullptr, *layer = nullptr;
     Z.parent()->arbre_zones()->rechercher_parent_arbre(&Z, parent, layer);
@@ -130,12 +132,13 @@ int32_t IndicePointReference(t_arbre_zones& Z, int32_t& pv_indice, const t_vect2
 
 }  // namespace
 
-int32_t t_arbre_zones::Get_IndicePointReferencePanneauPourPose2() {
-  return IndicePointReference(*this, f_IndicePointDansContourProjetePourReferencePanneauPourPose2,
-                              f_PointDansContourProjetePourReferencePanneauPourPose2, /*p_regleBloc=*/true);
+int32_t zone_panneaux::Get_IndicePointReferencePanneauPourPose2(t_arbre_zones& p_zone) {
+  return IndicePointReference(p_zone, p_zone.f_IndicePointDansContourProjetePourReferencePanneauPourPose2,
+                              p_zone.f_PointDansContourProjetePourReferencePanneauPourPose2, /*p_regleBloc=*/true);
 }
 
-int32_t t_arbre_zones::Get_IndicePointReferenceDroitFilPanneauPourPose() {
-  return IndicePointReference(*this, f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose,
-                              f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose, /*p_regleBloc=*/true);
+int32_t zone_panneaux::Get_IndicePointReferenceDroitFilPanneauPourPose(t_arbre_zones& p_zone) {
+  return IndicePointReference(p_zone, p_zone.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose,
+                              p_zone.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose,
+                              /*p_regleBloc=*/true);
 }

@@ -17,6 +17,7 @@
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_bords.h"
 #include "sail/panels/panneaux_travail.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
@@ -251,7 +252,8 @@ void CoteOuvert(t_arbre_zones& p_zone, t_3dAdevelopper& m, int32_t p_panneau, t_
     if ((!rencontre || coupe) && plan) {
       t_vect2 A, B, cd, cf;
       panneaux::ExtremitesCouture2d(*plan, S, A, B);
-      if (RechercherPlusLongCoteEntrePoints(p_zone.get_coins_interne_avec_recou(p_panneau), A, B, cd, cf)) {
+      if (RechercherPlusLongCoteEntrePoints(zone_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau), A, B, cd,
+                                            cf)) {
         const t_vect3 d3 = VersSurface(p_zone, cd), f3 = VersSurface(p_zone, cf);
         debut = NoeudPanneauPlusProche(m, d3, pC, pE, c.iDeb, c.tDeb);
         fin = NoeudPanneauPlusProche(m, f3, pC, pE, c.iFin, c.tFin);
@@ -324,7 +326,7 @@ void CouturesDessousDessusPanneau(t_arbre_zones& p_zone, int32_t p_panneau, bool
       pv_dessus = couture(0);
     } else {
       pv_dessous = couture(2 * p_panneau - 1);
-      if (p_panneau < p_zone.Get_NbPanneaux() - 1) pv_dessus = couture(2 * p_panneau);
+      if (p_panneau < zone_panneaux::Get_NbPanneaux(p_zone) - 1) pv_dessus = couture(2 * p_panneau);
     }
   } else if (nbCoutures > 0) {
     if (p_panneau == 0) {
@@ -375,10 +377,11 @@ void CotePatchOuvert(t_arbre_zones& p_zone, t_3dAdevelopper& m, int32_t p_suppor
   const t_vect3 Xb = NoeudPanneauPlusProche(m, b, pC, pE, c.iFin, c.tFin);
   t_contour_zone* plan = p_zone.contour();
   if ((Dist3CarreeIC(Xa, a) > kDistanceCarreeCoinNoeud || Dist3CarreeIC(Xb, b) > kDistanceCarreeCoinNoeud) && plan &&
-      p_support >= 0 && p_support < p_zone.Get_NbPanneaux()) {
+      p_support >= 0 && p_support < zone_panneaux::Get_NbPanneaux(p_zone)) {
     t_vect2 A, B, cd, cf;
     panneaux::ExtremitesCouture2d(*plan, S, A, B);
-    if (RechercherPlusLongCoteEntrePoints(p_zone.get_coins_interne_avec_recou(p_support), A, B, cd, cf)) {
+    if (RechercherPlusLongCoteEntrePoints(zone_panneaux::get_coins_interne_avec_recou(p_zone, p_support), A, B, cd,
+                                          cf)) {
       a = VersSurface(p_zone, cd), b = VersSurface(p_zone, cf);
       NoeudPanneauPlusProche(m, a, pC, pE, c.iDeb, c.tDeb);
       NoeudPanneauPlusProche(m, b, pC, pE, c.iFin, c.tFin);
@@ -389,22 +392,23 @@ void CotePatchOuvert(t_arbre_zones& p_zone, t_3dAdevelopper& m, int32_t p_suppor
 
 }  // namespace
 
-void t_arbre_zones::RechercherNoeudsExtremitesCouturesPanneau(t_3dAdevelopper& p_maillage, int32_t p_panneau,
-                                                              int32_t p_premierNoeudCouture,
+void zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage,
+                                                              int32_t p_panneau, int32_t p_premierNoeudCouture,
                                                               int32_t p_premierNoeudExtremite,
                                                               const t_polygone_3d* p_polyCote1,
                                                               const t_polygone_3d* p_polyCote2) {
   t_couture* dessous = nullptr;
   t_couture* dessus = nullptr;
-  CouturesDessousDessusPanneau(*this, p_panneau, Get_TypeDelimitationPanneau() == 1, dessous, dessus);
+  CouturesDessousDessusPanneau(p_zone, p_panneau, zone_panneaux::Get_TypeDelimitationPanneau(p_zone) == 1, dessous,
+                               dessus);
 
   CoteInfosCoutures c1, c2;
   const int32_t pC = p_premierNoeudCouture, pE = p_premierNoeudExtremite;
-  if (dessous) CoteDepuisCouture(*this, p_maillage, *dessous, 1, pC, pE, c1);
-  if (dessus) CoteDepuisCouture(*this, p_maillage, *dessus, 2, pC, pE, c2);
-  if (dessous && !dessus) CoteOuvert(*this, p_maillage, p_panneau, *dessous, 2, p_polyCote2, pC, pE, c2);
-  if (dessus && !dessous) CoteOuvert(*this, p_maillage, p_panneau, *dessus, 1, p_polyCote1, pC, pE, c1);
-  if (!dessus && !dessous) CotesZoneSansCouture(*this, p_maillage, pC, pE, c1, c2);
+  if (dessous) CoteDepuisCouture(p_zone, p_maillage, *dessous, 1, pC, pE, c1);
+  if (dessus) CoteDepuisCouture(p_zone, p_maillage, *dessus, 2, pC, pE, c2);
+  if (dessous && !dessus) CoteOuvert(p_zone, p_maillage, p_panneau, *dessous, 2, p_polyCote2, pC, pE, c2);
+  if (dessus && !dessous) CoteOuvert(p_zone, p_maillage, p_panneau, *dessus, 1, p_polyCote1, pC, pE, c1);
+  if (!dessus && !dessous) CotesZoneSansCouture(p_zone, p_maillage, pC, pE, c1, c2);
 
   t_info_coutures r = InfosInitiales();
   EcrireCote(r, 1, c1);
@@ -412,12 +416,13 @@ void t_arbre_zones::RechercherNoeudsExtremitesCouturesPanneau(t_3dAdevelopper& p
   p_maillage.f_info_coutures.ajouter(r);
 }
 
-void t_arbre_zones::InfosCouturesPatchInterne(t_3dAdevelopper& p_maillage, int32_t p_indiceCouturePatch,
-                                              int32_t p_indiceSousPatch, int32_t p_premierNoeudCouture,
-                                              int32_t p_premierNoeudExtremite) {
+void zone_panneaux::InfosCouturesPatchInterne(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage,
+                                              int32_t p_indiceCouturePatch, int32_t p_indiceSousPatch,
+                                              int32_t p_premierNoeudCouture, int32_t p_premierNoeudExtremite) {
   t_info_coutures r = InfosInitiales();
-  const bool existe = p_indiceCouturePatch >= 0 && p_indiceCouturePatch < NbPatchesInternes() &&
-                      p_indiceSousPatch >= 0 && p_indiceSousPatch < get_NbContourPatchInterne(p_indiceCouturePatch);
+  const bool existe = p_indiceCouturePatch >= 0 && p_indiceCouturePatch < p_zone.NbPatchesInternes() &&
+                      p_indiceSousPatch >= 0 &&
+                      p_indiceSousPatch < zone_panneaux::get_NbContourPatchInterne(p_zone, p_indiceCouturePatch);
   if (!existe) {
     p_maillage.f_info_coutures.ajouter(r);
     return;
@@ -429,7 +434,7 @@ void t_arbre_zones::InfosCouturesPatchInterne(t_3dAdevelopper& p_maillage, int32
   struct CotePatch {
     t_vect3 debut{}, fin{}, milieu{};
   } plusLong, precedent;
-  const t_polygone_3d& coins = get_coins_patchInterne3D(p_indiceCouturePatch, p_indiceSousPatch);
+  const t_polygone_3d& coins = zone_panneaux::get_coins_patchInterne3D(p_zone, p_indiceCouturePatch, p_indiceSousPatch);
   float longueurMax = 0;
   for (int32_t k = 0; k + 1 < coins.Count(); ++k) {
     const t_vect3 a = coins.get_element(k), b = coins.get_element(k + 1);
@@ -441,18 +446,18 @@ void t_arbre_zones::InfosCouturesPatchInterne(t_3dAdevelopper& p_maillage, int32
     }
   }
 
-  t_couture* patch = get_PatchInterne(p_indiceCouturePatch);
+  t_couture* patch = p_zone.get_PatchInterne(p_indiceCouturePatch);
   if (patch && patch->Type_Couture_Patch_Interne() != 0) {
-    const int32_t support = get_indicesPanneauxSupport(p_indiceCouturePatch, p_indiceSousPatch);
+    const int32_t support = zone_panneaux::get_indicesPanneauxSupport(p_zone, p_indiceCouturePatch, p_indiceSousPatch);
     t_couture* dessous = nullptr;
     t_couture* dessus = nullptr;
-    CouturesDessousDessusPanneau(*this, support, false, dessous, dessus);
-    if (dessous) CotePatchDepuisCouture(*this, p_maillage, *dessous, 1, pC, pE, c1);
-    if (dessus) CotePatchDepuisCouture(*this, p_maillage, *dessus, 2, pC, pE, c2);
-    if (dessous && !dessus) CotePatchOuvert(*this, p_maillage, support, *dessous, 2, pC, pE, c2);
-    if (dessus && !dessous) CotePatchOuvert(*this, p_maillage, support, *dessus, 1, pC, pE, c1);
+    CouturesDessousDessusPanneau(p_zone, support, false, dessous, dessus);
+    if (dessous) CotePatchDepuisCouture(p_zone, p_maillage, *dessous, 1, pC, pE, c1);
+    if (dessus) CotePatchDepuisCouture(p_zone, p_maillage, *dessus, 2, pC, pE, c2);
+    if (dessous && !dessus) CotePatchOuvert(p_zone, p_maillage, support, *dessous, 2, pC, pE, c2);
+    if (dessus && !dessous) CotePatchOuvert(p_zone, p_maillage, support, *dessus, 1, pC, pE, c1);
     if (!dessus && !dessous) {
-      if (t_skeleton* sk = SkeletonDeLaZone()) {
+      if (t_skeleton* sk = p_zone.SkeletonDeLaZone()) {
         const t_triangle T = sk->GetTriangle();
         for (int32_t j = 0; j < 2; ++j) {
           CoteInfosCoutures& c = j == 0 ? c1 : c2;
@@ -476,23 +481,24 @@ void t_arbre_zones::InfosCouturesPatchInterne(t_3dAdevelopper& p_maillage, int32
   p_maillage.f_info_coutures.ajouter(r);
 }
 
-void t_arbre_zones::AjouterInfosPanneauMaillage(t_3dAdevelopper& p_maillage, int32_t p_panneau,
+void zone_panneaux::AjouterInfosPanneauMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t p_panneau,
                                                 int32_t p_indiceSousPatch, bool p_patchInterne) {
-  p_maillage.f_info_Panneaux.Add(GetNomPanneau(p_panneau, p_indiceSousPatch, p_patchInterne, false));
-  p_maillage.f_info_Panneaux_Type_Plan.ajouter(Get_Type_Plan());
-  p_maillage.f_info_Panneaux_TypeDelimitationPanneau.ajouter(Get_TypeDelimitationPanneau());
-  p_maillage.f_info_Panneaux_IdentZone.Add(f_identificateurZone);
-  p_maillage.f_info_PanneauxComp.Add(f_alias_utilisateur);
+  p_maillage.f_info_Panneaux.Add(p_zone.GetNomPanneau(p_panneau, p_indiceSousPatch, p_patchInterne, false));
+  p_maillage.f_info_Panneaux_Type_Plan.ajouter(zone_panneaux::Get_Type_Plan(p_zone));
+  p_maillage.f_info_Panneaux_TypeDelimitationPanneau.ajouter(zone_panneaux::Get_TypeDelimitationPanneau(p_zone));
+  p_maillage.f_info_Panneaux_IdentZone.Add(p_zone.f_identificateurZone);
+  p_maillage.f_info_PanneauxComp.Add(p_zone.f_alias_utilisateur);
   bool sangle = false;
-  for (int32_t k = 0; f_coutures && k < f_coutures->Count(); ++k)
-    if (f_coutures->get_element(k) && f_coutures->get_element(k)->TypeCouture() == H_Sangle) sangle = true;
+  for (int32_t k = 0; p_zone.f_coutures && k < p_zone.f_coutures->Count(); ++k)
+    if (p_zone.f_coutures->get_element(k) && p_zone.f_coutures->get_element(k)->TypeCouture() == H_Sangle)
+      sangle = true;
   bool surPatchs = false;
-  for (int32_t k = 0; f_ListeScriptStringSail && k < f_ListeScriptStringSail->Count(); ++k) {
-    const t_ScriptStringSail* s = f_ListeScriptStringSail->get_ScriptStringSail(k);
+  for (int32_t k = 0; p_zone.f_ListeScriptStringSail && k < p_zone.f_ListeScriptStringSail->Count(); ++k) {
+    const t_ScriptStringSail* s = p_zone.f_ListeScriptStringSail->get_ScriptStringSail(k);
     if (s && s->f_PlotOnPatches) surPatchs = true;
   }
-  const bool patchFibres = !sangle && Get_NbPanneaux() == 1 && surPatchs;
-  p_maillage.f_info_yarnPatches.Add(patchFibres ? f_identificateurZone : std::string());
+  const bool patchFibres = !sangle && zone_panneaux::Get_NbPanneaux(p_zone) == 1 && surPatchs;
+  p_maillage.f_info_yarnPatches.Add(patchFibres ? p_zone.f_identificateurZone : std::string());
 }
 
 // ---- Plain routines

@@ -19,6 +19,7 @@
 #include "sail/panels/panneau_developpe.h"
 #include "sail/panels/panneaux_bande_developpee.h"
 #include "sail/panels/panneaux_pinces.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -108,42 +109,45 @@ float HauteurPCF(const t_polygone_2d& p_bord, float p_x) {
 
 }  // namespace
 
-t_Spline* t_arbre_zones::Get_SplinePinceCoutureFille() {
-  if (!f_splinePinceCoutureFille) f_splinePinceCoutureFille = std::make_unique<T_Spolaire>();
-  f_splinePinceCoutureFille->vider();
-  f_splinePinceCoutureFilleIsApprox = true;
-  if (!f_couture_fille || !f_branche_a || !f_branche_b) return f_splinePinceCoutureFille.get();
+t_Spline* zone_panneaux::Get_SplinePinceCoutureFille(t_arbre_zones& p_zone) {
+  if (!p_zone.f_splinePinceCoutureFille) p_zone.f_splinePinceCoutureFille = std::make_unique<T_Spolaire>();
+  p_zone.f_splinePinceCoutureFille->vider();
+  p_zone.f_splinePinceCoutureFilleIsApprox = true;
+  if (!p_zone.f_couture_fille || !p_zone.f_branche_a || !p_zone.f_branche_b)
+    return p_zone.f_splinePinceCoutureFille.get();
 
   bool separation[2] = {false, false}, extremitesInternes = false;
   t_liste_vect2 courbe;
   try {
-    separation[0] = IsCoutureFilleFlatZoneSeparation(true, false);
-    separation[1] = IsCoutureFilleFlatZoneSeparation(false, true);
+    separation[0] = p_zone.IsCoutureFilleFlatZoneSeparation(true, false);
+    separation[1] = p_zone.IsCoutureFilleFlatZoneSeparation(false, true);
     for (int32_t cote = 0; cote < 2 && !extremitesInternes; ++cote)
       if (!separation[cote])
-        extremitesInternes = CoutureFilleAvecExtremitesInternes(cote == 0 ? *f_branche_a : *f_branche_b);
+        extremitesInternes = zone_panneaux::CoutureFilleAvecExtremitesInternes(
+            p_zone, cote == 0 ? *p_zone.f_branche_a : *p_zone.f_branche_b);
     if (extremitesInternes) {
-      CalculerSplinePinceCoutureFilleApprox(courbe);
+      zone_panneaux::CalculerSplinePinceCoutureFilleApprox(p_zone, courbe);
     } else {
-      f_splinePinceCoutureFilleIsApprox = false;
-      CalculerSplinePinceCoutureFille(separation[0], separation[1], courbe);
+      p_zone.f_splinePinceCoutureFilleIsApprox = false;
+      zone_panneaux::CalculerSplinePinceCoutureFille(p_zone, separation[0], separation[1], courbe);
     }
   } catch (const std::exception&) {
     // A failed flattening gives an empty dart: this is read by display code.
     courbe.vider();
   }
-  f_splinePinceCoutureFille->RemplirAvec(courbe);
-  return f_splinePinceCoutureFille.get();
+  p_zone.f_splinePinceCoutureFille->RemplirAvec(courbe);
+  return p_zone.f_splinePinceCoutureFille.get();
 }
 
-bool t_arbre_zones::BordPanneauDeveloppeCoteCouture(t_arbre_zones& p_branche, t_polygone_2d& pv_bord,
-                                                    t_polygone_2d& pv_contour, t_vect2& pv_barycentre) {
+bool zone_panneaux::BordPanneauDeveloppeCoteCouture(t_arbre_zones& p_zone, t_arbre_zones& p_branche,
+                                                    t_polygone_2d& pv_bord, t_polygone_2d& pv_contour,
+                                                    t_vect2& pv_barycentre) {
   pv_bord.vider();
   pv_contour.vider();
   pv_barycentre = {0, 0};
-  t_couture* fille = couture_fille();
+  t_couture* fille = p_zone.couture_fille();
   t_contour_zone* contourBranche = p_branche.contour_Non_Flat_zone();
-  if (!fille || !contourBranche || !contour()) return false;
+  if (!fille || !contourBranche || !p_zone.contour()) return false;
   const t_polygone_3d& poly = fille->polygone3d();
   const int32_t n = poly.Count();
   if (n < 2) return false;
@@ -155,15 +159,16 @@ bool t_arbre_zones::BordPanneauDeveloppeCoteCouture(t_arbre_zones& p_branche, t_
   if (d > 0)
     for (int32_t k = 0; k < 3; ++k) P[k] += pas * (G[k] - P[k]) / d;
 
-  t_arbre_zones* finale = ZoneFinaleContenantPCF(p_branche, *contour(), P);
+  t_arbre_zones* finale = ZoneFinaleContenantPCF(p_branche, *p_zone.contour(), P);
   if (!finale || !finale->contour()) return false;
-  const int32_t panneau = finale->Get_Id_Panneau(finale->contour()->Projeter_Point3d_Sur_PlanRef(P), nullptr);
+  const int32_t panneau =
+      zone_panneaux::Get_Id_Panneau(*finale, finale->contour()->Projeter_Point3d_Sur_PlanRef(P), nullptr);
   if (panneau < 0) return false;
   t_optionsPanneauDeveloppe options;
   options.p_indicePanneau = panneau;
   options.p_suiviExtremitesCoutures = true;
   options.p_coutureRef = fille;
-  std::unique_ptr<t_ImageBase> image = finale->PanneauDeveloppe(options, nullptr, nullptr);
+  std::unique_ptr<t_ImageBase> image = zone_panneaux::PanneauDeveloppe(*finale, options, nullptr, nullptr);
   if (!image) return false;
   // The edge the panel is cut to: on its canvas, take-up applied.
   std::unique_ptr<t_ImageBase_canvas> canvas = CanvasAvecTakeUp(*image);
@@ -173,12 +178,12 @@ bool t_arbre_zones::BordPanneauDeveloppeCoteCouture(t_arbre_zones& p_branche, t_
   return pv_bord.Count() >= 2;
 }
 
-bool t_arbre_zones::BordZoneRefendueCoteCouture(t_arbre_zones& p_branche, t_polygone_2d& pv_bord,
+bool zone_panneaux::BordZoneRefendueCoteCouture(t_arbre_zones& p_zone, t_arbre_zones& p_branche, t_polygone_2d& pv_bord,
                                                 t_polygone_2d& pv_contour, t_vect2& pv_barycentre) {
   pv_bord.vider();
   pv_contour.vider();
   pv_barycentre = {0, 0};
-  t_couture* fille = couture_fille();
+  t_couture* fille = p_zone.couture_fille();
   if (!fille) return false;
   t_arbre_zones* refendue = p_branche.FindZoneRefendueAdjacente(*fille);
   if (!refendue) return false;
@@ -188,35 +193,38 @@ bool t_arbre_zones::BordZoneRefendueCoteCouture(t_arbre_zones& p_branche, t_poly
   return LireBordPCF(*image, /*p_haut=*/true, pv_bord, pv_contour, pv_barycentre);
 }
 
-bool t_arbre_zones::CalculerSplinePinceCoutureFille(bool p_separationA, bool p_separationB, t_liste_vect2& pv_courbe) {
+bool zone_panneaux::CalculerSplinePinceCoutureFille(t_arbre_zones& p_zone, bool p_separationA, bool p_separationB,
+                                                    t_liste_vect2& pv_courbe) {
   pv_courbe.vider();
-  if (!f_couture_fille || !f_branche_a || !f_branche_b) return false;
+  if (!p_zone.f_couture_fille || !p_zone.f_branche_a || !p_zone.f_branche_b) return false;
   t_polygone_2d bords[2], contours[2];
   t_vect2 barys[2]{};
   for (int32_t cote = 0; cote < 2; ++cote) {
-    t_arbre_zones& branche = cote == 0 ? *f_branche_a : *f_branche_b;
+    t_arbre_zones& branche = cote == 0 ? *p_zone.f_branche_a : *p_zone.f_branche_b;
     const bool separation = cote == 0 ? p_separationA : p_separationB;
-    const bool ok = separation ? BordZoneRefendueCoteCouture(branche, bords[cote], contours[cote], barys[cote])
-                               : BordPanneauDeveloppeCoteCouture(branche, bords[cote], contours[cote], barys[cote]);
+    const bool ok =
+        separation
+            ? zone_panneaux::BordZoneRefendueCoteCouture(p_zone, branche, bords[cote], contours[cote], barys[cote])
+            : zone_panneaux::BordPanneauDeveloppeCoteCouture(p_zone, branche, bords[cote], contours[cote], barys[cote]);
     if (!ok) return false;
   }
   CalculerCourbePince(bords[0], contours[0], bords[1], contours[1], MoinsPCF(barys[1], barys[0]),
-                      f_couture_fille->f_recouvrement, pv_courbe);
+                      p_zone.f_couture_fille->f_recouvrement, pv_courbe);
   return pv_courbe.Count() > 0;
 }
 
-bool t_arbre_zones::CalculerSplinePinceCoutureFilleApprox(t_liste_vect2& pv_courbe) {
+bool zone_panneaux::CalculerSplinePinceCoutureFilleApprox(t_arbre_zones& p_zone, t_liste_vect2& pv_courbe) {
   pv_courbe.vider();
-  t_couture* fille = couture_fille();
-  t_contour_zone* C = contour();
+  t_couture* fille = p_zone.couture_fille();
+  t_contour_zone* C = p_zone.contour();
   if (!fille || !fille->f_courbe || !C || !C->coins() || !C->indices_coins() || !C->polygone()) return false;
 
   // A bare zone on a copy of the outline takes the three seams.
-  auto temporaire = std::make_unique<t_arbre_zones>(t_polygone_3d::copie(*C->coins()),
-                                                    t_liste_indice::copie(*C->indices_coins()),
-                                                    t_polygone_3d::copie(*C->polygone()), parent(), nullptr, nullptr);
-  temporaire->f_copieTemporaireDe = this;
-  temporaire->f_SurfaceReferenceType = f_SurfaceReferenceType;
+  auto temporaire =
+      std::make_unique<t_arbre_zones>(t_polygone_3d::copie(*C->coins()), t_liste_indice::copie(*C->indices_coins()),
+                                      t_polygone_3d::copie(*C->polygone()), p_zone.parent(), nullptr, nullptr);
+  temporaire->f_copieTemporaireDe = &p_zone;
+  temporaire->f_SurfaceReferenceType = p_zone.f_SurfaceReferenceType;
   const t_polygone_2d& R = *temporaire->contour()->Get_polygone_projete();
 
   const t_vect3 A03 = fille->f_courbe->Point1(), A13 = fille->f_courbe->Point2();

@@ -12,6 +12,7 @@
 #include "sail/flat/image_base_canvas.h"
 #include "sail/panels/panneau_developpe.h"
 #include "sail/panels/panneaux_pinces.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_zones.h"
 
@@ -103,25 +104,25 @@ void BordCanvasDansRepereCorde(t_ImageBase_canvas& pv_canvas, int32_t p_id1, int
   pv_barycentre = t_polygone_2d(pv_contour).GetBaryCentre();
 }
 
-void t_arbre_zones::CalculerSplinesPince() {
-  if (TypeDelimitationPanneau() == 1) return;
-  const int32_t n = NbCoutures();
-  if (!f_listeSplinePince || f_listeSplinePince->Count() < n || f_listeSplinePinceAvant->Count() < n ||
-      f_listeSplinePinceApres->Count() < n)
+void zone_panneaux::CalculerSplinesPince(t_arbre_zones& p_zone) {
+  if (zone_panneaux::TypeDelimitationPanneau(p_zone) == 1) return;
+  const int32_t n = p_zone.NbCoutures();
+  if (!p_zone.f_listeSplinePince || p_zone.f_listeSplinePince->Count() < n ||
+      p_zone.f_listeSplinePinceAvant->Count() < n || p_zone.f_listeSplinePinceApres->Count() < n)
     return;
   t_polygone_2d bordA, contourA, bordB, contourB;
   t_vect2 baryA{}, baryB{};
   for (int32_t p = 0; p <= n; ++p) {
     std::unique_ptr<t_ImageBase> image;
-    ++s_compteurDeveloppementsPince;
+    ++t_arbre_zones::s_compteurDeveloppementsPince;
     try {
-      if (f_idMaillageUtilisePourCalculPince == 0) {
+      if (p_zone.f_idMaillageUtilisePourCalculPince == 0) {
         t_optionsPanneauDeveloppe options;
         options.p_indicePanneau = p;
         options.p_suiviExtremitesCoutures = true;
-        image = PanneauDeveloppe(options, nullptr, nullptr);
+        image = zone_panneaux::PanneauDeveloppe(p_zone, options, nullptr, nullptr);
       } else {
-        image = PanneauDeveloppeSelonCoutures(p, true, nullptr, nullptr);
+        image = zone_panneaux::PanneauDeveloppeSelonCoutures(p_zone, p, true, nullptr, nullptr);
       }
     } catch (const std::exception&) {
       image.reset();
@@ -136,12 +137,12 @@ void t_arbre_zones::CalculerSplinesPince() {
         const t_indice_points_coutures pc = canvas->f_points_coutures;
         BordCanvasDansRepereCorde(*canvas, pc.point1_bas, pc.point2_bas, pc.pointmid_bas, bordB, contourB, baryB);
       }
-      f_listeSplinePinceApres->get_element(p - 1)->RemplirAvec(bordB);
+      p_zone.f_listeSplinePinceApres->get_element(p - 1)->RemplirAvec(bordB);
       t_liste_vect2 courbe;
       CalculerCourbePince(bordA, contourA, bordB, contourB, {baryB[0] - baryA[0], baryB[1] - baryA[1]},
-                          get_couture(p - 1)->f_recouvrement, courbe);
-      f_listeSplinePince->get_element(p - 1)->RemplirAvec(courbe);
-      f_pince_ok->SET_valeur(p - 1, true);
+                          p_zone.get_couture(p - 1)->f_recouvrement, courbe);
+      p_zone.f_listeSplinePince->get_element(p - 1)->RemplirAvec(courbe);
+      p_zone.f_pince_ok->SET_valeur(p - 1, true);
     }
     if (p < n) {
       bordA.vider();
@@ -149,7 +150,7 @@ void t_arbre_zones::CalculerSplinesPince() {
         const t_indice_points_coutures pc = canvas->f_points_coutures;
         BordCanvasDansRepereCorde(*canvas, pc.point1_haut, pc.point2_haut, pc.pointmid_haut, bordA, contourA, baryA);
       }
-      f_listeSplinePinceAvant->get_element(p)->RemplirAvec(bordA);
+      p_zone.f_listeSplinePinceAvant->get_element(p)->RemplirAvec(bordA);
     }
   }
 }
@@ -158,25 +159,26 @@ namespace {
 
 t_Spline* SplinePinceDansListe(t_arbre_zones& p_zone, T_ListeSpline* p_liste, int32_t p_indice) {
   if (!p_zone.f_splinePinceVide) p_zone.f_splinePinceVide = std::make_unique<T_Spolaire>();
-  if (p_zone.TypeDelimitationPanneau() == 1 || !p_liste || p_indice < 0 || p_indice >= p_liste->Count() ||
+  if (zone_panneaux::TypeDelimitationPanneau(p_zone) == 1 || !p_liste || p_indice < 0 || p_indice >= p_liste->Count() ||
       p_indice >= p_zone.NbCoutures()) {
     p_zone.f_splinePinceVide->vider();
     return p_zone.f_splinePinceVide.get();
   }
-  if (p_indice >= p_zone.f_pince_ok->Count() || !p_zone.f_pince_ok->GET_valeur(p_indice)) p_zone.CalculerSplinesPince();
+  if (p_indice >= p_zone.f_pince_ok->Count() || !p_zone.f_pince_ok->GET_valeur(p_indice))
+    zone_panneaux::CalculerSplinesPince(p_zone);
   return p_liste->get_element(p_indice);
 }
 
 }  // namespace
 
-t_Spline* t_arbre_zones::get_SplinePince(int32_t p_indice) {
-  return SplinePinceDansListe(*this, f_listeSplinePince.get(), p_indice);
+t_Spline* zone_panneaux::get_SplinePince(t_arbre_zones& p_zone, int32_t p_indice) {
+  return SplinePinceDansListe(p_zone, p_zone.f_listeSplinePince.get(), p_indice);
 }
 
-t_Spline* t_arbre_zones::get_SplinePinceAvant(int32_t p_indice) {
-  return SplinePinceDansListe(*this, f_listeSplinePinceAvant.get(), p_indice);
+t_Spline* zone_panneaux::get_SplinePinceAvant(t_arbre_zones& p_zone, int32_t p_indice) {
+  return SplinePinceDansListe(p_zone, p_zone.f_listeSplinePinceAvant.get(), p_indice);
 }
 
-t_Spline* t_arbre_zones::get_SplinePinceApres(int32_t p_indice) {
-  return SplinePinceDansListe(*this, f_listeSplinePinceApres.get(), p_indice);
+t_Spline* zone_panneaux::get_SplinePinceApres(t_arbre_zones& p_zone, int32_t p_indice) {
+  return SplinePinceDansListe(p_zone, p_zone.f_listeSplinePinceApres.get(), p_indice);
 }

@@ -15,6 +15,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_bords.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
@@ -148,24 +149,25 @@ t_vect3 PointOuOrigine3(const t_polygone_3d& p, int32_t i) {
 
 }  // namespace
 
-void t_arbre_zones::CalculerPostModifsOurletsPanneau(int32_t p_panneau, const t_liste_polygone_2d& p_bords,
+void zone_panneaux::CalculerPostModifsOurletsPanneau(t_arbre_zones& p_zone, int32_t p_panneau,
+                                                     const t_liste_polygone_2d& p_bords,
                                                      t_liste_postModifPanneau& pv_liste, int32_t p_type,
                                                      bool p_seulementBordsLongs) {
-  if (p_panneau < 0 || p_panneau >= Get_NbPanneaux()) return;
-  t_polygone_2d& C2 = get_coins_interne_avec_recou(p_panneau);
-  const t_polygone_3d& C3 = get_coins_interne3D_avec_recou(p_panneau);
-  const t_polygone_2d& Q = get_contour_interne(p_panneau);
+  if (p_panneau < 0 || p_panneau >= zone_panneaux::Get_NbPanneaux(p_zone)) return;
+  t_polygone_2d& C2 = zone_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau);
+  const t_polygone_3d& C3 = zone_panneaux::get_coins_interne3D_avec_recou(p_zone, p_panneau);
+  const t_polygone_2d& Q = zone_panneaux::get_contour_interne(p_zone, p_panneau);
   if (C2.Count() < 2 || Q.Count() < 2) return;
-  t_arbre_zones* racine = f_parent ? f_parent->arbre_zones() : nullptr;
-  const t_arbre_zones& Z = (p_type != 0 || Get_Type_Plan() == 0) && racine ? *racine : *this;
+  t_arbre_zones* racine = p_zone.f_parent ? p_zone.f_parent->arbre_zones() : nullptr;
+  const t_arbre_zones& Z = (p_type != 0 || zone_panneaux::Get_Type_Plan(p_zone) == 0) && racine ? *racine : p_zone;
   float Lmin = Z.f_HemmingsMinimumPanelEdgeLength;
   if (Lmin > 0 && Z.f_HemmingsMinimumPanelEdgeLengthUnit == 1) {
-    t_skeleton* sk = SkeletonDeLaZone();
+    t_skeleton* sk = p_zone.SkeletonDeLaZone();
     Lmin *= sk ? sk->contour().Polygone_bordure().longueur_dev() : 0.0f;
   }
   const t_cadre cadre = C2.Cadre(true);
   const float tau = std::max(cadre.largeur, cadre.hauteur) / 1000;
-  t_VoileSk* voile = f_parent ? f_parent->parent() : nullptr;
+  t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
 
   for (int32_t e = 0; e < 4 && e < p_bords.Count(); ++e) {
     float w = 0, theta = kSeuilAngleOurlet;
@@ -177,8 +179,8 @@ void t_arbre_zones::CalculerPostModifsOurletsPanneau(int32_t p_panneau, const t_
     } else if (p_type == 1) {
       t_plan_de_coupe* habillage = voile ? voile->PlanHabillage() : nullptr;
       if (habillage && habillage->arbre_zones()) w = TailleTraceBord(*habillage->arbre_zones(), e);
-    } else if (p_type == 2 && f_parent) {
-      w = ExtensionFilsBord(*f_parent, e);
+    } else if (p_type == 2 && p_zone.f_parent) {
+      w = ExtensionFilsBord(*p_zone.f_parent, e);
     }
     if (!(w > 1e-6f)) continue;
     const t_polygone_2d* bord = p_bords.get_element(e);
@@ -227,13 +229,13 @@ void t_arbre_zones::CalculerPostModifsOurletsPanneau(int32_t p_panneau, const t_
   }
 }
 
-void t_arbre_zones::AppliquerPostModifPanneaux(int32_t p_panneau, const t_liste_polygone_2d& p_coutures,
-                                               const t_liste_reels& p_recous, t_liste_postModifPanneau& pv_liste,
-                                               int32_t p_type) {
-  if (!f_parent || f_parent->f_YarnsExtSeams < 1e-4f) return;
-  if (p_panneau < 0 || p_panneau >= Get_NbPanneaux()) return;
+void zone_panneaux::AppliquerPostModifPanneaux(t_arbre_zones& p_zone, int32_t p_panneau,
+                                               const t_liste_polygone_2d& p_coutures, const t_liste_reels& p_recous,
+                                               t_liste_postModifPanneau& pv_liste, int32_t p_type) {
+  if (!p_zone.f_parent || p_zone.f_parent->f_YarnsExtSeams < 1e-4f) return;
+  if (p_panneau < 0 || p_panneau >= zone_panneaux::Get_NbPanneaux(p_zone)) return;
   t_polygone_2d P;
-  P.transfererFrom(get_contour_interne(p_panneau));
+  P.transfererFrom(zone_panneaux::get_contour_interne(p_zone, p_panneau));
   for (int32_t s = 0; s < p_coutures.Count() && s < p_recous.Count(); ++s) {
     if (!(p_recous.GET_valeur(s) > 1e-4f) || !p_coutures.get_element(s)) continue;
     t_polygone_2d S;
@@ -259,7 +261,7 @@ void t_arbre_zones::AppliquerPostModifPanneaux(int32_t p_panneau, const t_liste_
     r.indiceNoeudMid = km, r.vect2Mid = P.get_element(km);
     if (n < 5) r.indiceNoeudMid = r.indiceNoeudDebut, r.vect2Mid = r.vect2Debut;
     r.action = p_type;
-    r.param1 = f_parent->f_YarnsExtSeams;
+    r.param1 = p_zone.f_parent->f_YarnsExtSeams;
     r.param2 = kSeuilAngleOurlet;
     pv_liste.ajouter(r);
   }
@@ -268,7 +270,7 @@ void t_arbre_zones::AppliquerPostModifPanneaux(int32_t p_panneau, const t_liste_
 namespace {
 
 bool SousPatchExistePM(t_arbre_zones& Z, int32_t i, int32_t j) {
-  return i >= 0 && i < Z.NbPatchesInternes() && j >= 0 && j < Z.get_NbContourPatchInterne(i);
+  return i >= 0 && i < Z.NbPatchesInternes() && j >= 0 && j < zone_panneaux::get_NbContourPatchInterne(Z, i);
 }
 
 // A point of the panel well inside it, from which the side of a seam is judged.
@@ -288,19 +290,20 @@ t_vect2 PointInterieurRecou(const t_polygone_2d& P, float ov) {
 
 }  // namespace
 
-void t_arbre_zones::CalculerRecouvrementsPanneau(int32_t p_panneau, const t_liste_polygone_2d& p_coutures,
-                                                 const t_liste_reels& p_recous, const t_liste_Boolean* p_recouADroite,
+void zone_panneaux::CalculerRecouvrementsPanneau(t_arbre_zones& p_zone, int32_t p_panneau,
+                                                 const t_liste_polygone_2d& p_coutures, const t_liste_reels& p_recous,
+                                                 const t_liste_Boolean* p_recouADroite,
                                                  const t_liste_Boolean* p_recou2Cotes,
                                                  const t_liste_Boolean* p_traceRecous, t_liste_recouvrement& pv_liste,
                                                  int32_t p_indicePatch, bool p_pourRecouCouturesZone) {
   t_polygone_2d P;
   if (p_indicePatch >= 0) {
     // Sub-patch p_indicePatch of internal-patch seam p_panneau.
-    if (!SousPatchExistePM(*this, p_panneau, p_indicePatch)) return;
-    P.transfererFrom(get_contour_patchInterne(p_panneau, p_indicePatch));
+    if (!SousPatchExistePM(p_zone, p_panneau, p_indicePatch)) return;
+    P.transfererFrom(zone_panneaux::get_contour_patchInterne(p_zone, p_panneau, p_indicePatch));
   } else {
-    if (p_panneau < 0 || p_panneau >= Get_NbPanneaux()) return;
-    P.transfererFrom(get_contour_interne(p_panneau));
+    if (p_panneau < 0 || p_panneau >= zone_panneaux::Get_NbPanneaux(p_zone)) return;
+    P.transfererFrom(zone_panneaux::get_contour_interne(p_zone, p_panneau));
   }
   if (P.Count() < 3) return;
   for (int32_t s = 0; s < p_coutures.Count() && s < p_recous.Count(); ++s) {
@@ -479,16 +482,16 @@ bool MilieuCoude(const t_vect3& Mi, const t_vect3& X, const t_vect3& S, const t_
 
 }  // namespace
 
-void t_arbre_zones::AjouterPostModifsPanneauMaillage(t_3dAdevelopper& p_maillage, int32_t p_panneau,
-                                                     const t_liste_postModifPanneau& p_liste,
+void zone_panneaux::AjouterPostModifsPanneauMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage,
+                                                     int32_t p_panneau, const t_liste_postModifPanneau& p_liste,
                                                      int32_t p_premierNoeudCouture, int32_t p_premierNoeudExtremite,
                                                      bool p_nouvelleListe, bool p_vider) {
   t_liste_postModifPanneau& cible = ListeCiblePanneau<t_liste_liste_postModifPanneau, t_liste_postModifPanneau>(
       p_maillage.f_liste_liste_PostModifPanneau, p_panneau, p_nouvelleListe);
   if (p_vider) cible.vider();
-  const bool contourConnu = p_panneau >= 0 && p_panneau < Get_NbPanneaux();
+  const bool contourConnu = p_panneau >= 0 && p_panneau < zone_panneaux::Get_NbPanneaux(p_zone);
   t_polygone_3d O;
-  if (contourConnu) O.transfererFrom(get_contour_interne3D(p_panneau));
+  if (contourConnu) O.transfererFrom(zone_panneaux::get_contour_interne3D(p_zone, p_panneau));
   for (int32_t r = 0; r < p_liste.Count(); ++r) {
     const t_postModifPanneau source = p_liste.get_element(r);
     t_postModifPanneau c = source;
@@ -517,8 +520,8 @@ void t_arbre_zones::AjouterPostModifsPanneauMaillage(t_3dAdevelopper& p_maillage
   }
 }
 
-void t_arbre_zones::AjouterRecouvrementsPanneauMaillage(t_3dAdevelopper& p_maillage, int32_t p_panneau,
-                                                        const t_liste_recouvrement& p_liste,
+void zone_panneaux::AjouterRecouvrementsPanneauMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage,
+                                                        int32_t p_panneau, const t_liste_recouvrement& p_liste,
                                                         int32_t p_premierNoeudCouture, int32_t p_premierNoeudExtremite,
                                                         bool p_nouvelleListe, int32_t p_indiceCouturePatch,
                                                         int32_t p_indiceSousPatch) {
@@ -527,10 +530,10 @@ void t_arbre_zones::AjouterRecouvrementsPanneauMaillage(t_3dAdevelopper& p_maill
   cible.vider();
   t_polygone_3d O;
   if (p_indiceCouturePatch >= 0) {
-    if (SousPatchExistePM(*this, p_indiceCouturePatch, p_indiceSousPatch))
-      O.transfererFrom(get_contour_patchInterne3D(p_indiceCouturePatch, p_indiceSousPatch));
-  } else if (p_panneau >= 0 && p_panneau < Get_NbPanneaux()) {
-    O.transfererFrom(get_contour_interne3D(p_panneau));
+    if (SousPatchExistePM(p_zone, p_indiceCouturePatch, p_indiceSousPatch))
+      O.transfererFrom(zone_panneaux::get_contour_patchInterne3D(p_zone, p_indiceCouturePatch, p_indiceSousPatch));
+  } else if (p_panneau >= 0 && p_panneau < zone_panneaux::Get_NbPanneaux(p_zone)) {
+    O.transfererFrom(zone_panneaux::get_contour_interne3D(p_zone, p_panneau));
   }
   for (int32_t r = 0; r < p_liste.Count(); ++r) {
     const t_recouvrement source = p_liste.get_recouvrement(r);

@@ -9,7 +9,9 @@
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/panels/panneaux_travail.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
@@ -195,7 +197,7 @@ bool ProlongerExtremiteRecouvrement(t_arbre_zones& Z, const t_polygone_2d& Cp, c
       produit_vectoriel_3d(nt, d3, w);
       produit_vectoriel_3d(w, nt, dir);
       normer_3d(dir);
-      auto ligne = Z.TirerGeodesiqueSurfaceReference(P, tri, dir, 2 * h, nullptr, false, 0, nullptr);
+      auto ligne = zone_fibres::TirerGeodesiqueSurfaceReference(Z, P, tri, dir, 2 * h, nullptr, false, 0, nullptr);
       if (ligne && ligne->Count() >= 2) {
         t_polygone_2d l2;
         for (const t_vect3& p : ligne->Items()) l2.Ajouter(C.Projeter_Point3d_Sur_PlanRef(p));
@@ -511,9 +513,9 @@ void AppliquerRecouvrementsCoutures(t_travailContour& T, bool p_side, t_arbre_zo
 
 // ---- Branch outlines
 
-void t_arbre_zones::DecouperContourParCouture(t_couture& p_coutureFille, float p_demiRecouvrement,
-                                              t_arbre_zones& p_zoneParent) {
-  t_contour_zone& C = *f_contour_zone;
+void zone_panneaux::DecouperContourParCouture(t_arbre_zones& p_zone, t_couture& p_coutureFille,
+                                              float p_demiRecouvrement, t_arbre_zones& p_zoneParent) {
+  t_contour_zone& C = *p_zone.f_contour_zone;
   if (!C.f_polygone || !C.f_indices_coins) return;
   t_polygone_3d& poly = *C.f_polygone;
   const t_polygone_3d& s3 = p_coutureFille.polygone3d();
@@ -591,8 +593,9 @@ void t_arbre_zones::DecouperContourParCouture(t_couture& p_coutureFille, float p
   C.invaliderContourZone();
 }
 
-t_vect2 t_arbre_zones::PointADistanceSurSurface(const t_polygone_2d& p_poly, int32_t p_indiceDepart, bool p_avant,
-                                                const t_vect3& p_point, float p_distance, bool p_testAngle) {
+t_vect2 zone_panneaux::PointADistanceSurSurface(t_arbre_zones& p_zone, const t_polygone_2d& p_poly,
+                                                int32_t p_indiceDepart, bool p_avant, const t_vect3& p_point,
+                                                float p_distance, bool p_testAngle) {
   const int32_t n = p_poly.Count();
   if (n < 2) return n == 1 ? p_poly.premier() : t_vect2{0, 0};
   const int32_t fermeture = n - 1;
@@ -605,7 +608,7 @@ t_vect2 t_arbre_zones::PointADistanceSurSurface(const t_polygone_2d& p_poly, int
   };
   i = pas(i);
   for (int32_t garde = 0; garde < n && i != a; ++garde, i = pas(i)) {
-    const t_vect3 P = PointPlanSurSurface(*this, p_poly.get_element(i));
+    const t_vect3 P = PointPlanSurSurface(p_zone, p_poly.get_element(i));
     if (std::sqrt(DistCarree3(P, p_point)) < p_distance) continue;
     if (!p_testAngle || p_poly.AngleAuPoint(i, true, true) > kAngleTestDistanceSurface) return p_poly.get_element(i);
   }

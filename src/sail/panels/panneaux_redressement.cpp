@@ -14,6 +14,7 @@
 #include "geometry/unit_spline.h"
 #include "sail/flat/image_base.h"
 #include "sail/panels/panneau_developpe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/zones/ke_contourzones.h"
@@ -128,7 +129,7 @@ bool BordZoneRefendueRedressement(t_arbre_zones& p_zone, bool p_aDroite, t_Splin
 
 }  // namespace
 
-void t_arbre_zones::ConvertSeamTypeToSPolaire(t_couture*& pv_couture) {
+void zone_panneaux::ConvertSeamTypeToSPolaire(t_arbre_zones& p_zone, t_couture*& pv_couture) {
   if (!pv_couture || !pv_couture->f_courbe) return;
   std::unique_ptr<t_courbe> courbe = t_courbe_spolaire::convertir(*pv_couture->f_courbe);
   courbe->SetCourbeParametree(false);
@@ -136,12 +137,12 @@ void t_arbre_zones::ConvertSeamTypeToSPolaire(t_couture*& pv_couture) {
     std::unique_ptr<t_couture> simple = pv_couture->t_couture::get_copie();
     simple->f_courbe = std::move(courbe);
     t_couture* nouvelle = simple.get();
-    const bool estFille = pv_couture == couture_fille();
-    std::unique_ptr<t_couture> rendue = RemplacerCouture(pv_couture, std::move(simple));
+    const bool estFille = pv_couture == p_zone.couture_fille();
+    std::unique_ptr<t_couture> rendue = zone_panneaux::RemplacerCouture(p_zone, pv_couture, std::move(simple));
     // Outside the zone the seam stays as it was.
     if (!estFille && rendue.get() == nouvelle) return;
     rendue.reset();  // the geodesic seam replaced in the list
-    pv_couture = estFille ? couture_fille() : nouvelle;
+    pv_couture = estFille ? p_zone.couture_fille() : nouvelle;
     if (!pv_couture) return;
   } else {
     pv_couture->f_courbe = std::move(courbe);
@@ -149,14 +150,14 @@ void t_arbre_zones::ConvertSeamTypeToSPolaire(t_couture*& pv_couture) {
   pv_couture->invaliderCouture();
 }
 
-bool t_arbre_zones::CalcSplinePincePourRedressementCouture(int32_t p_indiceCouture, t_Spline& p_spline,
-                                                           t_polygone_2d& p_polyPolesSpline, bool p_avantOuADroite,
-                                                           bool /*p_debug*/) {
+bool zone_panneaux::CalcSplinePincePourRedressementCouture(t_arbre_zones& p_zone, int32_t p_indiceCouture,
+                                                           t_Spline& p_spline, t_polygone_2d& p_polyPolesSpline,
+                                                           bool p_avantOuADroite, bool /*p_debug*/) {
   p_spline.vider();
   p_polyPolesSpline.vider();
-  if (TypeDelimitationPanneau() == 1) return false;
-  if (p_indiceCouture < 0) return BordZoneRefendueRedressement(*this, p_avantOuADroite, p_spline, p_polyPolesSpline);
-  if (p_indiceCouture >= NbCoutures()) return false;
+  if (zone_panneaux::TypeDelimitationPanneau(p_zone) == 1) return false;
+  if (p_indiceCouture < 0) return BordZoneRefendueRedressement(p_zone, p_avantOuADroite, p_spline, p_polyPolesSpline);
+  if (p_indiceCouture >= p_zone.NbCoutures()) return false;
   t_optionsPanneauDeveloppe options;
   options.p_indicePanneau = p_avantOuADroite ? p_indiceCouture : p_indiceCouture + 1;
   options.p_suiviExtremitesCoutures = true;
@@ -164,10 +165,10 @@ bool t_arbre_zones::CalcSplinePincePourRedressementCouture(int32_t p_indiceCoutu
   options.p_avecOurlets = false;
   options.p_reference = nullptr;
   options.p_seuilAngleRechercheExtCoutures = 0.349f;
-  ++s_compteurDeveloppementsRedressement;
+  ++t_arbre_zones::s_compteurDeveloppementsRedressement;
   std::unique_ptr<t_ImageBase> image;
   try {
-    image = PanneauDeveloppe(options, nullptr, nullptr);
+    image = zone_panneaux::PanneauDeveloppe(p_zone, options, nullptr, nullptr);
   } catch (const std::exception&) {
     image.reset();
   }
@@ -184,9 +185,9 @@ bool t_arbre_zones::CalcSplinePincePourRedressementCouture(int32_t p_indiceCoutu
   return true;
 }
 
-void t_arbre_zones::RedresserSPolaire(int32_t p_indiceCouture, t_courbe* p_courbe, t_couture* p_couture,
-                                      bool p_avantOuADroite, bool& pv_ok, float p_seuil, int32_t& pv_nbTours,
-                                      bool p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille,
+void zone_panneaux::RedresserSPolaire(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_courbe* p_courbe,
+                                      t_couture* p_couture, bool p_avantOuADroite, bool& pv_ok, float p_seuil,
+                                      int32_t& pv_nbTours, bool p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille,
                                       bool& pv_coutureModifiee) {
   pv_ok = false;
   pv_nbTours = 0;
@@ -195,10 +196,10 @@ void t_arbre_zones::RedresserSPolaire(int32_t p_indiceCouture, t_courbe* p_courb
   if (!courbe || !p_couture) return;
   const bool fille = p_indiceCouture < 0;
   auto invaliderEtReconstruire = [&]() {
-    invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+    p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
     if (fille)
-      reconstruireZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, true, MR_ALL, p_couture,
-                       p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille, false, nullptr);
+      p_zone.reconstruireZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, true, MR_ALL, p_couture,
+                              p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille, false, nullptr);
   };
   const float Lc = p_couture->corde();
   T_Spolaire spline;
@@ -206,14 +207,15 @@ void t_arbre_zones::RedresserSPolaire(int32_t p_indiceCouture, t_courbe* p_courb
 
   // Already straight: nothing to change.
   if (courbe->ListePoles().Count() == kNbPolesRedressement &&
-      CalcSplinePincePourRedressementCouture(p_indiceCouture, spline, bord, p_avantOuADroite, false) &&
+      zone_panneaux::CalcSplinePincePourRedressementCouture(p_zone, p_indiceCouture, spline, bord, p_avantOuADroite,
+                                                            false) &&
       bord.Count() >= 3 && EcartMaxRelatifRedressement(bord) * Lc < p_seuil / 1.5f) {
     pv_ok = true;
     return;
   }
 
   ReinitialiserPolesRedressement(*courbe);
-  RecopierPolesDepuisCouture(*this, *p_couture, *courbe);
+  RecopierPolesDepuisCouture(p_zone, *p_couture, *courbe);
   p_couture->invaliderCouture();
   invaliderEtReconstruire();
 
@@ -229,7 +231,8 @@ void t_arbre_zones::RedresserSPolaire(int32_t p_indiceCouture, t_courbe* p_courb
   bool acceptableAuMeilleur = false, signaleDepuisMeilleur = false, diverge = false;
   for (int32_t tour = 1;; ++tour) {
     pv_nbTours = tour;
-    const bool bordOk = CalcSplinePincePourRedressementCouture(p_indiceCouture, spline, bord, p_avantOuADroite, false);
+    const bool bordOk = zone_panneaux::CalcSplinePincePourRedressementCouture(p_zone, p_indiceCouture, spline, bord,
+                                                                              p_avantOuADroite, false);
     if (tour == 1 && bordOk && bord.Count() >= 2) {
       float front = 0, draft = 0, camber = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
       bord.SortirValeurPrecise(front, draft, camber, back, entree, sortie, c50, 0);
@@ -251,7 +254,7 @@ void t_arbre_zones::RedresserSPolaire(int32_t p_indiceCouture, t_courbe* p_courb
       t_vect2 plan{};
       bool valide = false;
       courbe->get_point_controle_valide(10 * (k + 1), valide, plan);
-      const t_vect3 P = Point_PlanRef_To_Surface(plan, out, surMoule, true, false, false, false);
+      const t_vect3 P = p_zone.Point_PlanRef_To_Surface(plan, out, surMoule, true, false, false, false);
       const float u = Lpoly > 0 ? p_couture->polygone3d().PositionLongueurDevPoint(P) / Lpoly : 0;
       float s = 0, t = 0;
       CoordonneesPointDansRepereSegment(A, B, bord.PointaRel(u, Lbord, false), s, t);
@@ -284,7 +287,7 @@ void t_arbre_zones::RedresserSPolaire(int32_t p_indiceCouture, t_courbe* p_courb
     p_couture->invaliderCouture();
     if (tour <= 4) {
       p_couture->polygone3d();
-      RecopierPolesDepuisCouture(*this, *p_couture, *courbe);
+      RecopierPolesDepuisCouture(p_zone, *p_couture, *courbe);
       p_couture->invaliderCouture();
     }
     invaliderEtReconstruire();
@@ -296,11 +299,11 @@ void t_arbre_zones::RedresserSPolaire(int32_t p_indiceCouture, t_courbe* p_courb
     for (int32_t k = 1; k <= kNbInterieursRedressement; ++k)
       courbe->set_point_controle_adim(10 * k, sauves[size_t(k - 1)]);
     p_couture->invaliderCouture();
-    invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+    p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
   }
   if (fille)
-    reconstruireZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, true, MR_ALL, p_couture,
-                     p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille, false, nullptr);
+    p_zone.reconstruireZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, true, MR_ALL, p_couture,
+                            p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille, false, nullptr);
   pv_coutureModifiee = true;
   pv_ok = acceptableAuMeilleur || !signaleDepuisMeilleur;
 }

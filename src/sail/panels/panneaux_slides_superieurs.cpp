@@ -9,28 +9,29 @@
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
-void t_arbre_zones::AjusterPositionSlidesSuperieurs(t_couture* p_coutureSlideModifiee,
+void zone_panneaux::AjusterPositionSlidesSuperieurs(t_arbre_zones& p_zone, t_couture* p_coutureSlideModifiee,
                                                     t_contour_zone* p_contour_zone) {
   if (!p_coutureSlideModifiee || p_coutureSlideModifiee->TypeCouture() != H_Slide) return;
-  t_VoileSk* voile = f_parent ? f_parent->parent() : nullptr;
+  t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
   if (!voile) return;
   for (int32_t bord = 0; bord < 4; ++bord) {
     t_polygone_3d points;
     t_liste_indice types;
     std::vector<t_couture*> coutures;
     voile->FillListeSlidesBattensReefsOnEdge(bord, points, types, &coutures);
-    RepartirSlidesSuperieursSurBord(points.Items(), coutures, types.Items(), /*p_premierBord=*/bord == 0,
-                                    p_coutureSlideModifiee, p_contour_zone);
+    zone_panneaux::RepartirSlidesSuperieursSurBord(p_zone, points.Items(), coutures, types.Items(),
+                                                   /*p_premierBord=*/bord == 0, p_coutureSlideModifiee, p_contour_zone);
   }
 }
 
-bool t_arbre_zones::RepartirSlidesSuperieursSurBord(std::vector<t_vect3> p_points, std::vector<t_couture*> p_coutures,
-                                                    std::vector<int32_t> p_types, bool p_premierBord,
-                                                    const t_couture* p_coutureSlideModifiee,
+bool zone_panneaux::RepartirSlidesSuperieursSurBord(t_arbre_zones& p_zone, std::vector<t_vect3> p_points,
+                                                    std::vector<t_couture*> p_coutures, std::vector<int32_t> p_types,
+                                                    bool p_premierBord, const t_couture* p_coutureSlideModifiee,
                                                     t_contour_zone* p_contour_zone) {
   constexpr int32_t kTypeLatteComplete = 1, kTypeRis = 2, kTypeSlide = 3;
   const size_t n = std::min({p_points.size(), p_coutures.size(), p_types.size()});
@@ -56,10 +57,10 @@ bool t_arbre_zones::RepartirSlidesSuperieursSurBord(std::vector<t_vect3> p_point
   const float nb = float(j - k);
   float pas = L / nb;
   float marge = -1;
-  if (p_types[j] == kTypeLatteComplete) marge = f_SlideMinDistanceFromFullBatten + 1e-4f;
-  if (p_types[j] == kTypeRis) marge = f_SlideMinDistanceFromReef + 1e-4f;
+  if (p_types[j] == kTypeLatteComplete) marge = p_zone.f_SlideMinDistanceFromFullBatten + 1e-4f;
+  if (p_types[j] == kTypeRis) marge = p_zone.f_SlideMinDistanceFromReef + 1e-4f;
   if (marge >= 0) pas = std::min(L / nb, (L - marge) / (nb - 1));
-  t_contour_zone& contourPlan = *contour();
+  t_contour_zone& contourPlan = *p_zone.contour();
   for (size_t g = 1; g < j - k; ++g) {
     t_couture* slide = p_coutures[k + g];
     if (!slide || !slide->f_courbe) continue;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "foundation/date_time.h"
-#include "foundation/ke_toolsGen.h"
 #include "foundation/ke_math_double.h"
+#include "foundation/ke_toolsGen.h"
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
@@ -19,13 +19,11 @@
 #include "geometry/ke_polygones_routines_3d.h"
 #include "platform/date_text.h"
 #include "platform/paths.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/filaire3d.h"
-#include "scene/solides.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/numeros.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_affichage.h"
 #include "sail/seams/couture_proprietes.h"
@@ -36,6 +34,9 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
+#include "scene/solides.h"
 
 using namespace dbl;
 
@@ -155,7 +156,7 @@ void ColorerSangleSelonGroupeTissu(t_couture& p_couture, t_elt3d_complexe& M) {
   t_VoileSk* voile = VoileDeZone(Z);
   if (!Z || !voile || !Z->liste_infosPanneaux()) return;
   const int32_t i = Z->GetIndiceCouture(&p_couture);
-  if (i < 0 || i >= Z->Get_NbPanneaux()) return;
+  if (i < 0 || i >= zone_panneaux::Get_NbPanneaux(*Z)) return;
   const t_infoPanneau* info = Z->liste_infosPanneaux()->get_InfoPanneau(i);
   t_listeGroupTissu* groupes = voile->ListeGroupeTissu();
   if (!info || !groupes) return;
@@ -584,8 +585,8 @@ void AjouterLigneEtDoublesRecous(t_couture& c, t_elt3d_complexe& M) {
   // The panel of the seam lying to its right turns the overlaps to the other side.
   bool panneauADroite = false;
   const int32_t iz = Z.GetIndiceCouture(&c);
-  if (Z.f_TypeDelimitationPanneauPourPose == 0 && iz >= 0 && iz < Z.Get_NbPanneaux()) {
-    const t_polygone_2d& interne = Z.get_contour_interne(iz);
+  if (Z.f_TypeDelimitationPanneauPourPose == 0 && iz >= 0 && iz < zone_panneaux::Get_NbPanneaux(Z)) {
+    const t_polygone_2d& interne = zone_panneaux::get_contour_interne(Z, iz);
     if (interne.Count() > 0) {
       V2 g{0, 0};
       for (const t_vect2& p : interne.Items()) g = g + of(p);

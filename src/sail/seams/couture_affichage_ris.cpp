@@ -15,6 +15,7 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -449,8 +450,8 @@ void TirerGeodesiquesEnEtoile(t_arbre_zones& p_zone, const t_vect3& p_point, int
   for (int32_t k = 0; k < p_nb; ++k) {
     const double a = 2 * pi * k / p_nb;
     const V3 dir = std::cos(a) * u + std::sin(a) * cross(n, u) + (dot(n, u) * (1 - std::cos(a))) * n;
-    std::unique_ptr<t_polygone_3d> ligne =
-        p_zone.TirerGeodesiqueSurfaceReference(X, T, single(dir), p_longueur, contour, p_trim, p_longueur / 10, nullptr);
+    std::unique_ptr<t_polygone_3d> ligne = zone_fibres::TirerGeodesiqueSurfaceReference(
+        p_zone, X, T, single(dir), p_longueur, contour, p_trim, p_longueur / 10, nullptr);
     if (ligne) pv_lignes.push_back(std::move(ligne));
   }
 }

@@ -11,6 +11,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -93,10 +94,11 @@ void t_couture_Geo::CalculerPolygone3d() {
   f_refTrianglesSurface = std::make_unique<t_listeRefTrianglesSurface>();
   f_polygone3d.reset();
   if (f_parent && Get_ContourParent()) {
-    f_polygone3d = f_parent->geodesic(
-        *this, *f_refTrianglesSurface, f_hautePrecision ? kToleranceGeodesiqueHautePrecision : kToleranceGeodesique,
-        kNbIterationsGeodesique, f_methodUsedForGeodCalculation, f_infoGeodCalc, /*p_useLocalNormalVect=*/true,
-        /*p_debugParam=*/-1, f_hautePrecision, /*p_ForceMoyenne=*/false);
+    f_polygone3d = zone_coutures::geodesic(*f_parent, *this, *f_refTrianglesSurface,
+                                           f_hautePrecision ? kToleranceGeodesiqueHautePrecision : kToleranceGeodesique,
+                                           kNbIterationsGeodesique, f_methodUsedForGeodCalculation, f_infoGeodCalc,
+                                           /*p_useLocalNormalVect=*/true,
+                                           /*p_debugParam=*/-1, f_hautePrecision, /*p_ForceMoyenne=*/false);
   }
   if (!f_polygone3d) {
     f_polygone3d = std::make_unique<t_polygone_3d>();

@@ -9,6 +9,7 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -32,17 +33,17 @@ std::unique_ptr<t_polygone_3d> t_surface_trimora::geodesic_M2(
                      p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
 }
 
-std::unique_ptr<t_polygone_3d> t_arbre_zones::geodesic(t_couture& p_couture,
+std::unique_ptr<t_polygone_3d> zone_coutures::geodesic(t_arbre_zones& p_zone, t_couture& p_couture,
                                                        std::vector<t_triangleSurface*>& p_refTriangle,
                                                        float p_precision, int32_t p_nbIterationMax,
                                                        int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
                                                        bool p_useLocalNormalVect, int32_t p_debugParam,
                                                        bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne) {
   const t_vect2 pD = extremitePlane(p_couture, 0), pA = extremitePlane(p_couture, 1);
-  const t_vect3 D = ZonePlane() ? t_vect3{} : p_couture.PDebut();
-  const t_vect3 A = ZonePlane() ? t_vect3{} : p_couture.PFin();
-  return geodesic(D, A, pD, pA, p_refTriangle, p_precision, p_nbIterationMax, p_methodUsed, p_DebugInfoCalc,
-                  p_useLocalNormalVect, p_debugParam, p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
+  const t_vect3 D = p_zone.ZonePlane() ? t_vect3{} : p_couture.PDebut();
+  const t_vect3 A = p_zone.ZonePlane() ? t_vect3{} : p_couture.PFin();
+  return p_zone.geodesic(D, A, pD, pA, p_refTriangle, p_precision, p_nbIterationMax, p_methodUsed, p_DebugInfoCalc,
+                         p_useLocalNormalVect, p_debugParam, p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
 }
 
 std::unique_ptr<t_polygone_3d> t_surface_trimora::PoserRecouvrementCouture(t_couture& p_couture, bool p_sensNormal,

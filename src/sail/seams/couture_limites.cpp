@@ -18,6 +18,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -225,15 +226,15 @@ bool AjusterExtremitesSelonFSI(const t_couture& p_couture, bool p_fin) {
 
 }  // namespace
 
-void t_arbre_zones::AdjustSeamLimits(bool p_checkNonCroisement, int32_t p_forced, float p_forcedThreshold,
-                                     t_arbre_zones* p_arbreRef) {
+void zone_coutures::AdjustSeamLimits(t_arbre_zones& p_zone, bool p_checkNonCroisement, int32_t p_forced,
+                                     float p_forcedThreshold, t_arbre_zones* p_arbreRef) {
   const bool force = p_forced >= 0;
-  if (!f_adjustSeamStart && !f_adjustSeamEnd && !force) return;
-  t_contour_zone* contourZone = contour_Non_Flat_zone();
+  if (!p_zone.f_adjustSeamStart && !p_zone.f_adjustSeamEnd && !force) return;
+  t_contour_zone* contourZone = p_zone.contour_Non_Flat_zone();
   if (!contourZone || !contourZone->polygone_projete()) return;
-  const double seuil = force ? p_forcedThreshold : f_SeamAdjustementThreshold;
+  const double seuil = force ? p_forcedThreshold : p_zone.f_SeamAdjustementThreshold;
 
-  t_arbre_zones& zoneProjection = p_arbreRef ? *p_arbreRef : *this;
+  t_arbre_zones& zoneProjection = p_arbreRef ? *p_arbreRef : p_zone;
   t_contour_zone* projection = zoneProjection.contour_Non_Flat_zone();
   if (!projection) return;
   const t_polygone_2d& contour2d = *contourZone->polygone_projete();
@@ -241,18 +242,18 @@ void t_arbre_zones::AdjustSeamLimits(bool p_checkNonCroisement, int32_t p_forced
   t_pointsSnap snap;
   ParcourirArbreSnap(RacinePlan(zoneProjection), [&](t_arbre_zones& noeud) {
     AjouterCoinsSnap(noeud, *projection, snap);
-    if (&noeud == this && !p_arbreRef) return;
+    if (&noeud == &p_zone && !p_arbreRef) return;
     for (int32_t i = 0; i < noeud.NbCoutures(); ++i)
       if (t_couture* c = noeud.get_couture(i)) AjouterExtremitesCoutureSnap(*c, *projection, snap);
   });
 
   std::vector<bool> snapUtilise(snap.Count(), false);
-  std::vector<bool> marquee(size_t(NbCoutures()), false);
-  for (int32_t i = 0; i < NbCoutures(); ++i) {
-    t_couture* c = get_couture(i);
+  std::vector<bool> marquee(size_t(p_zone.NbCoutures()), false);
+  for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) {
+    t_couture* c = p_zone.get_couture(i);
     if (!c) continue;
-    const bool debut = f_adjustSeamStart || (force && AjusterExtremitesSelonFSI(*c, false));
-    const bool fin = f_adjustSeamEnd || (force && AjusterExtremitesSelonFSI(*c, true));
+    const bool debut = p_zone.f_adjustSeamStart || (force && AjusterExtremitesSelonFSI(*c, false));
+    const bool fin = p_zone.f_adjustSeamEnd || (force && AjusterExtremitesSelonFSI(*c, true));
     int32_t kDebut = -1, kFin = -1;
     const bool bouge = SnapperExtremites(*c, snap, seuil, debut, fin, contour2d, kDebut, kFin);
     for (int32_t k : {kDebut, kFin}) {
@@ -270,54 +271,59 @@ void t_arbre_zones::AdjustSeamLimits(bool p_checkNonCroisement, int32_t p_forced
     snapUtilise.resize(snap.Count(), false);
   }
 
-  if (p_checkNonCroisement) DefaireCroisementsConsecutifs(*this);
+  if (p_checkNonCroisement) DefaireCroisementsConsecutifs(p_zone);
 
-  if (f_couture_fille && (force || f_adjustSeamStart || f_adjustSeamEnd)) {
+  if (p_zone.f_couture_fille && (force || p_zone.f_adjustSeamStart || p_zone.f_adjustSeamEnd)) {
     t_pointsSnap snapFille;
-    AjouterCoinsSnap(*this, *projection, snapFille);
-    ParcourirArbreSnap(RacinePlan(*this), [&](t_arbre_zones& noeud) {
-      if (&noeud == this) return;
+    AjouterCoinsSnap(p_zone, *projection, snapFille);
+    ParcourirArbreSnap(RacinePlan(p_zone), [&](t_arbre_zones& noeud) {
+      if (&noeud == &p_zone) return;
       for (int32_t i = 0; i < noeud.NbCoutures(); ++i)
         if (t_couture* c = noeud.get_couture(i)) AjouterExtremitesCoutureSnap(*c, *projection, snapFille);
       if (noeud.couture_fille()) AjouterExtremitesCoutureSnap(*noeud.couture_fille(), *projection, snapFille);
     });
     int32_t kDebut = -1, kFin = -1;
-    SnapperExtremites(*f_couture_fille, snapFille, seuil, /*p_debut=*/true, /*p_fin=*/true, contour2d, kDebut,
+    SnapperExtremites(*p_zone.f_couture_fille, snapFille, seuil, /*p_debut=*/true, /*p_fin=*/true, contour2d, kDebut,
                       kFin);
     if (!p_arbreRef) {
-      f_couture_fille->reconstruireCouture(contourZone);
-      invaliderZone(INVALIDE_COUTURES, f_couture_fille.get(), PI_ALL);
+      p_zone.f_couture_fille->reconstruireCouture(contourZone);
+      p_zone.invaliderZone(INVALIDE_COUTURES, p_zone.f_couture_fille.get(), PI_ALL);
       // The branches follow the moved splitting seam.
-      reconstruireZone(INVALIDE_COUTURES, true, MR_ALL, f_couture_fille.get(), true, false, nullptr);
+      p_zone.reconstruireZone(INVALIDE_COUTURES, true, MR_ALL, p_zone.f_couture_fille.get(), true, false, nullptr);
     }
   }
 
   bool unemarquee = false;
   for (bool m : marquee) unemarquee = unemarquee || m;
-  if (unemarquee && liste_infosPanneaux()) {
-    std::unique_ptr<t_listeInfoPanneau> copieInfos = t_listeInfoPanneau::copie(*liste_infosPanneaux());
+  if (unemarquee && p_zone.liste_infosPanneaux()) {
+    std::unique_ptr<t_listeInfoPanneau> copieInfos = t_listeInfoPanneau::copie(*p_zone.liste_infosPanneaux());
     for (int32_t i = int32_t(marquee.size()) - 1; i >= 0; --i)
-      if (marquee[size_t(i)] && get_couture(i) && get_couture(i)->f_CreeFromScript) retirer_couture(i, true);
-    const int32_t n = std::min(liste_infosPanneaux()->Count(), copieInfos->Count());
+      if (marquee[size_t(i)] && p_zone.get_couture(i) && p_zone.get_couture(i)->f_CreeFromScript)
+        p_zone.retirer_couture(i, true);
+    const int32_t n = std::min(p_zone.liste_infosPanneaux()->Count(), copieInfos->Count());
     for (int32_t p = 0; p < n; ++p)
-      if (t_infoPanneau* info = liste_infosPanneaux()->get_InfoPanneau(p))
+      if (t_infoPanneau* info = p_zone.liste_infosPanneaux()->get_InfoPanneau(p))
         if (const t_infoPanneau* source = copieInfos->get_InfoPanneau(p)) info->CopyFromPartiel(*source, false);
   }
 
   if (p_arbreRef) return;
-  if (f_coutures) f_coutures->reconstruireListeCoutures(contourZone);
-  invaliderZone(INVALIDE_COUTURES, nullptr, PI_LOCAL);
+  if (p_zone.f_coutures) p_zone.f_coutures->reconstruireListeCoutures(contourZone);
+  p_zone.invaliderZone(INVALIDE_COUTURES, nullptr, PI_LOCAL);
 }
 
-void t_arbre_zones::AdjustSeamLimitsRecurse(bool p_checkNonCroisement, int32_t p_forced, float p_forcedThreshold,
-                                            t_arbre_zones* p_arbreRef) {
-  AdjustSeamLimits(p_checkNonCroisement, p_forced, p_forcedThreshold, p_arbreRef);
-  if (f_couture_fille) {
-    if (f_branche_a) f_branche_a->AdjustSeamLimitsRecurse(p_checkNonCroisement, p_forced, p_forcedThreshold, p_arbreRef);
-    if (f_branche_b) f_branche_b->AdjustSeamLimitsRecurse(p_checkNonCroisement, p_forced, p_forcedThreshold, p_arbreRef);
+void zone_coutures::AdjustSeamLimitsRecurse(t_arbre_zones& p_zone, bool p_checkNonCroisement, int32_t p_forced,
+                                            float p_forcedThreshold, t_arbre_zones* p_arbreRef) {
+  zone_coutures::AdjustSeamLimits(p_zone, p_checkNonCroisement, p_forced, p_forcedThreshold, p_arbreRef);
+  if (p_zone.f_couture_fille) {
+    if (p_zone.f_branche_a)
+      zone_coutures::AdjustSeamLimitsRecurse(*p_zone.f_branche_a, p_checkNonCroisement, p_forced, p_forcedThreshold,
+                                             p_arbreRef);
+    if (p_zone.f_branche_b)
+      zone_coutures::AdjustSeamLimitsRecurse(*p_zone.f_branche_b, p_checkNonCroisement, p_forced, p_forcedThreshold,
+                                             p_arbreRef);
   }
-  if (f_layers)
-    for (int32_t i = 0; i < f_layers->Count(); ++i)
-      f_layers->get_element(i)->AdjustSeamLimitsRecurse(p_checkNonCroisement, p_forced, p_forcedThreshold,
-                                                        p_arbreRef);
+  if (p_zone.f_layers)
+    for (int32_t i = 0; i < p_zone.f_layers->Count(); ++i)
+      zone_coutures::AdjustSeamLimitsRecurse(*p_zone.f_layers->get_element(i), p_checkNonCroisement, p_forced,
+                                             p_forcedThreshold, p_arbreRef);
 }

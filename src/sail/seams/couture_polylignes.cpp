@@ -16,15 +16,17 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/filaire3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/zone_fibres.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 
 using namespace dbl;
 
@@ -229,7 +231,7 @@ t_contour_zone* t_couture::Get_ContourParent() const {
   return f_ContourNonFlatZone ? f_parent->contour_Non_Flat_zone() : f_parent->contour();
 }
 
-int32_t t_couture::GetTypePlanParent() const { return f_parent ? f_parent->Get_Type_Plan() : -1; }
+int32_t t_couture::GetTypePlanParent() const { return f_parent ? zone_panneaux::Get_Type_Plan(*f_parent) : -1; }
 
 t_vect3 t_couture::GetNormalePt(int32_t p_indice) {
   const t_polygone_3d& P = polygone3d();
@@ -393,8 +395,8 @@ void ProjeterPolyLocal2dSurSurface(t_arbre_zones& p_zone, bool p_ContourNonFlatZ
       t_vect3 fin = p_pos3d, normaleFin = depart->normal;
       if (longueur > 0) {
         t_polygone_3d normalesLigne;
-        std::unique_ptr<t_polygone_3d> ligne = p_zone.TirerGeodesiqueSurfaceReference(
-            p_pos3d, depart, single(dir), float(longueur), p_zone.contour()->polygone(), /*p_trim=*/false,
+        std::unique_ptr<t_polygone_3d> ligne = zone_fibres::TirerGeodesiqueSurfaceReference(
+            p_zone, p_pos3d, depart, single(dir), float(longueur), p_zone.contour()->polygone(), /*p_trim=*/false,
             float(longueur / 10), &normalesLigne);
         if (!ligne || ligne->Count() == 0) continue;
         fin = ligne->dernier();

@@ -23,6 +23,7 @@
 #include "sail/seams/glissieres_ordre.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_slides.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -133,19 +134,19 @@ int32_t ChercherNoeudCoinSlides(const t_liste_NoeudModifContour& p_noeuds, int32
 
 }  // namespace
 
-void t_arbre_zones::Script_reconstruire_Slides() {
+void zone_coutures::Script_reconstruire_Slides(t_arbre_zones& p_zone) {
   t_liste_indice indicesSlides;
-  for (int32_t i = 0; i < NbCoutures(); ++i)
-    if (get_couture(i) && get_couture(i)->f_TypeCouture == H_Slide) indicesSlides.ajouter(i);
+  for (int32_t i = 0; i < p_zone.NbCoutures(); ++i)
+    if (p_zone.get_couture(i) && p_zone.get_couture(i)->f_TypeCouture == H_Slide) indicesSlides.ajouter(i);
   const int32_t nbSlidesIni = indicesSlides.Count();
   int32_t iSlide = 0;
 
-  t_contour_zone* contourZone = contour_Non_Flat_zone();
-  t_skeleton* skeleton = SkeletonDeLaZone();
+  t_contour_zone* contourZone = p_zone.contour_Non_Flat_zone();
+  t_skeleton* skeleton = p_zone.SkeletonDeLaZone();
   if (contourZone && skeleton && contourZone->polygone_projete() && contourZone->polygone_projete()->Count() > 1) {
     const int32_t dernier = contourZone->polygone_projete()->Count() - 1;
     t_liste_NoeudModifContour noeuds;
-    RemplirNoeudsCoinsEtLattesSlides(*this, noeuds);
+    RemplirNoeudsCoinsEtLattesSlides(p_zone, noeuds);
     DeplacerNoeudsSlides(noeuds, 0, dernier);
     TrierNoeudsSlides(noeuds);
     const t_triangle T = skeleton->GetTriangle();
@@ -154,45 +155,48 @@ void t_arbre_zones::Script_reconstruire_Slides() {
       t_vect3 debut, fin;
       bool upperIsStart, croissants;
     };
-    const t_bord bords[] = {{f_scriptSlidesHead.get(), T.corne, T.drisse, true, false},
-                            {f_scriptSlidesLuff.get(), T.drisse, T.amure, true, false},
-                            {f_scriptSlidesFoot.get(), T.amure, T.ecoute, true, true},
-                            {f_scriptSlidesLeech.get(), T.ecoute, T.corne, false, true}};
+    const t_bord bords[] = {{p_zone.f_scriptSlidesHead.get(), T.corne, T.drisse, true, false},
+                            {p_zone.f_scriptSlidesLuff.get(), T.drisse, T.amure, true, false},
+                            {p_zone.f_scriptSlidesFoot.get(), T.amure, T.ecoute, true, true},
+                            {p_zone.f_scriptSlidesLeech.get(), T.ecoute, T.corne, false, true}};
     for (const t_bord& bord : bords) {
-      if (bord.script == f_scriptSlidesLeech.get()) {
+      if (bord.script == p_zone.f_scriptSlidesLeech.get()) {
         DeplacerNoeudsSlides(noeuds, dernier, 0);
         TrierNoeudsSlides(noeuds);
         if (noeuds.Count() >= 2 && noeuds.SameCorner(0, 1)) noeuds.supprimer_Noeud(0);
       }
       if (!bord.script || bord.script->EstVide()) continue;
-      Script_reconstruire_Slides_OneSide(*bord.script, bord.debut, bord.fin, iSlide, nbSlidesIni, indicesSlides,
-                                         noeuds, t_vect2{0, 0}, bord.upperIsStart, bord.croissants);
+      zone_coutures::Script_reconstruire_Slides_OneSide(p_zone, *bord.script, bord.debut, bord.fin, iSlide, nbSlidesIni,
+                                                        indicesSlides, noeuds, t_vect2{0, 0}, bord.upperIsStart,
+                                                        bord.croissants);
     }
   }
 
   if (nbSlidesIni == 0 && iSlide == 0) return;
-  for (int32_t k = nbSlidesIni - 1; k >= iSlide; --k) retirer_couture(indicesSlides.get_valeur(k), true);
+  for (int32_t k = nbSlidesIni - 1; k >= iSlide; --k) p_zone.retirer_couture(indicesSlides.get_valeur(k), true);
   // Battens first, every other seam after them in its order.
   std::vector<std::unique_ptr<t_couture>> autres;
-  for (int32_t i = 0; i < NbCoutures();) {
-    t_couture* c = get_couture(i);
+  for (int32_t i = 0; i < p_zone.NbCoutures();) {
+    t_couture* c = p_zone.get_couture(i);
     if (c && DansSetTypeCouture(kTypesLattes, c->f_TypeCouture)) {
       ++i;
       continue;
     }
-    autres.push_back(retirer_couture(i, false));
+    autres.push_back(p_zone.retirer_couture(i, false));
   }
-  for (auto& c : autres) ajouter_couture(std::move(c));
-  if (f_coutures && contourZone) f_coutures->reconstruireListeCoutures(contourZone);
-  invaliderZone(INVALIDE_COUTURES, nullptr, PI_LOCAL);
+  for (auto& c : autres) p_zone.ajouter_couture(std::move(c));
+  if (p_zone.f_coutures && contourZone) p_zone.f_coutures->reconstruireListeCoutures(contourZone);
+  p_zone.invaliderZone(INVALIDE_COUTURES, nullptr, PI_LOCAL);
 }
 
-void t_arbre_zones::Script_reconstruire_Slides_OneSide(
-    const T_ScriptSlides& p_ScriptSlides, const t_vect3& p_start3d, const t_vect3& p_end3d, int32_t& p_iSlide,
-    int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides,
-    const t_liste_NoeudModifContour& p_listeNoeudBattensCorners, const t_vect2& /*p_dirsupport*/,
-    bool p_ParamUpperIsStart, bool p_ListeFinaleSensIndicesCroissants) {
-  t_contour_zone* contourZone = contour_Non_Flat_zone();
+void zone_coutures::Script_reconstruire_Slides_OneSide(t_arbre_zones& p_zone, const T_ScriptSlides& p_ScriptSlides,
+                                                       const t_vect3& p_start3d, const t_vect3& p_end3d,
+                                                       int32_t& p_iSlide, int32_t p_nbSlidesIni,
+                                                       const t_liste_indice& p_listeIndicesSlides,
+                                                       const t_liste_NoeudModifContour& p_listeNoeudBattensCorners,
+                                                       const t_vect2& /*p_dirsupport*/, bool p_ParamUpperIsStart,
+                                                       bool p_ListeFinaleSensIndicesCroissants) {
+  t_contour_zone* contourZone = p_zone.contour_Non_Flat_zone();
   if (!contourZone || !contourZone->polygone() || !contourZone->polygone_projete()) return;
   const t_polygone_2d& R = *contourZone->polygone_projete();
   const int32_t dernier = R.Count() - 1;
@@ -306,31 +310,32 @@ void t_arbre_zones::Script_reconstruire_Slides_OneSide(
   for (const t_slideAPoser& s : aPoser) points.push_back(s.point);
   for (int32_t k : OrdreSlidesPlusProcheDabord(points, p_ListeFinaleSensIndicesCroissants ? p_start3d : p_end3d)) {
     const t_slideAPoser& s = aPoser[size_t(k)];
-    NouvelleCoutureSlide(s.point, s.tangente, p_iSlide, p_nbSlidesIni, p_listeIndicesSlides, S.f_OffSet,
-                         S.f_OffSetMode, S.f_SansModifContour, s.fixe, S.f_CarHeight, S.f_CarHeightVariable);
+    zone_coutures::NouvelleCoutureSlide(p_zone, s.point, s.tangente, p_iSlide, p_nbSlidesIni, p_listeIndicesSlides,
+                                        S.f_OffSet, S.f_OffSetMode, S.f_SansModifContour, s.fixe, S.f_CarHeight,
+                                        S.f_CarHeightVariable);
   }
 }
 
-t_couture* t_arbre_zones::NouvelleCoutureSlide(const t_vect3& p_point3d, const t_vect3& p_tgte3d, int32_t& p_iSlide,
-                                               int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides,
-                                               float p_offSet, int32_t p_OffsetMode, bool p_SansModifContour,
-                                               bool p_SlidePosFixed, float p_carHeight,
-                                               const std::string& p_carHeightVariable) {
-  t_contour_zone* contourZone = contour_Non_Flat_zone();
+t_couture* zone_coutures::NouvelleCoutureSlide(t_arbre_zones& p_zone, const t_vect3& p_point3d, const t_vect3& p_tgte3d,
+                                               int32_t& p_iSlide, int32_t p_nbSlidesIni,
+                                               const t_liste_indice& p_listeIndicesSlides, float p_offSet,
+                                               int32_t p_OffsetMode, bool p_SansModifContour, bool p_SlidePosFixed,
+                                               float p_carHeight, const std::string& p_carHeightVariable) {
+  t_contour_zone* contourZone = p_zone.contour_Non_Flat_zone();
   if (!contourZone) return nullptr;
   const t_vect3 bout = dbl::single(dbl::of(p_point3d) + dbl::of(p_tgte3d));
-  return NouvelleCoutureSlide(contourZone->Projeter_Point3d_Sur_PlanRef(p_point3d),
-                              contourZone->Projeter_Point3d_Sur_PlanRef(bout), p_iSlide, p_nbSlidesIni,
-                              p_listeIndicesSlides, p_offSet, p_OffsetMode, p_SansModifContour, p_SlidePosFixed,
-                              p_carHeight, p_carHeightVariable);
+  return zone_coutures::NouvelleCoutureSlide(p_zone, contourZone->Projeter_Point3d_Sur_PlanRef(p_point3d),
+                                             contourZone->Projeter_Point3d_Sur_PlanRef(bout), p_iSlide, p_nbSlidesIni,
+                                             p_listeIndicesSlides, p_offSet, p_OffsetMode, p_SansModifContour,
+                                             p_SlidePosFixed, p_carHeight, p_carHeightVariable);
 }
 
-t_couture* t_arbre_zones::NouvelleCoutureSlide(const t_vect2& p_point2d1, const t_vect2& p_point2d2, int32_t& p_iSlide,
-                                               int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides,
-                                               float p_offSet, int32_t p_OffsetMode, bool p_SansModifContour,
-                                               bool p_SlidePosFixed, float p_carHeight,
-                                               const std::string& p_carHeightVariable) {
-  t_contour_zone* contourZone = contour_Non_Flat_zone();
+t_couture* zone_coutures::NouvelleCoutureSlide(t_arbre_zones& p_zone, const t_vect2& p_point2d1,
+                                               const t_vect2& p_point2d2, int32_t& p_iSlide, int32_t p_nbSlidesIni,
+                                               const t_liste_indice& p_listeIndicesSlides, float p_offSet,
+                                               int32_t p_OffsetMode, bool p_SansModifContour, bool p_SlidePosFixed,
+                                               float p_carHeight, const std::string& p_carHeightVariable) {
+  t_contour_zone* contourZone = p_zone.contour_Non_Flat_zone();
   if (!contourZone || !contourZone->polygone_projete()) return nullptr;
   const t_polygone_2d& R = *contourZone->polygone_projete();
   const dbl::V2 p1 = dbl::of(p_point2d1), u = dbl::unit(dbl::of(p_point2d2) - p1);
@@ -370,7 +375,7 @@ t_couture* t_arbre_zones::NouvelleCoutureSlide(const t_vect2& p_point2d1, const 
 
   t_couture* slide = nullptr;
   if (p_iSlide < p_nbSlidesIni) {
-    slide = get_couture(p_listeIndicesSlides.get_valeur(p_iSlide));
+    slide = p_zone.get_couture(p_listeIndicesSlides.get_valeur(p_iSlide));
     slide->f_courbe->set_point_controle(kIdPointDebut, res.point[0]);
     slide->f_courbe->set_point_controle(kIdPointFin, res.point[1]);
     slide->invaliderCouture();
@@ -382,11 +387,11 @@ t_couture* t_arbre_zones::NouvelleCoutureSlide(const t_vect2& p_point2d1, const 
     dispo.ratioP1 = dispo.ratioP2 = 0.5f;
     dispo.modeP1 = dispo.modeP2 = 0;
     dispo.RefAngleP1 = dispo.RefAngleP2 = 0;
-    auto nouvelle = std::make_unique<t_couture>(this, res, 0.0f, parabolik, dispo, /*p_creeFromScript=*/true,
+    auto nouvelle = std::make_unique<t_couture>(&p_zone, res, 0.0f, parabolik, dispo, /*p_creeFromScript=*/true,
                                                 /*p_ContourNonFlatZone=*/false, /*p_ancrage=*/false, 0);
     nouvelle->SetTypeCouture(H_Slide);
     slide = nouvelle.get();
-    ajouter_couture(std::move(nouvelle));
+    p_zone.ajouter_couture(std::move(nouvelle));
   }
   slide->f_CreeFromScript = true;
   slide->f_ParamLongueurElem = p_offSet;

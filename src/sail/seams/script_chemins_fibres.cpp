@@ -17,9 +17,11 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -41,8 +43,8 @@ bool Script_ParcourirCheminsFibresListes(t_arbre_zones& p_zone, const T_BlocScri
                                          const std::function<bool(int32_t, const t_polygone_3d&)>& p_faire) {
   t_arbre_zones* racine = RacinePlanFibres(p_zone);
   if (!racine) return false;
-  const std::vector<t_polygone_3d*>& chemins = racine->RecurseRealStringVizadPaths();
-  const std::vector<t_ScriptStringSail*>& scripts = racine->RecurseRealStringVizadRefScript();
+  const std::vector<t_polygone_3d*>& chemins = zone_fibres::RecurseRealStringVizadPaths(*racine);
+  const std::vector<t_ScriptStringSail*>& scripts = zone_fibres::RecurseRealStringVizadRefScript(*racine);
   for (int32_t i = std::max(p_depuis, 0); i < int32_t(chemins.size()) && i < int32_t(scripts.size()); ++i) {
     const t_ScriptStringSail* s = scripts[size_t(i)];
     if (!s || !chemins[size_t(i)] || p_BlocScript.f_listeScriptStringVizadUsed.IndexOf(s->f_Identificateur) < 0)
@@ -63,8 +65,8 @@ std::unique_ptr<t_polygone_2d> Script_CroiserCheminFibreZone(t_arbre_zones& p_zo
   return projete;
 }
 
-std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureShapeCurve(
-    t_reference_decoupe&, t_correction_decoupe&, T_BlocScriptDecoupe& p_BlocScript,
+std::unique_ptr<t_couture> zone_coutures::Script_RechercherCoutureShapeCurve(
+    t_arbre_zones& p_zone, t_reference_decoupe&, t_correction_decoupe&, T_BlocScriptDecoupe& p_BlocScript,
     int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d&, const t_polygone_2d&) {
   T_BlocScriptDecoupe& b = p_BlocScript;
   if (p_NbCouturesPoseesDansBloc == 0) b.f_idLastShapeCurve = 0;
@@ -72,13 +74,13 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureShapeCurve(
   int32_t suivant = -1;
   if (b.f_typeSeparationZone == 0 && b.f_idLastShapeCurve >= 0) {
     try {
-      Script_ParcourirCheminsFibresListes(*this, b, b.f_idLastShapeCurve, [&](int32_t i, const t_polygone_3d& p) {
+      Script_ParcourirCheminsFibresListes(p_zone, b, b.f_idLastShapeCurve, [&](int32_t i, const t_polygone_3d& p) {
         t_res_idpoly res;
-        Script_CroiserCheminFibreZone(*this, p, res);
+        Script_CroiserCheminFibreZone(p_zone, p, res);
         if (!res.inter_Ok ||
             script_recherche::Dist2(res.point[0], res.point[1]) <= kEcartMinCroisementsChemin * kEcartMinCroisementsChemin)
           return true;
-        couture = Script_CreerCoutureScript(*this, res, b, b.f_recouvrement);
+        couture = Script_CreerCoutureScript(p_zone, res, b, b.f_recouvrement);
         suivant = i + 1;
         return false;
       });
@@ -86,7 +88,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureShapeCurve(
       // One fibre script that cannot be laid does not stop the cutting run.
       couture.reset();
       LogToAttachedAppenders(ERROR_LEVEL, "t_arbre_zones",
-                             "Shape-curve seams of zone " + f_identificateurZone + ": " + e.what());
+                             "Shape-curve seams of zone " + p_zone.f_identificateurZone + ": " + e.what());
     }
   }
   // Nothing left to follow ends the block.

@@ -16,10 +16,12 @@
 #include "platform/dialogs.h"
 #include "sail/flat/image_base.h"
 #include "sail/panels/panneau_developpe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -102,7 +104,7 @@ std::unique_ptr<t_polygone_2d> ContourPlatCrossCut(t_arbre_zones& z, int32_t pan
   o.p_suiviExtremitesCoutures = false;
   o.p_AddElementsInternes = false;
   o.p_seuilAngleRechercheExtCoutures = 0.0349f;
-  std::unique_ptr<t_ImageBase> plat = z.PanneauDeveloppe(o, nullptr, nullptr);
+  std::unique_ptr<t_ImageBase> plat = zone_panneaux::PanneauDeveloppe(z, o, nullptr, nullptr);
   if (!plat) return nullptr;
   if (retourne) plat->RotationAngle(sr::kPi);
   auto contour = plat->GetPolyContourType1Mode1(nullptr);
@@ -135,9 +137,10 @@ float NicherCrossCut(t_polygone_2d& premier, t_polygone_2d& second, bool positif
 
 }  // namespace
 
-std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureCrossCut(
-    t_reference_decoupe& p_reference, t_correction_decoupe& p_correction, T_BlocScriptDecoupe& p_BlocScript,
-    int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant, const t_polygone_2d&) {
+std::unique_ptr<t_couture> zone_coutures::Script_RechercherCoutureCrossCut(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant,
+    const t_polygone_2d&) {
   T_BlocScriptDecoupe& b = p_BlocScript;
   const int32_t n = p_NbCouturesPoseesDansBloc;
   // Without a reference segment there is no direction to cut across.
@@ -150,7 +153,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureCrossCut(
     const int32_t r = b.f_nombrePanneauDansZone - n;
     // The last panel (or none) is left: no more seams.
     if (r <= 1) return nullptr;
-    w = LargeurCibleCrossCut(*this, p_reference, b, r);
+    w = LargeurCibleCrossCut(p_zone, p_reference, b, r);
   }
 
   const float tour = AngleTourCrossCut(b, n);
@@ -159,7 +162,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureCrossCut(
   t_vect2 a = sr::Add(p_reference.f_point, m);
 
   int32_t direction = b.f_indiceDirectionCrossCut;
-  if (direction == 16 && NbCourbeStringSail() == 0) direction = 12;
+  if (direction == 16 && p_zone.NbCourbeStringSail() == 0) direction = 12;
   if (direction >= 12 && direction <= 16) OrienterSurEventailCrossCut(*p_reference.f_PolygoneFanProjete, b, n, a, u);
 
   t_res_idpoly restant;
@@ -167,22 +170,22 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureCrossCut(
   if (!restant.inter_Ok) return nullptr;
   if (sr::Dot({u[1], -u[0]}, d) < 0) u = sr::Mul(u, -1);
   t_res_idpoly res;
-  IntersectionDroitePolyOrientee(*contour()->Get_polygone_projete(), a, u, res);
+  IntersectionDroitePolyOrientee(*p_zone.contour()->Get_polygone_projete(), a, u, res);
   if (!res.inter_Ok) return nullptr;
-  return CoutureCrossCut(*this, res, b);
+  return CoutureCrossCut(p_zone, res, b);
 }
 
-void t_arbre_zones::Script_RechercherPremieresCouturesAdvancedCrossCut(
-    t_reference_decoupe& p_reference, t_correction_decoupe& p_correction, T_BlocScriptDecoupe& p_BlocScript,
-    int32_t p_NbCouturesPoseesDansBloc, std::unique_ptr<t_couture>& pv_cout1, std::unique_ptr<t_couture>& pv_cout2,
-    bool& pv_coutureRedresseOk) {
+void zone_coutures::Script_RechercherPremieresCouturesAdvancedCrossCut(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc, std::unique_ptr<t_couture>& pv_cout1,
+    std::unique_ptr<t_couture>& pv_cout2, bool& pv_coutureRedresseOk) {
   T_BlocScriptDecoupe& b = p_BlocScript;
   const int32_t n = p_NbCouturesPoseesDansBloc;
   pv_cout1.reset();
   pv_cout2.reset();
   pv_coutureRedresseOk = true;
   if (p_reference.f_polygone->Count() < 2) return;
-  const t_polygone_2d& K = *contour()->Get_coins_projete();
+  const t_polygone_2d& K = *p_zone.contour()->Get_coins_projete();
   if (K.Count() < 2) return;
 
   // The lowest corners towards +U (P3) and towards -U (P4).
@@ -204,18 +207,18 @@ void t_arbre_zones::Script_RechercherPremieresCouturesAdvancedCrossCut(
   const float base = std::cos(alpha) * b.f_largeurPanneau + sr::Norm(sr::Sub(Q, P4)) / 2;
   const float ww = b.f_CoeffLargeurAdvancedXcutScript > 0 ? b.f_CoeffLargeurAdvancedXcutScript * base : base;
   const float c = std::min(b.f_CoeffPosPremiereCoutureAdvancedXcutScript, kCoeffPositionMaxCrossCut);
-  const t_polygone_2d& Z = *contour()->Get_polygone_projete();
+  const t_polygone_2d& Z = *p_zone.contour()->Get_polygone_projete();
   const float tour = AngleTourCrossCut(b, n);
 
   // Indices of the pair while it lies in the zone (-1 when out).
   int32_t i1 = -1, i2 = -1;
   auto sortirDeZone = [&](bool detruire) {
     if (i1 < 0) return;
-    auto s2 = retirer_couture(i2, detruire);
-    auto s1 = retirer_couture(i1, detruire);
+    auto s2 = p_zone.retirer_couture(i2, detruire);
+    auto s1 = p_zone.retirer_couture(i1, detruire);
     if (!detruire) pv_cout1 = std::move(s1), pv_cout2 = std::move(s2);
     i1 = i2 = -1;
-    invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+    p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
   };
 
   float delta = 0;
@@ -236,7 +239,7 @@ void t_arbre_zones::Script_RechercherPremieresCouturesAdvancedCrossCut(
     if (r2.inter_Ok) {
       if (sr::Dot({u[1], -u[0]}, d) < 0) u = sr::Mul(u, -1);
       IntersectionDroitePolyOrientee(Z, a, u, r2);
-      if (r2.inter_Ok) pv_cout2 = CoutureCrossCut(*this, r2, b);
+      if (r2.inter_Ok) pv_cout2 = CoutureCrossCut(p_zone, r2, b);
     }
     if (!pv_cout2) break;
     const t_vect2 X0 = r2.point[0], X1 = r2.point[1];
@@ -256,28 +259,29 @@ void t_arbre_zones::Script_RechercherPremieresCouturesAdvancedCrossCut(
     if (sr::Dot({dir[1], -dir[0]}, d) < 0) dir = sr::Mul(dir, -1);
     t_res_idpoly r1;
     IntersectionDroitePolyOrientee(Z, point, dir, r1);
-    if (r1.inter_Ok) pv_cout1 = CoutureCrossCut(*this, r1, b);
+    if (r1.inter_Ok) pv_cout1 = CoutureCrossCut(p_zone, r1, b);
     if (!pv_cout1) break;
 
     // The pair in the zone, straightened on request.
     const bool nicher = b.f_CoeffLargeurAdvancedXcutScript < 0;
     if (nicher || b.f_OneStraightEdge > 0) {
-      i1 = ajouter_couture(std::move(pv_cout1));
-      i2 = ajouter_couture(std::move(pv_cout2));
-      const int32_t N = NbCoutures();
-      InfoPanneauCrossCut(*this, b, N - 2);
-      InfoPanneauCrossCut(*this, b, N - 1);
-      invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+      i1 = p_zone.ajouter_couture(std::move(pv_cout1));
+      i2 = p_zone.ajouter_couture(std::move(pv_cout2));
+      const int32_t N = p_zone.NbCoutures();
+      InfoPanneauCrossCut(p_zone, b, N - 2);
+      InfoPanneauCrossCut(p_zone, b, N - 1);
+      p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
       if (b.f_OneStraightEdge > 0) {
         const int32_t cote = b.f_OneStraightEdge == 1 ? 0 : 1;
         for (int32_t i : {i1, i2}) {
           // A geodesic seam is replaced in the zone: read it again by its index.
-          ZoneConvertirCoutureEnSPolaire(*this, *get_couture(i));
+          ZoneConvertirCoutureEnSPolaire(p_zone, *p_zone.get_couture(i));
           bool modifiee = false;
-          if (!ZoneRedresserCoutureSPolaire(*this, *get_couture(i), i, cote, GetSeuilStraightEdge(), false, modifiee))
+          if (!ZoneRedresserCoutureSPolaire(p_zone, *p_zone.get_couture(i), i, cote, p_zone.GetSeuilStraightEdge(),
+                                            false, modifiee))
             pv_coutureRedresseOk = false;
         }
-        invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+        p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
       }
     }
     if (!nicher) {
@@ -287,9 +291,9 @@ void t_arbre_zones::Script_RechercherPremieresCouturesAdvancedCrossCut(
     }
 
     // Nest the two new panels head to tail.
-    const int32_t N = NbCoutures();
-    auto premier = ContourPlatCrossCut(*this, N - 2, p_reference, true);
-    auto second = premier ? ContourPlatCrossCut(*this, N - 1, p_reference, false) : nullptr;
+    const int32_t N = p_zone.NbCoutures();
+    auto premier = ContourPlatCrossCut(p_zone, N - 2, p_reference, true);
+    auto second = premier ? ContourPlatCrossCut(p_zone, N - 1, p_reference, false) : nullptr;
     if (!premier || !second) {
       // Nothing to nest: keep this pair.
       sortirDeZone(false);

@@ -16,6 +16,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -120,14 +121,14 @@ bool ExtremitesCustom(const BandeCustom& s, const t_vect2& G, const t_vect2& H, 
 
 }  // namespace
 
-std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureCustom(
-    t_reference_decoupe& p_reference, t_correction_decoupe& p_correction, T_BlocScriptDecoupe& p_BlocScript,
-    int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant, const t_polygone_2d&,
-    bool p_poseDerniereCouture, bool p_testLimiteRangeParams, bool& p_outOfParamsRange) {
+std::unique_ptr<t_couture> zone_coutures::Script_RechercherCoutureCustom(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant,
+    const t_polygone_2d&, bool p_poseDerniereCouture, bool p_testLimiteRangeParams, bool& p_outOfParamsRange) {
   const T_BlocScriptDecoupe& b = p_BlocScript;
   p_outOfParamsRange = false;
   const int32_t n = p_NbCouturesPoseesDansBloc;
-  const t_polygone_2d& K = *contour()->Get_coins_projete();
+  const t_polygone_2d& K = *p_zone.contour()->Get_coins_projete();
   const int32_t nbCoins = K.Count() - 1;  // closed
   auto coinValide = [&](int32_t i) { return i >= 0 && i < nbCoins; };
   if (nbCoins < 2 || !coinValide(b.f_indiceCoinDepart1) || !coinValide(b.f_indiceCoinDepart2) ||
@@ -142,7 +143,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureCustom(
   } else if (b.f_typeSeparationZone == 2) {
     // No panel left counts as the last one: the whole remaining width.
     const int32_t r = std::max(b.f_nombrePanneauDansZone - n, 1);
-    const float W = LargeurRestanteCustom(*this, p_reference, b);
+    const float W = LargeurRestanteCustom(p_zone, p_reference, b);
     const float e = b.f_panelWidthEvolution;
     w = std::fabs(e - 1) > 0.0001f ? W * (1 - e) / (1 - std::pow(e, float(r))) : W / float(r);
   }
@@ -167,7 +168,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureCustom(
 
   // Where this seam starts on each side: on the line of the reference.
   t_vect2 G = m.A, H = m.B;
-  if (NbCoutures() > 0 && p_reference.f_polygone->Count() >= 2) {
+  if (p_zone.NbCoutures() > 0 && p_reference.f_polygone->Count() >= 2) {
     const t_vect2 R0 = p_reference.f_polygone->get_element(0), R1 = p_reference.f_polygone->get_element(1);
     int32_t code = 0;
     float tD = 0, tAB = 0;
@@ -197,7 +198,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureCustom(
   if (!restant.inter_Ok) return nullptr;
   if (sr::Dot({D[1], -D[0]}, d) < 0) D = sr::Mul(D, -1);
   t_res_idpoly res;
-  IntersectionDroitePolyOrientee(*contour()->Get_polygone_projete(), J, D, res);
+  IntersectionDroitePolyOrientee(*p_zone.contour()->Get_polygone_projete(), J, D, res);
   if (!res.inter_Ok) return nullptr;
-  return Script_CreerCoutureScript(*this, res, b, b.f_recouvrement);
+  return Script_CreerCoutureScript(p_zone, res, b, b.f_recouvrement);
 }

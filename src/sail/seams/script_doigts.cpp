@@ -13,10 +13,12 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/dialogs.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -72,7 +74,7 @@ float LargeurEssaiDoigts(t_arbre_zones& z, t_reference_decoupe& ref, T_BlocScrip
   essai->f_DroitFilApres = b.f_DroitFilApresCouture;
   t_couture* pEssai = essai.get();
   z.ajouter_couture(std::move(essai));
-  const int32_t P = z.Get_NbPanneaux();
+  const int32_t P = zone_panneaux::Get_NbPanneaux(z);
   Script_InfoPanneauSelonBloc(z, b, P - 1, z.NbCoutures() - 1);
   InvaliderZoneDoigts(z);
   const float W = Script_LargeurPanneauOuSecours(z, P - 1, &ref, b.f_largeurPanneau, "-3.SRCD");
@@ -87,12 +89,10 @@ float LargeurEssaiDoigts(t_arbre_zones& z, t_reference_decoupe& ref, T_BlocScrip
 
 }  // namespace
 
-void t_arbre_zones::Script_RechercherCouturesDoigts(t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
-                                                    T_BlocScriptDecoupe& p_BlocScript,
-                                                    int32_t p_NbCouturesPoseesDansBloc,
-                                                    std::unique_ptr<t_couture>& pv_cout1,
-                                                    std::unique_ptr<t_couture>& pv_cout2,
-                                                    float& pv_largeurPanneauCible) {
+void zone_coutures::Script_RechercherCouturesDoigts(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc, std::unique_ptr<t_couture>& pv_cout1,
+    std::unique_ptr<t_couture>& pv_cout2, float& pv_largeurPanneauCible) {
   pv_cout1.reset();
   pv_cout2.reset();
   T_BlocScriptDecoupe& b = p_BlocScript;
@@ -105,10 +105,11 @@ void t_arbre_zones::Script_RechercherCouturesDoigts(t_reference_decoupe& p_refer
     s = b.GetLargeurEvolutivePanneau(n);
   } else if (b.f_typeSeparationZone == 2) {
     if (n > 0) {
-      s = LargeurEssaiDoigts(*this, p_reference, b);
+      s = LargeurEssaiDoigts(p_zone, p_reference, b);
     } else {
-      const float W = Script_LargeurPanneauOuSecours(*this, 0, &p_reference, b.f_largeurPanneau, "-2.SRCD");
-      s = W / float(std::max(b.f_nombrePanneauDansZone - Get_NbPanneaux() + 1, 1)) + b.f_recouvrement;
+      const float W = Script_LargeurPanneauOuSecours(p_zone, 0, &p_reference, b.f_largeurPanneau, "-2.SRCD");
+      s = W / float(std::max(b.f_nombrePanneauDansZone - zone_panneaux::Get_NbPanneaux(p_zone) + 1, 1)) +
+          b.f_recouvrement;
       b.f_largeurPanneau = s;
     }
   }
@@ -119,19 +120,19 @@ void t_arbre_zones::Script_RechercherCouturesDoigts(t_reference_decoupe& p_refer
   const t_vect2 R = p_reference.f_polygone->dernier();
   const t_vect2 e = sr::Add(p_reference.f_point, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset});
 
-  if (NbCoutures() == 0) {
+  if (p_zone.NbCoutures() == 0) {
     // The first finger: one seam from near the centre to the far crossing of the line one
     // width out.
     b.f_PtConvergenceScript = b.f_PtConvergenceScript2 = e;
     const t_vect2 X = sr::Add(e, sr::Mul(ud, s + delta));
     t_res_idpoly res;
-    IntersectionDroitePolyOrientee(*contour()->Get_polygone_projete(), X, sr::Sub(R, e), res);
+    IntersectionDroitePolyOrientee(*p_zone.contour()->Get_polygone_projete(), X, sr::Sub(R, e), res);
     if (!res.inter_Ok) return;
     t_vect2 proche{}, G{};
     int32_t iProche = 0, iLoin = 0;
     bool ok = false;
     TrierIntersectionsParDistance(X, res, proche, G, iProche, iLoin, ok);
-    pv_cout2 = CoutureDoigtVers(*this, sr::Add(e, sr::Mul(ud, h * q)), G, b);
+    pv_cout2 = CoutureDoigtVers(p_zone, sr::Add(e, sr::Mul(ud, h * q)), G, b);
     return;
   }
 
@@ -147,18 +148,18 @@ void t_arbre_zones::Script_RechercherCouturesDoigts(t_reference_decoupe& p_refer
 
   const t_vect2 Gf = sr::Add(R, sr::Mul(sr::Unit(sr::Sub(P, e)), b.f_recouvrement));
   const t_vect2 A = sr::Add(e, sr::Mul(sr::Sub(P, e), q));
-  pv_cout1 = CoutureDoigtVers(*this, A, Gf, b);
+  pv_cout1 = CoutureDoigtVers(p_zone, A, Gf, b);
   if (!pv_cout1) return;
   if (b.f_typeSeparationZone == 2 && !((n + 1) / 2 + 1 < b.f_nombrePanneauDansZone)) return;
   // The mirror of the first seam about the centre.
   const t_vect2 A2 = sr::Add(A, sr::Mul(sr::Sub(e, A), 2)), G2 = sr::Add(Gf, sr::Mul(sr::Sub(e, P), 2));
   t_res_idpoly res2;
-  pv_cout2 = CoutureDoigtVers(*this, A2, G2, b, &res2);
+  pv_cout2 = CoutureDoigtVers(p_zone, A2, G2, b, &res2);
   if (pv_cout2 && (sr::Dist2(res2.point[0], A2) < sr::Dist2(res2.point[1], A2)) == InverserCouturesDoigts(b.f_typeDecoupe))
     pv_cout2.reset();
 }
 
-int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& p_reference,
+int32_t zone_coutures::Script_PoserCouturesDoigtsReparties(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
                                                            T_BlocScriptDecoupe& p_BlocScript,
                                                            int32_t p_NbCouturesPoseesDansBloc) {
   T_BlocScriptDecoupe& b = p_BlocScript;
@@ -169,15 +170,15 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
   const t_positionDroitFil position = b.f_positionDroitFil;
   const int32_t direction = b.f_directionDroitFil;
   const float offsetAngle = b.f_offsetAngleDroitFil;
-  const int32_t coutures0 = NbCoutures();
-  const int32_t premierPanneau = coutures0 > 0 ? Get_NbPanneaux() : 0;
+  const int32_t coutures0 = p_zone.NbCoutures();
+  const int32_t premierPanneau = coutures0 > 0 ? zone_panneaux::Get_NbPanneaux(p_zone) : 0;
 
   b.f_positionDroitFil = PDF_DEBUT;
   b.f_directionDroitFil = 0;
   b.f_offsetAngleDroitFil = 0;
-  Script_InfoPanneauSelonBloc(*this, b, 0, NbCoutures());
-  InvaliderZoneDoigts(*this);
-  const float W0 = Script_LargeurPanneauOuSecours(*this, 0, &p_reference, b.f_largeurPanneau * float(M), nullptr);
+  Script_InfoPanneauSelonBloc(p_zone, b, 0, p_zone.NbCoutures());
+  InvaliderZoneDoigts(p_zone);
+  const float W0 = Script_LargeurPanneauOuSecours(p_zone, 0, &p_reference, b.f_largeurPanneau * float(M), nullptr);
   b.f_largeurPanneau = W0 / float(M) + b.f_recouvrement;
   b.f_typeSeparationZone = 1;
 
@@ -187,9 +188,9 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
   bool fin1 = M == 1, fin2 = M == 1;
   bool sansSecondeCouture = false;
   auto retirerDernieres = [&](int32_t nb) {
-    for (int32_t k = 0; k < nb && NbCoutures() > coutures0; ++k) {
-      retirer_couture(get_couture(NbCoutures() - 1), true);
-      InvaliderZoneDoigts(*this);
+    for (int32_t k = 0; k < nb && p_zone.NbCoutures() > coutures0; ++k) {
+      p_zone.retirer_couture(p_zone.get_couture(p_zone.NbCoutures() - 1), true);
+      InvaliderZoneDoigts(p_zone);
     }
   };
 
@@ -202,12 +203,12 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
     for (int32_t etape = 0; etape < kEtapesMaxDoigts; ++etape) {
       std::unique_ptr<t_couture> c1s, c2s;
       float largeur = 0;
-      Script_RechercherCouturesDoigts(*travail, correction, b, compte, c1s, c2s, largeur);
+      zone_coutures::Script_RechercherCouturesDoigts(p_zone, *travail, correction, b, compte, c1s, c2s, largeur);
       bool ajoute = false;
       auto ajouter = [&](std::unique_ptr<t_couture> c) {
         Script_AppliquerReglagesCouture(*c, b);
-        ajouter_couture(std::move(c));
-        InvaliderZoneDoigts(*this);
+        p_zone.ajouter_couture(std::move(c));
+        InvaliderZoneDoigts(p_zone);
         ++compte;
         ajoute = true;
       };
@@ -216,14 +217,14 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
       if (c2s && compte == 2 && M == 2) c2s.reset();
       const bool seconde = c2s != nullptr;
       if (c2s) ajouter(std::move(c2s));
-      if (ajoute) Script_InfoPanneauSelonBloc(*this, b, NbCoutures() / 2, NbCoutures() - 1);
+      if (ajoute) Script_InfoPanneauSelonBloc(p_zone, b, p_zone.NbCoutures() / 2, p_zone.NbCoutures() - 1);
       sansSecondeCouture = !seconde;
       if (!seconde) break;
       precedente = t_reference_decoupe::copie(*travail);
-      Script_RechercherReference(*travail, b);
+      zone_coutures::Script_RechercherReference(p_zone, *travail, b);
     }
 
-    const int32_t P = Get_NbPanneaux();
+    const int32_t P = zone_panneaux::Get_NbPanneaux(p_zone);
     if (converge) {
       fin1 = fin2 = true;
     } else if (P == M) {
@@ -233,7 +234,7 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
         fin2 = true;
       } else {
         // A measure that fails counts as on target.
-        const float Wl = Script_LargeurPanneauOuSecours(*this, P - 1, travail.get(), w, nullptr);
+        const float Wl = Script_LargeurPanneauOuSecours(p_zone, P - 1, travail.get(), w, nullptr);
         if (Wl > 1.1f * w) {
           L = w, Lpose = true;
           w = Hpose ? (L + H) / 2 : (1 + 0.1f / float(M)) * w;
@@ -255,10 +256,10 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
         w = (L + H) / 2;
       } else {
         bool elargi = false;
-        if (!fin2 && P == M + 1 && precedente && NbCoutures() >= 3) {
+        if (!fin2 && P == M + 1 && precedente && p_zone.NbCoutures() >= 3) {
           // One panel too many: measure the panel before the last finger once it is trimmed.
           retirerDernieres(2);
-          const float Wp = Script_LargeurPanneauOuSecours(*this, P - 2, precedente.get(), w, nullptr);
+          const float Wp = Script_LargeurPanneauOuSecours(p_zone, P - 2, precedente.get(), w, nullptr);
           if (w / 10 > Wp - w) {
             w = w / 10 / float(M) + w;
             elargi = true;
@@ -267,7 +268,7 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
         if (!elargi) w = float(P + std::min(P - M, P)) * w / float(P);
       }
     }
-    if (!(fin1 && fin2)) retirerDernieres(NbCoutures() - coutures0);
+    if (!(fin1 && fin2)) retirerDernieres(p_zone.NbCoutures() - coutures0);
     if (Lpose && Hpose && std::fabs(L - H) < 1e-6f && !converge) {
       w = c1 > 0 ? c1 : (c2 > 0 ? c2 : w);
       converge = true;
@@ -278,9 +279,9 @@ int32_t t_arbre_zones::Script_PoserCouturesDoigtsReparties(t_reference_decoupe& 
   b.f_positionDroitFil = position;
   b.f_directionDroitFil = direction;
   b.f_offsetAngleDroitFil = offsetAngle;
-  for (int32_t p = premierPanneau; p < Get_NbPanneaux(); ++p) {
-    if (!f_liste_infosPanneaux || p >= f_liste_infosPanneaux->Count()) break;
-    t_infoPanneau* info = f_liste_infosPanneaux->get_InfoPanneau(p);
+  for (int32_t p = premierPanneau; p < zone_panneaux::Get_NbPanneaux(p_zone); ++p) {
+    if (!p_zone.f_liste_infosPanneaux || p >= p_zone.f_liste_infosPanneaux->Count()) break;
+    t_infoPanneau* info = p_zone.f_liste_infosPanneaux->get_InfoPanneau(p);
     if (!info) continue;
     info->f_positionDroitFil = position;
     info->f_directionDroitFil = direction;

@@ -11,6 +11,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -27,7 +28,7 @@ std::unique_ptr<t_couture> CoutureEtoile(t_arbre_zones& z, const t_res_idpoly& r
 
 }  // namespace
 
-void t_arbre_zones::Script_RechercherCouturesEtoiles_old(t_reference_decoupe& p_reference,
+void zone_coutures::Script_RechercherCouturesEtoiles_old(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
                                                          t_correction_decoupe& p_correction,
                                                          T_BlocScriptDecoupe& p_BlocScript,
                                                          int32_t p_NbCouturesPoseesDansBloc,
@@ -36,7 +37,7 @@ void t_arbre_zones::Script_RechercherCouturesEtoiles_old(t_reference_decoupe& p_
   pv_cout1.reset();
   pv_cout2.reset();
   const T_BlocScriptDecoupe& b = p_BlocScript;
-  const t_polygone_2d& E = *contour()->Get_polygone_projete();
+  const t_polygone_2d& E = *p_zone.contour()->Get_polygone_projete();
   if (p_reference.f_polygone->Count() == 0) return;
   const float w = b.GetLargeurEvolutivePanneau(p_NbCouturesPoseesDansBloc);
   const float h = (w + p_correction.f_decallageCorrection) / 2;
@@ -46,7 +47,7 @@ void t_arbre_zones::Script_RechercherCouturesEtoiles_old(t_reference_decoupe& p_
     return sr::Dist2(r.point[0], X) < sr::Dist2(r.point[1], X) ? r.point[0] : r.point[1];
   };
 
-  if (NbCoutures() == 0) {
+  if (p_zone.NbCoutures() == 0) {
     const t_vect2 R0 = p_reference.f_polygone->premier();
     t_res_idpoly r1;
     IntersectionDroitePolyOrientee(E, sr::Add(P, sr::Mul(ud, h)), sr::Sub(R, R0), r1);
@@ -54,7 +55,7 @@ void t_arbre_zones::Script_RechercherCouturesEtoiles_old(t_reference_decoupe& p_
     const t_vect2 G = plusProche(r1, P);
     t_res_idpoly r2;
     IntersectionDroitePolyOrientee(E, G, sr::Sub(R, G), r2);
-    if (r2.inter_Ok) pv_cout2 = CoutureEtoile(*this, r2, b);
+    if (r2.inter_Ok) pv_cout2 = CoutureEtoile(p_zone, r2, b);
     return;
   }
 
@@ -72,7 +73,7 @@ void t_arbre_zones::Script_RechercherCouturesEtoiles_old(t_reference_decoupe& p_
     t_res_idpoly r2;
     IntersectionDroitePolyOrientee(E, G, sr::Sub(X, G), r2);
     if (!r2.inter_Ok) return nullptr;
-    return CoutureEtoile(*this, r2, b);
+    return CoutureEtoile(p_zone, r2, b);
   };
   pv_cout1 = cote(-1);
   if (pv_cout1) pv_cout2 = cote(+1);

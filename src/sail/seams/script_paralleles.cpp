@@ -20,6 +20,7 @@
 #include "sail/seams/script_chemins_fibres.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -103,10 +104,10 @@ bool DirectionEntreSegmentsFibres(const t_liste_polygone_2d& p_segments, const t
 
 }  // namespace
 
-std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
-    t_reference_decoupe& p_reference, t_correction_decoupe& p_correction, T_BlocScriptDecoupe& p_BlocScript,
-    int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant, const t_polygone_2d&,
-    bool& pv_coutureRedresseOk) {
+std::unique_ptr<t_couture> zone_coutures::Script_RechercherCoutureParallele(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant,
+    const t_polygone_2d&, bool& pv_coutureRedresseOk) {
   // The trial seam changes the zone, and with it the zone's own outline caches.
   const auto contourRestant = t_liste_vect2::copie<t_polygone_2d>(p_contourInterneRestant);
   T_BlocScriptDecoupe& b = p_BlocScript;
@@ -125,7 +126,8 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
     w = 1000;
     r = b.f_nombrePanneauDansZone - n;
     if (r > 1) {
-      const float W = Script_LargeurPanneauOuSecours(*this, NbCoutures(), &p_reference, b.f_largeurPanneau, "-7.SRCP");
+      const float W =
+          Script_LargeurPanneauOuSecours(p_zone, p_zone.NbCoutures(), &p_reference, b.f_largeurPanneau, "-7.SRCP");
       w = std::fabs(e - 1) > 0.0001f ? W * (1 - e) / (1 - std::pow(e, float(r))) : W / float(r);
       passes = 2;
     }
@@ -135,23 +137,23 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
   for (int32_t passe = 0; passe < passes && (passe == 0 || couture); ++passe) {
     if (passe == 1) {
       // Measure the trial seam and correct the width.
-      t_couture* essai = Script_AjouterCoutureEssai(*this, b, std::move(couture));
-      const int32_t N = NbCoutures();
+      t_couture* essai = Script_AjouterCoutureEssai(p_zone, b, std::move(couture));
+      const int32_t N = p_zone.NbCoutures();
       if (b.f_OneStraightEdge > 0) {
         // A geodesic seam is replaced in the zone and freed: read the trial seam again.
-        ZoneConvertirCoutureEnSPolaire(*this, *essai);
-        essai = get_couture(N - 1);
+        ZoneConvertirCoutureEnSPolaire(p_zone, *essai);
+        essai = p_zone.get_couture(N - 1);
         bool modifiee = false;
-        if (!ZoneRedresserCoutureSPolaire(*this, *essai, N - 1, b.f_OneStraightEdge == 1 ? 0 : 1,
-                                          GetSeuilStraightEdge(), false, modifiee))
+        if (!ZoneRedresserCoutureSPolaire(p_zone, *essai, N - 1, b.f_OneStraightEdge == 1 ? 0 : 1,
+                                          p_zone.GetSeuilStraightEdge(), false, modifiee))
           pv_coutureRedresseOk = false;
-        invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
+        p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
       }
-      const float A = Script_LargeurPanneauOuSecours(*this, N - 1, &p_reference, w, "-9.SRCP");
+      const float A = Script_LargeurPanneauOuSecours(p_zone, N - 1, &p_reference, w, "-9.SRCP");
       w = w * w / A;
-      retirer_couture(essai, false);
+      p_zone.retirer_couture(essai, false);
       const std::unique_ptr<t_couture> retiree(essai);
-      Script_InvaliderEssai(*this, *retiree);
+      Script_InvaliderEssai(p_zone, *retiree);
     }
     couture.reset();
     if (r == 1) break;
@@ -170,19 +172,19 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
     } else {
       // Steered between the listed fibre paths; without any the reference direction stays.
       a = sr::Add(sr::Mul(sr::Add(R0, R1), 0.5f), m);
-      if (!f_listepolyProjetePourRechercheCoutureParallele) {
+      if (!p_zone.f_listepolyProjetePourRechercheCoutureParallele) {
         auto segments = std::make_unique<t_liste_polygone_2d>();
         try {
-          ConstruireSegmentsFibresParallele(*this, b, *segments);
+          ConstruireSegmentsFibresParallele(p_zone, b, *segments);
         } catch (const std::exception& e) {
           segments->vider();
           LogToAttachedAppenders(ERROR_LEVEL, "t_arbre_zones",
-                                 "Parallel seams of zone " + f_identificateurZone + ": " + e.what());
+                                 "Parallel seams of zone " + p_zone.f_identificateurZone + ": " + e.what());
         }
-        f_listepolyProjetePourRechercheCoutureParallele = std::move(segments);
+        p_zone.f_listepolyProjetePourRechercheCoutureParallele = std::move(segments);
       }
       t_vect2 dirFibres{};
-      if (DirectionEntreSegmentsFibres(*f_listepolyProjetePourRechercheCoutureParallele, a, m, dirFibres))
+      if (DirectionEntreSegmentsFibres(*p_zone.f_listepolyProjetePourRechercheCoutureParallele, a, m, dirFibres))
         u = dirFibres;
     }
     t_res_idpoly resRestant;
@@ -190,12 +192,12 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureParallele(
     if (!resRestant.inter_Ok) continue;
     if (sr::Dot({u[1], -u[0]}, p_reference.f_direction) < 0) u = sr::Mul(u, -1);
     t_res_idpoly res;
-    IntersectionDroitePolyOrientee(*contour()->Get_polygone_projete(), a, u, res);
+    IntersectionDroitePolyOrientee(*p_zone.contour()->Get_polygone_projete(), a, u, res);
     if (!res.inter_Ok || sr::Dist2(res.point[0], res.point[1]) < 1e-6f) continue;
     if (b.f_OneStraightEdge < 1) {
-      couture = Script_CreerCoutureScript(*this, res, b, b.f_recouvrement);
+      couture = Script_CreerCoutureScript(p_zone, res, b, b.f_recouvrement);
     } else {
-      couture = std::make_unique<t_couture>(this, res, b.f_recouvrement, cubik, DispoContraintesParDefaut(), true,
+      couture = std::make_unique<t_couture>(&p_zone, res, b.f_recouvrement, cubik, DispoContraintesParDefaut(), true,
                                             false, false, 0);
       couture->f_DroitFilAvant = b.f_DroitFilAvantCouture;
       couture->f_DroitFilApres = b.f_DroitFilApresCouture;

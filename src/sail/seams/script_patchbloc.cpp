@@ -16,9 +16,11 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -116,23 +118,24 @@ t_res_idpoly CroisementsExtremitesPatch(const t_polygone_2d& p_contour, const t_
   return res;
 }
 
-void t_arbre_zones::Script_GetInfosOffsetPatchBloc(t_reference_decoupe& p_reference, T_BlocScriptDecoupe& p_BlocScript,
+void zone_coutures::Script_GetInfosOffsetPatchBloc(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                                   T_BlocScriptDecoupe& p_BlocScript,
                                                    int32_t p_NbCouturesPoseesDansBloc, bool& pv_PRefDebIsOnReef,
                                                    t_vect2& pv_directionOffset,
                                                    t_polygone_2d* p_polyPortionContourReefAvecOffset) {
   pv_PRefDebIsOnReef = true;
   pv_directionOffset = {0, 0};
   const t_polygone_2d& R = *p_reference.f_polygone;
-  const t_polygone_2d& Z = *contour()->Get_polygone_projete();
+  const t_polygone_2d& Z = *p_zone.contour()->Get_polygone_projete();
   if (R.Count() < 2 || Z.Count() < 3) return;
   const t_vect2 R0 = R.premier(), Rk = R.dernier();
 
   // The end farther from the root zone's outline lies on the reef.
-  t_arbre_zones* racine = parent() && parent()->arbre_zones() ? parent()->arbre_zones() : this;
+  t_arbre_zones* racine = p_zone.parent() && p_zone.parent()->arbre_zones() ? p_zone.parent()->arbre_zones() : &p_zone;
   t_polygone_2d contourRacine;
   if (racine->contour() && racine->contour()->f_polygone)
     for (const t_vect3& p : racine->contour()->f_polygone->Items())
-      contourRacine.Ajouter(contour()->Projeter_Point3d_Sur_PlanRef(p));
+      contourRacine.Ajouter(p_zone.contour()->Projeter_Point3d_Sur_PlanRef(p));
   t_vect2 X0 = R0, Xk = Rk;
   ProjeterPointSurPoly(R0, contourRacine, X0);
   ProjeterPointSurPoly(Rk, contourRacine, Xk);
@@ -162,22 +165,23 @@ void t_arbre_zones::Script_GetInfosOffsetPatchBloc(t_reference_decoupe& p_refere
   for (const t_vect2& p : portion->Items()) p_polyPortionContourReefAvecOffset->Ajouter(sr::Add(p, pv_directionOffset));
 }
 
-std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCouturePatchBloc(t_reference_decoupe& p_reference,
+std::unique_ptr<t_couture> zone_coutures::Script_RechercherCouturePatchBloc(t_arbre_zones& p_zone,
+                                                                            t_reference_decoupe& p_reference,
                                                                             t_correction_decoupe&,
                                                                             T_BlocScriptDecoupe& p_BlocScript,
                                                                             int32_t p_NbCouturesPoseesDansBloc) {
   T_BlocScriptDecoupe& b = p_BlocScript;
-  const int32_t i = NbCoutures();
+  const int32_t i = p_zone.NbCoutures();
   const t_vect2 O = sr::Add(p_reference.f_point, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset});
   if (i == 0) {
     b.f_PtConvergenceScript = O;
-    b.f_PtConvergenceScript2 = f_PointDansContourProjetePourReferencePanneauPourPose2;
+    b.f_PtConvergenceScript2 = p_zone.f_PointDansContourProjetePourReferencePanneauPourPose2;
   }
   if (b.f_nombrePanneauDansZone < 2) return nullptr;
   const t_polygone_2d& R = *p_reference.f_polygone;
   const int32_t k = R.Count() - 1;
   if (k < 1) return nullptr;
-  const t_polygone_2d& Z = *contour()->Get_polygone_projete();
+  const t_polygone_2d& Z = *p_zone.contour()->Get_polygone_projete();
 
   // The patch: the stretch shrunk towards O.
   const float q = std::min(b.f_CoeffProgressionPatchBloc, kProgressionMaxPatchBloc);
@@ -192,7 +196,8 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCouturePatchBloc(t_re
   if (b.f_PatchDoigtsOuBlockThicknessOffset > kEpaisseurMinPatchBloc) {
     portion = std::make_unique<t_polygone_2d>();
     t_vect2 decalage{};
-    Script_GetInfosOffsetPatchBloc(p_reference, b, p_NbCouturesPoseesDansBloc, debutSurRis, decalage, portion.get());
+    zone_coutures::Script_GetInfosOffsetPatchBloc(p_zone, p_reference, b, p_NbCouturesPoseesDansBloc, debutSurRis,
+                                                  decalage, portion.get());
   }
   if (!res.inter_Ok) return nullptr;
 
@@ -209,7 +214,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCouturePatchBloc(t_re
     spline.set_point_controle(10 * j, R.get_element(j));
   }
 
-  auto couture = CouturePatchBloc(*this, res, polyligne ? bezier : spolaire, b);
+  auto couture = CouturePatchBloc(p_zone, res, polyligne ? bezier : spolaire, b);
   if (polyligne) {
     auto* bz = dynamic_cast<t_courbe_bezier*>(couture->f_courbe.get());
     if (!bz) return nullptr;
@@ -230,12 +235,13 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCouturePatchBloc(t_re
     t_polygone_2d Q;
     if (PolyligneDecaleePatchBloc(*P, *portion, debutSurRis, Q)) {
       // Without both end crossings the unshifted seam stays.
-      if (auto decalee = CouturePolylignePatchBloc(*this, Q, b)) couture = std::move(decalee);
+      if (auto decalee = CouturePolylignePatchBloc(p_zone, Q, b)) couture = std::move(decalee);
     }
   }
 
-  b.f_PtConvergenceScript2 = f_PointDansContourProjetePourReferencePanneauPourPose2;
-  const int32_t u = PositionSurCouture2d(Z, *couture, f_IndicePointDansContourProjetePourReferencePanneauPourPose2);
+  b.f_PtConvergenceScript2 = p_zone.f_PointDansContourProjetePourReferencePanneauPourPose2;
+  const int32_t u = zone_panneaux::PositionSurCouture2d(
+      Z, *couture, p_zone.f_IndicePointDansContourProjetePourReferencePanneauPourPose2);
   if (u >= 0 && u < Z.Count()) b.f_PtConvergenceScript2 = Z.get_element(u);
   return couture;
 }

@@ -17,9 +17,11 @@
 #include "platform/curseur_attente.h"
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -111,14 +113,16 @@ void PoserEtoilesOuDoigtsPilote(t_arbre_zones& z, t_reference_decoupe& ref, T_Bl
     ++o;
     std::unique_ptr<t_couture> c1, c2;
     float T = b.f_largeurPanneau;
-    if (etoile) z.Script_RechercherCouturesEtoiles_old(ref, corr, b, n, c1, c2);
-    else z.Script_RechercherCouturesDoigts(ref, corr, b, n, c1, c2, T);
+    if (etoile)
+      zone_coutures::Script_RechercherCouturesEtoiles_old(z, ref, corr, b, n, c1, c2);
+    else
+      zone_coutures::Script_RechercherCouturesDoigts(z, ref, corr, b, n, c1, c2, T);
     const bool premiere = c1 != nullptr;
     seconde = c2 != nullptr;
     if (c1) AjouterCouturePilote(z, b, std::move(c1)), ++n;
     if (c2) AjouterCouturePilote(z, b, std::move(c2)), ++n;
-    if ((premiere || seconde) && z.Get_NbPanneaux() > 0)
-      Script_InfoPanneauSelonBloc(z, b, z.Get_NbPanneaux() - 1, z.NbCoutures() - 1);
+    if ((premiere || seconde) && zone_panneaux::Get_NbPanneaux(z) > 0)
+      Script_InfoPanneauSelonBloc(z, b, zone_panneaux::Get_NbPanneaux(z) - 1, z.NbCoutures() - 1);
     if (etoile || b.f_typeSeparationZone != 1) break;
     const float W = MesurerLargeurPilote(z, z.NbCoutures() / 2, &ref, T, "Panel calc. error. (-9.SPCSRS) - ");
     if (std::fabs(W - T) <= kToleranceDoigtsPilote || o > kIterationsMaxDoigtsPilote || (premiere && !seconde && W <= T))
@@ -133,7 +137,7 @@ void PoserEtoilesOuDoigtsPilote(t_arbre_zones& z, t_reference_decoupe& ref, T_Bl
 
 void PoserPatchBlocPilote(t_arbre_zones& z, t_reference_decoupe& ref, T_BlocScriptDecoupe& b, int32_t& n,
                           int32_t& pv_out, t_correction_decoupe& corr) {
-  std::unique_ptr<t_couture> c = z.Script_RechercherCouturePatchBloc(ref, corr, b, n);
+  std::unique_ptr<t_couture> c = zone_coutures::Script_RechercherCouturePatchBloc(z, ref, corr, b, n);
   pv_out = c ? 0 : 1;
   if (c) {
     AjouterCouturePilote(z, b, std::move(c));
@@ -151,7 +155,7 @@ void PoserPremieresAdvancedCrossCutPilote(t_arbre_zones& z, t_reference_decoupe&
                                           int32_t& n, int32_t& pv_out, bool& pv_ok, t_correction_decoupe& corr) {
   std::unique_ptr<t_couture> c1, c2;
   bool ok = true;
-  z.Script_RechercherPremieresCouturesAdvancedCrossCut(ref, corr, b, n, c1, c2, ok);
+  zone_coutures::Script_RechercherPremieresCouturesAdvancedCrossCut(z, ref, corr, b, n, c1, c2, ok);
   pv_ok = ok;
   pv_out = c2 ? 0 : 1;
   for (std::unique_ptr<t_couture>* c : {&c1, &c2}) {
@@ -177,16 +181,20 @@ std::unique_ptr<t_couture> RechercherCoutureLargeurPilote(t_arbre_zones& z, Fami
                                                           const t_polygone_2d& contour, const t_polygone_2d& coins,
                                                           ScriptWidthIteration& it, bool& pv_ok) {
   switch (famille) {
-    case FamillePilote::Radiale: return z.Script_RechercherCoutureRadiale(ref, corr, b, n, contour, coins);
+    case FamillePilote::Radiale:
+      return zone_coutures::Script_RechercherCoutureRadiale(z, ref, corr, b, n, contour, coins);
     case FamillePilote::Parallele:
-      return z.Script_RechercherCoutureParallele(ref, corr, b, n, contour, coins, pv_ok);
-    case FamillePilote::Repartie: return z.Script_RechercherCoutureRepartie(ref, corr, b, n, contour, coins);
-    case FamillePilote::CrossCut: return z.Script_RechercherCoutureCrossCut(ref, corr, b, n, contour, coins);
+      return zone_coutures::Script_RechercherCoutureParallele(z, ref, corr, b, n, contour, coins, pv_ok);
+    case FamillePilote::Repartie:
+      return zone_coutures::Script_RechercherCoutureRepartie(z, ref, corr, b, n, contour, coins);
+    case FamillePilote::CrossCut:
+      return zone_coutures::Script_RechercherCoutureCrossCut(z, ref, corr, b, n, contour, coins);
     case FamillePilote::Custom: {
       bool horsLimites = false;
-      return z.Script_RechercherCoutureCustom(ref, corr, b, n, contour, coins, it.D, it.F, horsLimites);
+      return zone_coutures::Script_RechercherCoutureCustom(z, ref, corr, b, n, contour, coins, it.D, it.F, horsLimites);
     }
-    case FamillePilote::ShapeCurve: return z.Script_RechercherCoutureShapeCurve(ref, corr, b, n, contour, coins);
+    case FamillePilote::ShapeCurve:
+      return zone_coutures::Script_RechercherCoutureShapeCurve(z, ref, corr, b, n, contour, coins);
     case FamillePilote::NonGeree: break;
   }
   return nullptr;
@@ -199,15 +207,15 @@ bool AjusterCoutureLaideePilote(t_arbre_zones& z, t_couture* c, T_BlocScriptDeco
   const int32_t indice = z.NbCoutures() - 1;
   if (EstAjustementAnglePilote(int32_t(b.f_typeDecoupe)) && b.f_AjustementAngleCouture) {
     int32_t tours = 0;
-    z.AjusterAngleCouture(indice, *c, b, &ref, n, tours);
+    zone_panneaux::AjusterAngleCouture(z, indice, *c, b, &ref, n, tours);
   }
   if (b.f_OneStraightEdge <= 0) return true;
-  z.ConvertSeamTypeToSPolaire(c);
+  zone_panneaux::ConvertSeamTypeToSPolaire(z, c);
   if (!c) return false;
   bool ok = false, modifiee = false;
   int32_t tours = 0;
-  z.RedresserSPolaire(indice, c->f_courbe.get(), c, /*p_panneauAvant=*/b.f_OneStraightEdge == 1, ok,
-                      z.GetSeuilStraightEdge(), tours, /*p_rebuildChildElems=*/false, modifiee);
+  zone_panneaux::RedresserSPolaire(z, indice, c->f_courbe.get(), c, /*p_panneauAvant=*/b.f_OneStraightEdge == 1, ok,
+                                   z.GetSeuilStraightEdge(), tours, /*p_rebuildChildElems=*/false, modifiee);
   return ok;
 }
 
@@ -216,8 +224,8 @@ void PoserCoutureLargeurPilote(t_arbre_zones& z, t_reference_decoupe& ref, T_Blo
   const int32_t type = int32_t(b.f_typeDecoupe);
   const FamillePilote famille = FamilleLargeurPilote(type);
   const bool custom = famille == FamillePilote::Custom, shape = famille == FamillePilote::ShapeCurve;
-  const t_polygone_2d contour(z.get_contour_interne(z.NbCoutures()));
-  const t_polygone_2d coins(z.get_coins_interne(z.NbCoutures()));
+  const t_polygone_2d contour(zone_panneaux::get_contour_interne(z, z.NbCoutures()));
+  const t_polygone_2d coins(zone_panneaux::get_coins_interne(z, z.NbCoutures()));
   ScriptWidthIteration it;
   bool ok = true, gardee = false;
   for (bool fin = false; !fin;) {
@@ -230,7 +238,7 @@ void PoserCoutureLargeurPilote(t_arbre_zones& z, t_reference_decoupe& ref, T_Blo
     }
     std::unique_ptr<t_couture> c;
     if (!custom && !shape && it.o == 1)
-      it.coutureNecessaire = z.Script_RechercheCoutureNecessaire(ref, b, n, it.largeurRestanteConnue);
+      it.coutureNecessaire = zone_coutures::Script_RechercheCoutureNecessaire(z, ref, b, n, it.largeurRestanteConnue);
     if (custom || shape || it.coutureNecessaire)
       c = RechercherCoutureLargeurPilote(z, famille, ref, corr, b, n, contour, coins, it, ok);
     if (c && script_recherche::Dist2(Script_ExtremiteCouture(*c, 0), Script_ExtremiteCouture(*c, 1)) <
@@ -311,7 +319,7 @@ void Script_InvaliderEssai(t_arbre_zones& p_zone, const t_couture& p_couture) {
 
 float Script_LargeurPanneau(t_arbre_zones& p_zone, int32_t p_panneau, t_reference_decoupe* p_reference) {
   if (const ScriptPanelWidthHook& hook = HookLargeurPilote()) return hook(p_zone, p_panneau, p_reference);
-  return p_zone.LargeurPanneau(p_panneau, p_reference, 0, "");
+  return zone_panneaux::LargeurPanneau(p_zone, p_panneau, p_reference, 0, "");
 }
 
 ScriptPanelWidthHook SetScriptPanelWidthHook(ScriptPanelWidthHook p_hook) {
@@ -404,7 +412,7 @@ bool ScriptWidthIteration::SansCoutureSuite(float p_T) {
 
 // ---- Driver ----------------------------------------------------------------------------
 
-bool t_arbre_zones::Script_PoserCoutureSuivantReferenceEtScript(t_reference_decoupe& p_reference,
+bool zone_coutures::Script_PoserCoutureSuivantReferenceEtScript(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
                                                                 T_BlocScriptDecoupe& p_BlocScript,
                                                                 int32_t& pv_NbCouturesPoseesDansBloc, int32_t& pv_out,
                                                                 int32_t& pv_NbIterations, bool& pv_coutureRedresseOk,
@@ -414,37 +422,37 @@ bool t_arbre_zones::Script_PoserCoutureSuivantReferenceEtScript(t_reference_deco
   pv_out = 1;
   pv_NbIterations = 0;
   if (EstPatchDoigts(b.f_typeDecoupe) && b.f_typeSeparationZone == 2) {
-    const int32_t avant = NbCoutures();
-    pv_out = Script_PoserCouturesDoigtsReparties(p_reference, b, pv_NbCouturesPoseesDansBloc);
+    const int32_t avant = p_zone.NbCoutures();
+    pv_out = zone_coutures::Script_PoserCouturesDoigtsReparties(p_zone, p_reference, b, pv_NbCouturesPoseesDansBloc);
     // The distributed fingers lay the whole block at once; counting them ends it.
-    pv_NbCouturesPoseesDansBloc += std::max(NbCoutures() - avant, 0);
+    pv_NbCouturesPoseesDansBloc += std::max(p_zone.NbCoutures() - avant, 0);
     pv_NbIterations = 1;
     return true;
   }
   if ((type >= 12 && type <= 15) || EstPatchDoigts(b.f_typeDecoupe)) {
-    PoserEtoilesOuDoigtsPilote(*this, p_reference, b, pv_NbCouturesPoseesDansBloc, pv_out, pv_NbIterations,
+    PoserEtoilesOuDoigtsPilote(p_zone, p_reference, b, pv_NbCouturesPoseesDansBloc, pv_out, pv_NbIterations,
                                p_correction);
     pv_coutureRedresseOk = true;
     return true;
   }
   if (EstPatchBloc(b.f_typeDecoupe)) {
-    PoserPatchBlocPilote(*this, p_reference, b, pv_NbCouturesPoseesDansBloc, pv_out, p_correction);
+    PoserPatchBlocPilote(p_zone, p_reference, b, pv_NbCouturesPoseesDansBloc, pv_out, p_correction);
     pv_NbIterations = 1;
     pv_coutureRedresseOk = true;
     return true;
   }
   if (b.f_typeDecoupe == TD_AdvancedCrossCut && pv_NbCouturesPoseesDansBloc < 2) {
-    PoserPremieresAdvancedCrossCutPilote(*this, p_reference, b, pv_NbCouturesPoseesDansBloc, pv_out,
+    PoserPremieresAdvancedCrossCutPilote(p_zone, p_reference, b, pv_NbCouturesPoseesDansBloc, pv_out,
                                          pv_coutureRedresseOk, p_correction);
     pv_NbIterations = 1;
     return true;
   }
-  PoserCoutureLargeurPilote(*this, p_reference, b, pv_NbCouturesPoseesDansBloc, pv_out, pv_NbIterations,
+  PoserCoutureLargeurPilote(p_zone, p_reference, b, pv_NbCouturesPoseesDansBloc, pv_out, pv_NbIterations,
                             pv_coutureRedresseOk, p_correction);
   return true;
 }
 
-bool t_arbre_zones::Script_ConditionArretBlocScriptRemplie(T_BlocScriptDecoupe& p_BlocScript,
+bool zone_coutures::Script_ConditionArretBlocScriptRemplie(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_BlocScript,
                                                            int32_t p_NbCouturesPoseesDansBloc,
                                                            int32_t p_outputPoseCouture,
                                                            int32_t /*p_NbIterationsPoseCouture*/) {
@@ -455,18 +463,20 @@ bool t_arbre_zones::Script_ConditionArretBlocScriptRemplie(T_BlocScriptDecoupe& 
   const bool doigts = EstPatchDoigts(b.f_typeDecoupe);
   bool stop = false;
   if (b.f_criterePanelsNumberRatioUtilise && separation != 3) {
-    const float S = std::fabs(contour()->Get_polygone_projete()->GetSurface());
-    const int32_t dernier = Get_NbPanneaux() - 1;
+    const float S = std::fabs(p_zone.contour()->Get_polygone_projete()->GetSurface());
+    const int32_t dernier = zone_panneaux::Get_NbPanneaux(p_zone) - 1;
     float A = 0;
-    for (int32_t p = 0; p < NbCoutures() && p < dernier; ++p) A += std::fabs(get_contour_interneSansRecou(p).GetSurface());
+    for (int32_t p = 0; p < p_zone.NbCoutures() && p < dernier; ++p)
+      A += std::fabs(zone_panneaux::get_contour_interneSansRecou(p_zone, p).GetSurface());
     stop = A >= S * b.f_criterePanelsNumberRatio;
   }
   stop = stop || p_outputPoseCouture == 3 || p_outputPoseCouture == 1;
   if (!stop && b.f_critereMaxNombrePanneauDansBlocUtilise && separation != 3)
     stop = (doigts ? h : n) >= b.f_critereMaxNombrePanneauDansBloc - 1;
   if (!stop && b.f_critereArretLargeurPanneauSuivantUtilise && separation != 3 && !doigts) {
-    const float largeur = MesurerLargeurPilote(*this, NbCoutures(), nullptr, 10 * b.f_critereArretLargeurPanneauSuivant,
-                                               "Panel calc. error. - stop bloc - ");
+    const float largeur =
+        MesurerLargeurPilote(p_zone, p_zone.NbCoutures(), nullptr, 10 * b.f_critereArretLargeurPanneauSuivant,
+                             "Panel calc. error. - stop bloc - ");
     stop = b.f_critereArretLargeurPanneauSuivant > largeur;
   }
   bool complet;
@@ -484,24 +494,26 @@ bool t_arbre_zones::Script_ConditionArretBlocScriptRemplie(T_BlocScriptDecoupe& 
   return complet;
 }
 
-void t_arbre_zones::Script_reconstruire_selon_script(bool p_recupManual_GroupTissu,
+void zone_coutures::Script_reconstruire_selon_script(t_arbre_zones& p_zone, bool p_recupManual_GroupTissu,
                                                      const TStringList* p_stringListCurveIdsBackup) {
-  if (!f_scriptDecoupe || f_scriptDecoupe->Count() == 0) return;
+  if (!p_zone.f_scriptDecoupe || p_zone.f_scriptDecoupe->Count() == 0) return;
   // Seams are laid on the sail's surface inside the zone's outline: without them there is
   // nothing to lay on.
-  t_contour_zone* cz = contour();
-  if (!SurfaceDeLaZone() || !cz || !cz->Get_polygone_projete() || cz->Get_polygone_projete()->Count() < 4) return;
+  t_contour_zone* cz = p_zone.contour();
+  if (!p_zone.SurfaceDeLaZone() || !cz || !cz->Get_polygone_projete() || cz->Get_polygone_projete()->Count() < 4)
+    return;
   const BusyCursor sablier;
-  std::unique_ptr<t_listeInfoPanneau> copieInfos =
-      f_liste_infosPanneaux ? t_listeInfoPanneau::copie(*f_liste_infosPanneaux) : std::make_unique<t_listeInfoPanneau>();
+  std::unique_ptr<t_listeInfoPanneau> copieInfos = p_zone.f_liste_infosPanneaux
+                                                       ? t_listeInfoPanneau::copie(*p_zone.f_liste_infosPanneaux)
+                                                       : std::make_unique<t_listeInfoPanneau>();
   TStringList identifiants;
   if (p_stringListCurveIdsBackup) {
     for (int32_t i = 0; i < p_stringListCurveIdsBackup->Count(); ++i)
       identifiants.Add(p_stringListCurveIdsBackup->Strings(i));
   } else {
-    for (int32_t i = 0; i < NbCoutures(); ++i) identifiants.Add(get_couture(i)->f_CurveID);
+    for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) identifiants.Add(p_zone.get_couture(i)->f_CurveID);
   }
-  while (NbCoutures() > 0) RetirerDerniereCouturePilote(*this);
+  while (p_zone.NbCoutures() > 0) RetirerDerniereCouturePilote(p_zone);
 
   t_reference_decoupe reference;
   t_correction_decoupe correctionPrecedente, correctionPremierPanneau;
@@ -511,37 +523,38 @@ void t_arbre_zones::Script_reconstruire_selon_script(bool p_recupManual_GroupTis
   bool blocSuivant = true, redresseOk = true, premiereEtape = true;
   for (;;) {
     if (blocSuivant) {
-      if (indiceBloc >= f_scriptDecoupe->Count()) break;
-      Script_PreparerPoseCoutureScript();
-      bloc = f_scriptDecoupe->get_element(indiceBloc);
+      if (indiceBloc >= p_zone.f_scriptDecoupe->Count()) break;
+      p_zone.Script_PreparerPoseCoutureScript();
+      bloc = p_zone.f_scriptDecoupe->get_element(indiceBloc);
       n = 0;
       etapes = 0;
       reference.f_nouveauBloc = true;
       referenceDebutBloc = t_reference_decoupe::copie(reference);
       derniereReference = t_reference_decoupe::copie(reference);
     }
-    Script_RechercherReference(reference, *bloc);
+    zone_coutures::Script_RechercherReference(p_zone, reference, *bloc);
     t_correction_decoupe correction;
-    Script_InitialiserCorrection(*bloc, correction, correctionPremierPanneau, correctionPrecedente, n);
-    Script_PoserCoutureSuivantReferenceEtScript(reference, *bloc, n, sortie, iterations, redresseOk, correction);
+    zone_coutures::Script_InitialiserCorrection(*bloc, correction, correctionPremierPanneau, correctionPrecedente, n);
+    zone_coutures::Script_PoserCoutureSuivantReferenceEtScript(p_zone, reference, *bloc, n, sortie, iterations,
+                                                               redresseOk, correction);
     if (premiereEtape) correctionPremierPanneau.TransfererFrom(correction);
     premiereEtape = false;
     correctionPrecedente.TransfererFrom(correction);
-    blocSuivant = Script_ConditionArretBlocScriptRemplie(*bloc, n, sortie, iterations) ||
+    blocSuivant = zone_coutures::Script_ConditionArretBlocScriptRemplie(p_zone, *bloc, n, sortie, iterations) ||
                   ++etapes >= kEtapesMaxBlocPilote;
     derniereReference = t_reference_decoupe::copie(reference);
     if (blocSuivant) {
-      Script_ReaffinerLargeurDernierBloc(n, *referenceDebutBloc, *derniereReference, *bloc, /*p_EnCours=*/true,
-                                         redresseOk);
+      zone_coutures::Script_ReaffinerLargeurDernierBloc(p_zone, n, *referenceDebutBloc, *derniereReference, *bloc,
+                                                        /*p_EnCours=*/true, redresseOk);
       ++indiceBloc;
     }
   }
-  if (derniereReference) Script_ReAjusterCouturesApresPoseScripts(*derniereReference);
-  Script_ReAjusterRotationPanneauxApresPoseScripts();
+  if (derniereReference) zone_coutures::Script_ReAjusterCouturesApresPoseScripts(p_zone, *derniereReference);
+  zone_coutures::Script_ReAjusterRotationPanneauxApresPoseScripts(p_zone);
 
-  if (p_recupManual_GroupTissu && f_liste_infosPanneaux && copieInfos->Count() > 0) {
-    for (int32_t k = 0; k < f_liste_infosPanneaux->Count(); ++k) {
-      t_infoPanneau* info = f_liste_infosPanneaux->get_InfoPanneau(k);
+  if (p_recupManual_GroupTissu && p_zone.f_liste_infosPanneaux && copieInfos->Count() > 0) {
+    for (int32_t k = 0; k < p_zone.f_liste_infosPanneaux->Count(); ++k) {
+      t_infoPanneau* info = p_zone.f_liste_infosPanneaux->get_InfoPanneau(k);
       const bool dansCopie = k < copieInfos->Count();
       const t_infoPanneau* source = copieInfos->get_InfoPanneau(dansCopie ? k : copieInfos->Count() - 1);
       if (!info || !source || source->f_GroupeTissuFromScript) continue;
@@ -550,6 +563,6 @@ void t_arbre_zones::Script_reconstruire_selon_script(bool p_recupManual_GroupTis
       info->f_GroupeTissuFromScript = false;
     }
   }
-  for (int32_t k = 0; k < identifiants.Count() && k < NbCoutures(); ++k)
-    get_couture(k)->f_CurveID = identifiants.Strings(k);
+  for (int32_t k = 0; k < identifiants.Count() && k < p_zone.NbCoutures(); ++k)
+    p_zone.get_couture(k)->f_CurveID = identifiants.Strings(k);
 }

@@ -14,6 +14,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
 #include "sail/zones/ke_contourzones.h"
@@ -84,12 +85,12 @@ static t_vect2 PointConvergenceRadial(t_arbre_zones& z, const T_BlocScriptDecoup
   return sr::Add(K, sr::Add(sr::Mul(horiz, H), sr::Mul(vert, V)));
 }
 
-std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRadiale(
-    t_reference_decoupe& p_reference, t_correction_decoupe& p_correction, T_BlocScriptDecoupe& p_BlocScript,
-    int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant,
+std::unique_ptr<t_couture> zone_coutures::Script_RechercherCoutureRadiale(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant,
     const t_polygone_2d& p_coinsInterneRestant) {
   T_BlocScriptDecoupe& b = p_BlocScript;
-  const int32_t N = NbCoutures(), n = p_NbCouturesPoseesDansBloc;
+  const int32_t N = p_zone.NbCoutures(), n = p_NbCouturesPoseesDansBloc;
   if (p_reference.f_polygone->Count() == 0) return nullptr;
   const t_vect2 d = p_reference.f_direction, ud = sr::Unit(d), P = p_reference.f_point;
   const t_vect2 R = p_reference.f_polygone->dernier();
@@ -129,7 +130,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRadiale(
     }
     case 3:
       if (b.f_nombreDivisionEdge > 0) {
-        FindPtsExtremitesCouturesModeEdgeDivision(p_reference, b, E, n, 2);
+        zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(p_zone, p_reference, b, E, n, 2);
         r = 1;
         if (b.f_liste_Ext_Cout_radiales_div_edge2.Count() > 0) {
           r = b.f_liste_Ext_Cout_radiales_div_edge2.Count() + 1;
@@ -150,12 +151,12 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRadiale(
     D = sr::Sub(T, P);
     p = P;
   } else if (b.f_typeSeparationZone == 2) {
-    p = PointConvergenceRadial(*this, b, E, P);
+    p = PointConvergenceRadial(p_zone, b, E, P);
     const float sens = sr::AngleSigne(sr::Sub(R, p), d) > 0 ? phi : -phi;
     D = sr::Rot(sr::Sub(R, p), sens);
     O = sr::Add(p, sr::Mul(ud, 0.0001f));
   } else {
-    p = PointConvergenceRadial(*this, b, E, P);
+    p = PointConvergenceRadial(p_zone, b, E, P);
     D = sr::Sub(sr::Add(R, sr::Mul(ud, w + p_correction.f_decallageCorrection)), p);
     O = p;
   }
@@ -163,9 +164,9 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRadiale(
   IntersectionDroitePolyOrientee(E, O, D, res);
   if (!res.inter_Ok) return nullptr;
   const t_vect2 F = res.point[1];
-  if (b.f_typeSeparationZone == 3) p = PointConvergenceRadial(*this, b, E, P);
+  if (b.f_typeSeparationZone == 3) p = PointConvergenceRadial(p_zone, b, E, P);
 
-  const t_polygone_2d& Z = *contour()->Get_polygone_projete();
+  const t_polygone_2d& Z = *p_zone.contour()->Get_polygone_projete();
   if (N > 0 && std::fabs(b.f_decallageScript) >= 1e-8f) {
     const t_vect2 q = sr::Add(p, sr::Mul(ud, b.f_decallageScript));
     t_res_idpoly rq;
@@ -182,10 +183,10 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRadiale(
   t_res_idpoly fin;
   IntersectionDroitePolyOrientee(Z, p, D, fin);
   if (!fin.inter_Ok) return nullptr;
-  return Script_CreerCoutureScript(*this, fin, b, b.f_recouvrement);
+  return Script_CreerCoutureScript(p_zone, fin, b, b.f_recouvrement);
 }
 
-void t_arbre_zones::FindPtsExtremitesCouturesModeEdgeDivision(t_reference_decoupe& p_reference,
+void zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
                                                               T_BlocScriptDecoupe& p_BlocScript,
                                                               const t_polygone_2d& p_contour,
                                                               int32_t p_NbCouturesPoseesDansBloc, int32_t p_cote) {
@@ -211,7 +212,7 @@ void t_arbre_zones::FindPtsExtremitesCouturesModeEdgeDivision(t_reference_decoup
   if (depart < 0 || depart >= m) depart = 0;
 
   float longueurMin = 0.001f;
-  if (t_skeleton* sk = SkeletonDeLaZone()) {
+  if (t_skeleton* sk = p_zone.SkeletonDeLaZone()) {
     const t_triangle Tr = sk->GetTriangle();
     longueurMin = std::max({sr::Dist3(Tr.amure, Tr.corne), sr::Dist3(Tr.ecoute, Tr.drisse), sr::Dist3(Tr.ecoute, Tr.amure)}) / 10000;
   }
@@ -228,7 +229,7 @@ void t_arbre_zones::FindPtsExtremitesCouturesModeEdgeDivision(t_reference_decoup
     if (std::fabs(p_contour.AngleAuPoint(j, true, true)) > 0.5235988f && longueur >= longueurMin) break;
   }
   t_polygone_3d bord3;
-  for (const t_vect2& v : bord.Items()) bord3.Ajouter(Script_PointSurSurface(*this, v));
+  for (const t_vect2& v : bord.Items()) bord3.Ajouter(Script_PointSurSurface(p_zone, v));
   float Lt = 0;
   for (int32_t k = 1; k < bord3.Count(); ++k) Lt += sr::Dist3(bord3.get_element(k - 1), bord3.get_element(k));
   const int32_t nb = b.f_nombreDivisionEdge;
@@ -254,7 +255,7 @@ void t_arbre_zones::FindPtsExtremitesCouturesModeEdgeDivision(t_reference_decoup
       const float f = Lt * (1 - e) / (1 - std::pow(e, float(nb)));
       s = f * (1 - std::pow(e, float(k))) / (1 - e);
     }
-    liste->Ajouter(contour()->Projeter_Point3d_Sur_PlanRef(pointA(s)));
+    liste->Ajouter(p_zone.contour()->Projeter_Point3d_Sur_PlanRef(pointA(s)));
   }
   if (b.f_AddCoutEnd) liste->Ajouter(bord.dernier());
 }

@@ -21,10 +21,12 @@
 #include "sail/flat/image_base.h"
 #include "sail/flat/image_base_canvas.h"
 #include "sail/panels/panneau_developpe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
 #include "sail/zones/infos_panneau.h"
@@ -65,14 +67,14 @@ int32_t ReposerBlocRaffinement(t_arbre_zones& z, const t_reference_decoupe& p_de
   reference->f_nouveauBloc = true;
   z.Script_PreparerPoseCoutureScript();
   for (int32_t etape = 0; etape < kEtapesMaxRaffinement; ++etape) {
-    z.Script_RechercherReference(*reference, b);
+    zone_coutures::Script_RechercherReference(z, *reference, b);
     t_correction_decoupe correction;
-    z.Script_InitialiserCorrection(b, correction, premier, precedente, n);
+    zone_coutures::Script_InitialiserCorrection(b, correction, premier, precedente, n);
     bool ok = true;
-    z.Script_PoserCoutureSuivantReferenceEtScript(*reference, b, n, sortie, iterations, ok, correction);
+    zone_coutures::Script_PoserCoutureSuivantReferenceEtScript(z, *reference, b, n, sortie, iterations, ok, correction);
     if (!ok) pv_redresse = false;
     precedente.TransfererFrom(correction);
-    if (z.Script_ConditionArretBlocScriptRemplie(b, n, sortie, iterations)) break;
+    if (zone_coutures::Script_ConditionArretBlocScriptRemplie(z, b, n, sortie, iterations)) break;
   }
   return n;
 }
@@ -241,7 +243,8 @@ std::unique_ptr<t_couture> CouturePolyligneRaffinement(t_arbre_zones& z, const t
 
 }  // namespace
 
-bool t_arbre_zones::Script_ReaffinerLargeurDernierBloc(int32_t& p_NbCouturesPoseesDansDernierBloc,
+bool zone_coutures::Script_ReaffinerLargeurDernierBloc(t_arbre_zones& p_zone,
+                                                       int32_t& p_NbCouturesPoseesDansDernierBloc,
                                                        const t_reference_decoupe& p_ReferenceDebutBloc,
                                                        const t_reference_decoupe& p_LastReferenceUsed,
                                                        T_BlocScriptDecoupe& p_DernierBloc, bool p_EnCours,
@@ -252,7 +255,7 @@ bool t_arbre_zones::Script_ReaffinerLargeurDernierBloc(int32_t& p_NbCouturesPose
   bool redresse = true, resultat = false;
   const bool critere = b.f_critereArretLargeurPanneauSuivantUtilise || b.f_critereMaxNombrePanneauDansBlocUtilise;
   const bool symetrie = EstPatchDoigts(b.f_typeDecoupe) && b.f_SymmetricalPatch && !critere;
-  const int32_t delimitation = Get_TypeDelimitationPanneau();
+  const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(p_zone);
   const bool raffiner = b.f_RepartitionLargeurActive && b.f_typeSeparationZone == 1 && !critere &&
                         (!p_EnCours || N >= 1) && (delimitation == 0 || delimitation == 1);
   if (raffiner) {
@@ -260,7 +263,7 @@ bool t_arbre_zones::Script_ReaffinerLargeurDernierBloc(int32_t& p_NbCouturesPose
     auto derniere = t_reference_decoupe::copie(p_LastReferenceUsed);
     float Wl = seuil;
     try {
-      const float w = Script_LargeurPanneau(*this, Get_NbPanneaux() - 1, derniere.get());
+      const float w = Script_LargeurPanneau(p_zone, zone_panneaux::Get_NbPanneaux(p_zone) - 1, derniere.get());
       // A panel that cannot be measured is left as it is.
       if (w > 0) Wl = w;
     } catch (const std::exception&) {
@@ -268,38 +271,38 @@ bool t_arbre_zones::Script_ReaffinerLargeurDernierBloc(int32_t& p_NbCouturesPose
     if (Wl < seuil) {
       if (delimitation == 1) {
         const float W0 = b.f_largeurPanneau;
-        const int32_t N0 = Get_NbPanneaux();
+        const int32_t N0 = zone_panneaux::Get_NbPanneaux(p_zone);
         const float pas = N0 > 0 ? W0 / 10 / float(N0) : 0;
         int32_t i = 0;
         // A width that would reach zero ends the narrowing too.
-        while (Get_NbPanneaux() <= N0 && i < kPasMaxRaffinement && W0 - float(i + 1) * pas > 0) {
+        while (zone_panneaux::Get_NbPanneaux(p_zone) <= N0 && i < kPasMaxRaffinement && W0 - float(i + 1) * pas > 0) {
           ++i;
           b.f_largeurPanneau = W0 - float(i) * pas;
-          RetirerCouturesBlocRaffinement(*this, p_NbCouturesPoseesDansDernierBloc);
-          p_NbCouturesPoseesDansDernierBloc = ReposerBlocRaffinement(*this, p_ReferenceDebutBloc, b, redresse);
+          RetirerCouturesBlocRaffinement(p_zone, p_NbCouturesPoseesDansDernierBloc);
+          p_NbCouturesPoseesDansDernierBloc = ReposerBlocRaffinement(p_zone, p_ReferenceDebutBloc, b, redresse);
         }
         b.f_largeurPanneau = W0 - float(std::max(i - 1, 0)) * pas;
-        RetirerCouturesBlocRaffinement(*this, p_NbCouturesPoseesDansDernierBloc);
-        p_NbCouturesPoseesDansDernierBloc = ReposerBlocRaffinement(*this, p_ReferenceDebutBloc, b, redresse);
+        RetirerCouturesBlocRaffinement(p_zone, p_NbCouturesPoseesDansDernierBloc);
+        p_NbCouturesPoseesDansDernierBloc = ReposerBlocRaffinement(p_zone, p_ReferenceDebutBloc, b, redresse);
       } else {
-        RetirerCouturesBlocRaffinement(*this, p_NbCouturesPoseesDansDernierBloc);
+        RetirerCouturesBlocRaffinement(p_zone, p_NbCouturesPoseesDansDernierBloc);
         b.f_largeurPanneau = (float(N) * b.f_largeurPanneau + Wl) / float(N + 1);
         b.f_critereMaxNombrePanneauDansBlocUtilise = true;
         b.f_critereMaxNombrePanneauDansBloc = N + 1;
-        p_NbCouturesPoseesDansDernierBloc = ReposerBlocRaffinement(*this, p_ReferenceDebutBloc, b, redresse);
+        p_NbCouturesPoseesDansDernierBloc = ReposerBlocRaffinement(p_zone, p_ReferenceDebutBloc, b, redresse);
       }
       resultat = true;
     }
   }
-  if (symetrie) Script_MoveSeamsToGetSymmetricalPatchDoigts(b);
+  if (symetrie) zone_coutures::Script_MoveSeamsToGetSymmetricalPatchDoigts(p_zone, b);
   if (redresse) b.CopierValeurFrom(copie);
   pv_coutureRedresseOk = redresse;
   return resultat;
 }
 
-void t_arbre_zones::Script_MoveSeamsToGetSymmetricalPatchDoigts(T_BlocScriptDecoupe& p_Bloc) {
-  t_skeleton* sk = SkeletonDeLaZone();
-  t_contour_zone* cz = contour();
+void zone_coutures::Script_MoveSeamsToGetSymmetricalPatchDoigts(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_Bloc) {
+  t_skeleton* sk = p_zone.SkeletonDeLaZone();
+  t_contour_zone* cz = p_zone.contour();
   if (!sk || !cz || !cz->coins() || !cz->Get_polygone_projete()) return;
   const t_triangle T = sk->GetTriangle();
   const t_vect3 a = Unit3Raffinement(Sub3Raffinement(T.amure, T.ecoute));
@@ -327,9 +330,9 @@ void t_arbre_zones::Script_MoveSeamsToGetSymmetricalPatchDoigts(T_BlocScriptDeco
   const t_vect2 d2 = sr::Unit(sr::Sub(cz->Projeter_Point3d_Sur_PlanRef(loin), a2));
   if (sr::Dot(d2, d2) <= 0) return;
 
-  const int32_t S = NbCoutures();
-  if (Get_NbPanneaux() % 2 == 0 && S >= 1) {
-    t_couture* milieu = get_couture(S / 2 - 1);
+  const int32_t S = p_zone.NbCoutures();
+  if (zone_panneaux::Get_NbPanneaux(p_zone) % 2 == 0 && S >= 1) {
+    t_couture* milieu = p_zone.get_couture(S / 2 - 1);
     t_liste_vect2 points;
     t_liste_indice indices;
     IntersectionDroitePolyTous(*cz->Get_polygone_projete(), a2, d2, points, indices);
@@ -339,35 +342,37 @@ void t_arbre_zones::Script_MoveSeamsToGetSymmetricalPatchDoigts(T_BlocScriptDeco
       const t_vect2 x0 = points.get_element(0), x1 = points.get_element(1);
       const t_vect2 X = sr::Dist2(x0, fin) <= sr::Dist2(x1, fin) ? x0 : x1;
       const t_vect2 vers = sr::Unit(sr::Sub(fin, X));
-      PlacerExtremitesRaffinement(*this, *milieu, debut, sr::Add(X, sr::Mul(vers, p_Bloc.f_recouvrement / 2)));
+      PlacerExtremitesRaffinement(p_zone, *milieu, debut, sr::Add(X, sr::Mul(vers, p_Bloc.f_recouvrement / 2)));
     }
   }
   if (S % 2 == 0) {
     for (int32_t i = 0; i < S / 2; ++i) {
-      t_couture* source = get_couture(i);
-      t_couture* cible = get_couture(S - 1 - i);
+      t_couture* source = p_zone.get_couture(i);
+      t_couture* cible = p_zone.get_couture(S - 1 - i);
       if (!source || !cible) continue;
       const t_vect2 p1 = MiroirRaffinement(Script_ExtremiteCouture(*source, 0), a2, d2);
       const t_vect2 p2 = MiroirRaffinement(Script_ExtremiteCouture(*source, 1), a2, d2);
-      PlacerExtremitesRaffinement(*this, *cible, p1, p2);
+      PlacerExtremitesRaffinement(p_zone, *cible, p1, p2);
     }
   }
-  InvaliderZoneRaffinement(*this);
+  InvaliderZoneRaffinement(p_zone);
 }
 
-void t_arbre_zones::Script_ReAjusterCouturesApresPoseScripts(const t_reference_decoupe& p_LastReferenceUsed) {
-  if (!f_scriptDecoupe || f_scriptDecoupe->Count() == 0) return;
-  const T_BlocScriptDecoupe& b = *f_scriptDecoupe->get_element(f_scriptDecoupe->Count() - 1);
+void zone_coutures::Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& p_zone,
+                                                             const t_reference_decoupe& p_LastReferenceUsed) {
+  if (!p_zone.f_scriptDecoupe || p_zone.f_scriptDecoupe->Count() == 0) return;
+  const T_BlocScriptDecoupe& b = *p_zone.f_scriptDecoupe->get_element(p_zone.f_scriptDecoupe->Count() - 1);
   if (!EstPatchDoigts(b.f_typeDecoupe) || !(b.f_PatchDoigtsOuBlockThicknessOffset > kEpaisseurMinRaffinement)) return;
-  const int32_t P = Get_NbPanneaux();
-  if (P < 1 || !contour() || !contour()->Get_polygone_projete()) return;
-  const t_polygone_2d E = BordDepartRaffinement(get_contour_interne(P - 1), p_LastReferenceUsed.f_point);
+  const int32_t P = zone_panneaux::Get_NbPanneaux(p_zone);
+  if (P < 1 || !p_zone.contour() || !p_zone.contour()->Get_polygone_projete()) return;
+  const t_polygone_2d E =
+      BordDepartRaffinement(zone_panneaux::get_contour_interne(p_zone, P - 1), p_LastReferenceUsed.f_point);
   if (E.Count() < 2) return;
-  const t_polygone_2d& R = *contour()->Get_polygone_projete();
+  const t_polygone_2d& R = *p_zone.contour()->Get_polygone_projete();
   const bool aGauche = E.dernier()[0] - E.premier()[0] >= 0;
   int32_t k = 0;
-  for (int32_t i = 1; NbCoutures() - 2 * i >= 0; ++i) {
-    const int32_t s = NbCoutures() - 2 * i;
+  for (int32_t i = 1; p_zone.NbCoutures() - 2 * i >= 0; ++i) {
+    const int32_t s = p_zone.NbCoutures() - 2 * i;
     if (b.f_PatchDoigtsOuBlockThicknessOffsetPanelCount < 1 || i <= b.f_PatchDoigtsOuBlockThicknessOffsetPanelCount) ++k;
     t_polygone_2d decale;
     E.RecupererPolyRecouvrement(float(k) * b.f_PatchDoigtsOuBlockThicknessOffset, aGauche, &decale);
@@ -375,26 +380,26 @@ void t_arbre_zones::Script_ReAjusterCouturesApresPoseScripts(const t_reference_d
     if (decale.Count() < 2) continue;
     int32_t ip1 = 0, ip2 = 0;
     decale.LimiterAuContour(R, ip1, ip2, true, false, false, true);
-    t_couture* ancienne = get_couture(s);
+    t_couture* ancienne = p_zone.get_couture(s);
     if (!ancienne || decale.Count() < 2) continue;
     t_polygone_2d Q;
     if (!PolyligneSuivantDecalageRaffinement(ancienne->polygone2d_projection(), decale, E, Q)) continue;
-    std::unique_ptr<t_couture> nouvelle = CouturePolyligneRaffinement(*this, Q, R, ancienne->f_recouvrement);
+    std::unique_ptr<t_couture> nouvelle = CouturePolyligneRaffinement(p_zone, Q, R, ancienne->f_recouvrement);
     if (!nouvelle) continue;
     t_couture* posee = nouvelle.get();
-    std::unique_ptr<t_couture> rendue = RemplacerCouture(ancienne, std::move(nouvelle));
+    std::unique_ptr<t_couture> rendue = zone_panneaux::RemplacerCouture(p_zone, ancienne, std::move(nouvelle));
     if (rendue.get() == posee) continue;  // not in the list: nothing replaced
     rendue.reset();                        // the old seam is freed
-    posee->reconstruireCouture(contour());
-    InvaliderZoneRaffinement(*this);
+    posee->reconstruireCouture(p_zone.contour());
+    InvaliderZoneRaffinement(p_zone);
   }
 }
 
-void t_arbre_zones::Script_ReAjusterRotationPanneauxApresPoseScripts() {
-  if (!f_scriptDecoupe || f_scriptDecoupe->Count() == 0 || !f_liste_infosPanneaux) return;
-  const int32_t P = std::min(Get_NbPanneaux(), f_liste_infosPanneaux->Count());
+void zone_coutures::Script_ReAjusterRotationPanneauxApresPoseScripts(t_arbre_zones& p_zone) {
+  if (!p_zone.f_scriptDecoupe || p_zone.f_scriptDecoupe->Count() == 0 || !p_zone.f_liste_infosPanneaux) return;
+  const int32_t P = std::min(zone_panneaux::Get_NbPanneaux(p_zone), p_zone.f_liste_infosPanneaux->Count());
   for (int32_t p = 0; p < P; ++p) {
-    t_infoPanneau* info = f_liste_infosPanneaux->get_InfoPanneau(p);
+    t_infoPanneau* info = p_zone.f_liste_infosPanneaux->get_InfoPanneau(p);
     if (!info || !info->f_scriptSource) continue;
     const float ajustement = info->f_scriptSource->f_RotatePanelsAdjustement;
     if (!(std::fabs(ajustement) > 1e-6f)) continue;
@@ -403,7 +408,7 @@ void t_arbre_zones::Script_ReAjusterRotationPanneauxApresPoseScripts() {
     o.p_seuilAngleRechercheExtCoutures = kSeuilAngleRotation;
     std::unique_ptr<t_ImageBase> plat;
     try {
-      plat = PanneauDeveloppe(o, nullptr, nullptr);
+      plat = zone_panneaux::PanneauDeveloppe(p_zone, o, nullptr, nullptr);
     } catch (const std::exception&) {
       plat.reset();
     }

@@ -17,11 +17,13 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/dialogs.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
@@ -172,9 +174,9 @@ void delimiterPanneauxPourPose(t_rechercheReference& r) {
 void preparerPolygonesTravail(t_rechercheReference& r) {
   const bool surZone = r.etoile || r.bloc || r.doigts;
   r.C = t_liste_vect2::copie<t_polygone_2d>(surZone ? *r.contourZone.Get_coins_projete()
-                                                      : r.z.get_coins_interne(r.n));
+                                                    : zone_panneaux::get_coins_interne(r.z, r.n));
   r.E = t_liste_vect2::copie<t_polygone_2d>(surZone ? *r.contourZone.Get_polygone_projete()
-                                                      : r.z.get_contour_interne(r.n));
+                                                    : zone_panneaux::get_contour_interne(r.z, r.n));
   if (r.C->Count() < 10) {
     float l = 0, larg = 0;
     r.C->GetDimensionsMax(l, larg);
@@ -462,8 +464,8 @@ t_vect2 secondPointAuLarge(const t_rechercheReference& r, int32_t iDepart, const
   }
   if (W >= 0 && r.m() > 0) {
     const t_vect3 d3 = Script_PointSurSurface(r.z, coinDepart);
-    P = r.z.PointADistanceSurSurface(*r.C, iDepart, false, d3, W, r.modeContour);
-    Q = r.z.PointADistanceSurSurface(*r.C, iDepart, true, d3, W, r.modeContour);
+    P = zone_panneaux::PointADistanceSurSurface(r.z, *r.C, iDepart, false, d3, W, r.modeContour);
+    Q = zone_panneaux::PointADistanceSurSurface(r.z, *r.C, iDepart, true, d3, W, r.modeContour);
   }
   const t_vect2 eP = sr::Sub(P, r.depart), eQ = sr::Sub(Q, r.depart);
   if (ref.f_initialisee) {
@@ -535,17 +537,18 @@ void poserPolyligneEtSecondPoint(t_rechercheReference& r, int32_t iDepart, int32
 
 }  // namespace
 
-void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference, T_BlocScriptDecoupe& p_BlocScript) {
+void zone_coutures::Script_RechercherReference(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                               T_BlocScriptDecoupe& p_BlocScript) {
   const int32_t type = int32_t(p_BlocScript.f_typeDecoupe);
-  t_rechercheReference r{*this,
+  t_rechercheReference r{p_zone,
                          p_reference,
                          p_BlocScript,
                          type,
                          /*etoile=*/type >= 12 && type <= 15,
                          /*bloc=*/type >= 16 && type <= 19,
                          /*doigts=*/type >= 24 && type <= 27,
-                         NbCoutures(),
-                         *contour()};
+                         p_zone.NbCoutures(),
+                         *p_zone.contour()};
   delimiterPanneauxPourPose(r);
   preparerPolygonesTravail(r);
   if (!OrientationDuTypeScript(type, r.o)) {
@@ -575,7 +578,7 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
   r.depart = coinDepart;
 
   // The centre of reference.
-  p_BlocScript.f_CentreReference = Script_PointSurSurface(*this, r.depart);
+  p_BlocScript.f_CentreReference = Script_PointSurSurface(p_zone, r.depart);
 
   const int32_t m = r.m();
   const int32_t iPrec = iDepart == 0 ? std::max(m - 1, 0) : iDepart - 1;
@@ -586,32 +589,34 @@ void t_arbre_zones::Script_RechercherReference(t_reference_decoupe& p_reference,
   fermerReference(r);
 }
 
-bool t_arbre_zones::Script_RechercheCoutureNecessaire(t_reference_decoupe& p_reference,
+bool zone_coutures::Script_RechercheCoutureNecessaire(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
                                                       T_BlocScriptDecoupe& p_BlocScript,
                                                       int32_t p_NbCouturesPoseesDansBloc,
                                                       bool& pv_tailleDernierPanneau_calculee) {
   if (p_BlocScript.f_typeSeparationZone != 1) return true;
-  const int32_t n = NbCoutures();
-  if (!f_liste_infosPanneaux) f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
-  while (f_liste_infosPanneaux->Count() <= n) f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
-  InitialiserInfoPanneauSelonBlocScript(*f_liste_infosPanneaux->get_InfoPanneau(n), p_BlocScript, n - 1, *this);
+  const int32_t n = p_zone.NbCoutures();
+  if (!p_zone.f_liste_infosPanneaux) p_zone.f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
+  while (p_zone.f_liste_infosPanneaux->Count() <= n)
+    p_zone.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
+  InitialiserInfoPanneauSelonBlocScript(*p_zone.f_liste_infosPanneaux->get_InfoPanneau(n), p_BlocScript, n - 1, p_zone);
   const float t = p_BlocScript.GetLargeurEvolutivePanneau(p_NbCouturesPoseesDansBloc);
   float w = t;
   try {
-    w = Script_LargeurPanneau(*this, n, &p_reference);
+    w = Script_LargeurPanneau(p_zone, n, &p_reference);
   } catch (const std::exception&) {
     w = 0;
   }
   // A flattening that failed measures nothing: compare with the target itself.
   if (!(w > 0)) {
     w = t;
-    ShowMessage("Panel calc. error. (-11.SPCSRS) - " + f_identificateurZone + " / " + identificateurZoneGlobal());
+    ShowMessage("Panel calc. error. (-11.SPCSRS) - " + p_zone.f_identificateurZone + " / " +
+                p_zone.identificateurZoneGlobal());
   }
   pv_tailleDernierPanneau_calculee = true;
   return w > t;
 }
 
-void t_arbre_zones::Script_InitialiserCorrection(const T_BlocScriptDecoupe&, t_correction_decoupe&,
+void zone_coutures::Script_InitialiserCorrection(const T_BlocScriptDecoupe&, t_correction_decoupe&,
                                                  t_correction_decoupe&, t_correction_decoupe&, int32_t) {}
 
 void Script_ReglagesBlocTelsQuels(t_infoPanneau& p_info, T_BlocScriptDecoupe& p_BlocScript) {
@@ -688,7 +693,8 @@ void InitialiserInfoPanneauSelonBlocScript(t_infoPanneau& p_info, T_BlocScriptDe
   seam->inverser();
   auto p2 = partie((ip1 + 1) % nR, ip2);
   seam->inverser();
-  const bool droitePanneau0 = s->polygone2d_projection().est_a_droite(p_zone.get_contour_interne(0).GetCentreInterieur());
+  const bool droitePanneau0 =
+      s->polygone2d_projection().est_a_droite(zone_panneaux::get_contour_interne(p_zone, 0).GetCentreInterieur());
   t_polygone_2d* choisie = s->polygone2d_projection().est_a_droite(p1->GetCentreInterieur()) == droitePanneau0 ? p1.get()
                                                                                                               : p2.get();
   const float aire = R.GetSurface();

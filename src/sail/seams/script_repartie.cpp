@@ -17,6 +17,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -179,9 +180,9 @@ void ProlongerExtremitesPolyligne(t_polygone_2d& p_poly, float p_longueur) {
   p_poly.Ajouter(apres);
 }
 
-std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRepartie(
-    t_reference_decoupe& p_reference, t_correction_decoupe& p_correction, T_BlocScriptDecoupe& p_BlocScript,
-    int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant,
+std::unique_ptr<t_couture> zone_coutures::Script_RechercherCoutureRepartie(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant,
     const t_polygone_2d& p_coinsInterneRestant) {
   // The trial seam changes the zone, and with it the zone's own outline caches.
   const auto E = t_liste_vect2::copie<t_polygone_2d>(p_contourInterneRestant);
@@ -204,15 +205,16 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRepartie(
       w = 1000;
       r = b.f_nombrePanneauDansZone - n;
       if (r > 1) {
-        const float W = Script_LargeurPanneauOuSecours(*this, NbCoutures(), &p_reference, b.f_largeurPanneau, "-4.SRCR");
+        const float W =
+            Script_LargeurPanneauOuSecours(p_zone, p_zone.NbCoutures(), &p_reference, b.f_largeurPanneau, "-4.SRCR");
         w = std::fabs(e - 1) > 0.0001f ? W * (1 - e) / (1 - std::pow(e, float(r))) : W / float(r);
         passes = 2;
       }
       break;
     case 3:
       if (b.f_nombreDivisionEdge > 1) {
-        FindPtsExtremitesCouturesModeEdgeDivision(p_reference, b, *E, n, 1);
-        FindPtsExtremitesCouturesModeEdgeDivision(p_reference, b, *E, n, 2);
+        zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(p_zone, p_reference, b, *E, n, 1);
+        zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(p_zone, p_reference, b, *E, n, 2);
         r = 1;
         t_liste_vect2& L1 = b.f_liste_Ext_Cout_radiales_div_edge1;
         t_liste_vect2& L2 = b.f_liste_Ext_Cout_radiales_div_edge2;
@@ -237,13 +239,13 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRepartie(
   for (int32_t passe = 0; passe < passes && (passe == 0 || couture); ++passe) {
     if (passe == 1) {
       // Measure the panel the trial seam closes and correct the width.
-      t_couture* essai = Script_AjouterCoutureEssai(*this, b, std::move(couture));
-      const int32_t N = NbCoutures();
-      const float A = Script_LargeurPanneauOuSecours(*this, N - 1, &p_reference, w, "-9.SRCR");
+      t_couture* essai = Script_AjouterCoutureEssai(p_zone, b, std::move(couture));
+      const int32_t N = p_zone.NbCoutures();
+      const float A = Script_LargeurPanneauOuSecours(p_zone, N - 1, &p_reference, w, "-9.SRCR");
       w = w * w / A;
-      retirer_couture(essai, false);
+      p_zone.retirer_couture(essai, false);
       const std::unique_ptr<t_couture> retiree(essai);
-      Script_InvaliderEssai(*this, *retiree);
+      Script_InvaliderEssai(p_zone, *retiree);
     }
     couture.reset();
 
@@ -288,7 +290,7 @@ std::unique_ptr<t_couture> t_arbre_zones::Script_RechercherCoutureRepartie(
     if (sr::Dot({D[1], -D[0]}, d) < 0) D = sr::Mul(D, -1);
 
     // The seam on the zone outline.
-    couture = FermerCoutureRepartie(*this, b, s, p, D, d);
+    couture = FermerCoutureRepartie(p_zone, b, s, p, D, d);
   }
   return couture;
 }

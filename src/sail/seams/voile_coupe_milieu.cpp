@@ -12,8 +12,10 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/voile_coupe_milieu.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -54,14 +56,14 @@ t_traceurGeodesiqueMilieu SetTraceurGeodesiqueMilieu(t_traceurGeodesiqueMilieu p
   return ancien;
 }
 
-std::unique_ptr<t_couture> t_arbre_zones::FindVerticalCurveAtMidSail(float /*p_recou*/,
+std::unique_ptr<t_couture> zone_coutures::FindVerticalCurveAtMidSail(t_arbre_zones& p_zone, float /*p_recou*/,
                                                                      const t_dispoContraintes& p_dispoContraintes,
                                                                      bool p_modeAvecRondBordure) {
-  t_skeleton* skeleton = SkeletonDeLaZone();
-  t_contour_zone* contourZone = contour_Non_Flat_zone();
+  t_skeleton* skeleton = p_zone.SkeletonDeLaZone();
+  t_contour_zone* contourZone = p_zone.contour_Non_Flat_zone();
   if (!skeleton || !skeleton->f_Contour || !contourZone || !contourZone->polygone_projete()) return nullptr;
   t_Contour& bords = skeleton->contour();
-  t_surface_trimora* surface = SurfaceDeLaZone();
+  t_surface_trimora* surface = p_zone.SurfaceDeLaZone();
 
   std::vector<t_vect3> guides;
   t_vect3 p{};
@@ -73,7 +75,7 @@ std::unique_ptr<t_couture> t_arbre_zones::FindVerticalCurveAtMidSail(float /*p_r
       continue;
     std::unique_ptr<t_polygone_3d> geo;
     try {
-      geo = g_traceurGeodesiqueMilieu(*surface, a, b, *this);
+      geo = g_traceurGeodesiqueMilieu(*surface, a, b, p_zone);
     } catch (const std::exception&) {
       geo.reset();
     }
@@ -90,8 +92,9 @@ std::unique_ptr<t_couture> t_arbre_zones::FindVerticalCurveAtMidSail(float /*p_r
   IntersectionDroitePolyOrientee(*contourZone->polygone_projete(), q[0],
                                  dbl::single(dbl::of(q[k]) - dbl::of(q[0])), res);
   if (!res.inter_Ok) return nullptr;
-  auto couture = std::make_unique<t_couture>(this, res, 0.0f, spolaire, p_dispoContraintes, /*p_creeFromScript=*/false,
-                                             /*p_ContourNonFlatZone=*/false, /*p_ancrage=*/false, 0);
+  auto couture =
+      std::make_unique<t_couture>(&p_zone, res, 0.0f, spolaire, p_dispoContraintes, /*p_creeFromScript=*/false,
+                                  /*p_ContourNonFlatZone=*/false, /*p_ancrage=*/false, 0);
   if (!couture->f_courbe) return couture;
   for (size_t j = 1; j < k; ++j) couture->f_courbe->diviser(float(j) / float(k));
   for (size_t j = 1; j < k; ++j) couture->f_courbe->set_point_controle(int32_t(10 * j), q[j]);
@@ -99,40 +102,41 @@ std::unique_ptr<t_couture> t_arbre_zones::FindVerticalCurveAtMidSail(float /*p_r
   return couture;
 }
 
-t_arbre_zones* t_arbre_zones::CreateZoneSansRondBordure() {
-  t_skeleton* skeleton = SkeletonDeLaZone();
-  t_contour_zone* contourZone = contour_Non_Flat_zone();
-  if (!skeleton || !skeleton->f_Contour || !contourZone || !contourZone->polygone_projete()) return this;
+t_arbre_zones* zone_coutures::CreateZoneSansRondBordure(t_arbre_zones& p_zone) {
+  t_skeleton* skeleton = p_zone.SkeletonDeLaZone();
+  t_contour_zone* contourZone = p_zone.contour_Non_Flat_zone();
+  if (!skeleton || !skeleton->f_Contour || !contourZone || !contourZone->polygone_projete()) return &p_zone;
   t_Contour& bords = skeleton->contour();
-  if (!bords.f_guindant || !bords.f_chute) return this;
+  if (!bords.f_guindant || !bords.f_chute) return &p_zone;
   const t_polygone_3d& luff = bords.f_guindant->Polygone3d();
   const t_polygone_3d& leech = bords.f_chute->Polygone3d();
-  if (luff.Count() < 2 || leech.Count() < 2) return this;
+  if (luff.Count() < 2 || leech.Count() < 2) return &p_zone;
   const float Ll = luff.longueur_dev(), Lc = leech.longueur_dev();
-  if (Ll <= 0 || Lc <= 0) return this;
+  if (Ll <= 0 || Lc <= 0) return &p_zone;
   // Just above the tack and the clew, so the seam stays inside the outline.
   const t_vect3 A = luff.PointaRel(std::min(Ll / 10000.0f, 0.001f) / Ll, Ll, false);
   const t_vect3 B = leech.PointaRel(std::min(Lc / 10000.0f, 0.001f) / Lc, Lc, false);
   const t_vect2 a = contourZone->Projeter_Point3d_Sur_PlanRef(A);
   const t_vect2 b = contourZone->Projeter_Point3d_Sur_PlanRef(B);
   const dbl::V2 d = dbl::of(b) - dbl::of(a);
-  if (dbl::norm(d) <= 0) return this;
+  if (dbl::norm(d) <= 0) return &p_zone;
   std::unique_ptr<t_couture> couture;
   try {
-    couture = CreerCouture(0.0f, geodesique, a, dbl::single(dbl::unit(d)), nullptr, false, false, 0, false);
+    couture = zone_fibres::CreerCouture(p_zone, 0.0f, geodesique, a, dbl::single(dbl::unit(d)), nullptr, false, false,
+                                        0, false);
   } catch (const std::exception&) {
     couture.reset();
   }
-  if (!couture) return this;
+  if (!couture) return &p_zone;
   const float recou = couture->f_recouvrement;
   const t_couture* coupe = couture.get();
   try {
-    Couper_Zone(std::move(couture), recou, true);
+    p_zone.Couper_Zone(std::move(couture), recou, true);
   } catch (const std::logic_error&) {
     // A refused seam leaves the zone as it was.
-    return this;
+    return &p_zone;
   }
-  invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL);
-  reconstruireZone(INVALIDE_COUTURES, true, MR_ALL, coupe, true, false, nullptr);
-  return f_branche_a ? f_branche_a.get() : this;
+  p_zone.invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL);
+  p_zone.reconstruireZone(INVALIDE_COUTURES, true, MR_ALL, coupe, true, false, nullptr);
+  return p_zone.f_branche_a ? p_zone.f_branche_a.get() : &p_zone;
 }

@@ -10,11 +10,11 @@
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/unit_spline.h"
 #include "platform/string_list.h"
-#include "scene/elt3d_complexe.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/flat/developpement_maillage.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
@@ -23,6 +23,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/liens_points_courbes.h"
 #include "sail/zones/rw_modifContour.h"
+#include "scene/elt3d_complexe.h"
 
 namespace {
 
@@ -96,11 +97,11 @@ t_arbre_zones::t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins, std::unique
   f_listeSplinePince = std::make_unique<T_ListeSpline>();
   f_pince_ok = std::make_unique<t_liste_Boolean>();
 
-  if (Get_Type_Plan() == 1) {
+  if (zone_panneaux::Get_Type_Plan(*this) == 1) {
     for (int i = 0; i < 4; ++i) f_coutures_modifs_contour->ajouter(std::make_unique<t_modifContour>(p_parent, parabolik));
   }
 
-  creerCoutureMailleurDefaut();
+  zone_panneaux::creerCoutureMailleurDefaut(*this);
 
   f_ListeNoeudPourModifContour = std::make_unique<t_liste_NoeudModifContour>();
   f_courbesStringSail = std::make_unique<t_liste_coutures>();
@@ -281,16 +282,16 @@ int32_t t_arbre_zones::ajouter_couture(std::unique_ptr<t_couture> p_couture) {
   const std::unique_ptr<t_liste_NoeudModifContour> referenceNoeuds = ReferenceNoeudsModifContourAvantAjout();
   f_ListeNoeudPourModifContour_ok = false;
   const int32_t indice = f_coutures->ajouter(std::move(p_couture));
-  const int32_t typePlan = Get_Type_Plan();
+  const int32_t typePlan = zone_panneaux::Get_Type_Plan(*this);
   if (typePlan >= 0 && typePlan <= 2) {
     const int32_t nbOk = f_contoursEtCoinsInternes_ok->Count();
     if (nbOk > 0) f_contoursEtCoinsInternes_ok->SET_valeur(nbOk - 1, false);
-    const int32_t delimitation = Get_TypeDelimitationPanneau();
+    const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(*this);
     if (delimitation != 1 || NbCoutures() % 2 == 0) ajouterEntreesPanneau();
     if (delimitation != 1) ajouterEntreePince();
   } else if (typePlan == 3) {
     invaliderTousPanneaux();
-    if (Get_TypeDelimitationPanneau() == 3) {
+    if (zone_panneaux::Get_TypeDelimitationPanneau(*this) == 3) {
       ajouterEntreesPanneau();
       ajouterEntreePince();
     }
@@ -312,15 +313,15 @@ void t_arbre_zones::retirer_couture(t_couture* p_couture, bool p_DestroyCouture)
 
 std::unique_ptr<t_couture> t_arbre_zones::retirer_couture(int32_t p_indexCouture, bool p_DestroyCouture) {
   if (p_indexCouture < 0) return nullptr;
-  const int32_t delimitationAvant = Get_TypeDelimitationPanneau();
+  const int32_t delimitationAvant = zone_panneaux::Get_TypeDelimitationPanneau(*this);
   f_coutures->get_element(p_indexCouture);  // the list's index error outside it
   std::unique_ptr<t_couture> retiree = std::move(f_coutures->Items()[size_t(p_indexCouture)]);
   f_coutures->Items().erase(f_coutures->Items().begin() + p_indexCouture);
   if (p_DestroyCouture) retiree.reset();
 
-  const int32_t typePlan = Get_Type_Plan();
+  const int32_t typePlan = zone_panneaux::Get_Type_Plan(*this);
   if (typePlan >= 0 && typePlan <= 2) {
-    const int32_t delimitation = Get_TypeDelimitationPanneau();
+    const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(*this);
     if (delimitation != 1 || NbCoutures() % 2 == 1) {
       const int32_t k = delimitation == 1 ? (p_indexCouture + 1) / 2 : p_indexCouture;
       const int32_t nbPanneaux = f_contoursEtCoinsInternes_ok->Count();
@@ -346,7 +347,7 @@ int32_t t_arbre_zones::NbPatchesInternes() const { return f_patchesInternes->Cou
 
 int32_t t_arbre_zones::NbPatchesInternesInduits() const {
   int32_t total = 0;
-  for (int32_t i = 0; i < NbPatchesInternes(); ++i) total += get_NbContourPatchInterne(i);
+  for (int32_t i = 0; i < NbPatchesInternes(); ++i) total += zone_panneaux::get_NbContourPatchInterne(*this, i);
   return total;
 }
 
@@ -355,7 +356,7 @@ t_couture* t_arbre_zones::get_PatchInterne(int32_t i_Patch) const { return f_pat
 int32_t t_arbre_zones::Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(
     int32_t p_indiceCoutPatch, int32_t p_indiceSousPatch) const {
   int32_t total = 0;
-  for (int32_t i = 0; i < p_indiceCoutPatch; ++i) total += get_NbContourPatchInterne(i);
+  for (int32_t i = 0; i < p_indiceCoutPatch; ++i) total += zone_panneaux::get_NbContourPatchInterne(*this, i);
   return total + p_indiceSousPatch;
 }
 
@@ -366,7 +367,7 @@ void t_arbre_zones::IndicesCorrespondantPatchInterneInduit(int32_t p_idPatchInte
   p_idSousPatch = -1;
   int32_t total = -1;
   for (int32_t i = 0; i < NbPatchesInternes(); ++i) {
-    const int32_t n = get_NbContourPatchInterne(i);
+    const int32_t n = zone_panneaux::get_NbContourPatchInterne(*this, i);
     if (p_idPatchInterneInduit >= total + 1 && p_idPatchInterneInduit <= total + n) {
       p_idCouturePatchInterne = i;
       p_idSousPatch = p_idPatchInterneInduit - total - 1;
@@ -416,7 +417,7 @@ void t_arbre_zones::retirer_couture_patchInterne(t_couture* p_couture) {
 
 void t_arbre_zones::retirer_couture_patchInterne(int32_t p_indexCouture) {
   f_patchesInternes->get_element(p_indexCouture);  // the list's index error outside it
-  const int32_t n = get_NbContourPatchInterne(p_indexCouture);
+  const int32_t n = zone_panneaux::get_NbContourPatchInterne(*this, p_indexCouture);
   const int32_t premierInduit = Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(p_indexCouture, 0);
   f_patchesInternes->supprimerCouture(p_indexCouture);
   f_contoursEtCoinsPatchesInternes_ok->supprime(p_indexCouture);

@@ -12,9 +12,11 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
@@ -27,7 +29,7 @@ namespace {
 void ReconstructionsFinalesDeRacine(t_arbre_zones& p_racine) {
   bool modifiee = false, ok = true;
   p_racine.RebuildZoneRefendueRecurse(false, -1, modifiee, true, ok);
-  p_racine.AdjustSeamLimitsRecurse(true, -1, 0.0001f, nullptr);
+  zone_coutures::AdjustSeamLimitsRecurse(p_racine, true, -1, 0.0001f, nullptr);
   p_racine.RebuildZoneSymmetricRecurse(false, nullptr);
 }
 
@@ -64,7 +66,7 @@ int32_t IndicePlusProcheSurContour(const t_polygone_3d& p_poly, const t_vect3& p
 
 void t_arbre_zones::SetAllScriptsToManual(bool p_recurse, bool p_root, bool p_invalideEtReconstruit,
                                           bool p_AlsoForBlocPatches, bool p_alsoForOtherPatchesWithNoSeams) {
-  const int32_t type = Type_Plan();
+  const int32_t type = zone_panneaux::Type_Plan(*this);
   bool ignoree = false;
   if (type == 2 && f_scriptDecoupe && f_scriptDecoupe->Count() > 0) {
     const bool blocPatch = EstPatchBloc(f_scriptDecoupe->get_element(0)->f_typeDecoupe);

@@ -18,6 +18,7 @@
 #include "sail/panels/panneau_maillage.h"
 #include "sail/panels/panneaux_bords.h"
 #include "sail/panels/panneaux_droit_fil.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
@@ -55,21 +56,23 @@ bool MaillerPanneauEtInfosZone(t_arbre_zones& p_zone, t_3dAdevelopper& pv_mailla
   const int32_t noeudAvant = pv_iNoeud, extAvant = pv_iExt;
   bool ok = true;
   if (p_mailler) {
-    std::unique_ptr<t_polygone_3d> lattes = p_zone.ExtremitesLattesSurContourPanneau(p_panneau);
+    std::unique_ptr<t_polygone_3d> lattes = zone_panneaux::ExtremitesLattesSurContourPanneau(p_zone, p_panneau);
     // The mesher may add corners: it works on copies.
     t_polygone_2d coins2d;
     t_polygone_3d coins3d;
-    coins2d.transfererFrom(p_zone.get_coins_interne_avec_recou(p_panneau));
-    coins3d.transfererFrom(p_zone.get_coins_interne3D_avec_recou(p_panneau));
-    ok = p_zone.MaillerPanneauADevelopper(pv_maillage, pv_iExt, pv_iNoeud, p_zone.get_contour_interne(p_panneau),
-                                          coins2d, p_zone.get_contour_interne3D(p_panneau), coins3d,
-                                          p_zone.Get_indicesPositionsCoutureSurContourInterne(p_panneau),
-                                          p_zone.Get_indicesPositionCoutureVirtuelleSurContourInterne(p_panneau),
-                                          lattes.get(), p_panneau, false);
+    coins2d.transfererFrom(zone_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau));
+    coins3d.transfererFrom(zone_panneaux::get_coins_interne3D_avec_recou(p_zone, p_panneau));
+    ok = zone_panneaux::MaillerPanneauADevelopper(
+        p_zone, pv_maillage, pv_iExt, pv_iNoeud, zone_panneaux::get_contour_interne(p_zone, p_panneau), coins2d,
+        zone_panneaux::get_contour_interne3D(p_zone, p_panneau), coins3d,
+        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(p_zone, p_panneau),
+        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(p_zone, p_panneau), lattes.get(), p_panneau,
+        false);
   }
-  p_zone.AjouterDroitFilMaillage(pv_maillage, p_panneau, noeudAvant, extAvant, nullptr);
-  p_zone.RechercherNoeudsExtremitesCouturesPanneau(pv_maillage, p_panneau, noeudAvant, extAvant, nullptr, nullptr);
-  p_zone.AjouterInfosPanneauMaillage(pv_maillage, p_panneau, -1, false);
+  zone_panneaux::AjouterDroitFilMaillage(p_zone, pv_maillage, p_panneau, noeudAvant, extAvant, nullptr);
+  zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(p_zone, pv_maillage, p_panneau, noeudAvant, extAvant,
+                                                           nullptr, nullptr);
+  zone_panneaux::AjouterInfosPanneauMaillage(p_zone, pv_maillage, p_panneau, -1, false);
   return ok;
 }
 
@@ -80,14 +83,16 @@ void AjouterRecouvrementsPanneauZone(t_arbre_zones& p_zone, t_3dAdevelopper& pv_
                                      t_bordsCoutures& pv_propres) {
   t_liste_recouvrement recouvrements;
   if (p_F)
-    p_zone.CalculerRecouvrementsPanneau(p_panneau, p_F->polys, p_F->recous, &p_F->recouADroite, &p_F->recou2Cotes,
-                                        &p_F->traceRecous, recouvrements, -1, true);
-  p_zone.RemplirCouturesBordsPanneau(p_panneau, pv_propres.polys, pv_propres.recous, &pv_propres.recouADroite,
-                                     &pv_propres.recou2Cotes, &pv_propres.traceRecous, false);
-  p_zone.CalculerRecouvrementsPanneau(p_panneau, pv_propres.polys, pv_propres.recous, &pv_propres.recouADroite,
-                                      &pv_propres.recou2Cotes, &pv_propres.traceRecous, recouvrements, -1, false);
-  p_zone.AjouterRecouvrementsPanneauMaillage(pv_maillage, p_panneau, recouvrements, p_noeudAvant, p_extAvant, false,
-                                             -1, -1);
+    zone_panneaux::CalculerRecouvrementsPanneau(p_zone, p_panneau, p_F->polys, p_F->recous, &p_F->recouADroite,
+                                                &p_F->recou2Cotes, &p_F->traceRecous, recouvrements, -1, true);
+  zone_panneaux::RemplirCouturesBordsPanneau(p_zone, p_panneau, pv_propres.polys, pv_propres.recous,
+                                             &pv_propres.recouADroite, &pv_propres.recou2Cotes, &pv_propres.traceRecous,
+                                             false);
+  zone_panneaux::CalculerRecouvrementsPanneau(p_zone, p_panneau, pv_propres.polys, pv_propres.recous,
+                                              &pv_propres.recouADroite, &pv_propres.recou2Cotes,
+                                              &pv_propres.traceRecous, recouvrements, -1, false);
+  zone_panneaux::AjouterRecouvrementsPanneauMaillage(p_zone, pv_maillage, p_panneau, recouvrements, p_noeudAvant,
+                                                     p_extAvant, false, -1, -1);
 }
 
 // One hem pass of panel i on the sail edges, added to the mesh at once.
@@ -95,16 +100,19 @@ void PasseOurletsPanneauZone(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage
                              const t_liste_polygone_2d& p_bords, const t_passeOurletPanneau& p_passe,
                              int32_t p_noeudAvant, int32_t p_extAvant, bool p_vider) {
   t_liste_postModifPanneau modifs;
-  p_zone.CalculerPostModifsOurletsPanneau(p_panneau, p_bords, modifs, p_passe.type, p_passe.seulementBordsLongs);
-  p_zone.AjouterPostModifsPanneauMaillage(pv_maillage, p_panneau, modifs, p_noeudAvant, p_extAvant, false, p_vider);
+  zone_panneaux::CalculerPostModifsOurletsPanneau(p_zone, p_panneau, p_bords, modifs, p_passe.type,
+                                                  p_passe.seulementBordsLongs);
+  zone_panneaux::AjouterPostModifsPanneauMaillage(p_zone, pv_maillage, p_panneau, modifs, p_noeudAvant, p_extAvant,
+                                                  false, p_vider);
 }
 
 void PasseRecouvrementsPostModifZone(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t p_panneau,
                                      const t_bordsCoutures& p_coutures, int32_t p_noeudAvant, int32_t p_extAvant) {
   t_liste_postModifPanneau modifs;
-  p_zone.AppliquerPostModifPanneaux(p_panneau, p_coutures.polys, p_coutures.recous, modifs,
-                                    kTypePostModifRecouvrements);
-  p_zone.AjouterPostModifsPanneauMaillage(pv_maillage, p_panneau, modifs, p_noeudAvant, p_extAvant, false, false);
+  zone_panneaux::AppliquerPostModifPanneaux(p_zone, p_panneau, p_coutures.polys, p_coutures.recous, modifs,
+                                            kTypePostModifRecouvrements);
+  zone_panneaux::AjouterPostModifsPanneauMaillage(p_zone, pv_maillage, p_panneau, modifs, p_noeudAvant, p_extAvant,
+                                                  false, false);
 }
 
 void CopierChampsZoneRefendueMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage) {
@@ -148,13 +156,13 @@ void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_
   pv_maillage.f_liste_pinces_negatives.vider();
   if (!contour()) return;
   t_liste_polygone_2d L;
-  ContourProjeteSurPlanRef(L);
+  zone_panneaux::ContourProjeteSurPlanRef(*this, L);
 
   if (f_ZoneRefendue && f_ShowMaillageZoneRefendue) {
     CalculerPanneauxZoneRefendueUnePiece(pv_maillage, pv_iNoeud, pv_iExt, pv_NumPano, p_calculs2d);
     return;
   }
-  const int32_t typePlan = Get_Type_Plan();
+  const int32_t typePlan = zone_panneaux::Get_Type_Plan(*this);
   if (typePlan == 3) {
     CalculerPanneauxPlanFibres(pv_maillage, pv_iNoeud, pv_iExt, L);
     return;
@@ -166,7 +174,7 @@ void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_
   }
   if (f_couture_fille) return;
 
-  const int32_t n = Get_NbPanneaux();
+  const int32_t n = zone_panneaux::Get_NbPanneaux(*this);
   if (f_SmoothBroadseamsStart || f_SmoothBroadseamsEnd) {
     pv_maillage.f_liste_type_couture_par_panneaux.vider();
     for (int32_t i = 0; i < n; ++i) {
@@ -180,7 +188,7 @@ void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_
   }
   if (f_RemoveNegativeBroadseams) {
     for (int32_t i = 0; i < NbCoutures(); ++i) {
-      t_Spline* pince = get_SplinePince(i);
+      t_Spline* pince = zone_panneaux::get_SplinePince(*this, i);
       float front = 0, draft = 0, camber = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
       if (pince && pince->SortirValeur(front, draft, camber, back, entree, sortie, c50, 0) && camber < 0)
         pv_maillage.f_liste_pinces_negatives.ajouter(i);
@@ -189,8 +197,8 @@ void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_
 
   t_bordsCoutures F;
   t_arbre_zones* refendue = f_ParentZoneRefendue ? f_RefParentZoneRefendue : (f_ZoneRefendue ? this : nullptr);
-  CollecterCouturesZonesArbre(F.polys, F.recous, &F.recouADroite, &F.recou2Cotes, &F.traceRecous, *contour(),
-                              refendue, nullptr);
+  zone_panneaux::CollecterCouturesZonesArbre(*this, F.polys, F.recous, &F.recouADroite, &F.recou2Cotes, &F.traceRecous,
+                                             *contour(), refendue, nullptr);
 
   bool tousOk = true;
   for (int32_t i = 0; i < n; ++i) {
@@ -227,7 +235,7 @@ void t_arbre_zones::CalculerPanneauxPlanFibres(t_3dAdevelopper& pv_maillage, int
     if (tousOk) tousOk = AjouterMailleCoutureADevelopper(pv_maillage, pv_iNoeud, *sangle);
     RenseignerDroitFilBande(pv_maillage, noeudAvant);
     RenseignerInfosCoutures(pv_maillage, noeudAvant);
-    AjouterInfosPanneauMaillage(pv_maillage, panneau++, -1, false);
+    zone_panneaux::AjouterInfosPanneauMaillage(*this, pv_maillage, panneau++, -1, false);
     CopierChampsZoneRefendueMaillage(*this, pv_maillage);
   }
   if (!tousOk) ShowMessage("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(*this));
@@ -235,8 +243,9 @@ void t_arbre_zones::CalculerPanneauxPlanFibres(t_3dAdevelopper& pv_maillage, int
 
 void t_arbre_zones::CalculerPanneauxPlanPatchs(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
                                                const t_liste_polygone_2d& p_bords, bool p_force) {
-  const int32_t n = Get_NbPanneaux();
-  const bool blocDecoupe = Get_TypeDelimitationPanneau() < 3 && f_scriptDecoupe && f_scriptDecoupe->Count() > 0;
+  const int32_t n = zone_panneaux::Get_NbPanneaux(*this);
+  const bool blocDecoupe =
+      zone_panneaux::Get_TypeDelimitationPanneau(*this) < 3 && f_scriptDecoupe && f_scriptDecoupe->Count() > 0;
   if (n <= 1 && !blocDecoupe && !p_force) return;
   bool tousOk = true;
   for (int32_t i = 0; i < n; ++i)
@@ -253,23 +262,24 @@ void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t&
   for (int32_t j = 0; j < nbPatchs && j < NbPatchesInternes(); ++j) {
     t_couture* patch = get_PatchInterne(j);
     const bool typePatch = patch && patch->f_type_couture_patch_interne != 0;
-    for (int32_t m = 0; m < get_NbContourPatchInterne(j); ++m) {
+    for (int32_t m = 0; m < zone_panneaux::get_NbContourPatchInterne(*this, j); ++m) {
       const int32_t noeudAvant = pv_inoeud, extAvant = pv_iExt;
       if (tousOk) {
-        std::unique_ptr<t_polygone_3d> extremites = PointsExtremitesCouturesPatchInterne(j, m);
+        std::unique_ptr<t_polygone_3d> extremites = zone_panneaux::PointsExtremitesCouturesPatchInterne(*this, j, m);
         t_polygone_2d coins2d;
         t_polygone_3d coins3d;
-        coins2d.transfererFrom(get_coins_patchInterne(j, m));
-        coins3d.transfererFrom(get_coins_patchInterne3D(j, m));
-        tousOk = MaillerPanneauADevelopper(pv_maillage, pv_iExt, pv_inoeud, get_contour_patchInterne(j, m), coins2d,
-                                           get_contour_patchInterne3D(j, m), coins3d,
-                                           get_indicesPositionCoutureSurPatchInterne(j, m),
-                                           get_indicesPositionCoutureVirtuelleSurPatchInterne(j, m), extremites.get(),
-                                           j, typePatch);
+        coins2d.transfererFrom(zone_panneaux::get_coins_patchInterne(*this, j, m));
+        coins3d.transfererFrom(zone_panneaux::get_coins_patchInterne3D(*this, j, m));
+        tousOk = zone_panneaux::MaillerPanneauADevelopper(
+            *this, pv_maillage, pv_iExt, pv_inoeud, zone_panneaux::get_contour_patchInterne(*this, j, m), coins2d,
+            zone_panneaux::get_contour_patchInterne3D(*this, j, m), coins3d,
+            zone_panneaux::get_indicesPositionCoutureSurPatchInterne(*this, j, m),
+            zone_panneaux::get_indicesPositionCoutureVirtuelleSurPatchInterne(*this, j, m), extremites.get(), j,
+            typePatch);
       }
-      IndicesCoinsPatchInterne(pv_maillage, j, m, noeudAvant, extAvant);
-      InfosCouturesPatchInterne(pv_maillage, j, m, noeudAvant, extAvant);
-      AjouterInfosPanneauMaillage(pv_maillage, j, typePatch ? m : -1, true);
+      zone_panneaux::IndicesCoinsPatchInterne(*this, pv_maillage, j, m, noeudAvant, extAvant);
+      zone_panneaux::InfosCouturesPatchInterne(*this, pv_maillage, j, m, noeudAvant, extAvant);
+      zone_panneaux::AjouterInfosPanneauMaillage(*this, pv_maillage, j, typePatch ? m : -1, true);
       if (typePatch) AjouterRecouvrementsSousPatch(pv_maillage, j, m, sousPatchs, noeudAvant, extAvant);
       ++sousPatchs;
     }
@@ -281,9 +291,9 @@ void t_arbre_zones::AjouterRecouvrementsSousPatch(t_3dAdevelopper& pv_maillage, 
                                                   int32_t p_numeroPanneau, int32_t p_noeudAvant, int32_t p_extAvant) {
   t_bordsCoutures toutes;
   for (int32_t k = 0; k < NbCoutures(); ++k)
-    RemplirCouturesBordsPanneau(k, toutes.polys, toutes.recous, &toutes.recouADroite, &toutes.recou2Cotes,
-                                &toutes.traceRecous, true);
-  const t_polygone_2d& contourPatch = get_contour_patchInterne(p_patch, p_sousPatch);
+    zone_panneaux::RemplirCouturesBordsPanneau(*this, k, toutes.polys, toutes.recous, &toutes.recouADroite,
+                                               &toutes.recou2Cotes, &toutes.traceRecous, true);
+  const t_polygone_2d& contourPatch = zone_panneaux::get_contour_patchInterne(*this, p_patch, p_sousPatch);
   t_bordsCoutures gardees;
   for (int32_t s = 0; s < toutes.polys.Count() && s < toutes.recous.Count(); ++s) {
     if (toutes.recous.GET_valeur(s) < kRecouvrementMinPatch) continue;
@@ -299,8 +309,9 @@ void t_arbre_zones::AjouterRecouvrementsSousPatch(t_3dAdevelopper& pv_maillage, 
     gardees.traceRecous.ajouter(toutes.traceRecous.GET_valeur(s));
   }
   t_liste_recouvrement recouvrements;
-  CalculerRecouvrementsPanneau(p_patch, gardees.polys, gardees.recous, &gardees.recouADroite, &gardees.recou2Cotes,
-                               &gardees.traceRecous, recouvrements, p_sousPatch, false);
-  AjouterRecouvrementsPanneauMaillage(pv_maillage, p_numeroPanneau, recouvrements, p_noeudAvant, p_extAvant, false,
-                                      p_patch, p_sousPatch);
+  zone_panneaux::CalculerRecouvrementsPanneau(*this, p_patch, gardees.polys, gardees.recous, &gardees.recouADroite,
+                                              &gardees.recou2Cotes, &gardees.traceRecous, recouvrements, p_sousPatch,
+                                              false);
+  zone_panneaux::AjouterRecouvrementsPanneauMaillage(*this, pv_maillage, p_numeroPanneau, recouvrements, p_noeudAvant,
+                                                     p_extAvant, false, p_patch, p_sousPatch);
 }

@@ -14,6 +14,7 @@
 #include "foundation/vector_lists.h"
 #include "foundation/zu_triangle3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_zones.h"
@@ -147,7 +148,8 @@ t_elt3d_complexe* t_arbre_zones::elt3d_complexe_diff_moule_panneaux_finaux() {
   f_elt3d_complexe_diff_moule_panneaux_finaux.reset();
   auto e = std::make_unique<t_elt3d_complexe>();
   std::vector<t_3dFilaire*> maillages;
-  if (t_elt3d_complexe* panneaux = Get_elt3d_complexe_panneaux_finaux()) ecartParcourir(*panneaux, maillages);
+  if (t_elt3d_complexe* panneaux = zone_panneaux::Get_elt3d_complexe_panneaux_finaux(*this))
+    ecartParcourir(*panneaux, maillages);
   for (t_3dFilaire* M : maillages) {
     double D = 0;
     std::unique_ptr<t_3dFilaire> R = ecartRemailler(*M, pas, D);

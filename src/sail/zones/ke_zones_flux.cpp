@@ -13,11 +13,12 @@
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/panels/panneau_maillage.h"
 #include "sail/fibres/ke_fibres_listes.h"
+#include "sail/panels/panneau_maillage.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_stream_io.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/ke_contourzones.h"
@@ -332,7 +333,7 @@ void t_arbre_zones::LireZoneFromStream(TStream& p_stream, const t_chaine8& p_ver
     if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "straightening");
     RebuildZoneRefendueRecurse(false, -1, coutureFilleModifiee, true, redresseOk);
     if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "seam limits");
-    AdjustSeamLimitsRecurse(true, -1, 0.0001f, nullptr);
+    zone_coutures::AdjustSeamLimitsRecurse(*this, true, -1, 0.0001f, nullptr);
     if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "symmetric");
     RebuildZoneSymmetricRecurse(false, nullptr);
   }

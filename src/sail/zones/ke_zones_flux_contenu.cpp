@@ -14,11 +14,14 @@
 #include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_slides.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_coutureOrvane.h"
 #include "sail/zones/ke_zones.h"
@@ -96,14 +99,14 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
     for (int32_t i = 0; i < n; ++i)
       ajouter_couture(LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, 0, kLectureCouture,
                                              p_useSeamCornerIdsFromFile));
-    if (f_scriptSlidesActifs) Script_reconstruire_Slides();
+    if (f_scriptSlidesActifs) zone_coutures::Script_reconstruire_Slides(*this);
     return;
   }
 
   // C3 to C9.
-  Set_couture_mailleur(nullptr);
-  Set_couture_mailleur(LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, 0, kLectureMailleur,
-                                              p_useSeamCornerIdsFromFile));
+  zone_panneaux::Set_couture_mailleur(*this, nullptr);
+  zone_panneaux::Set_couture_mailleur(*this, LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, 0,
+                                                                    kLectureMailleur, p_useSeamCornerIdsFromFile));
   f_angle_decalage_generatrice = ReadReelFromStream(p_stream, p_reelType);
   if (VersionPosterieureA("24032003", p_version)) {
     const int32_t methode = ReadIntegerFromStream(p_stream);
@@ -134,7 +137,7 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
   f_scriptDecoupe.reset();
   f_scriptDecoupe = T_ScriptDecoupe::LoadFromStream(p_stream, p_version, p_reelType);
   if (f_scriptDecoupe->Count() > 0) {
-    Script_reconstruire_selon_script(false, &identifiants);
+    zone_coutures::Script_reconstruire_selon_script(*this, false, &identifiants);
   } else {
     const int32_t n = ReadIntegerFromStream(p_stream);
     CheckStreamCount(p_stream, n, kOctetsMinCoutureFlux);
@@ -165,7 +168,7 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
 
   // C14: fibre-layout curves, then the fibre scripts.
   if (VersionPosterieureA("16052004", p_version)) {
-    const bool planPatchs = Type_Plan() == 2;
+    const bool planPatchs = zone_panneaux::Type_Plan(*this) == 2;
     const t_lectureCoutureContenu lectureCourbe{"Shape curve", false, planPatchs ? 0 : 150, !planPatchs};
     const int32_t n = ReadIntegerFromStream(p_stream);
     CheckStreamCount(p_stream, n, kOctetsMinCoutureFlux);
@@ -178,7 +181,7 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
     AjusterShapeCurvesAvecLienCourbes(true, contour(), false);
     f_ListeScriptStringSail->Lire_Stream(p_stream, p_version, p_reelType);
     if (f_ListeScriptStringSail->Count() > 0 && !p_optimisation_NoYarnScriptCalculation)
-      Reconstruire_StringSail(false);
+      zone_fibres::Reconstruire_StringSail(*this, false);
   }
 
   // C15, C16: internal patches and their sub-patch counts.
@@ -213,7 +216,7 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
     FusionnerInfosPanneauxLues(*panneaux, *patchs);
   }
 
-  if (f_scriptSlidesActifs) Script_reconstruire_Slides();
+  if (f_scriptSlidesActifs) zone_coutures::Script_reconstruire_Slides(*this);
 }
 
 void t_arbre_zones::FusionnerInfosPanneauxLues(const t_listeInfoPanneau& p_panneaux,
@@ -275,12 +278,12 @@ void t_arbre_zones::EcrireContenuZoneToStream(TStream& p_stream, const t_chaine8
   // A zone never rebuilt has no mesher seam yet: it gets the default one its rebuild would
   // give, so that what is read back is what the zone holds. Without an outline to lay it
   // on there is nothing the reader could take.
-  if (!f_couture_mailleur && f_contour_zone) creerCoutureMailleurDefaut();
+  if (!f_couture_mailleur && f_contour_zone) zone_panneaux::creerCoutureMailleurDefaut(*this);
   if (!f_couture_mailleur) throw EWriteError("Zone " + f_identificateurZone + " without a mesher seam");
   f_couture_mailleur->ecrire_sur_stream(p_stream, p_version, p_reelType, p_refs, p_refIds);
   WriteReelToStream(p_stream, p_reelType, f_angle_decalage_generatrice);
   WriteIntegerToStream(p_stream, int32_t(f_methodeMailleur));
-  WriteIntegerToStream(p_stream, TypeDelimitationPanneau());
+  WriteIntegerToStream(p_stream, zone_panneaux::TypeDelimitationPanneau(*this));
   if (VersionPosterieureA("06052012", p_version))
     WriteVect2ToStream(p_stream, p_reelType, f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose);
   if (VersionPosterieureA("29122016", p_version))

@@ -6,6 +6,7 @@
 #include "foundation/scalar_lists.h"
 #include "foundation/text_case.h"
 #include "platform/text_basics.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/infos_panneau.h"
@@ -50,11 +51,11 @@ void t_arbre_zones::MAJIdentificateurs() {
 void t_arbre_zones::Raffraichir_identification_globale_Coutures(int32_t& pv_indicePanneau, int32_t& pv_indiceZone) {
   f_nbPanneauxProduits = 0;
   f_indiceZoneDansVoile = -1;
-  const int32_t np = NbPanneaux();
+  const int32_t np = zone_panneaux::NbPanneaux(*this);
   const int32_t nc = NbCoutures();
   const int32_t ns = f_scriptDecoupe->Count();
   const int32_t ni = NbPatchesInternesInduits();
-  const int32_t t = Type_Plan();
+  const int32_t t = zone_panneaux::Type_Plan(*this);
   const bool fibreAvecPanneaux = t == 3 && np > 0;
 
   bool numeroZone = false, numeroPanneaux = false;
@@ -90,7 +91,7 @@ void t_arbre_zones::Raffraichir_identification_globale_PatchesInternes(int32_t& 
 }
 
 std::string t_arbre_zones::identificateurZoneGlobal() const {
-  const std::string lettre = LettrePlanZone(Type_Plan());
+  const std::string lettre = LettrePlanZone(zone_panneaux::Type_Plan(*this));
   if (f_indiceZoneDansVoile < 0 || lettre.empty()) return "-";
   return lettre + std::to_string(f_indiceZoneDansVoile);
 }

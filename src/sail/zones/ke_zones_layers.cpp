@@ -5,6 +5,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/ke_fibres_listes.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
@@ -69,7 +70,7 @@ t_arbre_zones::t_nouveauLayer t_arbre_zones::CreateNewLayer(bool p_AddToLayerLis
     mailleur = f_couture_mailleur->get_copie();
     mailleur->f_parent = layer.get();
   }
-  layer->Set_couture_mailleur(std::move(mailleur));
+  zone_panneaux::Set_couture_mailleur(*layer, std::move(mailleur));
   layer->f_angle_decalage_generatrice = f_angle_decalage_generatrice;
   layer->SetMethodeMailleur(f_methodeMailleur);
   layer->Setfacteur_precision_maillage(f_facteur_precision_maillage);

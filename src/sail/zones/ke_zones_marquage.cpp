@@ -19,8 +19,10 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_marquage.h"
 #include "sail/seams/liste_coutures.h"
@@ -161,7 +163,7 @@ void t_arbre_zones::Ajouter_points_marquage_zone(t_liste_3dAdevelopper& pv_liste
     if (src != 2 && src != 8 && !seulementReferences && f_coutures)
       f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
     if (src == 2 && dest == 2) {
-      const int32_t delimitation = Get_TypeDelimitationPanneau();
+      const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(*this);
       if (o.marquageAssemblagePatchDoigtsOuBlock && (delimitation == 1 || delimitation == 2) &&
           DernierBlocTraceAlignement(f_scriptDecoupe.get()) && f_coutures)
         f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
@@ -174,15 +176,17 @@ void t_arbre_zones::Ajouter_points_marquage_zone(t_liste_3dAdevelopper& pv_liste
   } else {
     if (s_observateurMarquageStringSail) s_observateurMarquageStringSail(this, "fibres", o);
     if (!seulementReferences)
-      PoserCoutures_StringSail(/*p_modeRepresentation=*/false, &pv_liste_maillage, o.calculs2d, src, dest,
-                               o.DoubleMarksForReefEyelets, o.MarkToCross, o.UseDifferentMarks, o.CrossSize, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, /*p_UseAlsoConstructionLineScripts=*/false,
-                               o.PlotOnlyFiberPassesStartAndEnd, o.flipped, o.plotPatchesThreadScript);
-    PoserTapes_StringSail(/*p_modeRepresentation=*/false, &pv_liste_maillage, o.calculs2d, src,
-                          o.DoubleMarksForReefEyelets, o.MarkToCross, o.UseDifferentMarks, o.CrossSize,
-                          /*p_listePoly3dExport=*/nullptr, /*p_listePoly3dNormalesExport=*/nullptr,
-                          /*p_listeLayerIdent=*/nullptr, /*p_listeRefScript=*/nullptr, /*p_listeIdSection=*/nullptr,
-                          /*p_listeIdPass=*/nullptr, seulementReferences, /*p_pourMiseAPlat2D=*/false);
+      zone_fibres::PoserCoutures_StringSail(*this, /*p_modeRepresentation=*/false, &pv_liste_maillage, o.calculs2d, src,
+                                            dest, o.DoubleMarksForReefEyelets, o.MarkToCross, o.UseDifferentMarks,
+                                            o.CrossSize, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            /*p_UseAlsoConstructionLineScripts=*/false,
+                                            o.PlotOnlyFiberPassesStartAndEnd, o.flipped, o.plotPatchesThreadScript);
+    zone_fibres::PoserTapes_StringSail(*this, /*p_modeRepresentation=*/false, &pv_liste_maillage, o.calculs2d, src,
+                                       o.DoubleMarksForReefEyelets, o.MarkToCross, o.UseDifferentMarks, o.CrossSize,
+                                       /*p_listePoly3dExport=*/nullptr, /*p_listePoly3dNormalesExport=*/nullptr,
+                                       /*p_listeLayerIdent=*/nullptr, /*p_listeRefScript=*/nullptr,
+                                       /*p_listeIdSection=*/nullptr,
+                                       /*p_listeIdPass=*/nullptr, seulementReferences, /*p_pourMiseAPlat2D=*/false);
   }
 
   if (f_couture_fille && f_branche_a && f_branche_b) {
@@ -232,7 +236,7 @@ void t_arbre_zones::Ajouter_points_marquage_PtsReference_zone(t_liste_3dAdevelop
       TStringList noms;
       c->Remplir_liste_point_marquage_reference(points, noms, compteur);
       for (int32_t k = 0; k < points.Count() && k < noms.Count(); ++k)
-        AjouterNoeudMarquageSurface(pv_liste_maillage, 0, noms[k], points.get_element(k));
+        zone_fibres::AjouterNoeudMarquageSurface(*this, pv_liste_maillage, 0, noms[k], points.get_element(k));
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Panels of the cutting plan, and of the patch plan where the zone is really cut.
 bool EstZoneDecoupee(const t_arbre_zones& p_zone) {
-  const int32_t t = p_zone.Type_Plan();
+  const int32_t t = zone_panneaux::Type_Plan(p_zone);
   return t == 0 || (t == 2 && (p_zone.f_contoursInternes->Count() > 1 || p_zone.scriptDecoupe()->Count() > 0));
 }
 
@@ -45,13 +46,13 @@ struct RemplacementGroupe {
 
 void t_arbre_zones::RemplirListeMaterialGroups(TStringList* p_stringList) const {
   if (!p_stringList) return;
-  const int32_t t = Type_Plan();
+  const int32_t t = zone_panneaux::Type_Plan(*this);
   if (EstZoneDecoupee(*this)) {
     if (t != 0 || !f_couture_fille)
       AjouterGroupesInfos(*p_stringList, *f_liste_infosPanneaux, f_liste_infosPanneaux->Count());
     AjouterGroupesInfos(*p_stringList, *f_liste_infosPatchesInternes, f_liste_infosPatchesInternes->Count());
   } else if (t == 3) {
-    AjouterGroupesInfos(*p_stringList, *f_liste_infosPanneaux, NbPanneaux());
+    AjouterGroupesInfos(*p_stringList, *f_liste_infosPanneaux, zone_panneaux::NbPanneaux(*this));
   }
   for (int32_t i = 0; i < f_layers->Count(); ++i) f_layers->get_element(i)->RemplirListeMaterialGroups(p_stringList);
   for (const t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()})
@@ -71,7 +72,7 @@ void t_arbre_zones::RemplacerMaterialGroups(const std::string& p_old, const std:
       remplacer(bloc->f_groupeTissuScript);
       remplacer(bloc->f_groupeTissuScriptSecondaire);
     }
-    if (Type_Plan() == 3) remplacer(*f_liste_infosPanneaux, NbPanneaux());
+    if (zone_panneaux::Type_Plan(*this) == 3) remplacer(*f_liste_infosPanneaux, zone_panneaux::NbPanneaux(*this));
   }
   for (int32_t i = 0; i < f_layers->Count(); ++i)
     f_layers->get_element(i)->RemplacerMaterialGroups(p_old, p_new, p_all, p_Panels, p_InternalPatches);

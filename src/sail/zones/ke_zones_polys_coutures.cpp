@@ -10,6 +10,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/infos_panneau.h"
@@ -91,7 +92,7 @@ void t_arbre_zones::RemplirListePolysCoutures(
 
   bool couturesRetenues = true;
   if (p_filtreTypeDelimitationPanneauPourCouturesNormales) {
-    const int32_t typeDelim = TypeDelimitationPanneau();
+    const int32_t typeDelim = zone_panneaux::TypeDelimitationPanneau(*this);
     couturesRetenues = false;
     for (int32_t t : *p_filtreTypeDelimitationPanneauPourCouturesNormales) couturesRetenues |= t == typeDelim;
   }
@@ -128,7 +129,7 @@ void t_arbre_zones::RemplirListePolysCoutures(
     }
 
     if (p_stringListinfoPanneau) {
-      const bool delimitation1 = TypeDelimitationPanneau() == 1;
+      const bool delimitation1 = zone_panneaux::TypeDelimitationPanneau(*this) == 1;
       const int32_t iAvant = delimitation1 ? (i + 1) / 2 : i;
       const int32_t iApres = delimitation1 ? (i + 1) / 2 : i + 1;
       const t_infoPanneau* avant = f_liste_infosPanneaux && iAvant < f_liste_infosPanneaux->Count()
@@ -137,7 +138,7 @@ void t_arbre_zones::RemplirListePolysCoutures(
       const t_infoPanneau* apres = f_liste_infosPanneaux && iApres < f_liste_infosPanneaux->Count()
                                        ? f_liste_infosPanneaux->get_InfoPanneau(iApres)
                                        : nullptr;
-      const t_polygone_3d& reference = get_contour_interne3D(delimitation1 ? (i + 1) / 2 : i);
+      const t_polygone_3d& reference = zone_panneaux::get_contour_interne3D(*this, delimitation1 ? (i + 1) / 2 : i);
       const t_polygone_3d& P3 = couture.polygone3d();
       bool inverse = false;
       if (P3.Count() > 0 && reference.Count() > 0) {

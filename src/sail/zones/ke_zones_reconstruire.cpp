@@ -12,10 +12,13 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_coutureOrvane.h"
 #include "sail/zones/ke_zones.h"
@@ -43,31 +46,35 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
   const bool modifiee = p_IsZoneModified;
   ReinitialiserContourLayer();
 
-  if (!f_couture_mailleur) creerCoutureMailleurDefaut();
+  if (!f_couture_mailleur) zone_panneaux::creerCoutureMailleurDefaut(*this);
   if (f_ListeScriptStringSail->Count() > 0 && !f_ListeScriptStringSail->CustomMode())
     while (NbCoutures() > 0) retirer_couture(NbCoutures() - 1, /*p_DestroyCouture=*/true);
   if (p_typeInvalidation != INVALIDE_PATCHES_INTERNES) {
     if (f_couture_mailleur) {
       if (!modifiee) f_couture_mailleur->reconstruireCoutureSelonContraintes(f_contour_zone.get());
-      else if (Get_Type_Plan() >= 0 && Get_Type_Plan() <= 3) f_couture_mailleur->reconstruireCouture(f_contour_zone.get());
+      else if (zone_panneaux::Get_Type_Plan(*this) >= 0 && zone_panneaux::Get_Type_Plan(*this) <= 3)
+        f_couture_mailleur->reconstruireCouture(f_contour_zone.get());
     } else {
       ShowMessage("Be careful, can not create mesh seam (Err code: MSE_Z " + f_identificateurZone + ")");
     }
     if (p_rebuildChildElemsInZoneRefendueRecurse || (!f_ZoneRefendue && !f_ParentZoneRefendue)) {
       if (f_scriptDecoupe->Count() == 0) ReconstruireListeSelonModif(*f_coutures, modifiee, contour());
-      else Script_reconstruire_selon_script(/*p_recupManual_GroupTissu=*/true, nullptr);
+      else
+        zone_coutures::Script_reconstruire_selon_script(*this, /*p_recupManual_GroupTissu=*/true, nullptr);
     }
   }
   ReconstruireListeSelonModif(*f_patchesInternes, modifiee, contour());
   if (f_couturesOrvane) f_couturesOrvane->reconstruire(contour());
   if (NbCouturesOrvane() > 0) OLD_reconstruire_Orvane();
   ReconstruireListeSelonModif(*f_courbesStringSail, modifiee, contour());
-  if (p_moveUpperSlides) AjusterPositionSlidesSuperieurs(p_slideModifieForUpperSlidesMove, contour());
+  if (p_moveUpperSlides)
+    zone_panneaux::AjusterPositionSlidesSuperieurs(*this, p_slideModifieForUpperSlidesMove, contour());
   AjusterShapeCurvesControlPointsWithVariables(!modifiee, contour());
   AjusterShapeCurvesAvecLienCourbes(!modifiee, contour(), /*p_SeulementCoutureFille=*/false);
   if (f_ListeScriptStringSail->Count() == 0) f_liste_tape->vider();
-  else Reconstruire_StringSail(false);
-  if (f_scriptSlidesActifs) Script_reconstruire_Slides();
+  else
+    zone_fibres::Reconstruire_StringSail(*this, false);
+  if (f_scriptSlidesActifs) zone_coutures::Script_reconstruire_Slides(*this);
 
   if (f_couture_fille && p_typeInvalidation != INVALIDE_PATCHES_INTERNES) {
     if (modifiee) {

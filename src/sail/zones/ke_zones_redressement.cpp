@@ -8,6 +8,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -89,7 +90,7 @@ void t_arbre_zones::RebuildZoneRefendue(bool p_forced, int32_t p_useSide, bool& 
   if (!IsCoutureFilleFlatZoneSeparation(true, true)) return;
   // A geodesic zone seam is replaced by cutting the zone again: read it back afterwards.
   t_couture* fille = couture_fille();
-  ConvertSeamTypeToSPolaire(fille);
+  zone_panneaux::ConvertSeamTypeToSPolaire(*this, fille);
   fille = couture_fille();
   if (!fille) return;
   bool modifiee = false;

@@ -19,6 +19,7 @@
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/image_base.h"
 #include "sail/panels/panneau_developpe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_slides.h"
@@ -327,7 +328,7 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::CalculerPanneauZoneRefendue(bool p_A
   t_liste_polygone_3d bords, normales;
   t_liste_reels types, premiers;
   if (p_nouvelleMethodePourOurletsZoneRefendue) {
-    ContourZoneRefendue3d(bords);
+    zone_panneaux::ContourZoneRefendue3d(*this, bords);
     const t_polygone_3d* coins = f_contour_zone ? f_contour_zone->coinsAvecRecou() : nullptr;
     int32_t premier = 0;
     for (int32_t e = 0; e < bords.Count(); ++e) {
@@ -367,7 +368,7 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::CalculerPanneauZoneRefendue(bool p_A
   o.p_ForceInterSectionElemInterneContour = true;
   o.p_avecLissagePince = false;
   o.p_pourCalculerPanneauZoneRefendue = true;
-  return copie->PanneauDeveloppe(o, nullptr, nullptr);
+  return zone_panneaux::PanneauDeveloppe(*copie, o, nullptr, nullptr);
 }
 
 void t_arbre_zones::ConstruireContourZoneRefendue() {

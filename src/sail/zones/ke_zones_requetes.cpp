@@ -10,16 +10,18 @@
 
 #include "foundation/ke_math.h"
 #include "foundation/scalar_lists.h"
-#include "platform/string_list.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
+#include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/fibre_mix.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/flat/image_base.h"
 #include "sail/panels/panneau_developpe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/shape/ke_skeleton.h"
@@ -91,13 +93,13 @@ void t_arbre_zones::RemplirListCouturesAvecPince(std::vector<t_couture*>& p_list
   if (f_ZoneRefendue) return;
   for (int32_t i = 0; i < NbCoutures(); ++i) {
     p_listeCoutures.push_back(get_couture(i));
-    p_listeSpinePinces.push_back(get_SplinePince(i));
-    if (p_listeSpinePincesAv) p_listeSpinePincesAv->push_back(get_SplinePinceAvant(i));
-    if (p_listeSpinePincesAp) p_listeSpinePincesAp->push_back(get_SplinePinceApres(i));
+    p_listeSpinePinces.push_back(zone_panneaux::get_SplinePince(*this, i));
+    if (p_listeSpinePincesAv) p_listeSpinePincesAv->push_back(zone_panneaux::get_SplinePinceAvant(*this, i));
+    if (p_listeSpinePincesAp) p_listeSpinePincesAp->push_back(zone_panneaux::get_SplinePinceApres(*this, i));
   }
   if (f_couture_fille && f_branche_a && f_branche_b) {
     p_listeCoutures.push_back(f_couture_fille.get());
-    p_listeSpinePinces.push_back(Get_SplinePinceCoutureFille());
+    p_listeSpinePinces.push_back(zone_panneaux::Get_SplinePinceCoutureFille(*this));
     if (p_listeSpinePincesAv) p_listeSpinePincesAv->push_back(nullptr);
     if (p_listeSpinePincesAp) p_listeSpinePincesAp->push_back(nullptr);
     f_branche_a->RemplirListCouturesAvecPince(p_listeCoutures, p_listeSpinePinces, p_listeSpinePincesAv,
@@ -145,7 +147,7 @@ void t_arbre_zones::FillListePanneauxRecurse(std::vector<std::unique_ptr<t_Image
     if (f_branche_b) f_branche_b->FillListePanneauxRecurse(p_listePanneaux);
     return;
   }
-  for (int32_t i = 0; i < NbPanneaux(); ++i) {
+  for (int32_t i = 0; i < zone_panneaux::NbPanneaux(*this); ++i) {
     t_optionsPanneauDeveloppe options;
     options.p_indicePanneau = i;
     options.p_suiviExtremitesCoutures = true;
@@ -155,7 +157,8 @@ void t_arbre_zones::FillListePanneauxRecurse(std::vector<std::unique_ptr<t_Image
     options.p_seuilAngleRechercheExtCoutures = 0.0349f;
     options.p_ForceInterSectionElemInterneContour = false;
     options.p_avecLissagePince = true;
-    if (auto panneau = PanneauDeveloppe(options, nullptr, nullptr)) p_listePanneaux.push_back(std::move(panneau));
+    if (auto panneau = zone_panneaux::PanneauDeveloppe(*this, options, nullptr, nullptr))
+      p_listePanneaux.push_back(std::move(panneau));
   }
 }
 
@@ -203,8 +206,8 @@ void t_arbre_zones::GetTotalFibreInfo(float& p_totalPassLength, float& p_totalFi
   p_totalPassLength = p_totalFibreLength = p_totalFibreWeightGr = 0;
   p_totalFibreAndResinWeightGr = -1;
   // Read through the properties, which lay the paths again after an invalidation.
-  const std::vector<t_polygone_3d*>* chemins = &RecurseRealStringVizadPaths();
-  const std::vector<t_ScriptStringSail*>* references = &RecurseRealStringVizadRefScript();
+  const std::vector<t_polygone_3d*>* chemins = &zone_fibres::RecurseRealStringVizadPaths(*this);
+  const std::vector<t_ScriptStringSail*>* references = &zone_fibres::RecurseRealStringVizadRefScript(*this);
   requetesParcourir(*this, [&](const t_arbre_zones& z) {
     const t_liste_ScriptStringSail* scripts = z.ListeScriptStringSail();
     if (!scripts) return;

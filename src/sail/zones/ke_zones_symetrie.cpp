@@ -9,6 +9,8 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/fibres/zone_fibres.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/infos_panneau.h"
@@ -35,7 +37,7 @@ t_vect3 ImageMiroir(const t_vect3& p_X, const t_vect3& p_O, const t_vect3& p_n) 
 void t_arbre_zones::SetIsZoneSymmetric(bool p_valeur) {
   if (p_valeur == f_IsZoneSymmetric) return;
   if (p_valeur) {
-    if (isParentSymmetricRecurse()) return;
+    if (zone_panneaux::isParentSymmetricRecurse(*this)) return;
     SetChildsNotSymmetricRecurse();
   }
   f_IsZoneSymmetric = p_valeur;
@@ -119,7 +121,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
       copie->SetDispoContraintesSansMAJPosition(DispoContraintesParDefaut());
       copie->set_p1_p2(res.point[0], res.point[1], res.indice[0], res.indice[1]);
       t_couture* vue = copie.get();
-      Set_couture_mailleur(std::move(copie));
+      zone_panneaux::Set_couture_mailleur(*this, std::move(copie));
       vue->reconstruireCouture(contour());
     }
   }
@@ -134,7 +136,8 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
     if (!c) return nullptr;
     const t_vect2 P1 = c->Projeter_Point3d_Sur_PlanRef(miroir(S.PDebut()));
     const t_vect2 P2 = c->Projeter_Point3d_Sur_PlanRef(miroir(S.PFin()));
-    return CreerCouture(S.f_recouvrement, polyline, P1, {P2[0] - P1[0], P2[1] - P1[1]}, &S, false, true, 0, false);
+    return zone_fibres::CreerCouture(*this, S.f_recouvrement, polyline, P1, {P2[0] - P1[0], P2[1] - P1[1]}, &S, false,
+                                     true, 0, false);
   };
 
   if (B.couture_fille() && B.branche_a() && B.branche_b()) {
@@ -177,7 +180,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
     vue->reconstruireCouture(contour());
     vue->inverser();
     vue->reconstruireCouture(contour());
-    CalculerContourPatchInterne(indice);
+    zone_panneaux::CalculerContourPatchInterne(*this, indice);
   }
   if (liste_infosPatchesInternes() && B.liste_infosPatchesInternes()) {
     const int32_t n = std::min(liste_infosPatchesInternes()->Count(), B.liste_infosPatchesInternes()->Count());

@@ -23,39 +23,40 @@
 #include <string>
 #include <vector>
 
-#include "report/report_test_app.h"
+#include <QSpinBox>
 #include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "foundation/UnitConversionUnite.h"
 #include "foundation/number_format.h"
+#include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_3d.h"
+#include "geometry/unit_spline.h"
 #include "platform/dialogs.h"
 #include "platform/streams.h"
-#include "report/window/UnitFormFabricSheet.h"
 #include "report/report_settings.h"
+#include "report/report_test_app.h"
 #include "report/sail_view.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "report/zone_tree_drawing.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/seams/couture.h"
-#include "sail/seams/liste_coutures.h"
-#include "geometry/unit_spline.h"
-#include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
-#include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/fibres/fibre_mix.h"
 #include "sail/fibres/outils_dpi.h"
 #include "sail/fibres/rw_StringSail.h"
-#include "sail/fibres/fibre_mix.h"
-#include "sail/zones/arbre_zones_fixture.h"
+#include "sail/panels/zone_panneaux.h"
+#include "sail/seams/couture.h"
+#include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
-#include "sail/element/ke_fourreau.h"
-#include "sail/zones/description_panneau.h"
-#include "foundation/UnitConversionUnite.h"
-#include "config/UnitTypeTrimora2004.h"
-#include <QSpinBox>
 #include "sail/seams/zone_plate_fixture.h"
+#include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/zones/arbre_zones_fixture.h"
+#include "sail/zones/description_panneau.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
-#include "geometry/ke_courbe.h"
 #include "support/arbre_chemins_fibres_fixture.h"
 #include "support/couture_comptage.h"
 #include "support/project_fixture.h"
@@ -162,7 +163,7 @@ TEST_F(PagesDessin, PanelLayoutWritesEveryPanelNameByTheNumbering) {
   Feuilles(*voile->PlanDeCoupe()->arbre_zones(), feuilles);
   std::vector<std::string> noms, numeros;
   for (t_arbre_zones* z : feuilles)
-    for (int32_t i = 0; i < z->NbPanneaux(); ++i) {
+    for (int32_t i = 0; i < zone_panneaux::NbPanneaux(*z); ++i) {
       noms.push_back(z->GetNomPanneau(i, -1, false, false));
       numeros.push_back(std::to_string(z->GetNumeroPanneauDansVoile(i)));
     }
@@ -600,8 +601,8 @@ TEST_F(PagesDessin, BroadseamsAreWrittenForTheSeamsWithTheirSplineOnly) {
   // " <depth>mm @<position>cm ": a straight seam has no depth.
   for (const std::string& t : toutes) EXPECT_TRUE(std::regex_match(t, std::regex(" -?0mm @[0-9]+cm "))) << t;
   // The middle seam's spline lost: its broadseam is not written, the others are.
-  ASSERT_NE(zone.get_SplinePince(1), nullptr);
-  zone.get_SplinePince(1)->vider();
+  ASSERT_NE(zone_panneaux::get_SplinePince(zone, 1), nullptr);
+  zone_panneaux::get_SplinePince(zone, 1)->vider();
   EXPECT_EQ(pinces().size(), 2u);
   toile.Fin();
 }

@@ -17,6 +17,7 @@
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/mizaplat.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/zones/ke_contourzones.h"
@@ -117,13 +118,13 @@ TEST(PanneauxDeveloppes, PatchAndFibrePanelsAreShiftedAsideAndFlaggedAsPatches) 
   for (t_plan_de_coupe* plan : {s.voile->PlanDePatches(), s.voile->PlanFibres()}) {
     const t_liste_ImageBase* l = plan->liste_panneaux_developpes();
     ASSERT_NE(l, nullptr);
-    ASSERT_GT(l->Count(), 0) << plan->Type_Plan() << " " << plan->arbre_zones()->NbPanneaux();
+    ASSERT_GT(l->Count(), 0) << plan->Type_Plan() << " " << zone_panneaux::NbPanneaux(*plan->arbre_zones());
     // The same meshes, as marked by that read, flattened here without the shift.
     t_arbre_zones& Z = *plan->arbre_zones();
     t_liste_3dAdevelopper L;
-    std::unique_ptr<t_liste_3dAdevelopper> coutures = Z.Get_liste_3dAdevelopperCoutures();
+    std::unique_ptr<t_liste_3dAdevelopper> coutures = zone_panneaux::Get_liste_3dAdevelopperCoutures(Z);
     L.AjouterElementsListe(*coutures);
-    L.AjouterElementsListe(*Z.Get_liste_3dAdevelopperPatchesInternes());
+    L.AjouterElementsListe(*zone_panneaux::Get_liste_3dAdevelopperPatchesInternes(Z));
     std::unique_ptr<t_liste_mizaplat> aplats = t_liste_mizaplat::create(L);
     aplats->developpe(false, 0.0349f, false);
     std::vector<const t_ImageBase*> bruts;

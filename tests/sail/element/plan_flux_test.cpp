@@ -15,17 +15,18 @@
 #include "geometry/ke_polygones_3d.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/filaire3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/infos_panneaux_old.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 #include "support/scripted_dialogs.h"
 
 namespace plan_flux_test {
@@ -210,8 +211,8 @@ TEST(PlanFlux, InfosAnciennesApresLesPanneaux) {
 TEST(PlanFlux, ZoneSansCoutureMailleur) {
   ZonePlate p;
   t_arbre_zones* layer = p.zone->CreateNewLayer(true).layer;
-  p.zone->Set_couture_mailleur(nullptr);
-  layer->Set_couture_mailleur(nullptr);
+  zone_panneaux::Set_couture_mailleur(*p.zone, nullptr);
+  zone_panneaux::Set_couture_mailleur(*layer, nullptr);
   TMemoryStream m;
   p.zone->EcrireZoneToStream(m, kStamp, rtSingle, false, nullptr, nullptr);
   ASSERT_NE(p.zone->couture_mailleur(), nullptr);

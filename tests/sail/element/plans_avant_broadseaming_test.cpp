@@ -17,6 +17,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/plans_a_plat.h"
 #include "sail/element/plans_a_plat_detail.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
@@ -97,7 +98,7 @@ TEST(PlansAvantBroadseaming, FlatSailGivesStraightEdgesOfTheirTrueLengths) {
     Construire(sail.voile.get(), r, o);
     ASSERT_TRUE(r.droit && r.miter && r.gauche && r.plan);
     EXPECT_EQ(r.plan->Type_Plan(), 1);
-    EXPECT_EQ(r.plan->arbre_zones()->NbPanneaux(), 4);
+    EXPECT_EQ(zone_panneaux::NbPanneaux(*r.plan->arbre_zones()), 4);
     EXPECT_EQ(r.plan->arbre_zones()->f_idMaillageUtilisePourCalculPince, 1);
     // Tolerance 1 mm on the lengths.
     EXPECT_NEAR(Longueur(*r.droit), c.droit, 1e-3);

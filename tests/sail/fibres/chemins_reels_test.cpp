@@ -15,6 +15,7 @@
 #include "platform/string_list.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
 #include "support/arbre_chemins_fibres_fixture.h"
 
@@ -32,7 +33,8 @@ struct Collecte {
   t_liste_indice sections, passes;
 
   void De(t_arbre_zones& z, bool p_representation = false, bool p_miseAPlat = false) {
-    z.Recuperer_poly3d_strings(&polys, &normales, &ids, &scripts, &sections, &passes, p_representation, p_miseAPlat);
+    zone_fibres::Recuperer_poly3d_strings(z, &polys, &normales, &ids, &scripts, &sections, &passes, p_representation,
+                                          p_miseAPlat);
   }
 };
 
@@ -55,10 +57,10 @@ std::vector<t_polygone_3d*> CachesZones(const std::vector<t_arbre_zones*>& p_zon
 TEST(CheminsReels, ATreeWithoutScriptsGivesEmptyListsAndMarksEveryCacheUpToDate) {
   ArbreCheminsFibres a;
   for (t_arbre_zones* z : a.Zones()) z->ListeScriptStringSail()->vider();
-  EXPECT_TRUE(a.racine->RecurseRealStringVizadPaths().empty());
-  EXPECT_TRUE(a.racine->RecurseRealStringVizadPathsNormales().empty());
-  EXPECT_EQ(a.racine->RecurseRealStringVizadId().Count(), 0);
-  EXPECT_TRUE(a.racine->RecurseRealStringVizadRefScript().empty());
+  EXPECT_TRUE(zone_fibres::RecurseRealStringVizadPaths(*a.racine).empty());
+  EXPECT_TRUE(zone_fibres::RecurseRealStringVizadPathsNormales(*a.racine).empty());
+  EXPECT_EQ(zone_fibres::RecurseRealStringVizadId(*a.racine).Count(), 0);
+  EXPECT_TRUE(zone_fibres::RecurseRealStringVizadRefScript(*a.racine).empty());
   EXPECT_TRUE(a.racine->f_RecurseRealStringVizadPathsValid);
   for (t_arbre_zones* z : a.Zones()) {
     EXPECT_TRUE(z->f_RealStringVizadPathsValid) << z->f_identificateurZone;
@@ -84,7 +86,7 @@ TEST(CheminsReels, PathsComeZoneThenBranchesThenLayersWithAlignedLists) {
     const int32_t k = int32_t(i % 3);
     EXPECT_EQ(c.scripts[i], ArbreCheminsFibres::Script(&z)) << i;
     EXPECT_EQ(c.normales[i], z.f_RealStringVizadPathsNormales->get_element(k)) << i;
-    EXPECT_EQ(c.ids.Strings(int32_t(i)), z.GetIdentScriptForLayers(0, false)) << i;
+    EXPECT_EQ(c.ids.Strings(int32_t(i)), zone_fibres::GetIdentScriptForLayers(z, 0, false)) << i;
     // Fibre passes carry section and pass 0.
     EXPECT_EQ(c.sections.get_valeur(int32_t(i)), 0) << i;
     EXPECT_EQ(c.passes.get_valeur(int32_t(i)), 0) << i;
@@ -95,9 +97,9 @@ TEST(CheminsReels, PathsComeZoneThenBranchesThenLayersWithAlignedLists) {
 
 TEST(CheminsReels, TheTreeWideListsReferToTheZonesPolylinesAndCopyTheIdentifiers) {
   ArbreCheminsFibres a;
-  const std::vector<t_polygone_3d*>& chemins = a.racine->RecurseRealStringVizadPaths();
+  const std::vector<t_polygone_3d*>& chemins = zone_fibres::RecurseRealStringVizadPaths(*a.racine);
   EXPECT_EQ(chemins, CachesZones(a.Zones()));
-  EXPECT_EQ(a.racine->RecurseRealStringVizadRefScript().size(), 12u);
+  EXPECT_EQ(zone_fibres::RecurseRealStringVizadRefScript(*a.racine).size(), 12u);
   const std::string avant = a.A->f_RealStringVizadId->Strings(0);
   TStringList& ids = *a.racine->f_RecurseRealStringVizadId;
   ids.SetStrings(3, "changed");
@@ -121,23 +123,23 @@ TEST(CheminsReels, RealModeLaysTheRealCountAndRepresentationModeTheDisplayedOne)
 TEST(CheminsReels, ASecondReadLaysNothing) {
   ArbreCheminsFibres a;
   EspionPoseChemins espion;
-  const std::vector<t_polygone_3d*> premier = a.racine->RecurseRealStringVizadPaths();
+  const std::vector<t_polygone_3d*> premier = zone_fibres::RecurseRealStringVizadPaths(*a.racine);
   EXPECT_EQ(espion.NbPoses(), 4);
-  EXPECT_EQ(a.racine->RecurseRealStringVizadPaths(), premier);
-  a.racine->RecurseRealStringVizadRefScript();
+  EXPECT_EQ(zone_fibres::RecurseRealStringVizadPaths(*a.racine), premier);
+  zone_fibres::RecurseRealStringVizadRefScript(*a.racine);
   EXPECT_EQ(espion.NbPoses(), 4);
 }
 
 TEST(CheminsReels, InvalidatingOneZoneRebuildsOnlyItsOwnCache) {
   ArbreCheminsFibres a;
   EspionPoseChemins espion(/*p_reelle=*/false);
-  a.racine->RecurseRealStringVizadPaths();
+  zone_fibres::RecurseRealStringVizadPaths(*a.racine);
   const int32_t vivants = PolyCompte::vivants;
   EXPECT_EQ(vivants, 4 * 2 * 2);
   espion.appels.clear();
   a.A->invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
   EXPECT_FALSE(a.racine->f_RecurseRealStringVizadPathsValid);
-  const std::vector<t_polygone_3d*>& chemins = a.racine->RecurseRealStringVizadPaths();
+  const std::vector<t_polygone_3d*>& chemins = zone_fibres::RecurseRealStringVizadPaths(*a.racine);
   ASSERT_EQ(espion.NbPoses(), 1);
   EXPECT_EQ(espion.appels[0].zone, a.A);
   // The old polylines of A are freed once; the list holds the new ones only.
@@ -148,19 +150,19 @@ TEST(CheminsReels, InvalidatingOneZoneRebuildsOnlyItsOwnCache) {
 TEST(CheminsReels, AnUpToDateZoneIsNotLaidAgainWhenOnlyTheTreeWideFlagIsCleared) {
   ArbreCheminsFibres a;
   EspionPoseChemins espion;
-  const std::vector<t_polygone_3d*> premier = a.racine->RecurseRealStringVizadPaths();
+  const std::vector<t_polygone_3d*> premier = zone_fibres::RecurseRealStringVizadPaths(*a.racine);
   a.racine->InvaliderRecurseRealStringVizadPaths();
   EXPECT_FALSE(a.racine->f_RecurseRealStringVizadPathsValid);
-  EXPECT_EQ(a.racine->RecurseRealStringVizadPaths(), premier);
+  EXPECT_EQ(zone_fibres::RecurseRealStringVizadPaths(*a.racine), premier);
   EXPECT_EQ(espion.NbPoses(), 4);
 }
 
 TEST(CheminsReels, OutputsGivenAsNoneAreSkipped) {
   ArbreCheminsFibres a;
-  a.racine->Recuperer_poly3d_strings(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, false);
+  zone_fibres::Recuperer_poly3d_strings(*a.racine, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, false);
   for (t_arbre_zones* z : a.Zones()) EXPECT_TRUE(z->f_RealStringVizadPathsValid);
   std::vector<t_ScriptStringSail*> scripts;
-  a.racine->Recuperer_poly3d_strings(nullptr, nullptr, nullptr, &scripts, nullptr, nullptr, false, false);
+  zone_fibres::Recuperer_poly3d_strings(*a.racine, nullptr, nullptr, nullptr, &scripts, nullptr, nullptr, false, false);
   EXPECT_EQ(scripts.size(), 12u);
 }
 
@@ -222,7 +224,7 @@ TEST(CheminsReels, TapesFollowTheFibrePassesWithTheirSectionAndPass) {
 
 TEST(CheminsReels, TheProjectedListsExistAfterTheFirstReadAndStayEmpty) {
   ArbreCheminsFibres a;
-  EXPECT_TRUE(a.racine->RecurseRealStringVizadPathsProjeteZoneMere().empty());
+  EXPECT_TRUE(zone_fibres::RecurseRealStringVizadPathsProjeteZoneMere(*a.racine).empty());
   ASSERT_TRUE(a.racine->f_RecurseRealStringVizadPathsProjeteZoneMere);
   for (t_arbre_zones* z : a.Zones()) {
     ASSERT_TRUE(z->f_RealStringVizadPathsProjeteZoneMere) << z->f_identificateurZone;
@@ -234,11 +236,11 @@ TEST(CheminsReels, FreeingAZoneFreesItsPolylinesOnceAndTheTreeWideListsAreRebuil
   ArbreCheminsFibres a;
   EspionPoseChemins espion(/*p_reelle=*/false);
   const int32_t avant = PolyCompte::vivants;
-  EXPECT_EQ(a.racine->RecurseRealStringVizadPaths().size(), 8u);
+  EXPECT_EQ(zone_fibres::RecurseRealStringVizadPaths(*a.racine).size(), 8u);
   EXPECT_EQ(PolyCompte::vivants, avant + 16);
   a.racine->DeleteLayer(0, /*p_keepSubLayers=*/false);
   EXPECT_EQ(PolyCompte::vivants, avant + 12);
-  const std::vector<t_polygone_3d*>& chemins = a.racine->RecurseRealStringVizadPaths();
+  const std::vector<t_polygone_3d*>& chemins = zone_fibres::RecurseRealStringVizadPaths(*a.racine);
   EXPECT_EQ(chemins, CachesZones({a.racine, a.A, a.B}));
   EXPECT_EQ(espion.NbPoses(), 4);
 }
@@ -248,7 +250,7 @@ TEST(CheminsReels, ALayingThatRaisesLeavesTheZoneEmptyAndOutOfDateAndReachesTheC
   EspionPoseChemins espion(/*p_reelle=*/false);
   espion.zoneEnErreur = a.A;
   const int32_t avant = PolyCompte::vivants;
-  EXPECT_THROW(a.racine->RecurseRealStringVizadPaths(), std::runtime_error);
+  EXPECT_THROW(zone_fibres::RecurseRealStringVizadPaths(*a.racine), std::runtime_error);
   EXPECT_EQ(a.A->f_RealStringVizadPaths->Count(), 0);
   EXPECT_EQ(a.A->f_RealStringVizadId->Count(), 0);
   EXPECT_TRUE(a.A->f_RealStringVizadRefScript->empty());
@@ -260,12 +262,13 @@ TEST(CheminsReels, ALayingThatRaisesLeavesTheZoneEmptyAndOutOfDateAndReachesTheC
 
   // A caller's own list holds R's live polylines and nothing of A.
   std::vector<t_polygone_3d*> liste;
-  EXPECT_THROW(a.racine->Recuperer_poly3d_strings(&liste, nullptr, nullptr, nullptr, nullptr, nullptr, false, false),
+  EXPECT_THROW(zone_fibres::Recuperer_poly3d_strings(*a.racine, &liste, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                     false, false),
                std::runtime_error);
   EXPECT_EQ(liste, CacheZone(*a.racine));
 
   espion.zoneEnErreur = nullptr;
-  const std::vector<t_polygone_3d*> chemins = a.racine->RecurseRealStringVizadPaths();
+  const std::vector<t_polygone_3d*> chemins = zone_fibres::RecurseRealStringVizadPaths(*a.racine);
   EXPECT_EQ(chemins, CachesZones(a.Zones()));
 }
 
@@ -283,7 +286,7 @@ TEST(CheminsReels, FibreTotalsCountTheLaidPathsAndFollowAnInvalidation) {
   };
   EXPECT_NEAR(longueurB(), 6, 0.1);
   float attendu = 0;
-  for (t_polygone_3d* p : a.racine->RecurseRealStringVizadPaths()) attendu += float(p->longueur_dev());
+  for (t_polygone_3d* p : zone_fibres::RecurseRealStringVizadPaths(*a.racine)) attendu += float(p->longueur_dev());
   EXPECT_NEAR(passes, attendu, 1e-3);
   EXPECT_NEAR(poids, longueurB() * 2 * 900 / 9000.0, 1e-3);
 

@@ -13,6 +13,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/lignes_tapes_densite.h"
+#include "sail/fibres/zone_fibres.h"
 #include "support/zone_fibres_fixture.h"
 
 namespace coupes_densite_tapes_test {
@@ -50,9 +51,9 @@ struct Coupes {
     L1 = S1.longueur_dev(), L2 = S2.longueur_dev();
     t_liste_reels positions;
     for (float p : e.positions) positions.Ajouter(p);
-    z.zone->CalculerCourbesCoupeDefinitionDensiteTapes(S1, S2, L1, L2, famille.coupes, e.n, positions, famille.adim0,
-                                                       famille.adim100, famille.ldevAdim0, famille.ldevAdim100,
-                                                       e.marges, e.bezier, e.F1, e.F2);
+    zone_fibres::CalculerCourbesCoupeDefinitionDensiteTapes(*z.zone, S1, S2, L1, L2, famille.coupes, e.n, positions,
+                                                            famille.adim0, famille.adim100, famille.ldevAdim0,
+                                                            famille.ldevAdim100, e.marges, e.bezier, e.F1, e.F2);
     famille.support1.transfererFrom(S1), famille.support2.transfererFrom(S2);
     famille.ldevSupport1 = L1, famille.ldevSupport2 = L2;
     for (int32_t i = 0; i < famille.coupes.Count(); ++i)

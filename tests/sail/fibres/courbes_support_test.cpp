@@ -17,6 +17,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
 #include "support/zone_fibres_fixture.h"
 
@@ -45,7 +46,7 @@ struct Supports {
   t_liste_vect2 milieux;
   t_liste_polygone_2d polys;
   Supports(t_arbre_zones& p_zone, const t_ScriptStringSail& p_script) {
-    p_zone.RecupereCourbesSupport_StringSail(p_script, courbes, surContour, milieux, &polys);
+    zone_fibres::RecupereCourbesSupport_StringSail(p_zone, p_script, courbes, surContour, milieux, &polys);
   }
   t_courbe& C(int32_t i) { return *courbes.get_Courbe(i); }
 };
@@ -285,7 +286,8 @@ TEST(EcarterCourbesSupport, CrossedCurvesEndAtLeastTheMinimumApartOnTheirOwnSide
   Croisees x;
   ASSERT_EQ(x.S->courbes.Count(), 2);
   const std::vector<t_vect2> A0 = Points(x.S->C(0)), B0 = Points(x.S->C(1));
-  x.z.zone->AdjustCourbesSupportTropProchesOuCroises_StringSail(x.S->courbes, x.S->surContour, 0.05f, false);
+  zone_fibres::AdjustCourbesSupportTropProchesOuCroises_StringSail(*x.z.zone, x.S->courbes, x.S->surContour, 0.05f,
+                                                                   false);
   const std::vector<t_vect2> A = Points(x.S->C(0)), B = Points(x.S->C(1));
   ASSERT_EQ(A.size(), 21u);
   // B lies above A (towards sail y) at the widest pair, the ends at x = 0.
@@ -310,7 +312,7 @@ TEST(EcarterCourbesSupport, CrossedCurvesEndAtLeastTheMinimumApartOnTheirOwnSide
 TEST(EcarterCourbesSupport, NegativeMinimumLeavesThem) {
   Croisees x;
   const std::vector<t_vect2> A0 = Points(x.S->C(0)), B0 = Points(x.S->C(1));
-  x.z.zone->AdjustCourbesSupportTropProchesOuCroises_StringSail(x.S->courbes, x.S->surContour, -1, false);
+  zone_fibres::AdjustCourbesSupportTropProchesOuCroises_StringSail(*x.z.zone, x.S->courbes, x.S->surContour, -1, false);
   EXPECT_EQ(Points(x.S->C(0)), A0);
   EXPECT_EQ(Points(x.S->C(1)), B0);
 }
@@ -321,12 +323,12 @@ TEST(EcarterCourbesSupport, OutlineCurvesMoveAThousandthTowardsEachOther) {
   Supports S(*z.zone, *s);
   const std::vector<t_vect2> A0 = Points(S.C(0)), B0 = Points(S.C(1));
   // Without the outline flag the shift does not apply.
-  z.zone->AdjustCourbesSupportTropProchesOuCroises_StringSail(S.courbes, S.surContour, -1, true);
+  zone_fibres::AdjustCourbesSupportTropProchesOuCroises_StringSail(*z.zone, S.courbes, S.surContour, -1, true);
   EXPECT_EQ(Points(S.C(0)), A0);
   t_liste_Boolean surContour;
   surContour.ajouter(true);
   surContour.ajouter(false);
-  z.zone->AdjustCourbesSupportTropProchesOuCroises_StringSail(S.courbes, surContour, -1, true);
+  zone_fibres::AdjustCourbesSupportTropProchesOuCroises_StringSail(*z.zone, S.courbes, surContour, -1, true);
   const std::vector<t_vect2> A = Points(S.C(0)), B = Points(S.C(1));
   const t_vect2 d = {z.Plan(1, 0)[0] - z.Plan(0, 0)[0], z.Plan(1, 0)[1] - z.Plan(0, 0)[1]};
   for (size_t i = 0; i < 21; ++i) {

@@ -16,6 +16,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "sail/fibres/passes_fibres.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/zones/infos_panneau.h"
@@ -64,7 +65,7 @@ struct Supports {
   explicit Supports(std::initializer_list<t_RefCurveStringSailScript> p_refs = {RefCourbeForme(0),
                                                                                 RefCourbeForme(1)}) {
     auto s = ScriptEntreCourbes(p_refs);
-    z.zone->RecupereCourbesSupport_StringSail(*s, courbes, surContour, milieux, nullptr);
+    zone_fibres::RecupereCourbesSupport_StringSail(*z.zone, *s, courbes, surContour, milieux, nullptr);
   }
 };
 
@@ -75,14 +76,14 @@ TEST(PasseEntreCourbes, EndsOfTheBlendAreTheSupportCurvesControlPolygons) {
   ASSERT_EQ(S.courbes.Count(), 2);
   for (float t : {0.f, 1.f}) {
     bool debut = true, fin = true;
-    auto passe = S.z.zone->RechercherCouture_StringSail(S.courbes, 0, t, debut, fin);
+    auto passe = zone_fibres::RechercherCouture_StringSail(S.courbes, 0, t, debut, fin);
     const std::vector<t_vect2> attendu = PointsControle(*S.courbes.get_Courbe(t == 0 ? 0 : 1));
     EXPECT_EQ(passe->Items(), attendu) << t;
     EXPECT_FALSE(debut);
     EXPECT_FALSE(fin);
   }
   bool debut = false, fin = false;
-  auto milieu = S.z.zone->RechercherCouture_StringSail(S.courbes, 0, 0.5f, debut, fin);
+  auto milieu = zone_fibres::RechercherCouture_StringSail(S.courbes, 0, 0.5f, debut, fin);
   ASSERT_EQ(milieu->Count(), 21);
   for (int32_t i = 0; i < 21; ++i) ExpectPoint(milieu->get_element(i), S.z.Plan(1, 0.1f * float(i)), std::to_string(i));
 }
@@ -93,7 +94,7 @@ TEST(PasseEntreCourbes, CurvesOfDifferentCountsGiveTheSmallerNumberOfIntermediat
   courbes.ajouter(Droite({0, 0}, {0, 2}, 21));
   courbes.ajouter(Droite({1, 0}, {1, 2}, 11));
   bool debut = false, fin = false;
-  auto passe = z.zone->RechercherCouture_StringSail(courbes, 0, 0.5f, debut, fin);
+  auto passe = zone_fibres::RechercherCouture_StringSail(courbes, 0, 0.5f, debut, fin);
   ASSERT_EQ(passe->Count(), 11);
   ExpectPoint(passe->get_element(0), {0.5f, 0});
   // Intermediate point k blends the points 10·k of both curves.
@@ -119,7 +120,7 @@ TEST(PasseEntreCourbes, ProlongationFlagsWhenTheEndsLieFarApart) {
     courbes.ajouter(Droite(c.S0, c.S1, 21));
     courbes.ajouter(Droite(c.T0, c.T1, 21));
     bool debut = !c.debut, fin = !c.fin;
-    z.zone->RechercherCouture_StringSail(courbes, 0, 0.3f, debut, fin);
+    zone_fibres::RechercherCouture_StringSail(courbes, 0, 0.3f, debut, fin);
     EXPECT_EQ(debut, c.debut) << c.T0[0];
     EXPECT_EQ(fin, c.fin) << c.T0[0];
   }
@@ -151,7 +152,7 @@ TEST(PasseMultiDensite, EqualPassListsGiveTheSingleCurvePassBetweenFirstAndLastC
   t_ListeCourbes courbes;
   t_liste_Boolean surContour;
   t_liste_vect2 milieux;
-  z.zone->RecupereCourbesSupport_StringSail(*s, courbes, surContour, milieux, nullptr);
+  zone_fibres::RecupereCourbesSupport_StringSail(*z.zone, *s, courbes, surContour, milieux, nullptr);
   ASSERT_EQ(courbes.Count(), 3);
   t_ListeCourbes extremes;
   extremes.ajouter(courbes.get_Courbe(0)->get_copy());
@@ -162,9 +163,9 @@ TEST(PasseMultiDensite, EqualPassListsGiveTheSingleCurvePassBetweenFirstAndLastC
   const t_liste_reels positions = Reels({0, 0.5f, 1});
   bool debut = true, fin = true;
   auto passe =
-      z.zone->RechercherCoutureMultiDensityCurvesMode_StringSail(courbes, 1, listes, positions, debut, fin);
+      zone_fibres::RechercherCoutureMultiDensityCurvesMode_StringSail(courbes, 1, listes, positions, debut, fin);
   bool debut1 = true, fin1 = true;
-  auto attendu = z.zone->RechercherCouture_StringSail(extremes, 0, 0.3f, debut1, fin1);
+  auto attendu = zone_fibres::RechercherCouture_StringSail(extremes, 0, 0.3f, debut1, fin1);
   ASSERT_EQ(passe->Count(), attendu->Count());
   for (int32_t i = 0; i < passe->Count(); ++i) ExpectPoint(passe->get_element(i), attendu->get_element(i), std::to_string(i));
   EXPECT_EQ(debut, debut1);
@@ -180,7 +181,7 @@ TEST(PasseMultiDensite, EveryCrossingAmbiguousLiesOnTheLastCurveWithOneMessage) 
   const t_liste_reels positions = Reels({1.2f, -0.2f, 1.2f});
   bool debut = false, fin = false;
   auto passe =
-      S.z.zone->RechercherCoutureMultiDensityCurvesMode_StringSail(S.courbes, 1, listes, positions, debut, fin);
+      zone_fibres::RechercherCoutureMultiDensityCurvesMode_StringSail(S.courbes, 1, listes, positions, debut, fin);
   EXPECT_EQ(passe->Items(), PointsControle(*S.courbes.get_Courbe(1)));
   std::string liste = "Limit1;Limit2";
   for (int32_t k = 1; k <= 19; ++k) liste += ";Pt" + std::to_string(k);
@@ -194,7 +195,7 @@ TEST(CoutureVide, SplineOrGeodesicSeamOfTheZoneBetweenPlaceholderEnds) {
   for (bool geod : {false, true})
     for (bool ancrage : {false, true}) {
       const std::string cas = std::string(geod ? "geodesic" : "spline") + (ancrage ? ", anchored" : "");
-      auto c = z.zone->CreerCoutureVide(geod, ancrage, /*p_CreeFromScript=*/!ancrage);
+      auto c = zone_fibres::CreerCoutureVide(*z.zone, geod, ancrage, /*p_CreeFromScript=*/!ancrage);
       ASSERT_NE(c, nullptr);
       EXPECT_EQ(dynamic_cast<t_couture_Geo*>(c.get()) != nullptr, geod) << cas;
       ASSERT_NE(c->f_courbe, nullptr);
@@ -222,15 +223,15 @@ TEST(CoutureVide, FivePointsGiveThreeInteriorControlPointsToASplineAndNoneToAGeo
   for (t_vect2 p : {t_vect2{-0.5f, -0.5f}, t_vect2{-0.2f, -0.3f}, t_vect2{0, -0.2f}, t_vect2{0.2f, -0.3f},
                     t_vect2{0.5f, -0.5f}})
     points.ajouter(p);
-  auto spline = z.zone->CreerCoutureVide(false, false, true);
-  z.zone->InitialiserCoutureAvecListePoints(*spline, points);
+  auto spline = zone_fibres::CreerCoutureVide(*z.zone, false, false, true);
+  zone_fibres::InitialiserCoutureAvecListePoints(*spline, points);
   const std::vector<t_vect2> controle = PointsControle(*spline->f_courbe);
   ASSERT_EQ(controle.size(), 5u);
   for (int32_t i = 0; i < 5; ++i) ExpectPoint(controle[size_t(i)], points.get_element(i), std::to_string(i));
 
-  auto geod = z.zone->CreerCoutureVide(true, false, true);
+  auto geod = zone_fibres::CreerCoutureVide(*z.zone, true, false, true);
   const int32_t avant = geod->f_courbe->NbPointsControle();
-  z.zone->InitialiserCoutureAvecListePoints(*geod, points);
+  zone_fibres::InitialiserCoutureAvecListePoints(*geod, points);
   EXPECT_EQ(geod->f_courbe->NbPointsControle(), avant);
   ExpectPoint(geod->f_courbe->get_point_controle(0), points.premier());
   ExpectPoint(geod->f_courbe->get_point_controle(2), points.dernier());
@@ -244,7 +245,7 @@ TEST(CouturePasse, PointNearTheStartDroppedAndRealPassesAtPrecision150) {
   t_polygone_2d poly;
   for (t_vect2 p : {t_vect2{0, 0}, t_vect2{0.005f, 0}, t_vect2{0.5f, 0.1f}, t_vect2{1, 0}}) poly.ajouter(p);
   t_listeCouturesPasses liste(/*p_modeRepresentation=*/false);
-  z.zone->AjouterCouturePasse_StringSail(s, poly, liste);
+  zone_fibres::AjouterCouturePasse_StringSail(*z.zone, s, poly, liste);
   ASSERT_EQ(liste.Count(), 1);
   t_couture* c = liste.get_element(0);
   ASSERT_NE(c, nullptr);
@@ -265,7 +266,7 @@ TEST(CouturePasse, RepresentationAddsTheSeamToTheZoneAndAWebbingSetsThePanelInfo
   t_polygone_2d poly;
   for (t_vect2 p : {t_vect2{0, 0}, t_vect2{0.5f, 0.1f}, t_vect2{1, 0}}) poly.ajouter(p);
   t_listeCouturesPasses liste(/*p_modeRepresentation=*/true);
-  z.zone->AjouterCouturePasse_StringSail(s, poly, liste);
+  zone_fibres::AjouterCouturePasse_StringSail(*z.zone, s, poly, liste);
   ASSERT_EQ(z.zone->NbCoutures(), 1);
   EXPECT_EQ(liste.get_element(0), z.zone->get_couture(0));
   EXPECT_EQ(liste.get_element(0)->f_precision_polygone_specifique, 0);
@@ -283,7 +284,7 @@ TEST(CouturePasse, GeodesicPassKeepsItsEndsAndIsCheckedAtThem) {
   t_polygone_2d poly;
   for (t_vect2 p : {t_vect2{0, 0}, t_vect2{0.5f, 0.1f}, t_vect2{1, 0}}) poly.ajouter(p);
   t_listeCouturesPasses liste(/*p_modeRepresentation=*/false);
-  z.zone->AjouterCouturePasse_StringSail(s, poly, liste);
+  zone_fibres::AjouterCouturePasse_StringSail(*z.zone, s, poly, liste);
   t_couture* c = liste.get_element(0);
   ASSERT_NE(dynamic_cast<t_couture_Geo*>(c), nullptr);
   EXPECT_TRUE(c->f_NeedCheckAngleExtremiteYarnPassGeo);
@@ -330,7 +331,7 @@ TEST(ReconstruireCouturesFibres, FailedSeamsAreDroppedAndTheOthersStillRebuilt) 
       }
       z.zone->f_calculer_polygone3d_couture_en_multithread = true;
       t_liste_Boolean ok;
-      z.zone->l_reconstruireCouturesFibres(liste, /*p_reconstruire=*/true, ok);
+      zone_fibres::l_reconstruireCouturesFibres(*z.zone, liste, /*p_reconstruire=*/true, ok);
       EXPECT_FALSE(z.zone->calculer_polygone3d_couture_en_multithread());
       EXPECT_EQ(ok.Items(), (std::vector<bool>{true, false, true, true, false, true}));
       EXPECT_EQ(liberees, (std::vector<int>{1, 3}));
@@ -358,7 +359,7 @@ TEST(ReconstruireCouturesFibres, WithoutRebuildingEveryEntryStays) {
   liste.ajouter(std::move(c));
   liste.ajouterVide();
   t_liste_Boolean ok;
-  z.zone->l_reconstruireCouturesFibres(liste, /*p_reconstruire=*/false, ok);
+  zone_fibres::l_reconstruireCouturesFibres(*z.zone, liste, /*p_reconstruire=*/false, ok);
   EXPECT_EQ(ok.Items(), (std::vector<bool>{true, true}));
   EXPECT_EQ(liste.get_element(0), vue);
   EXPECT_EQ(vue->nbReconstruire, 0);

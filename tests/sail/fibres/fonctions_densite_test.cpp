@@ -13,6 +13,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
 #include "support/scripted_dialogs.h"
 #include "support/zone_fibres_fixture.h"
@@ -30,7 +31,7 @@ t_liste_vect2 Courbe(const std::vector<t_vect2>& p_points) {
 
 std::vector<float> Positions(const std::vector<t_vect2>& p_courbe, int32_t N) {
   t_liste_reels pos;
-  t_arbre_zones::RecupereFonctionDensite(Courbe(p_courbe), N, pos);
+  zone_fibres::RecupereFonctionDensite(Courbe(p_courbe), N, pos);
   return pos.Items();
 }
 
@@ -95,7 +96,7 @@ TEST(ReferenceDensite, LengthsAlongTheMidpointsAndTheirSamples) {
   t_liste_reels pos, ldev;
   t_liste_indice indices;
   float total = -1;
-  z.zone->RecupereFonctionDensite_StringSail(s, 4, milieux, pos, ldev, indices, total);
+  zone_fibres::RecupereFonctionDensite_StringSail(s, 4, milieux, pos, ldev, indices, total);
   ASSERT_EQ(ldev.Count(), 51);
   EXPECT_EQ(ldev.GET_valeur(0), 0);
   EXPECT_NEAR(total, 2, 1e-4);
@@ -132,7 +133,7 @@ TEST(SectionEtPosition, SectionAndBlendParameterOfALength) {
     for (int32_t i = 0; i < 3; ++i) indices.ajouter(i);
     int32_t section = -1;
     float param = -1;
-    t_arbre_zones::RechercheSectionEtPositionCourbe_StringSail(c.g, milieux, ldev, indices, section, param);
+    zone_fibres::RechercheSectionEtPositionCourbe_StringSail(c.g, milieux, ldev, indices, section, param);
     EXPECT_EQ(section, c.section) << c.g << " over " << c.ldev[1] << ", " << c.ldev[2];
     EXPECT_NEAR(param, c.param, kTol) << c.g << " over " << c.ldev[1] << ", " << c.ldev[2];
   }
@@ -147,8 +148,7 @@ TEST(SectionEtPosition, ShortListsAreNotReadPastTheirEnd) {
   for (int32_t i : {0, 7}) indices.ajouter(i);
   int32_t section = -1;
   float param = -1;
-  EXPECT_NO_THROW(
-      t_arbre_zones::RechercheSectionEtPositionCourbe_StringSail(5, milieux, ldev, indices, section, param));
+  EXPECT_NO_THROW(zone_fibres::RechercheSectionEtPositionCourbe_StringSail(5, milieux, ldev, indices, section, param));
   EXPECT_EQ(section, 0);
   EXPECT_EQ(param, 0);
 }
@@ -170,7 +170,7 @@ TEST(ListeFonctionsDensite, OneListPerCurveAndTheCurvesPositions) {
   t_liste_liste_reels listes;
   listes.ajouter(std::make_unique<t_liste_reels>());
   t_liste_reels positions;
-  z.zone->RecupereListeFonctionDensite_StringSail(s, 2, listes, positions);
+  zone_fibres::RecupereListeFonctionDensite_StringSail(s, 2, listes, positions);
   ASSERT_EQ(listes.Count(), 2);
   for (int32_t j = 0; j < 2; ++j) EXPECT_EQ(listes.get_liste_reels(j)->Items(), (std::vector<float>{0, 0.5f, 1}));
   // The second curve has no stored position.

@@ -14,11 +14,12 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "sail/fibres/rw_StringSail.h"
-#include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 #include "support/zone_fibres_fixture.h"
@@ -64,7 +65,8 @@ struct Carre {
   }
   std::vector<double> Famille(const t_ScriptStringSail& s, t_liste_indice* codes = nullptr) {
     t_liste_polygone_2d l;
-    z.zone->CalculerLignesParalleles(l, codes, nullptr, {1, 0, 0}, {1, 2, 0}, true, /*p_voilePlate=*/true, s, nullptr);
+    zone_fibres::CalculerLignesParalleles(*z.zone, l, codes, nullptr, {1, 0, 0}, {1, 2, 0}, true, /*p_voilePlate=*/true,
+                                          s, nullptr);
     std::vector<double> x;
     for (const auto& p : l.Items()) x.push_back(AbscisseLigne(*p));
     return x;
@@ -74,8 +76,8 @@ struct Carre {
 TEST(DecalageSurface, AFlatOffsetLiesAtItsDistanceOnTheSideOfItsSign) {
   Carre c;
   const t_polygone_2d base = c.Verticale(1);
-  auto plus = c.z.zone->DecalerCourbeSurSurface(base, false, true, nullptr, 0.1f);
-  auto moins = c.z.zone->DecalerCourbeSurSurface(base, false, true, nullptr, -0.1f);
+  auto plus = zone_fibres::DecalerCourbeSurSurface(*c.z.zone, base, false, true, nullptr, 0.1f);
+  auto moins = zone_fibres::DecalerCourbeSurSurface(*c.z.zone, base, false, true, nullptr, -0.1f);
   ASSERT_NE(plus, nullptr);
   ASSERT_NE(moins, nullptr);
   const double a = c.AbscisseLigne(*plus), b = c.AbscisseLigne(*moins);
@@ -85,7 +87,7 @@ TEST(DecalageSurface, AFlatOffsetLiesAtItsDistanceOnTheSideOfItsSign) {
   EXPECT_NEAR(c.Ordonnee(plus->get_element(0)), 0.2, kTol);
   EXPECT_NEAR(c.Ordonnee(plus->get_element(plus->Count() - 1)), 1.8, kTol);
   // A null offset is the base itself.
-  auto nul = c.z.zone->DecalerCourbeSurSurface(base, false, true, nullptr, 0);
+  auto nul = zone_fibres::DecalerCourbeSurSurface(*c.z.zone, base, false, true, nullptr, 0);
   ASSERT_NE(nul, nullptr);
   EXPECT_NEAR(c.AbscisseLigne(*nul), 1, kTol);
 }
@@ -96,10 +98,10 @@ TEST(DecalageSurface, AnOffsetThatTurnsBackIsRejected) {
   t_polygone_2d epingle;
   for (const float y : {0.5f, 1.0f, 1.5f}) epingle.ajouter(c.z.Plan(1, y));
   for (const float y : {1.5f, 1.0f, 0.5f}) epingle.ajouter(c.z.Plan(1.1f, y));
-  auto a = c.z.zone->DecalerCourbeSurSurface(epingle, false, true, nullptr, 0.3f);
-  auto b = c.z.zone->DecalerCourbeSurSurface(epingle, false, true, nullptr, -0.3f);
+  auto a = zone_fibres::DecalerCourbeSurSurface(*c.z.zone, epingle, false, true, nullptr, 0.3f);
+  auto b = zone_fibres::DecalerCourbeSurSurface(*c.z.zone, epingle, false, true, nullptr, -0.3f);
   EXPECT_TRUE(a == nullptr || b == nullptr);
-  EXPECT_EQ(c.z.zone->DecalerCourbeSurSurface(t_polygone_2d{}, false, true, nullptr, 0.1f), nullptr);
+  EXPECT_EQ(zone_fibres::DecalerCourbeSurSurface(*c.z.zone, t_polygone_2d{}, false, true, nullptr, 0.1f), nullptr);
 }
 
 TEST(LigneParallele, OutsideTheZoneItIsLaidAlongTheMarginWhenItsTapeReachesIn) {
@@ -116,11 +118,11 @@ TEST(LigneParallele, OutsideTheZoneItIsLaidAlongTheMarginWhenItsTapeReachesIn) {
                           std::pair{-w, -w}})
       marge.ajouter(c.z.Plan(p.first, p.second));
     // The sign that offsets toward +x, as the plane turns it.
-    auto essai = c.z.zone->DecalerCourbeSurSurface(c.Verticale(1), false, true, nullptr, 0.1f);
+    auto essai = zone_fibres::DecalerCourbeSurSurface(*c.z.zone, c.Verticale(1), false, true, nullptr, 0.1f);
     ASSERT_NE(essai, nullptr);
     const float signe = c.AbscisseLigne(*essai) > 1 ? 1 : -1;
-    auto l = c.z.zone->CalculerLigneParallele(c.Verticale(k.base), O, false, true, true, false, nullptr, false, w,
-                                              signe * k.decalage, &marge);
+    auto l = zone_fibres::CalculerLigneParallele(*c.z.zone, c.Verticale(k.base), O, false, true, true, false, nullptr,
+                                                 false, w, signe * k.decalage, &marge);
     ASSERT_EQ(l != nullptr, k.posee) << k.base;
     if (!l) continue;
     EXPECT_NEAR(c.AbscisseLigne(*l) - k.base, k.decalage, kTol);
@@ -147,11 +149,11 @@ TEST(LigneParallele, OutsideTheZoneALaidLineStaysOutsideItOnItsOwnStraightLine) 
   base.ajouter(c.z.Plan(1.6f, 1.0f));
   base.ajouter(c.z.Plan(1.9f, 1.9f));
   // The sign that offsets toward +x, as the plane turns it.
-  auto essai = c.z.zone->DecalerCourbeSurSurface(base, false, true, nullptr, 0.1f);
+  auto essai = zone_fibres::DecalerCourbeSurSurface(*c.z.zone, base, false, true, nullptr, 0.1f);
   ASSERT_NE(essai, nullptr);
   const float signe = c.Abscisse(essai->get_element(0)) > c.Abscisse(base.get_element(0)) ? 1 : -1;
-  auto l = c.z.zone->CalculerLigneParallele(base, O, false, true, true, false, nullptr, false, w, signe * 0.45f,
-                                            &marge);
+  auto l = zone_fibres::CalculerLigneParallele(*c.z.zone, base, O, false, true, true, false, nullptr, false, w,
+                                               signe * 0.45f, &marge);
   ASSERT_NE(l, nullptr);
   ASSERT_GE(l->Count(), 2);
   // The offset's straight line: through (1.6, 1) + 0.45 n, n the unit right normal of (0.3, 0.9).
@@ -231,14 +233,14 @@ TEST(LignesParalleles, SupportCurveBaseAndGeodesicLinesOnAFlatSail) {
   t_polygone_2d support;
   for (const float y : {0.0f, 1.0f, 1.0f, 2.0f}) support.ajouter(c.z.Plan(1, y));
   t_liste_polygone_2d l;
-  c.z.zone->CalculerLignesParalleles(l, nullptr, &support, {}, {}, false, true, *s, nullptr);
+  zone_fibres::CalculerLignesParalleles(*c.z.zone, l, nullptr, &support, {}, {}, false, true, *s, nullptr);
   ASSERT_EQ(l.Count(), 3);
   EXPECT_NEAR(c.AbscisseLigne(*l.get_element(1)), 1, kTol);
   EXPECT_NEAR(std::fabs(c.AbscisseLigne(*l.get_element(0)) - c.AbscisseLigne(*l.get_element(2))), 0.2, kTol);
   // Geodesic lines on a flat sail keep their two ends only.
   s->f_GeodesikFibrePasses = true;
   t_liste_polygone_2d g;
-  c.z.zone->CalculerLignesParalleles(g, nullptr, &support, {}, {}, false, true, *s, nullptr);
+  zone_fibres::CalculerLignesParalleles(*c.z.zone, g, nullptr, &support, {}, {}, false, true, *s, nullptr);
   ASSERT_EQ(g.Count(), 3);
   for (int32_t i = 0; i < 3; ++i) {
     ASSERT_EQ(g.get_element(i)->Count(), 2) << i;
@@ -251,8 +253,8 @@ TEST(LignesParalleles, NoBaseCurveGivesNoFamily) {
   auto s = c.Script(0.1f, 3);
   t_liste_polygone_2d l;
   t_polygone_2d vide;
-  c.z.zone->CalculerLignesParalleles(l, nullptr, &vide, {}, {}, false, true, *s, nullptr);
-  c.z.zone->CalculerLignesParalleles(l, nullptr, nullptr, {}, {}, false, true, *s, nullptr);
+  zone_fibres::CalculerLignesParalleles(*c.z.zone, l, nullptr, &vide, {}, {}, false, true, *s, nullptr);
+  zone_fibres::CalculerLignesParalleles(*c.z.zone, l, nullptr, nullptr, {}, {}, false, true, *s, nullptr);
   EXPECT_EQ(l.Count(), 0);
 }
 
@@ -286,7 +288,7 @@ TEST(DecalageSurface, GeodesicOffsetsOnTheCylinderKeepTheirSurfaceDistance) {
         {float(c.r * std::cos(a0)), float(c.r * std::sin(a0)), z}));
   for (const float x : {0.3f, -0.5f}) {
     t_polygone_3d ligne;
-    auto l = c.zone->DecalerCourbeSurSurface(base, false, false, &ligne, x);
+    auto l = zone_fibres::DecalerCourbeSurSurface(*c.zone, base, false, false, &ligne, x);
     ASSERT_NE(l, nullptr) << x;
     ASSERT_GE(ligne.Count(), 2) << x;
     double sens = 0;

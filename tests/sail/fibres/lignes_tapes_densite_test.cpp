@@ -16,6 +16,7 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "sail/fibres/zone_fibres.h"
 #include "support/zone_fibres_fixture.h"
 
 namespace lignes_tapes_densite_test {
@@ -49,8 +50,8 @@ struct Lignes {
     t_ListeCourbes courbes;
     t_liste_Boolean surContour;
     t_liste_vect2 milieux;
-    z.zone->RecupereCourbesSupport_StringSail(*script, courbes, surContour, milieux, nullptr);
-    z.zone->TracerLignesTapesCoupesDensite_StringSail(*script, courbes, lignes, codes);
+    zone_fibres::RecupereCourbesSupport_StringSail(*z.zone, *script, courbes, surContour, milieux, nullptr);
+    zone_fibres::TracerLignesTapesCoupesDensite_StringSail(*z.zone, *script, courbes, lignes, codes);
   }
   int32_t Count() const { return lignes.Count(); }
   const t_polygone_2d& L(int32_t i) const { return *lignes.get_element(i); }
@@ -375,7 +376,7 @@ TEST(LignesTapesDensite, BadSupportsOrParallelArcsStillGiveLinesOrNone) {
     EXPECT_EQ(l.Count(), 0);
     t_ListeCourbes une;
     une.ajouter(std::make_unique<t_courbe_polyline3dNonPlane>(t_vect3{0, 0, 0}, t_vect3{0, 1, 0}, t_vect3{1, 0, 0}));
-    l.z.zone->TracerLignesTapesCoupesDensite_StringSail(*l.script, une, l.lignes, l.codes);
+    zone_fibres::TracerLignesTapesCoupesDensite_StringSail(*l.z.zone, *l.script, une, l.lignes, l.codes);
     EXPECT_EQ(l.Count(), 0);
   }
   for (bool lightSkin : {false, true}) {

@@ -13,12 +13,13 @@
 
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "sail/fibres/famille_rayons.h"
-#include "sail/fibres/rw_StringSail.h"
-#include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/famille_rayons.h"
+#include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 #include "support/zone_fibres_fixture.h"
@@ -224,7 +225,8 @@ struct VoilePlate {
 TEST(PassesJellyfish, FanOnTheFlatSailIsStraightSpokesInAngleOrder) {
   VoilePlate v;
   t_liste_polygone_2d passes;
-  v.z.zone->CalculerPassesJellyfish(passes, nullptr, v.A, v.B, true, 4, *Script(1, -1, 0, float(kPi / 2)));
+  zone_fibres::CalculerPassesJellyfish(*v.z.zone, passes, nullptr, v.A, v.B, true, 4,
+                                       *Script(1, -1, 0, float(kPi / 2)));
   ASSERT_EQ(passes.Count(), 5);
   const t_vect2 C = v.Plan(v.A);
   const double axe = Direction(*passes.get_element(0));
@@ -248,7 +250,8 @@ TEST(PassesJellyfish, FanOnTheFlatSailIsStraightSpokesInAngleOrder) {
 TEST(PassesJellyfish, FullStarOnTheFlatSailIsDiametersThroughTheCentre) {
   VoilePlate v;
   t_liste_polygone_2d passes;
-  v.z.zone->CalculerPassesJellyfish(passes, nullptr, v.A, v.B, true, 4, *Script(1, 0.5f, 0, float(2 * kPi)));
+  zone_fibres::CalculerPassesJellyfish(*v.z.zone, passes, nullptr, v.A, v.B, true, 4,
+                                       *Script(1, 0.5f, 0, float(2 * kPi)));
   ASSERT_EQ(passes.Count(), 4);
   const t_vect2 C = v.Plan(v.A);
   const std::vector<double> rayons = {0.5, 0.5 * 0.25 / std::hypot(0.25 * std::cos(kPi / 4), 0.5 * std::sin(kPi / 4)),
@@ -265,7 +268,7 @@ TEST(PassesJellyfish, FullStarOnTheFlatSailIsDiametersThroughTheCentre) {
 TEST(PassesJellyfish, ZeroDiametersGiveZeroLengthSpokesWithoutNaN) {
   VoilePlate v;
   t_liste_polygone_2d passes;
-  v.z.zone->CalculerPassesJellyfish(passes, nullptr, v.A, v.B, true, 2, *Script(0, 0, 0, float(kPi / 2)));
+  zone_fibres::CalculerPassesJellyfish(*v.z.zone, passes, nullptr, v.A, v.B, true, 2, *Script(0, 0, 0, float(kPi / 2)));
   ASSERT_EQ(passes.Count(), 3);
   for (const auto& p : passes.Items()) {
     for (const t_vect2& q : p->Items()) EXPECT_TRUE(std::isfinite(q[0]) && std::isfinite(q[1]));
@@ -282,7 +285,7 @@ TEST(PassesJellyfish, CentreFromTheGuideCurve) {
   auto s = Script(1, -1, 0, 0);
   s->f_JellyfishAttachToPos = 0.3f;
   t_liste_polygone_2d passes;
-  v.z.zone->CalculerPassesJellyfish(passes, &guide, {}, {}, false, 4, *s);
+  zone_fibres::CalculerPassesJellyfish(*v.z.zone, passes, &guide, {}, {}, false, 4, *s);
   ASSERT_EQ(passes.Count(), 1);
   const t_polygone_2d& p = *passes.get_element(0);
   const t_vect2 C = v.Plan({-3, 3.3f, 0});
@@ -294,7 +297,7 @@ TEST(PassesJellyfish, CentreFromTheGuideCurve) {
   // With the attach point found, the centre is A and the direction A→B.
   t_liste_polygone_2d autres;
   const t_vect3 A{-2, 5, 0}, B{-1, 5, 0};
-  v.z.zone->CalculerPassesJellyfish(autres, &guide, A, B, true, 4, *s);
+  zone_fibres::CalculerPassesJellyfish(*v.z.zone, autres, &guide, A, B, true, 4, *s);
   ASSERT_EQ(autres.Count(), 1);
   const t_polygone_2d& q = *autres.get_element(0);
   EXPECT_NEAR(Distance(q.get_element(1), v.Plan(A)), 0.5, kTolLongueur);
@@ -307,7 +310,7 @@ TEST(PassesJellyfish, OffTheSurfaceSpokesAreStraightFromTheCentre) {
   testsupport::ZoneFibresCarree z(false);
   t_liste_polygone_2d passes;
   const t_vect3 A{1, 1, 0}, B{1, 2, 0};
-  z.zone->CalculerPassesJellyfish(passes, nullptr, A, B, true, 2, *Script(0.8f, -1, 0, float(kPi)));
+  zone_fibres::CalculerPassesJellyfish(*z.zone, passes, nullptr, A, B, true, 2, *Script(0.8f, -1, 0, float(kPi)));
   ASSERT_EQ(passes.Count(), 3);
   const t_vect2 C = z.Plan(1, 1);
   for (const auto& p : passes.Items()) {
@@ -325,8 +328,8 @@ TEST(PassesJellyfish, NoCentreGivesNoSpokes) {
   guide.ajouter(z.Plan(0.5f, 0.5f));
   guide.ajouter(z.Plan(0.5f, 1.5f));
   t_liste_polygone_2d passes;
-  z.zone->CalculerPassesJellyfish(passes, &guide, {}, {}, false, 4, *Script(1, -1, 0, float(kPi)));
-  z.zone->CalculerPassesJellyfish(passes, nullptr, {}, {}, false, 4, *Script(1, -1, 0, float(kPi)));
+  zone_fibres::CalculerPassesJellyfish(*z.zone, passes, &guide, {}, {}, false, 4, *Script(1, -1, 0, float(kPi)));
+  zone_fibres::CalculerPassesJellyfish(*z.zone, passes, nullptr, {}, {}, false, 4, *Script(1, -1, 0, float(kPi)));
   EXPECT_EQ(passes.Count(), 0);
 }
 
@@ -341,7 +344,7 @@ TEST(PassesJellyfish, AutoAlignmentTurnsTheEndsToTheOutlineAtTheNearestCorner) {
   auto s = Script(0.6f, -1, 0, normaleZ ? float(2 * kPi) : 0);
   s->f_JellyfishAutoAlignOnSailOutline = true;
   t_liste_polygone_2d passes;
-  z.zone->CalculerPassesJellyfish(passes, nullptr, A, B, true, 3, *s);
+  zone_fibres::CalculerPassesJellyfish(*z.zone, passes, nullptr, A, B, true, 3, *s);
   ASSERT_EQ(passes.Count(), 4);
   const t_vect2 O = z.Plan(0, 0), X = z.Plan(1, 0), Y = z.Plan(0, 1);
   const double ax = std::atan2(double(X[1] - O[1]), double(X[0] - O[0]));
@@ -380,8 +383,8 @@ TEST(PassesJellyfish, OnTheCylinderSpokesJoinTheEndsOfTheirTwoGeodesics) {
   // Off the patch borders; angle 0 runs up the cylinder, π/2 round it.
   const double a0 = 0.6, z0 = 3.3;
   t_liste_polygone_2d passes;
-  v.zone->CalculerPassesJellyfish(passes, nullptr, v.Cyl(a0, z0), v.Cyl(a0, z0 + 1), true, 2,
-                                  *Script(2, -1, 0, float(2 * kPi)));
+  zone_fibres::CalculerPassesJellyfish(*v.zone, passes, nullptr, v.Cyl(a0, z0), v.Cyl(a0, z0 + 1), true, 2,
+                                       *Script(2, -1, 0, float(2 * kPi)));
   ASSERT_EQ(passes.Count(), 2);
   const t_polygone_2d& montant = *passes.get_element(0);
   const t_polygone_2d& travers = *passes.get_element(1);

@@ -16,6 +16,7 @@
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
@@ -59,8 +60,8 @@ struct ZoneMultiDensite : testsupport::ZoneFibresCarree {
   }
   t_liste_polygone_3d poserReel() {
     t_liste_polygone_3d polys;
-    zone->PoserCoutures_StringSail(false, nullptr, false, 0, 0, false, false, false, 0, &polys, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, false, false, false, 0);
+    zone_fibres::PoserCoutures_StringSail(*zone, false, nullptr, false, 0, 0, false, false, false, 0, &polys, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, false, false, false, 0);
     return polys;
   }
 };
@@ -102,7 +103,7 @@ TEST(PoserCouturesMultiDensite, PassesRunFromTheBottomSpreadToTheTopSpread) {
   t_liste_reels haut;
   t_liste_vect2 courbeHaut;
   for (t_vect2 p : {t_vect2{0, 2}, t_vect2{0.5f, 2}, t_vect2{0.5f, 1}, t_vect2{1, 1}}) courbeHaut.ajouter(p);
-  t_arbre_zones::RecupereFonctionDensite(courbeHaut, 4, haut);
+  zone_fibres::RecupereFonctionDensite(courbeHaut, 4, haut);
   ASSERT_EQ(haut.Count(), 5);
   bool unePasseOblique = false;
   for (int32_t k = 0; k < 5; ++k) {

@@ -15,11 +15,12 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
+#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/arbre_zones_fixture.h"
@@ -86,13 +87,13 @@ struct ZoneScript : ZoneSurMoule {
     return vue;
   }
   void Representation() {
-    zone->PoserCoutures_StringSail(true, nullptr, false, 0, 0, false, false, false, 0, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, false, false, false, 0);
+    zone_fibres::PoserCoutures_StringSail(*zone, true, nullptr, false, 0, 0, false, false, false, 0, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr, false, false, false, 0);
   }
   void Reel(Exports& e, bool p_constructions = false, int32_t p_filtre = 0) {
-    zone->PoserCoutures_StringSail(false, nullptr, false, 0, 0, false, false, false, 0, &e.polys, &e.normales,
-                                   &e.layers, &e.scripts, &e.sections, &e.passes, p_constructions, false, false,
-                                   p_filtre);
+    zone_fibres::PoserCoutures_StringSail(*zone, false, nullptr, false, 0, 0, false, false, false, 0, &e.polys,
+                                          &e.normales, &e.layers, &e.scripts, &e.sections, &e.passes, p_constructions,
+                                          false, false, p_filtre);
   }
 };
 
@@ -152,8 +153,8 @@ TEST(PoserCoutures, ListsGivenAsNoneAreSkipped) {
   ZoneScript z(4);
   t_liste_polygone_3d polys;
   t_liste_indice passes;
-  z.zone->PoserCoutures_StringSail(false, nullptr, false, 0, 0, false, false, false, 0, &polys, nullptr, nullptr,
-                                   nullptr, nullptr, &passes, false, false, false, 0);
+  zone_fibres::PoserCoutures_StringSail(*z.zone, false, nullptr, false, 0, 0, false, false, false, 0, &polys, nullptr,
+                                        nullptr, nullptr, nullptr, &passes, false, false, false, 0);
   EXPECT_EQ(polys.Count(), 4);
   EXPECT_EQ(passes.Count(), 4);
 }
@@ -237,8 +238,8 @@ TEST(PoserCoutures, EndPassesOnOutlineSupportsMoveInsideByAShareOfTheFirstGap) {
     s.f_NbPassesReel = c.passes;
     s.f_OffsetPathOnSailOutline = c.offset;
     Exports e;
-    z.zone->PoserCoutures_StringSail(false, nullptr, false, 0, 0, false, false, false, 0, &e.polys, nullptr, nullptr,
-                                     nullptr, nullptr, nullptr, false, false, false, 0);
+    zone_fibres::PoserCoutures_StringSail(*z.zone, false, nullptr, false, 0, 0, false, false, false, 0, &e.polys,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr, false, false, false, 0);
     const float ecart = 2.0f / float(c.passes - 1);
     const std::vector<float> x = e.X();
     ASSERT_EQ(int32_t(x.size()), c.passes) << c.part;
@@ -253,8 +254,8 @@ TEST(PoserCoutures, OnePassOnOutlineSupportsStaysFinite) {
   t_ScriptStringSail& s = *z.zone->ListeScriptStringSail()->get_ScriptStringSail(0);
   s.f_OffsetPathOnSailOutline = false;
   z.voile.ratio_fibreRepresentation = 1;
-  z.zone->PoserCoutures_StringSail(true, nullptr, false, 0, 0, false, false, false, 0, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, false, false, false, 0);
+  zone_fibres::PoserCoutures_StringSail(*z.zone, true, nullptr, false, 0, 0, false, false, false, 0, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, false, false, false, 0);
   ASSERT_EQ(z.zone->NbCoutures(), 1);
   for (const t_vect3& p : z.zone->get_couture(0)->polygone3d().Items()) {
     EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]));
@@ -276,8 +277,8 @@ TEST(PoserCoutures, WebbingPassesAreSegmentsStartingNearTheConvergencePoint) {
   s.f_SanglesGroupeTissu = "Webbing";
   s.f_QteExportSangle = 3;
   Exports e;
-  z.zone->PoserCoutures_StringSail(false, nullptr, false, 0, 0, false, false, false, 0, &e.polys, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, false, false, false, 0);
+  zone_fibres::PoserCoutures_StringSail(*z.zone, false, nullptr, false, 0, 0, false, false, false, 0, &e.polys, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, false, false, false, 0);
   ASSERT_EQ(e.polys.Count(), 5);
   for (int32_t i = 0; i < 5; ++i) {
     const t_polygone_3d& p = *e.polys.get_element(i);
@@ -286,8 +287,8 @@ TEST(PoserCoutures, WebbingPassesAreSegmentsStartingNearTheConvergencePoint) {
     EXPECT_NEAR(p.get_element(p.Count() - 1)[1], 0, kTol) << i;
   }
 
-  z.zone->PoserCoutures_StringSail(true, nullptr, false, 0, 0, false, false, false, 0, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, false, false, false, 0);
+  zone_fibres::PoserCoutures_StringSail(*z.zone, true, nullptr, false, 0, 0, false, false, false, 0, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, false, false, false, 0);
   ASSERT_GT(z.zone->NbCoutures(), 0);
   for (int32_t i = 0; i < z.zone->NbCoutures(); ++i) {
     const t_infoPanneau& info = *z.zone->liste_infosPanneaux()->get_InfoPanneau(i);
@@ -418,8 +419,8 @@ TEST(PoserCoutures, AScriptWithoutSupportsLaysNothingAndTheNextIsLaid) {
   bon->f_NbPassesReel = 4;
   z.zone->ListeScriptStringSail()->ajouter(std::move(bon));
   Exports e;
-  z.zone->PoserCoutures_StringSail(false, nullptr, false, 0, 0, false, false, false, 0, &e.polys, nullptr, &e.layers,
-                                   nullptr, nullptr, nullptr, false, false, false, 0);
+  zone_fibres::PoserCoutures_StringSail(*z.zone, false, nullptr, false, 0, 0, false, false, false, 0, &e.polys, nullptr,
+                                        &e.layers, nullptr, nullptr, nullptr, false, false, false, 0);
   ASSERT_EQ(e.polys.Count(), 4);
   EXPECT_EQ(e.layers.Strings(0), "Yarn_Z_layout1");
 }

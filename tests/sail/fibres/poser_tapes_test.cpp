@@ -20,9 +20,10 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
-#include "sail/fibres/decoupe_tapes.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/decoupe_tapes.h"
 #include "sail/fibres/ke_fibres_listes.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
 #include "sail/zones/ke_zones_marquage.h"
@@ -62,16 +63,18 @@ struct PoseTapes {
     t_liste_vect2 milieux;
     t_liste_polygone_2d lignes;
     t_liste_indice codes;
-    z.zone->RecupereCourbesSupport_StringSail(p_script, courbes, surContour, milieux, nullptr);
-    z.zone->TracerLignesTapesCoupesDensite_StringSail(p_script, courbes, pv_lignes ? *pv_lignes : lignes, codes);
+    zone_fibres::RecupereCourbesSupport_StringSail(*z.zone, p_script, courbes, surContour, milieux, nullptr);
+    zone_fibres::TracerLignesTapesCoupesDensite_StringSail(*z.zone, p_script, courbes, pv_lignes ? *pv_lignes : lignes,
+                                                           codes);
     return (pv_lignes ? *pv_lignes : lignes).Count();
   }
   void Poser(bool p_representation = true, bool p_plotOnlyPtsReferences = false,
              t_liste_polygone_3d* p_export = nullptr, t_liste_polygone_3d* p_normales = nullptr,
              TStringList* p_idents = nullptr, std::vector<t_ScriptStringSail*>* p_scripts = nullptr,
              t_liste_indice* p_sections = nullptr, t_liste_indice* p_passes = nullptr) {
-    z.zone->PoserTapes_StringSail(p_representation, nullptr, false, 0, false, false, false, 0, p_export, p_normales,
-                                  p_idents, p_scripts, p_sections, p_passes, p_plotOnlyPtsReferences, false);
+    zone_fibres::PoserTapes_StringSail(*z.zone, p_representation, nullptr, false, 0, false, false, false, 0, p_export,
+                                       p_normales, p_idents, p_scripts, p_sections, p_passes, p_plotOnlyPtsReferences,
+                                       false);
   }
   t_liste_tape& Tapes() { return *z.zone->f_liste_tape; }
   int32_t NbTapes() { return z.zone->f_liste_tape ? z.zone->f_liste_tape->Count() : 0; }
@@ -419,8 +422,9 @@ TEST(FinirTapes, MinimumLengthGrowsByTheOutlineRules) {
     t_tape& tape = *t;
     z.zone->f_liste_tape->ajouter(std::move(t));
     auto racine = z.zone->contour()->Projeter_Poly3d_Sur_PlanRef(*z.zone->contour()->polygone());
-    z.zone->FinirTapes_StringSail(true, nullptr, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                  /*p_voilePlate=*/true, racine.get());
+    zone_fibres::FinirTapes_StringSail(*z.zone, true, nullptr, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr,
+                                       /*p_voilePlate=*/true, racine.get());
     EXPECT_NEAR(tape.f_Pt1[0], c.x1 + c.dx1, kTol) << c.x1 << " " << c.y1;
     EXPECT_NEAR(tape.f_Pt1[1], c.y1 + c.dy1, kTol) << c.x1 << " " << c.y1;
     EXPECT_NEAR(tape.f_Pt2[0], c.x2 + c.dx2, kTol) << c.x1 << " " << c.y1;
@@ -440,8 +444,8 @@ TEST(FinirTapes, ProlongationsRunPastTheEndsAndClosePointsAreCleaned) {
   t->f_prolongationTape = {0.1f, 0.0005f};
   t_tape& tape = *t;
   z.zone->f_liste_tape->ajouter(std::move(t));
-  z.zone->FinirTapes_StringSail(true, nullptr, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, true,
-                                nullptr);
+  zone_fibres::FinirTapes_StringSail(*z.zone, true, nullptr, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, true, nullptr);
   EXPECT_NEAR(tape.f_Pt1[1], 0.1f, kTol);
   EXPECT_NEAR(tape.f_Pt2[1], 0.8f, kTol);  // below 0.001: no prolongation
   EXPECT_EQ(tape.polyPointsLigneCentrale().Count(), tape.polyNormalesPointsLigneCentrale().Count());
@@ -486,8 +490,8 @@ struct RosetteSurLatte {
     meshes.ajouter(&a);
   }
   void PoserReferences() {
-    z.zone->PoserTapes_StringSail(false, &meshes, false, 3, false, false, false, 0, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, /*p_plotOnlyPtsReferences=*/true, false);
+    zone_fibres::PoserTapes_StringSail(*z.zone, false, &meshes, false, 3, false, false, false, 0, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr, /*p_plotOnlyPtsReferences=*/true, false);
   }
 };
 

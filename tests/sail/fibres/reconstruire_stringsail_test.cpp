@@ -9,6 +9,7 @@
 
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/arbre_zones_fixture.h"
@@ -58,7 +59,7 @@ TEST(ReconstruireStringSail, AZoneWithoutScriptsKeepsItsSeamsAndLosesItsTapes) {
   z.zone->ListeScriptStringSail()->vider();
   z.AjouterCoutureMain(1);
   z.zone->Liste_tape()->ajouter(std::make_unique<t_tape>());
-  z.zone->Reconstruire_StringSail(false);
+  zone_fibres::Reconstruire_StringSail(*z.zone, false);
   EXPECT_EQ(z.zone->NbCoutures(), 1);
   EXPECT_EQ(z.zone->Liste_tape()->Count(), 0);
 }
@@ -67,10 +68,10 @@ TEST(ReconstruireStringSail, ANonCustomZoneIsRebuiltFromItsScriptsAlone) {
   ZoneRebuild z;
   z.AjouterCoutureMain(1);
   z.zone->Liste_tape()->ajouter(std::make_unique<t_tape>());
-  z.zone->Reconstruire_StringSail(false);
+  zone_fibres::Reconstruire_StringSail(*z.zone, false);
   ASSERT_EQ(z.zone->NbCoutures(), 4);
   const auto premier = Polylignes(*z.zone);
-  z.zone->Reconstruire_StringSail(false);
+  zone_fibres::Reconstruire_StringSail(*z.zone, false);
   EXPECT_EQ(Polylignes(*z.zone), premier);
   EXPECT_EQ(z.zone->Liste_tape()->Count(), 0);
 }
@@ -82,7 +83,7 @@ TEST(ReconstruireStringSail, ACustomZoneKeepsItsHandDrawnSeamsOnItsFirstScript) 
   z.AjouterCoutureMain(0.5f);
   z.AjouterCoutureMain(1.5f);
   t_couture* main0 = z.zone->get_couture(0);
-  z.zone->Reconstruire_StringSail(false);
+  zone_fibres::Reconstruire_StringSail(*z.zone, false);
   ASSERT_EQ(z.zone->NbCoutures(), 2);
   EXPECT_EQ(z.zone->get_couture(0), main0);
   for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(z.zone->get_couture(i)->f_ScriptSource.ScriptStringSail(), z.script);
@@ -100,11 +101,11 @@ TEST(ReconstruireStringSail, TenRebuildsOfACustomZoneWithAnOrdinaryScriptKeepThe
   auto ordinaire = ScriptEntreCourbes({RefCourbeForme(0), RefCourbeForme(1)});
   ordinaire->f_NbPassesReel = 4;
   z.zone->ListeScriptStringSail()->ajouter(std::move(ordinaire));
-  z.zone->Reconstruire_StringSail(false);
+  zone_fibres::Reconstruire_StringSail(*z.zone, false);
   const int32_t n = z.zone->NbCoutures();
   ASSERT_GT(n, 2);
   const auto premier = Polylignes(*z.zone);
-  for (int k = 0; k < 10; ++k) z.zone->Reconstruire_StringSail(false);
+  for (int k = 0; k < 10; ++k) zone_fibres::Reconstruire_StringSail(*z.zone, false);
   EXPECT_EQ(z.zone->NbCoutures(), n);
   EXPECT_EQ(Polylignes(*z.zone), premier);
   EXPECT_EQ(z.script->f_NbPassesReel, 2);
@@ -121,7 +122,7 @@ TEST(ReconstruireStringSail, ASplitZoneIsRebuiltZoneThenBranchesThenLayers) {
   t_arbre_zones* layer = AjouterLayer(R);
   g_visites.clear();
   t_arbre_zones::s_observateurReconstruireStringSail = [](t_arbre_zones* z) { g_visites.push_back(z); };
-  R.Reconstruire_StringSail(true);
+  zone_fibres::Reconstruire_StringSail(R, true);
   t_arbre_zones::s_observateurReconstruireStringSail = nullptr;
   const std::vector<t_arbre_zones*> attendu{&R,           R.branche_a(), R.branche_a()->branche_a(),
                                             R.branche_a()->branche_b(), R.branche_b(), layerB, layer};
@@ -129,7 +130,7 @@ TEST(ReconstruireStringSail, ASplitZoneIsRebuiltZoneThenBranchesThenLayers) {
 
   g_visites.clear();
   t_arbre_zones::s_observateurReconstruireStringSail = [](t_arbre_zones* z) { g_visites.push_back(z); };
-  R.Reconstruire_StringSail(false);
+  zone_fibres::Reconstruire_StringSail(R, false);
   t_arbre_zones::s_observateurReconstruireStringSail = nullptr;
   EXPECT_EQ(g_visites, std::vector<t_arbre_zones*>{&R});
 }
@@ -150,21 +151,21 @@ TEST(FillListScriptStringSail, ScriptsOfALayerOfBComeAfterZoneAAndB) {
   t_ScriptStringSail* sA = ajouter(*R.branche_a());
   std::vector<t_ScriptStringSail*> scripts;
   std::vector<t_arbre_zones*> zones;
-  R.FillList_ScriptStringSailRecurse(scripts, &zones);
+  zone_fibres::FillList_ScriptStringSailRecurse(R, scripts, &zones);
   EXPECT_EQ(scripts, (std::vector<t_ScriptStringSail*>{sR1, sR2, sA, sB, sL}));
   EXPECT_EQ(zones, (std::vector<t_arbre_zones*>{&R, &R, R.branche_a(), R.branche_b(), layerB}));
 
   std::vector<t_ScriptStringSail*> seuls;
-  R.FillList_ScriptStringSailRecurse(seuls, nullptr);
+  zone_fibres::FillList_ScriptStringSailRecurse(R, seuls, nullptr);
   EXPECT_EQ(seuls, scripts);
 }
 
 TEST(GetIdentScriptForLayers, NamesTheZoneAndTheScriptNumber) {
   PlanCarre p(3);
   p.racine->f_identificateurZone = "A1B";
-  EXPECT_EQ(p.racine->GetIdentScriptForLayers(2, false), "Yarn_A1B_layout2");
-  EXPECT_EQ(p.racine->GetIdentScriptForLayers(2, true), "YarnTape_A1B_layout2");
-  EXPECT_EQ(p.racine->GetIdentScriptForLayers(10, false), "Yarn_A1B_layout10");
+  EXPECT_EQ(zone_fibres::GetIdentScriptForLayers(*p.racine, 2, false), "Yarn_A1B_layout2");
+  EXPECT_EQ(zone_fibres::GetIdentScriptForLayers(*p.racine, 2, true), "YarnTape_A1B_layout2");
+  EXPECT_EQ(zone_fibres::GetIdentScriptForLayers(*p.racine, 10, false), "Yarn_A1B_layout10");
 }
 
 }  // namespace reconstruire_stringsail_test

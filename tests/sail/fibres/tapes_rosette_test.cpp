@@ -15,6 +15,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/zone_fibres_fixture.h"
@@ -48,7 +49,7 @@ struct RosettePlate {
   t_vect2 Plan(const t_vect3& p) { return z.zone->contour()->Projeter_Point3d_Sur_PlanRef(p); }
   t_liste_polygone_2d Lignes(const t_ScriptStringSail& s, t_liste_indice* codes = nullptr) {
     t_liste_polygone_2d l;
-    z.zone->CalculerTapesRosette(l, codes, nullptr, A, B, true, s);
+    zone_fibres::CalculerTapesRosette(*z.zone, l, codes, nullptr, A, B, true, s);
     return l;
   }
 };
@@ -159,7 +160,7 @@ TEST(TapesRosette, CentreAlongTheSupportCurve) {
     s->f_tapeRosettePositionSurCourbeMode = c.mode;
     s->f_tapeRosettePositionSurCourbe = c.position;
     t_liste_polygone_2d l;
-    v.z.zone->CalculerTapesRosette(l, nullptr, &support, {}, {}, false, *s);
+    zone_fibres::CalculerTapesRosette(*v.z.zone, l, nullptr, &support, {}, {}, false, *s);
     ASSERT_EQ(l.Count(), 1);
     EXPECT_NEAR(Dist(l.get_element(0)->get_element(0), v.Plan({-3, c.y, 0})), 0.025, kTol) << c.mode;
   }
@@ -168,7 +169,7 @@ TEST(TapesRosette, CentreAlongTheSupportCurve) {
   s->f_tapeRosettePositionSurCourbeMode = 0;
   s->f_tapeRosettePositionSurCourbe = 0.3f;
   t_liste_polygone_2d l;
-  v.z.zone->CalculerTapesRosette(l, nullptr, &support, {}, {}, false, *s);
+  zone_fibres::CalculerTapesRosette(*v.z.zone, l, nullptr, &support, {}, {}, false, *s);
   ASSERT_EQ(l.Count(), 1);
   EXPECT_NEAR(Dist(l.get_element(0)->get_element(1), v.Plan({-3, 3.3f, 0})), std::sqrt(0.04 - 0.000625), kTol);
 }
@@ -180,8 +181,8 @@ TEST(TapesRosette, NothingWithoutACentreOrWhenTheTapeIsWiderThanTheRosette) {
   support.ajouter(carree.Plan(0.5f, 1.5f));
   t_liste_polygone_2d l;
   t_liste_indice codes;
-  carree.zone->CalculerTapesRosette(l, &codes, &support, {}, {}, false, *Rosette(0.05f, 0.5f, 0, 1));
-  carree.zone->CalculerTapesRosette(l, &codes, nullptr, {}, {}, false, *Rosette(0.05f, 0.5f, 0, 1));
+  zone_fibres::CalculerTapesRosette(*carree.zone, l, &codes, &support, {}, {}, false, *Rosette(0.05f, 0.5f, 0, 1));
+  zone_fibres::CalculerTapesRosette(*carree.zone, l, &codes, nullptr, {}, {}, false, *Rosette(0.05f, 0.5f, 0, 1));
   EXPECT_EQ(l.Count(), 0);
   EXPECT_EQ(codes.Count(), 0);
 

@@ -12,17 +12,18 @@
 #include "foundation/ke_decla.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/filaire3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -470,12 +471,12 @@ TEST(NoeudMarquageSurface, OnTheSurfaceWithTheTriangleNormalElseWhereItIs) {
   MaillagesTapes m;
   // Half a metre outside the cylinder: brought onto it along its local normal.
   const t_vect3 dessus{float(3.5 * std::cos(0.7)), float(3.5 * std::sin(0.7)), 4};
-  z.zone->AjouterNoeudMarquageSurface(m.L, 0, "Dessus", dessus);
+  zone_fibres::AjouterNoeudMarquageSurface(*z.zone, m.L, 0, "Dessus", dessus);
   // No surface of the zone's kind to land on: it stays where it is with the reference
   // plane's normal.
   const t_vect3 loin{-40, -40, 30};
   z.zone->f_SurfaceReferenceType = 1;
-  z.zone->AjouterNoeudMarquageSurface(m.L, 0, "Loin", loin);
+  zone_fibres::AjouterNoeudMarquageSurface(*z.zone, m.L, 0, "Loin", loin);
 
   ASSERT_EQ(m.a.noeuds_internes_count(), 2);
   const t_vect3 S = m.a.f_noeuds_internes.get_element(0), nS = m.a.f_normales_noeuds_internes.get_element(0);

@@ -19,15 +19,16 @@
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/image_base.h"
 #include "sail/panels/panneau_developpe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/shape/ke_skeleton.h"
 #include "sail/zones/arbre_zones_fixture.h"
-#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/infos_panneau.h"
+#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/position_droit_fil.h"
-#include "sail/shape/ke_skeleton.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -94,7 +95,7 @@ TEST(DroitFilBlocs, ASinglePanelWalksToTheFirstSharpCornerOrKeepsTheFarthestPoin
   auto fin = [&](t_positionDroitFil pos) {
     z.Position(0, pos);
     t_vect3 G1, G2, C1, C2;
-    z.zone->CalculerPointsDroitFil(0, nullptr, G1, G2, C1, C2);
+    zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, nullptr, G1, G2, C1, C2);
     EXPECT_EQ(G1, S);
     EXPECT_EQ(C1, G1);
     EXPECT_EQ(C2, G2);
@@ -131,14 +132,14 @@ TEST(DroitFilBlocs, PanelsEndAtTheSeamBelowOrAtTheCornerNearerTheFirstSeam) {
     t_vect3 G1, G2, C1, C2;
     // Panel 0: the corner next to the tack that is nearer the first seam's end.
     z.Position(0, PDF_DEBUT);
-    z.zone->CalculerPointsDroitFil(0, nullptr, G1, G2, C1, C2);
+    zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, nullptr, G1, G2, C1, C2);
     EXPECT_EQ(G1, S);
     EXPECT_LT(Dist3(G2, c.versDrisse ? T.drisse : T.ecoute), 0.05f);
     // Panel 1: the first seam's start, or its end for the "end" positions.
     for (const auto& [pos, bout] : {std::pair{PDF_DEBUT, 0}, std::pair{PDF_MILIEU, 0}, std::pair{PDF_FIN, 1},
                                     std::pair{PDF_FIN_OU_EXTREMITE, 1}, std::pair{PDF_FIN_OU_NOEXTREMITE, 1}}) {
       z.Position(1, pos);
-      z.zone->CalculerPointsDroitFil(1, nullptr, G1, G2, C1, C2);
+      zone_panneaux::CalculerPointsDroitFil(*z.zone, 1, nullptr, G1, G2, C1, C2);
       const t_vect3 attendu = bout == 0 ? s->polygone3d().premier() : s->polygone3d().dernier();
       EXPECT_LT(Dist3(G2, attendu), 0.02f) << int(pos);
       EXPECT_EQ(G1, S);
@@ -159,7 +160,7 @@ TEST(PanneauDeveloppeSangles, PanelIIsTheStripOfTheIthWebbingSeam) {
     o.p_exportePolyDev = true;
     std::unique_ptr<t_polygone_2d> dev;
     std::unique_ptr<t_polygone_3d> dev3;
-    std::unique_ptr<t_ImageBase> plat = z.zone->PanneauDeveloppe(o, &dev, &dev3);
+    std::unique_ptr<t_ImageBase> plat = zone_panneaux::PanneauDeveloppe(*z.zone, o, &dev, &dev3);
     ASSERT_TRUE(plat);
     ASSERT_TRUE(dev3);
     ASSERT_GT(dev3->Count(), 2);
@@ -184,8 +185,8 @@ TEST(LargeurPanneauDebug, TheFlatPanelIsWrittenAsDxfOnlyUnderAName) {
   testsupport::ScriptedDialogs dialogs;
   const std::string nom = testing::TempDir() + "largeur_panneau_debug.dxf";
   std::remove(nom.c_str());
-  const float sans = z.zone->LargeurPanneau(0, nullptr, 1, "");
-  const float avec = z.zone->LargeurPanneau(0, nullptr, 1, nom);
+  const float sans = zone_panneaux::LargeurPanneau(*z.zone, 0, nullptr, 1, "");
+  const float avec = zone_panneaux::LargeurPanneau(*z.zone, 0, nullptr, 1, nom);
   EXPECT_GT(sans, 0.0f);
   EXPECT_FLOAT_EQ(avec, sans);
   std::ifstream f(nom, std::ios::binary);
@@ -206,15 +207,15 @@ TEST(DroitFilCrossCut, TheLineThroughTheCornerBarycentreAlongTheReference) {
   ref.f_polygone->Ajouter({1, 0});
   ref.f_blocScriptCorresp = &bloc;
   t_contour_zone& C = *z.zone->contour();
-  const t_polygone_2d& K2 = z.zone->get_coins_interne(0);
+  const t_polygone_2d& K2 = zone_panneaux::get_coins_interne(*z.zone, 0);
   t_vect2 bary{0, 0};
   for (int32_t k = 0; k + 1 < K2.Count(); ++k) bary[0] += K2.get_element(k)[0], bary[1] += K2.get_element(k)[1];
   bary[0] /= float(K2.Count() - 1), bary[1] /= float(K2.Count() - 1);
-  t_polygone_2d& Q = z.zone->get_contour_interne(0);
+  t_polygone_2d& Q = zone_panneaux::get_contour_interne(*z.zone, 0);
 
   bloc.f_typeDecoupe = TD_CrossCut;
   t_vect3 G1, G2, C1, C2;
-  z.zone->CalculerPointsDroitFil(0, &ref, G1, G2, C1, C2);
+  zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, &ref, G1, G2, C1, C2);
   EXPECT_EQ(G1, C1);
   EXPECT_EQ(G2, C2);
   for (const t_vect3& G : {G1, G2}) {
@@ -230,7 +231,7 @@ TEST(DroitFilCrossCut, TheLineThroughTheCornerBarycentreAlongTheReference) {
   // Another kind of block takes a corner side along the reference: the foot here.
   bloc.f_typeDecoupe = TD_RadialBG;
   t_vect3 H1, H2, D1, D2;
-  z.zone->CalculerPointsDroitFil(0, &ref, H1, H2, D1, D2);
+  zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, &ref, H1, H2, D1, D2);
   EXPECT_GT(std::fabs(C.Projeter_Point3d_Sur_PlanRef(H1)[1] - bary[1]), 1.0f);
 }
 
@@ -248,12 +249,12 @@ TEST(DroitFilSymetrie, TheFlagFollowsTheZoneOrASymmetricParent) {
     t_arbre_zones& a = *p.racine->f_branche_a;
     a.f_IsZoneSymmetric = c.brancheA;
     t_3dAdevelopper m;
-    a.AjouterDroitFilMaillage(m, 0, 0, 0, nullptr);
+    zone_panneaux::AjouterDroitFilMaillage(a, m, 0, 0, 0, nullptr);
     ASSERT_EQ(m.f_info_SymmetricalPanel.Count(), 1);
     EXPECT_EQ(m.f_info_SymmetricalPanel.GET_valeur(0), c.attendu);
     // The other branch is symmetric only through the parent.
     t_3dAdevelopper mb;
-    p.racine->f_branche_b->AjouterDroitFilMaillage(mb, 0, 0, 0, nullptr);
+    zone_panneaux::AjouterDroitFilMaillage(*p.racine->f_branche_b, mb, 0, 0, 0, nullptr);
     EXPECT_EQ(mb.f_info_SymmetricalPanel.GET_valeur(0), c.racine);
   }
 }
@@ -300,7 +301,7 @@ TEST(DroitFilCoteOuvert, TheLongestSideUnlessItTouchesTheSeamThenTheSecondOrThir
     const t_vect2 ex{(B[0] - A[0]) / w, (B[1] - A[1]) / w};
     t_vect2 ey{-ex[1], ex[0]};
     // Into panel 0, below the seam.
-    const t_polygone_2d& vrai = z.zone->get_coins_interne(0);
+    const t_polygone_2d& vrai = zone_panneaux::get_coins_interne(*z.zone, 0);
     const t_vect2 g = vrai.GetBaryPoints();
     if ((g[0] - A[0]) * ey[0] + (g[1] - A[1]) * ey[1] < 0) ey = {-ey[0], -ey[1]};
     auto plan = [&](const Point& p) {
@@ -308,13 +309,13 @@ TEST(DroitFilCoteOuvert, TheLongestSideUnlessItTouchesTheSeamThenTheSecondOrThir
       return t_vect2{A[0] + x * ex[0] + p.y * ey[0], A[1] + x * ex[1] + p.y * ey[1]};
     };
     const t_vect2 sommets[] = {A, B, plan(f.p1), plan(f.p2), plan(f.p3)};
-    t_polygone_2d& K = z.zone->get_coins_interne(0);
+    t_polygone_2d& K = zone_panneaux::get_coins_interne(*z.zone, 0);
     K.vider();
     for (const t_vect2& p : sommets) K.Ajouter(p);
     K.Ajouter(A);
     z.Position(0, PDF_DEBUT);
     t_vect3 G1, G2, C1, C2;
-    z.zone->CalculerPointsDroitFil(0, nullptr, G1, G2, C1, C2);
+    zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, nullptr, G1, G2, C1, C2);
     t_contour_zone& C = *z.zone->contour();
     const t_vect2 g1 = C.Projeter_Point3d_Sur_PlanRef(G1), g2 = C.Projeter_Point3d_Sur_PlanRef(G2);
     const t_vect2 d = sommets[f.debut], e = sommets[f.fin];

@@ -13,6 +13,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneau_maillage.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -55,7 +56,7 @@ struct PanneauParallele {
     plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
     zone = plan->f_arbre_zones.get();
     zone->f_methodeMailleur = MAILLAGE_PARALLELE;
-    zone->creerCoutureMailleurDroite(0.3f);
+    zone_panneaux::creerCoutureMailleurDroite(*zone, 0.3f);
     const t_polygone_2d& Q = zone->couture_mailleur()->polygone2d_projection();
     A = Q.premier(), B = Q.dernier();
     const float L = std::hypot(B[0] - A[0], B[1] - A[1]);
@@ -71,7 +72,8 @@ struct PanneauParallele {
   }
   bool Rangees() {
     int32_t iNoeud = 0;
-    return zone->CalculerRangeesCouturesPanneau(m, iNoeud, PlanXYMP(), c2, k2, c3, k3, pos, virt, nullptr);
+    return zone_panneaux::CalculerRangeesCouturesPanneau(*zone, m, iNoeud, PlanXYMP(), c2, k2, c3, k3, pos, virt,
+                                                         nullptr);
   }
 };
 

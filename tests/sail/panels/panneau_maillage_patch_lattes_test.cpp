@@ -11,6 +11,7 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -49,8 +50,8 @@ TEST(ExtremitesLattesPatch, OnlyTheBattenEndsOnTheSubPatchOutlineInItsOrder) {
   auto patch = std::make_unique<t_couture>(zone, res, 0.0f, cubik, DispoContraintesParDefaut(), false, false, false, 0);
   patch->SetType_Couture_Patch_Interne(0);
   const int32_t i = zone->ajouter_couture_patchInterne(std::move(patch));
-  ASSERT_EQ(zone->get_NbContourPatchInterne(i), 1);
-  const t_polygone_3d& P3 = zone->get_contour_patchInterne3D(i, 0);
+  ASSERT_EQ(zone_panneaux::get_NbContourPatchInterne(*zone, i), 1);
+  const t_polygone_3d& P3 = zone_panneaux::get_contour_patchInterne3D(*zone, i, 0);
 
   // Zone outline points on the patch outline and off it.
   std::vector<int32_t> dedans, dehors;
@@ -63,7 +64,7 @@ TEST(ExtremitesLattesPatch, OnlyTheBattenEndsOnTheSubPatchOutlineInItsOrder) {
   ASSERT_GE(dehors.size(), 1u);
 
   // No batten yet: nothing.
-  EXPECT_EQ(zone->PointsExtremitesCouturesPatchInterne(i, 0)->Count(), 0);
+  EXPECT_EQ(zone_panneaux::PointsExtremitesCouturesPatchInterne(*zone, i, 0)->Count(), 0);
 
   // Three battens whose starts are moved onto outline points: two on the patch (given in
   // reverse outline order), one off it; their own ends lie on no outline point.
@@ -88,7 +89,7 @@ TEST(ExtremitesLattesPatch, OnlyTheBattenEndsOnTheSubPatchOutlineInItsOrder) {
     nd.Point2dMC = R.get_element(cibles[b]);
     zl->f_ListeNoeudPourModifContour->set_NoeudMC(zl->f_ListeNoeudPourModifContour->Count(), nd);
   }
-  const std::unique_ptr<t_polygone_3d> r = zone->PointsExtremitesCouturesPatchInterne(i, 0);
+  const std::unique_ptr<t_polygone_3d> r = zone_panneaux::PointsExtremitesCouturesPatchInterne(*zone, i, 0);
   ASSERT_EQ(r->Count(), 2);
   // In the patch outline's order.
   int32_t q0 = -1, q1 = -1;
@@ -102,9 +103,9 @@ TEST(ExtremitesLattesPatch, OnlyTheBattenEndsOnTheSubPatchOutlineInItsOrder) {
   for (int32_t k = 0; k < 2; ++k) EXPECT_FALSE(Egaux(r->get_element(k), c3.get_element(dehors.front())));
 
   // Unknown patches or sub-patches hold none.
-  EXPECT_EQ(zone->PointsExtremitesCouturesPatchInterne(i, 1)->Count(), 0);
-  EXPECT_EQ(zone->PointsExtremitesCouturesPatchInterne(i + 1, 0)->Count(), 0);
-  EXPECT_EQ(zone->PointsExtremitesCouturesPatchInterne(-1, 0)->Count(), 0);
+  EXPECT_EQ(zone_panneaux::PointsExtremitesCouturesPatchInterne(*zone, i, 1)->Count(), 0);
+  EXPECT_EQ(zone_panneaux::PointsExtremitesCouturesPatchInterne(*zone, i + 1, 0)->Count(), 0);
+  EXPECT_EQ(zone_panneaux::PointsExtremitesCouturesPatchInterne(*zone, -1, 0)->Count(), 0);
 }
 
 }  // namespace panneau_maillage_patch_lattes_test

@@ -19,6 +19,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneau_maillage.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
@@ -36,11 +37,12 @@ struct ZoneVoile : testsupport::ZoneVoile {
   // Meshes panel p by the driver; the counters start at the mesh's own counts.
   bool Mailler(int32_t p, t_3dAdevelopper& m, t_polygone_3d* lattes = nullptr) {
     int32_t iExt = m.f_noeuds_extremites.Count(), iNoeud = m.f_Noeuds_coutures.Count();
-    const bool ok = zone->MaillerPanneauADevelopper(
-        m, iExt, iNoeud, zone->get_contour_interne(p), zone->get_coins_interne_avec_recou(p),
-        zone->get_contour_interne3D(p), zone->get_coins_interne3D_avec_recou(p),
-        zone->Get_indicesPositionsCoutureSurContourInterne(p), zone->Get_indicesPositionCoutureVirtuelleSurContourInterne(p),
-        lattes, p, false);
+    const bool ok = zone_panneaux::MaillerPanneauADevelopper(
+        *zone, m, iExt, iNoeud, zone_panneaux::get_contour_interne(*zone, p),
+        zone_panneaux::get_coins_interne_avec_recou(*zone, p), zone_panneaux::get_contour_interne3D(*zone, p),
+        zone_panneaux::get_coins_interne3D_avec_recou(*zone, p),
+        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*zone, p),
+        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*zone, p), lattes, p, false);
     EXPECT_EQ(iNoeud, m.f_Noeuds_coutures.Count());
     EXPECT_EQ(iExt, m.f_noeuds_extremites.Count());
     return ok;
@@ -95,7 +97,8 @@ struct PanneauMain {
     for (const t_vect2& p : pts) k2.Ajouter(p), k3.ajouter({p[0], p[1], 0});
   }
   bool Rangees(t_polygone_3d* lattes = nullptr) {
-    return z.zone->CalculerRangeesCouturesPanneau(m, iNoeud, PlanXY(), c2, k2, c3, k3, pos, virt, lattes);
+    return zone_panneaux::CalculerRangeesCouturesPanneau(*z.zone, m, iNoeud, PlanXY(), c2, k2, c3, k3, pos, virt,
+                                                         lattes);
   }
 };
 
@@ -194,7 +197,7 @@ TEST(LignesExtremites, ThreeLinesTowardTheFarPointWhenEveryCornerIsRightOfTheFir
 TEST(RangeesOrthogonales, ZoneWithoutControlSeamLaysNothingAndFails) {
   for (t_methode_maillage methode : {MAILLAGE_ORTHOGONAL, MAILLAGE_PARALLELE}) {
     PanneauMain p(0, methode);
-    p.z.zone->Set_couture_mailleur(nullptr);
+    zone_panneaux::Set_couture_mailleur(*p.z.zone, nullptr);
     p.Coins({{0, 0}, {4, 0}, {4, 1}, {0, 1}, {0, 0}});
     EXPECT_FALSE(p.Rangees());
     EXPECT_EQ(p.m.f_Noeuds_coutures.Count(), 0);
@@ -218,17 +221,18 @@ TEST(RangeesOrthogonales, StationLinesAcrossTheControlSeamNeverCrossEachOther) {
     z.AjouterCouture(0.3f);
     z.AjouterCouture(0.6f);
     z.zone->f_methodeMailleur = MAILLAGE_ORTHOGONAL;
-    z.zone->creerCoutureMailleurDroite(angle);
+    zone_panneaux::creerCoutureMailleurDroite(*z.zone, angle);
     ASSERT_NE(z.zone->couture_mailleur(), nullptr);
     t_3dAdevelopper m;
     t_planMaillage plan;
     plan.contour = z.zone->contour();
     int32_t iNoeud = 0;
-    ASSERT_TRUE(z.zone->CalculerRangeesCouturesPanneau(
-        m, iNoeud, plan, z.zone->get_contour_interne(1), z.zone->get_coins_interne_avec_recou(1),
-        z.zone->get_contour_interne3D(1), z.zone->get_coins_interne3D_avec_recou(1),
-        z.zone->Get_indicesPositionsCoutureSurContourInterne(1),
-        z.zone->Get_indicesPositionCoutureVirtuelleSurContourInterne(1), nullptr));
+    ASSERT_TRUE(zone_panneaux::CalculerRangeesCouturesPanneau(
+        *z.zone, m, iNoeud, plan, zone_panneaux::get_contour_interne(*z.zone, 1),
+        zone_panneaux::get_coins_interne_avec_recou(*z.zone, 1), zone_panneaux::get_contour_interne3D(*z.zone, 1),
+        zone_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1),
+        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*z.zone, 1),
+        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*z.zone, 1), nullptr));
     const int32_t n = m.f_Mailles_coutures.GET_count(0);
     // 41 stations on a control seam that spans the panel, most of them crossing it.
     EXPECT_GE(n, 30);
@@ -250,8 +254,8 @@ TEST(RangeesMauvaises, ShortOutlinesGiveEmptyRowsAndFalse) {
     p.c3.ajouter({0, 0, 0}), p.c3.ajouter({1, 0, 0});
     p.Coins({});
     int32_t iExt = 0;
-    EXPECT_FALSE(p.z.zone->MaillerPanneauADevelopper(p.m, iExt, p.iNoeud, p.c2, p.k2, p.c3, p.k3, p.pos, p.virt,
-                                                     nullptr, 0, false));
+    EXPECT_FALSE(zone_panneaux::MaillerPanneauADevelopper(*p.z.zone, p.m, iExt, p.iNoeud, p.c2, p.k2, p.c3, p.k3, p.pos,
+                                                          p.virt, nullptr, 0, false));
     EXPECT_EQ(p.m.f_Mailles_coutures.GET_count(0), 0);
     EXPECT_EQ(p.m.f_mailles_extremites.Count(), 0);
   }
@@ -280,7 +284,10 @@ struct Extremites {
     for (const t_vect2& p : pts) k2.Ajouter(p), k3.ajouter({p[0], p[1], 0});
     if (!pts.empty()) k2.Ajouter(pts[0]), k3.ajouter({pts[0][0], pts[0][1], 0});
   }
-  bool Calculer() { return z.zone->CalculerMaillesExtremitesPanneau(m, iExt, iNoeud, 0, 0, PlanXY(), contour, k2, k3, nullptr); }
+  bool Calculer() {
+    return zone_panneaux::CalculerMaillesExtremitesPanneau(*z.zone, m, iExt, iNoeud, 0, 0, PlanXY(), contour, k2, k3,
+                                                           nullptr);
+  }
   t_vect3 N(int32_t r, int32_t k) { return Noeud(m, r, k); }
 };
 
@@ -374,15 +381,17 @@ TEST(RangeesCoutures, SeamMethodsResampleBothSeamsWithOrWithoutTheirEnds) {
     t_planMaillage plan;
     plan.planMoyen = true;
     plan.contour = z.zone->contour();
-    z.zone->CalculerPlanMoyenPanneau(z.zone->f_methodeMailleur, z.zone->get_contour_interne3D(1), plan.P0, plan.N0,
-                                     plan.U, plan.V);
+    zone_panneaux::CalculerPlanMoyenPanneau(*z.zone, z.zone->f_methodeMailleur,
+                                            zone_panneaux::get_contour_interne3D(*z.zone, 1), plan.P0, plan.N0, plan.U,
+                                            plan.V);
     t_3dAdevelopper m;
     int32_t iNoeud = 0;
-    ASSERT_TRUE(z.zone->CalculerRangeesCouturesPanneau(
-        m, iNoeud, plan, z.zone->get_contour_interne(1), z.zone->get_coins_interne_avec_recou(1),
-        z.zone->get_contour_interne3D(1), z.zone->get_coins_interne3D_avec_recou(1),
-        z.zone->Get_indicesPositionsCoutureSurContourInterne(1),
-        z.zone->Get_indicesPositionCoutureVirtuelleSurContourInterne(1), nullptr));
+    ASSERT_TRUE(zone_panneaux::CalculerRangeesCouturesPanneau(
+        *z.zone, m, iNoeud, plan, zone_panneaux::get_contour_interne(*z.zone, 1),
+        zone_panneaux::get_coins_interne_avec_recou(*z.zone, 1), zone_panneaux::get_contour_interne3D(*z.zone, 1),
+        zone_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1),
+        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*z.zone, 1),
+        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*z.zone, 1), nullptr));
     const int32_t attendu = plus ? 40 : 38;
     ASSERT_EQ(m.f_Mailles_coutures.GET_count(0), attendu);
     ASSERT_EQ(m.f_Mailles_coutures.GET_count(1), attendu);
@@ -397,9 +406,9 @@ TEST(RangeesCoutures, SeamMethodsResampleBothSeamsWithOrWithoutTheirEnds) {
 TEST(PlanMoyen, NormalFacesTheSailSideAndTheFrameIsOrthonormal) {
   ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
   z.AjouterCouture(0.5f);
-  const t_polygone_3d& c3 = z.zone->get_contour_interne3D(0);
+  const t_polygone_3d& c3 = zone_panneaux::get_contour_interne3D(*z.zone, 0);
   t_vect3 P0{}, N0{}, U{}, V{};
-  z.zone->CalculerPlanMoyenPanneau(MAILLAGE_COUTURE, c3, P0, N0, U, V);
+  zone_panneaux::CalculerPlanMoyenPanneau(*z.zone, MAILLAGE_COUTURE, c3, P0, N0, U, V);
   // P0 is the outline's wire centroid.
   double sx = 0, sy = 0, sz = 0, sl = 0;
   for (int32_t i = 0; i + 1 < c3.Count(); ++i) {
@@ -422,12 +431,12 @@ TEST(PlanMoyen, NormalFacesTheSailSideAndTheFrameIsOrthonormal) {
   EXPECT_NEAR(dot(V, N0), 0, 1e-4);
   // Other methods leave the frame alone.
   t_vect3 Q{9, 9, 9};
-  z.zone->CalculerPlanMoyenPanneau(MAILLAGE_AUTO, c3, Q, Q, Q, Q);
+  zone_panneaux::CalculerPlanMoyenPanneau(*z.zone, MAILLAGE_AUTO, c3, Q, Q, Q, Q);
   EXPECT_EQ(Q, (t_vect3{9, 9, 9}));
   // An outline of one point takes the zone's frame.
   t_polygone_3d un;
   un.ajouter({1, 2, 3});
-  z.zone->CalculerPlanMoyenPanneau(MAILLAGE_COUTURE, un, P0, N0, U, V);
+  zone_panneaux::CalculerPlanMoyenPanneau(*z.zone, MAILLAGE_COUTURE, un, P0, N0, U, V);
   EXPECT_EQ(P0, z.zone->contour()->Barycentre_coins());
   EXPECT_EQ(N0, z.zone->contour()->PlanRef_Normale());
 }
@@ -440,8 +449,8 @@ TEST(Pilote, EveryMethodMeshesAPanelAndLeavesTheCornerCachesAsBuilt) {
     z.AjouterCouture(0.3f);
     z.AjouterCouture(0.6f);
     z.zone->f_methodeMailleur = methode;
-    const t_polygone_2d k2(z.zone->get_coins_interne_avec_recou(1));
-    const t_polygone_3d k3(z.zone->get_coins_interne3D_avec_recou(1));
+    const t_polygone_2d k2(zone_panneaux::get_coins_interne_avec_recou(*z.zone, 1));
+    const t_polygone_3d k3(zone_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1));
     t_3dAdevelopper m;
     for (int32_t p = 0; p < 3; ++p) EXPECT_TRUE(z.Mailler(p, m)) << p;
     EXPECT_EQ(m.f_Mailles_coutures.Count(), 6);
@@ -454,9 +463,10 @@ TEST(Pilote, EveryMethodMeshesAPanelAndLeavesTheCornerCachesAsBuilt) {
       EXPECT_GE(m.f_Mailles_coutures.GET_count(r), 10);
       EXPECT_EQ(m.f_Mailles_coutures.GET_count(r), m.f_Mailles_coutures.GET_count(r + 1));
     }
-    ASSERT_EQ(z.zone->get_coins_interne_avec_recou(1).Count(), k2.Count());
-    for (int32_t i = 0; i < k2.Count(); ++i) EXPECT_EQ(z.zone->get_coins_interne_avec_recou(1).get_element(i), k2.get_element(i));
-    EXPECT_EQ(z.zone->get_coins_interne3D_avec_recou(1).Count(), k3.Count());
+    ASSERT_EQ(zone_panneaux::get_coins_interne_avec_recou(*z.zone, 1).Count(), k2.Count());
+    for (int32_t i = 0; i < k2.Count(); ++i)
+      EXPECT_EQ(zone_panneaux::get_coins_interne_avec_recou(*z.zone, 1).get_element(i), k2.get_element(i));
+    EXPECT_EQ(zone_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1).Count(), k3.Count());
     if (methode == MAILLAGE_COUTURE_PLUS) {
       for (int32_t i = 0; i < 6; ++i) {
         const t_info_seamToSeamPlus& info = *m.f_info_SeamToSeamPlus.get_element(i);
@@ -554,7 +564,7 @@ TEST(ExtremitesLattes, EndsMovedByAnOutlineChangeComeFromTheirNodeAndOthersMustL
     lattes.push_back(c.get());
     zl->ajouter_couture(std::move(c));
   }
-  EXPECT_EQ(z.zone->ExtremitesLattesSurContourPanneau(-1)->Count(), 0);
+  EXPECT_EQ(zone_panneaux::ExtremitesLattesSurContourPanneau(*z.zone, -1)->Count(), 0);
   // Both starts moved onto outline point 1: one result point.
   const int32_t k = 1;
   const t_vect2 cible = z.zone->contour()->Get_polygone_projete()->get_element(k);
@@ -566,12 +576,12 @@ TEST(ExtremitesLattes, EndsMovedByAnOutlineChangeComeFromTheirNodeAndOthersMustL
     nd.Point2dMC = {cible[0] + 0.001f, cible[1]};
     zl->f_ListeNoeudPourModifContour->set_NoeudMC(zl->f_ListeNoeudPourModifContour->Count(), nd);
   }
-  auto r = z.zone->ExtremitesLattesSurContourPanneau(-1);
+  auto r = zone_panneaux::ExtremitesLattesSurContourPanneau(*z.zone, -1);
   ASSERT_EQ(r->Count(), 1);
   EXPECT_EQ(r->get_element(0), c3.get_element(k));
   // An end with an offset but no node gives nothing.
   lattes[0]->f_OffsetCoinModifContour = {0.1f, 0.1f};
-  EXPECT_EQ(z.zone->ExtremitesLattesSurContourPanneau(-1)->Count(), 1);
+  EXPECT_EQ(zone_panneaux::ExtremitesLattesSurContourPanneau(*z.zone, -1)->Count(), 1);
 }
 
 }  // namespace panneau_maillage_test

@@ -12,6 +12,7 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
@@ -87,16 +88,16 @@ bool PresDe(const t_vect2& a, const t_vect2& b) { return std::fabs(a[0] - b[0]) 
 
 // Closed, the 2D and 3D outlines in step, positions inside the outline.
 void ControlerSousPatch(t_arbre_zones& z, int32_t i, int32_t j) {
-  const t_polygone_2d& c = z.get_contour_patchInterne(i, j);
+  const t_polygone_2d& c = zone_panneaux::get_contour_patchInterne(z, i, j);
   ASSERT_GE(c.Count(), 4);
   EXPECT_EQ(c.premier(), c.dernier());
-  EXPECT_EQ(z.get_contour_patchInterne3D(i, j).Count(), c.Count());
-  const t_polygone_2d& coins = z.get_coins_patchInterne(i, j);
+  EXPECT_EQ(zone_panneaux::get_contour_patchInterne3D(z, i, j).Count(), c.Count());
+  const t_polygone_2d& coins = zone_panneaux::get_coins_patchInterne(z, i, j);
   ASSERT_GE(coins.Count(), 3);
   EXPECT_EQ(coins.premier(), coins.dernier());
-  EXPECT_EQ(z.get_coins_patchInterne3D(i, j).Count(), coins.Count());
-  for (const t_liste_entiers* l :
-       {&z.get_indicesPositionCoutureSurPatchInterne(i, j), &z.get_indicesPositionCoutureVirtuelleSurPatchInterne(i, j)})
+  EXPECT_EQ(zone_panneaux::get_coins_patchInterne3D(z, i, j).Count(), coins.Count());
+  for (const t_liste_entiers* l : {&zone_panneaux::get_indicesPositionCoutureSurPatchInterne(z, i, j),
+                                   &zone_panneaux::get_indicesPositionCoutureVirtuelleSurPatchInterne(z, i, j)})
     for (int32_t v : l->Items()) {
       EXPECT_GE(v, 0);
       EXPECT_LT(v, c.Count());
@@ -110,24 +111,24 @@ TEST(PatchUnique, NeverHoldsTheCornerBarycentreWhicheverWayTheCurveRuns) {
         SCOPED_TRACE(testing::Message() << cambre << " " << r << " " << d[1]);
         ZonePatchs f(cambre);
         const int32_t i = f.AjouterPatch(r, d, 0);
-        ASSERT_EQ(f.zone->get_NbContourPatchInterne(i), 1);
+        ASSERT_EQ(zone_panneaux::get_NbContourPatchInterne(*f.zone, i), 1);
         ControlerSousPatch(*f.zone, i, 0);
-        EXPECT_EQ(f.zone->get_indicesPanneauxSupport(i, 0), -1);
+        EXPECT_EQ(zone_panneaux::get_indicesPanneauxSupport(*f.zone, i, 0), -1);
         t_contour_zone& C = *f.zone->contour();
         const t_vect2 origine = C.Projeter_Point3d_Sur_PlanRef(C.Barycentre_coins());
-        t_polygone_2d& c = f.zone->get_contour_patchInterne(i, 0);
+        t_polygone_2d& c = zone_panneaux::get_contour_patchInterne(*f.zone, i, 0);
         EXPECT_FALSE(c.est_interieur(origine));
         // The patch is the narrow side of the zone: well under half its area.
         EXPECT_LT(c.surface(), 0.45f * t_polygone_2d(f.R()).surface());
         EXPECT_GT(c.surface(), 0.02f * t_polygone_2d(f.R()).surface());
         // The curve comes first: its stretch is the seam at positions 0 and 1.
         t_couture& s = *f.zone->get_PatchInterne(i);
-        const t_liste_entiers& pos = f.zone->get_indicesPositionCoutureSurPatchInterne(i, 0);
+        const t_liste_entiers& pos = zone_panneaux::get_indicesPositionCoutureSurPatchInterne(*f.zone, i, 0);
         ASSERT_EQ(pos.Count(), 2);
         EXPECT_EQ(pos.get_valeur(0), 0);
         EXPECT_TRUE(PresDe(c.get_element(pos.get_valeur(1)), C.Projeter_Point3d_Sur_PlanRef(s.polygone3d().dernier())));
         // Its virtual seam is a corner stretch of the outline.
-        EXPECT_EQ(f.zone->get_indicesPositionCoutureVirtuelleSurPatchInterne(i, 0).Count(), 2);
+        EXPECT_EQ(zone_panneaux::get_indicesPositionCoutureVirtuelleSurPatchInterne(*f.zone, i, 0).Count(), 2);
       }
     }
   }
@@ -139,27 +140,27 @@ TEST(SousPatchs, OnePerCrossedPanelInPanelOrderEachInsideItsPanel) {
     ZonePatchs f(cambre);
     f.AjouterCouture(0.35f);
     f.AjouterCouture(0.65f);
-    ASSERT_EQ(f.zone->NbPanneaux(), 3);
+    ASSERT_EQ(zone_panneaux::NbPanneaux(*f.zone), 3);
     // Down the luff side: its right is the narrow strip along the luff.
     const int32_t i = f.AjouterPatch(0.3f, {0, -1}, 1);
-    ASSERT_EQ(f.zone->get_NbContourPatchInterne(i), 3);
+    ASSERT_EQ(zone_panneaux::get_NbContourPatchInterne(*f.zone, i), 3);
     for (int32_t j = 0; j < 3; ++j) {
       SCOPED_TRACE(j);
       ControlerSousPatch(*f.zone, i, j);
-      EXPECT_EQ(f.zone->get_indicesPanneauxSupport(i, j), j);
-      t_polygone_2d& sp = f.zone->get_contour_patchInterne(i, j);
-      t_polygone_2d& panneau = f.zone->get_contour_interne(j);
+      EXPECT_EQ(zone_panneaux::get_indicesPanneauxSupport(*f.zone, i, j), j);
+      t_polygone_2d& sp = zone_panneaux::get_contour_patchInterne(*f.zone, i, j);
+      t_polygone_2d& panneau = zone_panneaux::get_contour_interne(*f.zone, j);
       EXPECT_TRUE(panneau.est_interieur_eps(sp.BaryCentre(), kTol));
       EXPECT_LT(sp.surface(), panneau.surface());
       // A panel between two seams gives a sub-patch with two seams.
-      EXPECT_EQ(f.zone->get_indicesPositionCoutureSurPatchInterne(i, j).Count(),
-                f.zone->Get_indicesPositionsCoutureSurContourInterne(j).Count());
+      EXPECT_EQ(zone_panneaux::get_indicesPositionCoutureSurPatchInterne(*f.zone, i, j).Count(),
+                zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*f.zone, j).Count());
     }
     // The sub-patches together make the one patch of the same curve.
     const int32_t k = f.AjouterPatch(0.3f, {0, -1}, 0);
     float total = 0;
-    for (int32_t j = 0; j < 3; ++j) total += f.zone->get_contour_patchInterne(i, j).surface();
-    const float entier = f.zone->get_contour_patchInterne(k, 0).surface();
+    for (int32_t j = 0; j < 3; ++j) total += zone_panneaux::get_contour_patchInterne(*f.zone, i, j).surface();
+    const float entier = zone_panneaux::get_contour_patchInterne(*f.zone, k, 0).surface();
     EXPECT_NEAR(total, entier, 2e-3f * entier);
   }
 }
@@ -174,19 +175,19 @@ TEST(SousPatchs, UncrossedPanelIsWholeOnTheRightOfTheCurveAndDroppedOnItsLeft) {
     SCOPED_TRACE(c.d[0]);
     ZonePatchs f(false);
     f.AjouterCouture(0.6f);
-    ASSERT_EQ(f.zone->NbPanneaux(), 2);
+    ASSERT_EQ(zone_panneaux::NbPanneaux(*f.zone), 2);
     const int32_t i = f.AjouterPatch(0.3f, c.d, 1);
-    ASSERT_EQ(f.zone->get_NbContourPatchInterne(i), c.nb);
+    ASSERT_EQ(zone_panneaux::get_NbContourPatchInterne(*f.zone, i), c.nb);
     // Renumbered in panel order after the drop: the last sub-patch is on panel 1.
-    EXPECT_EQ(f.zone->get_indicesPanneauxSupport(i, c.nb - 1), 1);
+    EXPECT_EQ(zone_panneaux::get_indicesPanneauxSupport(*f.zone, i, c.nb - 1), 1);
     if (c.nb == 2) {
-      EXPECT_EQ(f.zone->get_indicesPanneauxSupport(i, 0), 0);
-      const t_polygone_2d& sp = f.zone->get_contour_patchInterne(i, 0);
-      const t_polygone_2d& panneau = f.zone->get_contour_interne(0);
+      EXPECT_EQ(zone_panneaux::get_indicesPanneauxSupport(*f.zone, i, 0), 0);
+      const t_polygone_2d& sp = zone_panneaux::get_contour_patchInterne(*f.zone, i, 0);
+      const t_polygone_2d& panneau = zone_panneaux::get_contour_interne(*f.zone, 0);
       ASSERT_EQ(sp.Count(), panneau.Count());
       for (int32_t k = 0; k < sp.Count(); ++k) EXPECT_EQ(sp.get_element(k), panneau.get_element(k));
-      EXPECT_EQ(f.zone->get_indicesPositionCoutureSurPatchInterne(i, 0).Items(),
-                f.zone->Get_indicesPositionsCoutureSurContourInterne(0).Items());
+      EXPECT_EQ(zone_panneaux::get_indicesPositionCoutureSurPatchInterne(*f.zone, i, 0).Items(),
+                zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*f.zone, 0).Items());
     }
   }
 }
@@ -200,8 +201,8 @@ TEST(InfosSousPatchs, CopiesOfTheLastAreInsertedAndSurplusRemovedEachWithTheCurv
   t_listeInfoPanneau& infos = *f.zone->liste_infosPatchesInternes();
   infos.get_InfoPanneau(0)->f_GroupeTissu = "A";
   infos.get_InfoPanneau(1)->f_GroupeTissu = "B";
-  ASSERT_EQ(f.zone->get_NbContourPatchInterne(a), 3);
-  EXPECT_EQ(f.zone->get_NbContourPatchInterne(b), 1);
+  ASSERT_EQ(zone_panneaux::get_NbContourPatchInterne(*f.zone, a), 3);
+  EXPECT_EQ(zone_panneaux::get_NbContourPatchInterne(*f.zone, b), 1);
   ASSERT_EQ(infos.Count(), 4);
   const char* attendus[] = {"A", "A", "A", "B"};
   for (int32_t k = 0; k < 4; ++k) {
@@ -215,7 +216,7 @@ TEST(InfosSousPatchs, CopiesOfTheLastAreInsertedAndSurplusRemovedEachWithTheCurv
   infos.get_InfoPanneau(1)->f_GroupeTissu = "A2";
   f.zone->get_PatchInterne(a)->SetType_Couture_Patch_Interne(0);
   f.Invalider(a);
-  ASSERT_EQ(f.zone->get_NbContourPatchInterne(a), 1);
+  ASSERT_EQ(zone_panneaux::get_NbContourPatchInterne(*f.zone, a), 1);
   ASSERT_EQ(infos.Count(), 2);
   EXPECT_EQ(infos.get_InfoPanneau(0)->f_GroupeTissu, "A");
   EXPECT_EQ(infos.get_InfoPanneau(1)->f_GroupeTissu, "B");
@@ -228,10 +229,10 @@ TEST(InfosSousPatchs, BadCurvesGiveNoSubPatchAndNoCrash) {
                                           false, false, 0);
   vide->SetType_Couture_Patch_Interne(1);
   const int32_t i = f.zone->ajouter_couture_patchInterne(std::move(vide));
-  EXPECT_NO_THROW(f.zone->get_NbContourPatchInterne(i));
+  EXPECT_NO_THROW(zone_panneaux::get_NbContourPatchInterne(*f.zone, i));
   EXPECT_EQ(f.zone->f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(i),
-            f.zone->get_NbContourPatchInterne(i));
-  EXPECT_EQ(f.zone->liste_infosPatchesInternes()->Count(), f.zone->get_NbContourPatchInterne(i));
+            zone_panneaux::get_NbContourPatchInterne(*f.zone, i));
+  EXPECT_EQ(f.zone->liste_infosPatchesInternes()->Count(), zone_panneaux::get_NbContourPatchInterne(*f.zone, i));
 }
 
 }  // namespace panneau_patch_interne_test

@@ -14,17 +14,19 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/exceptions.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/filaire3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_affichage.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -157,7 +159,7 @@ TEST(CouleursAffichage, MissingInfoOrGroupGivesTheDefaultsAndAFoundGroupItsOwnBy
                        Cas{"Dacron", nullptr, false, {89, 89, 127}, 204, 242}}) {
     t_coulRGB couleur;
     uint8_t alpha = 0, speculaire = 0;
-    EXPECT_EQ(t_arbre_zones::CouleurSelonGroupeTissu(c.nom, c.liste, couleur, alpha, speculaire), c.trouve) << c.nom;
+    EXPECT_EQ(zone_panneaux::CouleurSelonGroupeTissu(c.nom, c.liste, couleur, alpha, speculaire), c.trouve) << c.nom;
     EXPECT_EQ(couleur, c.couleur) << c.nom;
     EXPECT_EQ(alpha, c.alpha) << c.nom;
     EXPECT_EQ(speculaire, c.speculaire) << c.nom;
@@ -174,7 +176,7 @@ TEST(CouleursAffichage, PanelMeshesTakeTheirGroupsMaterialAndThoseWithoutTheDefa
   g.couleurSpec = 0;
   z.sail.voile->f_listeGroupeTissu->Ajouter(g);
   z.Groupe(0, "laminate");
-  t_elt3d_complexe* elt = z.zone->Get_elt3d_complexe_panneaux_finaux();
+  t_elt3d_complexe* elt = zone_panneaux::Get_elt3d_complexe_panneaux_finaux(*z.zone);
   ASSERT_NE(elt, nullptr);
   ASSERT_EQ(elt->NbEnfants(), 2);
   const t_element3D& a = *elt->Enfant(0);
@@ -198,7 +200,7 @@ TEST(NomsEtDecalages, PanelElementNamedByZoneWithThePlansDrawingOffset) {
   };
   for (const Cas& c : {Cas{0, 0}, Cas{1, 0}, Cas{2, -30}, Cas{7, -20}}) {
     ZoneAff z(c.typePlan, {0.5f});
-    t_elt3d_complexe* elt = z.zone->Get_elt3d_complexe_panneaux_finaux();
+    t_elt3d_complexe* elt = zone_panneaux::Get_elt3d_complexe_panneaux_finaux(*z.zone);
     EXPECT_EQ(elt->f_identificateur, "Panel_Z7");
     ASSERT_GT(elt->NbEnfants(), 0) << c.typePlan;
     for (int32_t i = 0; i < elt->NbEnfants(); ++i) {
@@ -206,9 +208,9 @@ TEST(NomsEtDecalages, PanelElementNamedByZoneWithThePlansDrawingOffset) {
       ASSERT_NE(m, nullptr);
       EXPECT_EQ(m->ZOffset(), c.decalage) << c.typePlan;
     }
-    t_elt3d_complexe* patches = z.zone->Get_elt3d_complexe_patchesInternes_finaux();
+    t_elt3d_complexe* patches = zone_panneaux::Get_elt3d_complexe_patchesInternes_finaux(*z.zone);
     EXPECT_EQ(patches->f_identificateur, "Patch_Z7");
-    t_elt3d_complexe* patchesTri = z.zone->Get_elt3d_complexe_patchesInternes_finaux_tri();
+    t_elt3d_complexe* patchesTri = zone_panneaux::Get_elt3d_complexe_patchesInternes_finaux_tri(*z.zone);
     EXPECT_EQ(patchesTri->f_identificateur, "Patch_Z7");
     EXPECT_EQ(patchesTri->NbEnfants(), 0);
   }
@@ -218,27 +220,27 @@ TEST(ParcoursAffichage, PanelWalkGivesOwnElementThenBranchesThenLayersAndPatchWa
   ArbreAff t;
   t_elt3d_complexe panneaux;
   panneaux.ajouter_element(std::make_unique<t_elt3d_complexe>());  // emptied first
-  t.racine->Fill_elt3d_complexe_with_panneaux(panneaux);
+  zone_panneaux::Fill_elt3d_complexe_with_panneaux(*t.racine, panneaux);
   EXPECT_EQ(Arbre(panneaux), "R [A ][B ][L ]");
   // A copy: the zone's own element stays where it was.
   EXPECT_NE(panneaux.Enfant(0), t.racine->f_elt3d_complexe_panneaux_finaux.get());
 
   t_elt3d_complexe patches;
   patches.ajouter_element(std::make_unique<t_elt3d_complexe>());
-  t.racine->Fill_elt3d_complexe_with_patchesInternes(patches);
+  zone_panneaux::Fill_elt3d_complexe_with_patchesInternes(*t.racine, patches);
   // Not emptied, and no layer.
   EXPECT_EQ(Arbre(patches), "[]R [A ][B ]");
 
   // A split zone showing its own mesh keeps its branches out of the panel walk.
   t.racine->f_ZoneRefendue = t.racine->f_ShowMaillageZoneRefendue = true;
-  t.racine->Fill_elt3d_complexe_with_panneaux(panneaux);
+  zone_panneaux::Fill_elt3d_complexe_with_panneaux(*t.racine, panneaux);
   EXPECT_EQ(Arbre(panneaux), "R [L ]");
 }
 
 TEST(ContoursInternesAffichage, NamedEeSharesTheZonesPartsAndFreesNoneOfThem) {
   testsupport::ScriptedDialogs dialogs;
   ZoneAff z(0, {0.3f, 0.6f});
-  t_elt3d_complexe* test = z.zone->TestContoursInternes(*z.zone, true, -1, true, false);
+  t_elt3d_complexe* test = zone_panneaux::TestContoursInternes(*z.zone, *z.zone, true, -1, true, false);
   ASSERT_NE(test, nullptr);
   EXPECT_EQ(test->f_identificateur, "ee");
   EXPECT_EQ(test->f_genre, "tt");
@@ -248,10 +250,10 @@ TEST(ContoursInternesAffichage, NamedEeSharesTheZonesPartsAndFreesNoneOfThem) {
   ASSERT_EQ(loc->NbEnfants(), 3);
   auto* fil = dynamic_cast<t_3dFilaire*>(loc->Enfant(1));
   ASSERT_NE(fil, nullptr);
-  EXPECT_EQ(fil->f_Noeuds.Count(), z.zone->get_contour_interne3D(1).Count());
+  EXPECT_EQ(fil->f_Noeuds.Count(), zone_panneaux::get_contour_interne3D(*z.zone, 1).Count());
   EXPECT_EQ(fil->f_Mailles.Count(), 1);
   // Rebuilding frees the composite but not the zone's part.
-  test = z.zone->TestContoursInternes(*z.zone, true, 1, true, false);
+  test = zone_panneaux::TestContoursInternes(*z.zone, *z.zone, true, 1, true, false);
   EXPECT_EQ(z.zone->f_elt3d_complexe_ContoursInternesLoc.get(), loc);
   EXPECT_EQ(loc->NbEnfants(), 3);
   EXPECT_EQ(test->Enfant(0), loc);
@@ -277,7 +279,7 @@ TEST(RaffinementMoule, LongEdgesCutToTheShortEdgeAndTheSharedCutIsReused) {
   }
   m.Allouer_facette({0, 0, 0, 1, 0, 2});
   m.Allouer_facette({1, 2, 1, 1, 1, 3});
-  z.zone->ProjeterMaillageSurMoule(m, 0.01f);
+  zone_panneaux::ProjeterMaillageSurMoule(*z.zone, m, 0.01f);
   // Three long edges, each cut in 10: 9 inner nodes each, none doubled on the diagonal.
   EXPECT_EQ(m.f_Noeuds.Count(), 4 + 3 * 9);
   EXPECT_EQ(m.f_facettes.Count(), 2 * 19);
@@ -312,7 +314,7 @@ TEST(RaffinementMoule, PiecesNeverShorterThanTheRequestedSize) {
   for (const t_vect3& v : {t_vect3{0, 0, 0}, t_vect3{10, 0, 0}, t_vect3{0, 0.1f, 0}}) m.Allouer_Noeud(v);
   m.Allouer_Normale({0, 0, 1});
   m.Allouer_facette({0, 0, 0, 1, 0, 2});
-  z.zone->ProjeterMaillageSurMoule(m, 4.0f);  // s = 2 above the short edge 0.1
+  zone_panneaux::ProjeterMaillageSurMoule(*z.zone, m, 4.0f);  // s = 2 above the short edge 0.1
   EXPECT_EQ(m.f_Noeuds.Count(), 3 + 2 * 4);
 }
 
@@ -320,12 +322,12 @@ TEST(PanneauxTriangules, FibrePlanHasNoneAndCuttingPlanOnePerPanelOnTheSurface) 
   testsupport::ScriptedDialogs dialogs;
   {
     ZoneAff z(3, {0.5f});
-    t_elt3d_complexe* tri = z.zone->Get_elt3d_complexe_panneaux_finaux_tri();
+    t_elt3d_complexe* tri = zone_panneaux::Get_elt3d_complexe_panneaux_finaux_tri(*z.zone);
     EXPECT_EQ(tri->NbEnfants(), 0);
     EXPECT_EQ(tri->f_identificateur, "Panel_Z7");
   }
   ZoneAff z(0, {0.3f, 0.6f}, 0.2f);
-  t_elt3d_complexe* tri = z.zone->Get_elt3d_complexe_panneaux_finaux_tri();
+  t_elt3d_complexe* tri = zone_panneaux::Get_elt3d_complexe_panneaux_finaux_tri(*z.zone);
   ASSERT_EQ(tri->NbEnfants(), 3);
   EXPECT_EQ(tri->f_identificateur, "Panel_Z7");
   for (int32_t p = 0; p < 3; ++p) {
@@ -342,7 +344,7 @@ TEST(PanneauxTriangules, FibrePlanHasNoneAndCuttingPlanOnePerPanelOnTheSurface) 
     }
   }
   // Cached until the zone's invalidation.
-  EXPECT_EQ(z.zone->Get_elt3d_complexe_panneaux_finaux_tri(), tri);
+  EXPECT_EQ(zone_panneaux::Get_elt3d_complexe_panneaux_finaux_tri(*z.zone), tri);
   z.zone->invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
   EXPECT_FALSE(z.zone->f_elt3d_complexe_panneaux_finaux_tri_ok);
 }
@@ -354,48 +356,48 @@ TEST(PanneauxTriangules, APolygonOffTheSurfaceRaisesAndThePanelIsSkipped) {
   for (const t_vect2& p : {t_vect2{1000, 1000}, t_vect2{1010, 1000}, t_vect2{1010, 1010}, t_vect2{1000, 1010}})
     loin.Ajouter(p);
   try {
-    z.zone->TriangulerPolygoneSurSurface(loin);
+    zone_fibres::TriangulerPolygoneSurSurface(*z.zone, loin);
     ADD_FAILURE() << "no exception";
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Error: Projection out of surface.");
   }
   // Panel 1's cached outline pushed off the surface: panel 0 still shows.
-  z.zone->get_contour_interne(0);
-  t_polygone_2d& contour1 = z.zone->get_contour_interne(1);
+  zone_panneaux::get_contour_interne(*z.zone, 0);
+  t_polygone_2d& contour1 = zone_panneaux::get_contour_interne(*z.zone, 1);
   for (int32_t i = 0; i < contour1.Count(); ++i) {
     t_vect2 p = contour1.get_element(i);
     contour1.set_element(i, {p[0] + 1000, p[1] + 1000});
   }
   t_elt3d_complexe* tri = nullptr;
-  EXPECT_NO_THROW(tri = z.zone->Get_elt3d_complexe_panneaux_finaux_tri());
+  EXPECT_NO_THROW(tri = zone_panneaux::Get_elt3d_complexe_panneaux_finaux_tri(*z.zone));
   EXPECT_EQ(tri->NbEnfants(), 1);
 }
 
 TEST(MaillagesCaches, OwnMeshCachedUntilInvalidationAndListHoldsSubtreeInOrder) {
   testsupport::ScriptedDialogs dialogs;
   ZoneAff z(0, {0.5f});
-  t_3dAdevelopper* m = z.zone->Get_3dAdevelopperCoutures();
+  t_3dAdevelopper* m = zone_panneaux::Get_3dAdevelopperCoutures(*z.zone);
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(z.zone->Get_3dAdevelopperCoutures(), m);
+  EXPECT_EQ(zone_panneaux::Get_3dAdevelopperCoutures(*z.zone), m);
   EXPECT_TRUE(z.zone->f_3dAdevelopperCoutures_ok);
   z.zone->invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
   EXPECT_FALSE(z.zone->f_3dAdevelopperCoutures_ok);
-  ASSERT_NE(z.zone->Get_3dAdevelopperCoutures(), nullptr);
+  ASSERT_NE(zone_panneaux::Get_3dAdevelopperCoutures(*z.zone), nullptr);
   EXPECT_TRUE(z.zone->f_3dAdevelopperCoutures_ok);
 
   ArbreAff t;
   t_arbre_zones* zones[] = {t.racine, t.racine->branche_a(), t.racine->branche_b(),
                             t.racine->Layers()->get_element(0)};
-  std::unique_ptr<t_liste_3dAdevelopper> premiere = t.racine->Get_liste_3dAdevelopperCoutures();
+  std::unique_ptr<t_liste_3dAdevelopper> premiere = zone_panneaux::Get_liste_3dAdevelopperCoutures(*t.racine);
   ASSERT_EQ(premiere->Count(), 4);
   for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(premiere->get_valeur(i), zones[i]->f_3dAdevelopperCoutures.get()) << i;
   // A second call hands out a new list; the first stays whole.
-  std::unique_ptr<t_liste_3dAdevelopper> seconde = t.racine->Get_liste_3dAdevelopperCoutures();
+  std::unique_ptr<t_liste_3dAdevelopper> seconde = zone_panneaux::Get_liste_3dAdevelopperCoutures(*t.racine);
   EXPECT_NE(seconde.get(), premiere.get());
   for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(premiere->get_valeur(i), seconde->get_valeur(i));
 
   // The patch list: zone, then branches, no layer.
-  t_liste_3dAdevelopper* patches = t.racine->Get_liste_3dAdevelopperPatchesInternes();
+  t_liste_3dAdevelopper* patches = zone_panneaux::Get_liste_3dAdevelopperPatchesInternes(*t.racine);
   ASSERT_EQ(patches->Count(), 3);
   for (int32_t i = 0; i < 3; ++i)
     EXPECT_EQ(patches->get_valeur(i), zones[i]->f_3dAdevelopperPatchesInternes.get()) << i;

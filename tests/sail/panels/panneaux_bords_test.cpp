@@ -20,9 +20,10 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_bords.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
@@ -77,11 +78,12 @@ struct VoilePlate {
   bool Mailler(int32_t p, t_3dAdevelopper& m, int32_t& pv_premierC, int32_t& pv_premierE) {
     pv_premierC = m.f_Noeuds_coutures.Count(), pv_premierE = m.f_noeuds_extremites.Count();
     int32_t iExt = pv_premierE, iNoeud = pv_premierC;
-    return zone->MaillerPanneauADevelopper(
-        m, iExt, iNoeud, zone->get_contour_interne(p), zone->get_coins_interne_avec_recou(p),
-        zone->get_contour_interne3D(p), zone->get_coins_interne3D_avec_recou(p),
-        zone->Get_indicesPositionsCoutureSurContourInterne(p),
-        zone->Get_indicesPositionCoutureVirtuelleSurContourInterne(p), nullptr, p, false);
+    return zone_panneaux::MaillerPanneauADevelopper(
+        *zone, m, iExt, iNoeud, zone_panneaux::get_contour_interne(*zone, p),
+        zone_panneaux::get_coins_interne_avec_recou(*zone, p), zone_panneaux::get_contour_interne3D(*zone, p),
+        zone_panneaux::get_coins_interne3D_avec_recou(*zone, p),
+        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*zone, p),
+        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*zone, p), nullptr, p, false);
   }
 };
 
@@ -95,7 +97,7 @@ float DistCarree3(const t_vect3& a, const t_vect3& b) {
 TEST(BordsVoile, TheFourEdgesComeLeechHeadLuffFootFromCornerToCorner) {
   VoilePlate v;
   t_liste_polygone_2d bords;
-  v.zone->ContourProjeteSurPlanRef(bords);
+  zone_panneaux::ContourProjeteSurPlanRef(*v.zone, bords);
   ASSERT_EQ(bords.Count(), 4);
   t_contour_zone& C = *v.zone->contour();
   const t_triangle T = v.sail.skeleton->GetTriangle();
@@ -112,7 +114,7 @@ TEST(BordsVoile, TheFourEdgesComeLeechHeadLuffFootFromCornerToCorner) {
   for (int32_t e = 0; e < 4; ++e) total += bords.get_element(e)->Count();
   EXPECT_EQ(total, v.R().Count() - 1 + 4);
   t_liste_polygone_3d bords3d;
-  v.zone->ContourZoneRefendue3d(bords3d);
+  zone_panneaux::ContourZoneRefendue3d(*v.zone, bords3d);
   ASSERT_EQ(bords3d.Count(), 4);
   for (int32_t e = 0; e < 4; ++e) EXPECT_EQ(bords3d.get_element(e)->Count(), bords.get_element(e)->Count());
 }
@@ -127,7 +129,7 @@ TEST(BordsVoile, ASplitZoneTakesItsReferencesVirtualEdges) {
   v.zone->f_polyGuindantVirtuelleZoneRefendue = Poly({{-4.5f, 12, 0}, {0, 0, 0}});
   v.zone->f_polyBordureVirtuelleZoneRefendue = Poly({{0, 0, 0}, {-5, 0, 0}});
   t_liste_polygone_2d bords;
-  v.zone->ContourProjeteSurPlanRef(bords);
+  zone_panneaux::ContourProjeteSurPlanRef(*v.zone, bords);
   ASSERT_EQ(bords.Count(), 4);
   const int32_t attendus[4] = {2, 3, 2, 2};
   for (int32_t e = 0; e < 4; ++e) EXPECT_EQ(bords.get_element(e)->Count(), attendus[e]);
@@ -155,9 +157,9 @@ TEST(BordsVoile, WithTheMastSleeveHeadAndTackAreTheSleeveMarginsEnds) {
   t_plan_de_coupe& plan = *voile->PlanDeCoupe();
   t_arbre_zones& zone = *plan.arbre_zones();
   t_liste_polygone_3d sans, avec;
-  zone.ContourZoneRefendue3d(sans);
+  zone_panneaux::ContourZoneRefendue3d(zone, sans);
   plan.f_useOutlineWithMastSleeve = true;
-  zone.ContourZoneRefendue3d(avec);
+  zone_panneaux::ContourZoneRefendue3d(zone, avec);
   ASSERT_EQ(avec.Count(), 4);
   ASSERT_EQ(sans.Count(), 4);
   const t_triangle T = voile->skeleton()->GetTriangle();
@@ -175,7 +177,7 @@ TEST(BordsVoile, WithTheMastSleeveHeadAndTackAreTheSleeveMarginsEnds) {
 TEST(BordsVoile, NoSkeletonGivesNoEdges) {
   arbre_zones_fixture::PlanCarre p;
   t_liste_polygone_2d bords;
-  p.racine->ContourProjeteSurPlanRef(bords);
+  zone_panneaux::ContourProjeteSurPlanRef(*p.racine, bords);
   EXPECT_EQ(bords.Count(), 0);
 }
 
@@ -197,7 +199,8 @@ TEST(CouturesBords, PanelITakesSeamsIMinusOneAndIExtendedByATenth) {
     t_liste_polygone_2d polys;
     t_liste_reels recous;
     t_liste_Boolean droite, deux, trace;
-    v.zone->RemplirCouturesBordsPanneau(c.panneau, polys, recous, &droite, &deux, &trace, c.sansDessous);
+    zone_panneaux::RemplirCouturesBordsPanneau(*v.zone, c.panneau, polys, recous, &droite, &deux, &trace,
+                                               c.sansDessous);
     ASSERT_EQ(recous.Count(), int32_t(c.recous.size()));
     for (int32_t k = 0; k < recous.Count(); ++k) {
       EXPECT_FLOAT_EQ(recous.GET_valeur(k), c.recous[size_t(k)]);
@@ -208,7 +211,7 @@ TEST(CouturesBords, PanelITakesSeamsIMinusOneAndIExtendedByATenth) {
   // The first point moves out by a tenth of the first segment.
   t_liste_polygone_2d polys;
   t_liste_reels recous;
-  v.zone->RemplirCouturesBordsPanneau(0, polys, recous, nullptr, nullptr, nullptr, false);
+  zone_panneaux::RemplirCouturesBordsPanneau(*v.zone, 0, polys, recous, nullptr, nullptr, nullptr, false);
   std::unique_ptr<t_polygone_2d> brut = v.zone->contour()->Projeter_Poly3d_Sur_PlanRef(s0->polygone3d());
   const t_polygone_2d& p = *polys.get_element(0);
   ASSERT_EQ(p.Count(), brut->Count());
@@ -229,7 +232,7 @@ TEST(CouturesBords, APatchPlanZoneWithDelimitationOtherThanZeroGivesNone) {
     p.racine->f_TypeDelimitationPanneauPourPose = type;
     t_liste_polygone_2d polys;
     t_liste_reels recous;
-    p.racine->RemplirCouturesBordsPanneau(1, polys, recous, nullptr, nullptr, nullptr, false);
+    zone_panneaux::RemplirCouturesBordsPanneau(*p.racine, 1, polys, recous, nullptr, nullptr, nullptr, false);
     EXPECT_EQ(polys.Count(), type == 0 ? 2 : 0);
   }
 }
@@ -258,7 +261,7 @@ TEST(CouturesZonesArbre, PreOrderWalkStoppedByTheExcludedZone) {
   auto recous = [&](t_arbre_zones* depart, t_arbre_zones* exclue) {
     t_liste_polygone_2d polys;
     t_liste_reels l;
-    r.CollecterCouturesZonesArbre(polys, l, nullptr, nullptr, nullptr, *r.contour(), depart, exclue);
+    zone_panneaux::CollecterCouturesZonesArbre(r, polys, l, nullptr, nullptr, nullptr, *r.contour(), depart, exclue);
     EXPECT_EQ(polys.Count(), l.Count());
     std::vector<float> v;
     for (int32_t k = 0; k < l.Count(); ++k) v.push_back(l.GET_valeur(k));
@@ -297,14 +300,14 @@ struct VoileTroisPanneaux : VoilePlate {
   VoileTroisPanneaux() {
     s0 = AjouterCouture(0.3f, 0.02f);
     s1 = AjouterCouture(0.6f, 0.03f);
-    zone->ContourProjeteSurPlanRef(bords);
+    zone_panneaux::ContourProjeteSurPlanRef(*zone, bords);
     zone->f_LeechHemming = 0.04f, zone->f_HeadHemming = 0.02f, zone->f_LuffHemming = 0.03f;
     zone->f_FootHemming = 0.05f;
   }
   std::vector<t_postModifPanneau> Records(int32_t panneau, int32_t type, bool longs,
                                           const t_liste_polygone_2d* p_bords = nullptr) {
     t_liste_postModifPanneau l;
-    zone->CalculerPostModifsOurletsPanneau(panneau, p_bords ? *p_bords : bords, l, type, longs);
+    zone_panneaux::CalculerPostModifsOurletsPanneau(*zone, panneau, p_bords ? *p_bords : bords, l, type, longs);
     std::vector<t_postModifPanneau> v;
     for (int32_t k = 0; k < l.Count(); ++k) v.push_back(l.get_element(k));
     return v;
@@ -330,7 +333,7 @@ TEST(Ourlets, EachPanelIsHemmedAlongTheSailEdgesItTouches) {
     SCOPED_TRACE(c.panneau);
     const std::vector<t_postModifPanneau> r = v.Records(c.panneau, 0, true);
     EXPECT_EQ(ActionsEtLargeurs(r), c.attendu);
-    const t_polygone_2d& Q = v.zone->get_contour_interne(c.panneau);
+    const t_polygone_2d& Q = zone_panneaux::get_contour_interne(*v.zone, c.panneau);
     for (const t_postModifPanneau& p : r) {
       EXPECT_EQ(p.vect2Debut, Q.get_element(p.indiceNoeudDebut));
       EXPECT_EQ(p.vect2Fin, Q.get_element(p.indiceNoeudFin));
@@ -397,7 +400,7 @@ TEST(Ourlets, APanelTouchingNoSailEdgeGetsNone) {
   t_liste_polygone_2d courts;
   for (int32_t e = 0; e < 4; ++e) {
     auto p = std::make_unique<t_polygone_2d>();
-    if (e % 2) p->Ajouter(v.zone->get_coins_interne_avec_recou(0).get_element(0));
+    if (e % 2) p->Ajouter(zone_panneaux::get_coins_interne_avec_recou(*v.zone, 0).get_element(0));
     courts.Ajouter(std::move(p));
   }
   EXPECT_TRUE(v.Records(0, 0, false, &courts).empty());
@@ -407,7 +410,7 @@ TEST(Ourlets, ASideBentFromTheEdgeIsNotHemmed) {
   VoileTroisPanneaux v;
   // The foot edge replaced by a polyline through the panel's two foot corners with a
   // kink that turns its first segment 45 degrees away from the side.
-  const t_polygone_2d& C2 = v.zone->get_coins_interne_avec_recou(0);
+  const t_polygone_2d& C2 = zone_panneaux::get_coins_interne_avec_recou(*v.zone, 0);
   const t_polygone_2d& pied = *v.bords.get_element(3);
   const int32_t a = C2.Rechercher_indice_point_le_plus_proche(pied.premier(), false);
   const int32_t b = C2.Rechercher_indice_point_le_plus_proche(pied.dernier(), false);
@@ -433,14 +436,14 @@ TEST(Ourlets, YarnExtensionsOverSeamOverlaps) {
   VoileTroisPanneaux v;
   t_liste_polygone_2d polys;
   t_liste_reels recous;
-  v.zone->RemplirCouturesBordsPanneau(1, polys, recous, nullptr, nullptr, nullptr, false);
+  zone_panneaux::RemplirCouturesBordsPanneau(*v.zone, 1, polys, recous, nullptr, nullptr, nullptr, false);
   t_liste_postModifPanneau l;
-  v.zone->AppliquerPostModifPanneaux(1, polys, recous, l, 3);
+  zone_panneaux::AppliquerPostModifPanneaux(*v.zone, 1, polys, recous, l, 3);
   EXPECT_EQ(l.Count(), 0) << "no extension without the plan's seam value";
   v.plan->f_YarnsExtSeams = 0.05f;
-  v.zone->AppliquerPostModifPanneaux(1, polys, recous, l, 3);
+  zone_panneaux::AppliquerPostModifPanneaux(*v.zone, 1, polys, recous, l, 3);
   ASSERT_EQ(l.Count(), 2);
-  const t_polygone_2d& Q = v.zone->get_contour_interne(1);
+  const t_polygone_2d& Q = zone_panneaux::get_contour_interne(*v.zone, 1);
   for (int32_t k = 0; k < 2; ++k) {
     const t_postModifPanneau r = l.get_element(k);
     EXPECT_EQ(r.action, 3);
@@ -451,7 +454,7 @@ TEST(Ourlets, YarnExtensionsOverSeamOverlaps) {
   // A seam without overlap width gives none.
   recous.SET_valeur(0, 0), recous.SET_valeur(1, 0);
   t_liste_postModifPanneau vide;
-  v.zone->AppliquerPostModifPanneaux(1, polys, recous, vide, 3);
+  zone_panneaux::AppliquerPostModifPanneaux(*v.zone, 1, polys, recous, vide, 3);
   EXPECT_EQ(vide.Count(), 0);
 }
 
@@ -461,7 +464,7 @@ std::vector<t_recouvrement> Recouvrements(VoileTroisPanneaux& v, int32_t panneau
                                           const t_liste_reels& recous, const t_liste_Boolean* droite,
                                           const t_liste_Boolean* deux, const t_liste_Boolean* trace) {
   t_liste_recouvrement l;
-  v.zone->CalculerRecouvrementsPanneau(panneau, polys, recous, droite, deux, trace, l, -1, true);
+  zone_panneaux::CalculerRecouvrementsPanneau(*v.zone, panneau, polys, recous, droite, deux, trace, l, -1, true);
   std::vector<t_recouvrement> r;
   for (int32_t k = 0; k < l.Count(); ++k) r.push_back(l.get_recouvrement(k));
   return r;
@@ -472,7 +475,7 @@ TEST(Recouvrements, OnlyTheSeamsWhoseOverlapFacesThePanel) {
   t_liste_polygone_2d polys;
   t_liste_reels recous;
   t_liste_Boolean droite, deux, trace;
-  v.zone->RemplirCouturesBordsPanneau(1, polys, recous, &droite, &deux, &trace, false);
+  zone_panneaux::RemplirCouturesBordsPanneau(*v.zone, 1, polys, recous, &droite, &deux, &trace, false);
   ASSERT_EQ(polys.Count(), 2);
   // Both seams run the same way: the panel lies right of one of them only.
   const std::vector<t_recouvrement> un = Recouvrements(v, 1, polys, recous, &droite, &deux, &trace);
@@ -482,7 +485,7 @@ TEST(Recouvrements, OnlyTheSeamsWhoseOverlapFacesThePanel) {
   deux.SET_valeur(0, true), deux.SET_valeur(1, true);
   const std::vector<t_recouvrement> lesDeux = Recouvrements(v, 1, polys, recous, &droite, &deux, &trace);
   ASSERT_EQ(lesDeux.size(), 2u);
-  const t_polygone_2d& Q = v.zone->get_contour_interne(1);
+  const t_polygone_2d& Q = zone_panneaux::get_contour_interne(*v.zone, 1);
   for (const t_recouvrement& r : lesDeux) {
     EXPECT_TRUE(r.PourRecouCouturesZone);
     EXPECT_EQ(r.Vect2Milieu, Q.get_element(r.indiceMilieu));
@@ -502,7 +505,7 @@ TEST(Recouvrements, OnlyTheSeamsWhoseOverlapFacesThePanel) {
   EXPECT_TRUE(Recouvrements(v, 1, polys, recous, &droite, &deux, &trace).empty());
   // Internal-patch outlines are not built: nothing.
   t_liste_recouvrement l;
-  v.zone->CalculerRecouvrementsPanneau(0, polys, recous, nullptr, nullptr, nullptr, l, 0, false);
+  zone_panneaux::CalculerRecouvrementsPanneau(*v.zone, 0, polys, recous, nullptr, nullptr, nullptr, l, 0, false);
   EXPECT_EQ(l.Count(), 0);
 }
 
@@ -511,7 +514,7 @@ TEST(Recouvrements, AShortSeamStretchTakesItsStartAsMiddle) {
   t_liste_polygone_2d brut;
   t_liste_reels recous;
   t_liste_Boolean deux;
-  v.zone->RemplirCouturesBordsPanneau(1, brut, recous, nullptr, &deux, nullptr, false);
+  zone_panneaux::RemplirCouturesBordsPanneau(*v.zone, 1, brut, recous, nullptr, &deux, nullptr, false);
   deux.SET_valeur(0, true), deux.SET_valeur(1, true);
   const struct {
     int32_t points;
@@ -590,14 +593,14 @@ TEST(Epinglage, PostModificationsTakeThePanelsNodesOnTheOutlineStretch) {
   DeuxPanneauxMailles d;
   ASSERT_GT(d.pC, 0);
   t_liste_postModifPanneau l;
-  d.zone->CalculerPostModifsOurletsPanneau(1, d.bords, l, 0, false);
+  zone_panneaux::CalculerPostModifsOurletsPanneau(*d.zone, 1, d.bords, l, 0, false);
   ASSERT_EQ(l.Count(), 2);
-  d.zone->AjouterPostModifsPanneauMaillage(d.m, 1, l, d.pC, d.pE, false, true);
+  zone_panneaux::AjouterPostModifsPanneauMaillage(*d.zone, d.m, 1, l, d.pC, d.pE, false, true);
   ASSERT_EQ(d.m.f_liste_liste_PostModifPanneau.Count(), 2) << "list 1 grows the lists as needed";
   EXPECT_EQ(d.m.f_liste_liste_PostModifPanneau.get_element(0)->Count(), 0);
   const t_liste_postModifPanneau& r = *d.m.f_liste_liste_PostModifPanneau.get_element(1);
   ASSERT_EQ(r.Count(), 2);
-  const t_polygone_3d& O = d.zone->get_contour_interne3D(1);
+  const t_polygone_3d& O = zone_panneaux::get_contour_interne3D(*d.zone, 1);
   for (int32_t k = 0; k < 2; ++k) {
     const t_postModifPanneau p = r.get_element(k);
     EXPECT_EQ(p.vect2Debut, (t_vect2{-999, -999}));
@@ -614,9 +617,9 @@ TEST(Epinglage, PostModificationsTakeThePanelsNodesOnTheOutlineStretch) {
     EXPECT_LT(std::sqrt(DistCarree3(d.Position(p.indiceNoeudDebut, p.TypeNoeudDebut), S)), 0.05f);
   }
   // Appending to the same list, then a new list.
-  d.zone->AjouterPostModifsPanneauMaillage(d.m, 1, l, d.pC, d.pE, false, false);
+  zone_panneaux::AjouterPostModifsPanneauMaillage(*d.zone, d.m, 1, l, d.pC, d.pE, false, false);
   EXPECT_EQ(d.m.f_liste_liste_PostModifPanneau.get_element(1)->Count(), 4);
-  d.zone->AjouterPostModifsPanneauMaillage(d.m, 1, l, d.pC, d.pE, true, false);
+  zone_panneaux::AjouterPostModifsPanneauMaillage(*d.zone, d.m, 1, l, d.pC, d.pE, true, false);
   ASSERT_EQ(d.m.f_liste_liste_PostModifPanneau.Count(), 3);
   EXPECT_EQ(d.m.f_liste_liste_PostModifPanneau.get_element(2)->Count(), 2);
 }
@@ -624,9 +627,9 @@ TEST(Epinglage, PostModificationsTakeThePanelsNodesOnTheOutlineStretch) {
 TEST(Epinglage, WithoutCandidatesTheIndicesStayMinusOne) {
   DeuxPanneauxMailles d;
   t_liste_postModifPanneau l;
-  d.zone->CalculerPostModifsOurletsPanneau(1, d.bords, l, 0, false);
+  zone_panneaux::CalculerPostModifsOurletsPanneau(*d.zone, 1, d.bords, l, 0, false);
   const int32_t auDela = d.m.f_Noeuds_coutures.Count(), auDelaE = d.m.f_noeuds_extremites.Count();
-  d.zone->AjouterPostModifsPanneauMaillage(d.m, 1, l, auDela, auDelaE, true, false);
+  zone_panneaux::AjouterPostModifsPanneauMaillage(*d.zone, d.m, 1, l, auDela, auDelaE, true, false);
   const t_liste_postModifPanneau& r = *d.m.f_liste_liste_PostModifPanneau.get_element(0);
   ASSERT_EQ(r.Count(), l.Count());
   for (int32_t k = 0; k < r.Count(); ++k) {
@@ -639,7 +642,7 @@ TEST(Epinglage, WithoutCandidatesTheIndicesStayMinusOne) {
   t_recouvrement x;
   x.indiceDebut = 0, x.indiceMilieu = 1, x.indiceFin = 2, x.Valeur = 0.02f;
   rec.ajouter(x);
-  d.zone->AjouterRecouvrementsPanneauMaillage(d.m, 1, rec, auDela, auDelaE, false, -1, -1);
+  zone_panneaux::AjouterRecouvrementsPanneauMaillage(*d.zone, d.m, 1, rec, auDela, auDelaE, false, -1, -1);
   const t_recouvrement y = d.m.f_liste_liste_recouvrement.get_liste(1)->get_recouvrement(0);
   EXPECT_EQ(y.indiceDebut, -1); EXPECT_EQ(y.indiceMilieu, -1); EXPECT_EQ(y.indiceFin, -1);
   EXPECT_EQ(y.TypeNoeudDebut, -1); EXPECT_EQ(y.TypeNoeudMilieu, -1); EXPECT_EQ(y.TypeNoeudFin, -1);
@@ -651,15 +654,15 @@ TEST(Epinglage, OverlapsTakeNodesWithinTwiceTheirWidth) {
   t_liste_polygone_2d polys;
   t_liste_reels recous;
   t_liste_Boolean deux;
-  d.zone->RemplirCouturesBordsPanneau(1, polys, recous, nullptr, &deux, nullptr, false);
+  zone_panneaux::RemplirCouturesBordsPanneau(*d.zone, 1, polys, recous, nullptr, &deux, nullptr, false);
   deux.SET_valeur(0, true), deux.SET_valeur(1, true);
   t_liste_recouvrement l;
-  d.zone->CalculerRecouvrementsPanneau(1, polys, recous, nullptr, &deux, nullptr, l, -1, false);
+  zone_panneaux::CalculerRecouvrementsPanneau(*d.zone, 1, polys, recous, nullptr, &deux, nullptr, l, -1, false);
   ASSERT_EQ(l.Count(), 2);
-  d.zone->AjouterRecouvrementsPanneauMaillage(d.m, 1, l, d.pC, d.pE, false, -1, -1);
+  zone_panneaux::AjouterRecouvrementsPanneauMaillage(*d.zone, d.m, 1, l, d.pC, d.pE, false, -1, -1);
   const t_liste_recouvrement& r = *d.m.f_liste_liste_recouvrement.get_liste(1);
   ASSERT_EQ(r.Count(), 2);
-  const t_polygone_3d& O = d.zone->get_contour_interne3D(1);
+  const t_polygone_3d& O = zone_panneaux::get_contour_interne3D(*d.zone, 1);
   for (int32_t k = 0; k < 2; ++k) {
     const t_recouvrement x = r.get_recouvrement(k);
     EXPECT_EQ(x.Vect2Debut, (t_vect2{-999, -999}));
@@ -672,7 +675,7 @@ TEST(Epinglage, OverlapsTakeNodesWithinTwiceTheirWidth) {
     }
   }
   // The list is emptied before each pinning.
-  d.zone->AjouterRecouvrementsPanneauMaillage(d.m, 1, l, d.pC, d.pE, false, -1, -1);
+  zone_panneaux::AjouterRecouvrementsPanneauMaillage(*d.zone, d.m, 1, l, d.pC, d.pE, false, -1, -1);
   EXPECT_EQ(d.m.f_liste_liste_recouvrement.get_liste(1)->Count(), 2);
 }
 
@@ -681,7 +684,7 @@ TEST(Epinglage, AMiddleFarFromTheWantedMiddleIsReplacedByTheStartNode) {
   t_3dAdevelopper m;
   int32_t pC = 0, pE = 0;
   ASSERT_TRUE(v.Mailler(0, m, pC, pE));
-  const int32_t n = v.zone->get_contour_interne3D(0).Count();
+  const int32_t n = zone_panneaux::get_contour_interne3D(*v.zone, 0).Count();
   ASSERT_GE(n, 6);
   // The wanted middle lies across the panel from the stretch 0 .. 2: any node on the
   // stretch is too far from it. With the middle on the stretch, a node of its own.
@@ -691,14 +694,14 @@ TEST(Epinglage, AMiddleFarFromTheWantedMiddleIsReplacedByTheStartNode) {
     t_recouvrement x;
     x.indiceDebut = 0, x.indiceMilieu = milieu, x.indiceFin = 2, x.Valeur = 0.02f;
     l.ajouter(x);
-    v.zone->AjouterRecouvrementsPanneauMaillage(m, 0, l, pC, pE, true, -1, -1);
+    zone_panneaux::AjouterRecouvrementsPanneauMaillage(*v.zone, m, 0, l, pC, pE, true, -1, -1);
     const t_recouvrement y = m.f_liste_liste_recouvrement.get_liste(m.f_liste_liste_recouvrement.Count() - 1)
                                  ->get_recouvrement(0);
     t_liste_postModifPanneau lp;
     t_postModifPanneau z;
     z.indiceNoeudDebut = 0, z.indiceNoeudMid = milieu, z.indiceNoeudFin = 2;
     lp.ajouter(z);
-    v.zone->AjouterPostModifsPanneauMaillage(m, 0, lp, pC, pE, true, false);
+    zone_panneaux::AjouterPostModifsPanneauMaillage(*v.zone, m, 0, lp, pC, pE, true, false);
     const t_postModifPanneau w = m.f_liste_liste_PostModifPanneau.get_element(
         m.f_liste_liste_PostModifPanneau.Count() - 1)->get_element(0);
     ASSERT_GE(y.TypeNoeudDebut, 0);
@@ -786,7 +789,7 @@ struct TroisPanneauxMailles : VoileTroisPanneaux {
     for (int32_t p = 0; p < 3; ++p) EXPECT_TRUE(Mailler(p, m, pC[size_t(p)], pE[size_t(p)]));
   }
   t_info_coutures Infos(int32_t p, const t_polygone_3d* cote1 = nullptr, const t_polygone_3d* cote2 = nullptr) {
-    zone->RechercherNoeudsExtremitesCouturesPanneau(m, p, pC[size_t(p)], pE[size_t(p)], cote1, cote2);
+    zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(*zone, m, p, pC[size_t(p)], pE[size_t(p)], cote1, cote2);
     return m.f_info_coutures.get_element(m.f_info_coutures.Count() - 1);
   }
   t_vect3 Position(int32_t indice, int32_t type) const {
@@ -899,7 +902,7 @@ TEST(InfosCouturesPanneau, AZoneWithoutSeamsTakesItsFootAndHeadSides) {
   t_3dAdevelopper m;
   int32_t pC = 0, pE = 0;
   ASSERT_TRUE(v.Mailler(0, m, pC, pE));
-  v.zone->RechercherNoeudsExtremitesCouturesPanneau(m, 0, pC, pE, nullptr, nullptr);
+  zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(*v.zone, m, 0, pC, pE, nullptr, nullptr);
   const t_info_coutures r = m.f_info_coutures.get_element(0);
   const t_triangle T = v.sail.skeleton->GetTriangle();
   auto position = [&](int32_t i, int32_t k) {
@@ -919,14 +922,14 @@ TEST(InfosCouturesPanneau, ASideFindingNoNodeKeepsIndexZeroKindZero) {
   const int32_t auDela = t.m.f_Noeuds_coutures.Count(), auDelaE = t.m.f_noeuds_extremites.Count();
   for (int32_t p : {0, 1}) {
     SCOPED_TRACE(p);
-    t.zone->RechercherNoeudsExtremitesCouturesPanneau(t.m, p, auDela, auDelaE, nullptr, nullptr);
+    zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(*t.zone, t.m, p, auDela, auDelaE, nullptr, nullptr);
     const t_info_coutures r = t.m.f_info_coutures.get_element(t.m.f_info_coutures.Count() - 1);
     for (int32_t v : {r.indiceNoeudDebutCouture1, r.TypeNoeudDebutCouture1, r.indiceNoeudMidCouture1,
                       r.indiceNoeudFinCouture2, r.TypeNoeudFinCouture2, r.TypeNoeudMidCouture2})
       EXPECT_EQ(v, 0);
   }
   // Internal patches keep the initial record for now.
-  t.zone->InfosCouturesPatchInterne(t.m, 0, 0, 0, 0);
+  zone_panneaux::InfosCouturesPatchInterne(*t.zone, t.m, 0, 0, 0, 0);
   t_info_coutures initial;
   initial.RecouADroiteCouture1 = initial.RecouADroiteCouture2 = true;
   EXPECT_EQ(t.m.f_info_coutures.get_element(t.m.f_info_coutures.Count() - 1), initial);
@@ -951,12 +954,12 @@ TEST(InfosPanneau, NameTypesIdentifierAliasAndFibrePatchZone) {
     z.ListeScriptStringSail()->ajouter(std::make_unique<t_ScriptStringSail>());
     z.ListeScriptStringSail()->get_ScriptStringSail(0)->f_PlotOnPatches = c.scriptSurPatchs;
     t_3dAdevelopper m;
-    z.AjouterInfosPanneauMaillage(m, 0, -1, false);
+    zone_panneaux::AjouterInfosPanneauMaillage(z, m, 0, -1, false);
     ASSERT_EQ(m.f_info_Panneaux.Count(), 1);
     EXPECT_EQ(m.f_info_Panneaux[0], z.GetNomPanneau(0, -1, false, false));
     EXPECT_EQ(m.f_info_Panneaux_Type_Plan.Items(), (std::vector<int32_t>{c.typePlan}));
     EXPECT_EQ(m.f_info_Panneaux_TypeDelimitationPanneau.Items(),
-              (std::vector<int32_t>{z.Get_TypeDelimitationPanneau()}));
+              (std::vector<int32_t>{zone_panneaux::Get_TypeDelimitationPanneau(z)}));
     EXPECT_EQ(m.f_info_Panneaux_IdentZone[0], "A");
     EXPECT_EQ(m.f_info_PanneauxComp[0], "top");
     EXPECT_EQ(m.f_info_yarnPatches[0], c.attenduPatch ? "A" : "");
@@ -973,20 +976,20 @@ TEST(EntreesInvalides, EmptyMeshesShortSeamsAndMissingCornersGiveInitialRecordsO
   t_liste_polygone_2d polys;
   t_liste_reels recous;
   t_liste_Boolean deux;
-  v.zone->RemplirCouturesBordsPanneau(1, polys, recous, nullptr, &deux, nullptr, false);
+  zone_panneaux::RemplirCouturesBordsPanneau(*v.zone, 1, polys, recous, nullptr, &deux, nullptr, false);
   ASSERT_EQ(polys.Count(), 2);
   EXPECT_EQ(polys.get_element(0)->Count(), 1);
   deux.SET_valeur(0, true);
   t_liste_recouvrement l;
-  v.zone->CalculerRecouvrementsPanneau(1, polys, recous, nullptr, &deux, nullptr, l, -1, false);
+  zone_panneaux::CalculerRecouvrementsPanneau(*v.zone, 1, polys, recous, nullptr, &deux, nullptr, l, -1, false);
   v.plan->f_YarnsExtSeams = 0.05f;
   t_liste_postModifPanneau pm;
-  v.zone->AppliquerPostModifPanneaux(1, polys, recous, pm, 3);
+  zone_panneaux::AppliquerPostModifPanneaux(*v.zone, 1, polys, recous, pm, 3);
   for (int32_t k = 0; k < l.Count(); ++k) EXPECT_FLOAT_EQ(l.get_recouvrement(k).Valeur, 0.03f);
   // A mesh without nodes: the record keeps its initial nodes.
   t_3dAdevelopper vide;
-  v.zone->RechercherNoeudsExtremitesCouturesPanneau(vide, 1, 0, 0, nullptr, nullptr);
-  v.zone->RechercherNoeudsExtremitesCouturesPanneau(vide, 2, 0, 0, nullptr, nullptr);
+  zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(*v.zone, vide, 1, 0, 0, nullptr, nullptr);
+  zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(*v.zone, vide, 2, 0, 0, nullptr, nullptr);
   ASSERT_EQ(vide.f_info_coutures.Count(), 2);
   EXPECT_EQ(vide.f_info_coutures.get_element(1).indiceNoeudDebutCouture2, 0);
   // Records whose outline indices fall outside the outline stay unpinned.
@@ -994,7 +997,7 @@ TEST(EntreesInvalides, EmptyMeshesShortSeamsAndMissingCornersGiveInitialRecordsO
   t_postModifPanneau r;
   r.indiceNoeudDebut = -3, r.indiceNoeudFin = 100000;
   hors.ajouter(r);
-  v.zone->AjouterPostModifsPanneauMaillage(vide, 7, hors, 0, 0, false, true);
+  zone_panneaux::AjouterPostModifsPanneauMaillage(*v.zone, vide, 7, hors, 0, 0, false, true);
   ASSERT_EQ(vide.f_liste_liste_PostModifPanneau.Count(), 8);
   EXPECT_EQ(vide.f_liste_liste_PostModifPanneau.get_element(7)->get_element(0).indiceNoeudDebut, -1);
   // A zone without skeleton: no corner to fall back on.
@@ -1005,7 +1008,7 @@ TEST(EntreesInvalides, EmptyMeshesShortSeamsAndMissingCornersGiveInitialRecordsO
   t_3dAdevelopper m;
   m.Ajouter_Noeud_coutures({0, 1, 0});
   m.Ajouter_Noeud_coutures({2, 1, 0});
-  p.racine->RechercherNoeudsExtremitesCouturesPanneau(m, 1, 0, 0, nullptr, nullptr);
+  zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(*p.racine, m, 1, 0, 0, nullptr, nullptr);
   const t_info_coutures c = m.f_info_coutures.get_element(0);
   EXPECT_TRUE(c.Couture1IsCouture);
   EXPECT_EQ(c.indiceNoeudFinCouture1, 1);

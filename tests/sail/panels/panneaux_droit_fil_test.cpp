@@ -18,6 +18,7 @@
 #include "sail/flat/image_base.h"
 #include "sail/panels/panneau_developpe.h"
 #include "sail/panels/panneaux_droit_fil.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
@@ -83,8 +84,8 @@ TEST(DroitFilCotes, AdjacencyLengthAndParallelSides) {
 TEST(DroitFilSansCouture, LongestSideAndSecondLongestWithoutReference) {
   ZoneDF z;
   t_vect3 G1, G2, C1, C2;
-  z.zone->CalculerPointsDroitFil(0, nullptr, G1, G2, C1, C2);
-  const t_polygone_3d& K = z.zone->get_coins_interne3D(0);
+  zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, nullptr, G1, G2, C1, C2);
+  const t_polygone_3d& K = zone_panneaux::get_coins_interne3D(*z.zone, 0);
   float l1 = 0, l2 = 0;
   const int32_t n = K.Count() - 1;
   for (int32_t i = 0; i < n; ++i) {
@@ -99,7 +100,7 @@ TEST(DroitFilSansCouture, LongestSideAndSecondLongestWithoutReference) {
 TEST(DroitFilCoutures, PositionPicksSideBelowOrAboveAndComplementaryIsAbove) {
   ZoneDF z;
   for (float h : {0.25f, 0.5f, 0.75f}) z.AjouterCouture(h);
-  ASSERT_EQ(z.zone->Get_NbPanneaux(), 4);
+  ASSERT_EQ(zone_panneaux::Get_NbPanneaux(*z.zone), 4);
   struct Cas {
     t_positionDroitFil pos;
     int32_t panneau;
@@ -113,7 +114,7 @@ TEST(DroitFilCoutures, PositionPicksSideBelowOrAboveAndComplementaryIsAbove) {
   for (const Cas& c : cas) {
     z.Position(c.panneau, c.pos);
     t_vect3 G1, G2, C1, C2;
-    z.zone->CalculerPointsDroitFil(c.panneau, nullptr, G1, G2, C1, C2);
+    zone_panneaux::CalculerPointsDroitFil(*z.zone, c.panneau, nullptr, G1, G2, C1, C2);
     const bool egal = Dist(G1, C1) < 1e-5f && Dist(G2, C2) < 1e-5f;
     EXPECT_EQ(egal, c.dessus) << int(c.pos) << " panel " << c.panneau;
     EXPECT_GT(Dist(C1, C2), 0.01f);
@@ -131,16 +132,18 @@ TEST(DroitFilMaillage, EndsLieOnOppositeSidesAndShortInfoListGivesDefaults) {
   int32_t iExt = 0, iNoeud = 0;
   t_polygone_2d c2;
   t_polygone_3d c3;
-  for (const t_vect2& p : z.zone->get_coins_interne_avec_recou(1).Items()) c2.Ajouter(p);
-  for (int32_t i = 0; i < z.zone->get_coins_interne3D_avec_recou(1).Count(); ++i)
-    c3.ajouter(z.zone->get_coins_interne3D_avec_recou(1).get_element(i));
-  z.zone->MaillerPanneauADevelopper(m, iExt, iNoeud, z.zone->get_contour_interne(1), c2, z.zone->get_contour_interne3D(1),
-                                    c3, z.zone->Get_indicesPositionsCoutureSurContourInterne(1),
-                                    z.zone->Get_indicesPositionCoutureVirtuelleSurContourInterne(1), nullptr, 1, false);
-  z.zone->AjouterDroitFilMaillage(m, 1, 0, 0, nullptr);
+  for (const t_vect2& p : zone_panneaux::get_coins_interne_avec_recou(*z.zone, 1).Items()) c2.Ajouter(p);
+  for (int32_t i = 0; i < zone_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1).Count(); ++i)
+    c3.ajouter(zone_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1).get_element(i));
+  zone_panneaux::MaillerPanneauADevelopper(
+      *z.zone, m, iExt, iNoeud, zone_panneaux::get_contour_interne(*z.zone, 1), c2,
+      zone_panneaux::get_contour_interne3D(*z.zone, 1), c3,
+      zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*z.zone, 1),
+      zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*z.zone, 1), nullptr, 1, false);
+  zone_panneaux::AjouterDroitFilMaillage(*z.zone, m, 1, 0, 0, nullptr);
   ASSERT_EQ(m.f_info_indiceNoeudDroitFil.Count(), 2);
   t_vect3 G1, G2, C1, C2;
-  z.zone->CalculerPointsDroitFil(1, nullptr, G1, G2, C1, C2);
+  zone_panneaux::CalculerPointsDroitFil(*z.zone, 1, nullptr, G1, G2, C1, C2);
   auto noeud = [&](int32_t k) {
     const int32_t i = m.f_info_indiceNoeudDroitFil.get_valeur(k);
     return m.f_info_typeNoeudDroitFil.get_valeur(k) == 0 ? m.f_Noeuds_coutures.get_element(i)
@@ -163,19 +166,19 @@ TEST(PanneauDeveloppe, WidthModesAndExportedPolygons) {
   ZoneDF z;
   z.AjouterCouture(0.5f);
   testsupport::ScriptedDialogs dialogs;
-  const float l0 = z.zone->LargeurPanneau(0, nullptr, 0, "");
-  const float l1 = z.zone->LargeurPanneau(0, nullptr, 1, "");
-  const float l2 = z.zone->LargeurPanneau(0, nullptr, 2, "");
+  const float l0 = zone_panneaux::LargeurPanneau(*z.zone, 0, nullptr, 0, "");
+  const float l1 = zone_panneaux::LargeurPanneau(*z.zone, 0, nullptr, 1, "");
+  const float l2 = zone_panneaux::LargeurPanneau(*z.zone, 0, nullptr, 2, "");
   EXPECT_GT(l1, 0.0f);
   EXPECT_GE(l1 + 1e-4f, l0);
   EXPECT_GE(l2, 0.0f);
-  EXPECT_EQ(z.zone->LargeurPanneau(0, nullptr, 7, ""), 0.0f);
+  EXPECT_EQ(zone_panneaux::LargeurPanneau(*z.zone, 0, nullptr, 7, ""), 0.0f);
   t_optionsPanneauDeveloppe o;
   o.p_indicePanneau = 1;
   o.p_exportePolyDev = true;
   std::unique_ptr<t_polygone_2d> dev;
   std::unique_ptr<t_polygone_3d> dev3;
-  std::unique_ptr<t_ImageBase> plat = z.zone->PanneauDeveloppe(o, &dev, &dev3);
+  std::unique_ptr<t_ImageBase> plat = zone_panneaux::PanneauDeveloppe(*z.zone, o, &dev, &dev3);
   ASSERT_TRUE(plat);
   ASSERT_TRUE(dev);
   ASSERT_TRUE(dev3);
@@ -189,18 +192,18 @@ TEST(PanneauDeveloppe, NoSeamNodeGivesTheMessageAndNil) {
   testsupport::ScriptedDialogs dialogs;
   t_optionsPanneauDeveloppe o;
   o.p_indicePanneau = 3;  // past the only webbing seam
-  EXPECT_FALSE(z.zone->PanneauDeveloppe(o, nullptr, nullptr));
+  EXPECT_FALSE(zone_panneaux::PanneauDeveloppe(*z.zone, o, nullptr, nullptr));
   ASSERT_EQ(dialogs.texts().size(), 1u);
   EXPECT_EQ(dialogs.texts()[0], "Error : no developed panel");
   dialogs.clear();
-  EXPECT_EQ(z.zone->LargeurPanneau(3, nullptr, 0, ""), 0.0f);
+  EXPECT_EQ(zone_panneaux::LargeurPanneau(*z.zone, 3, nullptr, 0, ""), 0.0f);
   EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Error : no developed panel", "Error : no developed panel"}));
 }
 
 TEST(PanneauDeveloppeSelonCoutures, ZoneWithoutSeamsDevelopsFromFootAndHead) {
   ZoneDF z;
   testsupport::ScriptedDialogs dialogs;
-  std::unique_ptr<t_ImageBase> plat = z.zone->PanneauDeveloppeSelonCoutures(0, false, nullptr, nullptr);
+  std::unique_ptr<t_ImageBase> plat = zone_panneaux::PanneauDeveloppeSelonCoutures(*z.zone, 0, false, nullptr, nullptr);
   EXPECT_TRUE(plat);
   EXPECT_TRUE(dialogs.texts().empty());
 }
@@ -210,7 +213,7 @@ TEST(DroitFilDirection, TackToClewFollowsTheFootAndComplementaryEqualsGrain) {
   z.Position(0, PDF_DIRECTION);
   z.zone->f_liste_infosPanneaux->get_InfoPanneau(0)->f_directionDroitFil = 6;
   t_vect3 G1, G2, C1, C2;
-  z.zone->CalculerPointsDroitFil(0, nullptr, G1, G2, C1, C2);
+  zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, nullptr, G1, G2, C1, C2);
   const t_triangle T = z.sail.voile->skeleton()->GetTriangle();
   // The grain side runs along the foot, from near the tack to near the clew.
   const float pied = Dist(T.amure, T.ecoute);
@@ -229,16 +232,16 @@ TEST(DroitFilReference, SidesAlongTheReferenceByPosition) {
   };
   t_vect3 A1, A2, B1, B2, X1, X2;
   z.Position(0, PDF_DEBUT);
-  z.zone->CalculerPointsDroitFil(0, &ref, A1, A2, X1, X2);
+  zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, &ref, A1, A2, X1, X2);
   z.Position(0, PDF_FIN);
-  z.zone->CalculerPointsDroitFil(0, &ref, B1, B2, X1, X2);
+  zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, &ref, B1, B2, X1, X2);
   EXPECT_GT(Dist(A1, B1) + Dist(A2, B2), 0.01f);
   for (const Cas& c : {Cas{PDF_DEBUT_OU_EXTREMITE, true}, Cas{PDF_DEBUT_OU_NOEXTREMITE, true},
                        Cas{PDF_DEBUT_PUIS_FIN, true}, Cas{PDF_FIN_OU_EXTREMITE, false},
                        Cas{PDF_FIN_OU_NOEXTREMITE, false}, Cas{PDF_FIN_EXCEPT_FIRST_AND_LAST, false}}) {
     z.Position(0, c.pos);
     t_vect3 G1, G2, C1, C2;
-    z.zone->CalculerPointsDroitFil(0, &ref, G1, G2, C1, C2);
+    zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, &ref, G1, G2, C1, C2);
     const t_vect3& e1 = c.coteA ? A1 : B1;
     const t_vect3& e2 = c.coteA ? A2 : B2;
     EXPECT_LT(Dist(G1, e1) + Dist(G2, e2), 1e-5f) << int(c.pos);
@@ -248,7 +251,7 @@ TEST(DroitFilReference, SidesAlongTheReferenceByPosition) {
   }
   z.Position(0, PDF_MILIEU);
   t_vect3 M1, M2;
-  z.zone->CalculerPointsDroitFil(0, &ref, M1, M2, X1, X2);
+  zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, &ref, M1, M2, X1, X2);
   EXPECT_GT(Dist(M1, M2), 0.01f);
 }
 

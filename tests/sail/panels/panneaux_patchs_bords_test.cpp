@@ -18,6 +18,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_droit_fil.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"
@@ -89,19 +90,20 @@ struct VoileTroisPanneaux {
   bool MaillerSousPatch(int32_t i, int32_t j, int32_t& pv_premierC, int32_t& pv_premierE) {
     pv_premierC = m.f_Noeuds_coutures.Count(), pv_premierE = m.f_noeuds_extremites.Count();
     int32_t iExt = pv_premierE, iNoeud = pv_premierC;
-    std::unique_ptr<t_polygone_3d> lattes = zone->PointsExtremitesCouturesPatchInterne(i, j);
-    return zone->MaillerPanneauADevelopper(
-        m, iExt, iNoeud, zone->get_contour_patchInterne(i, j), zone->get_coins_patchInterne(i, j),
-        zone->get_contour_patchInterne3D(i, j), zone->get_coins_patchInterne3D(i, j),
-        zone->get_indicesPositionCoutureSurPatchInterne(i, j),
-        zone->get_indicesPositionCoutureVirtuelleSurPatchInterne(i, j), lattes.get(), i,
+    std::unique_ptr<t_polygone_3d> lattes = zone_panneaux::PointsExtremitesCouturesPatchInterne(*zone, i, j);
+    return zone_panneaux::MaillerPanneauADevelopper(
+        *zone, m, iExt, iNoeud, zone_panneaux::get_contour_patchInterne(*zone, i, j),
+        zone_panneaux::get_coins_patchInterne(*zone, i, j), zone_panneaux::get_contour_patchInterne3D(*zone, i, j),
+        zone_panneaux::get_coins_patchInterne3D(*zone, i, j),
+        zone_panneaux::get_indicesPositionCoutureSurPatchInterne(*zone, i, j),
+        zone_panneaux::get_indicesPositionCoutureVirtuelleSurPatchInterne(*zone, i, j), lattes.get(), i,
         zone->get_PatchInterne(i)->Type_Couture_Patch_Interne() != 0);
   }
   t_vect3 Position(int32_t indice, int32_t type) const {
     return type == 0 ? m.f_Noeuds_coutures.get_element(indice) : m.f_noeuds_extremites.get_element(indice);
   }
   t_info_coutures Infos(int32_t i, int32_t j, int32_t pC, int32_t pE) {
-    zone->InfosCouturesPatchInterne(m, i, j, pC, pE);
+    zone_panneaux::InfosCouturesPatchInterne(*zone, m, i, j, pC, pE);
     return m.f_info_coutures.get_element(m.f_info_coutures.Count() - 1);
   }
 };
@@ -111,8 +113,8 @@ struct VoileTroisPanneaux {
 TEST(InfosCouturesPatch, ASubPatchBetweenTwoSeamsTakesItsSupportingPanelsSeams) {
   VoileTroisPanneaux v;
   const int32_t i = v.AjouterPatch(-1.0f, 1);
-  ASSERT_EQ(v.zone->get_NbContourPatchInterne(i), 3);
-  ASSERT_EQ(v.zone->get_indicesPanneauxSupport(i, 1), 1);
+  ASSERT_EQ(zone_panneaux::get_NbContourPatchInterne(*v.zone, i), 3);
+  ASSERT_EQ(zone_panneaux::get_indicesPanneauxSupport(*v.zone, i, 1), 1);
   int32_t pC = 0, pE = 0;
   ASSERT_TRUE(v.MaillerSousPatch(i, 1, pC, pE));
   const t_info_coutures r = v.Infos(i, 1, pC, pE);
@@ -127,7 +129,7 @@ TEST(InfosCouturesPatch, ASubPatchBetweenTwoSeamsTakesItsSupportingPanelsSeams) 
                 r.TypeNoeudFinCouture1, r.indiceNoeudMidCouture1, r.TypeNoeudMidCouture1},
                {v.s1, r.indiceNoeudDebutCouture2, r.TypeNoeudDebutCouture2, r.indiceNoeudFinCouture2,
                 r.TypeNoeudFinCouture2, r.indiceNoeudMidCouture2, r.TypeNoeudMidCouture2}};
-  const t_polygone_3d& C3 = v.zone->get_contour_patchInterne3D(i, 1);
+  const t_polygone_3d& C3 = zone_panneaux::get_contour_patchInterne3D(*v.zone, i, 1);
   for (const auto& c : cotes) {
     SCOPED_TRACE(c.couture == v.s0 ? "side 1" : "side 2");
     const t_polygone_3d& S = c.couture->polygone3d();
@@ -166,9 +168,9 @@ TEST(InfosCouturesPatch, AnOpenSideUsesOnlyItsOwnCornersElseTheSupportingPanelsL
   // A curve across panel 0 with panels 1 and 2 on its right: panel 2 is a whole
   // sub-patch holding peak and head, which are nodes of its mesh.
   const int32_t k = v.AjouterPatchLigne({0, v.Y(0.1f)}, {-1, 0}, 1);
-  ASSERT_EQ(v.zone->get_NbContourPatchInterne(k), 3);
+  ASSERT_EQ(zone_panneaux::get_NbContourPatchInterne(*v.zone, k), 3);
   const int32_t j = 2;
-  ASSERT_EQ(v.zone->get_indicesPanneauxSupport(k, j), 2);
+  ASSERT_EQ(zone_panneaux::get_indicesPanneauxSupport(*v.zone, k, j), 2);
   ASSERT_TRUE(v.MaillerSousPatch(k, j, pC, pE));
   const t_info_coutures r2 = v.Infos(k, j, pC, pE);
   EXPECT_FALSE(r2.Couture2IsCouture);
@@ -179,14 +181,14 @@ TEST(InfosCouturesPatch, AnOpenSideUsesOnlyItsOwnCornersElseTheSupportingPanelsL
 TEST(InfosCouturesPatch, ASinglePatchTakesItsLongestSideThenTheOneLongestBeforeIt) {
   VoileTroisPanneaux v;
   const int32_t i = v.AjouterPatch(-1.0f, 0);
-  ASSERT_EQ(v.zone->get_NbContourPatchInterne(i), 1);
+  ASSERT_EQ(zone_panneaux::get_NbContourPatchInterne(*v.zone, i), 1);
   int32_t pC = 0, pE = 0;
   ASSERT_TRUE(v.MaillerSousPatch(i, 0, pC, pE));
   const t_info_coutures r = v.Infos(i, 0, pC, pE);
   EXPECT_FALSE(r.Couture1IsCouture);
   EXPECT_FALSE(r.Couture2IsCouture);
   // The corners walked once: the longest side, and the side that held the record before.
-  const t_polygone_3d& K = v.zone->get_coins_patchInterne3D(i, 0);
+  const t_polygone_3d& K = zone_panneaux::get_coins_patchInterne3D(*v.zone, i, 0);
   float lmax = 0;
   t_vect3 a{}, b{}, pa{}, pb{};
   for (int32_t k = 0; k + 1 < K.Count(); ++k) {
@@ -224,16 +226,16 @@ TEST(RecouvrementsPatch, ASubPatchGetsTheOverlapsCrossingItsOwnOutlineAndPinsThe
   const int32_t i = v.AjouterPatch(-1.0f, 1);
   t_liste_polygone_2d polys;
   t_liste_reels recous;
-  v.zone->RemplirCouturesBordsPanneau(1, polys, recous, nullptr, nullptr, nullptr, false);
+  zone_panneaux::RemplirCouturesBordsPanneau(*v.zone, 1, polys, recous, nullptr, nullptr, nullptr, false);
   ASSERT_EQ(polys.Count(), 2);
   t_liste_Boolean deux;
   deux.ajouter(true), deux.ajouter(true);
   t_liste_recouvrement sousPatch, panneau;
-  v.zone->CalculerRecouvrementsPanneau(i, polys, recous, nullptr, &deux, nullptr, sousPatch, 1, false);
-  v.zone->CalculerRecouvrementsPanneau(1, polys, recous, nullptr, &deux, nullptr, panneau, -1, false);
+  zone_panneaux::CalculerRecouvrementsPanneau(*v.zone, i, polys, recous, nullptr, &deux, nullptr, sousPatch, 1, false);
+  zone_panneaux::CalculerRecouvrementsPanneau(*v.zone, 1, polys, recous, nullptr, &deux, nullptr, panneau, -1, false);
   ASSERT_EQ(sousPatch.Count(), 2);
   ASSERT_EQ(panneau.Count(), 2);
-  const t_polygone_2d& P = v.zone->get_contour_patchInterne(i, 1);
+  const t_polygone_2d& P = zone_panneaux::get_contour_patchInterne(*v.zone, i, 1);
   for (int32_t k = 0; k < 2; ++k) {
     SCOPED_TRACE(k);
     const t_recouvrement r = sousPatch.get_recouvrement(k), q = panneau.get_recouvrement(k);
@@ -253,11 +255,11 @@ TEST(RecouvrementsPatch, ASubPatchGetsTheOverlapsCrossingItsOwnOutlineAndPinsThe
   // Pinned on the sub-patch's nodes, along its 3D outline.
   int32_t pC = 0, pE = 0;
   ASSERT_TRUE(v.MaillerSousPatch(i, 1, pC, pE));
-  v.zone->AjouterRecouvrementsPanneauMaillage(v.m, 0, sousPatch, pC, pE, true, i, 1);
+  zone_panneaux::AjouterRecouvrementsPanneauMaillage(*v.zone, v.m, 0, sousPatch, pC, pE, true, i, 1);
   ASSERT_EQ(v.m.f_liste_liste_recouvrement.Count(), 1);
   const t_liste_recouvrement& epingles = *v.m.f_liste_liste_recouvrement.get_liste(0);
   ASSERT_EQ(epingles.Count(), 2);
-  const t_polygone_3d& O = v.zone->get_contour_patchInterne3D(i, 1);
+  const t_polygone_3d& O = zone_panneaux::get_contour_patchInterne3D(*v.zone, i, 1);
   for (int32_t k = 0; k < 2; ++k) {
     const t_recouvrement r = epingles.get_recouvrement(k);
     for (const auto& [indice, type] : {std::pair{r.indiceDebut, r.TypeNoeudDebut},
@@ -271,9 +273,9 @@ TEST(RecouvrementsPatch, ASubPatchGetsTheOverlapsCrossingItsOwnOutlineAndPinsThe
   // A sub-patch or patch curve that does not exist gives no record, and unpinned copies.
   for (const auto& [k, j] : {std::pair{i, 3}, std::pair{i + 1, 0}}) {
     t_liste_recouvrement aucun;
-    v.zone->CalculerRecouvrementsPanneau(k, polys, recous, nullptr, &deux, nullptr, aucun, j, false);
+    zone_panneaux::CalculerRecouvrementsPanneau(*v.zone, k, polys, recous, nullptr, &deux, nullptr, aucun, j, false);
     EXPECT_EQ(aucun.Count(), 0);
-    v.zone->AjouterRecouvrementsPanneauMaillage(v.m, 0, sousPatch, pC, pE, true, k, j);
+    zone_panneaux::AjouterRecouvrementsPanneauMaillage(*v.zone, v.m, 0, sousPatch, pC, pE, true, k, j);
     const t_liste_recouvrement& l = *v.m.f_liste_liste_recouvrement.get_liste(v.m.f_liste_liste_recouvrement.Count() - 1);
     ASSERT_EQ(l.Count(), 2);
     EXPECT_EQ(l.get_recouvrement(0).indiceDebut, -1);
@@ -298,7 +300,7 @@ TEST(DroitFilPatch, ASubPatchFollowsItsPanelsGrainASinglePatchItsLongestSide) {
     const int32_t nbDirections = v.m.f_info_directionDroitFil.Count();
     const int32_t nbComplementaires = v.m.f_info_indiceNoeudDroitFilComplementaire.Count();
     const int32_t nbNoeuds = v.m.f_info_indiceNoeudDroitFil.Count();
-    v.zone->IndicesCoinsPatchInterne(v.m, c.i, c.j, pC, pE);
+    zone_panneaux::IndicesCoinsPatchInterne(*v.zone, v.m, c.i, c.j, pC, pE);
     ASSERT_EQ(v.m.f_info_indiceNoeudDroitFil.Count(), nbNoeuds + 2);
     EXPECT_EQ(v.m.f_info_directionDroitFil.Count(), nbDirections);
     EXPECT_EQ(v.m.f_info_indiceNoeudDroitFilComplementaire.Count(), nbComplementaires);
@@ -311,7 +313,7 @@ TEST(DroitFilPatch, ASubPatchFollowsItsPanelsGrainASinglePatchItsLongestSide) {
     t_vect3 D{};
     if (c.parPanneau) {
       t_vect3 G1{}, G2{}, C1{}, C2{};
-      v.zone->CalculerPointsDroitFil(1, nullptr, G1, G2, C1, C2);
+      zone_panneaux::CalculerPointsDroitFil(*v.zone, 1, nullptr, G1, G2, C1, C2);
       D = {G2[0] - G1[0], G2[1] - G1[1], G2[2] - G1[2]};
     } else {
       D = {0, 1, 0};  // the strip's longest side runs up the sail
@@ -327,13 +329,13 @@ TEST(DroitFilPatch, ASubPatchFollowsItsPanelsGrainASinglePatchItsLongestSide) {
 struct Ourlets : VoileTroisPanneaux {
   t_liste_polygone_2d bords;
   Ourlets() {
-    zone->ContourProjeteSurPlanRef(bords);
+    zone_panneaux::ContourProjeteSurPlanRef(*zone, bords);
     zone->f_LeechHemming = 0.04f, zone->f_HeadHemming = 0.02f, zone->f_LuffHemming = 0.03f;
     zone->f_FootHemming = 0.05f;
   }
   std::vector<t_postModifPanneau> Records() {
     t_liste_postModifPanneau l;
-    zone->CalculerPostModifsOurletsPanneau(0, bords, l, 0, false);
+    zone_panneaux::CalculerPostModifsOurletsPanneau(*zone, 0, bords, l, 0, false);
     std::vector<t_postModifPanneau> v;
     for (int32_t k = 0; k < l.Count(); ++k) v.push_back(l.get_element(k));
     return v;
@@ -341,8 +343,8 @@ struct Ourlets : VoileTroisPanneaux {
   // Splits the corner side (a, a + 1) of panel 0 at its middle, then turns the corner
   // polygons so that they start at corner p_debut.
   void CouperCote(int32_t a, int32_t p_debut) {
-    t_polygone_2d& C2 = zone->get_coins_interne_avec_recou(0);
-    t_polygone_3d& C3 = zone->get_coins_interne3D_avec_recou(0);
+    t_polygone_2d& C2 = zone_panneaux::get_coins_interne_avec_recou(*zone, 0);
+    t_polygone_3d& C3 = zone_panneaux::get_coins_interne3D_avec_recou(*zone, 0);
     std::vector<t_vect2> c2(C2.Items().begin(), C2.Items().end() - 1);
     std::vector<t_vect3> c3;
     for (int32_t k = 0; k + 1 < C3.Count(); ++k) c3.push_back(C3.get_element(k));
@@ -363,7 +365,7 @@ TEST(OurletsJoints, AdjacentSidesAlongOneEdgeGiveOneRecordAlsoAcrossTheClosingPo
   const std::vector<t_postModifPanneau> attendu = ref.Records();
   ASSERT_EQ(attendu.size(), 3u);  // leech, luff, foot
   // The corner side along the foot.
-  const t_polygone_2d& C2 = ref.zone->get_coins_interne_avec_recou(0);
+  const t_polygone_2d& C2 = zone_panneaux::get_coins_interne_avec_recou(*ref.zone, 0);
   const t_polygone_2d& pied = *ref.bords.get_element(3);
   int32_t a = -1;
   for (int32_t k = 0; k + 1 < C2.Count(); ++k)
@@ -396,7 +398,7 @@ TEST(RecouvrementsCote, ABarycentreTooNearTheOutlineGivesWayToThePerpendicularCh
   // barycentre lies just under the top, above a seam at y = 0.9 that runs left to right
   // (its right side is below). The chord through it is mostly below the seam.
   VoileTroisPanneaux v;
-  t_polygone_2d& P = v.zone->get_contour_interne(0);
+  t_polygone_2d& P = zone_panneaux::get_contour_interne(*v.zone, 0);
   P.vider();
   P.Ajouter({0, 0}), P.Ajouter({10, 0});
   for (int32_t k = 0; k <= 200; ++k) P.Ajouter({10 - 0.05f * float(k), 1});
@@ -424,7 +426,7 @@ TEST(RecouvrementsCote, ABarycentreTooNearTheOutlineGivesWayToThePerpendicularCh
     t_liste_Boolean droite;
     droite.ajouter(c.aDroite);
     t_liste_recouvrement l;
-    v.zone->CalculerRecouvrementsPanneau(0, polys, recous, &droite, nullptr, nullptr, l, -1, false);
+    zone_panneaux::CalculerRecouvrementsPanneau(*v.zone, 0, polys, recous, &droite, nullptr, nullptr, l, -1, false);
     EXPECT_EQ(l.Count(), c.nb);
   }
 }

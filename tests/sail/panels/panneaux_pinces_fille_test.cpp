@@ -16,6 +16,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/image_base.h"
 #include "sail/panels/panneaux_bande_developpee.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -38,7 +39,7 @@ TEST(SplinePinceCoutureFille, NoZoneSeamGivesAnEmptySpline) {
   testsupport::ScriptedDialogs dialogs;
   ZonePF z;
   z.zone->ajouter_couture(ZonePF::CoutureAuMilieu(*z.zone, 0.5f, {1, 0}));
-  t_Spline* pince = z.zone->Get_SplinePinceCoutureFille();
+  t_Spline* pince = zone_panneaux::Get_SplinePinceCoutureFille(*z.zone);
   ASSERT_NE(pince, nullptr);
   EXPECT_LE(pince->nbPoles(), 0);
   EXPECT_TRUE(z.zone->Get_SplinePinceCoutureFilleIsApprox());
@@ -53,8 +54,8 @@ TEST(SplinePinceCoutureFille, ExactMethodFromThePanelsOnBothSides) {
     // A seam across branch A that keeps clear of the zone seam.
     t_arbre_zones& A = *z.zone->branche_a();
     A.ajouter_couture(ZonePF::CoutureAuMilieu(A, 0.5f, {1, 0}));
-    EXPECT_FALSE(z.zone->CoutureFilleAvecExtremitesInternes(A));
-    t_Spline* pince = z.zone->Get_SplinePinceCoutureFille();
+    EXPECT_FALSE(zone_panneaux::CoutureFilleAvecExtremitesInternes(*z.zone, A));
+    t_Spline* pince = zone_panneaux::Get_SplinePinceCoutureFille(*z.zone);
     EXPECT_FALSE(z.zone->Get_SplinePinceCoutureFilleIsApprox());
     ASSERT_EQ(pince->nbPoles(), 20);
     EXPECT_EQ(pince->ListePoints(0)[1], 0);
@@ -78,13 +79,13 @@ TEST(SplinePinceCoutureFille, ExactMethodOnSplitZonesDevelopsThemWhole) {
   z.zone->branche_b()->SetZoneRefendue(true);
   t_polygone_2d bord, contour;
   t_vect2 G{};
-  ASSERT_TRUE(z.zone->BordZoneRefendueCoteCouture(*z.zone->branche_a(), bord, contour, G));
+  ASSERT_TRUE(zone_panneaux::BordZoneRefendueCoteCouture(*z.zone, *z.zone->branche_a(), bord, contour, G));
   // In the chord frame of the zone seam: from the origin to its length on +x.
   EXPECT_NEAR(bord.premier()[0], 0, 1e-4);
   EXPECT_NEAR(bord.dernier()[1], 0, 1e-4);
   const float L = z.zone->couture_fille()->polygone3d().longueur_dev();
   EXPECT_NEAR(bord.dernier()[0], L, 0.02f * L);
-  t_Spline* pince = z.zone->Get_SplinePinceCoutureFille();
+  t_Spline* pince = zone_panneaux::Get_SplinePinceCoutureFille(*z.zone);
   EXPECT_FALSE(z.zone->Get_SplinePinceCoutureFilleIsApprox());
   ASSERT_EQ(pince->nbPoles(), 20);
   for (int32_t k = 0; k < 20; ++k) EXPECT_NEAR(pince->ListePoints(k)[1], 0, 1e-3f) << k;
@@ -117,9 +118,9 @@ TEST(SplinePinceCoutureFille, ASeamEndingOnTheZoneSeamSelectsTheApproximateMetho
     // A steep seam of branch B from the zone seam's middle to the far edge.
     t_arbre_zones& B = *z.zone->branche_b();
     B.ajouter_couture(ZonePF::CoutureAuMilieu(B, 0.5f, {0.2f, 1}));
-    ASSERT_TRUE(z.zone->CoutureFilleAvecExtremitesInternes(B));
-    EXPECT_FALSE(z.zone->CoutureFilleAvecExtremitesInternes(*z.zone->branche_a()));
-    t_Spline* pince = z.zone->Get_SplinePinceCoutureFille();
+    ASSERT_TRUE(zone_panneaux::CoutureFilleAvecExtremitesInternes(*z.zone, B));
+    EXPECT_FALSE(zone_panneaux::CoutureFilleAvecExtremitesInternes(*z.zone, *z.zone->branche_a()));
+    t_Spline* pince = zone_panneaux::Get_SplinePinceCoutureFille(*z.zone);
     EXPECT_TRUE(z.zone->Get_SplinePinceCoutureFilleIsApprox());
     ASSERT_EQ(pince->nbPoles(), 11);
     const float Lc = z.zone->couture_fille()->polygone3d().longueur_dev();
@@ -132,7 +133,7 @@ TEST(SplinePinceCoutureFille, ASeamEndingOnTheZoneSeamSelectsTheApproximateMetho
     }
     EXPECT_NEAR(pince->ListePoints(10)[0], Lc, 0.05f * Lc);
     // Each request computes again.
-    EXPECT_EQ(z.zone->Get_SplinePinceCoutureFille()->nbPoles(), 11);
+    EXPECT_EQ(zone_panneaux::Get_SplinePinceCoutureFille(*z.zone)->nbPoles(), 11);
   }
 }
 

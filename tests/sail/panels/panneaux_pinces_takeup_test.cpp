@@ -13,6 +13,7 @@
 #include "geometry/unit_spline.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/zones/ke_zones.h"
@@ -62,14 +63,14 @@ TEST(PincesTakeUp, SeamDartAndEdgesFollowTheTakeUp) {
   auto c = ZoneMouleTest::CoutureAuMilieu(*z.zone, 0.5f, {1, 0.05f});
   t_couture* couture = c.get();
   z.zone->ajouter_couture(std::move(c));
-  const auto avant = Poles(z.zone->get_SplinePinceAvant(0));
-  const auto pince = Poles(z.zone->get_SplinePince(0));
+  const auto avant = Poles(zone_panneaux::get_SplinePinceAvant(*z.zone, 0));
+  const auto pince = Poles(zone_panneaux::get_SplinePince(*z.zone, 0));
   ASSERT_EQ(pince.size(), 20u);
 
   PoserTakeUp(*couture, kTakeUp, kDistanceTakeUp);
   z.zone->invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
-  const auto avantT = Poles(z.zone->get_SplinePinceAvant(0));
-  const auto pinceT = Poles(z.zone->get_SplinePince(0));
+  const auto avantT = Poles(zone_panneaux::get_SplinePinceAvant(*z.zone, 0));
+  const auto pinceT = Poles(zone_panneaux::get_SplinePince(*z.zone, 0));
   ASSERT_EQ(pinceT.size(), 20u);
   // The edge under the seam is pulled in at its ends: its poles move by a good part of
   // the take-up, and no more than it.
@@ -86,12 +87,12 @@ TEST(PincesTakeUp, ZoneSeamDartFollowsTheTakeUp) {
   testsupport::ScriptedDialogs dialogs;
   ZoneMouleTest z(/*cambre=*/true);
   z.zone->Couper_Zone(ZoneMouleTest::CoutureAuMilieu(*z.zone, 0.5f, {1, 0.05f}), 0, true);
-  const auto pince = Poles(z.zone->Get_SplinePinceCoutureFille());
+  const auto pince = Poles(zone_panneaux::Get_SplinePinceCoutureFille(*z.zone));
   ASSERT_FALSE(z.zone->Get_SplinePinceCoutureFilleIsApprox());
   ASSERT_EQ(pince.size(), 20u);
   PoserTakeUp(*z.zone->couture_fille(), kTakeUp, kDistanceTakeUp);
   z.zone->invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
-  const auto pinceT = Poles(z.zone->Get_SplinePinceCoutureFille());
+  const auto pinceT = Poles(zone_panneaux::Get_SplinePinceCoutureFille(*z.zone));
   ASSERT_EQ(pinceT.size(), 20u);
   EXPECT_GT(EcartLargeur(pinceT, pince), 0.5 * kTakeUp);
   EXPECT_LT(EcartLargeur(pinceT, pince), 2 * kTakeUp);
@@ -127,9 +128,9 @@ TEST(PincesTakeUp, AnEdgeOfOnePointGivesTheOnePointDart) {
   // A plain seam across the square, then one shrunk to a single point.
   z.ajouter_couture(std::make_unique<CoutureFixeTU>(std::initializer_list<t_vect3>{{0, 1, 0}, {2, 1, 0}}));
   z.ajouter_couture(std::make_unique<CoutureFixeTU>(std::initializer_list<t_vect3>{{0, 1.5f, 0}}));
-  EXPECT_EQ(z.get_SplinePince(0)->nbPoles(), 20);
-  ASSERT_LT(z.get_SplinePinceAvant(1)->nbPoles(), 2);
-  const auto pince = Poles(z.get_SplinePince(1));
+  EXPECT_EQ(zone_panneaux::get_SplinePince(z, 0)->nbPoles(), 20);
+  ASSERT_LT(zone_panneaux::get_SplinePinceAvant(z, 1)->nbPoles(), 2);
+  const auto pince = Poles(zone_panneaux::get_SplinePince(z, 1));
   ASSERT_EQ(pince.size(), 1u);
   EXPECT_EQ(pince[0][0], 0);
   EXPECT_EQ(pince[0][1], 0);

@@ -13,6 +13,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/panels/panneaux_pinces.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_zones.h"
@@ -138,13 +139,13 @@ TEST(ExtremitesCoutures, SeamEndsOfTheSubtreeInWalkOrder) {
   t.racine->Layers()->get_element(0)->f_coutures->ajouter(
       std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{5, 5, 0}, {6, 6, 0}}));
   t_polygone_3d ext;
-  t.racine->FillListeExtremitesCoutures(ext, true, true, true);
+  zone_panneaux::FillListeExtremitesCoutures(*t.racine, ext, true, true, true);
   ASSERT_EQ(ext.Count(), 6);
   EXPECT_EQ(ext.get_element(0)[1], 0);   // zone seam first
   EXPECT_EQ(ext.get_element(2)[0], 0);   // branch A's seam
   EXPECT_EQ(ext.get_element(5)[0], 6);   // the layer's
   t_polygone_3d seules;
-  t.racine->FillListeExtremitesCoutures(seules, false, true, false);
+  zone_panneaux::FillListeExtremitesCoutures(*t.racine, seules, false, true, false);
   EXPECT_EQ(seules.Count(), 0);
 }
 
@@ -158,8 +159,9 @@ TEST(ExtremitesCoutures, AnEndOnTheZoneSeamAwayFromItsEndsIsInternal) {
     ArbrePince t;
     t.racine->branche_a()->f_coutures->ajouter(
         std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1, 0}, c.fin}));
-    EXPECT_EQ(t.racine->CoutureFilleAvecExtremitesInternes(*t.racine->branche_a()), c.interne) << c.fin[0];
-    EXPECT_FALSE(t.racine->CoutureFilleAvecExtremitesInternes(*t.racine->branche_b()));
+    EXPECT_EQ(zone_panneaux::CoutureFilleAvecExtremitesInternes(*t.racine, *t.racine->branche_a()), c.interne)
+        << c.fin[0];
+    EXPECT_FALSE(zone_panneaux::CoutureFilleAvecExtremitesInternes(*t.racine, *t.racine->branche_b()));
   }
 }
 
@@ -171,7 +173,7 @@ TEST(RemplacerCouture, ListSeamReplacedAtItsIndexOtherSeamChangesNothing) {
   t_couture* ancienne = a.f_coutures->get_element(1);
   auto nouvelle = std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1.1f, 0}, {1, 1.1f, 0}});
   t_couture* vueNouvelle = nouvelle.get();
-  std::unique_ptr<t_couture> rendue = a.RemplacerCouture(ancienne, std::move(nouvelle));
+  std::unique_ptr<t_couture> rendue = zone_panneaux::RemplacerCouture(a, ancienne, std::move(nouvelle));
   EXPECT_EQ(rendue.get(), ancienne);
   EXPECT_EQ(a.f_coutures->get_element(1), vueNouvelle);
   EXPECT_EQ(a.f_coutures->Count(), 3);
@@ -179,21 +181,21 @@ TEST(RemplacerCouture, ListSeamReplacedAtItsIndexOtherSeamChangesNothing) {
   CoutureFixe etrangere({{0, 0, 0}, {1, 1, 0}});
   auto autre = std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 0, 0}, {1, 1, 0}});
   t_couture* vueAutre = autre.get();
-  EXPECT_EQ(a.RemplacerCouture(&etrangere, std::move(autre)).get(), vueAutre);
+  EXPECT_EQ(zone_panneaux::RemplacerCouture(a, &etrangere, std::move(autre)).get(), vueAutre);
   EXPECT_EQ(a.f_coutures->Count(), 3);
 }
 
 TEST(ZoneRefendueCochee, FoundInABranchOrALayer) {
   {
     ArbrePince t;
-    EXPECT_FALSE(t.racine->ContainsZoneRefendueChecked());
+    EXPECT_FALSE(zone_panneaux::ContainsZoneRefendueChecked(*t.racine));
     t.racine->branche_b()->f_ZoneRefendueChecked = true;
-    EXPECT_TRUE(t.racine->ContainsZoneRefendueChecked());
+    EXPECT_TRUE(zone_panneaux::ContainsZoneRefendueChecked(*t.racine));
   }
   ArbrePince t;
   t.racine->f_layers->ajouter(ZoneNuePince(t.plan));
   t.racine->Layers()->get_element(0)->f_ZoneRefendueChecked = true;
-  EXPECT_TRUE(t.racine->ContainsZoneRefendueChecked());
+  EXPECT_TRUE(zone_panneaux::ContainsZoneRefendueChecked(*t.racine));
   EXPECT_EQ(t.racine->Get_NbCouturesOrvane(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "sail/panels/panneaux_recouvrement.h"
 #include "sail/panels/panneaux_travail.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 
@@ -53,7 +54,7 @@ TEST(DecouperContour, TheZoneSeamIsAppendedInTheDirectionThatFits) {
     auto branche = BrancheGauche(p.plan);
     CoutureFixe monte({{1, 0, 0}, {1, 0.5f, 0}, {1, 1.5f, 0}, {1, 2, 0}}, 0);
     CoutureFixe descend({{1, 2, 0}, {1, 1.5f, 0}, {1, 0.5f, 0}, {1, 0, 0}}, 0);
-    branche->DecouperContourParCouture(montante ? monte : descend, 0, *p.racine);
+    zone_panneaux::DecouperContourParCouture(*branche, montante ? monte : descend, 0, *p.racine);
     const t_polygone_3d& c = *branche->f_contour_zone->f_polygone;
     const std::vector<t_vect3> attendu{{1, 2, 0}, {0, 2, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0.5f, 0}, {1, 1.5f, 0}, {1, 2, 0}};
     EXPECT_EQ(c.Items(), attendu);
@@ -68,7 +69,7 @@ TEST(DecouperContour, PositiveHalfOverlapMovesTheSeamStretchOutAndRebuildsTheCor
   PlanCarre p(0);
   auto branche = BrancheGauche(p.plan);
   CoutureFixe s({{1, 0, 0}, {1, 0.5f, 0}, {1, 1.5f, 0}, {1, 2, 0}}, 0.2f);
-  branche->DecouperContourParCouture(s, 0.1f, *p.racine);
+  zone_panneaux::DecouperContourParCouture(*branche, s, 0.1f, *p.racine);
   t_contour_zone& C = *branche->f_contour_zone;
   const t_polygone_3d& c = *C.f_polygone;
   ASSERT_GE(c.Count(), 6);
@@ -388,7 +389,7 @@ TEST(PointADistance, FirstPointFarEnoughTheAngleTestAndTheWayBack) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.depart * 100 + int(c.distance * 10));
-    const t_vect2 r = z.PointADistanceSurSurface(poly, c.depart, c.avant, P, c.distance, c.angle);
+    const t_vect2 r = zone_panneaux::PointADistanceSurSurface(z, poly, c.depart, c.avant, P, c.distance, c.angle);
     EXPECT_NEAR(r[0], c.attendu[0], 1e-5);
     EXPECT_NEAR(r[1], c.attendu[1], 1e-5);
   }

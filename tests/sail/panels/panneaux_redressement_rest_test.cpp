@@ -16,6 +16,7 @@
 #include "geometry/unit_spline.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
@@ -50,16 +51,16 @@ TEST(RedresserSPolaire, StopsAtIteration350AndKeepsTheBestControlPoints) {
   testsupport::ScriptedDialogs dialogs;
   ZoneRR z(true);
   t_couture* c = z.AjouterCouture(0.5f, {1, 0.1f});
-  z.zone->ConvertSeamTypeToSPolaire(c);
+  zone_panneaux::ConvertSeamTypeToSPolaire(*z.zone, c);
   T_Spolaire spline;
   t_polygone_2d bord;
-  ASSERT_TRUE(z.zone->CalcSplinePincePourRedressementCouture(0, spline, bord, true, false));
+  ASSERT_TRUE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, 0, spline, bord, true, false));
   const float avant = FlecheRR(bord);
   // A tolerance no edge reaches: the iterations run out or diverge.
   bool ok = true, modifiee = false;
   int32_t tours = 0;
   const int32_t developpements = t_arbre_zones::s_compteurDeveloppementsRedressement;
-  z.zone->RedresserSPolaire(0, c->f_courbe.get(), c, true, ok, 1e-7f, tours, false, modifiee);
+  zone_panneaux::RedresserSPolaire(*z.zone, 0, c->f_courbe.get(), c, true, ok, 1e-7f, tours, false, modifiee);
   EXPECT_TRUE(modifiee);
   EXPECT_FALSE(ok);
   EXPECT_GE(tours, 1);
@@ -70,11 +71,11 @@ TEST(RedresserSPolaire, StopsAtIteration350AndKeepsTheBestControlPoints) {
   ASSERT_NE(courbe, nullptr);
   EXPECT_EQ(courbe->ListePoles().Count(), 40);
   // The control points left are the best found, at least as good as the first iteration's.
-  ASSERT_TRUE(z.zone->CalcSplinePincePourRedressementCouture(0, spline, bord, true, false));
+  ASSERT_TRUE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, 0, spline, bord, true, false));
   EXPECT_LT(FlecheRR(bord), avant / 10);
 
   // Straightened again with a tolerance it now meets: nothing changes.
-  z.zone->RedresserSPolaire(0, c->f_courbe.get(), c, true, ok, 0.002f, tours, false, modifiee);
+  zone_panneaux::RedresserSPolaire(*z.zone, 0, c->f_courbe.get(), c, true, ok, 0.002f, tours, false, modifiee);
   EXPECT_FALSE(modifiee);
   EXPECT_TRUE(ok);
   EXPECT_EQ(tours, 0);
@@ -109,8 +110,8 @@ TEST(CalcSplinePincePourRedressementCouture, ZoneSeamEdgeComesFromTheSplitZoneOn
     T_Spolaire spline;
     t_polygone_2d bord, attendu, contour;
     t_vect2 G{};
-    ASSERT_TRUE(z.zone->CalcSplinePincePourRedressementCouture(-1, spline, bord, aDroite, false));
-    ASSERT_TRUE(z.zone->BordZoneRefendueCoteCouture(aDroite ? *droite : *gauche, attendu, contour, G));
+    ASSERT_TRUE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, -1, spline, bord, aDroite, false));
+    ASSERT_TRUE(zone_panneaux::BordZoneRefendueCoteCouture(*z.zone, aDroite ? *droite : *gauche, attendu, contour, G));
     ASSERT_GE(bord.Count(), 3);
     EXPECT_EQ(spline.nbPoles(), bord.Count());
     EXPECT_NEAR(bord.premier()[0], 0, 1e-4);
@@ -127,8 +128,8 @@ TEST(CalcSplinePincePourRedressementCouture, ZoneSeamEdgeComesFromTheSplitZoneOn
   z.zone->branche_a()->SetZoneRefendue(false);
   T_Spolaire spline;
   t_polygone_2d bord;
-  EXPECT_FALSE(z.zone->CalcSplinePincePourRedressementCouture(-1, spline, bord, z.BrancheADroite() == z.zone->branche_a(),
-                                                              false));
+  EXPECT_FALSE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, -1, spline, bord,
+                                                                     z.BrancheADroite() == z.zone->branche_a(), false));
   EXPECT_EQ(bord.Count(), 0);
 }
 
@@ -162,7 +163,7 @@ TEST(AjusterAngleCouture, ATurnedLineThatOnlyTouchesTheOutlineLeavesTheSeam) {
     T_BlocScriptDecoupe bloc;
     bloc.f_decallageAngulaireEntreCoutures = cas.angle;
     int32_t tours = -1;
-    z.zone->AjusterAngleCouture(1, *c, bloc, nullptr, 2, tours);
+    zone_panneaux::AjusterAngleCouture(*z.zone, 1, *c, bloc, nullptr, 2, tours);
     EXPECT_GE(tours, 1);
     EXPECT_LE(tours, 5);
     const t_vect2 A2 = testsupport::PointControle(*c, 0), B2 = testsupport::PointControle(*c, 2);

@@ -17,6 +17,7 @@
 #include "geometry/unit_spline.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
@@ -93,13 +94,13 @@ TEST(ConvertSeamTypeToSPolaire, PlainSeamKeepsItsObjectGeodesicSeamIsReplacedAtI
   const t_vect3 debutGeo = geo->polygone3d().premier();
 
   t_couture* c = simple;
-  z.zone->ConvertSeamTypeToSPolaire(c);
+  zone_panneaux::ConvertSeamTypeToSPolaire(*z.zone, c);
   EXPECT_EQ(c, simple);
   ASSERT_TRUE(dynamic_cast<t_courbe_spolaire*>(c->f_courbe.get()));
   EXPECT_FALSE(c->f_courbe->CourbeParametree());
 
   c = geo;
-  z.zone->ConvertSeamTypeToSPolaire(c);
+  zone_panneaux::ConvertSeamTypeToSPolaire(*z.zone, c);
   ASSERT_EQ(z.zone->NbCoutures(), 2);
   EXPECT_EQ(z.zone->get_couture(1), c);
   EXPECT_FALSE(dynamic_cast<t_couture_Geo*>(c));
@@ -123,7 +124,7 @@ TEST(CalcSplinePincePourRedressementCouture, EdgeInTheSeamChordFrameOrNothing) {
   t_polygone_2d bord;
   for (bool avant : {true, false}) {
     SCOPED_TRACE(avant);
-    ASSERT_TRUE(z.zone->CalcSplinePincePourRedressementCouture(0, spline, bord, avant, false));
+    ASSERT_TRUE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, 0, spline, bord, avant, false));
     ASSERT_GE(bord.Count(), 2);
     const t_vect2 a = bord.premier(), b = bord.dernier();
     EXPECT_NEAR(a[0], 0, 1e-4);
@@ -133,13 +134,13 @@ TEST(CalcSplinePincePourRedressementCouture, EdgeInTheSeamChordFrameOrNothing) {
     EXPECT_NEAR(b[0], c->polygone3d().longueur_dev(), 0.01f * c->polygone3d().longueur_dev());
   }
   // No seam there, and no zone seam.
-  EXPECT_FALSE(z.zone->CalcSplinePincePourRedressementCouture(3, spline, bord, true, false));
+  EXPECT_FALSE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, 3, spline, bord, true, false));
   EXPECT_EQ(bord.Count(), 0);
-  EXPECT_FALSE(z.zone->CalcSplinePincePourRedressementCouture(-1, spline, bord, true, false));
+  EXPECT_FALSE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, -1, spline, bord, true, false));
   // Panels delimited by pairs of seams.
   z.zone->f_TypeDelimitationPanneauPourPose = 1;
-  if (z.zone->TypeDelimitationPanneau() == 1) {
-    EXPECT_FALSE(z.zone->CalcSplinePincePourRedressementCouture(0, spline, bord, true, false));
+  if (zone_panneaux::TypeDelimitationPanneau(*z.zone) == 1) {
+    EXPECT_FALSE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, 0, spline, bord, true, false));
   }
 }
 
@@ -147,13 +148,13 @@ TEST(RedresserSPolaire, StraightSeamGetsFortyPolesOnceThenIsLeftAlone) {
   ZoneRD z;
   t_couture* c = z.AjouterCouture(0.5f, 0.1f);
   testsupport::ScriptedDialogs dialogs;
-  z.zone->ConvertSeamTypeToSPolaire(c);
+  zone_panneaux::ConvertSeamTypeToSPolaire(*z.zone, c);
   auto* courbe = dynamic_cast<t_courbe_spolaire*>(c->f_courbe.get());
   ASSERT_TRUE(courbe);
   bool ok = false, modifiee = false;
   int32_t tours = -1;
   const float seuil = 0.002f;
-  z.zone->RedresserSPolaire(0, courbe, c, true, ok, seuil, tours, false, modifiee);
+  zone_panneaux::RedresserSPolaire(*z.zone, 0, courbe, c, true, ok, seuil, tours, false, modifiee);
   EXPECT_TRUE(modifiee);
   EXPECT_TRUE(ok);
   EXPECT_EQ(courbe->ListePoles().Count(), 40);
@@ -162,7 +163,7 @@ TEST(RedresserSPolaire, StraightSeamGetsFortyPolesOnceThenIsLeftAlone) {
 
   // Now within t / 1.5 with 40 poles: nothing is reworked and nothing flattened but the check.
   const int32_t avant = t_arbre_zones::s_compteurDeveloppementsRedressement;
-  z.zone->RedresserSPolaire(0, courbe, c, true, ok, seuil, tours, false, modifiee);
+  zone_panneaux::RedresserSPolaire(*z.zone, 0, courbe, c, true, ok, seuil, tours, false, modifiee);
   EXPECT_FALSE(modifiee);
   EXPECT_TRUE(ok);
   EXPECT_EQ(tours, 0);
@@ -181,7 +182,7 @@ TEST(RedresserSPolaire, NotAPolarSplineOrNoEdgeChangesNothing) {
   bool ok = true, modifiee = true;
   int32_t tours = -1;
   // A cubic curve is not straightened.
-  z.zone->RedresserSPolaire(0, c->f_courbe.get(), c, true, ok, 0.002f, tours, false, modifiee);
+  zone_panneaux::RedresserSPolaire(*z.zone, 0, c->f_courbe.get(), c, true, ok, 0.002f, tours, false, modifiee);
   EXPECT_FALSE(ok);
   EXPECT_FALSE(modifiee);
   EXPECT_EQ(tours, 0);
@@ -204,7 +205,7 @@ TEST(AjusterAngleCouture, PassesFollowTheBlockAndTheOpening) {
     // Two parallel seams on a flat sail: the panel opens by 0.
     bloc.f_decallageAngulaireEntreCoutures = cas.cibleAtteinte ? 0.f : 0.05f;
     int32_t tours = -1;
-    z.zone->AjusterAngleCouture(1, *c, bloc, nullptr, cas.nbPosees, tours);
+    zone_panneaux::AjusterAngleCouture(*z.zone, 1, *c, bloc, nullptr, cas.nbPosees, tours);
     const float tourne = AngleEntre(avant, Corde(*c));
     if (cas.nbPosees == 1 || cas.cibleAtteinte) {
       EXPECT_EQ(tours, 0);
@@ -262,8 +263,8 @@ TEST(RepartirSlidesSuperieurs, SlidesAfterTheMovedOneAreSpreadUpToTheBattenOrRee
     // Corner, moved slide, three slides, full batten without margin: quarters of the way.
     BordSlides b({0, 3, 3, 3, 3, 1});
     b.z.zone->f_SlideMinDistanceFromFullBatten = -1e-4f;
-    ASSERT_TRUE(b.z.zone->RepartirSlidesSuperieursSurBord(b.points, b.coutures, b.types, false, b.coutures[1],
-                                                          b.z.zone->contour()));
+    ASSERT_TRUE(zone_panneaux::RepartirSlidesSuperieursSurBord(*b.z.zone, b.points, b.coutures, b.types, false,
+                                                               b.coutures[1], b.z.zone->contour()));
     for (size_t g = 1; g <= 3; ++g) EXPECT_LT(Dist2(b.Debut(1 + g), b.Entre(1, 5, 0.25f * float(g))), 2e-3f) << g;
   }
   {
@@ -271,8 +272,8 @@ TEST(RepartirSlidesSuperieurs, SlidesAfterTheMovedOneAreSpreadUpToTheBattenOrRee
     BordSlides b({3, 3, 3, 3, 2});
     const float L = b.Longueur(0, 4), marge = L / 3;
     b.z.zone->f_SlideMinDistanceFromReef = marge;
-    ASSERT_TRUE(b.z.zone->RepartirSlidesSuperieursSurBord(b.points, b.coutures, b.types, false, b.coutures[0],
-                                                          b.z.zone->contour()));
+    ASSERT_TRUE(zone_panneaux::RepartirSlidesSuperieursSurBord(*b.z.zone, b.points, b.coutures, b.types, false,
+                                                               b.coutures[0], b.z.zone->contour()));
     const float pas = (L - marge - 1e-4f) / 3;
     for (size_t g = 1; g <= 3; ++g) EXPECT_LT(Dist2(b.Debut(g), b.Entre(0, 4, pas * float(g) / L)), 2e-3f) << g;
   }
@@ -293,15 +294,15 @@ TEST(RepartirSlidesSuperieurs, NothingMovesWithoutSlidesBetweenOrWithoutAStop) {
     BordSlides b(cas.types);
     std::vector<t_vect2> avant;
     for (size_t i = 0; i < b.coutures.size(); ++i) avant.push_back(b.Debut(i));
-    EXPECT_FALSE(b.z.zone->RepartirSlidesSuperieursSurBord(b.points, b.coutures, b.types, cas.premierBord,
-                                                           b.coutures[cas.deplace], b.z.zone->contour()));
+    EXPECT_FALSE(zone_panneaux::RepartirSlidesSuperieursSurBord(
+        *b.z.zone, b.points, b.coutures, b.types, cas.premierBord, b.coutures[cas.deplace], b.z.zone->contour()));
     for (size_t i = 0; i < b.coutures.size(); ++i) EXPECT_EQ(b.Debut(i), avant[i]);
   }
   // On the first edge the lists are reversed: from the slide listed last towards the reef listed first.
   BordSlides b({2, 3, 3, 3});
   b.z.zone->f_SlideMinDistanceFromReef = -1e-4f;
-  ASSERT_TRUE(b.z.zone->RepartirSlidesSuperieursSurBord(b.points, b.coutures, b.types, true, b.coutures[3],
-                                                        b.z.zone->contour()));
+  ASSERT_TRUE(zone_panneaux::RepartirSlidesSuperieursSurBord(*b.z.zone, b.points, b.coutures, b.types, true,
+                                                             b.coutures[3], b.z.zone->contour()));
   EXPECT_LT(Dist2(b.Debut(2), b.Entre(3, 0, 1.f / 3)), 2e-3f);
   EXPECT_LT(Dist2(b.Debut(1), b.Entre(3, 0, 2.f / 3)), 2e-3f);
 }
@@ -312,29 +313,29 @@ TEST(SplinesPince, OneRequestComputesEverySeamOnceUntilTheZoneIsInvalidated) {
   z.AjouterCouture(0.3f);
   z.AjouterCouture(0.6f, 0.05f);
   const int32_t avant = t_arbre_zones::s_compteurDeveloppementsPince;
-  t_Spline* pince = z.zone->get_SplinePince(1);
+  t_Spline* pince = zone_panneaux::get_SplinePince(*z.zone, 1);
   ASSERT_TRUE(pince);
   // Three panels flattened for two seams.
   EXPECT_EQ(t_arbre_zones::s_compteurDeveloppementsPince - avant, 3);
   EXPECT_EQ(pince->nbPoles(), 20);
   for (int32_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    t_Spline* p = z.zone->get_SplinePince(i);
+    t_Spline* p = zone_panneaux::get_SplinePince(*z.zone, i);
     ASSERT_EQ(p->nbPoles(), 20);
     EXPECT_EQ(p->ListePoints(0)[1], 0);
     EXPECT_EQ(p->ListePoints(19)[1], 0);
     // The two sides of a seam of a flat sail are the same curve: no dart.
     for (int32_t k = 0; k < 20; ++k) EXPECT_NEAR(p->ListePoints(k)[1], 0, 2e-3f) << k;
-    EXPECT_GE(z.zone->get_SplinePinceAvant(i)->nbPoles(), 2);
-    EXPECT_GE(z.zone->get_SplinePinceApres(i)->nbPoles(), 2);
+    EXPECT_GE(zone_panneaux::get_SplinePinceAvant(*z.zone, i)->nbPoles(), 2);
+    EXPECT_GE(zone_panneaux::get_SplinePinceApres(*z.zone, i)->nbPoles(), 2);
   }
   EXPECT_EQ(t_arbre_zones::s_compteurDeveloppementsPince - avant, 3);
   z.zone->invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
-  z.zone->get_SplinePinceAvant(0);
+  zone_panneaux::get_SplinePinceAvant(*z.zone, 0);
   EXPECT_EQ(t_arbre_zones::s_compteurDeveloppementsPince - avant, 6);
   // Outside the seams: an empty spline, nothing flattened.
-  EXPECT_LE(z.zone->get_SplinePince(2)->nbPoles(), 0);
-  EXPECT_LE(z.zone->get_SplinePince(-1)->nbPoles(), 0);
+  EXPECT_LE(zone_panneaux::get_SplinePince(*z.zone, 2)->nbPoles(), 0);
+  EXPECT_LE(zone_panneaux::get_SplinePince(*z.zone, -1)->nbPoles(), 0);
   EXPECT_EQ(t_arbre_zones::s_compteurDeveloppementsPince - avant, 6);
 }
 
@@ -344,12 +345,12 @@ TEST(SplinesPince, PanelsDelimitedByPairsOfSeamsHaveNoDarts) {
   z.AjouterCouture(0.3f);
   z.AjouterCouture(0.6f);
   z.zone->f_TypeDelimitationPanneauPourPose = 1;
-  if (z.zone->TypeDelimitationPanneau() != 1) GTEST_SKIP() << "delimitation not settable here";
+  if (zone_panneaux::TypeDelimitationPanneau(*z.zone) != 1) GTEST_SKIP() << "delimitation not settable here";
   const int32_t avant = t_arbre_zones::s_compteurDeveloppementsPince;
   for (int32_t i = 0; i < 2; ++i) {
-    EXPECT_LE(z.zone->get_SplinePince(i)->nbPoles(), 0);
-    EXPECT_LE(z.zone->get_SplinePinceAvant(i)->nbPoles(), 0);
-    EXPECT_LE(z.zone->get_SplinePinceApres(i)->nbPoles(), 0);
+    EXPECT_LE(zone_panneaux::get_SplinePince(*z.zone, i)->nbPoles(), 0);
+    EXPECT_LE(zone_panneaux::get_SplinePinceAvant(*z.zone, i)->nbPoles(), 0);
+    EXPECT_LE(zone_panneaux::get_SplinePinceApres(*z.zone, i)->nbPoles(), 0);
   }
   EXPECT_EQ(t_arbre_zones::s_compteurDeveloppementsPince, avant);
 }

@@ -10,20 +10,21 @@
 
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/filaire3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
+#include "sail/seams/zone_plate_fixture.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
-#include "sail/seams/zone_plate_fixture.h"
 
 namespace couture_affichage_sangle_ris_test {
 
@@ -44,7 +45,7 @@ TEST(SangleCouleur, OutlineStandsOutFromTheFabricGroupColour) {
     c->f_recouvrement = 0.05f;
     t_couture* vue = c.get();
     z.zone->ajouter_couture(std::move(c));
-    ASSERT_GE(z.zone->Get_NbPanneaux(), 1);
+    ASSERT_GE(zone_panneaux::Get_NbPanneaux(*z.zone), 1);
     z.zone->liste_infosPanneaux()->get_InfoPanneau(0)->f_GroupeTissu = "Web";
     t_groupTissu g;
     g.nom = "WEB";

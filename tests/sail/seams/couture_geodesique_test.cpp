@@ -15,6 +15,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/moule_fixtures.h"
@@ -60,7 +61,7 @@ struct VoileCambree {
     std::vector<t_triangleSurface*> tris;
     int32_t methode = 0;
     std::string info;
-    return zone->geodesic(c, tris, kPrecisionGeodesique, 100, methode, info, true, -1, false, false);
+    return zone_coutures::geodesic(*zone, c, tris, kPrecisionGeodesique, 100, methode, info, true, -1, false, false);
   }
 };
 

@@ -14,10 +14,13 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/zone_fibres.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/voile_coupe_milieu.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
@@ -85,7 +88,7 @@ TEST(AdjustSeamLimits, BothFlagsFalseLeavesEverySeam) {
   SailZone z;
   t_couture* c = z.Ajouter(Guindant(0.05f), {-5, 2, 0});
   const t_vect2 a = SailZone::P0(c), b = SailZone::P2(c);
-  z.zone->AdjustSeamLimitsRecurse(true, -1, 0.0001f, nullptr);
+  zone_coutures::AdjustSeamLimitsRecurse(*z.zone, true, -1, 0.0001f, nullptr);
   EXPECT_EQ(SailZone::P0(c), a);
   EXPECT_EQ(SailZone::P2(c), b);
 }
@@ -101,7 +104,7 @@ TEST(AdjustSeamLimits, AnEndInsideTheThresholdBoxSnapsOntoTheCorner) {
     z.zone->f_adjustSeamStart = true;
     t_couture* c = z.Ajouter(Guindant(cas.hauteur), {-5, 3, 0});
     const t_vect2 avant = SailZone::P0(c);
-    z.zone->AdjustSeamLimits(true, -1, 0.0001f, nullptr);
+    zone_coutures::AdjustSeamLimits(*z.zone, true, -1, 0.0001f, nullptr);
     if (cas.snappe)
       EXPECT_LT(Dist2(SailZone::P0(c), z.Plan({0, 0, 0})), 1e-4) << cas.hauteur;
     else
@@ -115,7 +118,7 @@ TEST(AdjustSeamLimits, OnlyTheFlaggedEndMoves) {
   // Starts near the tack, ends near the clew.
   t_couture* c = z.Ajouter(Guindant(0.05f), {-5, 0.05f, 0});
   const t_vect2 debut = SailZone::P0(c);
-  z.zone->AdjustSeamLimits(true, -1, 0.0001f, nullptr);
+  zone_coutures::AdjustSeamLimits(*z.zone, true, -1, 0.0001f, nullptr);
   EXPECT_LT(Dist2(SailZone::P0(c), debut), 1e-4);
   EXPECT_LT(Dist2(SailZone::P2(c), z.Plan({-5, 0, 0})), 1e-4);
 }
@@ -134,7 +137,7 @@ TEST(AdjustSeamLimits, ACandidateTurningTheSeamBy45DegreesIsSkipped) {
     t_couture* c = z.Ajouter({-0.15f, 0, 0}, Guindant(cas.hauteurFin));
     const t_vect2 avant = SailZone::P0(c);
     ASSERT_LT(Dist2(avant, z.Plan({-0.15f, 0, 0})), 1e-4);
-    z.zone->AdjustSeamLimits(true, -1, 0.0001f, nullptr);
+    zone_coutures::AdjustSeamLimits(*z.zone, true, -1, 0.0001f, nullptr);
     if (cas.snappe)
       EXPECT_LT(Dist2(SailZone::P0(c), z.Plan({0, 0, 0})), 1e-4) << cas.hauteurFin;
     else
@@ -148,12 +151,12 @@ TEST(AdjustSeamLimits, TwoScriptSeamsOnOneCornerKeepOnlyTheFirstAndThePanelSetti
     z.zone->f_adjustSeamStart = true;
     z.Ajouter(Guindant(0.04f), {-5, 2, 0}, script);
     z.Ajouter(Guindant(0.06f), {-5, 4, 0}, script);
-    ASSERT_EQ(z.zone->NbPanneaux(), 3);
+    ASSERT_EQ(zone_panneaux::NbPanneaux(*z.zone), 3);
     for (int32_t p = 0; p < 3; ++p) z.zone->liste_infosPanneaux()->get_InfoPanneau(p)->f_RotatePanel = 10.0f * (p + 1);
-    z.zone->AdjustSeamLimits(/*p_checkNonCroisement=*/false, -1, 0.0001f, nullptr);
+    zone_coutures::AdjustSeamLimits(*z.zone, /*p_checkNonCroisement=*/false, -1, 0.0001f, nullptr);
     if (script) {
       ASSERT_EQ(z.zone->NbCoutures(), 1);
-      ASSERT_EQ(z.zone->NbPanneaux(), 2);
+      ASSERT_EQ(zone_panneaux::NbPanneaux(*z.zone), 2);
       EXPECT_FLOAT_EQ(z.zone->liste_infosPanneaux()->get_InfoPanneau(0)->f_RotatePanel, 10);
       EXPECT_FLOAT_EQ(z.zone->liste_infosPanneaux()->get_InfoPanneau(1)->f_RotatePanel, 20);
     } else {
@@ -175,7 +178,7 @@ TEST(AdjustSeamLimits, ConsecutiveSeamsThatCrossShareTheEndNearestTheCrossing) {
     t_couture* b = z.Ajouter(Guindant(cas.luff), {-5, cas.leech, 0});
     z.zone->f_adjustSeamStart = true;
     z.zone->f_SeamAdjustementThreshold = 0.001f;
-    z.zone->AdjustSeamLimits(true, -1, 0.0001f, nullptr);
+    zone_coutures::AdjustSeamLimits(*z.zone, true, -1, 0.0001f, nullptr);
     // Tolerance 1e-3 m: the seam is rebuilt on the outline afterwards.
     if (cas.presDeLaChute) {
       EXPECT_LT(Dist2(SailZone::P2(b), SailZone::P2(a)), 1e-3);
@@ -192,7 +195,7 @@ TEST(AdjustSeamLimits, WithAReferenceTreeTheSeamsAreNotRebuilt) {
   z.zone->f_adjustSeamStart = true;
   t_couture* c = z.Ajouter(Guindant(0.05f), {-5, 3, 0});
   c->polygone3d();
-  z.zone->AdjustSeamLimits(true, -1, 0.0001f, reference.zone);
+  zone_coutures::AdjustSeamLimits(*z.zone, true, -1, 0.0001f, reference.zone);
   EXPECT_LT(Dist2(SailZone::P0(c), reference.Plan({0, 0, 0})), 1e-4);
   EXPECT_FALSE(c->f_polygone3d_Ok);
 }
@@ -200,14 +203,14 @@ TEST(AdjustSeamLimits, WithAReferenceTreeTheSeamsAreNotRebuilt) {
 TEST(AdjustSeamLimits, ForcedModeUsesItsThresholdWithoutTheFlags) {
   SailZone z;
   t_couture* c = z.Ajouter(Guindant(0.05f), {-5, 3, 0});
-  z.zone->AdjustSeamLimits(true, 0, 0.2f, nullptr);
+  zone_coutures::AdjustSeamLimits(*z.zone, true, 0, 0.2f, nullptr);
   EXPECT_LT(Dist2(SailZone::P0(c), z.Plan({0, 0, 0})), 1e-4);
 }
 
 TEST(AdjustSeamLimits, AZoneWithoutSeamsOrOutlineStaysQuiet) {
   SailZone z;
   z.zone->f_adjustSeamStart = z.zone->f_adjustSeamEnd = true;
-  EXPECT_NO_THROW(z.zone->AdjustSeamLimitsRecurse(true, -1, 0.0001f, nullptr));
+  EXPECT_NO_THROW(zone_coutures::AdjustSeamLimitsRecurse(*z.zone, true, -1, 0.0001f, nullptr));
   EXPECT_EQ(z.zone->NbCoutures(), 0);
 }
 
@@ -220,7 +223,7 @@ TEST(AdjustSeamLimits, ASplitZonesSplittingSeamSnapsAndItsBranchesAreRebuilt) {
                       0, true);
   ASSERT_NE(z.zone->branche_a(), nullptr);
   z.zone->f_adjustSeamStart = true;
-  z.zone->AdjustSeamLimits(true, -1, 0.0001f, nullptr);
+  zone_coutures::AdjustSeamLimits(*z.zone, true, -1, 0.0001f, nullptr);
   t_couture* fille = z.zone->couture_fille();
   ASSERT_NE(fille, nullptr);
   EXPECT_LT(Dist2(SailZone::P0(fille), z.Plan({0, 0, 0})), 1e-3);
@@ -245,7 +248,7 @@ TEST(AdjustSeamLimits, ASeamEndSnapsHalfWayToAnotherZonesSeamEnd) {
   reference.Ajouter({-5, 2, 0}, Guindant(2));
   z.zone->f_adjustSeamStart = true;
   t_couture* c = z.Ajouter(Guindant(2.05f), {-5, 4, 0});
-  z.zone->AdjustSeamLimits(true, -1, 0.0001f, reference.zone);
+  zone_coutures::AdjustSeamLimits(*z.zone, true, -1, 0.0001f, reference.zone);
   EXPECT_LT(Dist2(SailZone::P0(c), z.Plan(Guindant(2))), 1e-3);
 }
 
@@ -260,7 +263,7 @@ TEST(AdjustSeamLimitsRecurse, TheParentIsAdjustedBeforeItsBranches) {
   t_arbre_zones* a = z.zone->branche_a();
   ASSERT_NE(a, nullptr);
   a->f_adjustSeamStart = true;
-  z.zone->AdjustSeamLimitsRecurse(true, -1, 0.0001f, nullptr);
+  zone_coutures::AdjustSeamLimitsRecurse(*z.zone, true, -1, 0.0001f, nullptr);
   ASSERT_NE(z.zone->couture_fille(), nullptr);
   EXPECT_LT(Dist2(SailZone::P0(z.zone->couture_fille()), z.Plan({0, 0, 0})), 1e-3);
   // The branch's outline now starts on the tack.
@@ -276,11 +279,11 @@ TEST(AdjustSeamLimitsRecurse, TheParentIsAdjustedBeforeItsBranches) {
 TEST(CreerCouture, ALineMissingOrTouchingTheOutlineGivesNil) {
   SailZone z;
   // Below the foot; and across the clew from outside, meeting the outline there only.
-  EXPECT_EQ(z.zone->CreerCouture(0, cubik, z.Plan({0, -1, 0}), z.Dir({0, 0, 0}, {1, 0, 0}), nullptr, false, false, 0,
-                                 false),
+  EXPECT_EQ(zone_fibres::CreerCouture(*z.zone, 0, cubik, z.Plan({0, -1, 0}), z.Dir({0, 0, 0}, {1, 0, 0}), nullptr,
+                                      false, false, 0, false),
             nullptr);
-  EXPECT_EQ(z.zone->CreerCouture(0, cubik, z.Plan({-6, 1, 0}), z.Dir({-6, 1, 0}, {-5, 0, 0}), nullptr, false, false,
-                                 0, false),
+  EXPECT_EQ(zone_fibres::CreerCouture(*z.zone, 0, cubik, z.Plan({-6, 1, 0}), z.Dir({-6, 1, 0}, {-5, 0, 0}), nullptr,
+                                      false, false, 0, false),
             nullptr);
 }
 
@@ -300,8 +303,8 @@ TEST(CreerCouture, CurveKindTable) {
   };
   SailZone z;
   for (const Cas& cas : table) {
-    auto c = z.zone->CreerCouture(0.02f, cas.demande, z.Plan({-2, 5, 0}), z.Dir({0, 5, 0}, {-1, 5, 0}), nullptr, false,
-                                  false, 7, true);
+    auto c = zone_fibres::CreerCouture(*z.zone, 0.02f, cas.demande, z.Plan({-2, 5, 0}), z.Dir({0, 5, 0}, {-1, 5, 0}),
+                                       nullptr, false, false, 7, true);
     ASSERT_NE(c, nullptr) << int(cas.demande);
     EXPECT_EQ(c->f_courbe->f_type_courbe, cas.cree) << int(cas.demande);
     EXPECT_EQ(c->f_courbe->CourbeParametree(), cas.parametree) << int(cas.demande);
@@ -317,16 +320,16 @@ TEST(CreerCouture, CurveKindTable) {
     EXPECT_TRUE(c->UseGeodesikAsReference());
     EXPECT_EQ(c->f_parent, z.zone);
   }
-  auto geo = z.zone->CreerCouture(0, geodesique, z.Plan({-2, 5, 0}), z.Dir({0, 5, 0}, {-1, 5, 0}), nullptr, false,
-                                  false, 0, false);
+  auto geo = zone_fibres::CreerCouture(*z.zone, 0, geodesique, z.Plan({-2, 5, 0}), z.Dir({0, 5, 0}, {-1, 5, 0}),
+                                       nullptr, false, false, 0, false);
   ASSERT_NE(geo, nullptr);
   EXPECT_NE(dynamic_cast<t_couture_Geo*>(geo.get()), nullptr);
 }
 
 TEST(CreerCouture, TheEndsAreTheTwoCrossingsAlongTheDirection) {
   SailZone z;
-  auto c = z.zone->CreerCouture(0, cubik, z.Plan({-2, 6, 0}), z.Dir({0, 6, 0}, {-1, 6, 0}), nullptr, false, false, 0,
-                                false);
+  auto c = zone_fibres::CreerCouture(*z.zone, 0, cubik, z.Plan({-2, 6, 0}), z.Dir({0, 6, 0}, {-1, 6, 0}), nullptr,
+                                     false, false, 0, false);
   ASSERT_NE(c, nullptr);
   // Leaving towards the leech: luff first.
   EXPECT_LT(Dist2(SailZone::P0(c.get()), z.Plan(Guindant(6))), 1e-4);
@@ -335,13 +338,13 @@ TEST(CreerCouture, TheEndsAreTheTwoCrossingsAlongTheDirection) {
 
 TEST(CreerCouture, AReferenceSeamIsCopiedMirroredAndPutOnTheCrossings) {
   SailZone z;
-  auto reference = z.zone->CreerCouture(0.03f, bezier, z.Plan({-2, 2, 0}), z.Dir({0, 2, 0}, {-1, 2, 0}), nullptr,
-                                        false, false, 0, false);
+  auto reference = zone_fibres::CreerCouture(*z.zone, 0.03f, bezier, z.Plan({-2, 2, 0}), z.Dir({0, 2, 0}, {-1, 2, 0}),
+                                             nullptr, false, false, 0, false);
   ASSERT_NE(reference, nullptr);
   reference->f_recouADroite = true;
   for (bool sym : {false, true}) {
-    auto c = z.zone->CreerCouture(0, cubik, z.Plan({-2, 7, 0}), z.Dir({0, 7, 0}, {-1, 7, 0}), reference.get(), false,
-                                  sym, 0, false);
+    auto c = zone_fibres::CreerCouture(*z.zone, 0, cubik, z.Plan({-2, 7, 0}), z.Dir({0, 7, 0}, {-1, 7, 0}),
+                                       reference.get(), false, sym, 0, false);
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c.get(), reference.get());
     EXPECT_EQ(c->f_courbe->f_type_courbe, bezier);
@@ -356,8 +359,8 @@ TEST(CreerCouture, TheOrientationOptionFollowsTheLastSeamThroughTheLastPanel) {
   SailZone z;
   z.Ajouter(Guindant(2), {-5, 3, 0});
   // The given point and direction (vertical) are replaced.
-  auto c = z.zone->CreerCouture(0, cubik, z.Plan({-2, 1, 0}), z.Dir({0, 0, 0}, {0, 1, 0}), nullptr, true, false, 0,
-                                false);
+  auto c = zone_fibres::CreerCouture(*z.zone, 0, cubik, z.Plan({-2, 1, 0}), z.Dir({0, 0, 0}, {0, 1, 0}), nullptr, true,
+                                     false, 0, false);
   ASSERT_NE(c, nullptr);
   const t_polygone_2d& derniere = z.zone->get_couture(0)->polygone2d_projection();
   const t_vect2 d1{derniere.get_element(derniere.Count() - 1)[0] - derniere.get_element(0)[0],
@@ -366,7 +369,7 @@ TEST(CreerCouture, TheOrientationOptionFollowsTheLastSeamThroughTheLastPanel) {
   const t_vect2 d2{b[0] - a[0], b[1] - a[1]};
   // Parallel within 1e-4 rad, and through the barycentre of the last panel.
   EXPECT_NEAR(std::atan2(d1[0] * d2[1] - d1[1] * d2[0], d1[0] * d2[0] + d1[1] * d2[1]), 0, 1e-4);
-  const t_vect2 g = z.zone->get_contour_interne(1).GetBaryCentre();
+  const t_vect2 g = zone_panneaux::get_contour_interne(*z.zone, 1).GetBaryCentre();
   const double cote = (g[0] - a[0]) * d2[1] - (g[1] - a[1]) * d2[0];
   EXPECT_NEAR(cote / std::hypot(d2[0], d2[1]), 0, 1e-3);
 }
@@ -379,7 +382,7 @@ TEST(FindVerticalCurveAtMidSail, GuidePointsWithAndWithoutTheFootRoachMode) {
   // middle of the geodesic at 3/4, on the flat sail the middle of its chord.
   for (bool modeBordure : {false, true}) {
     SailZone z;
-    auto c = z.zone->FindVerticalCurveAtMidSail(0, DispoContraintesParDefaut(), modeBordure);
+    auto c = zone_coutures::FindVerticalCurveAtMidSail(*z.zone, 0, DispoContraintesParDefaut(), modeBordure);
     ASSERT_NE(c, nullptr) << modeBordure;
     EXPECT_EQ(c->f_courbe->f_type_courbe, spolaire);
     EXPECT_EQ(z.zone->NbCoutures(), 0);
@@ -399,7 +402,7 @@ TEST(FindVerticalCurveAtMidSail, ControlPointsTakeTheGuidePoints) {
   // middles of the geodesics at 1/4, 1/2 and 3/4, their chords' middles (1e-2 m). The one
   // at mid-height runs along a row of mesh edges and ends on a border vertex.
   SailZone z;
-  auto c = z.zone->FindVerticalCurveAtMidSail(0, DispoContraintesParDefaut(), false);
+  auto c = zone_coutures::FindVerticalCurveAtMidSail(*z.zone, 0, DispoContraintesParDefaut(), false);
   ASSERT_NE(c, nullptr);
   const t_polygone_3d& luff = z.sail.skeleton->contour().f_guindant->Polygone3d();
   const t_polygone_3d& leech = z.sail.skeleton->contour().f_chute->Polygone3d();
@@ -426,7 +429,7 @@ TEST(FindVerticalCurveAtMidSail, AnUntraceableGeodesicGivesNoGuidePoint) {
   SailZone z;
   g_tracesMilieu = 0;
   g_traceurSurface = SetTraceurGeodesiqueMilieu(&TraceurEchouantAuTroisieme);
-  auto c = z.zone->FindVerticalCurveAtMidSail(0, DispoContraintesParDefaut(), false);
+  auto c = zone_coutures::FindVerticalCurveAtMidSail(*z.zone, 0, DispoContraintesParDefaut(), false);
   SetTraceurGeodesiqueMilieu(g_traceurSurface);
   EXPECT_EQ(g_tracesMilieu, 4);
   ASSERT_NE(c, nullptr);
@@ -449,14 +452,15 @@ TEST(FindVerticalCurveAtMidSail, AnUntraceableGeodesicGivesNoGuidePoint) {
 
 TEST(FindVerticalCurveAtMidSail, AZoneWithoutASailGivesNil) {
   t_plan_de_coupe plan(nullptr, 0);
-  EXPECT_EQ(plan.f_arbre_zones->FindVerticalCurveAtMidSail(0, DispoContraintesParDefaut(), false), nullptr);
+  EXPECT_EQ(zone_coutures::FindVerticalCurveAtMidSail(*plan.f_arbre_zones, 0, DispoContraintesParDefaut(), false),
+            nullptr);
 }
 
 // ---- The zone above the foot roach
 
 TEST(CreateZoneSansRondBordure, CutsJustAboveTackAndClewAndReturnsBranchA) {
   SailZone z;
-  t_arbre_zones* a = z.zone->CreateZoneSansRondBordure();
+  t_arbre_zones* a = zone_coutures::CreateZoneSansRondBordure(*z.zone);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a, z.zone->branche_a());
   t_couture* fille = z.zone->couture_fille();
@@ -476,7 +480,7 @@ TEST(CreateZoneSansRondBordure, CutsJustAboveTackAndClewAndReturnsBranchA) {
 TEST(CreateZoneSansRondBordure, AZoneWhereNoSeamCanBeBuiltIsReturnedUnchanged) {
   t_plan_de_coupe plan(nullptr, 0);
   t_arbre_zones* zone = plan.f_arbre_zones.get();
-  EXPECT_EQ(zone->CreateZoneSansRondBordure(), zone);
+  EXPECT_EQ(zone_coutures::CreateZoneSansRondBordure(*zone), zone);
   EXPECT_EQ(zone->couture_fille(), nullptr);
 }
 

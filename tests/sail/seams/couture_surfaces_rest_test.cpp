@@ -12,6 +12,8 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
+#include "sail/fibres/zone_fibres.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/couture_proprietes.h"
@@ -226,7 +228,7 @@ TEST(CoutureGeodesique, TheStoredEndIsAppendedWhenTheGeodesicStopsShortInItsDire
 // 0.00001 dropped; elsewhere it is thinned.
 TEST(CoutureGeodesique, AFibrePlanSeamKeepsItsPointsAndElsewhereItIsThinned) {
   ZonePlate fibres(3), coupe(0);
-  ASSERT_EQ(fibres.zone->Get_Type_Plan(), 3);
+  ASSERT_EQ(zone_panneaux::Get_Type_Plan(*fibres.zone), 3);
   t_couture_Geo f(fibres.zone, fibres.Croisements(0.5f), 0, DispoContraintesParDefaut(), false, false, false, 0);
   t_couture_Geo c(coupe.zone, coupe.Croisements(0.5f), 0, DispoContraintesParDefaut(), false, false, false, 0);
   const std::vector<t_vect3> Pf = Points(f.polygone3d()), Pc = Points(c.polygone3d());
@@ -307,7 +309,7 @@ TEST(GeodesiqueSurfaceReference, ATurnOfMoreThan120DegreesEndsTheLine) {
   const t_vect3 O = z.zone->Point3d_To_Surface_WithLocalNormalVect(C.Barycentre_coins(), out, T);
   ASSERT_FALSE(out);
   const t_vect3 U = C.PlanRef_U(), V = C.PlanRef_V();
-  auto bord = z.zone->TirerGeodesiqueSurfaceReference(O, T, U, 100.0f, C.polygone(), true, 0.5f, nullptr);
+  auto bord = zone_fibres::TirerGeodesiqueSurfaceReference(*z.zone, O, T, U, 100.0f, C.polygone(), true, 0.5f, nullptr);
   ASSERT_NE(bord, nullptr);
   ASSERT_GE(bord->Count(), 3);
   const t_vect3 E = bord->dernier();
@@ -321,7 +323,7 @@ TEST(GeodesiqueSurfaceReference, ATurnOfMoreThan120DegreesEndsTheLine) {
     t_polygone_3d contour;
     contour.ajouter(Q);
     contour.ajouter({Q[0] + 1e-5f * V[0], Q[1] + 1e-5f * V[1], Q[2] + 1e-5f * V[2]});
-    auto G = z.zone->TirerGeodesiqueSurfaceReference(O, T, U, 100.0f, &contour, true, 5.0f, nullptr);
+    auto G = zone_fibres::TirerGeodesiqueSurfaceReference(*z.zone, O, T, U, 100.0f, &contour, true, 5.0f, nullptr);
     ASSERT_NE(G, nullptr) << degres;
     ASSERT_GE(G->Count(), 2) << degres;
     EXPECT_NEAR(Dist(G->premier(), O), 0, 1e-6) << degres;

@@ -17,6 +17,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_slides.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
@@ -104,7 +105,7 @@ TEST(SlidesPlacement, EvenModeFirstThenLast) {
     SailZone z;
     z.Luff().f_mode_Repartition = 1;
     z.Luff().f_TotalNbSlides = cas.total;
-    z.zone->Script_reconstruire_Slides();
+    zone_coutures::Script_reconstruire_Slides(*z.zone);
     ExpectDistances(z.DistancesLuff(), cas.attendues);
   }
 }
@@ -117,7 +118,7 @@ TEST(SlidesPlacement, SpacingModeOverTheTopBattenAndBetweenBattens) {
   z.Luff().f_NbSlidesOverTopFullBattenMode = 1;
   z.Luff().f_NbSlidesBetweenFullBattens = 250;
   z.Luff().f_NbSlidesBetweenFullBattensMode = 1;
-  z.zone->Script_reconstruire_Slides();
+  zone_coutures::Script_reconstruire_Slides(*z.zone);
   // 1.00 m over the top batten: four intervals from 0.1; 1.00 m between battens: 3 slides.
   ExpectDistances(z.DistancesLuff(), {0.1, 0.35, 0.6, 0.85, 1.35, 1.6, 1.85});
 }
@@ -129,7 +130,7 @@ TEST(SlidesPlacement, CountsBeyondTheBoundLayTheBound) {
     SailZone z;
     z.Luff().f_mode_Repartition = 1;
     z.Luff().f_TotalNbSlides = 1000000;
-    z.zone->Script_reconstruire_Slides();
+    zone_coutures::Script_reconstruire_Slides(*z.zone);
     EXPECT_EQ(z.Slides().size(), size_t(kNbSlidesMax));
   }
   {
@@ -137,7 +138,7 @@ TEST(SlidesPlacement, CountsBeyondTheBoundLayTheBound) {
     z.Latte(1.1);
     z.Luff().f_NbSlidesOverTopFullBatten = 1;  // one micrometre: a million over 1.00 m
     z.Luff().f_NbSlidesOverTopFullBattenMode = 1;
-    z.zone->Script_reconstruire_Slides();
+    zone_coutures::Script_reconstruire_Slides(*z.zone);
     // The start slide and kNbSlidesMax - 1 between it and the batten.
     EXPECT_EQ(z.Slides().size(), size_t(kNbSlidesMax));
   }
@@ -148,7 +149,7 @@ TEST(SlidesPlacement, StartParameterTwoLaysNoStartSlideButCountsAnInterval) {
   z.Latte(1.0);
   z.Luff().f_paramDistance_Start_TopSlide = 2;
   z.Luff().f_NbSlidesOverTopFullBatten = 3;
-  z.zone->Script_reconstruire_Slides();
+  zone_coutures::Script_reconstruire_Slides(*z.zone);
   // n = 3 + 1 intervals over 1.0 m from the head, no slide at the head.
   ExpectDistances(z.DistancesLuff(), {0.25, 0.5, 0.75});
 }
@@ -162,7 +163,7 @@ TEST(SlidesPlacement, NewSlidesAreScriptLaidWithTheScriptSettings) {
   z.Luff().f_SansModifContour = true;
   z.Luff().f_CarHeight = 0.04f;
   z.Luff().f_CarHeightVariable = "car";
-  z.zone->Script_reconstruire_Slides();
+  zone_coutures::Script_reconstruire_Slides(*z.zone);
   ASSERT_EQ(z.Slides().size(), 3u);
   int32_t fixes = 0;
   for (t_couture* s : z.Slides()) {
@@ -185,18 +186,18 @@ TEST(SlidesPlacement, OldSlidesAreReusedAndTheSurplusRemoved) {
   SailZone z;
   z.Luff().f_mode_Repartition = 1;
   z.Luff().f_TotalNbSlides = 3;
-  z.zone->Script_reconstruire_Slides();
+  zone_coutures::Script_reconstruire_Slides(*z.zone);
   const std::vector<t_couture*> avant = z.Slides();
   ASSERT_EQ(avant.size(), 3u);
   z.Luff().f_TotalNbSlides = 2;
-  z.zone->Script_reconstruire_Slides();
+  zone_coutures::Script_reconstruire_Slides(*z.zone);
   const std::vector<t_couture*> apres = z.Slides();
   ASSERT_EQ(apres.size(), 2u);
   EXPECT_EQ(apres[0], avant[0]);
   EXPECT_EQ(apres[1], avant[1]);
   // Every script empty: every slide goes.
   z.Luff().f_TotalNbSlides = 0;
-  z.zone->Script_reconstruire_Slides();
+  zone_coutures::Script_reconstruire_Slides(*z.zone);
   EXPECT_TRUE(z.Slides().empty());
 }
 
@@ -206,7 +207,7 @@ TEST(SlidesPlacement, SeamsOtherThanBattensFollowTheBattens) {
   t_couture* latte = z.Latte(1.5, H_Batten);
   z.Luff().f_mode_Repartition = 1;
   z.Luff().f_TotalNbSlides = 1;
-  z.zone->Script_reconstruire_Slides();
+  zone_coutures::Script_reconstruire_Slides(*z.zone);
   ASSERT_EQ(z.zone->NbCoutures(), 3);
   EXPECT_EQ(z.zone->get_couture(0), latte);
   EXPECT_EQ(z.zone->get_couture(1), ris);
@@ -217,7 +218,7 @@ TEST(SlidesPlacement, NothingPlacedAndNoSlidesBeforeLeavesTheOrder) {
   SailZone z;
   t_couture* ris = z.Latte(3, H_Ris);
   t_couture* latte = z.Latte(1.5, H_Batten);
-  z.zone->Script_reconstruire_Slides();
+  zone_coutures::Script_reconstruire_Slides(*z.zone);
   EXPECT_EQ(z.zone->get_couture(0), ris);
   EXPECT_EQ(z.zone->get_couture(1), latte);
 }
@@ -226,8 +227,8 @@ TEST(NouvelleCoutureSlide, AnAcrossLineMissingTheZoneLaysNothing) {
   SailZone z;
   int32_t iSlide = 0;
   t_liste_indice vide;
-  EXPECT_EQ(z.zone->NouvelleCoutureSlide(z.Plan({10, 20, 0}), z.Plan({11, 20, 0}), iSlide, 0, vide, 0, 0, false, false,
-                                         0, ""),
+  EXPECT_EQ(zone_coutures::NouvelleCoutureSlide(*z.zone, z.Plan({10, 20, 0}), z.Plan({11, 20, 0}), iSlide, 0, vide, 0,
+                                                0, false, false, 0, ""),
             nullptr);
   EXPECT_EQ(iSlide, 0);
   EXPECT_EQ(z.zone->NbCoutures(), 0);

@@ -24,12 +24,14 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
-#include "sail/zones/ke_contourzones.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "script_pose_fixture.h"
 #include "support/conteneur_memoire.h"
@@ -50,7 +52,7 @@ bool& PoseEnErreur() {
   return e;
 }
 
-void PoserCheminsTest(t_arbre_zones& z, const t_arbre_zones::t_optionsPoseCheminsReels& o) {
+void PoserCheminsTest(t_arbre_zones& z, const zone_fibres::t_optionsPoseCheminsReels& o) {
   if (PoseEnErreur()) throw std::runtime_error("fibre script broken");
   if (o.tapes) return;
   for (const std::vector<t_vect3>& c : CheminsPoses()) {
@@ -86,7 +88,7 @@ public:
 struct ZoneCheminsFibres : script_pose_fixture::PoseScript {
   T_BlocScriptDecoupe* bloc;
   explicit ZoneCheminsFibres(T_TypeDecoupe p_type, bool p_planFibres = true) : PoseScript(p_type) {
-    t_arbre_zones::s_poseCheminsReels = &PoserCheminsTest;
+    zone_fibres::s_poseCheminsReels = &PoserCheminsTest;
     CheminsPoses().clear();
     PoseEnErreur() = false;
     bloc = b.get();
@@ -105,7 +107,7 @@ struct ZoneCheminsFibres : script_pose_fixture::PoseScript {
     v.f_PlanFibres->arbre_zones()->ListeScriptStringSail()->ajouter(std::move(s));
   }
   ~ZoneCheminsFibres() {
-    t_arbre_zones::s_poseCheminsReels = nullptr;
+    zone_fibres::s_poseCheminsReels = nullptr;
     CheminsPoses().clear();
     PoseEnErreur() = false;
   }
@@ -136,7 +138,7 @@ void ExpectJoint(t_couture& c, const t_res_idpoly& res, const std::string& p_tra
 TEST(ScriptShapeCurve, OneSeamAlongEachListedPathAcrossTheZoneThenTheBlockCompletes) {
   ZoneCheminsFibres s(TD_ShapeCurveScript);
   for (float y : {2.0f, 4.0f, 6.0f, 8.0f, 10.0f}) CheminsPoses().push_back(Traversee(y));
-  s.Z().Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
   ASSERT_EQ(s.Z().NbCoutures(), 5);
   for (int32_t i = 0; i < 5; ++i)
     ExpectJoint(*s.Z().get_couture(i), s.Croisements(CheminsPoses()[size_t(i)]), "seam " + std::to_string(i));
@@ -145,7 +147,7 @@ TEST(ScriptShapeCurve, OneSeamAlongEachListedPathAcrossTheZoneThenTheBlockComple
 
 TEST(ScriptShapeCurve, TheRealPassesOfAFibreScriptGiveOneSeamEach) {
   ZoneCheminsFibres s(TD_ShapeCurveScript);
-  t_arbre_zones::s_poseCheminsReels = nullptr;
+  zone_fibres::s_poseCheminsReels = nullptr;
   // The script "F" lays 5 straight passes between two shape curves across the sail at
   // heights 4 and 8.
   t_arbre_zones& fibres = *s.z.sail.voile->PlanFibres()->arbre_zones();
@@ -169,9 +171,9 @@ TEST(ScriptShapeCurve, TheRealPassesOfAFibreScriptGiveOneSeamEach) {
     f.f_liste_RefCurveStringSailScript->ajouter(r);
   }
   f.f_NbPassesReel = 5;
-  const std::vector<t_polygone_3d*> chemins = fibres.RecurseRealStringVizadPaths();
+  const std::vector<t_polygone_3d*> chemins = zone_fibres::RecurseRealStringVizadPaths(fibres);
   ASSERT_EQ(chemins.size(), 5u);
-  s.Z().Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
   ASSERT_EQ(s.Z().NbCoutures(), 5);
   for (int32_t i = 0; i < 5; ++i) {
     const std::vector<t_vect3>& p = chemins[size_t(i)]->Items();
@@ -196,7 +198,7 @@ TEST(ScriptShapeCurve, BlocksAndPathsThatGiveNoSeam) {
     s.bloc->f_listeScriptStringVizadUsed.Add(c.script);
     s.bloc->f_typeSeparationZone = c.separation;
     CheminsPoses().push_back(Traversee(4));
-    s.Z().Script_reconstruire_selon_script(false, nullptr);
+    zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
     EXPECT_EQ(s.Z().NbCoutures(), 0);
     EXPECT_EQ(s.bloc->f_idLastShapeCurve, -1);
   }
@@ -210,7 +212,7 @@ TEST(ScriptShapeCurve, PathsCrossingOnceOrTwiceTooCloseArePassedOver) {
       // A notch across the luff (x = -1.875 at y = 5) and back, crossings about 0.003 apart.
       {{-1.8765f, 4.999f, 0}, {-1.8735f, 5, 0}, {-1.8765f, 5.001f, 0}},
       Traversee(7)};
-  s.Z().Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
   ASSERT_EQ(s.Z().NbCoutures(), 2);
   ExpectJoint(*s.Z().get_couture(0), s.Croisements(CheminsPoses()[0]), "first");
   ExpectJoint(*s.Z().get_couture(1), s.Croisements(CheminsPoses()[3]), "last");
@@ -224,7 +226,7 @@ TEST(ScriptShapeCurve, ALayingThatRaisesLaysNoSeamAndLogsOneLine) {
     ZoneCheminsFibres s(TD_ShapeCurveScript);
     CheminsPoses().push_back(Traversee(4));
     PoseEnErreur() = true;
-    s.Z().Script_reconstruire_selon_script(false, nullptr);
+    zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
     EXPECT_EQ(s.Z().NbCoutures(), 0);
     EXPECT_EQ(s.bloc->f_idLastShapeCurve, -1);
   }
@@ -254,7 +256,7 @@ std::unique_ptr<t_VoileSk> VoileShapeCurve() {
 
 std::vector<std::pair<t_vect2, t_vect2>> ExtremitesShapeCurve(t_VoileSk& v) {
   t_arbre_zones& z = *v.PlanDeCoupe()->arbre_zones();
-  z.Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(z, false, nullptr);
   std::vector<std::pair<t_vect2, t_vect2>> e;
   for (int32_t i = 0; i < z.NbCoutures(); ++i)
     e.emplace_back(Script_ExtremiteCouture(*z.get_couture(i), 0), Script_ExtremiteCouture(*z.get_couture(i), 1));
@@ -264,7 +266,7 @@ std::vector<std::pair<t_vect2, t_vect2>> ExtremitesShapeCurve(t_VoileSk& v) {
 TEST(ScriptShapeCurve, ASailWrittenAndReadBackLaysTheSameSeams) {
   testsupport::ConteneurMemoireInstalle conteneur;
   testsupport::ScriptedDialogs dialogues;
-  t_arbre_zones::s_poseCheminsReels = &PoserCheminsTest;
+  zone_fibres::s_poseCheminsReels = &PoserCheminsTest;
   PoseEnErreur() = false;
   CheminsPoses().clear();
   for (float y : {2.0f, 4.0f, 6.0f, 8.0f, 10.0f}) CheminsPoses().push_back(Traversee(y));
@@ -276,7 +278,7 @@ TEST(ScriptShapeCurve, ASailWrittenAndReadBackLaysTheSameSeams) {
   ASSERT_TRUE(relue->Charger_Voile(m, OCV_Tout, false, false, false, false));
   const auto avant = ExtremitesShapeCurve(*v);
   const auto apres = ExtremitesShapeCurve(*relue);
-  t_arbre_zones::s_poseCheminsReels = nullptr;
+  zone_fibres::s_poseCheminsReels = nullptr;
   CheminsPoses().clear();
   ASSERT_EQ(avant.size(), 5u);
   ASSERT_EQ(apres.size(), 5u);
@@ -291,7 +293,7 @@ TEST(ScriptParallele, SeamsFollowTheListedFibrePathsDirection) {
   ZoneCheminsFibres s(TD_HorizontalHB);
   s.bloc->f_largeurPanneau = 1.5f;
   for (float y : {1.0f, 3.0f, 5.0f, 7.0f, 9.0f, 11.0f}) CheminsPoses().push_back(Traversee(y, kPente));
-  s.Z().Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
   ASSERT_GE(s.Z().NbCoutures(), 2);
   const t_res_idpoly passe = s.Croisements(CheminsPoses()[0]);
   const float anglePasses = std::atan2(passe.point[1][1] - passe.point[0][1], passe.point[1][0] - passe.point[0][0]);

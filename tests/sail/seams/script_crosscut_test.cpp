@@ -13,16 +13,18 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "support/scripted_dialogs.h"
 #include "script_pose_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
 
 namespace script_crosscut_test {
@@ -38,12 +40,13 @@ struct PoseXCut : script_pose_fixture::PoseScript {
   }
   std::unique_ptr<t_couture> CrossCut(int32_t n = 0) {
     const int32_t N = z.zone->NbCoutures();
-    return z.zone->Script_RechercherCoutureCrossCut(ref, corr, *b, n, z.zone->get_contour_interne(N),
-                                                    z.zone->get_coins_interne(N));
+    return zone_coutures::Script_RechercherCoutureCrossCut(*z.zone, ref, corr, *b, n,
+                                                           zone_panneaux::get_contour_interne(*z.zone, N),
+                                                           zone_panneaux::get_coins_interne(*z.zone, N));
   }
   bool Advanced(std::unique_ptr<t_couture>& c1, std::unique_ptr<t_couture>& c2, int32_t n = 0) {
     bool redresse = false;
-    z.zone->Script_RechercherPremieresCouturesAdvancedCrossCut(ref, corr, *b, n, c1, c2, redresse);
+    zone_coutures::Script_RechercherPremieresCouturesAdvancedCrossCut(*z.zone, ref, corr, *b, n, c1, c2, redresse);
     return redresse;
   }
   t_vect2 R0() const { return ref.f_polygone->premier(); }
@@ -68,7 +71,7 @@ TEST(ScriptCrossCut, CountModeDividesTheRemainingWidthByThePanelsLeft) {
   p.b->f_typeSeparationZone = 2;
   p.b->f_nombrePanneauDansZone = 4;
   p.Reference();
-  const float W = p.z.zone->LargeurPanneau(0, &p.ref, 0, "");
+  const float W = zone_panneaux::LargeurPanneau(*p.z.zone, 0, &p.ref, 0, "");
   ASSERT_GT(W, 10.0f);
   for (int32_t n : {0, 1, 2}) {
     SCOPED_TRACE(n);
@@ -189,7 +192,7 @@ TEST(ScriptCrossCut, AFailedWidthIsReportedAndReplacedByTheBlockWidth) {
   // A webbing seam leaves the remaining panel nothing to flatten.
   p.z.zone->ajouter_couture(p.z.Couture(0.5f, H_Sangle));
   testsupport::ScriptedDialogs dialogs;
-  auto c = p.z.zone->Script_RechercherCoutureCrossCut(p.ref, p.corr, *p.b, 0, p.z.R(), p.z.R());
+  auto c = zone_coutures::Script_RechercherCoutureCrossCut(*p.z.zone, p.ref, p.corr, *p.b, 0, p.z.R(), p.z.R());
   ASSERT_TRUE(c);
   ASSERT_FALSE(dialogs.texts().empty());
   EXPECT_EQ(dialogs.texts().back(), "Panel calc. error. (-6.SRCCC) - " + p.z.zone->f_identificateurZone + " / " +
@@ -218,7 +221,8 @@ TEST(ScriptCrossCut, NoReferenceSegmentOrNoCrossingGivesNoSeam) {
   segment.Ajouter({1, 0});
   PoseXCut plat;
   plat.Reference();
-  EXPECT_FALSE(plat.z.zone->Script_RechercherCoutureCrossCut(plat.ref, plat.corr, *plat.b, 0, segment, segment));
+  EXPECT_FALSE(
+      zone_coutures::Script_RechercherCoutureCrossCut(*plat.z.zone, plat.ref, plat.corr, *plat.b, 0, segment, segment));
 }
 
 // The advanced cross-cut's corners and base width on the flat zone.

@@ -15,14 +15,16 @@
 #include "geometry/ke_courbe_bezier.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "support/scripted_dialogs.h"
 #include "script_pose_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
 
 namespace script_patchs_test {
@@ -44,11 +46,14 @@ struct Pose : script_pose_fixture::PoseScript {
     ref.f_nouveauBloc = false;
     ref.f_blocScriptCorresp = b.get();
   }
-  std::unique_ptr<t_couture> Bloc(int32_t n = 0) { return z.zone->Script_RechercherCouturePatchBloc(ref, corr, *b, n); }
+  std::unique_ptr<t_couture> Bloc(int32_t n = 0) {
+    return zone_coutures::Script_RechercherCouturePatchBloc(*z.zone, ref, corr, *b, n);
+  }
   std::unique_ptr<t_couture> Custom(bool& hors, int32_t n = 0, bool derniere = false, bool test = false) {
     const int32_t N = z.zone->NbCoutures();
-    return z.zone->Script_RechercherCoutureCustom(ref, corr, *b, n, z.zone->get_contour_interne(N),
-                                                  z.zone->get_coins_interne(N), derniere, test, hors);
+    return zone_coutures::Script_RechercherCoutureCustom(
+        *z.zone, ref, corr, *b, n, zone_panneaux::get_contour_interne(*z.zone, N),
+        zone_panneaux::get_coins_interne(*z.zone, N), derniere, test, hors);
   }
 };
 
@@ -183,7 +188,7 @@ TEST(ScriptPatchBloc, ThicknessOffsetFollowsTheOffsetStretchWhenCrossedOnce) {
   bool debutSurRis = false;
   t_vect2 decalage{};
   t_polygone_2d portion;
-  p->z.zone->Script_GetInfosOffsetPatchBloc(p->ref, *p->b, 2, debutSurRis, decalage, &portion);
+  zone_coutures::Script_GetInfosOffsetPatchBloc(*p->z.zone, p->ref, *p->b, 2, debutSurRis, decalage, &portion);
   EXPECT_TRUE(debutSurRis);
   // Three patches laid: three offsets, along the foot.
   EXPECT_NEAR(decalage[0], 0.3f, 1e-5f);
@@ -194,7 +199,7 @@ TEST(ScriptPatchBloc, ThicknessOffsetFollowsTheOffsetStretchWhenCrossedOnce) {
   EXPECT_NEAR(portion.dernier()[0], kAmure[0] + 0.3f, 1e-4f);
   EXPECT_NEAR(portion.dernier()[1], 0.5f, 0.25f);
   p->b->f_PatchDoigtsOuBlockThicknessOffsetPanelCount = 2;
-  p->z.zone->Script_GetInfosOffsetPatchBloc(p->ref, *p->b, 5, debutSurRis, decalage, nullptr);
+  zone_coutures::Script_GetInfosOffsetPatchBloc(*p->z.zone, p->ref, *p->b, 5, debutSurRis, decalage, nullptr);
   EXPECT_NEAR(Norm(decalage), 0.2f, 1e-5f);
   p->b->f_PatchDoigtsOuBlockThicknessOffsetPanelCount = -1;
 
@@ -227,7 +232,7 @@ TEST(ScriptPatchBloc, SecondConvergencePointIsTheOutlinePointOnTheCentreSide) {
   p.z.zone->f_PointDansContourProjetePourReferencePanneauPourPose2 = kAmure;
   auto s = p.Bloc();
   ASSERT_TRUE(s);
-  const int32_t u = p.z.zone->PositionSurCouture2d(p.z.R(), *s, 30);
+  const int32_t u = zone_panneaux::PositionSurCouture2d(p.z.R(), *s, 30);
   ASSERT_GE(u, 0);
   EXPECT_EQ(p.b->f_PtConvergenceScript2, p.z.R().get_element(u));
   // The outline point across the patch from its middle, on the tack's side.
@@ -352,7 +357,7 @@ TEST(ScriptCustom, CountModeSharesTheRemainingWidth) {
   bool hors = true;
   auto s = p.Custom(hors);
   ASSERT_TRUE(s);
-  const float W = p.z.zone->LargeurPanneau(0, &p.ref, 0, "");
+  const float W = zone_panneaux::LargeurPanneau(*p.z.zone, 0, &p.ref, 0, "");
   ASSERT_GT(W, 0.0f);
   for (float t : {0.0f, 1.0f}) EXPECT_NEAR(Extremite(*s, t)[1], kAmure[1] + W / 4, 2e-3f);
   EXPECT_TRUE(dialogs.texts().empty());
@@ -367,7 +372,7 @@ struct Doigts {
 
 Doigts Doigt(Pose& p, int32_t n) {
   Doigts d;
-  p.z.zone->Script_RechercherCouturesDoigts(p.ref, p.corr, *p.b, n, d.c1, d.c2, d.largeur);
+  zone_coutures::Script_RechercherCouturesDoigts(*p.z.zone, p.ref, p.corr, *p.b, n, d.c1, d.c2, d.largeur);
   return d;
 }
 
@@ -469,7 +474,7 @@ TEST(ScriptDoigts, CountModeStoresTheWidthFound) {
   p.b->f_nombrePanneauDansZone = 4;
   p.b->f_recouvrement = 0.02f;
   p.Reference();
-  const float W = p.z.zone->LargeurPanneau(0, &p.ref, 0, "");
+  const float W = zone_panneaux::LargeurPanneau(*p.z.zone, 0, &p.ref, 0, "");
   ASSERT_GT(W, 0.0f);
   const Doigts d = Doigt(p, 0);
   EXPECT_NEAR(d.largeur, W / 4 + 0.02f, 1e-5f);
@@ -499,15 +504,15 @@ TEST(ScriptDoigtsRepartis, OnePanelAskedLaysNothingAndKeepsTheWholeWidth) {
   p.b->f_nombrePanneauDansZone = 1;
   p.b->f_recouvrement = 0.02f;
   p.Reference();
-  const float W = p.z.zone->LargeurPanneau(0, &p.ref, 0, "");
-  EXPECT_EQ(p.z.zone->Script_PoserCouturesDoigtsReparties(p.ref, *p.b, 0), 0);
+  const float W = zone_panneaux::LargeurPanneau(*p.z.zone, 0, &p.ref, 0, "");
+  EXPECT_EQ(zone_coutures::Script_PoserCouturesDoigtsReparties(*p.z.zone, p.ref, *p.b, 0), 0);
   EXPECT_EQ(p.z.zone->NbCoutures(), 0);
   EXPECT_NEAR(p.b->f_largeurPanneau, W + 0.02f, 1e-4f);
   EXPECT_EQ(p.b->f_typeSeparationZone, 2);
   // No panel asked: the block stays as it was.
   p.b->f_nombrePanneauDansZone = 0;
   p.b->f_largeurPanneau = 0.7f;
-  EXPECT_EQ(p.z.zone->Script_PoserCouturesDoigtsReparties(p.ref, *p.b, 0), 0);
+  EXPECT_EQ(zone_coutures::Script_PoserCouturesDoigtsReparties(*p.z.zone, p.ref, *p.b, 0), 0);
   EXPECT_EQ(p.z.zone->NbCoutures(), 0);
   EXPECT_FLOAT_EQ(p.b->f_largeurPanneau, 0.7f);
 }
@@ -524,8 +529,8 @@ TEST(ScriptDoigtsRepartis, ReachesThePanelCountAndRestoresTheBlock) {
     p.b->f_offsetAngleDroitFil = 0.1f;
     p.b->f_CouleurMaillageCouture = {1, 2, 3};
     p.Reference();
-    p.z.zone->Script_PoserCouturesDoigtsReparties(p.ref, *p.b, 0);
-    EXPECT_EQ(p.z.zone->Get_NbPanneaux(), M);
+    zone_coutures::Script_PoserCouturesDoigtsReparties(*p.z.zone, p.ref, *p.b, 0);
+    EXPECT_EQ(zone_panneaux::Get_NbPanneaux(*p.z.zone), M);
     // Two panels: the first finger keeps only its first seam.
     if (M == 2) {
       EXPECT_EQ(p.z.zone->NbCoutures(), 2);
@@ -536,7 +541,8 @@ TEST(ScriptDoigtsRepartis, ReachesThePanelCountAndRestoresTheBlock) {
     EXPECT_FLOAT_EQ(p.b->f_offsetAngleDroitFil, 0.1f);
     EXPECT_GT(p.b->f_largeurPanneau, 0.0f);
     ASSERT_TRUE(p.z.zone->f_liste_infosPanneaux);
-    for (int32_t i = 0; i < std::min(p.z.zone->Get_NbPanneaux(), p.z.zone->f_liste_infosPanneaux->Count()); ++i) {
+    for (int32_t i = 0;
+         i < std::min(zone_panneaux::Get_NbPanneaux(*p.z.zone), p.z.zone->f_liste_infosPanneaux->Count()); ++i) {
       const t_infoPanneau* info = p.z.zone->f_liste_infosPanneaux->get_InfoPanneau(i);
       EXPECT_EQ(info->f_positionDroitFil, PDF_FIN);
       EXPECT_EQ(info->f_directionDroitFil, 1);
@@ -553,7 +559,7 @@ TEST(ScriptDoigtsRepartis, AnUnreachableCountStopsAndStillRestoresTheBlock) {
   p.b->f_nombrePanneauDansZone = 60;
   p.b->f_recouvrement = 0.0f;
   p.Reference();
-  p.z.zone->Script_PoserCouturesDoigtsReparties(p.ref, *p.b, 0);
+  zone_coutures::Script_PoserCouturesDoigtsReparties(*p.z.zone, p.ref, *p.b, 0);
   EXPECT_EQ(p.b->f_typeSeparationZone, 2);
   EXPECT_GT(p.b->f_largeurPanneau, 0.0f);
 }

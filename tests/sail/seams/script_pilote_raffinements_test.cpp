@@ -12,17 +12,19 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "script_pose_fixture.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
-#include "script_pose_fixture.h"
 #include "zone_plate_fixture.h"
 
 namespace script_pilote_raffinements_test {
@@ -57,14 +59,14 @@ TEST(ScriptRaffinement, ANarrowLastPanelIsSpreadOverTheBlockAndTheBlockKeepsItsW
   testsupport::ScriptedDialogs dialogs;
   // Vertical panels 1.5 wide across the 5 m foot: three seams and a last panel of 0.59.
   ZoneBloc brut(1.5f, TD_VerticalGD);
-  brut.Z().Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(brut.Z(), false, nullptr);
   const std::vector<float> x0 = brut.Abscisses();
   ASSERT_EQ(x0.size(), 3u);
   EXPECT_NEAR(x0[1] - x0[0], 1.47f, 0.01f);
 
   ZoneBloc r(1.5f, TD_VerticalGD);
   r.bloc->f_RepartitionLargeurActive = true;
-  r.Z().Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(r.Z(), false, nullptr);
   const std::vector<float> x1 = r.Abscisses();
   // Four panels of (3 × 1.5 + 0.59) / 4, three seams.
   ASSERT_EQ(x1.size(), 3u);
@@ -78,7 +80,7 @@ TEST(ScriptRaffinement, ANarrowLastPanelIsSpreadOverTheBlockAndTheBlockKeepsItsW
 TEST(ScriptRaffinement, ALastPanelAtTheThresholdIsNotRefined) {
   testsupport::ScriptedDialogs dialogs;
   ZoneBloc s(5.0f);
-  s.Z().Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
   const std::vector<float> h0 = s.Hauteurs();
   s.bloc->f_RepartitionLargeurActive = true;
   const float seuil = s.bloc->GetLargeurEvolutivePanneau(2) * s.bloc->f_SeuilRepartition_PourcentageLargeurPanneau;
@@ -89,7 +91,7 @@ TEST(ScriptRaffinement, ALastPanelAtTheThresholdIsNotRefined) {
     int32_t n = 2;
     bool redresse = false;
     t_reference_decoupe debut, derniere;
-    EXPECT_FALSE(s.Z().Script_ReaffinerLargeurDernierBloc(n, debut, derniere, *s.bloc, true, redresse));
+    EXPECT_FALSE(zone_coutures::Script_ReaffinerLargeurDernierBloc(s.Z(), n, debut, derniere, *s.bloc, true, redresse));
     SetScriptPanelWidthHook(precedent);
     EXPECT_TRUE(redresse);
     EXPECT_EQ(n, 2);
@@ -103,13 +105,13 @@ TEST(ScriptRaffinement, NothingIsRefinedWithAStopCriterionOrWithoutSeams) {
   s.bloc->f_RepartitionLargeurActive = true;
   s.bloc->f_critereArretLargeurPanneauSuivantUtilise = true;
   s.bloc->f_critereArretLargeurPanneauSuivant = 0.1f;
-  s.Z().Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
   ASSERT_EQ(s.Z().NbCoutures(), 3);
   int32_t n = 0;
   bool redresse = false;
   t_reference_decoupe debut, derniere;
   s.bloc->f_critereArretLargeurPanneauSuivantUtilise = false;
-  EXPECT_FALSE(s.Z().Script_ReaffinerLargeurDernierBloc(n, debut, derniere, *s.bloc, true, redresse));
+  EXPECT_FALSE(zone_coutures::Script_ReaffinerLargeurDernierBloc(s.Z(), n, debut, derniere, *s.bloc, true, redresse));
 }
 
 // ---- Symmetry
@@ -163,7 +165,7 @@ TEST(ScriptSymetrie, AnEvenSeamCountMirrorsThePairsAboutTheVerticalAxis) {
   s.Couture(0.3f, 0.1f);
   s.Couture(0.6f, -0.05f);
   const t_vect2 a0 = s.Bout(0, 0), b0 = s.Bout(0, 1);
-  s.zone->Script_MoveSeamsToGetSymmetricalPatchDoigts(*s.bloc);
+  zone_coutures::Script_MoveSeamsToGetSymmetricalPatchDoigts(*s.zone, *s.bloc);
   t_vect2 a, d;
   s.Axe(a, d);
   const t_vect2 ma = Miroir(a0, a, d), mb = Miroir(b0, a, d);
@@ -182,10 +184,10 @@ TEST(ScriptSymetrie, AnOddSeamCountOnlyMovesTheMiddleSeamToTheAxis) {
   s.Couture(0.2f, 0.0f);
   s.Couture(0.5f, 0.0f);
   s.Couture(0.8f, 0.0f);
-  ASSERT_EQ(s.zone->Get_NbPanneaux() % 2, 0);
+  ASSERT_EQ(zone_panneaux::Get_NbPanneaux(*s.zone) % 2, 0);
   std::vector<t_vect2> avant;
   for (int32_t i = 0; i < 3; ++i) avant.push_back(s.Bout(i, 1));
-  s.zone->Script_MoveSeamsToGetSymmetricalPatchDoigts(*s.bloc);
+  zone_coutures::Script_MoveSeamsToGetSymmetricalPatchDoigts(*s.zone, *s.bloc);
   t_vect2 a, d;
   s.Axe(a, d);
   // Seam 3 div 2 - 1 ends near the axis (half the overlap off it); the others do not move.
@@ -206,11 +208,11 @@ TEST(ScriptSymetrie, ACriterionBlockIsNotMadeSymmetrical) {
   int32_t n = 2;
   bool redresse = false;
   t_reference_decoupe debut, derniere;
-  s.zone->Script_ReaffinerLargeurDernierBloc(n, debut, derniere, *s.bloc, true, redresse);
+  zone_coutures::Script_ReaffinerLargeurDernierBloc(*s.zone, n, debut, derniere, *s.bloc, true, redresse);
   EXPECT_LT(Norm(Sub(s.Bout(1, 1), b1)), 1e-6f);
   // Without the criterion the pair is mirrored.
   s.bloc->f_critereMaxNombrePanneauDansBlocUtilise = false;
-  s.zone->Script_ReaffinerLargeurDernierBloc(n, debut, derniere, *s.bloc, true, redresse);
+  zone_coutures::Script_ReaffinerLargeurDernierBloc(*s.zone, n, debut, derniere, *s.bloc, true, redresse);
   EXPECT_GT(Norm(Sub(s.Bout(1, 1), b1)), 1e-3f);
 }
 
@@ -253,7 +255,7 @@ TEST(ScriptEpaisseur, FingerSeamsFollowTheFootOffsetByTheirLayer) {
     ZoneDoigts s(x, 0.05f, nbPanneaux);
     t_reference_decoupe derniere;
     derniere.f_point = {3.421f, -5.1094f};  // the clew
-    s.Z().Script_ReAjusterCouturesApresPoseScripts(derniere);
+    zone_coutures::Script_ReAjusterCouturesApresPoseScripts(s.Z(), derniere);
     ASSERT_EQ(s.Z().NbCoutures(), 6);
     // Seams 4, 2 and 0 (pairs 1, 2, 3 from the end) are offset by 1, 2 and 2 layers with a
     // panel count of 2, by 1, 1 and 1 with 1, and by 1, 2 and 3 without a count.
@@ -278,7 +280,7 @@ TEST(ScriptEpaisseur, ThinPatchesOtherBlocksAndSeamsMissingTheOffsetStay) {
     ZoneDoigts s({-1.0f, 1.0f}, epaisseur, -1);
     t_reference_decoupe derniere;
     derniere.f_point = {3.421f, -5.1094f};
-    s.Z().Script_ReAjusterCouturesApresPoseScripts(derniere);
+    zone_coutures::Script_ReAjusterCouturesApresPoseScripts(s.Z(), derniere);
     EXPECT_EQ(s.Z().get_couture(0), s.coutures[0]);
   }
   {
@@ -290,7 +292,7 @@ TEST(ScriptEpaisseur, ThinPatchesOtherBlocksAndSeamsMissingTheOffsetStay) {
     s.Z().ajouter_couture(s.z.Couture(0.7f));
     t_reference_decoupe derniere;
     derniere.f_point = {3.421f, -5.1094f};
-    s.Z().Script_ReAjusterCouturesApresPoseScripts(derniere);
+    zone_coutures::Script_ReAjusterCouturesApresPoseScripts(s.Z(), derniere);
     EXPECT_EQ(s.Z().get_couture(0), horizontale);
   }
   testsupport::ScriptedDialogs dialogs;
@@ -298,7 +300,7 @@ TEST(ScriptEpaisseur, ThinPatchesOtherBlocksAndSeamsMissingTheOffsetStay) {
   s.bloc->f_typeDecoupe = TD_VerticalGD;
   t_reference_decoupe derniere;
   derniere.f_point = {3.421f, -5.1094f};
-  s.Z().Script_ReAjusterCouturesApresPoseScripts(derniere);
+  zone_coutures::Script_ReAjusterCouturesApresPoseScripts(s.Z(), derniere);
   EXPECT_EQ(s.Z().get_couture(0), s.coutures[0]);
 }
 
@@ -322,10 +324,10 @@ TEST(ScriptRotation, APanelTurnsToItsStraightestEdgeOnlyWithinTheAdjustment) {
     info.f_FlipPanel = c.flip;
     // Level first, to learn the straightest edge's own angle.
     info.f_RotatePanel = 0;
-    s.Z().Script_ReAjusterRotationPanneauxApresPoseScripts();
+    zone_coutures::Script_ReAjusterRotationPanneauxApresPoseScripts(s.Z());
     const float niveau = info.f_RotatePanel;
     info.f_RotatePanel = niveau + 0.1f;
-    s.Z().Script_ReAjusterRotationPanneauxApresPoseScripts();
+    zone_coutures::Script_ReAjusterRotationPanneauxApresPoseScripts(s.Z());
     EXPECT_NEAR(info.f_RotatePanel, c.tourne ? niveau : niveau + 0.1f, 2e-3f);
   }
 }

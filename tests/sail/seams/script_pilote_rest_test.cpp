@@ -15,16 +15,18 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_courbe_spolaire.h"
 #include "geometry/ke_polygones_2d.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_attente_redressement.h"
-#include "support/scripted_dialogs.h"
 #include "script_pose_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
 
 namespace script_pilote_rest_test {
@@ -76,10 +78,10 @@ struct MesureRelais {
 TEST(ScriptRaffinementPaires, TheWidthNarrowsByATenthPerPanelUntilThePanelCountGrows) {
   testsupport::ScriptedDialogs dialogs;
   ZonePaires s(1.0f);
-  ASSERT_EQ(s.Z().Get_TypeDelimitationPanneau(), 1);
+  ASSERT_EQ(zone_panneaux::Get_TypeDelimitationPanneau(s.Z()), 1);
   s.Z().ajouter_couture(s.z.Couture(0.9f));
   s.Z().ajouter_couture(s.z.Couture(0.8f));
-  ASSERT_EQ(s.Z().Get_NbPanneaux(), 2);
+  ASSERT_EQ(zone_panneaux::Get_NbPanneaux(s.Z()), 2);
   // Two panels: steps of 1.0 / 10 / 2; at 0.80 the block gets two more seams, a third panel.
   MesureRelais mesure{s.bloc, [](float w) { return w > 0.82f ? 2 : 4; }};
   std::vector<float> vues;
@@ -88,7 +90,7 @@ TEST(ScriptRaffinementPaires, TheWidthNarrowsByATenthPerPanelUntilThePanelCountG
     int32_t n = 2;
     bool redresse = false;
     t_reference_decoupe debut, derniere;
-    EXPECT_TRUE(s.Z().Script_ReaffinerLargeurDernierBloc(n, debut, derniere, *s.bloc, true, redresse));
+    EXPECT_TRUE(zone_coutures::Script_ReaffinerLargeurDernierBloc(s.Z(), n, debut, derniere, *s.bloc, true, redresse));
     EXPECT_TRUE(redresse);
     EXPECT_EQ(n, 2);
   }
@@ -97,7 +99,7 @@ TEST(ScriptRaffinementPaires, TheWidthNarrowsByATenthPerPanelUntilThePanelCountG
   ASSERT_EQ(mesure.largeurs.size(), attendues.size());
   for (size_t i = 0; i < attendues.size(); ++i) EXPECT_NEAR(mesure.largeurs[i], attendues[i], 1e-5f) << i;
   EXPECT_EQ(s.Z().NbCoutures(), 2);
-  EXPECT_EQ(s.Z().Get_NbPanneaux(), 2);
+  EXPECT_EQ(zone_panneaux::Get_NbPanneaux(s.Z()), 2);
   // Every seam straightened: the block's own width comes back.
   EXPECT_FLOAT_EQ(s.bloc->f_largeurPanneau, 1.0f);
 }
@@ -114,7 +116,7 @@ TEST(ScriptRaffinementPaires, TheNarrowingStopsBeforeTheWidthReachesZero) {
     int32_t n = 2;
     bool redresse = false;
     t_reference_decoupe debut, derniere;
-    EXPECT_TRUE(s.Z().Script_ReaffinerLargeurDernierBloc(n, debut, derniere, *s.bloc, true, redresse));
+    EXPECT_TRUE(zone_coutures::Script_ReaffinerLargeurDernierBloc(s.Z(), n, debut, derniere, *s.bloc, true, redresse));
     EXPECT_EQ(n, 2);
   }
   ASSERT_EQ(mesure.largeurs.size(), 20u);
@@ -130,14 +132,14 @@ TEST(ScriptRaffinementPaires, AtMostTwoHundredNarrowingSteps) {
   ZonePaires s(W0);
   const int32_t N = 40;
   for (int32_t i = 0; i < N; ++i) s.Z().ajouter_couture(s.z.Couture(0.98f - 0.02f * float(i)));
-  ASSERT_EQ(s.Z().Get_NbPanneaux(), 21);
+  ASSERT_EQ(zone_panneaux::Get_NbPanneaux(s.Z()), 21);
   MesureRelais mesure{s.bloc, [&](float) { return N; }};
   {
     LargeurImposee l([&](t_arbre_zones& z, int32_t p, t_reference_decoupe* r) { return mesure(z, p, r); });
     int32_t n = N;
     bool redresse = false;
     t_reference_decoupe debut, derniere;
-    EXPECT_TRUE(s.Z().Script_ReaffinerLargeurDernierBloc(n, debut, derniere, *s.bloc, true, redresse));
+    EXPECT_TRUE(zone_coutures::Script_ReaffinerLargeurDernierBloc(s.Z(), n, debut, derniere, *s.bloc, true, redresse));
     EXPECT_EQ(n, N);
   }
   const float pas = W0 / 10 / 21;
@@ -192,14 +194,14 @@ TEST(ScriptDoigtsRefuses, BothSeamsOfARefusedPairGoTheSecondFirst) {
     for (int32_t i : {1, 2}) {
       t_couture* posee = z.get_couture(i);
       const std::string tag = std::to_string(essai) + (i == 1 ? "a" : "b");
-      z.RemplacerCouture(posee, std::make_unique<CoutureTemoin>(*posee, journal, tag)).reset();
+      zone_panneaux::RemplacerCouture(z, posee, std::make_unique<CoutureTemoin>(*posee, journal, tag)).reset();
     }
     return essai < 3 ? 0.51f : 0.5f;
   });
   t_correction_decoupe c;
   int32_t n = 1, out = -1, iterations = 0;
   bool redresse = false;
-  Z.Script_PoserCoutureSuivantReferenceEtScript(s.ref, *s.b, n, out, iterations, redresse, c);
+  zone_coutures::Script_PoserCoutureSuivantReferenceEtScript(Z, s.ref, *s.b, n, out, iterations, redresse, c);
   EXPECT_EQ(iterations, 3);
   EXPECT_EQ(journal, (std::vector<std::string>{"1b", "1a", "2b", "2a"}));
   // The seam laid before the block stays; the kept pair follows it.
@@ -256,8 +258,9 @@ TEST(ScriptParalleleEssai, CountModeMeasuresTheStraightenedTrialSeamAndCorrectsT
       return 1.25f;
     });
     bool redresse = false;
-    auto c = Z.Script_RechercherCoutureParallele(p.ref, p.corr, *p.b, 0, Z.get_contour_interne(0),
-                                                 Z.get_coins_interne(0), redresse);
+    auto c = zone_coutures::Script_RechercherCoutureParallele(Z, p.ref, p.corr, *p.b, 0,
+                                                              zone_panneaux::get_contour_interne(Z, 0),
+                                                              zone_panneaux::get_coins_interne(Z, 0), redresse);
     ASSERT_TRUE(c);
     EXPECT_EQ(mesures, 2);
     EXPECT_TRUE(essaiPolaire);

@@ -23,11 +23,12 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
-#include "support/scripted_dialogs.h"
 #include "script_pose_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
 
 namespace script_pilote_test {
@@ -61,10 +62,11 @@ struct ZoneScript : PoseScript {
   };
   // One step of the block with a fresh reference search and correction.
   Pas Etape(int32_t n = 0) {
-    Z().Script_RechercherReference(ref, *bloc);
+    zone_coutures::Script_RechercherReference(Z(), ref, *bloc);
     t_correction_decoupe c;
     Pas p{false, n, -1, -1, false};
-    p.retour = Z().Script_PoserCoutureSuivantReferenceEtScript(ref, *bloc, p.n, p.out, p.iterations, p.redresse, c);
+    p.retour = zone_coutures::Script_PoserCoutureSuivantReferenceEtScript(Z(), ref, *bloc, p.n, p.out, p.iterations,
+                                                                          p.redresse, c);
     return p;
   }
   std::string Suffixe() { return "Z1 / " + Z().identificateurZoneGlobal(); }
@@ -86,7 +88,7 @@ TEST(ScriptReconstruire, AnEmptyScriptLeavesTheZoneUntouched) {
   PoseScript p(TD_HorizontalHB);
   p.z.zone->ajouter_couture(p.z.Couture(0.3f));
   t_couture* avant = p.z.zone->get_couture(0);
-  p.z.zone->Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(*p.z.zone, false, nullptr);
   ASSERT_EQ(p.z.zone->NbCoutures(), 1);
   EXPECT_EQ(p.z.zone->get_couture(0), avant);
 }
@@ -99,7 +101,7 @@ TEST(ScriptReconstruire, BlocksReplaceTheSeamsAndGiveTheIdentifiersBackInOrder) 
   // A mark on the old seams, not their addresses: a freed seam's address may be reused.
   constexpr float kMarqueAncienne = 123.5f;
   for (int32_t i = 0; i < 2; ++i) s.Z().get_couture(i)->f_recouvrementPourFSI = kMarqueAncienne;
-  s.Z().Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
   ASSERT_GE(s.Z().NbCoutures(), 3);
   for (int32_t i = 0; i < s.Z().NbCoutures(); ++i)
     EXPECT_NE(s.Z().get_couture(i)->f_recouvrementPourFSI, kMarqueAncienne);
@@ -110,17 +112,17 @@ TEST(ScriptReconstruire, BlocksReplaceTheSeamsAndGiveTheIdentifiersBackInOrder) 
   // A given list wins over the seams' own identifiers.
   TStringList liste;
   liste.Add("x");
-  s.Z().Script_reconstruire_selon_script(false, &liste);
+  zone_coutures::Script_reconstruire_selon_script(s.Z(), false, &liste);
   EXPECT_EQ(s.Z().get_couture(0)->f_CurveID, "x");
   EXPECT_EQ(s.Z().get_couture(1)->f_CurveID, "");
 }
 
 TEST(ScriptReconstruire, LayingTwiceGivesTheSameSeams) {
   ZoneScript s(TD_HorizontalHB, 2.5f);
-  s.Z().Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
   const std::vector<Extremites> premiere = ExtremitesCoutures(s.Z());
   ASSERT_GE(premiere.size(), 2u);
-  s.Z().Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
   const std::vector<Extremites> seconde = ExtremitesCoutures(s.Z());
   ASSERT_EQ(seconde.size(), premiere.size());
   for (size_t i = 0; i < premiere.size(); ++i) {
@@ -152,7 +154,7 @@ TEST(ScriptReconstruire, TrialsInvalidatingOnlyTheirSeamLayTheSameBytesAsFullInv
       ZoneScript s(type, 1.2f);
       s.bloc->f_typeSeparationZone = 1;
       const bool avant = SetScriptFullTrialInvalidation(complete == 1);
-      s.Z().Script_reconstruire_selon_script(false, nullptr);
+      zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
       SetScriptFullTrialInvalidation(avant);
       coutures[complete] = s.Z().NbCoutures();
       octets[complete] = OctetsCoutures(s.Z());
@@ -170,7 +172,7 @@ TEST(ScriptReconstruire, EverySeamTakesTheBlockSettings) {
   s.bloc->f_recou2Cotes = true;
   s.bloc->f_traceRecous = false;
   s.bloc->f_SeamsLinearMassKGpM = 0.25f;
-  s.Z().Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
   ASSERT_GE(s.Z().NbCoutures(), 2);
   for (int32_t i = 0; i < s.Z().NbCoutures(); ++i) {
     const t_couture& c = *s.Z().get_couture(i);
@@ -205,7 +207,7 @@ TEST(ScriptReconstruire, HandSetFabricGroupsSurviveOnlyWhenAsked) {
       infos->ajouter(std::move(info));
     }
     s.Z().f_liste_infosPanneaux = std::move(infos);
-    s.Z().Script_reconstruire_selon_script(c.recuperer, nullptr);
+    zone_coutures::Script_reconstruire_selon_script(s.Z(), c.recuperer, nullptr);
     ASSERT_GE(s.Z().f_liste_infosPanneaux->Count(), 3);
     EXPECT_EQ(s.Z().f_liste_infosPanneaux->get_InfoPanneau(0)->f_GroupeTissu, c.attendu0);
     EXPECT_EQ(s.Z().f_liste_infosPanneaux->get_InfoPanneau(2)->f_GroupeTissu, c.attenduSuivants);
@@ -216,7 +218,7 @@ TEST(ScriptReconstruire, HandSetFabricGroupsSurviveOnlyWhenAsked) {
 TEST(ScriptReconstruire, ReadingAScriptedZoneLaysItsSeamsAgain) {
   const t_chaine8 version(zones_stamps::kStampCopieMemoire);
   ZoneScript s(TD_HorizontalHB, 3.0f);
-  s.Z().Script_reconstruire_selon_script(false, nullptr);
+  zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
   const std::vector<Extremites> laid = ExtremitesCoutures(s.Z());
   ASSERT_GE(laid.size(), 2u);
   s.Z().get_couture(0)->f_CurveID = "lue";
@@ -250,10 +252,10 @@ TEST(ScriptReconstruire, TheHourglassShowsForTheRunOnly) {
   BusyCursorService* precedent = setBusyCursorService(&sablier);
   {
     PoseScript vide(TD_VerticalGD);
-    vide.z.zone->Script_reconstruire_selon_script(false, nullptr);
+    zone_coutures::Script_reconstruire_selon_script(*vide.z.zone, false, nullptr);
     EXPECT_EQ(sablier.montres, 0);
     ZoneScript s(TD_VerticalGD, 1.5f);
-    s.Z().Script_reconstruire_selon_script(false, nullptr);
+    zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
     EXPECT_EQ(sablier.montres, 1);
     EXPECT_EQ(sablier.rendus, 1);
   }
@@ -305,7 +307,7 @@ TEST(ScriptLargeur, ARemainingPanelNarrowerThanTheTargetLaysNoSeam) {
   EXPECT_EQ(p.n, 0);
   EXPECT_EQ(p.iterations, 1);
   EXPECT_EQ(s.Z().NbCoutures(), 0);
-  EXPECT_TRUE(s.Z().Script_ConditionArretBlocScriptRemplie(*s.bloc, p.n, p.out, p.iterations));
+  EXPECT_TRUE(zone_coutures::Script_ConditionArretBlocScriptRemplie(s.Z(), *s.bloc, p.n, p.out, p.iterations));
   EXPECT_TRUE(dialogs.texts().empty());
 }
 
@@ -451,7 +453,7 @@ TEST(ScriptMessages, AFlatteningThatRaisesGivesTheTargetWidthAndItsMessage) {
     testsupport::ScriptedDialogs dialogs;
     LargeurImposee l([](t_arbre_zones&, int32_t, t_reference_decoupe*) -> float { throw std::runtime_error("x"); });
     // The failed width counts as ten times the criterion: not below it.
-    EXPECT_FALSE(s.Z().Script_ConditionArretBlocScriptRemplie(*s.bloc, 1, 0, 1));
+    EXPECT_FALSE(zone_coutures::Script_ConditionArretBlocScriptRemplie(s.Z(), *s.bloc, 1, 0, 1));
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Panel calc. error. - stop bloc - " + s.Suffixe()});
   }
 }
@@ -469,7 +471,7 @@ TEST(ScriptMessages, KindsWithoutAFamilyLayNothing) {
     std::vector<std::string> attendus{"Pose couture, cas non géré"};
     if (type > 44) attendus.insert(attendus.begin(), "Cas non géré");
     EXPECT_EQ(dialogs.texts(), attendus);
-    EXPECT_TRUE(s.Z().Script_ConditionArretBlocScriptRemplie(*s.bloc, p.n, p.out, p.iterations));
+    EXPECT_TRUE(zone_coutures::Script_ConditionArretBlocScriptRemplie(s.Z(), *s.bloc, p.n, p.out, p.iterations));
   }
 }
 
@@ -483,7 +485,7 @@ TEST(ScriptMessages, DamagedBlocksNeverCrashAndNeverLayMoreThanAHundredSeams) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.largeur);
     ZoneScript s(T_TypeDecoupe(c.type), c.largeur);
     testsupport::ScriptedDialogs dialogs;
-    s.Z().Script_reconstruire_selon_script(false, nullptr);
+    zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
     EXPECT_LE(s.Z().NbCoutures(), 100);
   }
 }
@@ -551,7 +553,7 @@ TEST(ScriptArret, StopConditionTable) {
     testsupport::ScriptedDialogs dialogs;
     const float restante = c.largeurRestante;
     LargeurImposee l([restante](t_arbre_zones&, int32_t, t_reference_decoupe*) { return restante; });
-    EXPECT_EQ(s.Z().Script_ConditionArretBlocScriptRemplie(*s.bloc, c.n, c.out, 1), c.complet);
+    EXPECT_EQ(zone_coutures::Script_ConditionArretBlocScriptRemplie(s.Z(), *s.bloc, c.n, c.out, 1), c.complet);
   }
 }
 
@@ -563,7 +565,7 @@ TEST(ScriptArret, TheAreaRatioLeavesTheRemainingPanelOut) {
     s.bloc->f_criterePanelsNumberRatioUtilise = true;
     s.bloc->f_criterePanelsNumberRatio = ratio;
     // Half the zone below the seam: past 0.1 of it, short of 0.9.
-    EXPECT_EQ(s.Z().Script_ConditionArretBlocScriptRemplie(*s.bloc, 1, 0, 1), ratio < 0.5f);
+    EXPECT_EQ(zone_coutures::Script_ConditionArretBlocScriptRemplie(s.Z(), *s.bloc, 1, 0, 1), ratio < 0.5f);
   }
 }
 
@@ -625,7 +627,8 @@ TEST(ScriptEtape, APatchBlockLaterInTheScriptKeepsThePanelBeforeItsFirstSeam) {
     int32_t n = 0, out = -1, iterations = 0;
     bool redresse = false;
     testsupport::ScriptedDialogs dialogs;
-    EXPECT_TRUE(s.Z().Script_PoserCoutureSuivantReferenceEtScript(ref, *pb, n, out, iterations, redresse, c));
+    EXPECT_TRUE(
+        zone_coutures::Script_PoserCoutureSuivantReferenceEtScript(s.Z(), ref, *pb, n, out, iterations, redresse, c));
     ASSERT_EQ(s.Z().NbCoutures(), 1);
     EXPECT_EQ(out, 0);
     EXPECT_EQ(n, 1);
@@ -662,7 +665,7 @@ TEST(ScriptEtape, AFingerPairIsKeptWithinTheToleranceOrAfterFiftyTrials) {
     t_correction_decoupe c;
     int32_t n = 1, out = -1, iterations = 0;
     bool redresse = false;
-    s.Z().Script_PoserCoutureSuivantReferenceEtScript(ref, *s.bloc, n, out, iterations, redresse, c);
+    zone_coutures::Script_PoserCoutureSuivantReferenceEtScript(s.Z(), ref, *s.bloc, n, out, iterations, redresse, c);
     EXPECT_EQ(iterations, k.iterations);
     ASSERT_EQ(int32_t(comptes.size()), k.iterations);
     // Each refused pair was removed before the next trial.

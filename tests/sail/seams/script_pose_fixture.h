@@ -7,6 +7,7 @@
 
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_zones.h"
 #include "zone_plate_fixture.h"
 
@@ -18,7 +19,7 @@ struct PoseScript {
   t_reference_decoupe ref;
   t_correction_decoupe corr;
   explicit PoseScript(T_TypeDecoupe type) { b->f_typeDecoupe = type; }
-  void Reference() { z.zone->Script_RechercherReference(ref, *b); }
+  void Reference() { zone_coutures::Script_RechercherReference(*z.zone, ref, *b); }
 };
 
 // A panel width measure of the test's own, installed for the life of the object.

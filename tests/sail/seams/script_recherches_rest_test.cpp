@@ -12,14 +12,16 @@
 #include <vector>
 
 #include "geometry/ke_polygones_2d.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "support/scripted_dialogs.h"
 #include "script_pose_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
 
 namespace script_recherches_rest_test {
@@ -30,8 +32,9 @@ struct Pose : script_pose_fixture::PoseScript {
   using PoseScript::PoseScript;
   std::unique_ptr<t_couture> Parallele(bool& redresse, int32_t n = 0) {
     const int32_t N = z.zone->NbCoutures();
-    return z.zone->Script_RechercherCoutureParallele(ref, corr, *b, n, z.zone->get_contour_interne(N),
-                                                     z.zone->get_coins_interne(N), redresse);
+    return zone_coutures::Script_RechercherCoutureParallele(*z.zone, ref, corr, *b, n,
+                                                            zone_panneaux::get_contour_interne(*z.zone, N),
+                                                            zone_panneaux::get_coins_interne(*z.zone, N), redresse);
   }
   std::string Message(const std::string& code) const {
     return "Panel calc. error. (" + code + ") - " + z.zone->f_identificateurZone + " / " +
@@ -59,7 +62,7 @@ TEST(ScriptRecherchesEchecs, AFailedWidthInTheNecessarySeamTestComparesTheTarget
   p.b->f_typeSeparationZone = 1;
   p.b->f_largeurPanneau = 0.01f;  // any measured panel would be wider
   bool calculee = false;
-  EXPECT_FALSE(p.z.zone->Script_RechercheCoutureNecessaire(p.ref, *p.b, 0, calculee));
+  EXPECT_FALSE(zone_coutures::Script_RechercheCoutureNecessaire(*p.z.zone, p.ref, *p.b, 0, calculee));
   EXPECT_TRUE(calculee);
   ASSERT_FALSE(dialogs.texts().empty());
   EXPECT_EQ(dialogs.texts().back(), p.Message("-11.SPCSRS"));
@@ -114,7 +117,7 @@ std::unique_ptr<t_couture> ParalleleSurBande(float ecart) {
   for (auto [su, sv] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}})
     large.Ajouter(Add(a, Add(Mul(u, float(su) * 50), Mul(v, float(sv) * 50))));
   bool redresse = false;
-  return p.z.zone->Script_RechercherCoutureParallele(p.ref, p.corr, *p.b, 0, large, large, redresse);
+  return zone_coutures::Script_RechercherCoutureParallele(*p.z.zone, p.ref, p.corr, *p.b, 0, large, large, redresse);
 }
 
 TEST(ScriptRecherchesCroisements, CrossingsWithinAThousandthGiveNoSeam) {
@@ -153,7 +156,7 @@ struct ZoneRedessinee {
     auto b = std::make_unique<T_BlocScriptDecoupe>();
     b->f_typeDecoupe = type;
     t_reference_decoupe ref;
-    z.zone->Script_RechercherReference(ref, *b);
+    zone_coutures::Script_RechercherReference(*z.zone, ref, *b);
     return ref.f_point;
   }
 };

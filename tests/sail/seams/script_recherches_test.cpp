@@ -11,13 +11,15 @@
 
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "support/scripted_dialogs.h"
 #include "script_pose_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
 
 namespace script_recherches_test {
@@ -28,13 +30,15 @@ struct Pose : script_pose_fixture::PoseScript {
   using PoseScript::PoseScript;
   std::unique_ptr<t_couture> Radiale(int32_t n = 0) {
     const int32_t N = z.zone->NbCoutures();
-    return z.zone->Script_RechercherCoutureRadiale(ref, corr, *b, n, z.zone->get_contour_interne(N),
-                                                   z.zone->get_coins_interne(N));
+    return zone_coutures::Script_RechercherCoutureRadiale(*z.zone, ref, corr, *b, n,
+                                                          zone_panneaux::get_contour_interne(*z.zone, N),
+                                                          zone_panneaux::get_coins_interne(*z.zone, N));
   }
   std::unique_ptr<t_couture> Parallele(bool& redresse, int32_t n = 0) {
     const int32_t N = z.zone->NbCoutures();
-    return z.zone->Script_RechercherCoutureParallele(ref, corr, *b, n, z.zone->get_contour_interne(N),
-                                                     z.zone->get_coins_interne(N), redresse);
+    return zone_coutures::Script_RechercherCoutureParallele(*z.zone, ref, corr, *b, n,
+                                                            zone_panneaux::get_contour_interne(*z.zone, N),
+                                                            zone_panneaux::get_coins_interne(*z.zone, N), redresse);
   }
 };
 
@@ -101,7 +105,8 @@ TEST(ScriptRadiale, EdgeDivisionPositionsFollowTheProgression) {
     p.b->f_panelWidthEvolution = e;
     p.Reference();
     const int32_t N = p.z.zone->NbCoutures();
-    p.z.zone->FindPtsExtremitesCouturesModeEdgeDivision(p.ref, *p.b, p.z.zone->get_contour_interne(N), 0, 2);
+    zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(*p.z.zone, p.ref, *p.b,
+                                                             zone_panneaux::get_contour_interne(*p.z.zone, N), 0, 2);
     const t_liste_vect2& L = p.b->f_liste_Ext_Cout_radiales_div_edge2;
     ASSERT_EQ(L.Count(), 3);
     // Piece lengths along a straight flat edge: equal, or growing by the evolution.
@@ -113,10 +118,13 @@ TEST(ScriptRadiale, EdgeDivisionPositionsFollowTheProgression) {
     // Start and end of the edge are added on request; later seams add nothing.
     p.b->f_liste_Ext_Cout_radiales_div_edge2.vider();
     p.b->f_AddCoutStart = p.b->f_AddCoutEnd = true;
-    p.z.zone->FindPtsExtremitesCouturesModeEdgeDivision(p.ref, *p.b, p.z.zone->get_contour_interne(N), 0, 2);
+    zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(*p.z.zone, p.ref, *p.b,
+                                                             zone_panneaux::get_contour_interne(*p.z.zone, N), 0, 2);
     EXPECT_EQ(L.Count(), 5);
-    p.z.zone->FindPtsExtremitesCouturesModeEdgeDivision(p.ref, *p.b, p.z.zone->get_contour_interne(N), 1, 2);
-    p.z.zone->FindPtsExtremitesCouturesModeEdgeDivision(p.ref, *p.b, p.z.zone->get_contour_interne(N), 0, 3);
+    zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(*p.z.zone, p.ref, *p.b,
+                                                             zone_panneaux::get_contour_interne(*p.z.zone, N), 1, 2);
+    zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(*p.z.zone, p.ref, *p.b,
+                                                             zone_panneaux::get_contour_interne(*p.z.zone, N), 0, 3);
     EXPECT_EQ(L.Count(), 5);
   }
 }
@@ -129,7 +137,7 @@ TEST(ScriptRadiale, EdgeDivisionOnAnOutlineWithoutSharpTurnsStopsAfterOneTurn) {
   t_polygone_2d cercle;
   for (int32_t i = 0; i <= 36; ++i)
     cercle.Ajouter({std::cos(float(i) * 0.1745329f), std::sin(float(i) * 0.1745329f)});
-  p.z.zone->FindPtsExtremitesCouturesModeEdgeDivision(p.ref, *p.b, cercle, 0, 1);
+  zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(*p.z.zone, p.ref, *p.b, cercle, 0, 1);
   EXPECT_EQ(p.b->f_liste_Ext_Cout_radiales_div_edge1.Count(), 1);
 }
 
@@ -139,14 +147,14 @@ TEST(ScriptEtoile, TheFirstStepGivesOneSeamThenTwoAroundTheRay) {
   p.b->f_recouvrement = 0.05f;
   p.Reference();
   std::unique_ptr<t_couture> c1, c2;
-  p.z.zone->Script_RechercherCouturesEtoiles_old(p.ref, p.corr, *p.b, 0, c1, c2);
+  zone_coutures::Script_RechercherCouturesEtoiles_old(*p.z.zone, p.ref, p.corr, *p.b, 0, c1, c2);
   EXPECT_FALSE(c1);
   ASSERT_TRUE(c2);
   EXPECT_FLOAT_EQ(c2->f_recouvrement, 0.0f);
   p.z.zone->ajouter_couture(std::move(c2));
   p.ref.f_nouveauBloc = false;
   p.Reference();
-  p.z.zone->Script_RechercherCouturesEtoiles_old(p.ref, p.corr, *p.b, 1, c1, c2);
+  zone_coutures::Script_RechercherCouturesEtoiles_old(*p.z.zone, p.ref, p.corr, *p.b, 1, c1, c2);
   ASSERT_TRUE(c1);
   ASSERT_TRUE(c2);
   // Both seams close a wedge: they meet at the ray's far crossing, and open apart.
@@ -201,14 +209,14 @@ TEST(ScriptParallele, CountModeCorrectsTheWidthOrStopsOnTheLastPanel) {
   EXPECT_EQ(p.z.zone->NbCoutures(), 0);
   // The trial seam lies one third of the panel width out; its measured panel width A
   // corrects the width to w * w / A.
-  const float w = p.z.zone->LargeurPanneau(0, &p.ref, 0, "") / 3;
+  const float w = zone_panneaux::LargeurPanneau(*p.z.zone, 0, &p.ref, 0, "") / 3;
   Pose essai(TD_HorizontalHB);
   essai.b->f_largeurPanneau = w;
   essai.Reference();
   auto t = essai.Parallele(redresse);
   ASSERT_TRUE(t);
   essai.z.zone->ajouter_couture(std::move(t));
-  const float A = essai.z.zone->LargeurPanneau(0, &essai.ref, 0, "");
+  const float A = zone_panneaux::LargeurPanneau(*essai.z.zone, 0, &essai.ref, 0, "");
   ASSERT_GT(A, 0.0f);
   const t_vect2 R0 = p.ref.f_polygone->premier(), R1 = p.ref.f_polygone->dernier();
   EXPECT_NEAR(DistanceDroite(R0, R1, Extremite(*c, 0)), w * w / A, 2e-3f);
@@ -253,10 +261,11 @@ TEST(ScriptParallele, NoCrossingOrNoReferenceGivesNoSeam) {
   t_polygone_2d segment;
   segment.Ajouter({0, 0});
   segment.Ajouter({1, 0});
-  EXPECT_FALSE(d.z.zone->Script_RechercherCoutureRadiale(d.ref, d.corr, *d.b, 0, segment, segment));
+  EXPECT_FALSE(zone_coutures::Script_RechercherCoutureRadiale(*d.z.zone, d.ref, d.corr, *d.b, 0, segment, segment));
   Pose e(TD_HorizontalHB);
   e.Reference();
-  EXPECT_FALSE(e.z.zone->Script_RechercherCoutureParallele(e.ref, e.corr, *e.b, 0, segment, segment, redresse));
+  EXPECT_FALSE(
+      zone_coutures::Script_RechercherCoutureParallele(*e.z.zone, e.ref, e.corr, *e.b, 0, segment, segment, redresse));
 }
 
 }  // namespace script_recherches_test

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "geometry/ke_polygones_2d.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -54,7 +56,7 @@ TEST(ScriptReferenceDelimitation, TypeAndOptionFollowTheLayoutKind) {
     auto b = Bloc(c.type);
     b->f_recouvrement = c.recou;
     t_reference_decoupe ref;
-    z.zone->Script_RechercherReference(ref, *b);
+    zone_coutures::Script_RechercherReference(*z.zone, ref, *b);
     EXPECT_EQ(z.zone->f_TypeDelimitationPanneauPourPose, c.typeAttendu);
     EXPECT_EQ(z.zone->f_OptionDelimitationPanneauPourPose, c.optionAttendue);
   }
@@ -68,7 +70,7 @@ TEST(ScriptReferenceDepart, RadialKindsStartAtACornerOfTheirQuadrant) {
     const t_polygone_2d& C = *z.zone->contour()->Get_coins_projete();
     auto b = Bloc(t);
     t_reference_decoupe ref;
-    z.zone->Script_RechercherReference(ref, *b);
+    zone_coutures::Script_RechercherReference(*z.zone, ref, *b);
     ASSERT_EQ(ref.f_polygone->Count(), 2);
     EXPECT_TRUE(EstCoin(C, ref.f_point));
     // No other corner lies further into the quadrant on both axes.
@@ -96,12 +98,12 @@ TEST(ScriptReferenceDepart, ARebuildKeepsTheFirstRunsCornerAndStoresItOnce) {
   const t_polygone_2d& C = *z.zone->contour()->Get_coins_projete();
   auto b = Bloc(TD_RadialBG);
   t_reference_decoupe premier;
-  z.zone->Script_RechercherReference(premier, *b);
+  zone_coutures::Script_RechercherReference(*z.zone, premier, *b);
   // Pretend the first run started at the opposite corner: the rebuild turns towards it.
   const t_vect2 oppose{-premier.f_point[0], -premier.f_point[1]};
   b->f_oldReferenceDirection = oppose;
   t_reference_decoupe ref;
-  z.zone->Script_RechercherReference(ref, *b);
+  zone_coutures::Script_RechercherReference(*z.zone, ref, *b);
   EXPECT_TRUE(EstCoin(C, ref.f_point));
   EXPECT_NE(ref.f_point, premier.f_point);
   EXPECT_EQ(b->f_oldReferenceDirection, oppose);  // stored on the first run only
@@ -121,7 +123,7 @@ TEST(ScriptReferenceCustom, CornerIndicesBeyondTheOutlineAreClampedAndWrittenBac
     b->f_indiceCoinDepart1 = c.i1;
     b->f_indiceCoinDepart2 = c.i2;
     t_reference_decoupe ref;
-    z.zone->Script_RechercherReference(ref, *b);
+    zone_coutures::Script_RechercherReference(*z.zone, ref, *b);
     EXPECT_EQ(b->f_indiceCoinDepart1, c.a1);
     EXPECT_EQ(b->f_indiceCoinDepart2, c.a2);
     ASSERT_EQ(ref.f_polygone->Count(), 2);
@@ -137,7 +139,7 @@ TEST(ScriptReferenceCrossCut, PerpendicularToTheDirectionAndAsLongAsIt) {
     auto b = Bloc(TD_CrossCut);
     b->f_indiceDirectionCrossCut = d;
     t_reference_decoupe ref;
-    z.zone->Script_RechercherReference(ref, *b);
+    zone_coutures::Script_RechercherReference(*z.zone, ref, *b);
     ASSERT_EQ(ref.f_polygone->Count(), 2);
     const t_vect2 v{ref.f_polygone->get_element(1)[0] - ref.f_polygone->get_element(0)[0],
                     ref.f_polygone->get_element(1)[1] - ref.f_polygone->get_element(0)[1]};
@@ -158,8 +160,8 @@ TEST(ScriptReferenceCrossCut, PerpendicularToTheDirectionAndAsLongAsIt) {
   b12->f_indiceDirectionCrossCut = 12;
   b16->f_indiceDirectionCrossCut = 16;
   t_reference_decoupe r12, r16;
-  z.zone->Script_RechercherReference(r12, *b12);
-  z.zone->Script_RechercherReference(r16, *b16);
+  zone_coutures::Script_RechercherReference(*z.zone, r12, *b12);
+  zone_coutures::Script_RechercherReference(*z.zone, r16, *b16);
   EXPECT_EQ(r12.f_point, r16.f_point);
   EXPECT_EQ(r12.f_polygone->dernier(), r16.f_polygone->dernier());
   // An unknown direction leaves no reference.
@@ -167,7 +169,7 @@ TEST(ScriptReferenceCrossCut, PerpendicularToTheDirectionAndAsLongAsIt) {
   b17->f_indiceDirectionCrossCut = 17;
   t_reference_decoupe r17;
   r17.f_polygone->Ajouter({1, 1});
-  z.zone->Script_RechercherReference(r17, *b17);
+  zone_coutures::Script_RechercherReference(*z.zone, r17, *b17);
   EXPECT_EQ(r17.f_polygone->Count(), 0);
 }
 
@@ -177,7 +179,7 @@ TEST(ScriptReferenceTypeInconnu, ShowsTheMessageAndLeavesTheReference) {
   auto b = Bloc(static_cast<T_TypeDecoupe>(50));
   t_reference_decoupe ref;
   ref.f_point = {1, 2};
-  z.zone->Script_RechercherReference(ref, *b);
+  zone_coutures::Script_RechercherReference(*z.zone, ref, *b);
   ASSERT_EQ(dialogs.texts().size(), 1u);
   EXPECT_EQ(dialogs.texts()[0], "Cas non géré");
   EXPECT_EQ(ref.f_point, (t_vect2{1, 2}));
@@ -192,7 +194,7 @@ TEST(ScriptReferencePatchBloc, ThePolylineHoldsTheOutlineTailAndTheGrainFollowsT
   const t_polygone_2d& K = *Z.Get_coins_projete();
   auto b = Bloc(TD_PatchBlocBG);
   t_reference_decoupe ref;
-  z.zone->Script_RechercherReference(ref, *b);
+  zone_coutures::Script_RechercherReference(*z.zone, ref, *b);
   const int32_t dernierCoin = Z.indices_coins()->get_valeur(K.Count() - 2);
   ASSERT_EQ(ref.f_polygone->Count(), 1 + R.Count() - 1 - dernierCoin);
   EXPECT_EQ(ref.f_polygone->premier(), K.get_element(K.Count() - 2));
@@ -207,7 +209,7 @@ TEST(ScriptReferencePatchBloc, ThePolylineHoldsTheOutlineTailAndTheGrainFollowsT
   b2->f_CenterHorizontalOffset = 0.5f;
   b2->f_CenterVerticalOffset = 0.3f;
   t_reference_decoupe ref2;
-  z.zone->Script_RechercherReference(ref2, *b2);
+  zone_coutures::Script_RechercherReference(*z.zone, ref2, *b2);
   const t_vect2 cible{ref2.f_point[0] + 0.5f, ref2.f_point[1] + 0.3f};
   const int32_t attendu = R.Rechercher_indice_point_le_plus_proche(cible, true);
   EXPECT_EQ(z.zone->f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose, attendu);
@@ -219,17 +221,17 @@ TEST(ScriptCoutureNecessaire, WidthModeComparesTheRemainingPanelWithTheTarget) {
   testsupport::ScriptedDialogs dialogs;
   auto b = Bloc(TD_HorizontalHB);
   t_reference_decoupe ref;
-  z.zone->Script_RechercherReference(ref, *b);
+  zone_coutures::Script_RechercherReference(*z.zone, ref, *b);
   bool calculee = false;
   b->f_typeSeparationZone = 2;
-  EXPECT_TRUE(z.zone->Script_RechercheCoutureNecessaire(ref, *b, 0, calculee));
+  EXPECT_TRUE(zone_coutures::Script_RechercheCoutureNecessaire(*z.zone, ref, *b, 0, calculee));
   EXPECT_FALSE(calculee);
   b->f_typeSeparationZone = 1;
   b->f_largeurPanneau = 1000;
-  EXPECT_FALSE(z.zone->Script_RechercheCoutureNecessaire(ref, *b, 0, calculee));
+  EXPECT_FALSE(zone_coutures::Script_RechercheCoutureNecessaire(*z.zone, ref, *b, 0, calculee));
   EXPECT_TRUE(calculee);
   b->f_largeurPanneau = 0.01f;
-  EXPECT_TRUE(z.zone->Script_RechercheCoutureNecessaire(ref, *b, 0, calculee));
+  EXPECT_TRUE(zone_coutures::Script_RechercheCoutureNecessaire(*z.zone, ref, *b, 0, calculee));
   ASSERT_TRUE(z.zone->f_liste_infosPanneaux);
   EXPECT_EQ(z.zone->f_liste_infosPanneaux->get_InfoPanneau(0)->f_scriptSource, b.get());
   EXPECT_TRUE(dialogs.texts().empty());
@@ -311,12 +313,12 @@ TEST(ScriptDroitFil, ASeamlessZoneWithAScriptTakesTheReferenceOfItsLastBlock) {
   z.zone->f_scriptDecoupe->Ajouter(Bloc(TD_HorizontalHB));
   z.zone->f_scriptDecoupe->Ajouter(Bloc(TD_RadialBD));
   t_vect3 G1{}, G2{}, C1{}, C2{};
-  z.zone->CalculerPointsDroitFil(0, nullptr, G1, G2, C1, C2);
+  zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, nullptr, G1, G2, C1, C2);
   auto copie = Bloc(TD_RadialBD);
   t_reference_decoupe ref;
-  z.zone->Script_RechercherReference(ref, *copie);
+  zone_coutures::Script_RechercherReference(*z.zone, ref, *copie);
   t_vect3 H1{}, H2{}, D1{}, D2{};
-  z.zone->CalculerPointsDroitFil(0, &ref, H1, H2, D1, D2);
+  zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, &ref, H1, H2, D1, D2);
   EXPECT_EQ(G1, H1);
   EXPECT_EQ(G2, H2);
   EXPECT_NE(G1, G2);
@@ -329,7 +331,7 @@ TEST(ScriptReferenceDoigts, AWideFingerStartsAtTheMiddleOfThePreviousEdge) {
   auto etroit = Bloc(TD_PatchDoigtsBG);
   etroit->f_largeurPanneau = 0.01f;
   t_reference_decoupe r1;
-  z.zone->Script_RechercherReference(r1, *etroit);
+  zone_coutures::Script_RechercherReference(*z.zone, r1, *etroit);
   int32_t k = -1;
   for (int32_t i = 0; i < m; ++i)
     if (C.get_element(i) == r1.f_point) k = i;
@@ -337,7 +339,7 @@ TEST(ScriptReferenceDoigts, AWideFingerStartsAtTheMiddleOfThePreviousEdge) {
   auto large = Bloc(TD_PatchDoigtsBG);
   large->f_largeurPanneau = 100;
   t_reference_decoupe r2;
-  z.zone->Script_RechercherReference(r2, *large);
+  zone_coutures::Script_RechercherReference(*z.zone, r2, *large);
   const t_vect2 P = C.get_element(k == 0 ? m - 1 : k - 1), K = C.get_element(k);
   EXPECT_NEAR(r2.f_point[0], 0.5f * (P[0] + K[0]), 1e-5f);
   EXPECT_NEAR(r2.f_point[1], 0.5f * (P[1] + K[1]), 1e-5f);
@@ -357,7 +359,7 @@ TEST(ScriptReferenceDepart, WithoutACornerInTheQuadrantTheHalfMatchingCornersCom
   if (hautDroite == 0) C.set_element(C.Count() - 1, C.get_element(0));
   auto b = Bloc(TD_PatchEtoileHD);
   t_reference_decoupe ref;
-  z.zone->Script_RechercherReference(ref, *b);
+  zone_coutures::Script_RechercherReference(*z.zone, ref, *b);
   const t_vect2 c = z.zone->contour()->Get_polygone_projete()->GetBaryCentre();
   EXPECT_NE(ref.f_point, coinRetire);
   EXPECT_TRUE(ref.f_point[0] > c[0] || ref.f_point[1] > c[1]) << ref.f_point[0] << " " << ref.f_point[1];

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "arbre_zones_fixture.h"
+#include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
-#include "geometry/ke_courbe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
-#include "arbre_zones_fixture.h"
 
 namespace layers_recherche_test {
 
@@ -422,7 +423,7 @@ TEST(GroupesTissu, ListingByPlanType) {
     EXPECT_EQ(Liste(*p.racine), (std::vector<std::string>{}));
     p.racine->ajouter_couture(Couture(H_Sangle));
     p.racine->ajouter_couture(Couture(H_Sangle));
-    ASSERT_EQ(p.racine->NbPanneaux(), 2);
+    ASSERT_EQ(zone_panneaux::NbPanneaux(*p.racine), 2);
     ASSERT_EQ(p.racine->liste_infosPanneaux()->Count(), 3);
     p.racine->liste_infosPanneaux()->get_InfoPanneau(2)->f_GroupeTissu = "beyond";
     EXPECT_EQ(Liste(*p.racine), (std::vector<std::string>{"F", ""}));

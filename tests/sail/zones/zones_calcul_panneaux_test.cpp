@@ -11,21 +11,22 @@
 #include <vector>
 
 #include "foundation/scalar_lists.h"
-#include "platform/string_list.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
+#include "platform/streams.h"
+#include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/image_base.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
-#include "platform/streams.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -169,8 +170,8 @@ TEST(PanneauxDecoupe, AFailedMeshStopsTheMeshingButNotTheInfosAndShowsOneMessage
   z.Couper({0.3f, 0.6f});
   z.zone->f_identificateurZone = "Zx";
   // Panel 0 with an empty internal outline cannot be meshed; panels 1 and 2 could.
-  z.zone->get_contour_interne(0).vider();
-  z.zone->get_contour_interne3D(0).vider();
+  zone_panneaux::get_contour_interne(*z.zone, 0).vider();
+  zone_panneaux::get_contour_interne3D(*z.zone, 0).vider();
   Resultat r = Panneaux(*z.zone);
   EXPECT_EQ(r.iNoeud, 0);
   EXPECT_EQ(r.m->f_info_Panneaux.Count(), 3);
@@ -184,7 +185,7 @@ TEST(PanneauxDecoupe, TheCachedMeshIsTheZonesPanels) {
   testsupport::ScriptedDialogs dialogs;
   ZoneCP z;
   z.Couper({0.5f});
-  t_3dAdevelopper* cache = z.zone->Get_3dAdevelopperCoutures();
+  t_3dAdevelopper* cache = zone_panneaux::Get_3dAdevelopperCoutures(*z.zone);
   ASSERT_NE(cache, nullptr);
   EXPECT_EQ(cache->f_info_Panneaux.Count(), 2);
   EXPECT_EQ(cache->f_Noeuds_coutures.Count(), Panneaux(*z.zone).iNoeud);
@@ -201,7 +202,7 @@ TEST(PanneauxPatchs, OnePanelAddsNothingUnlessForced) {
   EXPECT_GT(force.iNoeud, 0);
   // A cutting-script block of a delimitation type below 3 has its one panel meshed.
   z.zone->f_scriptDecoupe->Ajouter(std::make_unique<T_BlocScriptDecoupe>());
-  ASSERT_LT(z.zone->TypeDelimitationPanneau(), 3);
+  ASSERT_LT(zone_panneaux::TypeDelimitationPanneau(*z.zone), 3);
   EXPECT_EQ(Panneaux(*z.zone).m->f_info_Panneaux.Count(), 1);
   z.zone->f_scriptDecoupe->Vider();
   // Two panels are meshed without forcing.
@@ -238,11 +239,11 @@ TEST(PatchsInternes, AFailedSubPatchShowsOneMessage) {
   Resultat ok;
   z.zone->calculer_patchInterne(*ok.m, ok.iNoeud, ok.iExt, ok.numPano, false);
   EXPECT_TRUE(Messages(dialogs).empty());
-  const int32_t sousPatchs = z.zone->get_NbContourPatchInterne(0);
+  const int32_t sousPatchs = zone_panneaux::get_NbContourPatchInterne(*z.zone, 0);
   EXPECT_EQ(ok.m->f_info_Panneaux.Count(), sousPatchs);
   ASSERT_GT(sousPatchs, 0);
-  z.zone->get_contour_patchInterne(0, 0).vider();
-  z.zone->get_contour_patchInterne3D(0, 0).vider();
+  zone_panneaux::get_contour_patchInterne(*z.zone, 0, 0).vider();
+  zone_panneaux::get_contour_patchInterne3D(*z.zone, 0, 0).vider();
   Resultat r;
   z.zone->calculer_patchInterne(*r.m, r.iNoeud, r.iExt, r.numPano, false);
   EXPECT_EQ(r.iNoeud, 0);

@@ -23,12 +23,13 @@
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/fibres/rw_StringSail.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_slides.h"
 #include "sail/seams/zone_plate_fixture.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/infos_panneau.h"
@@ -183,7 +184,7 @@ void ComparerZones(t_arbre_zones& a, t_arbre_zones& b, t_ReelTypeEnum rt) {
   CHAMP(f_adjustSeamEnd); CHAMP(f_adjustSeamStart); CHAMP(f_SeamAdjustementThreshold);
   CHAMP(f_facteur_precision_maillage); CHAMP(f_SeamToSeamCornerAngleThresholdRad);
   CHAMP(f_scriptSlidesActifs); CHAMP(f_angle_decalage_generatrice); CHAMP(f_methodeMailleur);
-  CHAMP(TypeDelimitationPanneau());
+  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(a), zone_panneaux::TypeDelimitationPanneau(b));
   CHAMP(f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose[0]);
   CHAMP(f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose[1]);
   CHAMP(f_PointDansContourProjetePourReferencePanneauPourPose2[0]);

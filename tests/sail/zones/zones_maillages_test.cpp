@@ -16,10 +16,9 @@
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/string_list.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/filaire3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/shape/ke_skeleton.h"
@@ -27,6 +26,8 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/position_droit_fil.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 
 namespace zones_maillages_test {
 
@@ -174,7 +175,7 @@ void DonnerPanneau(t_arbre_zones& z, int32_t p, const std::string& groupe, t_pos
   t_infoPanneau& info = *z.liste_infosPanneaux()->get_InfoPanneau(p);
   info.f_GroupeTissu = groupe;
   info.f_positionDroitFil = pdf;
-  z.get_contour_interne3D(p);
+  zone_panneaux::get_contour_interne3D(z, p);
   t_polygone_3d& c = *z.f_contoursInternes3D->get_element(p);
   c.vider();
   for (int32_t i = 0; i < contour.Count(); ++i) c.ajouter(contour.get_element(i));
@@ -247,7 +248,7 @@ TEST(ZonesPolysCoutures, ModeElementsNomsEtFiltre) {
   // A filter without the tree's delimitation type: zone seams only.
   ZonePlate q;
   CouperRacine(q, 2);
-  const std::vector<int32_t> filtre{q.zone->TypeDelimitationPanneau() + 7};
+  const std::vector<int32_t> filtre{zone_panneaux::TypeDelimitationPanneau(*q.zone) + 7};
   t_liste_polygone_3d filles, coutures;
   q.zone->RemplirListePolysCoutures(&filles, &coutures, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &filtre);
   EXPECT_EQ(filles.Count(), 1);

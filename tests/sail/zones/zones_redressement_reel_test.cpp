@@ -16,6 +16,7 @@
 #include "geometry/unit_spline.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/zones/ke_contourzones.h"
@@ -47,7 +48,7 @@ struct ZoneRR : testsupport::ZoneMouleTest {
   float FlecheCote(bool p_droite) {
     T_Spolaire spline;
     t_polygone_2d bord;
-    if (!zone->CalcSplinePincePourRedressementCouture(-1, spline, bord, p_droite, false)) return -1;
+    if (!zone_panneaux::CalcSplinePincePourRedressementCouture(*zone, -1, spline, bord, p_droite, false)) return -1;
     float f = 0;
     for (const t_vect2& p : bord.Items()) f = std::max(f, std::fabs(p[1]));
     return f;

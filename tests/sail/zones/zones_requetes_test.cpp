@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "arbre_zones_fixture.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
@@ -18,6 +19,7 @@
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/image_base.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
@@ -25,7 +27,6 @@
 #include "support/couture_comptage.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
-#include "arbre_zones_fixture.h"
 
 namespace zones_requetes_test {
 
@@ -315,7 +316,7 @@ TEST(ZonesRequetes, FlatPanelsOfEveryPanelOfTheFinalZonesLayersSkipped) {
   PlanPlat p;
   p.AjouterCoutureA(0.3f);
   p.AjouterCoutureA(0.6f);
-  ASSERT_EQ(p.zone->NbPanneaux(), 3);
+  ASSERT_EQ(zone_panneaux::NbPanneaux(*p.zone), 3);
   AjouterLayer(*p.zone);
   std::vector<std::unique_ptr<t_ImageBase>> panneaux;
   p.zone->FillListePanneauxRecurse(panneaux);

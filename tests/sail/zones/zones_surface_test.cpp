@@ -16,6 +16,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
@@ -271,7 +272,7 @@ TEST(SeamGeodesic, ZoneGeodesicOfASeamRunsBetweenItsEnds) {
   std::vector<t_triangleSurface*> tris;
   int32_t methode = 9;
   std::string debug;
-  auto g = z.zone->geodesic(c, tris, 0.001f, 40, methode, debug, false, -1, false, false);
+  auto g = zone_coutures::geodesic(*z.zone, c, tris, 0.001f, 40, methode, debug, false, -1, false, false);
   ASSERT_NE(g, nullptr);
   EXPECT_NEAR(Dist(g->premier(), A3), 0, 1e-3);
   EXPECT_NEAR(Dist(g->dernier(), B3), 0, 1e-3);
@@ -279,7 +280,7 @@ TEST(SeamGeodesic, ZoneGeodesicOfASeamRunsBetweenItsEnds) {
   EXPECT_EQ(tris.size(), size_t(g->Count()));
 
   z.zone->f_ZoneRefendue = true;
-  auto plat = z.zone->geodesic(c, tris, 0.001f, 40, methode, debug, false, -1, false, false);
+  auto plat = zone_coutures::geodesic(*z.zone, c, tris, 0.001f, 40, methode, debug, false, -1, false, false);
   ASSERT_EQ(plat->Count(), 21);
   // The flat outline of the flat sail is its development: equal within 1e-4.
   EXPECT_NEAR(Dist(plat->premier(), A3), 0, 1e-4);

@@ -7,17 +7,19 @@
 #include <memory>
 #include <vector>
 
+#include "arbre_zones_fixture.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/fibres/zone_fibres.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "arbre_zones_fixture.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -118,7 +120,8 @@ struct VoilePlate {
   static std::unique_ptr<t_couture> Ligne(t_arbre_zones& p_zone, const t_vect3& p_a, const t_vect3& p_b) {
     t_contour_zone& C = *p_zone.contour();
     const t_vect2 a = C.Projeter_Point3d_Sur_PlanRef(p_a), b = C.Projeter_Point3d_Sur_PlanRef(p_b);
-    return p_zone.CreerCouture(0.01f, cubik, a, {b[0] - a[0], b[1] - a[1]}, nullptr, false, false, 0, false);
+    return zone_fibres::CreerCouture(p_zone, 0.01f, cubik, a, {b[0] - a[0], b[1] - a[1]}, nullptr, false, false, 0,
+                                     false);
   }
   // Cuts p_zone at height y; the lower branch first.
   static std::pair<t_arbre_zones*, t_arbre_zones*> CouperA(t_arbre_zones& p_zone, float y) {
@@ -220,7 +223,7 @@ TEST(ReproductionSymetrique, MeshControlSeamMissingTheZoneOnceMirroredIsNotCopie
   auto mailleur = VoilePlate::Ligne(*v.racine, Guindant(0.5f), Chute(0.5f));
   ASSERT_NE(mailleur, nullptr);
   mailleur->f_parent = bas;
-  bas->Set_couture_mailleur(std::move(mailleur));
+  zone_panneaux::Set_couture_mailleur(*bas, std::move(mailleur));
   // Mirrored across the plane y = 20 it lies at height 39.5, above the sail.
   t_couture* avant = haut->couture_mailleur();
   haut->ReproduireSymetriquement(*bas, {0, 20, 0}, {0, 1, 0});
@@ -228,7 +231,7 @@ TEST(ReproductionSymetrique, MeshControlSeamMissingTheZoneOnceMirroredIsNotCopie
   // A mesh-control seam that still crosses once mirrored is copied.
   auto croise = VoilePlate::Ligne(*v.racine, Guindant(4), Chute(4));
   croise->f_parent = bas;
-  bas->Set_couture_mailleur(std::move(croise));
+  zone_panneaux::Set_couture_mailleur(*bas, std::move(croise));
   haut->ReproduireSymetriquement(*bas, Guindant(6), {0, 1, 0});
   ASSERT_NE(haut->couture_mailleur(), nullptr);
   EXPECT_NE(haut->couture_mailleur(), avant);
@@ -261,7 +264,7 @@ TEST(ResetDispoContraintes, EverySeamButInternalPatchesRecursingWhenAsked) {
   for (bool recurse : {false, true}) {
     PlanCarre p;
     t_arbre_zones& R = *p.racine;
-    R.Set_couture_mailleur(Couture());
+    zone_panneaux::Set_couture_mailleur(R, Couture());
     R.ajouter_couture(Couture());
     R.ajouter_courbeStringSail(Couture());
     R.ajouter_couture_patchInterne(Couture());
@@ -294,7 +297,7 @@ TEST(CreerCoutureZone, MirroredReferenceFlipsTheOverlapSideAndEndsOnTheCrossings
   t_contour_zone& C = *R.contour();
   const t_vect2 a = C.Projeter_Point3d_Sur_PlanRef(Guindant(8)), b = C.Projeter_Point3d_Sur_PlanRef(Chute(8));
   const t_vect2 d{b[0] - a[0], b[1] - a[1]};
-  auto c = R.CreerCouture(0.02f, polyline, a, d, reference.get(), false, true, 0, false);
+  auto c = zone_fibres::CreerCouture(R, 0.02f, polyline, a, d, reference.get(), false, true, 0, false);
   ASSERT_NE(c, nullptr);
   t_res_idpoly res;
   IntersectionDroitePolyOrientee(*C.polygone_projete(), a, d, res);
@@ -310,7 +313,7 @@ TEST(CreerCoutureZone, MirroredReferenceFlipsTheOverlapSideAndEndsOnTheCrossings
   EXPECT_NEAR(p2[1], res.point[1][1], 1e-5);
   EXPECT_EQ(c->f_parent, &R);
   // Without the mirror flag the side is kept.
-  auto droite = R.CreerCouture(0.02f, polyline, a, d, reference.get(), false, false, 0, false);
+  auto droite = zone_fibres::CreerCouture(R, 0.02f, polyline, a, d, reference.get(), false, false, 0, false);
   ASSERT_NE(droite, nullptr);
   EXPECT_TRUE(droite->f_recouADroite);
 }
@@ -319,12 +322,12 @@ TEST(CreerCoutureZone, AdaptedOrientationRunsParallelToTheLastSeamThroughTheLast
   VoilePlate v;
   t_arbre_zones& R = *v.racine;
   VoilePlate::AjouterHorizontale(R, 3);
-  ASSERT_EQ(R.NbPanneaux(), 2);
-  const t_vect2 centre = R.get_contour_interne(1).GetBaryCentre();
+  ASSERT_EQ(zone_panneaux::NbPanneaux(R), 2);
+  const t_vect2 centre = zone_panneaux::get_contour_interne(R, 1).GetBaryCentre();
   t_contour_zone& C = *R.contour();
   // Asked along the luff direction, from a point of the first panel.
   const t_vect2 a = C.Projeter_Point3d_Sur_PlanRef({-2, 1, 0});
-  auto c = R.CreerCouture(0, cubik, a, {0, 1}, nullptr, true, false, 0, false);
+  auto c = zone_fibres::CreerCouture(R, 0, cubik, a, {0, 1}, nullptr, true, false, 0, false);
   ASSERT_NE(c, nullptr);
   const t_vect2 p1 = c->f_courbe->get_point_controle(kIdPointDebut);
   const t_vect2 p2 = c->f_courbe->get_point_controle(kIdPointFin);

@@ -1,0 +1,383 @@
+#pragma once
+// What a zone of the zone tree does with its panels: per-panel outline caches, meshes to
+// develop, internal patches, edge seams, overlaps and hems, grain lines, display elements
+// and seam straightening. Each routine takes the zone it works on.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+
+class T_BlocScriptDecoupe;
+class t_3dAdevelopper;
+class t_3dFilaire;
+class t_ImageBase;
+class t_Spline;
+class t_arbre_zones;
+class t_contour_zone;
+class t_courbe;
+class t_couture;
+struct t_decoupagesAretes;
+class t_element3D;
+class t_elt3d_complexe;
+class t_listeGroupTissu;
+class t_liste_3dAdevelopper;
+class t_liste_Boolean;
+class t_liste_entiers;
+class t_liste_polygone_2d;
+class t_liste_polygone_3d;
+class t_liste_postModifPanneau;
+class t_liste_recouvrement;
+class t_liste_reels;
+class t_liste_vect2;
+enum t_methode_maillage : uint8_t;
+struct t_optionsPanneauDeveloppe;
+struct t_planMaillage;
+class t_polygone_2d;
+class t_polygone_3d;
+class t_reference_decoupe;
+
+namespace zone_panneaux {
+
+int32_t get_NbContourPatchInterne(const t_arbre_zones& p_zone, int32_t p_indiceCoutPatch);
+
+// ---- Panel geometry (sail/panels)
+int32_t Get_Type_Plan(const t_arbre_zones& p_zone);
+inline int32_t Type_Plan(const t_arbre_zones& p_zone) { return Get_Type_Plan(p_zone); }
+int32_t Get_TypeDelimitationPanneau(const t_arbre_zones& p_zone);
+inline int32_t TypeDelimitationPanneau(const t_arbre_zones& p_zone) { return Get_TypeDelimitationPanneau(p_zone); }
+int32_t Get_OptionDelimitationPanneau(const t_arbre_zones& p_zone);
+inline int32_t OptionDelimitationPanneau(const t_arbre_zones& p_zone) { return Get_OptionDelimitationPanneau(p_zone); }
+int32_t Get_NbPanneaux(const t_arbre_zones& p_zone);
+inline int32_t NbPanneaux(const t_arbre_zones& p_zone) { return Get_NbPanneaux(p_zone); }
+// Frees the mesh-control seam held before.
+void Set_couture_mailleur(t_arbre_zones& p_zone, std::unique_ptr<t_couture> p_couture);
+void creerCoutureMailleurDefaut(t_arbre_zones& p_zone);
+void creerCoutureMailleurDroite(t_arbre_zones& p_zone, float p_angleRad);
+// The identifier of the last zone visited whose outline holds p_u, "" when none.
+// p_listeIdent and p_listeZones (both or neither) collect every carrying zone met.
+std::string Get_Ident_Zone(t_arbre_zones& p_zone, const t_vect2& p_u, bool p_selectFinalChildZone,
+                           bool p_startFromTopIfNotFound, std::vector<std::string>* p_listeIdent,
+                           std::vector<t_arbre_zones*>* p_listeZones);
+// -1 on a split zone or outside every panel; the higher index where outlines overlap.
+int32_t Get_Id_Panneau(t_arbre_zones& p_zone, const t_vect2& p_u, t_arbre_zones* p_arbreProjection);
+int32_t Get_IndicePointReferenceDroitFilPanneauPourPose(t_arbre_zones& p_zone);
+int32_t Get_IndicePointReferencePanneauPourPose2(t_arbre_zones& p_zone);
+// Per-panel outline caches, built on first use. The objects stay the zone's: never
+// freed by callers nor kept across a change of the zone.
+t_polygone_2d& get_contour_interne(t_arbre_zones& p_zone, int32_t p_panneau);
+t_polygone_2d& get_contour_interneSansRecou(t_arbre_zones& p_zone, int32_t p_panneau);
+t_polygone_2d& get_coins_interne(t_arbre_zones& p_zone, int32_t p_panneau);
+t_polygone_2d& get_coins_interne_avec_recou(t_arbre_zones& p_zone, int32_t p_panneau);
+t_polygone_3d& get_contour_interne3D(t_arbre_zones& p_zone, int32_t p_panneau);
+t_polygone_3d& get_contour_interne3DSansRecou(t_arbre_zones& p_zone, int32_t p_panneau);
+t_polygone_3d& get_coins_interne3D(t_arbre_zones& p_zone, int32_t p_panneau);
+t_polygone_3d& get_coins_interne3D_avec_recou(t_arbre_zones& p_zone, int32_t p_panneau);
+t_liste_entiers& Get_indicesPositionsCoutureSurContourInterne(t_arbre_zones& p_zone, int32_t p_panneau);
+t_liste_entiers& Get_indicesPositionsCoutureSurContourInterneSansRecou(t_arbre_zones& p_zone, int32_t p_panneau);
+t_liste_entiers& Get_indicesPositionCoutureVirtuelleSurContourInterne(t_arbre_zones& p_zone, int32_t p_panneau);
+inline t_polygone_2d& contourInterne(t_arbre_zones& p_zone, int32_t p) { return get_contour_interne(p_zone, p); }
+inline t_polygone_2d& contourInterneSansRecou(t_arbre_zones& p_zone, int32_t p) {
+  return get_contour_interneSansRecou(p_zone, p);
+}
+inline t_polygone_2d& coinsInterne(t_arbre_zones& p_zone, int32_t p) { return get_coins_interne(p_zone, p); }
+inline t_polygone_2d& coinsInterneAvecRecou(t_arbre_zones& p_zone, int32_t p) {
+  return get_coins_interne_avec_recou(p_zone, p);
+}
+inline t_polygone_3d& contourInterne3D(t_arbre_zones& p_zone, int32_t p) { return get_contour_interne3D(p_zone, p); }
+inline t_polygone_3d& contourInterne3DSansRecou(t_arbre_zones& p_zone, int32_t p) {
+  return get_contour_interne3DSansRecou(p_zone, p);
+}
+inline t_polygone_3d& coinsInterne3D(t_arbre_zones& p_zone, int32_t p) { return get_coins_interne3D(p_zone, p); }
+inline t_polygone_3d& coinsInterne3DAvecRecou(t_arbre_zones& p_zone, int32_t p) {
+  return get_coins_interne3D_avec_recou(p_zone, p);
+}
+inline t_liste_entiers& indicesPositionsCoutureSurContourInterne(t_arbre_zones& p_zone, int32_t p) {
+  return Get_indicesPositionsCoutureSurContourInterne(p_zone, p);
+}
+inline t_liste_entiers& indicesPositionsCoutureSurContourInterneSansRecou(t_arbre_zones& p_zone, int32_t p) {
+  return Get_indicesPositionsCoutureSurContourInterneSansRecou(p_zone, p);
+}
+inline t_liste_entiers& indicesPositionCoutureVirtuelleSurContourInterne(t_arbre_zones& p_zone, int32_t p) {
+  return Get_indicesPositionCoutureVirtuelleSurContourInterne(p_zone, p);
+}
+// Builds every cache entry of one panel; never fails (bad geometry gives short outlines).
+void CalculerContoursEtCoinsInternes(t_arbre_zones& p_zone, int32_t p_panneau, int32_t p_typeDelimitation,
+                                     int32_t p_option, int32_t p_indiceReference);
+void CalculerContoursEtCoinsInternesPatchBloc(t_arbre_zones& p_zone, int32_t p_panneau, int32_t p_indiceReference);
+// Panel p is the strip of the p-th webbing seam of the zone.
+void CalculerContoursEtCoinsInternesSangle(t_arbre_zones& p_zone, int32_t p_panneau);
+// The outline index on the reference side of the seam.
+int32_t PositionSurCouture2d(const t_polygone_2d& p_contour, t_couture& p_couture, int32_t p_indiceReference);
+// Appends the zone seam to this branch's outline (see panneaux_recouvrement.cpp).
+void DecouperContourParCouture(t_arbre_zones& p_zone, t_couture& p_coutureFille, float p_demiRecouvrement,
+                               t_arbre_zones& p_zoneParent);
+t_vect2 PointADistanceSurSurface(t_arbre_zones& p_zone, const t_polygone_2d& p_poly, int32_t p_indiceDepart,
+                                 bool p_avant, const t_vect3& p_point, float p_distance, bool p_testAngle);
+
+// ---- Panel mesh to develop (sail/panels/panneau_maillage*.cpp)
+// Rows, end meshes and counters of one panel or internal patch appended to the mesh.
+// The corner polygons may gain points while the rows are built; they are as given on
+// return. Taken batten ends leave p_extremitesLattes. False when a point ordering
+// failed, or when the method needs a mesh-control seam the zone lacks.
+bool MaillerPanneauADevelopper(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t& pv_iExt, int32_t& pv_iNoeud,
+                               const t_polygone_2d& p_contour2d, t_polygone_2d& p_coins2d,
+                               const t_polygone_3d& p_contour3d, t_polygone_3d& p_coins3d,
+                               const t_liste_entiers& p_positions, const t_liste_entiers& p_positionsVirtuelles,
+                               t_polygone_3d* p_extremitesLattes, int32_t p_panneau, bool p_option);
+// Nothing unless the method is MAILLAGE_COUTURE or MAILLAGE_COUTURE_PLUS.
+void CalculerPlanMoyenPanneau(t_arbre_zones& p_zone, t_methode_maillage p_methode, const t_polygone_3d& p_contour3d,
+                              t_vect3& pv_P0, t_vect3& pv_N0, t_vect3& pv_U, t_vect3& pv_V);
+bool CalculerRangeesCouturesPanneau(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t& pv_iNoeud,
+                                    const t_planMaillage& p_plan, const t_polygone_2d& p_contour2d,
+                                    t_polygone_2d& p_coins2d, const t_polygone_3d& p_contour3d,
+                                    t_polygone_3d& p_coins3d, const t_liste_entiers& p_positions,
+                                    const t_liste_entiers& p_positionsVirtuelles, t_polygone_3d* p_extremitesLattes);
+bool CalculerMaillesExtremitesPanneau(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t& pv_iExt,
+                                      int32_t& pv_iNoeud, int32_t p_iExtAvant, int32_t p_iNoeudAvant,
+                                      const t_planMaillage& p_plan, const t_polygone_3d& p_contour3d,
+                                      t_polygone_2d& p_coins2d, t_polygone_3d& p_coins3d,
+                                      const t_polygone_3d* p_extremitesLattes);
+// The batten ends lying on the panel's 3D internal outline (the zone outline for a
+// negative index), in outline order; a new polygon owned by the caller.
+std::unique_ptr<t_polygone_3d> ExtremitesLattesSurContourPanneau(t_arbre_zones& p_zone, int32_t p_panneau);
+// The same on sub-patch j of internal-patch seam i.
+std::unique_ptr<t_polygone_3d> PointsExtremitesCouturesPatchInterne(t_arbre_zones& p_zone, int32_t p_indiceCoutPatch,
+                                                                    int32_t p_sousPatch);
+
+// ---- Internal patches (sail/panels/panneau_patch_interne.cpp)
+// Sub-patch j of patch seam i, rebuilt first when it is not valid. The objects stay
+// the zone's.
+t_polygone_2d& get_contour_patchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j);
+t_polygone_2d& get_coins_patchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j);
+t_polygone_3d& get_contour_patchInterne3D(t_arbre_zones& p_zone, int32_t i, int32_t j);
+t_polygone_3d& get_coins_patchInterne3D(t_arbre_zones& p_zone, int32_t i, int32_t j);
+t_liste_entiers& get_indicesPositionCoutureSurPatchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j);
+t_liste_entiers& get_indicesPositionCoutureVirtuelleSurPatchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j);
+// The panel carrying sub-patch j; -1 for a patch of kind 0.
+int32_t get_indicesPanneauxSupport(t_arbre_zones& p_zone, int32_t i, int32_t j);
+// Rebuilds every sub-patch of patch seam i and keeps its panel infos in step.
+void CalculerContourPatchInterne(t_arbre_zones& p_zone, int32_t i);
+
+// ---- Panel edge seams, overlaps, hems, seam end nodes and panel infos
+// (sail/panels/panneaux_bords.cpp, panneaux_postmodifs.cpp, panneaux_infos_coutures.cpp)
+// The four sail edges (leech, head, luff, foot) on the zone's plane, or in 3D.
+void ContourProjeteSurPlanRef(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_bords);
+void ContourZoneRefendue3d(t_arbre_zones& p_zone, t_liste_polygone_3d& pv_bords);
+// The seams below and above panel i, projected and slightly extended; the flag lists
+// are filled when given.
+void RemplirCouturesBordsPanneau(t_arbre_zones& p_zone, int32_t p_panneau, t_liste_polygone_2d& pv_polys,
+                                 t_liste_reels& pv_recous, t_liste_Boolean* pv_recouADroite,
+                                 t_liste_Boolean* pv_recou2Cotes, t_liste_Boolean* pv_traceRecous,
+                                 bool p_sansCoutureDessous);
+// The zone seams of the tree from p_depart (the plan's root when nil), pre-order.
+void CollecterCouturesZonesArbre(t_arbre_zones& p_zone, t_liste_polygone_2d& pv_polys, t_liste_reels& pv_recous,
+                                 t_liste_Boolean* pv_recouADroite, t_liste_Boolean* pv_recou2Cotes,
+                                 t_liste_Boolean* pv_traceRecous, t_contour_zone& p_contour, t_arbre_zones* p_depart,
+                                 t_arbre_zones* p_exclue);
+// Kinds 0 (hems), 1 (outline drawings) and 2 (edge yarn extensions).
+void CalculerPostModifsOurletsPanneau(t_arbre_zones& p_zone, int32_t p_panneau, const t_liste_polygone_2d& p_bords,
+                                      t_liste_postModifPanneau& pv_liste, int32_t p_type, bool p_seulementBordsLongs);
+// Kind 3: yarn extensions over the seam overlaps.
+void AppliquerPostModifPanneaux(t_arbre_zones& p_zone, int32_t p_panneau, const t_liste_polygone_2d& p_coutures,
+                                const t_liste_reels& p_recous, t_liste_postModifPanneau& pv_liste, int32_t p_type);
+void CalculerRecouvrementsPanneau(t_arbre_zones& p_zone, int32_t p_panneau, const t_liste_polygone_2d& p_coutures,
+                                  const t_liste_reels& p_recous, const t_liste_Boolean* p_recouADroite,
+                                  const t_liste_Boolean* p_recou2Cotes, const t_liste_Boolean* p_traceRecous,
+                                  t_liste_recouvrement& pv_liste, int32_t p_indicePatch, bool p_pourRecouCouturesZone);
+void AjouterPostModifsPanneauMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t p_panneau,
+                                      const t_liste_postModifPanneau& p_liste, int32_t p_premierNoeudCouture,
+                                      int32_t p_premierNoeudExtremite, bool p_nouvelleListe, bool p_vider);
+void AjouterRecouvrementsPanneauMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t p_panneau,
+                                         const t_liste_recouvrement& p_liste, int32_t p_premierNoeudCouture,
+                                         int32_t p_premierNoeudExtremite, bool p_nouvelleListe,
+                                         int32_t p_indiceCouturePatch, int32_t p_indiceSousPatch);
+// Appends panel i's seam info record; the polylines stand for a side without seam.
+void RechercherNoeudsExtremitesCouturesPanneau(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t p_panneau,
+                                               int32_t p_premierNoeudCouture, int32_t p_premierNoeudExtremite,
+                                               const t_polygone_3d* p_polyCote1, const t_polygone_3d* p_polyCote2);
+void InfosCouturesPatchInterne(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t p_indiceCouturePatch,
+                               int32_t p_indiceSousPatch, int32_t p_premierNoeudCouture,
+                               int32_t p_premierNoeudExtremite);
+void AjouterInfosPanneauMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t p_panneau,
+                                 int32_t p_indiceSousPatch, bool p_patchInterne);
+
+// ---- Grain line, single-panel flattening and panel width
+// (sail/panels/panneaux_droit_fil.cpp, panneau_developpe.cpp)
+void AjouterDroitFilMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t p_panneau,
+                             int32_t p_premierNoeudCouture, int32_t p_premierNoeudExtremite,
+                             t_reference_decoupe* p_reference);
+// Grain (G1, G2) and complementary (C1, C2) lines on the sail surface.
+void CalculerPointsDroitFil(t_arbre_zones& p_zone, int32_t p_panneau, t_reference_decoupe* p_reference, t_vect3& pv_G1,
+                            t_vect3& pv_G2, t_vect3& pv_C1, t_vect3& pv_C2);
+void IndicesCoinsPatchInterne(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t p_indiceCouturePatch,
+                              int32_t p_indiceSousPatch, int32_t p_premierNoeudCouture,
+                              int32_t p_premierNoeudExtremite);
+// The zone or one of its parents is marked symmetric.
+bool isParentSymmetricRecurse(const t_arbre_zones& p_zone);
+// New flat panels owned by the caller, or nil after a message.
+std::unique_ptr<t_ImageBase> PanneauDeveloppe(t_arbre_zones& p_zone, const t_optionsPanneauDeveloppe& p_options,
+                                              std::unique_ptr<t_polygone_2d>* pv_polyDev,
+                                              std::unique_ptr<t_polygone_3d>* pv_polyDev3D);
+std::unique_ptr<t_ImageBase> PanneauDeveloppeSelonCoutures(t_arbre_zones& p_zone, int32_t p_indicePanneau,
+                                                           bool p_suiviExtremitesCoutures,
+                                                           const t_polygone_3d* p_polyAv,
+                                                           const t_polygone_3d* p_polyAp);
+float LargeurPanneau(t_arbre_zones& p_zone, int32_t p_indicePanneau, t_reference_decoupe* p_reference, int32_t p_mode,
+                     const std::string& p_debugOutputFile);
+
+// (sail/panels/panneaux_affichage.cpp, panneaux_caches_developper.cpp; sail/fibres)
+// Cached elements owned by the zone, rebuilt when their flag is clear.
+t_elt3d_complexe* Get_elt3d_complexe_panneaux_finaux(t_arbre_zones& p_zone);
+
+t_elt3d_complexe* Get_elt3d_complexe_panneaux_finaux_tri(t_arbre_zones& p_zone);
+
+t_elt3d_complexe* Get_elt3d_complexe_patchesInternes_finaux(t_arbre_zones& p_zone);
+
+t_elt3d_complexe* Get_elt3d_complexe_patchesInternes_finaux_tri(t_arbre_zones& p_zone);
+
+void Calculer_elt3d_complexe_panneaux_finaux(t_arbre_zones& p_zone);
+
+// A panel whose triangulation fails gets no element; the others are still built.
+void Calculer_elt3d_complexe_panneaux_finaux_tri(t_arbre_zones& p_zone);
+
+void Calculer_elt3d_complexe_patchesInternes_finaux(t_arbre_zones& p_zone);
+
+void Calculer_elt3d_complexe_patchesInternes_finaux_tri(t_arbre_zones& p_zone);
+
+// The subtree's elements as copies owned by the composite.
+void Fill_elt3d_complexe_with_panneaux(t_arbre_zones& p_zone, t_elt3d_complexe& p_elt3d_complexe);
+
+void Fill_elt3d_complexe_with_panneaux_tri(t_arbre_zones& p_zone, t_elt3d_complexe& p_elt3d_complexe);
+
+void Fill_elt3d_complexe_with_patchesInternes(t_arbre_zones& p_zone, t_elt3d_complexe& p_elt3d_complexe);
+
+void Fill_elt3d_complexe_with_patchesInternes_tri(t_arbre_zones& p_zone, t_elt3d_complexe& p_elt3d_complexe);
+
+// The check display of the panels' internal outlines, owned by this zone; its children
+// are the visited zones' cached parts, not owned.
+t_elt3d_complexe* TestContoursInternes(t_arbre_zones& p_zone, t_arbre_zones& p_arbreZone, bool p_recursivite,
+                                       int32_t p_numPanneau, bool p_dessinerContoursInternes,
+                                       bool p_dessinerCoinsInternes);
+
+// False (and the default colours) when the group is not in the list.
+bool CouleurPanneauSelonGroupeTissu(const t_arbre_zones& p_zone, int32_t p_panneau, const t_listeGroupTissu* p_liste,
+                                    t_coulRGB& pv_couleur, uint8_t& pv_alpha, uint8_t& pv_spec);
+
+bool CouleurSelonGroupeTissu(const std::string& p_nomGroupe, const t_listeGroupTissu* p_liste, t_coulRGB& pv_couleur,
+                             uint8_t& pv_alpha, uint8_t& pv_spec);
+
+// Mould refinement of every mesh below p_element, pieces not shorter than sqrt(p_x).
+void ProjeterElementSurMoule(t_arbre_zones& p_zone, t_element3D& p_element, float p_x);
+
+void ProjeterMaillageSurMoule(t_arbre_zones& p_zone, t_3dFilaire& p_maillage, float p_x);
+
+// The inner nodes of a cut already made on the edge (either direction), in the
+// direction p_n1 to p_n2; false when the edge was not cut.
+bool RechercherDecoupageArete(const t_decoupagesAretes& p_decoupages, int32_t p_n1, int32_t p_n2,
+                              std::vector<int32_t>& pv_noeuds);
+
+// Cuts the edge into p_m parts put on the surface; the cut is remembered.
+void DecouperAreteSurSurface(t_arbre_zones& p_zone, t_3dFilaire& p_maillage, int32_t p_n1, int32_t p_n2, int32_t p_m,
+                             t_decoupagesAretes& pv_decoupages, std::vector<int32_t>& pv_noeuds);
+
+// The mesh to develop of the zone's own panels, owned by the zone.
+t_3dAdevelopper* Get_3dAdevelopperCoutures(t_arbre_zones& p_zone);
+
+void Calculer3dAdevelopperCoutures(t_arbre_zones& p_zone);
+
+// A new list owned by the caller, built on every call; the meshes stay the zones'.
+std::unique_ptr<t_liste_3dAdevelopper> Get_liste_3dAdevelopperCoutures(t_arbre_zones& p_zone);
+
+std::unique_ptr<t_liste_3dAdevelopper> CalculerListe3dAdevelopperCoutures(t_arbre_zones& p_zone);
+
+t_3dAdevelopper* Get_M3dAdevelopperPatchesInternes(t_arbre_zones& p_zone);
+
+// The zone's list (zone, then branches A and B), owned by the zone; meshes shared.
+t_liste_3dAdevelopper* Get_liste_3dAdevelopperPatchesInternes(t_arbre_zones& p_zone);
+
+// Appends the first and last points of the seams' 3D polylines.
+void FillListeExtremitesCoutures(t_arbre_zones& p_zone, t_polygone_3d& p_liste, bool p_testCouturesFilles,
+                                 bool p_testCoutures, bool p_recurse);
+
+// A seam end of p_branche's subtree lies on the zone seam, away from its two ends.
+bool CoutureFilleAvecExtremitesInternes(t_arbre_zones& p_zone, t_arbre_zones& p_branche);
+
+// A seam of the list is replaced at its index and handed back untouched; the zone seam
+// is replaced by cutting the zone again (nil back); otherwise the new seam comes back.
+std::unique_ptr<t_couture> RemplacerCouture(t_arbre_zones& p_zone, t_couture* p_OldCouture,
+                                            std::unique_ptr<t_couture> p_NewCouture);
+
+bool ContainsZoneRefendueChecked(const t_arbre_zones& p_zone);
+
+// (sail/panels/panneaux_redressement.cpp, panneaux_ajustement_angle.cpp)
+// The seam's curve becomes a polar spline; a geodesic seam is replaced in the zone by a
+// plain copy (the old one freed) and pv_couture is updated.
+void ConvertSeamTypeToSPolaire(t_arbre_zones& p_zone, t_couture*& pv_couture);
+
+// Moves the polar spline's control points until the flat edge on the chosen side is
+// straight within p_seuil; index -1 is the zone seam.
+void RedresserSPolaire(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_courbe* p_courbe, t_couture* p_couture,
+                       bool p_panneauAvantPourCoutSimple_Ou_ADroitePourCoutFille, bool& pv_ok, float p_seuil,
+                       int32_t& pv_nbTours, bool p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille,
+                       bool& pv_coutureModifiee);
+
+// The flat edge along the seam in its chord frame; false (both emptied) without one.
+bool CalcSplinePincePourRedressementCouture(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_Spline& p_spline,
+                                            t_polygone_2d& p_polyPolesSpline,
+                                            bool p_panneauAvantPourCoutSimple_Ou_ADroitePourCoutFille, bool p_debug);
+
+// Turns the seam just laid until panel p_indiceCouture opens by the block's angle.
+void AjusterAngleCouture(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_couture& p_couture,
+                         const T_BlocScriptDecoupe& p_BlocScript, t_reference_decoupe* p_reference,
+                         int32_t p_NbCouturesPoseesDansBloc, int32_t& pv_nbTours);
+
+// Spreads the slides above a moved slide on each sail edge (waits for the sail's edge
+// listing: nothing moves until it exists).
+void AjusterPositionSlidesSuperieurs(t_arbre_zones& p_zone, t_couture* p_coutureSlideModifiee,
+                                     t_contour_zone* p_contour_zone);
+
+// One edge's listing (points, seams, kinds 0 corner, 1 full batten, 2 reef, 3 slide):
+// the slides after the moved one are spread evenly up to the batten or reef that
+// follows them. The lists are reversed on the first edge. False when nothing moved.
+bool RepartirSlidesSuperieursSurBord(t_arbre_zones& p_zone, std::vector<t_vect3> p_points,
+                                     std::vector<t_couture*> p_coutures, std::vector<int32_t> p_types,
+                                     bool p_premierBord, const t_couture* p_coutureSlideModifiee,
+                                     t_contour_zone* p_contour_zone);
+
+// Seam darts (sail/panels/panneaux_pinces_couture.cpp). The getters compute every
+// seam's once when the entry is not valid; a zone whose panels are delimited by pairs of
+// seams has none and gets an empty spline.
+t_Spline* get_SplinePince(t_arbre_zones& p_zone, int32_t p_indice);
+
+t_Spline* get_SplinePinceAvant(t_arbre_zones& p_zone, int32_t p_indice);
+
+t_Spline* get_SplinePinceApres(t_arbre_zones& p_zone, int32_t p_indice);
+
+void CalculerSplinesPince(t_arbre_zones& p_zone);
+
+// The zone seam's dart (sail/panels/panneaux_pince_couture_fille.cpp), recomputed on
+// every call: empty without a zone seam; the approximate strip method when a seam of a
+// branch ends on the zone seam away from its ends, else the exact method.
+t_Spline* Get_SplinePinceCoutureFille(t_arbre_zones& p_zone);
+
+// The flat edge, outline and barycentre of the panel of p_branche's side that touches
+// the zone seam, in the seam's chord frame; false when it cannot be flattened.
+bool BordPanneauDeveloppeCoteCouture(t_arbre_zones& p_zone, t_arbre_zones& p_branche, t_polygone_2d& pv_bord,
+                                     t_polygone_2d& pv_contour, t_vect2& pv_barycentre);
+
+// The same from the split zone next to the zone seam on p_branche's side, developed whole.
+bool BordZoneRefendueCoteCouture(t_arbre_zones& p_zone, t_arbre_zones& p_branche, t_polygone_2d& pv_bord,
+                                 t_polygone_2d& pv_contour, t_vect2& pv_barycentre);
+
+// The exact dart of the zone seam from the two flat edges; p_separationA/B: that side
+// is a split zone developed whole. False when an edge failed.
+bool CalculerSplinePinceCoutureFille(t_arbre_zones& p_zone, bool p_separationA, bool p_separationB,
+                                     t_liste_vect2& pv_courbe);
+
+// The approximate dart from two strips on either side of the zone seam's chord.
+bool CalculerSplinePinceCoutureFilleApprox(t_arbre_zones& p_zone, t_liste_vect2& pv_courbe);
+
+}  // namespace zone_panneaux

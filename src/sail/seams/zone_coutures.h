@@ -1,0 +1,181 @@
+#pragma once
+// What a zone of the zone tree does with its seams: the cutting scripts' seam searches and
+// their driver, and the seam layout of slides, seam limits and the mid-sail split. Each
+// routine takes the zone it works on.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/ke_decla.h"
+
+class TStringList;
+class T_BlocScriptDecoupe;
+class T_ScriptSlides;
+class t_arbre_zones;
+class t_correction_decoupe;
+class t_couture;
+struct t_dispoContraintes;
+class t_liste_NoeudModifContour;
+class t_liste_indice;
+class t_polygone_2d;
+class t_polygone_3d;
+class t_reference_decoupe;
+struct t_triangleSurface;
+
+namespace zone_coutures {
+
+// ---- Cutting-script reference and radial, star and parallel seam searches
+// (sail/seams/script_reference.cpp, script_radiales.cpp, script_etoiles.cpp,
+// script_paralleles.cpp). The searches return new seams not yet in the zone.
+void Script_RechercherReference(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                T_BlocScriptDecoupe& p_BlocScript);
+bool Script_RechercheCoutureNecessaire(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                       T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
+                                       bool& pv_tailleDernierPanneau_calculee);
+// Leaves the corrections as they were created.
+void Script_InitialiserCorrection(const T_BlocScriptDecoupe& p_BlocScript, t_correction_decoupe& p_correction,
+                                  t_correction_decoupe& p_correctionFirstPanel,
+                                  t_correction_decoupe& p_correctionPrevPanel, int32_t p_nbCouturesPoseesDansBloc);
+std::unique_ptr<t_couture> Script_RechercherCoutureRadiale(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                                           t_correction_decoupe& p_correction,
+                                                           T_BlocScriptDecoupe& p_BlocScript,
+                                                           int32_t p_NbCouturesPoseesDansBloc,
+                                                           const t_polygone_2d& p_contourInterneRestant,
+                                                           const t_polygone_2d& p_coinsInterneRestant);
+void Script_RechercherCouturesEtoiles_old(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                          t_correction_decoupe& p_correction, T_BlocScriptDecoupe& p_BlocScript,
+                                          int32_t p_NbCouturesPoseesDansBloc, std::unique_ptr<t_couture>& pv_cout1,
+                                          std::unique_ptr<t_couture>& pv_cout2);
+void FindPtsExtremitesCouturesModeEdgeDivision(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                               T_BlocScriptDecoupe& p_BlocScript, const t_polygone_2d& p_contour,
+                                               int32_t p_NbCouturesPoseesDansBloc, int32_t p_cote);
+std::unique_ptr<t_couture> Script_RechercherCoutureParallele(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant,
+    const t_polygone_2d& p_coinsInterneRestant, bool& pv_coutureRedresseOk);
+
+// ---- Cross-cut and distributed seam searches (sail/seams/script_crosscut.cpp,
+// script_repartie.cpp). New seams, not left in the zone.
+std::unique_ptr<t_couture> Script_RechercherCoutureCrossCut(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                                            t_correction_decoupe& p_correction,
+                                                            T_BlocScriptDecoupe& p_BlocScript,
+                                                            int32_t p_NbCouturesPoseesDansBloc,
+                                                            const t_polygone_2d& p_contourInterneRestant,
+                                                            const t_polygone_2d& p_coinsInterneRestant);
+// The first two seams of an advanced cross-cut, nested into one cloth width when the
+// block's width coefficient is negative.
+void Script_RechercherPremieresCouturesAdvancedCrossCut(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc, std::unique_ptr<t_couture>& pv_cout1,
+    std::unique_ptr<t_couture>& pv_cout2, bool& pv_coutureRedresseOk);
+std::unique_ptr<t_couture> Script_RechercherCoutureRepartie(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                                            t_correction_decoupe& p_correction,
+                                                            T_BlocScriptDecoupe& p_BlocScript,
+                                                            int32_t p_NbCouturesPoseesDansBloc,
+                                                            const t_polygone_2d& p_contourInterneRestant,
+                                                            const t_polygone_2d& p_coinsInterneRestant);
+
+// ---- Cutting-script patch-block, custom and finger seam searches
+// (sail/seams/script_patchbloc.cpp, script_custom.cpp, script_doigts.cpp). The searches
+// return new seams not yet in the zone; the distributed fingers add their own.
+std::unique_ptr<t_couture> Script_RechercherCouturePatchBloc(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                                             t_correction_decoupe& p_correction,
+                                                             T_BlocScriptDecoupe& p_BlocScript,
+                                                             int32_t p_NbCouturesPoseesDansBloc);
+// The thickness offset of the current patch; with a polygon, also the offset stretch.
+void Script_GetInfosOffsetPatchBloc(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc,
+                                    bool& pv_PRefDebIsOnReef, t_vect2& pv_directionOffset,
+                                    t_polygone_2d* p_polyPortionContourReefAvecOffset);
+std::unique_ptr<t_couture> Script_RechercherCoutureCustom(
+    t_arbre_zones& p_zone, t_reference_decoupe& p_reference, t_correction_decoupe& p_correction,
+    T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc, const t_polygone_2d& p_contourInterneRestant,
+    const t_polygone_2d& p_coinsInterneRestant, bool p_poseDerniereCouture, bool p_testLimiteRangeParams,
+    bool& p_outOfParamsRange);
+void Script_RechercherCouturesDoigts(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                     t_correction_decoupe& p_correction, T_BlocScriptDecoupe& p_BlocScript,
+                                     int32_t p_NbCouturesPoseesDansBloc, std::unique_ptr<t_couture>& pv_cout1,
+                                     std::unique_ptr<t_couture>& pv_cout2, float& pv_largeurPanneauCible);
+// 1 when the last finger step gave no second seam, else 0.
+int32_t Script_PoserCouturesDoigtsReparties(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                            T_BlocScriptDecoupe& p_BlocScript, int32_t p_NbCouturesPoseesDansBloc);
+
+// ---- Cutting-script driver and refinements (sail/seams/script_pilote.cpp, script_raffinements.cpp)
+// Removes the zone's seams and lays them again from a script with blocks; the given
+// identifiers (else the removed seams') go back to the new seams in order.
+void Script_reconstruire_selon_script(t_arbre_zones& p_zone, bool p_recupManual_GroupTissu,
+                                      const TStringList* p_stringListCurveIdsBackup);
+// One step of a block: one seam (two for stars, fingers and the first advanced
+// cross-cut step) or none left. pv_out 0 laid, 1 none kept, 3 last custom panel.
+bool Script_PoserCoutureSuivantReferenceEtScript(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                                 T_BlocScriptDecoupe& p_BlocScript,
+                                                 int32_t& pv_NbCouturesPoseesDansBloc, int32_t& pv_out,
+                                                 int32_t& pv_NbIterations, bool& pv_coutureRedresseOk,
+                                                 t_correction_decoupe& p_correction);
+bool Script_ConditionArretBlocScriptRemplie(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_BlocScript,
+                                            int32_t p_NbCouturesPoseesDansBloc, int32_t p_outputPoseCouture,
+                                            int32_t p_NbIterationsPoseCouture);
+// True when the block was laid again to spread a narrow last panel.
+bool Script_ReaffinerLargeurDernierBloc(t_arbre_zones& p_zone, int32_t& p_NbCouturesPoseesDansDernierBloc,
+                                        const t_reference_decoupe& p_ReferenceDebutBloc,
+                                        const t_reference_decoupe& p_LastReferenceUsed,
+                                        T_BlocScriptDecoupe& p_DernierBloc, bool p_EnCours, bool& pv_coutureRedresseOk);
+void Script_MoveSeamsToGetSymmetricalPatchDoigts(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_Bloc);
+void Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& p_zone, const t_reference_decoupe& p_LastReferenceUsed);
+void Script_ReAjusterRotationPanneauxApresPoseScripts(t_arbre_zones& p_zone);
+
+// The seam's geodesic (sail/seams).
+std::unique_ptr<t_polygone_3d> geodesic(t_arbre_zones& p_zone, t_couture& p_couture,
+                                        std::vector<t_triangleSurface*>& p_refTriangle, float p_precision,
+                                        int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
+                                        bool p_useLocalNormalVect, int32_t p_debugParam,
+                                        bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne);
+
+void AdjustSeamLimits(t_arbre_zones& p_zone, bool p_checkNonCroisement, int32_t p_forced, float p_forcedThreshold,
+                      t_arbre_zones* p_arbreRef);
+
+void AdjustSeamLimitsRecurse(t_arbre_zones& p_zone, bool p_checkNonCroisement, int32_t p_forced,
+                             float p_forcedThreshold, t_arbre_zones* p_arbreRef);
+
+// Lays the slides of every non-empty edge script, reusing the slide seams already there.
+void Script_reconstruire_Slides(t_arbre_zones& p_zone);
+
+void Script_reconstruire_Slides_OneSide(t_arbre_zones& p_zone, const T_ScriptSlides& p_ScriptSlides,
+                                        const t_vect3& p_start3d, const t_vect3& p_end3d, int32_t& p_iSlide,
+                                        int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides,
+                                        const t_liste_NoeudModifContour& p_listeNoeudBattensCorners,
+                                        const t_vect2& p_dirsupport, bool p_ParamUpperIsStart,
+                                        bool p_ListeFinaleSensIndicesCroissants);
+
+// The slide laid (or the reused one moved); nil when its across line does not cross the
+// outline twice.
+t_couture* NouvelleCoutureSlide(t_arbre_zones& p_zone, const t_vect3& p_point3d, const t_vect3& p_tgte3d,
+                                int32_t& p_iSlide, int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides,
+                                float p_offSet, int32_t p_OffsetMode, bool p_SansModifContour, bool p_SlidePosFixed,
+                                float p_carHeight, const std::string& p_carHeightVariable);
+
+t_couture* NouvelleCoutureSlide(t_arbre_zones& p_zone, const t_vect2& p_point2d1, const t_vect2& p_point2d2,
+                                int32_t& p_iSlide, int32_t p_nbSlidesIni, const t_liste_indice& p_listeIndicesSlides,
+                                float p_offSet, int32_t p_OffsetMode, bool p_SansModifContour, bool p_SlidePosFixed,
+                                float p_carHeight, const std::string& p_carHeightVariable);
+
+// A new seam, not added to the zone; nil without an outline crossing or a skeleton.
+std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(t_arbre_zones& p_zone, float p_recou,
+                                                      const t_dispoContraintes& p_dispoContraintes,
+                                                      bool p_modeAvecRondBordure);
+
+// Cuts the foot roach away and returns branch A; the zone itself when no cutting seam
+// can be built.
+t_arbre_zones* CreateZoneSansRondBordure(t_arbre_zones& p_zone);
+
+// One seam along the next listed fibre path that crosses the zone twice, or nil.
+std::unique_ptr<t_couture> Script_RechercherCoutureShapeCurve(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                                              t_correction_decoupe& p_correction,
+                                                              T_BlocScriptDecoupe& p_BlocScript,
+                                                              int32_t p_NbCouturesPoseesDansBloc,
+                                                              const t_polygone_2d& p_contourInterneRestant,
+                                                              const t_polygone_2d& p_coinsInterneRestant);
+
+}  // namespace zone_coutures
