@@ -26,6 +26,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
 #include "sail/zones/UnitAdditionalPanels.h"
@@ -803,7 +804,7 @@ void t_dessinArbreZonesRapport::DessinerLattes(const t_contexteVueVoile& p_conte
     return true;
   };
   // Battens numbered from the list's last entry.
-  if (t_liste_infosLatte* lattes = p_zone.ListeInfosLatte()) {
+  if (t_liste_infosLatte* lattes = zone_coutures::ListeInfosLatte(p_zone)) {
     const int32_t n = lattes->Count();
     for (int32_t k = 0; k < n; ++k) {
       std::pair<t_point2dVue, bool> d;
@@ -817,7 +818,7 @@ void t_dessinArbreZonesRapport::DessinerLattes(const t_contexteVueVoile& p_conte
       EcrireTexte(canvas, texte, x, int32_t(std::nearbyint(d.first.y)) - mesure.height() / 2, p_contexte.fondTexte);
     }
   }
-  if (t_liste_infosLatte* slides = p_zone.ListeInfosSlides()) {
+  if (t_liste_infosLatte* slides = zone_coutures::ListeInfosSlides(p_zone)) {
     for (int32_t k = 0; k < slides->Count(); ++k) {
       const t_infoLatte info = slides->get_InfoLatte(k);
       std::pair<t_point2dVue, bool> d;

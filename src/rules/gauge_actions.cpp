@@ -4,22 +4,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include <tuple>
 #include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_math.h"
 #include "foundation/number_format.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "geometry/ke_polygones_routines_3d.h"
 #include "platform/text_basics.h"
 #include "rules/UnitGaugeParameters.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
-#include "sail/zones/ke_zones.h"
-#include "sail/zones/ke_contourzones.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
-#include "foundation/ke_math.h"
-#include "geometry/ke_polygones_routines_3d.h"
-#include <tuple>
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
 
 namespace {
 
@@ -188,8 +189,8 @@ bool actions_boutDeLatte(t_VoileSk* p_voile, const t_polygone_3d& p_poly, t_vect
   t_arbre_zones* arbre = lattes ? lattes->arbre_zones() : nullptr;
   if (!arbre || p_poly.Count() < 2) return false;
   t_liste_polygone_3d polys;
-  arbre->RemplirListePolysCoutures(nullptr, &polys, nullptr, nullptr, nullptr, kTypesLattes, nullptr, nullptr,
-                                   nullptr);
+  zone_coutures::RemplirListePolysCoutures(*arbre, nullptr, &polys, nullptr, nullptr, nullptr, kTypesLattes, nullptr,
+                                           nullptr, nullptr);
   // Half the mean segment, kept between 0.1 mm and 1 cm.
   const double tolerance =
       std::clamp(double(p_poly.longueur_dev()) / (p_poly.Count() - 1) / 2, 0.0001, 0.01);

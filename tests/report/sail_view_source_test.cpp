@@ -13,20 +13,21 @@
 #include <memory>
 #include <vector>
 
-#include "report_test_app.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_courbe.h"
+#include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/streams.h"
 #include "report/affichage_info.h"
 #include "report/sail_view.h"
+#include "report_test_app.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
-#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/project_fixture.h"
 
@@ -77,7 +78,7 @@ class SourceVoileExemple : public ::testing::Test {
     for (const t_vect2& p : {t_vect2{0, 0}, t_vect2{0.4f, 0}, t_vect2{0.4f, 0.2f}, t_vect2{0, 0.2f}, t_vect2{0, 0}})
       a->PolyContour().Ajouter(p);
     liste->ajouter(std::move(a));
-    voile->PlanDePatches()->arbre_zones()->SetAdditionalPanelList(std::move(liste));
+    zone_panneaux::SetAdditionalPanelList(*voile->PlanDePatches()->arbre_zones(), std::move(liste));
   }
 
   // A one-piece internal patch of the cutting plan's root zone, cut off by a line across

@@ -29,6 +29,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -197,10 +198,10 @@ void TFormFabricSheet::FillMeasurementCheckList() {
   // Reefs, battens and stripes.
   t_arbre_zones* lattes = f_voile ? arbreFiche(f_voile->PlanDeLattes()) : nullptr;
   t_arbre_zones* habillage = f_voile ? arbreFiche(f_voile->PlanHabillage()) : nullptr;
-  const t_liste_infosLatte* ris = lattes ? lattes->ListeInfosRis() : nullptr;
-  if ((!ris || ris->Count() == 0) && habillage) ris = habillage->ListeInfosRis();
-  RemplirLignesLattesRis(fiches.lignesLattes, ris, lattes ? lattes->ListeInfosLatte() : nullptr,
-                         habillage ? habillage->ListeInfosBandeVisu() : nullptr);
+  const t_liste_infosLatte* ris = lattes ? zone_coutures::ListeInfosRis(*lattes) : nullptr;
+  if ((!ris || ris->Count() == 0) && habillage) ris = zone_coutures::ListeInfosRis(*habillage);
+  RemplirLignesLattesRis(fiches.lignesLattes, ris, lattes ? zone_coutures::ListeInfosLatte(*lattes) : nullptr,
+                         habillage ? zone_coutures::ListeInfosBandeVisu(*habillage) : nullptr);
 
   // Areas. The sail builds its panel descriptions anew at each request: one request serves
   // the areas and the materials.

@@ -4,15 +4,16 @@
 
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
-#include "scene/elt3d_complexe.h"
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/infos_panneaux_old.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "scene/elt3d_complexe.h"
 
 t_plan_de_coupe::t_plan_de_coupe(t_VoileSk* p_parent, int32_t p_type) : f_parent(p_parent), f_type(p_type) {
   f_liste_infoPanneauxOld = std::make_unique<t_liste_InfopanneauxOld>();
@@ -281,7 +282,8 @@ void t_plan_de_coupe::invaliderCommun() {
 
 t_elt3d_complexe* t_plan_de_coupe::maillage_check_panel() {
   if (!f_maillage_check_panel_calcule) {
-    f_maillage_check_panel = f_arbre_zones ? f_arbre_zones->elt3d_complexe_diff_moule_panneaux() : nullptr;
+    f_maillage_check_panel =
+        f_arbre_zones ? zone_panneaux::elt3d_complexe_diff_moule_panneaux(*f_arbre_zones) : nullptr;
     f_maillage_check_panel_calcule = true;
   }
   return f_maillage_check_panel.get();

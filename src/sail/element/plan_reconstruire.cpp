@@ -34,7 +34,7 @@ void t_plan_de_coupe::reconstruire() {
   racine.reconstruireZone(INVALIDE_ALL, false, MR_ALL, nullptr, true, false, nullptr);
   reconstruireNoterEtape(this, "redressement");
   bool coutureFilleModifiee = false, coutureRedresseeOk = false;
-  racine.RebuildZoneRefendueRecurse(false, -1, coutureFilleModifiee, true, coutureRedresseeOk);
+  zone_coutures::RebuildZoneRefendueRecurse(racine, false, -1, coutureFilleModifiee, true, coutureRedresseeOk);
   reconstruireNoterEtape(this, "limites");
   zone_coutures::AdjustSeamLimitsRecurse(racine, true, -1, 0.0001f, nullptr);
   reconstruireNoterEtape(this, "symetrie");

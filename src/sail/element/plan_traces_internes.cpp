@@ -7,6 +7,7 @@
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/developpement_maillage.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_marquage.h"
 
@@ -102,13 +103,13 @@ void t_plan_de_coupe::ConfigurerListeMaillagePourTracesInternes(
       t_arbre_zones* racine = RacinePlanSource(p_source);
       if (!racine) return;
       signaler("zone", o.typePlanSource, &o);
-      racine->Ajouter_points_marquage_zone(L, o);
+      zone_panneaux::Ajouter_points_marquage_zone(*racine, L, o);
     };
     const auto marquerReferences = [&](t_plan_de_coupe* p_source, int32_t p_type) {
       t_arbre_zones* racine = RacinePlanSource(p_source);
       if (!racine) return;
       signaler("PtsReference", p_type, nullptr);
-      racine->Ajouter_points_marquage_PtsReference_zone(L, f_calculs_2D, p_type, f_type);
+      zone_panneaux::Ajouter_points_marquage_PtsReference_zone(*racine, L, f_calculs_2D, p_type, f_type);
     };
 
     switch (f_type) {
@@ -131,10 +132,10 @@ void t_plan_de_coupe::ConfigurerListeMaillagePourTracesInternes(
           marquerZone(voile->PlanHabillage(), OptionsDuPlan(*this, 7));
           if (t_arbre_zones* finition = RacinePlanSource(voile->PlanHabillage())) {
             signaler("trace_contour", 7, nullptr);
-            finition->Ajouter_trace_contour_voile(L);
+            zone_panneaux::Ajouter_trace_contour_voile(*finition, L);
             if (flatLuffMarks) {
               signaler("Guindant", 7, nullptr);
-              finition->Ajouter_marques_Guindant_Before_Broadseaming(L);
+              zone_panneaux::Ajouter_marques_Guindant_Before_Broadseaming(*finition, L);
             }
           }
         }
@@ -156,13 +157,14 @@ void t_plan_de_coupe::ConfigurerListeMaillagePourTracesInternes(
         if (additionalPanels) {
           if (t_arbre_zones* patchs = RacinePlanSource(voile->PlanDePatches())) {
             signaler("additionalPanels", 2, nullptr);
-            patchs->Ajouter_points_marquage_additionalPanels(L, f_calculs_2D, 2, f_type, f_flippedPanels,
-                                                             /*p_exportSettingsPoseMarquage=*/true);
+            zone_panneaux::Ajouter_points_marquage_additionalPanels(*patchs, L, f_calculs_2D, 2, f_type,
+                                                                    f_flippedPanels,
+                                                                    /*p_exportSettingsPoseMarquage=*/true);
           }
         }
         if (f_SeamAssemblingMarks > 0 && f_arbre_zones) {
           signaler("crans", 0, nullptr);
-          f_arbre_zones->Ajouter_points_marquage_crans_montage_coutures(L, f_SeamAssemblingMarks);
+          zone_panneaux::Ajouter_points_marquage_crans_montage_coutures(*f_arbre_zones, L, f_SeamAssemblingMarks);
         }
         break;
       }

@@ -16,6 +16,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_zones.h"
 
 namespace {
@@ -42,11 +43,11 @@ t_couture* ancragesCoutureDe(t_arbre_zones& p_arbre, const t_infoLatte& p_info) 
 
 void ancragesLattesEtSlides(t_arbre_zones& p_racine, const t_ajouteurAncrages& p_ajouter) {
   t_liste_polygone_3d polys, normales;
-  p_racine.RemplirListePolysCoutures(nullptr, &polys, nullptr, nullptr, &normales, kTypesLattes, nullptr, nullptr,
-                                     nullptr);
+  zone_coutures::RemplirListePolysCoutures(p_racine, nullptr, &polys, nullptr, nullptr, &normales, kTypesLattes,
+                                           nullptr, nullptr, nullptr);
   std::vector<t_couture*> lattes;
-  p_racine.RemplirListePolysCoutures(nullptr, nullptr, nullptr, nullptr, nullptr, kTypesLattes, nullptr, &lattes,
-                                     nullptr);
+  zone_coutures::RemplirListePolysCoutures(p_racine, nullptr, nullptr, nullptr, nullptr, nullptr, kTypesLattes, nullptr,
+                                           &lattes, nullptr);
   for (int32_t i = 0; i < polys.Count(); ++i) {
     const t_polygone_3d& P = *polys.get_element(i);
     const std::string nom = "Batten_" + std::to_string(i + 1);
@@ -61,7 +62,7 @@ void ancragesLattesEtSlides(t_arbre_zones& p_racine, const t_ajouteurAncrages& p
       p_ajouter(nom + "_" + point->f_PointName, CalculerPositionPointInterneLatte(P, N, *point, nonPlace));
     }
   }
-  const t_liste_infosLatte& slides = *p_racine.ListeInfosSlides();
+  const t_liste_infosLatte& slides = *zone_coutures::ListeInfosSlides(p_racine);
   for (int32_t n = 0; n < slides.Count(); ++n) {
     t_couture* slide = ancragesCoutureDe(p_racine, slides.get_InfoLatte(n));
     std::unique_ptr<t_polygone_3d> P = slide ? slide->get_polygone_3d_latte() : nullptr;
@@ -70,7 +71,7 @@ void ancragesLattesEtSlides(t_arbre_zones& p_racine, const t_ajouteurAncrages& p
 }
 
 void ancragesBandesVisu(t_arbre_zones& p_racine, const t_ajouteurAncrages& p_ajouter) {
-  const t_liste_infosLatte& bandes = *p_racine.ListeInfosBandeVisu();
+  const t_liste_infosLatte& bandes = *zone_coutures::ListeInfosBandeVisu(p_racine);
   for (int32_t n = 0; n < bandes.Count(); ++n) {
     t_couture* bande = ancragesCoutureDe(p_racine, bandes.get_InfoLatte(n));
     t_polygone_3d P1, P2;
@@ -86,7 +87,7 @@ void ancragesBandesVisu(t_arbre_zones& p_racine, const t_ajouteurAncrages& p_ajo
 }
 
 void ancragesRis(t_arbre_zones& p_racine, bool p_risDansPlanLattes, const t_ajouteurAncrages& p_ajouter) {
-  const t_liste_infosLatte& ris = *p_racine.ListeInfosRis();
+  const t_liste_infosLatte& ris = *zone_coutures::ListeInfosRis(p_racine);
   for (int32_t n = 0; n < ris.Count(); ++n) {
     const t_infoLatte& info = ris.get_InfoLatte(n);
     t_couture* reef = ancragesCoutureDe(p_racine, info);
@@ -106,7 +107,7 @@ void ancragesRis(t_arbre_zones& p_racine, bool p_risDansPlanLattes, const t_ajou
 }
 
 void ancragesPenons(t_arbre_zones& p_racine, const t_ajouteurAncrages& p_ajouter) {
-  const t_liste_infosLatte& penons = *p_racine.ListeInfosPenons();
+  const t_liste_infosLatte& penons = *zone_coutures::ListeInfosPenons(p_racine);
   for (int32_t n = 0; n < penons.Count(); ++n) {
     const t_infoLatte& info = penons.get_InfoLatte(n);
     t_couture* couture = ancragesCoutureDe(p_racine, info);
@@ -136,7 +137,7 @@ void t_VoileSk::CalculerAncragesInduits() {
   if (lattes) ancragesLattesEtSlides(*lattes, ajouter);
   if (habillage) ancragesBandesVisu(*habillage, ajouter);
   if (lattes) {
-    if (lattes->ListeInfosRis()->Count() > 0)
+    if (zone_coutures::ListeInfosRis(*lattes)->Count() > 0)
       ancragesRis(*lattes, true, ajouter);
     else if (habillage)
       ancragesRis(*habillage, false, ajouter);

@@ -2,11 +2,12 @@
 
 #include "sail/element/voile_appels_arbre.h"
 
+#include "foundation/text_case.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
-#include "foundation/text_case.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/zones/ke_zones.h"
 
 t_journalAppelsArbre& JournalAppelsArbre() {
@@ -24,7 +25,7 @@ void noterAppelArbre(const char* p_appel, const t_plan_de_coupe* p_plan) {
 
 void AppelRemplirGroupesTissuArbre(const t_plan_de_coupe* p_plan, TStringList& pv_noms) {
   noterAppelArbre("groupes", p_plan);
-  if (p_plan && p_plan->arbre_zones()) p_plan->arbre_zones()->RemplirListeMaterialGroups(&pv_noms);
+  if (p_plan && p_plan->arbre_zones()) zone_panneaux::RemplirListeMaterialGroups(*p_plan->arbre_zones(), &pv_noms);
 }
 
 void AppelRemplacerGroupesTissuArbre(t_arbre_zones* p_arbre, const TStringList& p_anciens,
@@ -32,7 +33,8 @@ void AppelRemplacerGroupesTissuArbre(t_arbre_zones* p_arbre, const TStringList& 
   noterAppelArbre("remplacerGroupes", nullptr);
   if (!p_arbre) return;
   for (int32_t i = 0; i < p_anciens.Count() && i < p_nouveaux.Count(); ++i)
-    p_arbre->RemplacerMaterialGroups(AnsiUpperCase(Trim(p_anciens[i])), p_nouveaux[i], false, true, true);
+    zone_panneaux::RemplacerMaterialGroups(*p_arbre, AnsiUpperCase(Trim(p_anciens[i])), p_nouveaux[i], false, true,
+                                           true);
 }
 
 void AppelRaffraichirIdentificationGlobale(t_VoileSk& p_voile) {

@@ -18,6 +18,7 @@
 #include "sail/element/voile_bords_communs.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -88,7 +89,7 @@ std::vector<float> bords_PositionsSurBord(t_VoileSk& p_voile, bords_Bord p_bord)
   const int32_t nbCoutures = arbre->NbCoutures();
   auto indiceValide = [&](int32_t i) { return i >= 0 && i < nbCoutures; };
 
-  if (t_liste_infosLatte* infos = arbre->ListeInfosLatte()) {
+  if (t_liste_infosLatte* infos = zone_coutures::ListeInfosLatte(*arbre)) {
     for (int32_t k = 0; k < infos->Count(); ++k) {
       const t_infoLatte info = infos->get_InfoLatte(k);
       const float deb = bordure ? info.PosBordureDeb : info.PosChuteDeb;
@@ -100,7 +101,7 @@ std::vector<float> bords_PositionsSurBord(t_VoileSk& p_voile, bords_Bord p_bord)
       if (fin >= 0 && c->TypeCouture() == H_FullBatten) positions.push_back(fin);
     }
   }
-  if (t_liste_infosLatte* infos = arbre->ListeInfosSlides()) {
+  if (t_liste_infosLatte* infos = zone_coutures::ListeInfosSlides(*arbre)) {
     for (int32_t k = 0; k < infos->Count(); ++k) {
       const t_infoLatte info = infos->get_InfoLatte(k);
       const float deb = bordure ? info.PosBordureDeb : info.PosChuteDeb;

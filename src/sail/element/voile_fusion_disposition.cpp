@@ -13,6 +13,7 @@
 #include "platform/text_basics.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/voile_appels_arbre.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/parametric_service.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/ke_zones.h"
@@ -143,7 +144,7 @@ t_fusionDisposition AppelFusionnerDisposition(t_plan_de_coupe* p_existant, t_pla
             break;
           }
         }
-        racine->MergeAndCleanAdditionalPanelList();
+        zone_panneaux::MergeAndCleanAdditionalPanelList(*racine);
       }
       supprimerLayersVidesFusion(*racine, fusion.premierLayer);
       break;
@@ -171,11 +172,11 @@ void AppelRemplacerGroupesTissuFusion(t_arbre_zones* p_arbre, const t_fusionDisp
   for (int32_t k = 0; k < p_anciens.Count() && k < p_nouveaux.Count(); ++k) {
     const std::string ancien = AnsiUpperCase(Trim(p_anciens[k]));
     if (p_fusion.premierLayer < 0) {
-      p_arbre->RemplacerMaterialGroups(ancien, p_nouveaux[k], false, true, true);
+      zone_panneaux::RemplacerMaterialGroups(*p_arbre, ancien, p_nouveaux[k], false, true, true);
     } else if (t_Liste_arbre_zones* layers = p_arbre->Layers()) {
       for (int32_t i = p_fusion.premierLayer; i < layers->Count(); ++i)
         if (t_arbre_zones* layer = layers->get_element(i))
-          layer->RemplacerMaterialGroups(ancien, p_nouveaux[k], false, true, true);
+          zone_panneaux::RemplacerMaterialGroups(*layer, ancien, p_nouveaux[k], false, true, true);
     }
     if (t_additionalPanelList* panneaux = p_arbre->AdditionalPanelList())
       for (int32_t i = std::max(0, p_fusion.premierPanneauAdditionnel); i < panneaux->Count(); ++i) {

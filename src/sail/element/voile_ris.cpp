@@ -22,6 +22,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -122,10 +123,10 @@ void t_VoileSk::GetInfosPriseRis(const t_mat44& p_rep, bool p_useRep, int32_t& p
   pv_polyReef_prolonge.reset();
   if (id >= 0) {
     t_arbre_zones* arbre = risRacinePlan(f_PlanDeLattes.get());
-    t_liste_infosLatte* infos = arbre ? arbre->ListeInfosRis() : nullptr;
+    t_liste_infosLatte* infos = arbre ? zone_coutures::ListeInfosRis(*arbre) : nullptr;
     if (!infos || infos->Count() == 0) {
       arbre = risRacinePlan(f_PlanHabillage.get());
-      infos = arbre ? arbre->ListeInfosRis() : nullptr;
+      infos = arbre ? zone_coutures::ListeInfosRis(*arbre) : nullptr;
     }
     t_couture* couture = nullptr;
     if (infos && id < infos->Count() && f_skeleton) {

@@ -18,7 +18,7 @@ void zone_panneaux::Calculer3dAdevelopperCoutures(t_arbre_zones& p_zone) {
   p_zone.f_3dAdevelopperCoutures = std::make_unique<t_3dAdevelopper>();
   p_zone.f_3dAdevelopperCoutures_ok = true;
   int32_t iNoeud = 0, iExt = 0, numPano = 0;
-  p_zone.calculer_panneaux(*p_zone.f_3dAdevelopperCoutures, iNoeud, iExt, numPano, false, false);
+  zone_panneaux::calculer_panneaux(p_zone, *p_zone.f_3dAdevelopperCoutures, iNoeud, iExt, numPano, false, false);
 }
 
 std::unique_ptr<t_liste_3dAdevelopper> zone_panneaux::Get_liste_3dAdevelopperCoutures(t_arbre_zones& p_zone) {
@@ -43,7 +43,7 @@ t_3dAdevelopper* zone_panneaux::Get_M3dAdevelopperPatchesInternes(t_arbre_zones&
   if (!p_zone.f_3dAdevelopperPatchesInternes_ok || !p_zone.f_3dAdevelopperPatchesInternes) {
     p_zone.f_3dAdevelopperPatchesInternes = std::make_unique<t_3dAdevelopper>();
     int32_t iNoeud = 0, iExt = 0, numPano = 0;
-    p_zone.calculer_patchInterne(*p_zone.f_3dAdevelopperPatchesInternes, iNoeud, iExt, numPano, false);
+    zone_panneaux::calculer_patchInterne(p_zone, *p_zone.f_3dAdevelopperPatchesInternes, iNoeud, iExt, numPano, false);
     p_zone.f_3dAdevelopperPatchesInternes_ok = true;
   }
   return p_zone.f_3dAdevelopperPatchesInternes.get();

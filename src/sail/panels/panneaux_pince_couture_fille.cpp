@@ -21,6 +21,7 @@
 #include "sail/panels/panneaux_pinces.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -119,8 +120,8 @@ t_Spline* zone_panneaux::Get_SplinePinceCoutureFille(t_arbre_zones& p_zone) {
   bool separation[2] = {false, false}, extremitesInternes = false;
   t_liste_vect2 courbe;
   try {
-    separation[0] = p_zone.IsCoutureFilleFlatZoneSeparation(true, false);
-    separation[1] = p_zone.IsCoutureFilleFlatZoneSeparation(false, true);
+    separation[0] = zone_coutures::IsCoutureFilleFlatZoneSeparation(p_zone, true, false);
+    separation[1] = zone_coutures::IsCoutureFilleFlatZoneSeparation(p_zone, false, true);
     for (int32_t cote = 0; cote < 2 && !extremitesInternes; ++cote)
       if (!separation[cote])
         extremitesInternes = zone_panneaux::CoutureFilleAvecExtremitesInternes(
@@ -185,10 +186,12 @@ bool zone_panneaux::BordZoneRefendueCoteCouture(t_arbre_zones& p_zone, t_arbre_z
   pv_barycentre = {0, 0};
   t_couture* fille = p_zone.couture_fille();
   if (!fille) return false;
-  t_arbre_zones* refendue = p_branche.FindZoneRefendueAdjacente(*fille);
+  t_arbre_zones* refendue = zone_coutures::FindZoneRefendueAdjacente(p_branche, *fille);
   if (!refendue) return false;
-  std::unique_ptr<t_ImageBase> image = refendue->CalculerPanneauZoneRefendue(
-      /*p_AddElementsInternes=*/false, /*p_suiviCouture=*/true, fille, /*p_nouvelleMethodePourOurletsZoneRefendue=*/true);
+  std::unique_ptr<t_ImageBase> image =
+      zone_panneaux::CalculerPanneauZoneRefendue(*refendue,
+                                                 /*p_AddElementsInternes=*/false, /*p_suiviCouture=*/true, fille,
+                                                 /*p_nouvelleMethodePourOurletsZoneRefendue=*/true);
   if (!image) return false;
   return LireBordPCF(*image, /*p_haut=*/true, pv_bord, pv_contour, pv_barycentre);
 }

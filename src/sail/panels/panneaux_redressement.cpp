@@ -17,6 +17,7 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -105,13 +106,14 @@ bool BordZoneRefendueRedressement(t_arbre_zones& p_zone, bool p_aDroite, t_Splin
   G = {G[0] / float(coins.Count()), G[1] / float(coins.Count())};
   const bool brancheA = fille->polygone2d_projection().est_a_droite(G) == p_aDroite;
   t_arbre_zones* branche = brancheA ? p_zone.branche_a() : p_zone.branche_b();
-  t_arbre_zones* refendue = branche->FindZoneRefendueAdjacente(*fille);
+  t_arbre_zones* refendue = zone_coutures::FindZoneRefendueAdjacente(*branche, *fille);
   if (!refendue) return false;
   ++t_arbre_zones::s_compteurDeveloppementsRedressement;
   std::unique_ptr<t_ImageBase> image;
   try {
-    image = refendue->CalculerPanneauZoneRefendue(/*p_AddElementsInternes=*/false, /*p_suiviCouture=*/true, fille,
-                                                  /*p_nouvelleMethodePourOurletsZoneRefendue=*/true);
+    image = zone_panneaux::CalculerPanneauZoneRefendue(*refendue, /*p_AddElementsInternes=*/false,
+                                                       /*p_suiviCouture=*/true, fille,
+                                                       /*p_nouvelleMethodePourOurletsZoneRefendue=*/true);
   } catch (const std::exception&) {
     image.reset();
   }

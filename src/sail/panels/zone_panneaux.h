@@ -38,6 +38,9 @@ struct t_planMaillage;
 class t_polygone_2d;
 class t_polygone_3d;
 class t_reference_decoupe;
+class TStringList;
+class t_additionalPanelList;
+struct t_optionsMarquageZone;
 
 namespace zone_panneaux {
 
@@ -379,5 +382,89 @@ bool CalculerSplinePinceCoutureFille(t_arbre_zones& p_zone, bool p_separationA, 
 
 // The approximate dart from two strips on either side of the zone seam's chord.
 bool CalculerSplinePinceCoutureFilleApprox(t_arbre_zones& p_zone, t_liste_vect2& pv_courbe);
+
+// Upper-case forms of the groups in use not yet listed; nothing for a nil list.
+void RemplirListeMaterialGroups(const t_arbre_zones& p_zone, TStringList* p_stringList);
+
+// p_old comes upper-cased and trimmed.
+void RemplacerMaterialGroups(t_arbre_zones& p_zone, const std::string& p_old, const std::string& p_new, bool p_all,
+                             bool p_Panels, bool p_InternalPatches);
+
+void SetAdditionalPanelList(t_arbre_zones& p_zone, std::unique_ptr<t_additionalPanelList> p_liste);
+
+// The panels of this zone, A, B and the layers (depth first) copied into one new list
+// of this zone; every visited list is freed. nil when none was found.
+void MergeAndCleanAdditionalPanelList(t_arbre_zones& p_zone);
+
+// A new composite owned by the caller: a copy of the cached display, then the same of
+// branches A and B when the zone is split.
+std::unique_ptr<t_elt3d_complexe> Get_elt3d_complexe_AdditionalPanels(t_arbre_zones& p_zone);
+
+// ---- Panel-to-mould deviation display (ke_zones_ecart_moule.cpp)
+// A new composite owned by the caller: a copy of the zone's own deviation element for
+// a final zone (or a split zone shown as one piece), else branch A's then branch B's.
+std::unique_ptr<t_elt3d_complexe> elt3d_complexe_diff_moule_panneaux(t_arbre_zones& p_zone);
+// The zone's deviation element: the final panels re-meshed into strips, each facet
+// coloured by its distance to the mould. Built once; every later read recolours it
+// with the plan's current maximum from the kept distances, with no new search.
+t_elt3d_complexe* elt3d_complexe_diff_moule_panneaux_finaux(t_arbre_zones& p_zone);
+// Blue on the mould to red at p_distanceMax or beyond, alpha 178; transparent white
+// for a facet without a distance (negative). A maximum not above 0 shows every facet red.
+t_coul4Byte CouleurEcartMoule(float p_distance, float p_distanceMax);
+t_elt3d_complexe* Get_elt3d_complexe_AdditionalPanels_finaux(t_arbre_zones& p_zone);
+void Calculer_elt3d_complexe_AdditionalPanels_finaux(t_arbre_zones& p_zone);
+
+// ---- Marks of this tree on the meshes to develop of a plan (ke_zones_marquage.cpp)
+// The seams, fibre passes, tapes and zone seams: the zone, branches A and B, then the
+// layers.
+void Ajouter_points_marquage_zone(t_arbre_zones& p_zone, t_liste_3dAdevelopper& pv_liste_maillage,
+                                  const t_optionsMarquageZone& p_options);
+// The notches of every final zone's seams; layers are not visited.
+void Ajouter_points_marquage_crans_montage_coutures(t_arbre_zones& p_zone, t_liste_3dAdevelopper& pv_liste_maillage,
+                                                    int32_t p_SeamAssemblingMarks);
+// The named points of the zone's battens, reefs and slides (this zone only).
+void Ajouter_points_marquage_PtsReference_zone(t_arbre_zones& p_zone, t_liste_3dAdevelopper& pv_liste_maillage,
+                                               bool p_calculs2d, int32_t p_typePlanSource, int32_t p_typePlanDest);
+// The outlines of the zone's additional panels, for a patch source plan only.
+void Ajouter_points_marquage_additionalPanels(t_arbre_zones& p_zone, t_liste_3dAdevelopper& pv_liste_maillage,
+                                              bool p_calculs2d, int32_t p_typePlanSource, int32_t p_typePlanDest,
+                                              bool p_flipped, bool p_exportSettingsPoseMarquage);
+// Short "Mark_FL" lines across the luff at its eighths, placed from the luff flattened
+// before broadseaming; nothing without a sail, a surface or that luff.
+void Ajouter_marques_Guindant_Before_Broadseaming(t_arbre_zones& p_zone, t_liste_3dAdevelopper& pv_liste_maillage);
+// Nothing is traced from the sail outline.
+void Ajouter_trace_contour_voile(t_arbre_zones& p_zone, t_liste_3dAdevelopper& pv_liste_maillage);
+
+// ---- Meshes to develop of a final zone; the split zone developed flat
+// (ke_zones_calcul_panneaux.cpp, ke_zones_refendue_developpee.cpp)
+// Appends the meshes of the zone's panels; the two counters run on. After a panel whose
+// mesh fails no later one is meshed (their other data still are), and one message is
+// shown at the end. p_calculs2d and pv_NumPano are only passed on.
+void calculer_panneaux(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
+                       int32_t& pv_NumPano, bool p_calculs2d,
+                       bool p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch);
+void calculer_patchInterne(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_inoeud, int32_t& pv_iExt,
+                           int32_t& pv_NumPano, bool p_calculs2d);
+void CalculerPanneauxPlanFibres(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud,
+                                int32_t& pv_iExt, const t_liste_polygone_2d& p_bords);
+void CalculerPanneauxPlanPatchs(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud,
+                                int32_t& pv_iExt, const t_liste_polygone_2d& p_bords, bool p_force);
+void AjouterRecouvrementsSousPatch(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t p_patch,
+                                   int32_t p_sousPatch, int32_t p_numeroPanneau, int32_t p_noeudAvant,
+                                   int32_t p_extAvant);
+// The split zone as one panel: a stripped temporary copy read back from the zone's
+// record, meshed into pv_maillage and freed. The user's alias is never touched.
+void CalculerPanneauxZoneRefendueUnePiece(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud,
+                                          int32_t& pv_iExt, int32_t& pv_NumPano, bool p_calculs2d);
+// A new flat panel of the whole split zone owned by the caller, nil when the
+// development fails.
+std::unique_ptr<t_ImageBase> CalculerPanneauZoneRefendue(t_arbre_zones& p_zone, bool p_AddElementsInternes,
+                                                         bool p_suiviCouture, t_couture* p_coutureRef,
+                                                         bool p_nouvelleMethodePourOurletsZoneRefendue);
+// Builds f_contour_zone_refendue and the four virtual sail edges from the development;
+// a copy of the sail outline flagged flat when it fails.
+void ConstruireContourZoneRefendue(t_arbre_zones& p_zone);
+// The flat outline and the sail edges laid from a development of the zone.
+void PoserContourZoneRefendue(t_arbre_zones& p_zone, const t_ImageBase& p_image);
 
 }  // namespace zone_panneaux

@@ -28,6 +28,7 @@
 #include "sail/seams/couture_affichage.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/infos_panneau.h"
@@ -270,11 +271,11 @@ int32_t IndiceLatteAffichage(const t_couture& c) {
 }
 
 // The seam's place in one of its zone's info lists (slides, tell-tales); -1 when not listed.
-int32_t IndiceInfoAffichage(const t_couture& c, t_liste_infosLatte* (t_arbre_zones::*p_liste)()) {
+int32_t IndiceInfoAffichage(const t_couture& c, t_liste_infosLatte* (*p_liste)(t_arbre_zones&)) {
   if (!c.f_parent) return -1;
   const int32_t indice = c.f_parent->GetIndiceCouture(&c);
   if (indice < 0) return -1;
-  const t_liste_infosLatte* liste = (c.f_parent->*p_liste)();
+  const t_liste_infosLatte* liste = p_liste(*c.f_parent);
   return liste ? liste->RetourneIndiceInfoPanneauFromIndiceElem(indice) : -1;
 }
 
@@ -337,7 +338,7 @@ void AjouterTubeLatte(t_couture& c, t_elt3d_complexe& M) {
 }
 
 void AjouterSlide(t_couture& c, t_elt3d_complexe& M) {
-  const int32_t l = IndiceInfoAffichage(c, &t_arbre_zones::ListeInfosSlides);
+  const int32_t l = IndiceInfoAffichage(c, &zone_coutures::ListeInfosSlides);
   t_polygone_3d P;
   c.FillPolyLatteOrElemLongueurReelle(P, nullptr, 0, 0);
   if (P.Count() == 0) return;
@@ -437,7 +438,7 @@ void AjouterTexteImprime(t_couture& c, t_elt3d_complexe& M) {
 }
 
 void AjouterPenons(t_couture& c, t_elt3d_complexe& M) {
-  const int32_t l = IndiceInfoAffichage(c, &t_arbre_zones::ListeInfosPenons);
+  const int32_t l = IndiceInfoAffichage(c, &zone_coutures::ListeInfosPenons);
   t_polygone_3d positions;
   c.FillPolyPosPenons(positions, false, nullptr);
   for (int32_t i = 0; i < positions.Count(); ++i)

@@ -23,6 +23,12 @@ class t_polygone_2d;
 class t_polygone_3d;
 class t_reference_decoupe;
 struct t_triangleSurface;
+class t_ListeLienPointsCourbes;
+class t_contour_zone;
+class t_coutureOrvane;
+class t_elt3d_complexe;
+class t_liste_infosLatte;
+class t_liste_polygone_3d;
 
 namespace zone_coutures {
 
@@ -177,5 +183,79 @@ std::unique_ptr<t_couture> Script_RechercherCoutureShapeCurve(t_arbre_zones& p_z
                                                               int32_t p_NbCouturesPoseesDansBloc,
                                                               const t_polygone_2d& p_contourInterneRestant,
                                                               const t_polygone_2d& p_coinsInterneRestant);
+
+void AjusterShapeCurvesAvecLienCourbes(t_arbre_zones& p_zone, bool p_reconstruireSelonContrainte,
+                                       t_contour_zone* p_contour_zone, bool p_SeulementCoutureFille);
+
+// Does nothing: no control point follows a variable yet.
+void AjusterShapeCurvesControlPointsWithVariables(t_arbre_zones& p_zone, bool p_reconstruireSelonContrainte,
+                                                  t_contour_zone* p_contour_zone);
+
+// The links resolved, in the order they are applied.
+void RemplirLiensCourbesOrdonnes(t_arbre_zones& p_zone, t_ListeLienPointsCourbes& p_liste,
+                                 bool p_SeulementCoutureFille);
+
+int32_t NbCouturesOrvane(const t_arbre_zones& p_zone);
+inline int32_t Get_NbCouturesOrvane(const t_arbre_zones& p_zone) { return NbCouturesOrvane(p_zone); }
+
+t_coutureOrvane* get_coutureOrvane(const t_arbre_zones& p_zone, int32_t p_indice);
+
+void ajouter_coutureOrvane(t_arbre_zones& p_zone, std::unique_ptr<t_coutureOrvane> p_coutureOrvane);
+
+// A negative index does nothing.
+void retirer_coutureOrvane(t_arbre_zones& p_zone, int32_t p_indexCoutureOrvane);
+
+// Replaces every seam by the seams laid between the guides of each pair.
+void OLD_reconstruire_Orvane(t_arbre_zones& p_zone);
+
+// Sides: 0 left panel, 1 right panel, 2 top, 3 bottom, -1 none.
+void RebuildZoneRefendue(t_arbre_zones& p_zone, bool p_forced, int32_t p_useSide, bool& pv_coutureFilleModifiee,
+                         bool& pv_coutureRedresseOk);
+
+void RebuildZoneRefendueRecurse(t_arbre_zones& p_zone, bool p_forced, int32_t p_useSide, bool& pv_coutureFilleModifiee,
+                                bool p_root, bool& pv_coutureRedresseOk);
+
+bool IsCoutureFilleFlatZoneSeparation(t_arbre_zones& p_zone, bool p_testBrancheA, bool p_testBrancheB);
+
+t_arbre_zones* FindZoneRefendueAdjacente(t_arbre_zones& p_zone, t_couture& p_coutureFille);
+
+// ---- Display meshes of the plan's lines; seam polyline collection
+// (ke_zones_maillages.cpp, ke_zones_polys_coutures.cpp)
+// Each walk appends to pv_maillage: the zone, branch A, branch B, then the layers.
+void calculer_maillage_coutures(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type);
+void calculer_maillage_couturesFilles(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type);
+void calculer_maillage_courbesStringSail(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type);
+void calculer_maillage_tapes(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type, bool p_explode,
+                             const t_vect3& p_explodeVect);
+// One "NORMALVECT" element per final zone; layers are not visited.
+void calculer_maillage_normales(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage);
+void calculer_maillage_outline(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage);
+// The full battens laid flat from the mast; nothing without a mast bend of two points.
+void calculer_maillage_lattesAPlat(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type);
+// Every output is optional. An empty kind set collects seams (one text line per seam),
+// otherwise the elements of those kinds at real length (names). With a filter, only the
+// zones whose delimitation type it holds give their seams. Polylines appended are owned
+// by the lists, the seams are not.
+void RemplirListePolysCoutures(t_arbre_zones& p_zone, t_liste_polygone_3d* p_liste_PolyCouturesFilles,
+                               t_liste_polygone_3d* p_liste_PolyCoutures, TStringList* p_stringListinfoPanneau,
+                               t_liste_polygone_3d* p_liste_PolyCouturesFillesNormales,
+                               t_liste_polygone_3d* p_liste_PolyCouturesNormales, uint16_t p_typeCouture,
+                               std::vector<t_couture*>* p_liste_ElemCouturesFillesOut,
+                               std::vector<t_couture*>* p_liste_ElemCouturesOut,
+                               const std::vector<int32_t>* p_filtreTypeDelimitationPanneauPourCouturesNormales);
+
+// Built on first read, kept until the zone is invalidated; owned by the zone.
+t_liste_infosLatte* ListeInfosLatte(t_arbre_zones& p_zone);
+
+t_liste_infosLatte* ListeInfosRis(t_arbre_zones& p_zone);
+
+t_liste_infosLatte* ListeInfosBandeVisu(t_arbre_zones& p_zone);
+
+t_liste_infosLatte* ListeInfosPenons(t_arbre_zones& p_zone);
+
+t_liste_infosLatte* ListeInfosSlides(t_arbre_zones& p_zone);
+
+// Rebuilds the list of kind p_type: 0 battens, 1 reefs, 2 stripes, 3 tell-tales, 4 slides.
+void CalculerListeInfosLatte(t_arbre_zones& p_zone, int32_t p_type);
 
 }  // namespace zone_coutures

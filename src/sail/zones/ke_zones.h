@@ -468,8 +468,6 @@ public:
   // ---- Panel display elements and cached meshes to develop
   t_elt3d_complexe* Get_elt3d_complexe_coutures() const { return f_elt3d_complexe_coutures.get(); }
   void Calculer_elt3d_complexe_coutures() { f_elt3d_complexe_coutures_ok = true; }
-  // ---- Seam ends, seam replacement and small zone queries (sail/panels/panneaux_ajustement_angle.cpp)
-  int32_t Get_NbCouturesOrvane() const { return NbCouturesOrvane(); }
   // ---- Polar-spline straightening and seam angle adjustment
   std::unique_ptr<t_Spline> f_splinePinceVide;
   bool Get_SplinePinceCoutureFilleIsApprox() const { return f_splinePinceCoutureFilleIsApprox; }
@@ -524,12 +522,6 @@ public:
   bool rechercher_parent_arbre_par_identificateurZone(const std::string& p_identificateur,
                                                       t_arbre_zones*& pv_arbreParent, t_arbre_zones*& pv_Layer,
                                                       bool p_SelfIsLayer);
-
-  // Upper-case forms of the groups in use not yet listed; nothing for a nil list.
-  void RemplirListeMaterialGroups(TStringList* p_stringList) const;
-  // p_old comes upper-cased and trimmed.
-  void RemplacerMaterialGroups(const std::string& p_old, const std::string& p_new, bool p_all, bool p_Panels,
-                               bool p_InternalPatches);
 
   int32_t ReturnStringVizadScriptCount() const;
   int32_t ReturnTapesStringVizadScriptCount(bool p_onlyWithScarf) const;
@@ -602,11 +594,9 @@ public:
                                           bool p_useLocalNormalVect, int32_t p_debugParam,
                                           bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne);
 
-  // ---- Seam layout: slides, seam limits, mid-sail split (sail/seams) and the general
-
   // ---- Cutting, joining and rebuilding; linked curves; Orvane pairs; high precision
-  // (ke_zones_couper.cpp, ke_zones_reconstruire.cpp, ke_zones_courbes_liees.cpp,
-  // ke_zones_orvane.cpp)
+  // (ke_zones_couper.cpp, ke_zones_reconstruire.cpp; linked curves and Orvane pairs in
+  // sail/seams)
   // Made on first use: a zone without pairs may hold none.
   std::unique_ptr<t_liste_couturesOrvane, t_liberateurCouturesOrvane> f_couturesOrvane;
   // The zone takes p_couture as its zone seam (nil re-cuts along the one it holds) and
@@ -623,72 +613,19 @@ public:
   // Only for a top-level layer of the plan that is not its root.
   void ReinitialiserContourLayer();
   void SetCouturesHautePrecision(bool p_valeur);
-  void AjusterShapeCurvesAvecLienCourbes(bool p_reconstruireSelonContrainte, t_contour_zone* p_contour_zone,
-                                         bool p_SeulementCoutureFille);
-  // Does nothing: no control point follows a variable yet.
-  void AjusterShapeCurvesControlPointsWithVariables(bool p_reconstruireSelonContrainte,
-                                                    t_contour_zone* p_contour_zone);
-  // The links resolved, in the order they are applied.
-  void RemplirLiensCourbesOrdonnes(t_ListeLienPointsCourbes& p_liste, bool p_SeulementCoutureFille);
-  int32_t NbCouturesOrvane() const;
-  t_coutureOrvane* get_coutureOrvane(int32_t p_indice) const;
-  void ajouter_coutureOrvane(std::unique_ptr<t_coutureOrvane> p_coutureOrvane);
-  // A negative index does nothing.
-  void retirer_coutureOrvane(int32_t p_indexCoutureOrvane);
-  // Replaces every seam by the seams laid between the guides of each pair.
-  void OLD_reconstruire_Orvane();
 
-  // ---- Additional panels (UnitAdditionalPanels*.cpp, ke_zones_additionalPanels.cpp)
+  // ---- Additional panels (UnitAdditionalPanels*.cpp, sail/panels/ke_zones_additionalPanels.cpp)
   // Held by the patch plan's root; nil when there is none.
   std::unique_ptr<t_additionalPanelList, t_liberateurAdditionalPanelList> f_AdditionalPanelList;
   t_additionalPanelList* AdditionalPanelList() const { return f_AdditionalPanelList.get(); }
-  void SetAdditionalPanelList(std::unique_ptr<t_additionalPanelList> p_liste);
-  // The panels of this zone, A, B and the layers (depth first) copied into one new list
-  // of this zone; every visited list is freed. nil when none was found.
-  void MergeAndCleanAdditionalPanelList();
-  // A new composite owned by the caller: a copy of the cached display, then the same of
-  // branches A and B when the zone is split.
-  std::unique_ptr<t_elt3d_complexe> Get_elt3d_complexe_AdditionalPanels();
-  // ---- Panel-to-mould deviation display (ke_zones_ecart_moule.cpp)
-  // A new composite owned by the caller: a copy of the zone's own deviation element for
-  // a final zone (or a split zone shown as one piece), else branch A's then branch B's.
-  std::unique_ptr<t_elt3d_complexe> elt3d_complexe_diff_moule_panneaux();
-  // The zone's deviation element: the final panels re-meshed into strips, each facet
-  // coloured by its distance to the mould. Built once; every later read recolours it
-  // with the plan's current maximum from the kept distances, with no new search.
-  t_elt3d_complexe* elt3d_complexe_diff_moule_panneaux_finaux();
-  // Blue on the mould to red at p_distanceMax or beyond, alpha 178; transparent white
-  // for a facet without a distance (negative). A maximum not above 0 shows every facet red.
-  static t_coul4Byte CouleurEcartMoule(float p_distance, float p_distanceMax);
-  t_elt3d_complexe* Get_elt3d_complexe_AdditionalPanels_finaux();
-  void Calculer_elt3d_complexe_AdditionalPanels_finaux();
 
-  // ---- Marks of this tree on the meshes to develop of a plan (ke_zones_marquage.cpp)
-  // The seams, fibre passes, tapes and zone seams: the zone, branches A and B, then the
-  // layers.
-  void Ajouter_points_marquage_zone(t_liste_3dAdevelopper& pv_liste_maillage, const t_optionsMarquageZone& p_options);
-  // The notches of every final zone's seams; layers are not visited.
-  void Ajouter_points_marquage_crans_montage_coutures(t_liste_3dAdevelopper& pv_liste_maillage,
-                                                      int32_t p_SeamAssemblingMarks);
-  // The named points of the zone's battens, reefs and slides (this zone only).
-  void Ajouter_points_marquage_PtsReference_zone(t_liste_3dAdevelopper& pv_liste_maillage, bool p_calculs2d,
-                                                 int32_t p_typePlanSource, int32_t p_typePlanDest);
-  // The outlines of the zone's additional panels, for a patch source plan only.
-  void Ajouter_points_marquage_additionalPanels(t_liste_3dAdevelopper& pv_liste_maillage, bool p_calculs2d,
-                                                int32_t p_typePlanSource, int32_t p_typePlanDest, bool p_flipped,
-                                                bool p_exportSettingsPoseMarquage);
-  // Short "Mark_FL" lines across the luff at its eighths, placed from the luff flattened
-  // before broadseaming; nothing without a sail, a surface or that luff.
-  void Ajouter_marques_Guindant_Before_Broadseaming(t_liste_3dAdevelopper& pv_liste_maillage);
-  // Nothing is traced from the sail outline.
-  void Ajouter_trace_contour_voile(t_liste_3dAdevelopper& pv_liste_maillage);
   // Called when the marking walk reaches a fibres zone ("fibres"), before its passes and
   // tapes are laid (tests watch the walk with it).
   inline static void (*s_observateurMarquageStringSail)(t_arbre_zones*, const char*, const t_optionsMarquageZone&) =
       nullptr;
 
   // ---- Symmetric zones, split-zone straightening and layout helpers
-  // (ke_zones_symetrie.cpp, ke_zones_redressement.cpp, ke_zones_aides_disposition.cpp)
+  // (ke_zones_symetrie.cpp, ke_zones_aides_disposition.cpp; straightening in sail/seams)
   bool IsZoneSymmetric() const { return f_IsZoneSymmetric; }
   // Refused silently under a symmetric ancestor; setting it clears the flags below.
   void SetIsZoneSymmetric(bool p_valeur);
@@ -704,13 +641,6 @@ public:
   // Internal-patch seams keep their dispositions.
   void ResetDispoContraintesAllSeamsSansReconstruire(bool p_recurse, const t_dispoContraintes& p_dispoContraintes,
                                                      bool p_MAJDispoContraintesSelonPositionCourante);
-  // Sides: 0 left panel, 1 right panel, 2 top, 3 bottom, -1 none.
-  void RebuildZoneRefendue(bool p_forced, int32_t p_useSide, bool& pv_coutureFilleModifiee,
-                           bool& pv_coutureRedresseOk);
-  void RebuildZoneRefendueRecurse(bool p_forced, int32_t p_useSide, bool& pv_coutureFilleModifiee, bool p_root,
-                                  bool& pv_coutureRedresseOk);
-  bool IsCoutureFilleFlatZoneSeparation(bool p_testBrancheA, bool p_testBrancheB);
-  t_arbre_zones* FindZoneRefendueAdjacente(t_couture& p_coutureFille);
   // Called at the start of RebuildZoneRefendue with the zone, the side asked and the panel
   // side (0 left, 1 right, -1 without zone seam) it would straighten (tests only).
   inline static void (*s_observateurRedressement)(t_arbre_zones*, int32_t, int32_t) = nullptr;
@@ -729,68 +659,11 @@ public:
   // Called at the start of each zone's rebuild (tests only).
   inline static void (*s_observateurReconstruireStringSail)(t_arbre_zones*) = nullptr;
 
-  // ---- Real fibre paths over the zone tree (sail/fibres/chemins_reels.cpp) and the
-  // shape-curve seam search that follows them (sail/seams/script_chemins_fibres.cpp)
-
-  // ---- Display meshes of the plan's lines; seam polyline collection
-  // (ke_zones_maillages.cpp, ke_zones_polys_coutures.cpp)
-  // Each walk appends to pv_maillage: the zone, branch A, branch B, then the layers.
-  void calculer_maillage_coutures(t_elt3d_complexe& pv_maillage, int32_t p_type);
-  void calculer_maillage_couturesFilles(t_elt3d_complexe& pv_maillage, int32_t p_type);
-  void calculer_maillage_courbesStringSail(t_elt3d_complexe& pv_maillage, int32_t p_type);
-  void calculer_maillage_tapes(t_elt3d_complexe& pv_maillage, int32_t p_type, bool p_explode,
-                               const t_vect3& p_explodeVect);
-  // One "NORMALVECT" element per final zone; layers are not visited.
-  void calculer_maillage_normales(t_elt3d_complexe& pv_maillage);
-  void calculer_maillage_outline(t_elt3d_complexe& pv_maillage);
-  // The full battens laid flat from the mast; nothing without a mast bend of two points.
-  void calculer_maillage_lattesAPlat(t_elt3d_complexe& pv_maillage, int32_t p_type);
-  // Every output is optional. An empty kind set collects seams (one text line per seam),
-  // otherwise the elements of those kinds at real length (names). With a filter, only the
-  // zones whose delimitation type it holds give their seams. Polylines appended are owned
-  // by the lists, the seams are not.
-  void RemplirListePolysCoutures(t_liste_polygone_3d* p_liste_PolyCouturesFilles,
-                                 t_liste_polygone_3d* p_liste_PolyCoutures, TStringList* p_stringListinfoPanneau,
-                                 t_liste_polygone_3d* p_liste_PolyCouturesFillesNormales,
-                                 t_liste_polygone_3d* p_liste_PolyCouturesNormales, uint16_t p_typeCouture,
-                                 std::vector<t_couture*>* p_liste_ElemCouturesFillesOut,
-                                 std::vector<t_couture*>* p_liste_ElemCouturesOut,
-                                 const std::vector<int32_t>* p_filtreTypeDelimitationPanneauPourCouturesNormales);
-
-  // ---- Meshes to develop of a final zone; the split zone developed flat
-  // (ke_zones_calcul_panneaux.cpp, ke_zones_refendue_developpee.cpp)
-  // Appends the meshes of the zone's panels; the two counters run on. After a panel whose
-  // mesh fails no later one is meshed (their other data still are), and one message is
-  // shown at the end. p_calculs2d and pv_NumPano are only passed on.
-  void calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt, int32_t& pv_NumPano,
-                         bool p_calculs2d, bool p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch);
-  void calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t& pv_inoeud, int32_t& pv_iExt,
-                             int32_t& pv_NumPano, bool p_calculs2d);
-  void CalculerPanneauxPlanFibres(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
-                                  const t_liste_polygone_2d& p_bords);
-  void CalculerPanneauxPlanPatchs(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
-                                  const t_liste_polygone_2d& p_bords, bool p_force);
-  void AjouterRecouvrementsSousPatch(t_3dAdevelopper& pv_maillage, int32_t p_patch, int32_t p_sousPatch,
-                                     int32_t p_numeroPanneau, int32_t p_noeudAvant, int32_t p_extAvant);
-  // The split zone as one panel: a stripped temporary copy read back from the zone's
-  // record, meshed into pv_maillage and freed. The user's alias is never touched.
-  void CalculerPanneauxZoneRefendueUnePiece(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
-                                            int32_t& pv_NumPano, bool p_calculs2d);
-  // A new flat panel of the whole split zone owned by the caller, nil when the
-  // development fails.
-  std::unique_ptr<t_ImageBase> CalculerPanneauZoneRefendue(bool p_AddElementsInternes, bool p_suiviCouture,
-                                                           t_couture* p_coutureRef,
-                                                           bool p_nouvelleMethodePourOurletsZoneRefendue);
-  // Builds f_contour_zone_refendue and the four virtual sail edges from the development;
-  // a copy of the sail outline flagged flat when it fails.
-  void ConstruireContourZoneRefendue();
-  // The flat outline and the sail edges laid from a development of the zone.
-  void PoserContourZoneRefendue(const t_ImageBase& p_image);
   // Counts the flat outlines built (tests only).
   inline static int32_t s_compteurContoursZoneRefendue = 0;
 
   // ---- Tree queries, totals and line-element info lists
-  // (ke_zones_requetes.cpp, ke_zones_listes_infos.cpp). The walk is the zone, branch A,
+  // (ke_zones_requetes.cpp). The walk is the zone, branch A,
   // branch B, then the layers, unless said otherwise; the seams listed are not owned.
   void RemplirListZoneSeams(std::vector<t_couture*>& p_listeZoneSeams) const;
   void RemplirListFinalSeams(std::vector<t_couture*>& p_listeSeams) const;
@@ -815,14 +688,6 @@ public:
   // one script weighs nothing.
   void GetTotalFibreInfo(float& p_totalPassLength, float& p_totalFibreLength, float& p_totalFibreWeightGr,
                          float& p_totalFibreAndResinWeightGr);
-  // Built on first read, kept until the zone is invalidated; owned by the zone.
-  t_liste_infosLatte* ListeInfosLatte();
-  t_liste_infosLatte* ListeInfosRis();
-  t_liste_infosLatte* ListeInfosBandeVisu();
-  t_liste_infosLatte* ListeInfosPenons();
-  t_liste_infosLatte* ListeInfosSlides();
-  // Rebuilds the list of kind p_type: 0 battens, 1 reefs, 2 stripes, 3 tell-tales, 4 slides.
-  void CalculerListeInfosLatte(int32_t p_type);
 
   // ---- Zone record of the design stream; zone variables
   // (ke_zones_flux.cpp, ke_zones_flux_contenu.cpp, ke_zones_variables.cpp)

@@ -28,7 +28,7 @@ namespace {
 // The three rebuilds a root runs after a tree-wide change of its seams.
 void ReconstructionsFinalesDeRacine(t_arbre_zones& p_racine) {
   bool modifiee = false, ok = true;
-  p_racine.RebuildZoneRefendueRecurse(false, -1, modifiee, true, ok);
+  zone_coutures::RebuildZoneRefendueRecurse(p_racine, false, -1, modifiee, true, ok);
   zone_coutures::AdjustSeamLimitsRecurse(p_racine, true, -1, 0.0001f, nullptr);
   p_racine.RebuildZoneSymmetricRecurse(false, nullptr);
 }

@@ -15,6 +15,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/panels/panneau_maillage.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_stream_io.h"
@@ -221,12 +222,12 @@ void EcrireAdditionalPanelsZoneFlux(const t_arbre_zones& p_zone, TStream& p_stre
 void LireAdditionalPanelsZoneFlux(t_arbre_zones& p_zone, TStream& p_stream, const t_chaine8& p_version,
                                   t_ReelTypeEnum p_reelType) {
   if (!ReadBooleanFromStream(p_stream)) {
-    p_zone.SetAdditionalPanelList(nullptr);
+    zone_panneaux::SetAdditionalPanelList(p_zone, nullptr);
     return;
   }
   auto liste = std::make_unique<t_additionalPanelList>();
   liste->LireAPLFromStream(p_stream, p_version, p_reelType);
-  p_zone.SetAdditionalPanelList(std::move(liste));
+  zone_panneaux::SetAdditionalPanelList(p_zone, std::move(liste));
 }
 
 std::string MessageCoutureFilleZone(const t_arbre_zones& p_zone) {
@@ -296,7 +297,7 @@ void t_arbre_zones::LireZoneFromStream(TStream& p_stream, const t_chaine8& p_ver
                                                       p_useSeamCornerIdsFromFile, true, "Zone seam/curve");
     if (erreur != 0) ShowMessage(MessageCoutureFilleZone(*this));
     f_couture_fille = std::move(coutureFille);
-    AjusterShapeCurvesAvecLienCourbes(true, contour(), true);
+    zone_coutures::AjusterShapeCurvesAvecLienCourbes(*this, true, contour(), true);
     const float recou = f_couture_fille->f_recouvrement;
     Couper_Zone(std::move(f_couture_fille), recou, true);
     for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()})
@@ -331,7 +332,7 @@ void t_arbre_zones::LireZoneFromStream(TStream& p_stream, const t_chaine8& p_ver
   if (f_parent && f_parent->arbre_zones() == this) {
     bool coutureFilleModifiee = false, redresseOk = false;
     if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "straightening");
-    RebuildZoneRefendueRecurse(false, -1, coutureFilleModifiee, true, redresseOk);
+    zone_coutures::RebuildZoneRefendueRecurse(*this, false, -1, coutureFilleModifiee, true, redresseOk);
     if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "seam limits");
     zone_coutures::AdjustSeamLimitsRecurse(*this, true, -1, 0.0001f, nullptr);
     if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "symmetric");

@@ -159,11 +159,13 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
     f_Polygone_Contour_modifie_ok = false;
   }
   if (VersionPosterieureA("23022003", p_version)) {
-    while (NbCouturesOrvane() > 0) retirer_coutureOrvane(NbCouturesOrvane() - 1);
+    while (zone_coutures::NbCouturesOrvane(*this) > 0)
+      zone_coutures::retirer_coutureOrvane(*this, zone_coutures::NbCouturesOrvane(*this) - 1);
     const int32_t n = ReadIntegerFromStream(p_stream);
     CheckStreamCount(p_stream, n, 2 * kOctetsMinCoutureFlux);
     for (int32_t i = 0; i < n; ++i)
-      ajouter_coutureOrvane(t_coutureOrvane::loadfromStream(this, p_stream, p_version, p_reelType, false));
+      zone_coutures::ajouter_coutureOrvane(
+          *this, t_coutureOrvane::loadfromStream(this, p_stream, p_version, p_reelType, false));
   }
 
   // C14: fibre-layout curves, then the fibre scripts.
@@ -177,8 +179,8 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
       ajouter_courbeStringSail(LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, type, lectureCourbe,
                                                       p_useSeamCornerIdsFromFile));
     }
-    AjusterShapeCurvesControlPointsWithVariables(true, contour());
-    AjusterShapeCurvesAvecLienCourbes(true, contour(), false);
+    zone_coutures::AjusterShapeCurvesControlPointsWithVariables(*this, true, contour());
+    zone_coutures::AjusterShapeCurvesAvecLienCourbes(*this, true, contour(), false);
     f_ListeScriptStringSail->Lire_Stream(p_stream, p_version, p_reelType);
     if (f_ListeScriptStringSail->Count() > 0 && !p_optimisation_NoYarnScriptCalculation)
       zone_fibres::Reconstruire_StringSail(*this, false);
@@ -306,9 +308,9 @@ void t_arbre_zones::EcrireContenuZoneToStream(TStream& p_stream, const t_chaine8
   WriteIntegerToStream(p_stream, f_coutures_modifs_contour->Count());
   for (int32_t i = 0; i < f_coutures_modifs_contour->Count(); ++i)
     f_coutures_modifs_contour->get_element(i)->ecrire_sur_stream(p_stream, p_version, p_reelType);
-  WriteIntegerToStream(p_stream, NbCouturesOrvane());
-  for (int32_t i = 0; i < NbCouturesOrvane(); ++i)
-    get_coutureOrvane(i)->ecrire_sur_stream(p_stream, p_version, p_reelType);
+  WriteIntegerToStream(p_stream, zone_coutures::NbCouturesOrvane(*this));
+  for (int32_t i = 0; i < zone_coutures::NbCouturesOrvane(*this); ++i)
+    zone_coutures::get_coutureOrvane(*this, i)->ecrire_sur_stream(p_stream, p_version, p_reelType);
 
   WriteIntegerToStream(p_stream, NbCourbeStringSail());
   for (int32_t i = 0; i < NbCourbeStringSail(); ++i)

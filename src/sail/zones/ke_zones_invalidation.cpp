@@ -5,6 +5,7 @@
 
 #include "foundation/scalar_lists.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"
@@ -136,7 +137,7 @@ void t_arbre_zones::InvaliderRecurseRealStringVizadPaths() {
 
 t_contour_zone* t_arbre_zones::contour() {
   if (!f_ZoneRefendue) return f_contour_zone.get();
-  if (!f_contour_zone_refendue) ConstruireContourZoneRefendue();
+  if (!f_contour_zone_refendue) zone_panneaux::ConstruireContourZoneRefendue(*this);
   return f_contour_zone_refendue.get();
 }
 

@@ -65,12 +65,12 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
   }
   ReconstruireListeSelonModif(*f_patchesInternes, modifiee, contour());
   if (f_couturesOrvane) f_couturesOrvane->reconstruire(contour());
-  if (NbCouturesOrvane() > 0) OLD_reconstruire_Orvane();
+  if (zone_coutures::NbCouturesOrvane(*this) > 0) zone_coutures::OLD_reconstruire_Orvane(*this);
   ReconstruireListeSelonModif(*f_courbesStringSail, modifiee, contour());
   if (p_moveUpperSlides)
     zone_panneaux::AjusterPositionSlidesSuperieurs(*this, p_slideModifieForUpperSlidesMove, contour());
-  AjusterShapeCurvesControlPointsWithVariables(!modifiee, contour());
-  AjusterShapeCurvesAvecLienCourbes(!modifiee, contour(), /*p_SeulementCoutureFille=*/false);
+  zone_coutures::AjusterShapeCurvesControlPointsWithVariables(*this, !modifiee, contour());
+  zone_coutures::AjusterShapeCurvesAvecLienCourbes(*this, !modifiee, contour(), /*p_SeulementCoutureFille=*/false);
   if (f_ListeScriptStringSail->Count() == 0) f_liste_tape->vider();
   else
     zone_fibres::Reconstruire_StringSail(*this, false);

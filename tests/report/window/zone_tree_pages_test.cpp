@@ -50,6 +50,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/arbre_zones_fixture.h"
@@ -445,9 +446,9 @@ TEST_F(PagesDessin, SlidesAreNamedAnUnnamedSlideIsSAndBattensAreNumbered) {
     lattes.ajouter_couture(std::move(slide));
     lattes.f_ListeInfosSlides_ok = false;
     lattes.f_ListeInfosLatte_ok = false;
-    ASSERT_NE(lattes.ListeInfosSlides(), nullptr);
-    ASSERT_EQ(lattes.ListeInfosSlides()->Count(), latte ? 0 : 1);
-    ASSERT_EQ(lattes.ListeInfosLatte()->Count(), latte ? 1 : 0);
+    ASSERT_NE(zone_coutures::ListeInfosSlides(lattes), nullptr);
+    ASSERT_EQ(zone_coutures::ListeInfosSlides(lattes)->Count(), latte ? 0 : 1);
+    ASSERT_EQ(zone_coutures::ListeInfosLatte(lattes)->Count(), latte ? 1 : 0);
     t_toile toile(lattes);
     QByteArray svg;
     {

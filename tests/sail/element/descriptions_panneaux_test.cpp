@@ -13,6 +13,7 @@
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/image_base.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/description_panneau.h"
@@ -165,7 +166,7 @@ TEST(DescriptionsPanneaux, AdditionalPanelsComeLastUnderTheirOwnZoneText) {
   for (const t_vect2& p : {t_vect2{0, 0}, t_vect2{0.4f, 0}, t_vect2{0.4f, 0.2f}, t_vect2{0, 0.2f}})
     a->PolyContour().Ajouter(p);
   liste->ajouter(std::move(a));
-  s.Patchs().SetAdditionalPanelList(std::move(liste));
+  zone_panneaux::SetAdditionalPanelList(s.Patchs(), std::move(liste));
 
   const t_ListeDescriptionsPanneaux& l = *s.voile->ListeDescriptionsPanneaux();
   ASSERT_EQ(l.Count(), 7);

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/text_case.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
-#include "foundation/text_case.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/voile_appels_arbre.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/parametric_service.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
@@ -29,8 +30,8 @@
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "support/conteneur_memoire.h"
 #include "support/sail_fixtures.h"
-#include "support/test_surface.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_surface.h"
 
 namespace voile_fusion_disposition_test {
 
@@ -94,7 +95,8 @@ void ajouterBloc(t_arbre_zones& p_zone, const std::string& p_groupe) {
 }
 
 void ajouterPanneau(t_arbre_zones& p_zone, const std::string& p_ident, const std::string& p_groupe) {
-  if (!p_zone.AdditionalPanelList()) p_zone.SetAdditionalPanelList(std::make_unique<t_additionalPanelList>());
+  if (!p_zone.AdditionalPanelList())
+    zone_panneaux::SetAdditionalPanelList(p_zone, std::make_unique<t_additionalPanelList>());
   auto panneau = std::make_unique<t_additionalPanel>();
   panneau->f_ident = p_ident;
   panneau->f_materialID = p_groupe;

@@ -21,6 +21,7 @@
 #include "sail/fibres/zone_fibres.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/arbre_zones_fixture.h"
@@ -652,7 +653,7 @@ TEST(PoserCoutures, MarkingThePlanAddsOneLinePerPassOrItsTwoEnds) {
     t_optionsMarquageZone o = OptionsFibres();
     o.PlotOnlyFiberPassesStartAndEnd = c.debutFin;
     o.plotOnlyPtsReferences = c.seulementReferences;
-    z.zone->Ajouter_points_marquage_zone(m.L, o);
+    zone_panneaux::Ajouter_points_marquage_zone(*z.zone, m.L, o);
     EXPECT_EQ(m.a.f_mailles_internes.Count(), c.lignes) << c.debutFin << c.seulementReferences;
     EXPECT_EQ(z.zone->NbCoutures(), 0);
   }

@@ -26,6 +26,7 @@
 #include "sail/fibres/zone_fibres.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/zones/ke_zones_marquage.h"
 #include "support/couture_comptage.h"
 #include "support/sail_fixtures.h"
@@ -240,7 +241,7 @@ TEST(PoserTapes, ZoneMarkingLaysTheTapesAndMarksTheirCentreLines) {
   t_optionsMarquageZone o;
   o.typePlanSource = 3;
   o.typePlanDest = 1;
-  p.z.zone->Ajouter_points_marquage_zone(meshes, o);
+  zone_panneaux::Ajouter_points_marquage_zone(*p.z.zone, meshes, o);
   ASSERT_EQ(p.NbTapes(), n);
   EXPECT_EQ(a.f_mailles_internes.Count(), n);
 
@@ -250,7 +251,7 @@ TEST(PoserTapes, ZoneMarkingLaysTheTapesAndMarksTheirCentreLines) {
   t_liste_3dAdevelopper refs;
   refs.ajouter(&b);
   o.plotOnlyPtsReferences = true;
-  p.z.zone->Ajouter_points_marquage_zone(refs, o);
+  zone_panneaux::Ajouter_points_marquage_zone(*p.z.zone, refs, o);
   EXPECT_EQ(b.f_mailles_internes.Count(), 0);
   ASSERT_EQ(p.NbTapes(), n);
   EXPECT_EQ(p.Tapes().get_tape(0), premier);

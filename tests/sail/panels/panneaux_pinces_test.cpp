@@ -16,6 +16,7 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_zones.h"
 
 namespace panneaux_pinces_test {
@@ -196,7 +197,7 @@ TEST(ZoneRefendueCochee, FoundInABranchOrALayer) {
   t.racine->f_layers->ajouter(ZoneNuePince(t.plan));
   t.racine->Layers()->get_element(0)->f_ZoneRefendueChecked = true;
   EXPECT_TRUE(zone_panneaux::ContainsZoneRefendueChecked(*t.racine));
-  EXPECT_EQ(t.racine->Get_NbCouturesOrvane(), 0);
+  EXPECT_EQ(zone_coutures::Get_NbCouturesOrvane(*t.racine), 0);
 }
 
 }  // namespace panneaux_pinces_test

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "arbre_zones_fixture.h"
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
@@ -17,18 +18,18 @@
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "platform/system_folders.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/filaire3d.h"
 #include "sail/flat/ecriture.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/variables_service_fake.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
-#include "arbre_zones_fixture.h"
 
 namespace additional_panels_test {
 
@@ -517,7 +518,7 @@ TEST(AdditionalPanelList, NumberingAndMaterialGroups) {
 TEST(AdditionalPanelZone, MergeGathersZoneBranchesAndLayersIntoOneRootList) {
   arbre_zones_fixture::PlanCarre p(2);
   t_arbre_zones& racine = *p.racine;
-  racine.MergeAndCleanAdditionalPanelList();
+  zone_panneaux::MergeAndCleanAdditionalPanelList(racine);
   EXPECT_EQ(racine.AdditionalPanelList(), nullptr);
 
   arbre_zones_fixture::Couper(racine);
@@ -531,11 +532,11 @@ TEST(AdditionalPanelZone, MergeGathersZoneBranchesAndLayersIntoOneRootList) {
     }
     return l;
   };
-  racine.SetAdditionalPanelList(liste({"r"}));
-  racine.branche_b()->SetAdditionalPanelList(liste({"b1", "b2"}));
-  layer->SetAdditionalPanelList(liste({"l"}));
-  racine.branche_a()->SetAdditionalPanelList(liste({}));
-  racine.MergeAndCleanAdditionalPanelList();
+  zone_panneaux::SetAdditionalPanelList(racine, liste({"r"}));
+  zone_panneaux::SetAdditionalPanelList(*racine.branche_b(), liste({"b1", "b2"}));
+  zone_panneaux::SetAdditionalPanelList(*layer, liste({"l"}));
+  zone_panneaux::SetAdditionalPanelList(*racine.branche_a(), liste({}));
+  zone_panneaux::MergeAndCleanAdditionalPanelList(racine);
   ASSERT_NE(racine.AdditionalPanelList(), nullptr);
   std::vector<std::string> noms;
   for (int32_t i = 0; i < racine.AdditionalPanelList()->Count(); ++i)
@@ -550,7 +551,7 @@ TEST(AdditionalPanelZone, SailNumberingContinuesWithThePatchPlanPanels) {
   arbre_zones_fixture::PlanCarre p(2);
   auto l = std::make_unique<t_additionalPanelList>();
   l->ajouter(std::make_unique<t_additionalPanel>());
-  p.racine->SetAdditionalPanelList(std::move(l));
+  zone_panneaux::SetAdditionalPanelList(*p.racine, std::move(l));
   p.voile.Raffraichir_identification_globale();
   // The plans number first, from 1; the additional panels take the counter they leave.
   int32_t indicePanneau = 1, indiceZone = 1;
@@ -829,13 +830,13 @@ TEST(AdditionalPanelMesh, ZoneDisplayIsNamedAfterTheZone) {
   auto l = std::make_unique<t_additionalPanelList>();
   l->ajouter(v.Carre(0, 0));
   l->ajouter(v.Carre(0, 1));
-  v.lattes->SetAdditionalPanelList(std::move(l));
-  t_elt3d_complexe* cache = v.lattes->Get_elt3d_complexe_AdditionalPanels_finaux();
+  zone_panneaux::SetAdditionalPanelList(*v.lattes, std::move(l));
+  t_elt3d_complexe* cache = zone_panneaux::Get_elt3d_complexe_AdditionalPanels_finaux(*v.lattes);
   ASSERT_NE(cache, nullptr);
   EXPECT_EQ(cache->f_identificateur, "AdditionalPanels_Z7");
   EXPECT_EQ(cache->NbEnfants(), 2);
-  EXPECT_EQ(v.lattes->Get_elt3d_complexe_AdditionalPanels_finaux(), cache);
-  std::unique_ptr<t_elt3d_complexe> copie = v.lattes->Get_elt3d_complexe_AdditionalPanels();
+  EXPECT_EQ(zone_panneaux::Get_elt3d_complexe_AdditionalPanels_finaux(*v.lattes), cache);
+  std::unique_ptr<t_elt3d_complexe> copie = zone_panneaux::Get_elt3d_complexe_AdditionalPanels(*v.lattes);
   ASSERT_EQ(copie->NbEnfants(), 1);
   EXPECT_NE(copie->Enfant(0), cache);
 }

@@ -13,6 +13,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
 #include "scene/elt3d_complexe.h"
@@ -73,7 +74,7 @@ struct Ecart {
   }
 
   t_3dFilaire& Remaille(int32_t i) {
-    return dynamic_cast<t_3dFilaire&>(*zone->elt3d_complexe_diff_moule_panneaux_finaux()->Enfant(i));
+    return dynamic_cast<t_3dFilaire&>(*zone_panneaux::elt3d_complexe_diff_moule_panneaux_finaux(*zone)->Enfant(i));
   }
 };
 
@@ -86,7 +87,7 @@ TEST(EcartMoule, ColoursFromBlueToRed) {
                        Cas{0, 0.01f, {0, 0, 255, 178}}, Cas{-1, 0.01f, {255, 255, 255, 0}},
                        Cas{0.001f, 0, {255, 0, 0, 178}}, Cas{0.001f, -1, {255, 0, 0, 178}}}) {
     SCOPED_TRACE(testing::Message() << c.d << " / " << c.max);
-    EXPECT_EQ(t_arbre_zones::CouleurEcartMoule(c.d, c.max), c.couleur);
+    EXPECT_EQ(zone_panneaux::CouleurEcartMoule(c.d, c.max), c.couleur);
   }
 }
 
@@ -96,7 +97,7 @@ TEST(EcartMoule, FacetsColouredByTheirDistanceThenRecolouredWithoutSearching) {
   m.push_back(Bande(-2.6f, 3, 0.005f));
   m.push_back(Bande(-2.6f, 6, 0.02f));
   e.Panneaux(std::move(m));
-  t_elt3d_complexe* d = e.zone->elt3d_complexe_diff_moule_panneaux_finaux();
+  t_elt3d_complexe* d = zone_panneaux::elt3d_complexe_diff_moule_panneaux_finaux(*e.zone);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->f_identificateur, "DiffPanel_A");
   ASSERT_EQ(d->NbEnfants(), 2);
@@ -119,7 +120,7 @@ TEST(EcartMoule, FacetsColouredByTheirDistanceThenRecolouredWithoutSearching) {
   // A new maximum recolours from the kept distances.
   const int32_t recherches = e.s.moule->f_debug.nbIntersectionAppele;
   e.plan->SetdistMouldPanelMax(0.04f);
-  EXPECT_EQ(e.zone->elt3d_complexe_diff_moule_panneaux_finaux(), d);
+  EXPECT_EQ(zone_panneaux::elt3d_complexe_diff_moule_panneaux_finaux(*e.zone), d);
   EXPECT_EQ(e.s.moule->f_debug.nbIntersectionAppele, recherches);
   EXPECT_EQ(e.Remaille(0).ListeCoulAmbiantesFacettes().get_element(0), (t_coul4Byte{32, 0, 223, 178}));
   EXPECT_EQ(e.Remaille(1).ListeCoulAmbiantesFacettes().get_element(0), (t_coul4Byte{128, 0, 127, 178}));
@@ -168,7 +169,7 @@ TEST(EcartMoule, TheTreeAndThePlanGiveCopies) {
   std::vector<std::unique_ptr<t_3dFilaire>> m;
   m.push_back(Bande(-2.6f, 3, 0.005f));
   e.Panneaux(std::move(m));
-  std::unique_ptr<t_elt3d_complexe> arbre = e.zone->elt3d_complexe_diff_moule_panneaux();
+  std::unique_ptr<t_elt3d_complexe> arbre = zone_panneaux::elt3d_complexe_diff_moule_panneaux(*e.zone);
   ASSERT_EQ(arbre->NbEnfants(), 1);
   EXPECT_NE(arbre->Enfant(0), e.zone->f_elt3d_complexe_diff_moule_panneaux_finaux.get());
   EXPECT_EQ(arbre->Enfant(0)->f_identificateur, "DiffPanel_A");

@@ -386,7 +386,7 @@ struct ArbreGroupes {
 std::vector<std::string> Liste(const t_arbre_zones& p_zone, std::vector<std::string> p_deja = {}) {
   TStringList l;
   for (const std::string& s : p_deja) l.Add(s);
-  p_zone.RemplirListeMaterialGroups(&l);
+  zone_panneaux::RemplirListeMaterialGroups(p_zone, &l);
   return l.Lines();
 }
 
@@ -396,7 +396,7 @@ TEST(GroupesTissu, ListingOfACuttingTreeSplitOnce) {
   // Already listed: not again; an empty group is an entry like any other.
   DonnerPanneaux(*t.b, 2);
   EXPECT_EQ(Liste(*t.p.racine, {"B"}), (std::vector<std::string>{"B", "A", ""}));
-  t.p.racine->RemplirListeMaterialGroups(nullptr);
+  zone_panneaux::RemplirListeMaterialGroups(*t.p.racine, nullptr);
 }
 
 TEST(GroupesTissu, ListingWalksLayersBeforeBranchesAndAddsInternalPatches) {
@@ -440,7 +440,7 @@ TEST(GroupesTissu, LeadingSpaceMatchesTheTrimmedNameButIsListedAsItIs) {
   ArbreGroupes t;
   t.a->liste_infosPanneaux()->get_InfoPanneau(0)->f_GroupeTissu = " a";
   EXPECT_EQ(Liste(*t.p.racine), (std::vector<std::string>{" A", "B"}));
-  t.p.racine->RemplacerMaterialGroups("A", "C", false, true, true);
+  zone_panneaux::RemplacerMaterialGroups(*t.p.racine, "A", "C", false, true, true);
   EXPECT_EQ(t.a->liste_infosPanneaux()->get_InfoPanneau(0)->f_GroupeTissu, "C");
   EXPECT_EQ(t.b->liste_infosPanneaux()->get_InfoPanneau(0)->f_GroupeTissu, "B");
 }
@@ -486,7 +486,7 @@ TEST(GroupesTissu, Replacements) {
     SCOPED_TRACE(c.quoi);
     ArbreGroupes t;
     AjouterPatchEtScript(t);
-    t.p.racine->RemplacerMaterialGroups("A", "N", c.tous, c.panneaux, c.patchs);
+    zone_panneaux::RemplacerMaterialGroups(*t.p.racine, "A", "N", c.tous, c.panneaux, c.patchs);
     EXPECT_EQ(GroupesTestes(t), c.attendu);
   }
 }
@@ -495,7 +495,7 @@ TEST(GroupesTissu, ReplacementReachesLayers) {
   ArbreGroupes t;
   t_arbre_zones* layer = AjouterLayer(*t.b);
   layer->liste_infosPanneaux()->get_InfoPanneau(0)->f_GroupeTissu = "a";
-  t.p.racine->RemplacerMaterialGroups("A", "N", false, true, false);
+  zone_panneaux::RemplacerMaterialGroups(*t.p.racine, "A", "N", false, true, false);
   EXPECT_EQ(layer->liste_infosPanneaux()->get_InfoPanneau(0)->f_GroupeTissu, "N");
 }
 

@@ -82,7 +82,7 @@ struct Resultat {
 
 Resultat Panneaux(t_arbre_zones& z, bool force = false) {
   Resultat r;
-  z.calculer_panneaux(*r.m, r.iNoeud, r.iExt, r.numPano, false, force);
+  zone_panneaux::calculer_panneaux(z, *r.m, r.iNoeud, r.iExt, r.numPano, false, force);
   return r;
 }
 
@@ -119,7 +119,7 @@ TEST(PanneauxDecoupe, TwoSeamsGiveThreePanelsInOrderAndTheCountersRunOn) {
   EXPECT_TRUE(r.m->f_SmoothBroadseamsEnd);
   // A second call appends after the first, its counters going on from the first's.
   const int32_t noeuds = r.iNoeud;
-  z.zone->calculer_panneaux(*r.m, r.iNoeud, r.iExt, r.numPano, false, false);
+  zone_panneaux::calculer_panneaux(*z.zone, *r.m, r.iNoeud, r.iExt, r.numPano, false, false);
   EXPECT_EQ(r.m->f_info_Panneaux.Count(), 6);
   EXPECT_EQ(r.iNoeud, 2 * noeuds);
 }
@@ -237,7 +237,7 @@ TEST(PatchsInternes, AFailedSubPatchShowsOneMessage) {
   std::unique_ptr<t_couture> patch = z.Ligne(0.5f);
   z.zone->ajouter_couture_patchInterne(std::move(patch));
   Resultat ok;
-  z.zone->calculer_patchInterne(*ok.m, ok.iNoeud, ok.iExt, ok.numPano, false);
+  zone_panneaux::calculer_patchInterne(*z.zone, *ok.m, ok.iNoeud, ok.iExt, ok.numPano, false);
   EXPECT_TRUE(Messages(dialogs).empty());
   const int32_t sousPatchs = zone_panneaux::get_NbContourPatchInterne(*z.zone, 0);
   EXPECT_EQ(ok.m->f_info_Panneaux.Count(), sousPatchs);
@@ -245,7 +245,7 @@ TEST(PatchsInternes, AFailedSubPatchShowsOneMessage) {
   zone_panneaux::get_contour_patchInterne(*z.zone, 0, 0).vider();
   zone_panneaux::get_contour_patchInterne3D(*z.zone, 0, 0).vider();
   Resultat r;
-  z.zone->calculer_patchInterne(*r.m, r.iNoeud, r.iExt, r.numPano, false);
+  zone_panneaux::calculer_patchInterne(*z.zone, *r.m, r.iNoeud, r.iExt, r.numPano, false);
   EXPECT_EQ(r.iNoeud, 0);
   EXPECT_EQ(r.m->f_info_Panneaux.Count(), sousPatchs);
   EXPECT_EQ(Messages(dialogs), std::vector<std::string>{"Internal patch calc. error. (-1) - Zp / " +
@@ -421,7 +421,7 @@ TEST(ContourZoneRefendue, EdgeTracingsAreSnappedOntoTheOutlineWithinTheLocalTole
   im.Trace(loin, 13);    // the foot, too far to snap
   im.Trace(proche, 5);   // not an edge
   z.zone->SetZoneRefendue(true);
-  z.zone->PoserContourZoneRefendue(*im.image);
+  zone_panneaux::PoserContourZoneRefendue(*z.zone, *im.image);
   t_contour_zone& plat = *z.zone->f_contour_zone_refendue;
   EXPECT_TRUE(plat.f_is_contour_FlatZone);
   // The corners fall on the zone's own corners, the first at the start.

@@ -29,6 +29,7 @@
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_slides.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/formula_intermediate_var.h"
@@ -189,7 +190,10 @@ void ComparerZones(t_arbre_zones& a, t_arbre_zones& b, t_ReelTypeEnum rt) {
   CHAMP(f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose[1]);
   CHAMP(f_PointDansContourProjetePourReferencePanneauPourPose2[0]);
   CHAMP(f_PointDansContourProjetePourReferencePanneauPourPose2[1]);
-  CHAMP(NbCoutures()); CHAMP(NbPatchesInternes()); CHAMP(NbCourbeStringSail()); CHAMP(NbCouturesOrvane());
+  CHAMP(NbCoutures());
+  CHAMP(NbPatchesInternes());
+  CHAMP(NbCourbeStringSail());
+  EXPECT_EQ(zone_coutures::NbCouturesOrvane(a), zone_coutures::NbCouturesOrvane(b));
   CHAMP(Get_NbModifsContour()); CHAMP(Layers()->Count()); CHAMP(branche_a() != nullptr);
   CHAMP(couture_fille() != nullptr);
 #undef CHAMP
@@ -771,7 +775,7 @@ TEST(ZoneRecordRoundTrip, AdditionalPanelsTravelWithTheZoneAndAnEmptyListReadsNi
     panel->f_sizeY = 0.2f;
     liste->ajouter(std::move(panel));
   }
-  p.zone->SetAdditionalPanelList(std::move(liste));
+  zone_panneaux::SetAdditionalPanelList(*p.zone, std::move(liste));
   const std::vector<uint8_t> octets = Ecrire(*p.zone, kCopie);
   ZonePlate q;
   Lire(*q.zone, octets, kCopie);
@@ -781,9 +785,9 @@ TEST(ZoneRecordRoundTrip, AdditionalPanelsTravelWithTheZoneAndAnEmptyListReadsNi
   EXPECT_FLOAT_EQ(q.zone->AdditionalPanelList()->get_element(0)->f_sizeX, 0.4f);
 
   // An empty list is written as absent, and reading that gives no list.
-  p.zone->SetAdditionalPanelList(std::make_unique<t_additionalPanelList>());
+  zone_panneaux::SetAdditionalPanelList(*p.zone, std::make_unique<t_additionalPanelList>());
   const std::vector<uint8_t> vide = Ecrire(*p.zone, kCopie);
-  p.zone->SetAdditionalPanelList(nullptr);
+  zone_panneaux::SetAdditionalPanelList(*p.zone, nullptr);
   EXPECT_EQ(Ecrire(*p.zone, kCopie), vide);
   Lire(*q.zone, vide, kCopie);
   EXPECT_EQ(q.zone->AdditionalPanelList(), nullptr);

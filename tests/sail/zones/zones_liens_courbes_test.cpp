@@ -7,16 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "arbre_zones_fixture.h"
 #include "geometry/ke_courbe_spolaire.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/liens_points_courbes.h"
-#include "arbre_zones_fixture.h"
 #include "support/couture_comptage.h"
 
 namespace zones_liens_courbes_test {
@@ -60,19 +61,19 @@ TEST(LiensCourbes, AChainIsAppliedReferenceFirstWhateverTheSeamOrder) {
   Lier(*c3, 0, "C2", 0);
   Lier(*c2, 0, "C1", 0);
   t_ListeLienPointsCourbes ordre;
-  z.RemplirLiensCourbesOrdonnes(ordre, false);
+  zone_coutures::RemplirLiensCourbesOrdonnes(z, ordre, false);
   ASSERT_EQ(ordre.Count(), 2);
   EXPECT_EQ(ordre.get_element(0)->f_CurveToMove, c2);
   EXPECT_EQ(ordre.get_element(1)->f_CurveToMove, c3);
 
-  z.AjusterShapeCurvesAvecLienCourbes(false, z.contour(), false);
+  zone_coutures::AjusterShapeCurvesAvecLienCourbes(z, false, z.contour(), false);
   EXPECT_EQ(Debut(*c2), (t_vect2{0, 0.5f}));
   EXPECT_EQ(Debut(*c3), (t_vect2{0, 0.5f}));
   // Each moved curve is re-fitted once, by its curve (not from its constraints).
   EXPECT_EQ(c2->nbReconstruire, 1);
   EXPECT_EQ(c3->nbReconstruire, 1);
   EXPECT_EQ(c1->nbReconstruire, 0);
-  z.AjusterShapeCurvesAvecLienCourbes(true, z.contour(), false);
+  zone_coutures::AjusterShapeCurvesAvecLienCourbes(z, true, z.contour(), false);
   EXPECT_EQ(c2->nbSelonContraintes, 1);
 }
 
@@ -82,7 +83,7 @@ TEST(LiensCourbes, AnInnerPoleFollowsItsReferencePole) {
   CoutureComptage* b = Courbe(*p.racine, "B", {0, 0.5f}, {2, 0.5f});
   b->f_courbe->set_point_controle(10, {1, 0.8f});
   Lier(*a, 1, "B", 1);
-  p.racine->AjusterShapeCurvesAvecLienCourbes(false, p.racine->contour(), false);
+  zone_coutures::AjusterShapeCurvesAvecLienCourbes(*p.racine, false, p.racine->contour(), false);
   const t_vect2 q = a->f_courbe->get_point_controle(10);
   EXPECT_NEAR(q[0], 1, 1e-5);
   EXPECT_NEAR(q[1], 0.8, 1e-5);
@@ -96,9 +97,9 @@ TEST(LiensCourbes, AMissingReferenceIsDroppedAndItsPointStays) {
   // The seam identifiers are compared exactly.
   Lier(*a, 0, "b", 0);
   t_ListeLienPointsCourbes ordre;
-  p.racine->RemplirLiensCourbesOrdonnes(ordre, false);
+  zone_coutures::RemplirLiensCourbesOrdonnes(*p.racine, ordre, false);
   EXPECT_EQ(ordre.Count(), 0);
-  p.racine->AjusterShapeCurvesAvecLienCourbes(false, p.racine->contour(), false);
+  zone_coutures::AjusterShapeCurvesAvecLienCourbes(*p.racine, false, p.racine->contour(), false);
   EXPECT_EQ(Debut(*a), (t_vect2{0, 1}));
   EXPECT_EQ(a->nbReconstruire, 0);
 }
@@ -112,10 +113,10 @@ TEST(LiensCourbes, OnlyTheZoneSeamLinksWhenAsked) {
   p.racine->f_couture_fille = p.racine->retirer_couture(2, false);
   Lier(*a, 0, "R", 0);
   Lier(*fille, 0, "R", 0);
-  p.racine->AjusterShapeCurvesAvecLienCourbes(false, p.racine->contour(), true);
+  zone_coutures::AjusterShapeCurvesAvecLienCourbes(*p.racine, false, p.racine->contour(), true);
   EXPECT_EQ(Debut(*fille), (t_vect2{0, 0.25f}));
   EXPECT_EQ(Debut(*a), (t_vect2{0, 1}));
-  p.racine->AjusterShapeCurvesAvecLienCourbes(false, p.racine->contour(), false);
+  zone_coutures::AjusterShapeCurvesAvecLienCourbes(*p.racine, false, p.racine->contour(), false);
   EXPECT_EQ(Debut(*a), (t_vect2{0, 0.25f}));
   (void)ref;
 }
@@ -134,7 +135,7 @@ TEST(LiensCourbes, ABattenReferenceIsFoundInTheBattenPlanAndGivesItsEndAtRealLen
   for (int32_t extremite : {1, 0}) {
     CoutureComptage* a = Courbe(*p.racine, "A" + std::to_string(extremite), {0, 1}, {2, 1});
     Lier(*a, 2, "Batten_X", extremite);
-    p.racine->AjusterShapeCurvesAvecLienCourbes(false, p.racine->contour(), false);
+    zone_coutures::AjusterShapeCurvesAvecLienCourbes(*p.racine, false, p.racine->contour(), false);
     const t_vect2 attendu =
         p.racine->contour()->Projeter_Point3d_Sur_PlanRef(extremite == 1 ? t_vect3{3, 0, 0} : t_vect3{0, 0, 0});
     const t_vect2 fin = a->f_courbe->get_point_controle(2);
@@ -151,11 +152,11 @@ TEST(LiensCourbes, CurvesTiedToEachOtherEndTheOperation) {
   Lier(*a, 0, "B", 0);
   Lier(*b, 0, "A", 0);
   t_ListeLienPointsCourbes ordre;
-  p.racine->RemplirLiensCourbesOrdonnes(ordre, false);
+  zone_coutures::RemplirLiensCourbesOrdonnes(*p.racine, ordre, false);
   ASSERT_EQ(ordre.Count(), 2);
   EXPECT_EQ(ordre.get_element(0)->f_CurveToMove, a);
   EXPECT_EQ(ordre.get_element(1)->f_CurveToMove, b);
-  p.racine->AjusterShapeCurvesAvecLienCourbes(false, p.racine->contour(), false);
+  zone_coutures::AjusterShapeCurvesAvecLienCourbes(*p.racine, false, p.racine->contour(), false);
   // In list order: A takes B's start, then B takes A's new start.
   EXPECT_EQ(Debut(*a), (t_vect2{0, 0.5f}));
   EXPECT_EQ(Debut(*b), (t_vect2{0, 0.5f}));

@@ -8,18 +8,19 @@
 #include <numbers>
 #include <string>
 
+#include "arbre_zones_fixture.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
 #include "support/couture_comptage.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
-#include "arbre_zones_fixture.h"
 
 namespace zones_listes_infos_test {
 
@@ -87,11 +88,11 @@ TEST(ZonesListesInfos, OnlyTheBattensAndFinishingPlansFillTheirOwnLists) {
       p.Ajouter(k, p.Guindant(0.3f), kGuindant, p.Chute(2), kChute);
     const bool lattes = type == 1, habillage = type == 7;
     SCOPED_TRACE(type);
-    EXPECT_EQ(Nb(p.racine->ListeInfosLatte()), lattes ? 2 : 0);
-    EXPECT_EQ(Nb(p.racine->ListeInfosRis()), lattes || habillage ? 1 : 0);
-    EXPECT_EQ(Nb(p.racine->ListeInfosBandeVisu()), habillage ? 1 : 0);
-    EXPECT_EQ(Nb(p.racine->ListeInfosPenons()), habillage ? 1 : 0);
-    EXPECT_EQ(Nb(p.racine->ListeInfosSlides()), lattes ? 1 : 0);
+    EXPECT_EQ(Nb(zone_coutures::ListeInfosLatte(*p.racine)), lattes ? 2 : 0);
+    EXPECT_EQ(Nb(zone_coutures::ListeInfosRis(*p.racine)), lattes || habillage ? 1 : 0);
+    EXPECT_EQ(Nb(zone_coutures::ListeInfosBandeVisu(*p.racine)), habillage ? 1 : 0);
+    EXPECT_EQ(Nb(zone_coutures::ListeInfosPenons(*p.racine)), habillage ? 1 : 0);
+    EXPECT_EQ(Nb(zone_coutures::ListeInfosSlides(*p.racine)), lattes ? 1 : 0);
   }
 }
 
@@ -101,7 +102,7 @@ TEST(ZonesListesInfos, BattensComeInOutlineOrderFootFirstThenUpTheLeechThenUnkey
   CoutureComptage* haute = p.Ajouter(H_Batten, p.Guindant(0.5f), kGuindant, p.Chute(2.5f), kChute);
   CoutureComptage* pied = p.Ajouter(H_FullBatten, p.Bordure(2), kBordure, p.Guindant(0.1f), kGuindant);
   CoutureComptage* basse = p.Ajouter(H_Batten, p.Guindant(0.3f), kGuindant, p.Chute(1.0f), kChute);
-  const t_liste_infosLatte& l = *p.racine->ListeInfosLatte();
+  const t_liste_infosLatte& l = *zone_coutures::ListeInfosLatte(*p.racine);
   ASSERT_EQ(l.Count(), 4);
   EXPECT_EQ(l.get_InfoLatte(0).indiceElem, p.racine->GetIndiceCouture(pied));
   EXPECT_EQ(l.get_InfoLatte(1).indiceElem, p.racine->GetIndiceCouture(basse));
@@ -130,7 +131,7 @@ TEST(ZonesListesInfos, BattenRecordGivesWidthShortFlagAndUnsignedAnglesToTheEdge
   courte->f_rayonLatte = 0.02f;
   courte->f_couleurMaillage = {10, 20, 30};
   p.Ajouter(H_FullBatten, p.Guindant(0.7f), kGuindant, p.Chute(6), kChute);
-  const t_liste_infosLatte& l = *p.racine->ListeInfosLatte();
+  const t_liste_infosLatte& l = *zone_coutures::ListeInfosLatte(*p.racine);
   ASSERT_EQ(l.Count(), 2);
   const t_infoLatte& i = l.get_InfoLatte(0);
   EXPECT_FLOAT_EQ(i.largeur, 0.04f);
@@ -161,7 +162,7 @@ TEST(ZonesListesInfos, SlidesKeepTheirCurveIdentifierCutTo255Characters) {
   s->f_CurveID = std::string(300, 'x');
   CoutureComptage* t = p.Ajouter(H_Slide, p.Guindant(0.8f), kGuindant, p.Guindant(0.8f), kGuindant);
   t->f_CurveID = "S2";
-  const t_liste_infosLatte& l = *p.racine->ListeInfosSlides();
+  const t_liste_infosLatte& l = *zone_coutures::ListeInfosSlides(*p.racine);
   ASSERT_EQ(l.Count(), 2);
   // Slides have no key: list order.
   EXPECT_EQ(l.get_InfoLatte(0).infosAdditionnelles, std::string(255, 'x'));
@@ -182,15 +183,15 @@ TEST(ZonesListesInfos, StripeAndTellTaleRecordsTakeTheirSeamSettings) {
   ris->f_NbOeilletsRis = 5;
   ris->f_OffsetOeilletRisVert = 0.15f;
 
-  const t_infoLatte& b = p.racine->ListeInfosBandeVisu()->get_InfoLatte(0);
+  const t_infoLatte& b = zone_coutures::ListeInfosBandeVisu(*p.racine)->get_InfoLatte(0);
   EXPECT_FLOAT_EQ(b.largeur, 0.07f);
   EXPECT_EQ(b.typeBV, 3);
   EXPECT_FALSE(b.isShortBatten);
-  const t_infoLatte& t = p.racine->ListeInfosPenons()->get_InfoLatte(0);
+  const t_infoLatte& t = zone_coutures::ListeInfosPenons(*p.racine)->get_InfoLatte(0);
   EXPECT_EQ(t.NbOeillet, 4);
   EXPECT_FLOAT_EQ(t.Offset, 0.25f);
   EXPECT_EQ(t.largeur, -1);
-  const t_infoLatte& r = p.racine->ListeInfosRis()->get_InfoLatte(0);
+  const t_infoLatte& r = zone_coutures::ListeInfosRis(*p.racine)->get_InfoLatte(0);
   EXPECT_EQ(r.NbOeillet, 5);
   EXPECT_FLOAT_EQ(r.Offset, 0.15f);
   EXPECT_EQ(r.largeur, -1);
@@ -205,7 +206,7 @@ TEST(ZonesListesInfos, ReefGeodesicToTheHeadGoesToTheFieldOfTheNearerLowerCorner
   // First end on the leech near the clew, last end on the luff nearer the tack.
   const t_vect3 A = p.Chute(6), B = p.Guindant(0.5f);
   p.Ajouter(H_Ris, A, kChute, B, kGuindant);
-  const t_infoLatte& r = p.racine->ListeInfosRis()->get_InfoLatte(0);
+  const t_infoLatte& r = zone_coutures::ListeInfosRis(*p.racine)->get_InfoLatte(0);
   const auto distance = [](const t_vect3& u, const t_vect3& v) { return std::hypot(u[0] - v[0], u[1] - v[1]); };
   // The flat sail: geodesics are straight lines.
   EXPECT_NEAR(r.DistGeoReefClewHeadFwd, distance(A, p.T.drisse), 0.02);
@@ -215,15 +216,15 @@ TEST(ZonesListesInfos, ReefGeodesicToTheHeadGoesToTheFieldOfTheNearerLowerCorner
 TEST(ZonesListesInfos, InvalidatingTheZoneRebuildsTheListsOnTheirNextRead) {
   PlanVoile p(1);
   p.Ajouter(H_Batten, p.Guindant(0.5f), kGuindant, p.Chute(3), kChute);
-  t_liste_infosLatte* avant = p.racine->ListeInfosLatte();
+  t_liste_infosLatte* avant = zone_coutures::ListeInfosLatte(*p.racine);
   EXPECT_EQ(avant->Count(), 1);
   p.Ajouter(H_Batten, p.Guindant(0.6f), kGuindant, p.Chute(4), kChute);
   // Kept until invalidated.
   p.racine->f_ListeInfosLatte_ok = true;
-  EXPECT_EQ(p.racine->ListeInfosLatte()->Count(), 1);
+  EXPECT_EQ(zone_coutures::ListeInfosLatte(*p.racine)->Count(), 1);
   p.racine->invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
   EXPECT_FALSE(p.racine->f_ListeInfosLatte_ok);
-  EXPECT_EQ(p.racine->ListeInfosLatte()->Count(), 2);
+  EXPECT_EQ(zone_coutures::ListeInfosLatte(*p.racine)->Count(), 2);
   EXPECT_TRUE(p.racine->f_ListeInfosLatte_ok);
 }
 

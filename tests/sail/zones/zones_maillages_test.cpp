@@ -20,6 +20,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
@@ -72,7 +73,7 @@ TEST(ZonesMaillages, UneNormaleParZoneFinaleEtAucunePourLesLayers) {
   ZonePlate p;
   p.zone->f_identificateurZone = "A";
   t_elt3d_complexe m;
-  p.zone->calculer_maillage_normales(m);
+  zone_coutures::calculer_maillage_normales(*p.zone, m);
   ASSERT_EQ(m.NbEnfants(), 1);
   auto* f = dynamic_cast<t_3dFilaire*>(m.Enfant(0));
   ASSERT_NE(f, nullptr);
@@ -89,7 +90,7 @@ TEST(ZonesMaillages, UneNormaleParZoneFinaleEtAucunePourLesLayers) {
   CouperRacine(q, 0);
   q.zone->CreateNewLayer(true);
   t_elt3d_complexe m2;
-  q.zone->calculer_maillage_normales(m2);
+  zone_coutures::calculer_maillage_normales(*q.zone, m2);
   EXPECT_EQ(CompterGenre(m2, "NORMALVECT"), 2);
   EXPECT_EQ(m2.NbEnfants(), 2);
 }
@@ -104,8 +105,8 @@ TEST(ZonesMaillages, CoutureFilleSelonLeTypeDePlan) {
     ZonePlate p(c.type);
     CouperRacine(p, 2);
     t_elt3d_complexe coutures, filles;
-    p.zone->calculer_maillage_coutures(coutures, c.type);
-    p.zone->calculer_maillage_couturesFilles(filles, c.type);
+    zone_coutures::calculer_maillage_coutures(*p.zone, coutures, c.type);
+    zone_coutures::calculer_maillage_couturesFilles(*p.zone, filles, c.type);
     EXPECT_EQ(coutures.NbEnfants(), c.coutures) << c.type;
     EXPECT_EQ(filles.NbEnfants(), 1) << c.type;
   }
@@ -115,7 +116,7 @@ TEST(ZonesMaillages, OutlineDansLaCouleurDuSquelette) {
   ZonePlate p;
   p.sail.skeleton->f_couleur_Squelette = {10, 200, 30};
   t_elt3d_complexe m;
-  p.zone->calculer_maillage_outline(m);
+  zone_coutures::calculer_maillage_outline(*p.zone, m);
   ASSERT_EQ(m.NbEnfants(), 1);
   auto* f = dynamic_cast<t_3dFilaire*>(m.Enfant(0));
   ASSERT_NE(f, nullptr);
@@ -135,7 +136,7 @@ TEST(ZonesMaillages, LattesAPlat) {
   t_polygone_3d un;
   un.ajouter({0, 0, 0});
   v.SetInfoMatEtPataras(&un, {0, 0, -1}, mat44_identite);
-  p.zone->calculer_maillage_lattesAPlat(vide, 0);
+  zone_coutures::calculer_maillage_lattesAPlat(*p.zone, vide, 0);
   EXPECT_EQ(vide.NbEnfants(), 0);
 
   // The mast along the luff of the flat sail, the backstay base behind it.
@@ -152,15 +153,15 @@ TEST(ZonesMaillages, LattesAPlat) {
   v.f_skeleton->f_luffTapeOffset = 0.05f;
   v.SetInfoMatEtPataras(&mat, {xmin - 2, ymoy + 0.5f, zmin}, mat44_identite);
   t_elt3d_complexe m;
-  p.zone->calculer_maillage_lattesAPlat(m, 0);
+  zone_coutures::calculer_maillage_lattesAPlat(*p.zone, m, 0);
   ASSERT_EQ(m.NbEnfants(), 1);
   auto* f = dynamic_cast<t_3dFilaire*>(m.Enfant(0));
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(f->Noeuds().Count(), 2);
   t_liste_polygone_3d polys;
   std::vector<t_couture*> elems;
-  p.zone->RemplirListePolysCoutures(nullptr, &polys, nullptr, nullptr, nullptr, TypeCoutureSet(H_FullBatten), nullptr,
-                                    &elems, nullptr);
+  zone_coutures::RemplirListePolysCoutures(*p.zone, nullptr, &polys, nullptr, nullptr, nullptr,
+                                           TypeCoutureSet(H_FullBatten), nullptr, &elems, nullptr);
   ASSERT_EQ(polys.Count(), 1);
   const t_vect3 P = f->Noeuds().get_element(0), Q = f->Noeuds().get_element(1);
   const float l = std::sqrt((Q[0] - P[0]) * (Q[0] - P[0]) + (Q[1] - P[1]) * (Q[1] - P[1]) + (Q[2] - P[2]) * (Q[2] - P[2]));
@@ -188,7 +189,8 @@ TEST(ZonesPolysCoutures, RacineRefendueModeCoutures) {
   t_liste_polygone_3d filles, coutures;
   TStringList lignes;
   std::vector<t_couture*> elemsFilles, elems;
-  p.zone->RemplirListePolysCoutures(&filles, &coutures, &lignes, nullptr, nullptr, 0, &elemsFilles, &elems, nullptr);
+  zone_coutures::RemplirListePolysCoutures(*p.zone, &filles, &coutures, &lignes, nullptr, nullptr, 0, &elemsFilles,
+                                           &elems, nullptr);
   EXPECT_EQ(filles.Count(), 1);
   EXPECT_EQ(coutures.Count(), 4);
   ASSERT_EQ(elemsFilles.size(), 1u);
@@ -222,7 +224,8 @@ TEST(ZonesPolysCoutures, LigneDeCoutureAvecDroitFil) {
     DonnerPanneau(*p.zone, 0, "A", PDF_FIN, ref);
     DonnerPanneau(*p.zone, 1, "B", PDF_DEBUT, ref);
     TStringList lignes;
-    p.zone->RemplirListePolysCoutures(nullptr, nullptr, &lignes, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+    zone_coutures::RemplirListePolysCoutures(*p.zone, nullptr, nullptr, &lignes, nullptr, nullptr, 0, nullptr, nullptr,
+                                             nullptr);
     ASSERT_EQ(lignes.Count(), 1);
     EXPECT_EQ(lignes[0], c.attendu);
   }
@@ -236,8 +239,9 @@ TEST(ZonesPolysCoutures, ModeElementsNomsEtFiltre) {
   TStringList noms;
   t_liste_polygone_3d polys;
   std::vector<t_couture*> elems;
-  p.zone->RemplirListePolysCoutures(nullptr, &polys, &noms, nullptr, nullptr,
-                                    TypeCoutureSet(H_Slide) | TypeCoutureSet(H_Batten), nullptr, &elems, nullptr);
+  zone_coutures::RemplirListePolysCoutures(*p.zone, nullptr, &polys, &noms, nullptr, nullptr,
+                                           TypeCoutureSet(H_Slide) | TypeCoutureSet(H_Batten), nullptr, &elems,
+                                           nullptr);
   ASSERT_EQ(noms.Count(), 2);
   EXPECT_EQ(noms[0], "Slide 0");
   EXPECT_EQ(noms[1], "Slide 2");
@@ -250,7 +254,8 @@ TEST(ZonesPolysCoutures, ModeElementsNomsEtFiltre) {
   CouperRacine(q, 2);
   const std::vector<int32_t> filtre{zone_panneaux::TypeDelimitationPanneau(*q.zone) + 7};
   t_liste_polygone_3d filles, coutures;
-  q.zone->RemplirListePolysCoutures(&filles, &coutures, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &filtre);
+  zone_coutures::RemplirListePolysCoutures(*q.zone, &filles, &coutures, nullptr, nullptr, nullptr, 0, nullptr, nullptr,
+                                           &filtre);
   EXPECT_EQ(filles.Count(), 1);
   EXPECT_EQ(coutures.Count(), 0);
 }

@@ -12,12 +12,11 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/filaire3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/developpement_maillage.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
@@ -28,6 +27,8 @@
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_marquage.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 #include "support/couture_comptage.h"
 
 namespace zones_marquage_test {
@@ -118,7 +119,7 @@ TEST_F(MarquageZone, WalkMarksTheZoneSeamThenBranchesThenLayers) {
   t_arbre_zones* layer = arbre_zones_fixture::AjouterLayer(R);
   layer->ajouter_couture(Ligne(layer, 0.25f));
   Meshes m;
-  R.Ajouter_points_marquage_zone(m.L, Options(1, 0));
+  zone_panneaux::Ajouter_points_marquage_zone(R, m.L, Options(1, 0));
   EXPECT_EQ(m.Hauteurs(), (std::vector<float>{1, 0.5f, 1.5f, 0.25f}));
   EXPECT_EQ(m.b.f_mailles_internes.Count(), 4);
   EXPECT_TRUE(g_visites.empty());
@@ -134,7 +135,7 @@ TEST_F(MarquageZone, OnlyReferencePointsSuppressSeamsZoneSeamsAndPasses) {
   AjouterScriptFibres(*layer);
 
   Meshes tout;
-  R.Ajouter_points_marquage_zone(tout.L, Options(1, 0));
+  zone_panneaux::Ajouter_points_marquage_zone(R, tout.L, Options(1, 0));
   EXPECT_EQ(tout.Hauteurs(), (std::vector<float>{1, 0.5f}));
   EXPECT_EQ(g_visites, (std::vector<VisiteFibres>{{R.branche_b(), "fibres"}, {layer, "fibres"}}));
 
@@ -142,7 +143,7 @@ TEST_F(MarquageZone, OnlyReferencePointsSuppressSeamsZoneSeamsAndPasses) {
   Meshes refs;
   t_optionsMarquageZone o = Options(1, 0);
   o.plotOnlyPtsReferences = true;
-  R.Ajouter_points_marquage_zone(refs.L, o);
+  zone_panneaux::Ajouter_points_marquage_zone(R, refs.L, o);
   EXPECT_EQ(refs.NbLignes(), 0);
   EXPECT_EQ(refs.a.noeuds_internes_count(), 0);
   // Tapes still lay their reference points there.
@@ -172,7 +173,7 @@ TEST_F(MarquageZone, ZoneSeamMarkDependsOnTheSourcePlan) {
     Meshes m;
     t_optionsMarquageZone o = Options(c.source, c.dest);
     o.excludeCouturesFilles = c.exclure;
-    R.Ajouter_points_marquage_zone(m.L, o);
+    zone_panneaux::Ajouter_points_marquage_zone(R, m.L, o);
     EXPECT_EQ(m.NbLignesA(1), c.attendu) << c.source << " " << c.dest << " " << c.contenu << " " << c.exclure;
   }
 }
@@ -183,12 +184,12 @@ TEST_F(MarquageZone, InternalPatchSeamsOnlyForTheCuttingPlansOwnPatches) {
   R.ajouter_couture_patchInterne(Ligne(&R, 0.75f));
   for (int32_t source : {8, 1, 2}) {
     Meshes m;
-    R.Ajouter_points_marquage_zone(m.L, Options(source, 0));
+    zone_panneaux::Ajouter_points_marquage_zone(R, m.L, Options(source, 0));
     EXPECT_EQ(m.NbLignesA(0.75f), source == 8 ? 1 : 0) << source;
     t_optionsMarquageZone o = Options(source, 0);
     o.plotOnlyPtsReferences = true;
     Meshes refs;
-    R.Ajouter_points_marquage_zone(refs.L, o);
+    zone_panneaux::Ajouter_points_marquage_zone(R, refs.L, o);
     EXPECT_EQ(refs.NbLignes(), 0);
   }
 }
@@ -197,7 +198,7 @@ TEST_F(MarquageZone, SailOutlineTracingAddsNothing) {
   PlanCarre p(7);
   p.racine->ajouter_couture(Ligne(p.racine, 0.5f));
   Meshes m;
-  p.racine->Ajouter_trace_contour_voile(m.L);
+  zone_panneaux::Ajouter_trace_contour_voile(*p.racine, m.L);
   EXPECT_EQ(m.NbLignes(), 0);
   EXPECT_EQ(m.a.noeuds_internes_count(), 0);
   EXPECT_EQ(m.b.noeuds_internes_count(), 0);
@@ -213,14 +214,14 @@ TEST_F(MarquageZone, NotchesOfFinalZonesBranchAThenBWithoutLayers) {
   layer->ajouter_couture(Ligne(layer, 0.25f));
   for (t_arbre_zones* z : {R.branche_a(), R.branche_b(), layer}) z->get_couture(0)->f_recouvrement = 0.02f;
   Meshes m;
-  R.Ajouter_points_marquage_crans_montage_coutures(m.L, 1);
+  zone_panneaux::Ajouter_points_marquage_crans_montage_coutures(R, m.L, 1);
   ASSERT_EQ(m.NbLignes(), 2);
   EXPECT_EQ(m.a.f_Ident_Mailles_internes[0], "SeamAssemblingMark");
   EXPECT_NEAR(m.Points(0).front()[0], 1, 1e-5);
   EXPECT_NEAR(m.Points(0).front()[1], 0.5f, 0.02);
   EXPECT_NEAR(m.Points(1).front()[1], 1.5f, 0.02);
   Meshes aucun;
-  R.Ajouter_points_marquage_crans_montage_coutures(aucun.L, 0);
+  zone_panneaux::Ajouter_points_marquage_crans_montage_coutures(R, aucun.L, 0);
   EXPECT_EQ(aucun.NbLignes(), 0);
 }
 
@@ -239,7 +240,7 @@ TEST_F(MarquageZone, ReferencePointsInThreePassesEachCountingFromZero) {
   t_arbre_zones* layer = arbre_zones_fixture::AjouterLayer(R);
   layer->ajouter_couture(Ligne(layer, 0.1f, H_Batten));
   Meshes m;
-  R.Ajouter_points_marquage_PtsReference_zone(m.L, false, 1, 0);
+  zone_panneaux::Ajouter_points_marquage_PtsReference_zone(R, m.L, false, 1, 0);
   std::vector<std::string> elements;
   for (int32_t i = 0; i < m.NbLignes(); ++i) {
     const std::string e = SansNumeroPoint(m.a.f_Ident_Mailles_internes[i]);
@@ -284,7 +285,7 @@ TEST_F(MarquageZone, LuffMarksLieAtTheFlatLuffsOffsetAcrossTheLuff) {
     for (const t_vect2& p : c.guindant) guindant->Ajouter(p);
     z.sail.voile->f_guindantBeforeBroadSeamingReel = std::move(guindant);
     Meshes m;
-    z.zone->Ajouter_marques_Guindant_Before_Broadseaming(m.L);
+    zone_panneaux::Ajouter_marques_Guindant_Before_Broadseaming(*z.zone, m.L);
     ASSERT_EQ(m.NbLignes(), 7);
     ASSERT_EQ(m.a.noeuds_internes_count(), 21);
     for (int32_t k = 0; k < 7; ++k) {
@@ -310,11 +311,11 @@ TEST_F(MarquageZone, LuffMarksLieAtTheFlatLuffsOffsetAcrossTheLuff) {
 TEST_F(MarquageZone, LuffMarksNeedTheFlatLuff) {
   zone_plate_fixture::ZonePlate z(7);
   Meshes m;
-  z.zone->Ajouter_marques_Guindant_Before_Broadseaming(m.L);
+  zone_panneaux::Ajouter_marques_Guindant_Before_Broadseaming(*z.zone, m.L);
   EXPECT_EQ(m.NbLignes(), 0);
   // A zone without a sail marks nothing either.
   PlanCarre p(7);
-  p.racine->Ajouter_marques_Guindant_Before_Broadseaming(m.L);
+  zone_panneaux::Ajouter_marques_Guindant_Before_Broadseaming(*p.racine, m.L);
   EXPECT_EQ(m.NbLignes(), 0);
 }
 
@@ -341,10 +342,10 @@ TEST_F(MarquageZone, AdditionalPanelOutlinesForAPatchSourceOnly) {
   t_additionalPanel& ap = *panneau;
   auto liste = std::make_unique<t_additionalPanelList>();
   liste->ajouter(std::move(panneau));
-  lattes.SetAdditionalPanelList(std::move(liste));
+  zone_panneaux::SetAdditionalPanelList(lattes, std::move(liste));
 
   Meshes m;
-  lattes.Ajouter_points_marquage_additionalPanels(m.L, false, 2, 0, false, true);
+  zone_panneaux::Ajouter_points_marquage_additionalPanels(lattes, m.L, false, 2, 0, false, true);
   ASSERT_EQ(m.NbLignes(), 1);
   EXPECT_EQ(m.a.f_Ident_Mailles_internes[0], "AdditionalPanel");
   EXPECT_EQ(m.a.f_couleur_mailles_internes.GET_valeur(0), (t_coulRGB{0, 0, 0}));
@@ -368,11 +369,11 @@ TEST_F(MarquageZone, AdditionalPanelOutlinesForAPatchSourceOnly) {
   }
 
   Meshes autreSource;
-  lattes.Ajouter_points_marquage_additionalPanels(autreSource.L, false, 1, 0, false, true);
+  zone_panneaux::Ajouter_points_marquage_additionalPanels(lattes, autreSource.L, false, 1, 0, false, true);
   EXPECT_EQ(autreSource.NbLignes(), 0);
   ap.f_PlotOutlineOnPanels = false;
   Meshes sansContour;
-  lattes.Ajouter_points_marquage_additionalPanels(sansContour.L, false, 2, 0, false, true);
+  zone_panneaux::Ajouter_points_marquage_additionalPanels(lattes, sansContour.L, false, 2, 0, false, true);
   EXPECT_EQ(sansContour.NbLignes(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "arbre_zones_fixture.h"
 #include "geometry/ke_courbe_spolaire.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
@@ -15,10 +16,10 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_coutureOrvane.h"
 #include "sail/zones/ke_zones.h"
-#include "arbre_zones_fixture.h"
 #include "support/couture_comptage.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
@@ -62,9 +63,9 @@ TEST(OrvaneEntreGuides, ThreeBetweenGivesFourSeamsAtEvenFractionsAndTheOldSeamsG
   z.ajouter_couture(std::make_unique<CoutureComptage>(&z));
   const t_vect2 P0 = Pl(z, 0, 0.3f), P2 = Pl(z, 2, 0.6f), P1 = Pl(z, 1, 0.5f);
   const t_vect2 Q0 = Pl(z, 0, 1.8f), Q2 = Pl(z, 2, 1.5f), Q1 = Pl(z, 1.2f, 1.9f);
-  z.ajouter_coutureOrvane(
-      std::make_unique<t_coutureOrvane>(Guide(&z, P0, P2, {P1}), Guide(&z, Q0, Q2, {Q1}), 3));
-  z.OLD_reconstruire_Orvane();
+  zone_coutures::ajouter_coutureOrvane(
+      z, std::make_unique<t_coutureOrvane>(Guide(&z, P0, P2, {P1}), Guide(&z, Q0, Q2, {Q1}), 3));
+  zone_coutures::OLD_reconstruire_Orvane(z);
   ASSERT_EQ(z.NbCoutures(), 4);
   for (int j = 0; j < 4; ++j) {
     t_couture& c = *z.get_couture(j);
@@ -81,10 +82,10 @@ TEST(OrvaneEntreGuides, GuidesWithDifferentPoleCountsGiveTheSmallerNumberOfInner
   PlanCarre p;
   t_arbre_zones& z = *p.racine;
   const t_vect2 P1 = Pl(z, 0.5f, 0.6f), Q1 = Pl(z, 1, 1.7f);
-  z.ajouter_coutureOrvane(std::make_unique<t_coutureOrvane>(
-      Guide(&z, Pl(z, 0, 0.5f), Pl(z, 2, 0.5f), {P1, Pl(z, 1.5f, 0.6f)}),
-      Guide(&z, Pl(z, 0, 1.5f), Pl(z, 2, 1.5f), {Q1}), 2));
-  z.OLD_reconstruire_Orvane();
+  zone_coutures::ajouter_coutureOrvane(
+      z, std::make_unique<t_coutureOrvane>(Guide(&z, Pl(z, 0, 0.5f), Pl(z, 2, 0.5f), {P1, Pl(z, 1.5f, 0.6f)}),
+                                           Guide(&z, Pl(z, 0, 1.5f), Pl(z, 2, 1.5f), {Q1}), 2));
+  zone_coutures::OLD_reconstruire_Orvane(z);
   ASSERT_EQ(z.NbCoutures(), 3);
   for (int j = 0; j < 3; ++j) {
     EXPECT_EQ(NbPoles(*z.get_couture(j)), 3) << j;
@@ -96,9 +97,9 @@ TEST(OrvaneEntreGuides, NoSeamBetweenLaysOneSeamOnGuideOne) {
   PlanCarre p;
   t_arbre_zones& z = *p.racine;
   const t_vect2 P0 = Pl(z, 0, 0.5f), P2 = Pl(z, 2, 0.7f);
-  z.ajouter_coutureOrvane(std::make_unique<t_coutureOrvane>(Guide(&z, P0, P2, {}),
-                                                            Guide(&z, Pl(z, 0, 1.5f), Pl(z, 2, 1.5f), {}), 0));
-  z.OLD_reconstruire_Orvane();
+  zone_coutures::ajouter_coutureOrvane(
+      z, std::make_unique<t_coutureOrvane>(Guide(&z, P0, P2, {}), Guide(&z, Pl(z, 0, 1.5f), Pl(z, 2, 1.5f), {}), 0));
+  zone_coutures::OLD_reconstruire_Orvane(z);
   ASSERT_EQ(z.NbCoutures(), 1);
   ExpectPres(z.get_couture(0)->f_courbe->get_point_controle(0), P0, 1e-6, 0);
   ExpectPres(z.get_couture(0)->f_courbe->get_point_controle(2), P2, 1e-6, 0);
@@ -107,8 +108,8 @@ TEST(OrvaneEntreGuides, NoSeamBetweenLaysOneSeamOnGuideOne) {
 TEST(OrvaneEntreGuides, WithoutPairsTheSeamsStay) {
   PlanCarre p;
   p.racine->ajouter_couture(std::make_unique<CoutureComptage>(p.racine));
-  p.racine->OLD_reconstruire_Orvane();
-  EXPECT_EQ(p.racine->NbCouturesOrvane(), 0);
+  zone_coutures::OLD_reconstruire_Orvane(*p.racine);
+  EXPECT_EQ(zone_coutures::NbCouturesOrvane(*p.racine), 0);
   EXPECT_EQ(p.racine->NbCoutures(), 1);
 }
 
@@ -118,18 +119,18 @@ TEST(PairesOrvane, RebuildTakesGuideOneThenGuideTwoAndTheZoneListAddsAndRemoves)
   auto g1 = std::make_unique<CoutureComptage>(&z);
   auto g2 = std::make_unique<CoutureComptage>(&z);
   CoutureComptage *v1 = g1.get(), *v2 = g2.get();
-  z.ajouter_coutureOrvane(std::make_unique<t_coutureOrvane>(std::move(g1), std::move(g2), 2));
-  z.ajouter_coutureOrvane(std::make_unique<t_coutureOrvane>());
-  ASSERT_EQ(z.NbCouturesOrvane(), 2);
-  z.get_coutureOrvane(0)->reconstruire(z.contour());
+  zone_coutures::ajouter_coutureOrvane(z, std::make_unique<t_coutureOrvane>(std::move(g1), std::move(g2), 2));
+  zone_coutures::ajouter_coutureOrvane(z, std::make_unique<t_coutureOrvane>());
+  ASSERT_EQ(zone_coutures::NbCouturesOrvane(z), 2);
+  zone_coutures::get_coutureOrvane(z, 0)->reconstruire(z.contour());
   EXPECT_EQ(v1->nbReconstruire, 1);
   EXPECT_EQ(v2->nbReconstruire, 1);
   EXPECT_EQ(v1->nbSelonContraintes + v2->nbSelonContraintes, 0);
-  z.retirer_coutureOrvane(-1);
-  EXPECT_EQ(z.NbCouturesOrvane(), 2);
-  z.retirer_coutureOrvane(1);
-  ASSERT_EQ(z.NbCouturesOrvane(), 1);
-  EXPECT_EQ(z.get_coutureOrvane(0)->Couture1(), v1);
+  zone_coutures::retirer_coutureOrvane(z, -1);
+  EXPECT_EQ(zone_coutures::NbCouturesOrvane(z), 2);
+  zone_coutures::retirer_coutureOrvane(z, 1);
+  ASSERT_EQ(zone_coutures::NbCouturesOrvane(z), 1);
+  EXPECT_EQ(zone_coutures::get_coutureOrvane(z, 0)->Couture1(), v1);
 }
 
 TEST(PairesOrvane, AZoneRebuildRebuildsThePairsAndLaysTheirSeams) {
@@ -137,8 +138,8 @@ TEST(PairesOrvane, AZoneRebuildRebuildsThePairsAndLaysTheirSeams) {
   t_arbre_zones& z = *p.racine;
   auto g1 = Guide(&z, Pl(z, 0, 0.5f), Pl(z, 2, 0.5f), {});
   CoutureComptage* v1 = g1.get();
-  z.ajouter_coutureOrvane(
-      std::make_unique<t_coutureOrvane>(std::move(g1), Guide(&z, Pl(z, 0, 1.5f), Pl(z, 2, 1.5f), {}), 1));
+  zone_coutures::ajouter_coutureOrvane(
+      z, std::make_unique<t_coutureOrvane>(std::move(g1), Guide(&z, Pl(z, 0, 1.5f), Pl(z, 2, 1.5f), {}), 1));
   z.reconstruireZone(INVALIDE_ALL, false, MR_ALL, nullptr, true, false, nullptr);
   EXPECT_EQ(v1->nbReconstruire, 1);
   EXPECT_EQ(z.NbCoutures(), 2);

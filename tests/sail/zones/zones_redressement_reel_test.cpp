@@ -19,6 +19,7 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
@@ -72,12 +73,12 @@ TEST(RebuildZoneRefendueReel, TheChosenSidesPanelGetsAStraightEdge) {
     z.plan->f_seuilStraightEdge = 0.002f;
     const float t = z.zone->GetSeuilStraightEdge();
     z.Refendre(cas.creux);
-    ASSERT_TRUE(z.zone->IsCoutureFilleFlatZoneSeparation(true, true));
+    ASSERT_TRUE(zone_coutures::IsCoutureFilleFlatZoneSeparation(*z.zone, true, true));
     const bool droite = cas.cote == 1;
     const float avant = z.FlecheCote(droite), autreAvant = z.FlecheCote(!droite);
     ASSERT_GT(avant, t);
     bool modifiee = false, ok = false;
-    z.zone->RebuildZoneRefendue(/*p_forced=*/true, cas.cote, modifiee, ok);
+    zone_coutures::RebuildZoneRefendue(*z.zone, /*p_forced=*/true, cas.cote, modifiee, ok);
     EXPECT_TRUE(modifiee);
     EXPECT_TRUE(ok);
     auto* courbe = dynamic_cast<t_courbe_spolaire*>(z.zone->couture_fille()->f_courbe.get());
@@ -91,7 +92,7 @@ TEST(RebuildZoneRefendueReel, TheChosenSidesPanelGetsAStraightEdge) {
 
     // Straightened: a second pass leaves the seam.
     modifiee = false;
-    z.zone->RebuildZoneRefendue(true, cas.cote, modifiee, ok);
+    zone_coutures::RebuildZoneRefendue(*z.zone, true, cas.cote, modifiee, ok);
     EXPECT_FALSE(modifiee);
     EXPECT_TRUE(ok);
   }
@@ -104,7 +105,7 @@ TEST(RebuildZoneRefendueReel, WithoutFlagsOrForcingNothingIsStraightened) {
   t_couture* fille = z.zone->couture_fille();
   const t_vect2 milieu = PointControle(*fille, 1);
   bool modifiee = false, ok = false;
-  z.zone->RebuildZoneRefendue(false, 1, modifiee, ok);
+  zone_coutures::RebuildZoneRefendue(*z.zone, false, 1, modifiee, ok);
   EXPECT_FALSE(modifiee);
   EXPECT_TRUE(ok);
   EXPECT_EQ(z.zone->couture_fille(), fille);
@@ -123,7 +124,7 @@ TEST(RebuildZoneRefendueReel, AGeodesicZoneSeamIsReplacedThenStraightened) {
   z.zone->branche_b()->SetZoneRefendue(true);
   ASSERT_NE(dynamic_cast<t_couture_Geo*>(z.zone->couture_fille()), nullptr);
   bool modifiee = false, ok = false;
-  z.zone->RebuildZoneRefendue(true, 1, modifiee, ok);
+  zone_coutures::RebuildZoneRefendue(*z.zone, true, 1, modifiee, ok);
   // The zone was cut again with a plain copy: the straightening works on that one.
   t_couture* fille = z.zone->couture_fille();
   ASSERT_NE(fille, nullptr);
@@ -149,14 +150,14 @@ TEST(RebuildZoneRefendueReel, TheWalkStraightensTheSeparatingSeamOnlyAndKeepsIts
   t_arbre_zones& B = *z.zone->branche_b();
   B.Couper_Zone(ZoneRR::CoutureAuMilieu(B, 0.5f, {1, -0.2f}), 0, true);
   ASSERT_NE(B.couture_fille(), nullptr);
-  EXPECT_FALSE(B.IsCoutureFilleFlatZoneSeparation(true, true));
+  EXPECT_FALSE(zone_coutures::IsCoutureFilleFlatZoneSeparation(B, true, true));
   t_couture* autre = B.couture_fille();
   const t_courbe* courbeAutre = autre->f_courbe.get();
 
   g_visitesReel.clear();
   t_arbre_zones::s_observateurRedressement = &NoterReel;
   bool modifiee = false, ok = true;
-  z.zone->RebuildZoneRefendueRecurse(/*p_forced=*/true, /*p_useSide=*/1, modifiee, /*p_root=*/true, ok);
+  zone_coutures::RebuildZoneRefendueRecurse(*z.zone, /*p_forced=*/true, /*p_useSide=*/1, modifiee, /*p_root=*/true, ok);
   t_arbre_zones::s_observateurRedressement = nullptr;
   EXPECT_TRUE(modifiee);
   EXPECT_TRUE(ok);

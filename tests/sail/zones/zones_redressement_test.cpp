@@ -6,11 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "arbre_zones_fixture.h"
 #include "geometry/ke_polygones_2d.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "arbre_zones_fixture.h"
 #include "support/couture_comptage.h"
 
 namespace zones_redressement_test {
@@ -49,25 +50,25 @@ struct Observation {
 TEST(ZoneRefendueAdjacente, FinalAndSplitZonesAnswerWithoutGeometry) {
   PlanCarre p;
   auto c = Couture();
-  EXPECT_EQ(p.racine->FindZoneRefendueAdjacente(*c), nullptr);
+  EXPECT_EQ(zone_coutures::FindZoneRefendueAdjacente(*p.racine, *c), nullptr);
   p.racine->f_ZoneRefendue = true;
-  EXPECT_EQ(p.racine->FindZoneRefendueAdjacente(*c), p.racine);
+  EXPECT_EQ(zone_coutures::FindZoneRefendueAdjacente(*p.racine, *c), p.racine);
 }
 
 TEST(ZoneRefendueAdjacente, SeparationNeedsAZoneSeam) {
   PlanCarre p;
-  EXPECT_FALSE(p.racine->IsCoutureFilleFlatZoneSeparation(false, false));
-  EXPECT_FALSE(p.racine->IsCoutureFilleFlatZoneSeparation(true, true));
+  EXPECT_FALSE(zone_coutures::IsCoutureFilleFlatZoneSeparation(*p.racine, false, false));
+  EXPECT_FALSE(zone_coutures::IsCoutureFilleFlatZoneSeparation(*p.racine, true, true));
   Couper(*p.racine);
   p.racine->f_ZoneRefendue = true;
-  EXPECT_TRUE(p.racine->IsCoutureFilleFlatZoneSeparation(false, false));
+  EXPECT_TRUE(zone_coutures::IsCoutureFilleFlatZoneSeparation(*p.racine, false, false));
   // Final branches that are not split: nothing found on a tested side.
-  EXPECT_FALSE(p.racine->IsCoutureFilleFlatZoneSeparation(true, false));
+  EXPECT_FALSE(zone_coutures::IsCoutureFilleFlatZoneSeparation(*p.racine, true, false));
   p.racine->branche_a()->f_ZoneRefendue = true;
-  EXPECT_TRUE(p.racine->IsCoutureFilleFlatZoneSeparation(true, false));
-  EXPECT_FALSE(p.racine->IsCoutureFilleFlatZoneSeparation(true, true));
+  EXPECT_TRUE(zone_coutures::IsCoutureFilleFlatZoneSeparation(*p.racine, true, false));
+  EXPECT_FALSE(zone_coutures::IsCoutureFilleFlatZoneSeparation(*p.racine, true, true));
   p.racine->branche_b()->f_ZoneRefendue = true;
-  EXPECT_TRUE(p.racine->IsCoutureFilleFlatZoneSeparation(true, true));
+  EXPECT_TRUE(zone_coutures::IsCoutureFilleFlatZoneSeparation(*p.racine, true, true));
 }
 
 TEST(RedressementZoneRefendue, SideTable) {
@@ -85,7 +86,7 @@ TEST(RedressementZoneRefendue, SideTable) {
     for (const Cas& cas : table) {
       Observation obs;
       bool modifiee = false, ok = false;
-      p.racine->RebuildZoneRefendue(true, cas.demande, modifiee, ok);
+      zone_coutures::RebuildZoneRefendue(*p.racine, true, cas.demande, modifiee, ok);
       ASSERT_EQ(g_visites.size(), 1u);
       EXPECT_EQ(g_visites[0].cotePanneau, cas.attendu) << cas.demande << " " << versPlusX;
       EXPECT_TRUE(ok);
@@ -106,7 +107,7 @@ TEST(RedressementZoneRefendue, BranchOrderForTopAndBottom) {
       const bool aDabord = cote == 2 ? r != k : cote == 3 ? r == k : true;
       Observation obs;
       bool modifiee = true, ok = true;
-      p.racine->RebuildZoneRefendueRecurse(true, cote, modifiee, true, ok);
+      zone_coutures::RebuildZoneRefendueRecurse(*p.racine, true, cote, modifiee, true, ok);
       ASSERT_EQ(g_visites.size(), 3u);
       EXPECT_EQ(g_visites[0].zone, p.racine);
       EXPECT_EQ(g_visites[1].zone, aDabord ? p.racine->branche_a() : p.racine->branche_b()) << cote << versPlusX;
@@ -125,7 +126,7 @@ TEST(RedressementZoneRefendue, SideFromTheRootFlagsWhenNotForced) {
   p.racine->branche_a()->f_StraightEdgeOnRightPanelOfZoneSeams = true;
   Observation obs;
   bool modifiee = false, ok = true;
-  p.racine->RebuildZoneRefendueRecurse(false, 1, modifiee, true, ok);
+  zone_coutures::RebuildZoneRefendueRecurse(*p.racine, false, 1, modifiee, true, ok);
   ASSERT_EQ(g_visites.size(), 3u);
   for (const Visite& v : g_visites) EXPECT_EQ(v.coteDemande, 3);
 }

@@ -12,6 +12,7 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_coutureOrvane.h"
 #include "sail/zones/ke_zones.h"
 
@@ -37,28 +38,30 @@ t_vect2 PointOrvane(const t_vect2& p_P, const t_vect2& p_pas, int32_t p_j) {
 
 }  // namespace
 
-int32_t t_arbre_zones::NbCouturesOrvane() const { return f_couturesOrvane ? f_couturesOrvane->Count() : 0; }
-
-t_coutureOrvane* t_arbre_zones::get_coutureOrvane(int32_t p_indice) const {
-  if (!f_couturesOrvane) throw std::out_of_range("List index out of bounds (" + std::to_string(p_indice) + ")");
-  return f_couturesOrvane->get_element(p_indice);
+int32_t zone_coutures::NbCouturesOrvane(const t_arbre_zones& p_zone) {
+  return p_zone.f_couturesOrvane ? p_zone.f_couturesOrvane->Count() : 0;
 }
 
-void t_arbre_zones::ajouter_coutureOrvane(std::unique_ptr<t_coutureOrvane> p_coutureOrvane) {
-  if (!f_couturesOrvane) f_couturesOrvane.reset(new t_liste_couturesOrvane());
-  f_couturesOrvane->ajouter(std::move(p_coutureOrvane));
+t_coutureOrvane* zone_coutures::get_coutureOrvane(const t_arbre_zones& p_zone, int32_t p_indice) {
+  if (!p_zone.f_couturesOrvane) throw std::out_of_range("List index out of bounds (" + std::to_string(p_indice) + ")");
+  return p_zone.f_couturesOrvane->get_element(p_indice);
 }
 
-void t_arbre_zones::retirer_coutureOrvane(int32_t p_indexCoutureOrvane) {
-  if (p_indexCoutureOrvane < 0 || !f_couturesOrvane) return;
-  f_couturesOrvane->Supprimer(p_indexCoutureOrvane);
+void zone_coutures::ajouter_coutureOrvane(t_arbre_zones& p_zone, std::unique_ptr<t_coutureOrvane> p_coutureOrvane) {
+  if (!p_zone.f_couturesOrvane) p_zone.f_couturesOrvane.reset(new t_liste_couturesOrvane());
+  p_zone.f_couturesOrvane->ajouter(std::move(p_coutureOrvane));
 }
 
-void t_arbre_zones::OLD_reconstruire_Orvane() {
-  if (NbCouturesOrvane() == 0) return;
-  while (NbCoutures() > 0) retirer_couture(NbCoutures() - 1, /*p_DestroyCouture=*/true);
-  for (int32_t k = 0; k < f_couturesOrvane->Count(); ++k) {
-    t_coutureOrvane* paire = f_couturesOrvane->get_element(k);
+void zone_coutures::retirer_coutureOrvane(t_arbre_zones& p_zone, int32_t p_indexCoutureOrvane) {
+  if (p_indexCoutureOrvane < 0 || !p_zone.f_couturesOrvane) return;
+  p_zone.f_couturesOrvane->Supprimer(p_indexCoutureOrvane);
+}
+
+void zone_coutures::OLD_reconstruire_Orvane(t_arbre_zones& p_zone) {
+  if (zone_coutures::NbCouturesOrvane(p_zone) == 0) return;
+  while (p_zone.NbCoutures() > 0) p_zone.retirer_couture(p_zone.NbCoutures() - 1, /*p_DestroyCouture=*/true);
+  for (int32_t k = 0; k < p_zone.f_couturesOrvane->Count(); ++k) {
+    t_coutureOrvane* paire = p_zone.f_couturesOrvane->get_element(k);
     if (!paire || !paire->f_couture1 || !paire->f_couture2) continue;
     t_courbe& g1 = *paire->f_couture1->f_courbe;
     t_courbe& g2 = *paire->f_couture2->f_courbe;
@@ -78,7 +81,7 @@ void t_arbre_zones::OLD_reconstruire_Orvane() {
       ancrage.indice = {0, 0};
       ancrage.nombre = 2;
       ancrage.inter_Ok = true;
-      auto couture = std::make_unique<t_couture>(this, ancrage, /*p_recou=*/0.0f, /*p_type_courbe=*/3,
+      auto couture = std::make_unique<t_couture>(&p_zone, ancrage, /*p_recou=*/0.0f, /*p_type_courbe=*/3,
                                                  DispoContraintesParDefaut(), /*p_creeFromScript=*/false,
                                                  /*p_ContourNonFlatZone=*/false,
                                                  /*p_ancragePossibleSurContourEtendu=*/false,
@@ -93,8 +96,8 @@ void t_arbre_zones::OLD_reconstruire_Orvane() {
         courbe.set_point_controle(kPasPolesOrvane * f, point);
       }
       t_couture* posee = couture.get();
-      ajouter_couture(std::move(couture));
-      posee->reconstruireCouture(contour());
+      p_zone.ajouter_couture(std::move(couture));
+      posee->reconstruireCouture(p_zone.contour());
     }
   }
 }

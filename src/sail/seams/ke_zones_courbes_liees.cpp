@@ -14,6 +14,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/liens_points_courbes.h"
@@ -32,21 +33,23 @@ bool EstLatteLiee(const t_couture* p_couture) {
 
 }  // namespace
 
-void t_arbre_zones::AjusterShapeCurvesControlPointsWithVariables(bool /*p_reconstruireSelonContrainte*/,
+void zone_coutures::AjusterShapeCurvesControlPointsWithVariables(t_arbre_zones& /*p_zone*/,
+                                                                 bool /*p_reconstruireSelonContrainte*/,
                                                                  t_contour_zone* /*p_contour_zone*/) {}
 
-void t_arbre_zones::RemplirLiensCourbesOrdonnes(t_ListeLienPointsCourbes& p_liste, bool p_SeulementCoutureFille) {
+void zone_coutures::RemplirLiensCourbesOrdonnes(t_arbre_zones& p_zone, t_ListeLienPointsCourbes& p_liste,
+                                                bool p_SeulementCoutureFille) {
   p_liste.vider();
   std::vector<t_couture*> courbes;
   if (!p_SeulementCoutureFille) {
-    for (int32_t i = 0; i < f_courbesStringSail->Count(); ++i) courbes.push_back(f_courbesStringSail->get_element(i));
-    for (int32_t i = 0; i < f_coutures->Count(); ++i) courbes.push_back(f_coutures->get_element(i));
+    for (int32_t i = 0; i < p_zone.f_courbesStringSail->Count(); ++i)
+      courbes.push_back(p_zone.f_courbesStringSail->get_element(i));
+    for (int32_t i = 0; i < p_zone.f_coutures->Count(); ++i) courbes.push_back(p_zone.f_coutures->get_element(i));
   }
-  if (f_couture_fille) courbes.push_back(f_couture_fille.get());
+  if (p_zone.f_couture_fille) courbes.push_back(p_zone.f_couture_fille.get());
 
-  const t_VoileSk* voile = f_parent ? f_parent->parent() : nullptr;
-  const t_arbre_zones* racineLattes =
-      voile && voile->PlanDeLattes() ? voile->PlanDeLattes()->arbre_zones() : nullptr;
+  const t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  const t_arbre_zones* racineLattes = voile && voile->PlanDeLattes() ? voile->PlanDeLattes()->arbre_zones() : nullptr;
   std::vector<std::unique_ptr<t_LienPointsCourbes>> restants;
   for (t_couture* courbe : courbes) {
     if (!courbe || !courbe->f_ListeLienPointCourbeExterne) continue;
@@ -54,8 +57,8 @@ void t_arbre_zones::RemplirLiensCourbesOrdonnes(t_ListeLienPointsCourbes& p_list
     for (int32_t k = 0; k < liens.Count(); ++k) {
       const t_LienPointCourbeExterne* lien = liens.get_element(k);
       if (!lien) continue;
-      t_couture* ref = CourbeParIdentifiantExact(*f_courbesStringSail, lien->f_CurveIdRef);
-      if (!ref) ref = CourbeParIdentifiantExact(*f_coutures, lien->f_CurveIdRef);
+      t_couture* ref = CourbeParIdentifiantExact(*p_zone.f_courbesStringSail, lien->f_CurveIdRef);
+      if (!ref) ref = CourbeParIdentifiantExact(*p_zone.f_coutures, lien->f_CurveIdRef);
       if (!ref && racineLattes)
         ref = racineLattes->f_coutures->RechercherCoutureParID(lien->f_CurveIdRef, "Batten_", false);
       if (!ref) continue;
@@ -84,10 +87,10 @@ void t_arbre_zones::RemplirLiensCourbesOrdonnes(t_ListeLienPointsCourbes& p_list
   }
 }
 
-void t_arbre_zones::AjusterShapeCurvesAvecLienCourbes(bool p_reconstruireSelonContrainte,
+void zone_coutures::AjusterShapeCurvesAvecLienCourbes(t_arbre_zones& p_zone, bool p_reconstruireSelonContrainte,
                                                       t_contour_zone* p_contour_zone, bool p_SeulementCoutureFille) {
   t_ListeLienPointsCourbes liens;
-  RemplirLiensCourbesOrdonnes(liens, p_SeulementCoutureFille);
+  zone_coutures::RemplirLiensCourbesOrdonnes(p_zone, liens, p_SeulementCoutureFille);
   for (int32_t k = 0; k < liens.Count(); ++k) {
     const t_LienPointsCourbes& lien = *liens.get_element(k);
     t_couture& aDeplacer = *lien.f_CurveToMove;
@@ -95,20 +98,24 @@ void t_arbre_zones::AjusterShapeCurvesAvecLienCourbes(bool p_reconstruireSelonCo
     int32_t i = -1, j = -1;
     aDeplacer.f_courbe->ConvertIdPointDeControle_idGlobal_To_idCourbe(lien.f_PointIdToMove, i, false);
     const bool latte = EstLatteLiee(&ref);
-    if (latte) j = lien.f_PointIdRef;
-    else ref.f_courbe->ConvertIdPointDeControle_idGlobal_To_idCourbe(lien.f_PointIdRef, j, false);
+    if (latte)
+      j = lien.f_PointIdRef;
+    else
+      ref.f_courbe->ConvertIdPointDeControle_idGlobal_To_idCourbe(lien.f_PointIdRef, j, false);
     if (i < 0 || j < 0) continue;
     t_vect2 R{};
     if (latte) {
       t_polygone_3d poly;
       ref.FillPolyLatteOrElemLongueurReelle(poly, nullptr, 0, 0);
       if (poly.Count() == 0) continue;
-      R = contour()->Projeter_Point3d_Sur_PlanRef(j == 1 ? poly.dernier() : poly.premier());
+      R = p_zone.contour()->Projeter_Point3d_Sur_PlanRef(j == 1 ? poly.dernier() : poly.premier());
     } else {
       R = ref.f_courbe->get_point_controle(j);
     }
     aDeplacer.f_courbe->set_point_controle(i, R);
-    if (p_reconstruireSelonContrainte) aDeplacer.reconstruireCoutureSelonContraintes(p_contour_zone);
-    else aDeplacer.reconstruireCouture(p_contour_zone);
+    if (p_reconstruireSelonContrainte)
+      aDeplacer.reconstruireCoutureSelonContraintes(p_contour_zone);
+    else
+      aDeplacer.reconstruireCouture(p_contour_zone);
   }
 }

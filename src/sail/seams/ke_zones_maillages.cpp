@@ -10,16 +10,17 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "scene/elt3d_complexe.h"
-#include "scene/filaire3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 
 namespace {
 
@@ -81,49 +82,55 @@ void maillagesParcourirBranchesEtLayers(t_arbre_zones& p_zone, F p_f) {
 
 }  // namespace
 
-void t_arbre_zones::calculer_maillage_coutures(t_elt3d_complexe& pv_maillage, int32_t p_type) {
-  const bool refendue = f_couture_fille && f_branche_a && f_branche_b;
-  const int32_t typePlan = f_parent ? f_parent->Type_Plan() : -1;
+void zone_coutures::calculer_maillage_coutures(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type) {
+  const bool refendue = p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b;
+  const int32_t typePlan = p_zone.f_parent ? p_zone.f_parent->Type_Plan() : -1;
   if (!refendue || typePlan == 2 || typePlan == 3) {
-    if (f_coutures) f_coutures->calculer_Maillage_coutures(pv_maillage, p_type);
-    if (f_patchesInternes) f_patchesInternes->calculer_Maillage_coutures(pv_maillage, p_type);
+    if (p_zone.f_coutures) p_zone.f_coutures->calculer_Maillage_coutures(pv_maillage, p_type);
+    if (p_zone.f_patchesInternes) p_zone.f_patchesInternes->calculer_Maillage_coutures(pv_maillage, p_type);
   } else {
-    f_couture_fille->calculer_Maillage_couture(pv_maillage, p_type);
+    p_zone.f_couture_fille->calculer_Maillage_couture(pv_maillage, p_type);
   }
-  maillagesParcourirBranchesEtLayers(*this, [&](t_arbre_zones& z) { z.calculer_maillage_coutures(pv_maillage, p_type); });
-}
-
-void t_arbre_zones::calculer_maillage_couturesFilles(t_elt3d_complexe& pv_maillage, int32_t p_type) {
-  if (f_couture_fille && f_branche_a && f_branche_b) f_couture_fille->calculer_Maillage_couture(pv_maillage, p_type);
-  maillagesParcourirBranchesEtLayers(*this,
-                                     [&](t_arbre_zones& z) { z.calculer_maillage_couturesFilles(pv_maillage, p_type); });
-}
-
-void t_arbre_zones::calculer_maillage_courbesStringSail(t_elt3d_complexe& pv_maillage, int32_t p_type) {
-  if (f_courbesStringSail) f_courbesStringSail->calculer_Maillage_coutures(pv_maillage, p_type);
   maillagesParcourirBranchesEtLayers(
-      *this, [&](t_arbre_zones& z) { z.calculer_maillage_courbesStringSail(pv_maillage, p_type); });
+      p_zone, [&](t_arbre_zones& z) { zone_coutures::calculer_maillage_coutures(z, pv_maillage, p_type); });
 }
 
-void t_arbre_zones::calculer_maillage_tapes(t_elt3d_complexe& pv_maillage, int32_t p_type, bool p_explode,
-                                            const t_vect3& p_explodeVect) {
-  const bool refendue = f_couture_fille && f_branche_a && f_branche_b;
-  const int32_t typePlan = f_parent ? f_parent->Type_Plan() : -1;
-  if ((!refendue || typePlan == 3) && f_liste_tape) f_liste_tape->calculer_Maillage(pv_maillage, p_type, p_explodeVect, p_explode);
+void zone_coutures::calculer_maillage_couturesFilles(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage,
+                                                     int32_t p_type) {
+  if (p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b)
+    p_zone.f_couture_fille->calculer_Maillage_couture(pv_maillage, p_type);
   maillagesParcourirBranchesEtLayers(
-      *this, [&](t_arbre_zones& z) { z.calculer_maillage_tapes(pv_maillage, p_type, p_explode, p_explodeVect); });
+      p_zone, [&](t_arbre_zones& z) { zone_coutures::calculer_maillage_couturesFilles(z, pv_maillage, p_type); });
 }
 
-void t_arbre_zones::calculer_maillage_normales(t_elt3d_complexe& pv_maillage) {
-  if (f_couture_fille && f_branche_a && f_branche_b) {
-    f_branche_a->calculer_maillage_normales(pv_maillage);
-    f_branche_b->calculer_maillage_normales(pv_maillage);
+void zone_coutures::calculer_maillage_courbesStringSail(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage,
+                                                        int32_t p_type) {
+  if (p_zone.f_courbesStringSail) p_zone.f_courbesStringSail->calculer_Maillage_coutures(pv_maillage, p_type);
+  maillagesParcourirBranchesEtLayers(
+      p_zone, [&](t_arbre_zones& z) { zone_coutures::calculer_maillage_courbesStringSail(z, pv_maillage, p_type); });
+}
+
+void zone_coutures::calculer_maillage_tapes(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type,
+                                            bool p_explode, const t_vect3& p_explodeVect) {
+  const bool refendue = p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b;
+  const int32_t typePlan = p_zone.f_parent ? p_zone.f_parent->Type_Plan() : -1;
+  if ((!refendue || typePlan == 3) && p_zone.f_liste_tape)
+    p_zone.f_liste_tape->calculer_Maillage(pv_maillage, p_type, p_explodeVect, p_explode);
+  maillagesParcourirBranchesEtLayers(p_zone, [&](t_arbre_zones& z) {
+    zone_coutures::calculer_maillage_tapes(z, pv_maillage, p_type, p_explode, p_explodeVect);
+  });
+}
+
+void zone_coutures::calculer_maillage_normales(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage) {
+  if (p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b) {
+    zone_coutures::calculer_maillage_normales(*p_zone.f_branche_a, pv_maillage);
+    zone_coutures::calculer_maillage_normales(*p_zone.f_branche_b, pv_maillage);
     return;
   }
-  t_contour_zone* c = contour();
+  t_contour_zone* c = p_zone.contour();
   if (!c) return;
   auto f = std::make_unique<t_3dFilaire>();
-  f->SetIdentificateur(f_identificateurZone);
+  f->SetIdentificateur(p_zone.f_identificateurZone);
   f->f_genre = "NORMALVECT";
   f->SetMatiere({1, 0, 1, 0.7f}, {1, 0, 1, 0.7f}, {1, 0, 1, 0.2f}, {0, 0, 0, 0});
   const t_vect3 G = c->Barycentre_coins();
@@ -133,21 +140,21 @@ void t_arbre_zones::calculer_maillage_normales(t_elt3d_complexe& pv_maillage) {
   pv_maillage.ajouter_element(std::move(f));
 }
 
-void t_arbre_zones::calculer_maillage_outline(t_elt3d_complexe& pv_maillage) {
-  const t_polygone_3d* poly = Get_Polygone_Contour_modifie();
+void zone_coutures::calculer_maillage_outline(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage) {
+  const t_polygone_3d* poly = p_zone.Get_Polygone_Contour_modifie();
   if (!poly) return;
   auto f = std::make_unique<t_3dFilaire>();
   std::vector<int32_t> ligne;
   ligne.reserve(size_t(poly->Count()));
   for (int32_t i = 0; i < poly->Count(); ++i) ligne.push_back(f->Allouer_Noeud(poly->get_element(i)));
   for (size_t i = 0; i + 1 < ligne.size(); ++i) f->Allouer_maille({ligne[i], ligne[i + 1]});
-  const t_skeleton* sk = maillagesSkeleton(*this);
+  const t_skeleton* sk = maillagesSkeleton(p_zone);
   maillagesColorer(*f, sk ? sk->couleur_Squelette() : t_coulRGB{});
   pv_maillage.ajouter_element(std::move(f));
 }
 
-void t_arbre_zones::calculer_maillage_lattesAPlat(t_elt3d_complexe& pv_maillage, int32_t) {
-  t_VoileSk* voile = f_parent ? f_parent->parent() : nullptr;
+void zone_coutures::calculer_maillage_lattesAPlat(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t) {
+  t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
   if (!voile || !voile->f_polyCintreMat) return;
   // Mast bend and backstay base into the sail's frame.
   t_mat44 invMat = mat44_identite, invPos = mat44_identite;
@@ -160,7 +167,8 @@ void t_arbre_zones::calculer_maillage_lattesAPlat(t_elt3d_complexe& pv_maillage,
     return b;
   };
   t_polygone_3d M;
-  for (int32_t i = 0; i < voile->f_polyCintreMat->Count(); ++i) M.ajouter(versVoile(voile->f_polyCintreMat->get_element(i)));
+  for (int32_t i = 0; i < voile->f_polyCintreMat->Count(); ++i)
+    M.ajouter(versVoile(voile->f_polyCintreMat->get_element(i)));
   if (M.Count() < 2) return;
   const t_vect3 B = versVoile(voile->f_BasePataras);
   const t_vect3 u = maillagesUnitaire(maillagesMoins(M.get_element(0), B));
@@ -169,8 +177,9 @@ void t_arbre_zones::calculer_maillage_lattesAPlat(t_elt3d_complexe& pv_maillage,
 
   t_liste_polygone_3d polys;
   std::vector<t_couture*> elems;
-  RemplirListePolysCoutures(nullptr, &polys, nullptr, nullptr, nullptr,
-                            TypeCoutureSet(H_FullBatten) | TypeCoutureSet(H_Batten), nullptr, &elems, nullptr);
+  zone_coutures::RemplirListePolysCoutures(p_zone, nullptr, &polys, nullptr, nullptr, nullptr,
+                                           TypeCoutureSet(H_FullBatten) | TypeCoutureSet(H_Batten), nullptr, &elems,
+                                           nullptr);
   const t_skeleton* sk = voile->skeleton();
   const float offsetGuindant = sk ? sk->LuffTapeOffset() : 0;
   for (int32_t k = 0; k < polys.Count() && size_t(k) < elems.size(); ++k) {

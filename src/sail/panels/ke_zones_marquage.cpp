@@ -149,39 +149,40 @@ std::unique_ptr<t_polygone_3d> GeodesiqueGuindant(t_surface_trimora& p_S, t_arbr
 
 }  // namespace
 
-void t_arbre_zones::Ajouter_points_marquage_zone(t_liste_3dAdevelopper& pv_liste_maillage,
+void zone_panneaux::Ajouter_points_marquage_zone(t_arbre_zones& p_zone, t_liste_3dAdevelopper& pv_liste_maillage,
                                                  const t_optionsMarquageZone& o) {
   const int32_t src = o.typePlanSource, dest = o.typePlanDest;
   const bool seulementReferences = o.plotOnlyPtsReferences;
   const t_optionsMarquageCouture oc = OptionsCoutureDeZone(o);
 
-  if (src == 8 && !seulementReferences && f_patchesInternes)
-    f_patchesInternes->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
+  if (src == 8 && !seulementReferences && p_zone.f_patchesInternes)
+    p_zone.f_patchesInternes->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
 
-  const bool scriptsFibres = f_ListeScriptStringSail && f_ListeScriptStringSail->Count() > 0;
+  const bool scriptsFibres = p_zone.f_ListeScriptStringSail && p_zone.f_ListeScriptStringSail->Count() > 0;
   if (!scriptsFibres) {
-    if (src != 2 && src != 8 && !seulementReferences && f_coutures)
-      f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
+    if (src != 2 && src != 8 && !seulementReferences && p_zone.f_coutures)
+      p_zone.f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
     if (src == 2 && dest == 2) {
-      const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(*this);
+      const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(p_zone);
       if (o.marquageAssemblagePatchDoigtsOuBlock && (delimitation == 1 || delimitation == 2) &&
-          DernierBlocTraceAlignement(f_scriptDecoupe.get()) && f_coutures)
-        f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
-      if (o.marquagePatchDetails && f_courbesStringSail) {
+          DernierBlocTraceAlignement(p_zone.f_scriptDecoupe.get()) && p_zone.f_coutures)
+        p_zone.f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
+      if (o.marquagePatchDetails && p_zone.f_courbesStringSail) {
         t_optionsMarquageCouture details = oc;
         details.PatchDetails = true;
-        f_courbesStringSail->Ajouter_points_marquage_listecouture(pv_liste_maillage, details);
+        p_zone.f_courbesStringSail->Ajouter_points_marquage_listecouture(pv_liste_maillage, details);
       }
     }
   } else {
-    if (s_observateurMarquageStringSail) s_observateurMarquageStringSail(this, "fibres", o);
+    if (t_arbre_zones::s_observateurMarquageStringSail)
+      t_arbre_zones::s_observateurMarquageStringSail(&p_zone, "fibres", o);
     if (!seulementReferences)
-      zone_fibres::PoserCoutures_StringSail(*this, /*p_modeRepresentation=*/false, &pv_liste_maillage, o.calculs2d, src,
-                                            dest, o.DoubleMarksForReefEyelets, o.MarkToCross, o.UseDifferentMarks,
+      zone_fibres::PoserCoutures_StringSail(p_zone, /*p_modeRepresentation=*/false, &pv_liste_maillage, o.calculs2d,
+                                            src, dest, o.DoubleMarksForReefEyelets, o.MarkToCross, o.UseDifferentMarks,
                                             o.CrossSize, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                             /*p_UseAlsoConstructionLineScripts=*/false,
                                             o.PlotOnlyFiberPassesStartAndEnd, o.flipped, o.plotPatchesThreadScript);
-    zone_fibres::PoserTapes_StringSail(*this, /*p_modeRepresentation=*/false, &pv_liste_maillage, o.calculs2d, src,
+    zone_fibres::PoserTapes_StringSail(p_zone, /*p_modeRepresentation=*/false, &pv_liste_maillage, o.calculs2d, src,
                                        o.DoubleMarksForReefEyelets, o.MarkToCross, o.UseDifferentMarks, o.CrossSize,
                                        /*p_listePoly3dExport=*/nullptr, /*p_listePoly3dNormalesExport=*/nullptr,
                                        /*p_listeLayerIdent=*/nullptr, /*p_listeRefScript=*/nullptr,
@@ -189,82 +190,89 @@ void t_arbre_zones::Ajouter_points_marquage_zone(t_liste_3dAdevelopper& pv_liste
                                        /*p_listeIdPass=*/nullptr, seulementReferences, /*p_pourMiseAPlat2D=*/false);
   }
 
-  if (f_couture_fille && f_branche_a && f_branche_b) {
+  if (p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b) {
     if (!seulementReferences) {
       bool marquer = true;
       if (src == 2)
-        marquer = (BrancheADesCoutures(f_branche_a.get()) || BrancheADesCoutures(f_branche_b.get())) &&
+        marquer = (BrancheADesCoutures(p_zone.f_branche_a.get()) || BrancheADesCoutures(p_zone.f_branche_b.get())) &&
                   !o.excludeCouturesFilles;
       else if (src == 3 || src == 8)
         marquer = false;
       if (marquer) {
         t_optionsMarquageCouture fille = oc;
         fille.plotOnlyExtremities = o.plotOnlyExtremitiesOfZoneSeams;
-        f_couture_fille->Ajouter_points_marquage_couture(pv_liste_maillage, fille);
+        p_zone.f_couture_fille->Ajouter_points_marquage_couture(pv_liste_maillage, fille);
       }
     }
-    f_branche_a->Ajouter_points_marquage_zone(pv_liste_maillage, o);
-    f_branche_b->Ajouter_points_marquage_zone(pv_liste_maillage, o);
+    zone_panneaux::Ajouter_points_marquage_zone(*p_zone.f_branche_a, pv_liste_maillage, o);
+    zone_panneaux::Ajouter_points_marquage_zone(*p_zone.f_branche_b, pv_liste_maillage, o);
   }
 
-  for (int32_t i = 0; f_layers && i < f_layers->Count(); ++i)
-    f_layers->get_element(i)->Ajouter_points_marquage_zone(pv_liste_maillage, o);
+  for (int32_t i = 0; p_zone.f_layers && i < p_zone.f_layers->Count(); ++i)
+    zone_panneaux::Ajouter_points_marquage_zone(*p_zone.f_layers->get_element(i), pv_liste_maillage, o);
 }
 
-void t_arbre_zones::Ajouter_points_marquage_crans_montage_coutures(t_liste_3dAdevelopper& pv_liste_maillage,
+void zone_panneaux::Ajouter_points_marquage_crans_montage_coutures(t_arbre_zones& p_zone,
+                                                                   t_liste_3dAdevelopper& pv_liste_maillage,
                                                                    int32_t p_SeamAssemblingMarks) {
-  if (f_couture_fille && f_branche_a && f_branche_b) {
-    f_branche_a->Ajouter_points_marquage_crans_montage_coutures(pv_liste_maillage, p_SeamAssemblingMarks);
-    f_branche_b->Ajouter_points_marquage_crans_montage_coutures(pv_liste_maillage, p_SeamAssemblingMarks);
+  if (p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b) {
+    zone_panneaux::Ajouter_points_marquage_crans_montage_coutures(*p_zone.f_branche_a, pv_liste_maillage,
+                                                                  p_SeamAssemblingMarks);
+    zone_panneaux::Ajouter_points_marquage_crans_montage_coutures(*p_zone.f_branche_b, pv_liste_maillage,
+                                                                  p_SeamAssemblingMarks);
     return;
   }
-  if (f_coutures) f_coutures->Ajouter_points_marquage_crans_montage_coutures(pv_liste_maillage, p_SeamAssemblingMarks);
+  if (p_zone.f_coutures)
+    p_zone.f_coutures->Ajouter_points_marquage_crans_montage_coutures(pv_liste_maillage, p_SeamAssemblingMarks);
 }
 
-void t_arbre_zones::Ajouter_points_marquage_PtsReference_zone(t_liste_3dAdevelopper& pv_liste_maillage,
+void zone_panneaux::Ajouter_points_marquage_PtsReference_zone(t_arbre_zones& p_zone,
+                                                              t_liste_3dAdevelopper& pv_liste_maillage,
                                                               bool /*p_calculs2d*/, int32_t /*p_typePlanSource*/,
                                                               int32_t /*p_typePlanDest*/) {
-  if (!f_coutures) return;
+  if (!p_zone.f_coutures) return;
   const t_setTypeCouture passes[] = {kTypesLattes, TypeCoutureSet(H_Ris), TypeCoutureSet(H_Slide)};
   for (const t_setTypeCouture types : passes) {
     int32_t compteur = -1;
-    for (int32_t i = 0; i < f_coutures->Count(); ++i) {
-      t_couture* c = f_coutures->get_element(i);
+    for (int32_t i = 0; i < p_zone.f_coutures->Count(); ++i) {
+      t_couture* c = p_zone.f_coutures->get_element(i);
       if (!DansSetTypeCouture(types, c->TypeCouture())) continue;
       ++compteur;
       t_liste_vect3 points;
       TStringList noms;
       c->Remplir_liste_point_marquage_reference(points, noms, compteur);
       for (int32_t k = 0; k < points.Count() && k < noms.Count(); ++k)
-        zone_fibres::AjouterNoeudMarquageSurface(*this, pv_liste_maillage, 0, noms[k], points.get_element(k));
+        zone_fibres::AjouterNoeudMarquageSurface(p_zone, pv_liste_maillage, 0, noms[k], points.get_element(k));
     }
   }
 }
 
-void t_arbre_zones::Ajouter_points_marquage_additionalPanels(t_liste_3dAdevelopper& pv_liste_maillage,
+void zone_panneaux::Ajouter_points_marquage_additionalPanels(t_arbre_zones& p_zone,
+                                                             t_liste_3dAdevelopper& pv_liste_maillage,
                                                              bool /*p_calculs2d*/, int32_t p_typePlanSource,
                                                              int32_t p_typePlanDest, bool p_flipped,
                                                              bool p_exportSettingsPoseMarquage) {
-  if (p_typePlanSource != 2 || !f_AdditionalPanelList) return;
-  for (int32_t i = 0; i < f_AdditionalPanelList->Count(); ++i)
-    if (t_additionalPanel* panneau = f_AdditionalPanelList->get_element(i))
-      panneau->Ajouter_points_marquage_contour(pv_liste_maillage, *this, p_exportSettingsPoseMarquage, p_flipped,
+  if (p_typePlanSource != 2 || !p_zone.f_AdditionalPanelList) return;
+  for (int32_t i = 0; i < p_zone.f_AdditionalPanelList->Count(); ++i)
+    if (t_additionalPanel* panneau = p_zone.f_AdditionalPanelList->get_element(i))
+      panneau->Ajouter_points_marquage_contour(pv_liste_maillage, p_zone, p_exportSettingsPoseMarquage, p_flipped,
                                                kGrisMarquageZone, nullptr, p_typePlanSource, p_typePlanDest);
 }
 
-void t_arbre_zones::Ajouter_marques_Guindant_Before_Broadseaming(t_liste_3dAdevelopper& pv_liste_maillage) {
-  t_VoileSk* voile = f_parent ? f_parent->parent() : nullptr;
-  if (!voile || !voile->skeleton() || !contour() || !contour()->polygone()) return;
-  t_surface_trimora* S = voile->GetSurfaceSuivantType(f_SurfaceReferenceType);
+void zone_panneaux::Ajouter_marques_Guindant_Before_Broadseaming(t_arbre_zones& p_zone,
+                                                                 t_liste_3dAdevelopper& pv_liste_maillage) {
+  t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  if (!voile || !voile->skeleton() || !p_zone.contour() || !p_zone.contour()->polygone()) return;
+  t_surface_trimora* S = voile->GetSurfaceSuivantType(p_zone.f_SurfaceReferenceType);
   const t_polygone_2d* guindantAPlat = voile->f_guindantBeforeBroadSeamingReel.get();
   if (!S || !guindantAPlat || guindantAPlat->Count() < 2) return;
   t_skeleton& sk = *voile->skeleton();
   const t_polygone_3d& L3 = sk.contour().Polygone_guindant();
-  const t_polygone_3d& Z = *contour()->polygone();
+  const t_polygone_3d& Z = *p_zone.contour()->polygone();
   const t_triangle coins = sk.GetTriangle();
 
   std::vector<ptr_triangleSurface> trianglesG;
-  std::unique_ptr<t_polygone_3d> G = GeodesiqueGuindant(*S, *this, coins.amure, coins.drisse, trianglesG);
+  std::unique_ptr<t_polygone_3d> G = GeodesiqueGuindant(*S, p_zone, coins.amure, coins.drisse, trianglesG);
   if (!G) return;
   const float LG = G->longueur_dev();
   const std::vector<double> decalages = DecalagesGuindantAPlat(*guindantAPlat);
@@ -285,12 +293,13 @@ void t_arbre_zones::Ajouter_marques_Guindant_Before_Broadseaming(t_liste_3dAdeve
     const V3 B = norm2(of(surContour.point[0]) - A) >= norm2(of(surContour.point[1]) - A) ? of(surContour.point[0])
                                                                                           : of(surContour.point[1]);
     std::vector<ptr_triangleSurface> trianglesH;
-    std::unique_ptr<t_polygone_3d> H = GeodesiqueGuindant(*S, *this, single(A), single(B), trianglesH);
+    std::unique_ptr<t_polygone_3d> H = GeodesiqueGuindant(*S, p_zone, single(A), single(B), trianglesH);
     if (!H) continue;
     const V3 N = of(H->PointaDev(float(o), true, true));
     const int32_t iN = std::max(0, H->trouveIndicePointPlusProche(single(N), 0));
-    const t_vect3 n = size_t(iN) < trianglesH.size() && trianglesH[size_t(iN)] ? trianglesH[size_t(iN)]->normal
-                                                                                 : CalculNormaleLocaleApprox(single(N));
+    const t_vect3 n = size_t(iN) < trianglesH.size() && trianglesH[size_t(iN)]
+                          ? trianglesH[size_t(iN)]->normal
+                          : p_zone.CalculNormaleLocaleApprox(single(N));
     // At offset 0 the mark's point is the luff point itself: it then runs along H.
     V3 u = N - A;
     if (norm(u) <= 1e-9) {
@@ -310,4 +319,4 @@ void t_arbre_zones::Ajouter_marques_Guindant_Before_Broadseaming(t_liste_3dAdeve
   }
 }
 
-void t_arbre_zones::Ajouter_trace_contour_voile(t_liste_3dAdevelopper& /*pv_liste_maillage*/) {}
+void zone_panneaux::Ajouter_trace_contour_voile(t_arbre_zones& /*p_zone*/, t_liste_3dAdevelopper& /*pv_liste_maillage*/) {}

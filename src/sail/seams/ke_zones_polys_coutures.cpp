@@ -13,6 +13,7 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -67,42 +68,44 @@ void polysCouturesDrapeauxDroitFil(t_positionDroitFil p_avant, t_positionDroitFi
 
 }  // namespace
 
-void t_arbre_zones::RemplirListePolysCoutures(
-    t_liste_polygone_3d* p_liste_PolyCouturesFilles, t_liste_polygone_3d* p_liste_PolyCoutures,
+void zone_coutures::RemplirListePolysCoutures(
+    t_arbre_zones& p_zone, t_liste_polygone_3d* p_liste_PolyCouturesFilles, t_liste_polygone_3d* p_liste_PolyCoutures,
     TStringList* p_stringListinfoPanneau, t_liste_polygone_3d* p_liste_PolyCouturesFillesNormales,
     t_liste_polygone_3d* p_liste_PolyCouturesNormales, uint16_t p_typeCouture,
     std::vector<t_couture*>* p_liste_ElemCouturesFillesOut, std::vector<t_couture*>* p_liste_ElemCouturesOut,
     const std::vector<int32_t>* p_filtreTypeDelimitationPanneauPourCouturesNormales) {
   const bool modeCoutures = p_typeCouture == 0;
   const auto recurser = [&](t_arbre_zones& z) {
-    z.RemplirListePolysCoutures(p_liste_PolyCouturesFilles, p_liste_PolyCoutures, p_stringListinfoPanneau,
-                                p_liste_PolyCouturesFillesNormales, p_liste_PolyCouturesNormales, p_typeCouture,
-                                p_liste_ElemCouturesFillesOut, p_liste_ElemCouturesOut,
-                                p_filtreTypeDelimitationPanneauPourCouturesNormales);
+    zone_coutures::RemplirListePolysCoutures(
+        z, p_liste_PolyCouturesFilles, p_liste_PolyCoutures, p_stringListinfoPanneau,
+        p_liste_PolyCouturesFillesNormales, p_liste_PolyCouturesNormales, p_typeCouture, p_liste_ElemCouturesFillesOut,
+        p_liste_ElemCouturesOut, p_filtreTypeDelimitationPanneauPourCouturesNormales);
   };
-  if (f_couture_fille && f_branche_a && f_branche_b) {
+  if (p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b) {
     if (modeCoutures) {
-      polysCouturesAjouterCopie(p_liste_PolyCouturesFilles, f_couture_fille->polygone3d());
-      if (p_liste_PolyCouturesFillesNormales) p_liste_PolyCouturesFillesNormales->ajouter(f_couture_fille->GetCopyPolyNormales());
-      if (p_liste_ElemCouturesFillesOut) p_liste_ElemCouturesFillesOut->push_back(f_couture_fille.get());
+      polysCouturesAjouterCopie(p_liste_PolyCouturesFilles, p_zone.f_couture_fille->polygone3d());
+      if (p_liste_PolyCouturesFillesNormales)
+        p_liste_PolyCouturesFillesNormales->ajouter(p_zone.f_couture_fille->GetCopyPolyNormales());
+      if (p_liste_ElemCouturesFillesOut) p_liste_ElemCouturesFillesOut->push_back(p_zone.f_couture_fille.get());
     }
-    recurser(*f_branche_a);
-    recurser(*f_branche_b);
+    recurser(*p_zone.f_branche_a);
+    recurser(*p_zone.f_branche_b);
   }
 
   bool couturesRetenues = true;
   if (p_filtreTypeDelimitationPanneauPourCouturesNormales) {
-    const int32_t typeDelim = zone_panneaux::TypeDelimitationPanneau(*this);
+    const int32_t typeDelim = zone_panneaux::TypeDelimitationPanneau(p_zone);
     couturesRetenues = false;
     for (int32_t t : *p_filtreTypeDelimitationPanneauPourCouturesNormales) couturesRetenues |= t == typeDelim;
   }
-  const int32_t n = couturesRetenues ? NbCoutures() : 0;
+  const int32_t n = couturesRetenues ? p_zone.NbCoutures() : 0;
   for (int32_t i = 0; i < n; ++i) {
-    t_couture& couture = *get_couture(i);
+    t_couture& couture = *p_zone.get_couture(i);
     if (!modeCoutures) {
       if (!DansSetTypeCouture(p_typeCouture, couture.TypeCouture())) continue;
       const bool slides = DansSetTypeCouture(p_typeCouture, H_Slide);
-      const bool lattes = DansSetTypeCouture(p_typeCouture, H_FullBatten) || DansSetTypeCouture(p_typeCouture, H_Batten);
+      const bool lattes =
+          DansSetTypeCouture(p_typeCouture, H_FullBatten) || DansSetTypeCouture(p_typeCouture, H_Batten);
       if (slides || lattes) {
         if (p_stringListinfoPanneau) p_stringListinfoPanneau->Add((slides ? "Slide " : "Batten ") + std::to_string(i));
       } else if (couture.TypeCouture() == H_BandeVisu) {
@@ -129,16 +132,16 @@ void t_arbre_zones::RemplirListePolysCoutures(
     }
 
     if (p_stringListinfoPanneau) {
-      const bool delimitation1 = zone_panneaux::TypeDelimitationPanneau(*this) == 1;
+      const bool delimitation1 = zone_panneaux::TypeDelimitationPanneau(p_zone) == 1;
       const int32_t iAvant = delimitation1 ? (i + 1) / 2 : i;
       const int32_t iApres = delimitation1 ? (i + 1) / 2 : i + 1;
-      const t_infoPanneau* avant = f_liste_infosPanneaux && iAvant < f_liste_infosPanneaux->Count()
-                                       ? f_liste_infosPanneaux->get_InfoPanneau(iAvant)
+      const t_infoPanneau* avant = p_zone.f_liste_infosPanneaux && iAvant < p_zone.f_liste_infosPanneaux->Count()
+                                       ? p_zone.f_liste_infosPanneaux->get_InfoPanneau(iAvant)
                                        : nullptr;
-      const t_infoPanneau* apres = f_liste_infosPanneaux && iApres < f_liste_infosPanneaux->Count()
-                                       ? f_liste_infosPanneaux->get_InfoPanneau(iApres)
+      const t_infoPanneau* apres = p_zone.f_liste_infosPanneaux && iApres < p_zone.f_liste_infosPanneaux->Count()
+                                       ? p_zone.f_liste_infosPanneaux->get_InfoPanneau(iApres)
                                        : nullptr;
-      const t_polygone_3d& reference = zone_panneaux::get_contour_interne3D(*this, delimitation1 ? (i + 1) / 2 : i);
+      const t_polygone_3d& reference = zone_panneaux::get_contour_interne3D(p_zone, delimitation1 ? (i + 1) / 2 : i);
       const t_polygone_3d& P3 = couture.polygone3d();
       bool inverse = false;
       if (P3.Count() > 0 && reference.Count() > 0) {
@@ -150,7 +153,7 @@ void t_arbre_zones::RemplirListePolysCoutures(
           if (d > dMax) dMax = d, P = reference.get_element(k);
         }
         const t_vect3 c = polysCouturesVectoriel(polysCouturesMoins(P, A), polysCouturesMoins(B, A));
-        t_contour_zone* ct = contour();
+        t_contour_zone* ct = p_zone.contour();
         inverse = ct && polysCouturesScalaire(c, ct->Normale_Moyenne()) < 0;
       }
       bool drapeauAvant = false, drapeauApres = false;
@@ -171,6 +174,6 @@ void t_arbre_zones::RemplirListePolysCoutures(
     if (p_liste_ElemCouturesOut) p_liste_ElemCouturesOut->push_back(&couture);
   }
 
-  if (f_layers)
-    for (int32_t l = 0; l < f_layers->Count(); ++l) recurser(*f_layers->get_element(l));
+  if (p_zone.f_layers)
+    for (int32_t l = 0; l < p_zone.f_layers->Count(); ++l) recurser(*p_zone.f_layers->get_element(l));
 }

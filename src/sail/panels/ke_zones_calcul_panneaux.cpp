@@ -150,32 +150,33 @@ bool ZoneTraceSurPatchs(const t_arbre_zones& p_zone) {
 
 }  // namespace
 
-void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
-                                      int32_t& pv_NumPano, bool p_calculs2d,
+void zone_panneaux::calculer_panneaux(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud,
+                                      int32_t& pv_iExt, int32_t& pv_NumPano, bool p_calculs2d,
                                       bool p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch) {
   pv_maillage.f_liste_pinces_negatives.vider();
-  if (!contour()) return;
+  if (!p_zone.contour()) return;
   t_liste_polygone_2d L;
-  zone_panneaux::ContourProjeteSurPlanRef(*this, L);
+  zone_panneaux::ContourProjeteSurPlanRef(p_zone, L);
 
-  if (f_ZoneRefendue && f_ShowMaillageZoneRefendue) {
-    CalculerPanneauxZoneRefendueUnePiece(pv_maillage, pv_iNoeud, pv_iExt, pv_NumPano, p_calculs2d);
+  if (p_zone.f_ZoneRefendue && p_zone.f_ShowMaillageZoneRefendue) {
+    zone_panneaux::CalculerPanneauxZoneRefendueUnePiece(p_zone, pv_maillage, pv_iNoeud, pv_iExt, pv_NumPano,
+                                                        p_calculs2d);
     return;
   }
-  const int32_t typePlan = zone_panneaux::Get_Type_Plan(*this);
+  const int32_t typePlan = zone_panneaux::Get_Type_Plan(p_zone);
   if (typePlan == 3) {
-    CalculerPanneauxPlanFibres(pv_maillage, pv_iNoeud, pv_iExt, L);
+    zone_panneaux::CalculerPanneauxPlanFibres(p_zone, pv_maillage, pv_iNoeud, pv_iExt, L);
     return;
   }
   if (typePlan == 2) {
-    CalculerPanneauxPlanPatchs(pv_maillage, pv_iNoeud, pv_iExt, L,
-                               p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch);
+    zone_panneaux::CalculerPanneauxPlanPatchs(p_zone, pv_maillage, pv_iNoeud, pv_iExt, L,
+                                              p_forceCreationPanneauPourAffichageMaillageZoneRefenduePatch);
     return;
   }
-  if (f_couture_fille) return;
+  if (p_zone.f_couture_fille) return;
 
-  const int32_t n = zone_panneaux::Get_NbPanneaux(*this);
-  if (f_SmoothBroadseamsStart || f_SmoothBroadseamsEnd) {
+  const int32_t n = zone_panneaux::Get_NbPanneaux(p_zone);
+  if (p_zone.f_SmoothBroadseamsStart || p_zone.f_SmoothBroadseamsEnd) {
     pv_maillage.f_liste_type_couture_par_panneaux.vider();
     for (int32_t i = 0; i < n; ++i) {
       t_couple_entier paire{-1, -1};
@@ -186,9 +187,9 @@ void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_
       pv_maillage.f_liste_type_couture_par_panneaux.ajouter(paire);
     }
   }
-  if (f_RemoveNegativeBroadseams) {
-    for (int32_t i = 0; i < NbCoutures(); ++i) {
-      t_Spline* pince = zone_panneaux::get_SplinePince(*this, i);
+  if (p_zone.f_RemoveNegativeBroadseams) {
+    for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) {
+      t_Spline* pince = zone_panneaux::get_SplinePince(p_zone, i);
       float front = 0, draft = 0, camber = 0, back = 0, entree = 0, sortie = 0, c50 = 0;
       if (pince && pince->SortirValeur(front, draft, camber, back, entree, sortie, c50, 0) && camber < 0)
         pv_maillage.f_liste_pinces_negatives.ajouter(i);
@@ -196,104 +197,107 @@ void t_arbre_zones::calculer_panneaux(t_3dAdevelopper& pv_maillage, int32_t& pv_
   }
 
   t_bordsCoutures F;
-  t_arbre_zones* refendue = f_ParentZoneRefendue ? f_RefParentZoneRefendue : (f_ZoneRefendue ? this : nullptr);
-  zone_panneaux::CollecterCouturesZonesArbre(*this, F.polys, F.recous, &F.recouADroite, &F.recou2Cotes, &F.traceRecous,
-                                             *contour(), refendue, nullptr);
+  t_arbre_zones* refendue =
+      p_zone.f_ParentZoneRefendue ? p_zone.f_RefParentZoneRefendue : (p_zone.f_ZoneRefendue ? &p_zone : nullptr);
+  zone_panneaux::CollecterCouturesZonesArbre(p_zone, F.polys, F.recous, &F.recouADroite, &F.recou2Cotes, &F.traceRecous,
+                                             *p_zone.contour(), refendue, nullptr);
 
   bool tousOk = true;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t noeudAvant = pv_iNoeud, extAvant = pv_iExt;
-    if (!MaillerPanneauEtInfosZone(*this, pv_maillage, i, pv_iNoeud, pv_iExt, tousOk)) tousOk = false;
+    if (!MaillerPanneauEtInfosZone(p_zone, pv_maillage, i, pv_iNoeud, pv_iExt, tousOk)) tousOk = false;
     t_bordsCoutures propres;
-    AjouterRecouvrementsPanneauZone(*this, pv_maillage, i, noeudAvant, extAvant, &F, propres);
+    AjouterRecouvrementsPanneauZone(p_zone, pv_maillage, i, noeudAvant, extAvant, &F, propres);
     bool vider = true;
     for (const t_passeOurletPanneau& passe : kPassesOurletsPanneau) {
-      PasseOurletsPanneauZone(*this, pv_maillage, i, L, passe, noeudAvant, extAvant, vider);
+      PasseOurletsPanneauZone(p_zone, pv_maillage, i, L, passe, noeudAvant, extAvant, vider);
       vider = false;
     }
-    PasseRecouvrementsPostModifZone(*this, pv_maillage, i, F, noeudAvant, extAvant);
-    PasseRecouvrementsPostModifZone(*this, pv_maillage, i, propres, noeudAvant, extAvant);
+    PasseRecouvrementsPostModifZone(p_zone, pv_maillage, i, F, noeudAvant, extAvant);
+    PasseRecouvrementsPostModifZone(p_zone, pv_maillage, i, propres, noeudAvant, extAvant);
   }
-  CopierChampsZoneRefendueMaillage(*this, pv_maillage);
-  if (!tousOk) ShowMessage("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(*this));
+  CopierChampsZoneRefendueMaillage(p_zone, pv_maillage);
+  if (!tousOk) ShowMessage("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(p_zone));
 }
 
-void t_arbre_zones::CalculerPanneauxPlanFibres(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
-                                               const t_liste_polygone_2d& p_bords) {
-  const int32_t nbScripts = f_ListeScriptStringSail ? f_ListeScriptStringSail->Count() : 0;
-  if (nbScripts == 0 && NbCoutures() == 0) return;
+void zone_panneaux::CalculerPanneauxPlanFibres(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud,
+                                               int32_t& pv_iExt, const t_liste_polygone_2d& p_bords) {
+  const int32_t nbScripts = p_zone.f_ListeScriptStringSail ? p_zone.f_ListeScriptStringSail->Count() : 0;
+  if (nbScripts == 0 && p_zone.NbCoutures() == 0) return;
   bool tousOk = true;
-  if (ZoneTraceSurPatchs(*this)) {
-    tousOk = MaillerPanneauPatchsZone(*this, pv_maillage, 0, p_bords, pv_iNoeud, pv_iExt, true);
-    CopierChampsZoneRefendueMaillage(*this, pv_maillage);
+  if (ZoneTraceSurPatchs(p_zone)) {
+    tousOk = MaillerPanneauPatchsZone(p_zone, pv_maillage, 0, p_bords, pv_iNoeud, pv_iExt, true);
+    CopierChampsZoneRefendueMaillage(p_zone, pv_maillage);
   }
   int32_t panneau = 0;
-  for (int32_t i = 0; i < NbCoutures(); ++i) {
-    t_couture* sangle = get_couture(i);
+  for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) {
+    t_couture* sangle = p_zone.get_couture(i);
     if (sangle->TypeCouture() != H_Sangle) continue;
     const int32_t noeudAvant = pv_iNoeud;
     if (tousOk) tousOk = AjouterMailleCoutureADevelopper(pv_maillage, pv_iNoeud, *sangle);
     RenseignerDroitFilBande(pv_maillage, noeudAvant);
     RenseignerInfosCoutures(pv_maillage, noeudAvant);
-    zone_panneaux::AjouterInfosPanneauMaillage(*this, pv_maillage, panneau++, -1, false);
-    CopierChampsZoneRefendueMaillage(*this, pv_maillage);
+    zone_panneaux::AjouterInfosPanneauMaillage(p_zone, pv_maillage, panneau++, -1, false);
+    CopierChampsZoneRefendueMaillage(p_zone, pv_maillage);
   }
-  if (!tousOk) ShowMessage("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(*this));
+  if (!tousOk) ShowMessage("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(p_zone));
 }
 
-void t_arbre_zones::CalculerPanneauxPlanPatchs(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud, int32_t& pv_iExt,
-                                               const t_liste_polygone_2d& p_bords, bool p_force) {
-  const int32_t n = zone_panneaux::Get_NbPanneaux(*this);
-  const bool blocDecoupe =
-      zone_panneaux::Get_TypeDelimitationPanneau(*this) < 3 && f_scriptDecoupe && f_scriptDecoupe->Count() > 0;
+void zone_panneaux::CalculerPanneauxPlanPatchs(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud,
+                                               int32_t& pv_iExt, const t_liste_polygone_2d& p_bords, bool p_force) {
+  const int32_t n = zone_panneaux::Get_NbPanneaux(p_zone);
+  const bool blocDecoupe = zone_panneaux::Get_TypeDelimitationPanneau(p_zone) < 3 && p_zone.f_scriptDecoupe &&
+                           p_zone.f_scriptDecoupe->Count() > 0;
   if (n <= 1 && !blocDecoupe && !p_force) return;
   bool tousOk = true;
   for (int32_t i = 0; i < n; ++i)
-    if (!MaillerPanneauPatchsZone(*this, pv_maillage, i, p_bords, pv_iNoeud, pv_iExt, tousOk)) tousOk = false;
-  CopierChampsZoneRefendueMaillage(*this, pv_maillage);
-  if (!tousOk) ShowMessage("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(*this));
+    if (!MaillerPanneauPatchsZone(p_zone, pv_maillage, i, p_bords, pv_iNoeud, pv_iExt, tousOk)) tousOk = false;
+  CopierChampsZoneRefendueMaillage(p_zone, pv_maillage);
+  if (!tousOk) ShowMessage("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(p_zone));
 }
 
-void t_arbre_zones::calculer_patchInterne(t_3dAdevelopper& pv_maillage, int32_t& pv_inoeud, int32_t& pv_iExt,
-                                          int32_t& /*pv_NumPano*/, bool /*p_calculs2d*/) {
+void zone_panneaux::calculer_patchInterne(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_inoeud,
+                                          int32_t& pv_iExt, int32_t& /*pv_NumPano*/, bool /*p_calculs2d*/) {
   bool tousOk = true;
   int32_t sousPatchs = 0;
-  const int32_t nbPatchs = f_contoursPatchesInternes ? f_contoursPatchesInternes->Count() : 0;
-  for (int32_t j = 0; j < nbPatchs && j < NbPatchesInternes(); ++j) {
-    t_couture* patch = get_PatchInterne(j);
+  const int32_t nbPatchs = p_zone.f_contoursPatchesInternes ? p_zone.f_contoursPatchesInternes->Count() : 0;
+  for (int32_t j = 0; j < nbPatchs && j < p_zone.NbPatchesInternes(); ++j) {
+    t_couture* patch = p_zone.get_PatchInterne(j);
     const bool typePatch = patch && patch->f_type_couture_patch_interne != 0;
-    for (int32_t m = 0; m < zone_panneaux::get_NbContourPatchInterne(*this, j); ++m) {
+    for (int32_t m = 0; m < zone_panneaux::get_NbContourPatchInterne(p_zone, j); ++m) {
       const int32_t noeudAvant = pv_inoeud, extAvant = pv_iExt;
       if (tousOk) {
-        std::unique_ptr<t_polygone_3d> extremites = zone_panneaux::PointsExtremitesCouturesPatchInterne(*this, j, m);
+        std::unique_ptr<t_polygone_3d> extremites = zone_panneaux::PointsExtremitesCouturesPatchInterne(p_zone, j, m);
         t_polygone_2d coins2d;
         t_polygone_3d coins3d;
-        coins2d.transfererFrom(zone_panneaux::get_coins_patchInterne(*this, j, m));
-        coins3d.transfererFrom(zone_panneaux::get_coins_patchInterne3D(*this, j, m));
+        coins2d.transfererFrom(zone_panneaux::get_coins_patchInterne(p_zone, j, m));
+        coins3d.transfererFrom(zone_panneaux::get_coins_patchInterne3D(p_zone, j, m));
         tousOk = zone_panneaux::MaillerPanneauADevelopper(
-            *this, pv_maillage, pv_iExt, pv_inoeud, zone_panneaux::get_contour_patchInterne(*this, j, m), coins2d,
-            zone_panneaux::get_contour_patchInterne3D(*this, j, m), coins3d,
-            zone_panneaux::get_indicesPositionCoutureSurPatchInterne(*this, j, m),
-            zone_panneaux::get_indicesPositionCoutureVirtuelleSurPatchInterne(*this, j, m), extremites.get(), j,
+            p_zone, pv_maillage, pv_iExt, pv_inoeud, zone_panneaux::get_contour_patchInterne(p_zone, j, m), coins2d,
+            zone_panneaux::get_contour_patchInterne3D(p_zone, j, m), coins3d,
+            zone_panneaux::get_indicesPositionCoutureSurPatchInterne(p_zone, j, m),
+            zone_panneaux::get_indicesPositionCoutureVirtuelleSurPatchInterne(p_zone, j, m), extremites.get(), j,
             typePatch);
       }
-      zone_panneaux::IndicesCoinsPatchInterne(*this, pv_maillage, j, m, noeudAvant, extAvant);
-      zone_panneaux::InfosCouturesPatchInterne(*this, pv_maillage, j, m, noeudAvant, extAvant);
-      zone_panneaux::AjouterInfosPanneauMaillage(*this, pv_maillage, j, typePatch ? m : -1, true);
-      if (typePatch) AjouterRecouvrementsSousPatch(pv_maillage, j, m, sousPatchs, noeudAvant, extAvant);
+      zone_panneaux::IndicesCoinsPatchInterne(p_zone, pv_maillage, j, m, noeudAvant, extAvant);
+      zone_panneaux::InfosCouturesPatchInterne(p_zone, pv_maillage, j, m, noeudAvant, extAvant);
+      zone_panneaux::AjouterInfosPanneauMaillage(p_zone, pv_maillage, j, typePatch ? m : -1, true);
+      if (typePatch)
+        zone_panneaux::AjouterRecouvrementsSousPatch(p_zone, pv_maillage, j, m, sousPatchs, noeudAvant, extAvant);
       ++sousPatchs;
     }
   }
-  if (!tousOk) ShowMessage("Internal patch calc. error. (-1) - " + SuffixeMessageCalculZone(*this));
+  if (!tousOk) ShowMessage("Internal patch calc. error. (-1) - " + SuffixeMessageCalculZone(p_zone));
 }
 
-void t_arbre_zones::AjouterRecouvrementsSousPatch(t_3dAdevelopper& pv_maillage, int32_t p_patch, int32_t p_sousPatch,
-                                                  int32_t p_numeroPanneau, int32_t p_noeudAvant, int32_t p_extAvant) {
+void zone_panneaux::AjouterRecouvrementsSousPatch(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t p_patch,
+                                                  int32_t p_sousPatch, int32_t p_numeroPanneau, int32_t p_noeudAvant,
+                                                  int32_t p_extAvant) {
   t_bordsCoutures toutes;
-  for (int32_t k = 0; k < NbCoutures(); ++k)
-    zone_panneaux::RemplirCouturesBordsPanneau(*this, k, toutes.polys, toutes.recous, &toutes.recouADroite,
+  for (int32_t k = 0; k < p_zone.NbCoutures(); ++k)
+    zone_panneaux::RemplirCouturesBordsPanneau(p_zone, k, toutes.polys, toutes.recous, &toutes.recouADroite,
                                                &toutes.recou2Cotes, &toutes.traceRecous, true);
-  const t_polygone_2d& contourPatch = zone_panneaux::get_contour_patchInterne(*this, p_patch, p_sousPatch);
+  const t_polygone_2d& contourPatch = zone_panneaux::get_contour_patchInterne(p_zone, p_patch, p_sousPatch);
   t_bordsCoutures gardees;
   for (int32_t s = 0; s < toutes.polys.Count() && s < toutes.recous.Count(); ++s) {
     if (toutes.recous.GET_valeur(s) < kRecouvrementMinPatch) continue;
@@ -309,9 +313,9 @@ void t_arbre_zones::AjouterRecouvrementsSousPatch(t_3dAdevelopper& pv_maillage, 
     gardees.traceRecous.ajouter(toutes.traceRecous.GET_valeur(s));
   }
   t_liste_recouvrement recouvrements;
-  zone_panneaux::CalculerRecouvrementsPanneau(*this, p_patch, gardees.polys, gardees.recous, &gardees.recouADroite,
+  zone_panneaux::CalculerRecouvrementsPanneau(p_zone, p_patch, gardees.polys, gardees.recous, &gardees.recouADroite,
                                               &gardees.recou2Cotes, &gardees.traceRecous, recouvrements, p_sousPatch,
                                               false);
-  zone_panneaux::AjouterRecouvrementsPanneauMaillage(*this, pv_maillage, p_numeroPanneau, recouvrements, p_noeudAvant,
+  zone_panneaux::AjouterRecouvrementsPanneauMaillage(p_zone, pv_maillage, p_numeroPanneau, recouvrements, p_noeudAvant,
                                                      p_extAvant, false, p_patch, p_sousPatch);
 }

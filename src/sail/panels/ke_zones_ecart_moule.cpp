@@ -104,7 +104,7 @@ std::vector<float> ecartDistances(t_3dFilaire& R, t_surface_trimora* S, double D
 void ecartColorer(t_3dFilaire& R, const std::vector<float>& p_distances, float p_max) {
   t_liste_coul4Byte& ambiantes = R.ListeCoulAmbiantesFacettes();
   ambiantes.vider();
-  for (float d : p_distances) ambiantes.ajouter(t_arbre_zones::CouleurEcartMoule(d, p_max));
+  for (float d : p_distances) ambiantes.ajouter(zone_panneaux::CouleurEcartMoule(d, p_max));
   R.ListeCoulDiffusesFacettes().vider();
 }
 
@@ -121,34 +121,36 @@ void ecartParcourir(t_element3D& p_e, std::vector<t_3dFilaire*>& pv_maillages) {
 
 }  // namespace
 
-t_coul4Byte t_arbre_zones::CouleurEcartMoule(float p_distance, float p_distanceMax) {
+t_coul4Byte zone_panneaux::CouleurEcartMoule(float p_distance, float p_distanceMax) {
   if (!(p_distance >= 0)) return kEcartSansDistance;
   double l = 255;
-  if (p_distanceMax > 0) l = std::nearbyint(255.0 * std::min(double(p_distance), double(p_distanceMax)) / p_distanceMax);
+  if (p_distanceMax > 0)
+    l = std::nearbyint(255.0 * std::min(double(p_distance), double(p_distanceMax)) / p_distanceMax);
   const uint8_t r = uint8_t(std::clamp(l, 0.0, 255.0));
   return {r, 0, uint8_t(255 - r), kEcartAlpha};
 }
 
-t_elt3d_complexe* t_arbre_zones::elt3d_complexe_diff_moule_panneaux_finaux() {
-  const float maxi = f_parent ? f_parent->f_distMouldPanelMax : -1;
-  if (f_elt3d_complexe_diff_moule_panneaux_finaux_ok && f_elt3d_complexe_diff_moule_panneaux_finaux) {
-    t_elt3d_complexe& e = *f_elt3d_complexe_diff_moule_panneaux_finaux;
-    for (int32_t i = 0; i < e.NbEnfants() && size_t(i) < f_tabDistancesPanelsMould.size(); ++i)
-      if (auto* R = dynamic_cast<t_3dFilaire*>(e.Enfant(i))) ecartColorer(*R, f_tabDistancesPanelsMould[size_t(i)], maxi);
-    f_LastdistMouldPanelMax = maxi;
+t_elt3d_complexe* zone_panneaux::elt3d_complexe_diff_moule_panneaux_finaux(t_arbre_zones& p_zone) {
+  const float maxi = p_zone.f_parent ? p_zone.f_parent->f_distMouldPanelMax : -1;
+  if (p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux_ok && p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux) {
+    t_elt3d_complexe& e = *p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux;
+    for (int32_t i = 0; i < e.NbEnfants() && size_t(i) < p_zone.f_tabDistancesPanelsMould.size(); ++i)
+      if (auto* R = dynamic_cast<t_3dFilaire*>(e.Enfant(i)))
+        ecartColorer(*R, p_zone.f_tabDistancesPanelsMould[size_t(i)], maxi);
+    p_zone.f_LastdistMouldPanelMax = maxi;
     return &e;
   }
-  t_surface_trimora* S = SurfaceDeLaZone();
-  f_tabDistancesPanelsMould.clear();
+  t_surface_trimora* S = p_zone.SurfaceDeLaZone();
+  p_zone.f_tabDistancesPanelsMould.clear();
   double pas = 0;
-  if (t_skeleton* sk = SkeletonDeLaZone()) {
+  if (t_skeleton* sk = p_zone.SkeletonDeLaZone()) {
     const t_triangle T = sk->GetTriangle();
     pas = kEcartPartPas * norm(of(T.drisse) - of(T.ecoute));
   }
-  f_elt3d_complexe_diff_moule_panneaux_finaux.reset();
+  p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux.reset();
   auto e = std::make_unique<t_elt3d_complexe>();
   std::vector<t_3dFilaire*> maillages;
-  if (t_elt3d_complexe* panneaux = zone_panneaux::Get_elt3d_complexe_panneaux_finaux(*this))
+  if (t_elt3d_complexe* panneaux = zone_panneaux::Get_elt3d_complexe_panneaux_finaux(p_zone))
     ecartParcourir(*panneaux, maillages);
   for (t_3dFilaire* M : maillages) {
     double D = 0;
@@ -158,24 +160,25 @@ t_elt3d_complexe* t_arbre_zones::elt3d_complexe_diff_moule_panneaux_finaux() {
     R->SetMatiere({1, 1, 1, 0}, fond, fond, fond);
     std::vector<float> distances = ecartDistances(*R, S, D);
     ecartColorer(*R, distances, maxi);
-    f_tabDistancesPanelsMould.push_back(std::move(distances));
+    p_zone.f_tabDistancesPanelsMould.push_back(std::move(distances));
     e->ajouter_element(std::move(R));
   }
-  e->SetIdentificateur("DiffPanel_" + f_identificateurZone);
-  f_elt3d_complexe_diff_moule_panneaux_finaux = std::move(e);
-  f_elt3d_complexe_diff_moule_panneaux_finaux_ok = true;
-  f_LastdistMouldPanelMax = maxi;
-  return f_elt3d_complexe_diff_moule_panneaux_finaux.get();
+  e->SetIdentificateur("DiffPanel_" + p_zone.f_identificateurZone);
+  p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux = std::move(e);
+  p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux_ok = true;
+  p_zone.f_LastdistMouldPanelMax = maxi;
+  return p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux.get();
 }
 
-std::unique_ptr<t_elt3d_complexe> t_arbre_zones::elt3d_complexe_diff_moule_panneaux() {
+std::unique_ptr<t_elt3d_complexe> zone_panneaux::elt3d_complexe_diff_moule_panneaux(t_arbre_zones& p_zone) {
   auto res = std::make_unique<t_elt3d_complexe>();
-  const bool divisee = f_branche_a || f_branche_b;
-  if (!divisee || (ZoneRefendue() && ShowMaillageZoneRefendue())) {
-    if (t_elt3d_complexe* propre = elt3d_complexe_diff_moule_panneaux_finaux()) res->ajouter_element(propre->get_copy());
+  const bool divisee = p_zone.f_branche_a || p_zone.f_branche_b;
+  if (!divisee || (p_zone.ZoneRefendue() && p_zone.ShowMaillageZoneRefendue())) {
+    if (t_elt3d_complexe* propre = zone_panneaux::elt3d_complexe_diff_moule_panneaux_finaux(p_zone))
+      res->ajouter_element(propre->get_copy());
     return res;
   }
-  for (t_arbre_zones* b : {f_branche_a.get(), f_branche_b.get()})
-    if (b) res->ajouter_element(b->elt3d_complexe_diff_moule_panneaux());
+  for (t_arbre_zones* b : {p_zone.f_branche_a.get(), p_zone.f_branche_b.get()})
+    if (b) res->ajouter_element(zone_panneaux::elt3d_complexe_diff_moule_panneaux(*b));
   return res;
 }

@@ -23,6 +23,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_slides.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -82,8 +83,7 @@ int32_t SegmentPlusProcheZR(const PolyZR& R, const t_vect2& X, t_vect2& pv_proj,
 
 // Angle between two directions taken as lines (either way), in [0, pi/2].
 float EcartDirectionsZR(const t_vect2& u, const t_vect2& v) {
-  const float a = std::fabs(RamenerAngleZR(std::atan2(v[1], v[0]), std::atan2(u[1], u[0])) -
-                            std::atan2(u[1], u[0]));
+  const float a = std::fabs(RamenerAngleZR(std::atan2(v[1], v[0]), std::atan2(u[1], u[0])) - std::atan2(u[1], u[0]));
   return std::min(a, kPiZR - a);
 }
 
@@ -286,7 +286,8 @@ std::unique_ptr<t_polygone_3d> Poly3dPlatZR(const PolyZR& p) {
 void InsererCoinsDansBordZR(t_polygone_3d& pv_bord, const t_polygone_3d& p_coins) {
   if (pv_bord.Count() < 2) return;
   const t_vect3 a = pv_bord.get_element(0), b = pv_bord.get_element(pv_bord.Count() - 1);
-  const float corde = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+  const float corde =
+      std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
   const float tolerance = std::max(corde / 1000, 0.001f);
   for (int32_t c = 0; c < p_coins.Count(); ++c) {
     const t_vect3 X = p_coins.get_element(c);
@@ -300,7 +301,8 @@ void InsererCoinsDansBordZR(t_polygone_3d& pv_bord, const t_polygone_3d& p_coins
       float t = l2 > 0 ? ((X[0] - A[0]) * AB[0] + (X[1] - A[1]) * AB[1] + (X[2] - A[2]) * AB[2]) / l2 : 0;
       t = std::clamp(t, 0.0f, 1.0f);
       const t_vect3 P{A[0] + t * AB[0], A[1] + t * AB[1], A[2] + t * AB[2]};
-      const float d = std::sqrt((P[0] - X[0]) * (P[0] - X[0]) + (P[1] - X[1]) * (P[1] - X[1]) + (P[2] - X[2]) * (P[2] - X[2]));
+      const float d =
+          std::sqrt((P[0] - X[0]) * (P[0] - X[0]) + (P[1] - X[1]) * (P[1] - X[1]) + (P[2] - X[2]) * (P[2] - X[2]));
       if (d < dMin) dMin = d, meilleur = k, proj = P;
     }
     if (meilleur < 0 || dMin > tolerance) continue;
@@ -311,31 +313,32 @@ void InsererCoinsDansBordZR(t_polygone_3d& pv_bord, const t_polygone_3d& p_coins
 
 }  // namespace
 
-std::unique_ptr<t_ImageBase> t_arbre_zones::CalculerPanneauZoneRefendue(bool p_AddElementsInternes, bool p_suiviCouture,
+std::unique_ptr<t_ImageBase> zone_panneaux::CalculerPanneauZoneRefendue(t_arbre_zones& p_zone,
+                                                                        bool p_AddElementsInternes, bool p_suiviCouture,
                                                                         t_couture* p_coutureRef,
                                                                         bool p_nouvelleMethodePourOurletsZoneRefendue) {
-  t_nouveauLayer nouveau = CreateNewLayer(false);
+  t_arbre_zones::t_nouveauLayer nouveau = p_zone.CreateNewLayer(false);
   std::unique_ptr<t_arbre_zones> copie = std::move(nouveau.proprietaire);
   if (!copie) return nullptr;
-  copie->f_copieTemporaireDe = this;
+  copie->f_copieTemporaireDe = &p_zone;
   copie->SetZoneRefendue(false);
   copie->SetStraightEdgeOnLeftPanelOfZoneSeams(false);
   copie->SetStraightEdgeOnRightPanelOfZoneSeams(false);
   copie->SetStraightEdgeOnTopSeam(false);
   copie->SetStraightEdgeOnBottomSeam(false);
-  copie->f_identificateurZone = f_identificateurZone;
+  copie->f_identificateurZone = p_zone.f_identificateurZone;
 
   t_liste_polygone_3d bords, normales;
   t_liste_reels types, premiers;
   if (p_nouvelleMethodePourOurletsZoneRefendue) {
-    zone_panneaux::ContourZoneRefendue3d(*this, bords);
-    const t_polygone_3d* coins = f_contour_zone ? f_contour_zone->coinsAvecRecou() : nullptr;
+    zone_panneaux::ContourZoneRefendue3d(p_zone, bords);
+    const t_polygone_3d* coins = p_zone.f_contour_zone ? p_zone.f_contour_zone->coinsAvecRecou() : nullptr;
     int32_t premier = 0;
     for (int32_t e = 0; e < bords.Count(); ++e) {
       t_polygone_3d& bord = *bords.get_element(e);
       if (coins) InsererCoinsDansBordZR(bord, *coins);
       auto n = std::make_unique<t_polygone_3d>();
-      for (int32_t k = 0; k < bord.Count(); ++k) n->ajouter(CalculNormaleLocaleApprox(bord.get_element(k)));
+      for (int32_t k = 0; k < bord.Count(); ++k) n->ajouter(p_zone.CalculNormaleLocaleApprox(bord.get_element(k)));
       normales.ajouter(std::move(n));
       types.Ajouter(kCodeBordsZR + float(e));
       premiers.Ajouter(float(premier));
@@ -371,33 +374,33 @@ std::unique_ptr<t_ImageBase> t_arbre_zones::CalculerPanneauZoneRefendue(bool p_A
   return zone_panneaux::PanneauDeveloppe(*copie, o, nullptr, nullptr);
 }
 
-void t_arbre_zones::ConstruireContourZoneRefendue() {
-  ++s_compteurContoursZoneRefendue;
+void zone_panneaux::ConstruireContourZoneRefendue(t_arbre_zones& p_zone) {
+  ++t_arbre_zones::s_compteurContoursZoneRefendue;
   // Until the flat outline is built, a read of the outline (the development reads the
   // sail edges) gets the sail outline flagged flat, which is also the outcome of a failure.
-  f_contour_zone_refendue = t_contour_zone::copie(*f_contour_zone);
-  f_contour_zone_refendue->f_is_contour_FlatZone = true;
-  for (auto* bord : {&f_polyChuteVirtuelleZoneRefendue, &f_polyCorneVirtuelleZoneRefendue,
-                     &f_polyGuindantVirtuelleZoneRefendue, &f_polyBordureVirtuelleZoneRefendue})
+  p_zone.f_contour_zone_refendue = t_contour_zone::copie(*p_zone.f_contour_zone);
+  p_zone.f_contour_zone_refendue->f_is_contour_FlatZone = true;
+  for (auto* bord : {&p_zone.f_polyChuteVirtuelleZoneRefendue, &p_zone.f_polyCorneVirtuelleZoneRefendue,
+                     &p_zone.f_polyGuindantVirtuelleZoneRefendue, &p_zone.f_polyBordureVirtuelleZoneRefendue})
     *bord = std::make_unique<t_polygone_3d>();
 
   std::unique_ptr<t_ImageBase> image;
   try {
-    image = CalculerPanneauZoneRefendue(false, false, nullptr, true);
+    image = zone_panneaux::CalculerPanneauZoneRefendue(p_zone, false, false, nullptr, true);
   } catch (const std::exception&) {
     image.reset();
   }
-  if (image) PoserContourZoneRefendue(*image);
+  if (image) zone_panneaux::PoserContourZoneRefendue(p_zone, *image);
 }
 
-void t_arbre_zones::PoserContourZoneRefendue(const t_ImageBase& p_image) {
+void zone_panneaux::PoserContourZoneRefendue(t_arbre_zones& p_zone, const t_ImageBase& p_image) {
   const t_ImageBase* image = &p_image;
-  if (!f_contour_zone_refendue) {
-    f_contour_zone_refendue = t_contour_zone::copie(*f_contour_zone);
-    f_contour_zone_refendue->f_is_contour_FlatZone = true;
+  if (!p_zone.f_contour_zone_refendue) {
+    p_zone.f_contour_zone_refendue = t_contour_zone::copie(*p_zone.f_contour_zone);
+    p_zone.f_contour_zone_refendue->f_is_contour_FlatZone = true;
   }
-  for (auto* bord : {&f_polyChuteVirtuelleZoneRefendue, &f_polyCorneVirtuelleZoneRefendue,
-                     &f_polyGuindantVirtuelleZoneRefendue, &f_polyBordureVirtuelleZoneRefendue})
+  for (auto* bord : {&p_zone.f_polyChuteVirtuelleZoneRefendue, &p_zone.f_polyCorneVirtuelleZoneRefendue,
+                     &p_zone.f_polyGuindantVirtuelleZoneRefendue, &p_zone.f_polyBordureVirtuelleZoneRefendue})
     *bord = std::make_unique<t_polygone_3d>();
   if (image->Count() == 0) return;
 
@@ -419,9 +422,9 @@ void t_arbre_zones::PoserContourZoneRefendue(const t_ImageBase& p_image) {
     t_polygone_2d Pp = VersPolygoneZR(P);
     const t_cadre cadre = Pp.Cadre(true);
     const float T = std::max(cadre.hauteur, cadre.largeur) / 200;
-    std::unique_ptr<t_polygone_3d>* bords[4] = {&f_polyChuteVirtuelleZoneRefendue, &f_polyCorneVirtuelleZoneRefendue,
-                                               &f_polyGuindantVirtuelleZoneRefendue,
-                                               &f_polyBordureVirtuelleZoneRefendue};
+    std::unique_ptr<t_polygone_3d>* bords[4] = {
+        &p_zone.f_polyChuteVirtuelleZoneRefendue, &p_zone.f_polyCorneVirtuelleZoneRefendue,
+        &p_zone.f_polyGuindantVirtuelleZoneRefendue, &p_zone.f_polyBordureVirtuelleZoneRefendue};
     for (t_traceBordZR& trace : TracesInternesZR(*image)) {
       if (!(trace.densite >= kCodeBordsZR)) continue;
       const long code = std::lrint(trace.densite - kCodeBordsZR);
@@ -431,12 +434,13 @@ void t_arbre_zones::PoserContourZoneRefendue(const t_ImageBase& p_image) {
     }
   }
 
-  t_contour_zone& zone = *f_contour_zone;
+  t_contour_zone& zone = *p_zone.f_contour_zone;
   const PolyZR Q = VersPolyZR(*zone.Get_polygone_projete());
   const t_polygone_2d* coinsProjetes = zone.coins_projete();
   if (Q.size() < 3 || !coinsProjetes || coinsProjetes->Count() < 2) return;
-  if (VersPolygoneZR(P).SensRotationIsTrigo() != VersPolygoneZR(Q).SensRotationIsTrigo()) std::reverse(P.begin(), P.end());
-  t_skeleton* sk = SkeletonDeLaZone();
+  if (VersPolygoneZR(P).SensRotationIsTrigo() != VersPolygoneZR(Q).SensRotationIsTrigo())
+    std::reverse(P.begin(), P.end());
+  t_skeleton* sk = p_zone.SkeletonDeLaZone();
   const float orientation = sk ? sk->defaultSailOrientation() : 0.0f;
   std::vector<int32_t> indices = CoinsSurDeveloppeZR(P, Q, VersPolyZR(*coinsProjetes), orientation);
   if (indices.empty()) return;
@@ -464,33 +468,34 @@ void t_arbre_zones::PoserContourZoneRefendue(const t_ImageBase& p_image) {
   coinsAvecRecou->transfererFrom(*coins);
   auto indicesAvecRecou = std::make_unique<t_liste_indice>();
   for (int32_t k = 0; k < listeIndices->Count(); ++k) indicesAvecRecou->ajouter(listeIndices->get_valeur(k));
-  auto plat = std::make_unique<t_contour_zone>(std::move(coins), Poly3dPlatZR(R), std::move(listeIndices),
-                                               std::move(coinsAvecRecou), std::move(indicesAvecRecou),
-                                               zone.skeletonParent());
+  auto plat =
+      std::make_unique<t_contour_zone>(std::move(coins), Poly3dPlatZR(R), std::move(listeIndices),
+                                       std::move(coinsAvecRecou), std::move(indicesAvecRecou), zone.skeletonParent());
   plat->f_is_contour_FlatZone = true;
-  f_contour_zone_refendue = std::move(plat);
+  p_zone.f_contour_zone_refendue = std::move(plat);
 }
 
-void t_arbre_zones::CalculerPanneauxZoneRefendueUnePiece(t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud,
-                                                          int32_t& pv_iExt, int32_t& pv_NumPano, bool p_calculs2d) {
+void zone_panneaux::CalculerPanneauxZoneRefendueUnePiece(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage,
+                                                         int32_t& pv_iNoeud, int32_t& pv_iExt, int32_t& pv_NumPano,
+                                                         bool p_calculs2d) {
   const t_chaine8 stamp(zones_stamps::kStampCopieMemoire);
   TMemoryStream flux;
-  EcrireZoneToStream(flux, stamp, rtSingle, false, nullptr, nullptr);
+  p_zone.EcrireZoneToStream(flux, stamp, rtSingle, false, nullptr, nullptr);
   flux.SetPosition(0);
-  t_nouveauLayer nouveau = CreateNewLayer(false);
+  t_arbre_zones::t_nouveauLayer nouveau = p_zone.CreateNewLayer(false);
   // Freed on every way out, an exception included.
   std::unique_ptr<t_arbre_zones> copie = std::move(nouveau.proprietaire);
-  copie->f_identificateurZone = f_identificateurZone;
+  copie->f_identificateurZone = p_zone.f_identificateurZone;
   copie->LireZoneFromStream(flux, stamp, rtSingle, nullptr, false, true, true, false);
-  copie->f_copieTemporaireDe = this;
+  copie->f_copieTemporaireDe = &p_zone;
 
   while (copie->NbCoutures() > 0) copie->retirer_couture(copie->NbCoutures() - 1, true);
   if (copie->f_scriptDecoupe) copie->f_scriptDecoupe->Vider();
   copie->f_TypeDelimitationPanneauPourPose = 0;
   copie->f_OptionDelimitationPanneauPourPose = 0;
-  while (copie->NbCouturesOrvane() > 0) copie->retirer_coutureOrvane(copie->NbCouturesOrvane() - 1);
-  if (copie->f_ListeScriptStringSail)
-    copie->f_ListeScriptStringSail->vider();
+  while (zone_coutures::NbCouturesOrvane(*copie) > 0)
+    zone_coutures::retirer_coutureOrvane(*copie, zone_coutures::NbCouturesOrvane(*copie) - 1);
+  if (copie->f_ListeScriptStringSail) copie->f_ListeScriptStringSail->vider();
   if (copie->f_liste_tape) copie->f_liste_tape->vider();
   copie->f_scriptSlidesActifs = false;
   for (T_ScriptSlides* script : {copie->f_scriptSlidesHead.get(), copie->f_scriptSlidesLuff.get(),
@@ -505,5 +510,5 @@ void t_arbre_zones::CalculerPanneauxZoneRefendueUnePiece(t_3dAdevelopper& pv_mai
   copie->SetStraightEdgeOnBottomSeam(false);
   copie->invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
   copie->reconstruireZone(INVALIDE_ALL, true, MR_CURRENTLAYER, nullptr, true, false, nullptr);
-  copie->calculer_panneaux(pv_maillage, pv_iNoeud, pv_iExt, pv_NumPano, p_calculs2d, true);
+  zone_panneaux::calculer_panneaux(*copie, pv_maillage, pv_iNoeud, pv_iExt, pv_NumPano, p_calculs2d, true);
 }

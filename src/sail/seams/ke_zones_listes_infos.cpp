@@ -13,6 +13,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
@@ -26,12 +27,18 @@ constexpr int32_t kPlanLattes = 1, kPlanHabillage = 7;
 
 bool infosKindDansListe(int32_t p_liste, t_TypeCouture p_type) {
   switch (p_liste) {
-    case 0: return p_type == H_Batten || p_type == H_FullBatten;
-    case 1: return p_type == H_Ris;
-    case 2: return p_type == H_BandeVisu;
-    case 3: return p_type == H_Penon;
-    case 4: return p_type == H_Slide;
-    default: return false;
+    case 0:
+      return p_type == H_Batten || p_type == H_FullBatten;
+    case 1:
+      return p_type == H_Ris;
+    case 2:
+      return p_type == H_BandeVisu;
+    case 3:
+      return p_type == H_Penon;
+    case 4:
+      return p_type == H_Slide;
+    default:
+      return false;
   }
 }
 
@@ -67,59 +74,61 @@ std::string infosTexteCoupe(const std::string& p_texte) {
 
 }  // namespace
 
-t_liste_infosLatte* t_arbre_zones::ListeInfosLatte() {
-  if (!f_ListeInfosLatte_ok) CalculerListeInfosLatte(0);
-  return f_ListeInfosLatte.get();
+t_liste_infosLatte* zone_coutures::ListeInfosLatte(t_arbre_zones& p_zone) {
+  if (!p_zone.f_ListeInfosLatte_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 0);
+  return p_zone.f_ListeInfosLatte.get();
 }
-t_liste_infosLatte* t_arbre_zones::ListeInfosRis() {
-  if (!f_ListeInfosRis_ok) CalculerListeInfosLatte(1);
-  return f_ListeInfosRis.get();
+t_liste_infosLatte* zone_coutures::ListeInfosRis(t_arbre_zones& p_zone) {
+  if (!p_zone.f_ListeInfosRis_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 1);
+  return p_zone.f_ListeInfosRis.get();
 }
-t_liste_infosLatte* t_arbre_zones::ListeInfosBandeVisu() {
-  if (!f_ListeInfosBandeVisu_ok) CalculerListeInfosLatte(2);
-  return f_ListeInfosBandeVisu.get();
+t_liste_infosLatte* zone_coutures::ListeInfosBandeVisu(t_arbre_zones& p_zone) {
+  if (!p_zone.f_ListeInfosBandeVisu_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 2);
+  return p_zone.f_ListeInfosBandeVisu.get();
 }
-t_liste_infosLatte* t_arbre_zones::ListeInfosPenons() {
-  if (!f_ListeInfosPenons_ok) CalculerListeInfosLatte(3);
-  return f_ListeInfosPenons.get();
+t_liste_infosLatte* zone_coutures::ListeInfosPenons(t_arbre_zones& p_zone) {
+  if (!p_zone.f_ListeInfosPenons_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 3);
+  return p_zone.f_ListeInfosPenons.get();
 }
-t_liste_infosLatte* t_arbre_zones::ListeInfosSlides() {
-  if (!f_ListeInfosSlides_ok) CalculerListeInfosLatte(4);
-  return f_ListeInfosSlides.get();
+t_liste_infosLatte* zone_coutures::ListeInfosSlides(t_arbre_zones& p_zone) {
+  if (!p_zone.f_ListeInfosSlides_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 4);
+  return p_zone.f_ListeInfosSlides.get();
 }
 
-void t_arbre_zones::CalculerListeInfosLatte(int32_t p_type) {
-  std::unique_ptr<t_liste_infosLatte>* emplacements[5] = {&f_ListeInfosLatte, &f_ListeInfosRis, &f_ListeInfosBandeVisu,
-                                                          &f_ListeInfosPenons, &f_ListeInfosSlides};
-  bool* drapeaux[5] = {&f_ListeInfosLatte_ok, &f_ListeInfosRis_ok, &f_ListeInfosBandeVisu_ok, &f_ListeInfosPenons_ok,
-                       &f_ListeInfosSlides_ok};
+void zone_coutures::CalculerListeInfosLatte(t_arbre_zones& p_zone, int32_t p_type) {
+  std::unique_ptr<t_liste_infosLatte>* emplacements[5] = {&p_zone.f_ListeInfosLatte, &p_zone.f_ListeInfosRis,
+                                                          &p_zone.f_ListeInfosBandeVisu, &p_zone.f_ListeInfosPenons,
+                                                          &p_zone.f_ListeInfosSlides};
+  bool* drapeaux[5] = {&p_zone.f_ListeInfosLatte_ok, &p_zone.f_ListeInfosRis_ok, &p_zone.f_ListeInfosBandeVisu_ok,
+                       &p_zone.f_ListeInfosPenons_ok, &p_zone.f_ListeInfosSlides_ok};
   if (p_type < 0 || p_type > 4) return;
   *emplacements[p_type] = std::make_unique<t_liste_infosLatte>();
   t_liste_infosLatte& liste = **emplacements[p_type];
   *drapeaux[p_type] = true;
-  if (!f_parent || !infosPlanRemplitListe(f_parent->Type_Plan(), p_type)) return;
+  if (!p_zone.f_parent || !infosPlanRemplitListe(p_zone.f_parent->Type_Plan(), p_type)) return;
 
-  t_surface_trimora* surface = SurfaceDeLaZone();
-  t_skeleton* skeleton = SkeletonDeLaZone();
+  t_surface_trimora* surface = p_zone.SurfaceDeLaZone();
+  t_skeleton* skeleton = p_zone.SkeletonDeLaZone();
   const t_triangle T = skeleton ? skeleton->GetTriangle() : t_triangle{};
 
-  const int32_t n = NbCoutures();
+  const int32_t n = p_zone.NbCoutures();
   std::vector<t_extremitesInfo> extremites(size_t(n > 0 ? n : 0));
   for (int32_t i = 0; i < n; ++i) {
     t_extremitesInfo& E = extremites[size_t(i)];
-    get_couture(i)->get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(
+    p_zone.get_couture(i)->get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(
         E.ldevav[0], E.ldev[0], E.ldevav[1], E.ldev[1], E.av[0], E.av[1], E.ap[0], E.ap[1]);
   }
 
   // The developed length of the leech edge of the zone outline, to put head ends after it.
   float longueurCoin0Coin1 = 0;
-  if (t_contour_zone* ct = contour(); ct && ct->polygone() && ct->indices_coins() && ct->indices_coins()->Count() > 1)
+  if (t_contour_zone* ct = p_zone.contour();
+      ct && ct->polygone() && ct->indices_coins() && ct->indices_coins()->Count() > 1)
     longueurCoin0Coin1 =
         ct->polygone()->longueur_dev_entre(ct->indices_coins()->get_valeur(0), ct->indices_coins()->get_valeur(1));
 
   std::vector<float> cles(size_t(n > 0 ? n : 0), kCleAbsente);
   for (int32_t i = 0; i < n; ++i) {
-    const t_TypeCouture type = get_couture(i)->TypeCouture();
+    const t_TypeCouture type = p_zone.get_couture(i)->TypeCouture();
     if (type == H_Slide || type == H_Penon) continue;
     const t_extremitesInfo& E = extremites[size_t(i)];
     float& cle = cles[size_t(i)];
@@ -148,7 +157,7 @@ void t_arbre_zones::CalculerListeInfosLatte(int32_t p_type) {
         if (!pris[size_t(i)]) choisi = i;
     pris[size_t(choisi)] = true;
 
-    t_couture& c = *get_couture(choisi);
+    t_couture& c = *p_zone.get_couture(choisi);
     const t_TypeCouture type = c.TypeCouture();
     if (!infosKindDansListe(p_type, type)) continue;
     const t_extremitesInfo& E = extremites[size_t(choisi)];
@@ -193,7 +202,7 @@ void t_arbre_zones::CalculerListeInfosLatte(int32_t p_type) {
         std::vector<ptr_triangleSurface> triangles;
         int32_t methode = 0;
         std::string debug;
-        auto geo = surface->geodesic_M1(extremite, T.drisse, *this, triangles, 0.0002f, 100, methode, debug, false, 0,
+        auto geo = surface->geodesic_M1(extremite, T.drisse, p_zone, triangles, 0.0002f, 100, methode, debug, false, 0,
                                         false, false, false);
         if (!geo || geo->Count() < 2) continue;
         const bool versEcoute = norme_3d(infosMoins(extremite, T.ecoute)) < norme_3d(infosMoins(extremite, T.amure));
