@@ -60,10 +60,7 @@ void t_Wing::InitialiserWing() {
   SetRayon_Englobant(0);
   f_TextureMemoryStream = std::make_unique<TMemoryStream>();
   f_listePolySectionProjete = std::make_unique<t_liste_polygone_2d>();
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
-  f_MatMiseEnPlaceCSTRigDeforme = mat44_identite;
-  f_modelTypeRigDeforme = MT_SINVEL;
+  OublierRigDeforme();
   f_NbSecGlob = 0;
 }
 
@@ -88,10 +85,6 @@ void t_Wing::copie(const t_element3D& p_elt) {
   f_listePolySectionProjete = source->f_listePolySectionProjete
                                   ? t_liste_polygone_2d::copie(*source->f_listePolySectionProjete)
                                   : std::make_unique<t_liste_polygone_2d>();
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
-  f_MatMiseEnPlaceCSTRigDeforme = source->f_MatMiseEnPlaceCSTRigDeforme;
-  f_modelTypeRigDeforme = source->f_modelTypeRigDeforme;
   f_NbSecGlob = source->f_NbSecGlob;
 }
 

@@ -105,21 +105,7 @@ void t_WindSensor::Initialiser() {
   ReInitFromParams(true);
   SetCentre_local({0, 0, 0});
   SetRayon_Englobant(0);
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
-  f_MatMiseEnPlaceCSTRigDeforme = mat44_identite;
-  f_modelTypeRigDeforme = MT_SINVEL;
-}
-
-void t_WindSensor::copie(const t_element3D& p_elt) {
-  if (&p_elt == this) return;
-  t_elementABloc::copie(p_elt);
-  const auto* source = dynamic_cast<const t_WindSensor*>(&p_elt);
-  if (source == nullptr) return;
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
-  f_MatMiseEnPlaceCSTRigDeforme = source->f_MatMiseEnPlaceCSTRigDeforme;
-  f_modelTypeRigDeforme = source->f_modelTypeRigDeforme;
+  OublierRigDeforme();
 }
 
 t_infosZones t_WindSensor::GetInfosZones() { return {2, 2}; }

@@ -2,7 +2,27 @@
 
 #include "rig/element_rig_deforme.h"
 
+#include <typeinfo>
+
+#include "foundation/ke_rotations.h"
 #include "structural_model/cst_ancrages.h"
+
+void t_ElementRigDeforme::copie(const t_element3D& p_elt) {
+  t_ElementRigReferences::copie(p_elt);
+  if (&p_elt == this || typeid(p_elt) != typeid(*this)) return;
+  const auto& source = static_cast<const t_ElementRigDeforme&>(p_elt);
+  f_ListeObjRigDeforme = nullptr;
+  f_ListePointsAndQuatsRigDeforme = nullptr;
+  f_MatMiseEnPlaceCSTRigDeforme = source.f_MatMiseEnPlaceCSTRigDeforme;
+  f_modelTypeRigDeforme = source.f_modelTypeRigDeforme;
+}
+
+void t_ElementRigDeforme::OublierRigDeforme() {
+  f_ListeObjRigDeforme = nullptr;
+  f_ListePointsAndQuatsRigDeforme = nullptr;
+  f_MatMiseEnPlaceCSTRigDeforme = mat44_identite;
+  f_modelTypeRigDeforme = MT_SINVEL;
+}
 
 void t_ElementRigDeforme::setListeObjRigDeforme(
     t_elt3d_complexe* p_ListeObjRigDeforme,

@@ -22,12 +22,18 @@ public:
   t_mat44 f_MatMiseEnPlaceCSTRigDeforme{};
   t_modelType f_modelTypeRigDeforme = MT_SINVEL;
 
+  // A source of the same kind hands on its placement and model type; its solved rig
+  // stays its own.
+  void copie(const t_element3D& p_elt) override;
   void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
                              t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
                              const t_mat44& p_MatMiseEnPlaceCST,
                              int32_t p_modelTypeRigDeforme) override;
 
 protected:
+  // No solved rig: the pointers cleared, the identity placement and the Sinvel model, as
+  // an element starts and once it has read its record.
+  void OublierRigDeforme();
   // The anchorage at its solved position and rotation when the solved rig holds it
   // (p_nomClasse names the kind in its messages), else where given.
   t_vect3 AjouterAncrageInduitRigDeforme(const std::string& p_nom, const t_vect3& p_ancrage,

@@ -52,10 +52,7 @@ void t_Mat::InitialiserMat() {
   f_cintre.reset();
   SetCentre_local({0, 0, 0});
   SetRayon_Englobant(0);
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
-  f_MatMiseEnPlaceCSTRigDeforme = mat44_identite;
-  f_modelTypeRigDeforme = MT_SINVEL;
+  OublierRigDeforme();
   f_poly3dFaceAvant.reset();
   f_poly3dFaceArriere.reset();
   f_poly3dRefLine.reset();
@@ -76,16 +73,12 @@ void t_Mat::copie(const t_element3D& p_elt) {
   f_PLowerCon = source->f_PLowerCon;
   f_PUpperCon = source->f_PUpperCon;
   f_Orientation = source->f_Orientation;
-  f_MatMiseEnPlaceCSTRigDeforme = source->f_MatMiseEnPlaceCSTRigDeforme;
-  f_modelTypeRigDeforme = source->f_modelTypeRigDeforme;
   f_NbSecGlob = source->f_NbSecGlob;
   f_NptsPerSec = source->f_NptsPerSec;
   f_FSI_listePolysGeneratrices3DPourQel =
       source->f_FSI_listePolysGeneratrices3DPourQel
           ? t_liste_polygone_3d::copie(*source->f_FSI_listePolysGeneratrices3DPourQel)
           : std::make_unique<t_liste_polygone_3d>();
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
   f_poly3dFaceAvant.reset();
   f_poly3dFaceArriere.reset();
   f_poly3dRefLine.reset();
