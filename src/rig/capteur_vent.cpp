@@ -133,31 +133,8 @@ bool t_WindSensor::PositionnerSurReference() {
   if (f_scene == nullptr || !f_scene->trouve_chgt_repere_elem(reference, f_scene->f_position, F))
     F = mat44_identite;
 
-  t_vect3 P{0, 0, 0};
-  t_mat44 R = mat44_identite;
-  if (auto* rig = dynamic_cast<t_ElementRig*>(reference)) {
-    const int32_t k = IndiceAncrageInduit(rig, b.f_RefInternePt);
-    if (k >= 0) {
-      if (k < rig->f_ancragesInduits.Count()) P = rig->f_ancragesInduits.get_element(k);
-      if (k < rig->f_rotAncragesInduits.Count()) R = rig->f_rotAncragesInduits.get_element(k);
-    }
-  }
-  TransformerPoint44(F, P, b.f_pt);
-  t_mat44 RF;
-  ProduitMatrices44(F, R, RF);
-  R = RF;
-
-  if (!f_positionnementGlobal && f_scene != nullptr) {
-    t_element3D* parent = f_scene->parent_element(this);
-    t_mat44 G;
-    if (parent != nullptr && f_scene->trouve_chgt_repere_elem(parent, f_scene->f_position, G)) {
-      t_mat44 Ginv;
-      InverserMatrice44(G, Ginv);
-      const t_vect3 pt = b.f_pt;
-      TransformerPoint44(Ginv, pt, b.f_pt);
-      ProduitMatrices44(Ginv, RF, R);
-    }
-  }
+  t_mat44 R;
+  PoserSurAncrage(reference, b.f_RefInternePt, F, b.f_pt, R);
   b.posi = b.f_pt;
   if (b.f_UseRefOrientation) AnglesDepuisMatrice44(R, true, b.angles);
   return true;

@@ -39,4 +39,11 @@ protected:
   t_vect3 AjouterAncrageInduitRigDeforme(const std::string& p_nom, const t_vect3& p_ancrage,
                                          const t_mat44& p_rotAncrage,
                                          const std::string& p_nomClasse);
+  // Where the element stands and how it is turned on the anchorage p_refInterne of
+  // p_reference (its origin and the identity when it has none): carried by
+  // p_repereReference, the reference's frame in the scene, then into the frame of the
+  // element's parent unless the element is placed globally.
+  void PoserSurAncrage(t_element3D* p_reference, const std::string& p_refInterne,
+                       const t_mat44& p_repereReference, t_vect3& pv_position,
+                       t_mat44& pv_rotation);
 };

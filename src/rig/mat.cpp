@@ -174,29 +174,9 @@ bool t_Mat::ResoudrePlacementMat() {
   if (f_scene == nullptr || !f_scene->trouve_chgt_repere_elem(reference, f_scene->f_position, M))
     M = mat44_identite;
 
-  t_vect3 p{0, 0, 0};
-  t_mat44 R = mat44_identite;
-  const int32_t k = IndiceAncrageInduit(reference, bloc.f_RefInternePt1);
-  if (k >= 0) {
-    auto* rig = static_cast<t_ElementRig*>(reference);
-    if (k < rig->f_ancragesInduits.Count()) p = rig->f_ancragesInduits.get_element(k);
-    if (k < rig->f_rotAncragesInduits.Count()) R = rig->f_rotAncragesInduits.get_element(k);
-  }
-
   t_vect3 pt1;
-  TransformerPoint44(M, p, pt1);
   t_mat44 Rp;
-  ProduitMatrices44(M, R, Rp);
-  if (!f_positionnementGlobal && f_scene != nullptr) {
-    t_element3D* parent = f_scene->parent_element(this);
-    t_mat44 N;
-    if (parent != nullptr && f_scene->trouve_chgt_repere_elem(parent, f_scene->f_position, N)) {
-      t_mat44 Ninv;
-      InverserMatrice44(N, Ninv);
-      TransformerPoint44(Ninv, pt1, pt1);
-      ProduitMatrices44(Ninv, Rp, Rp);
-    }
-  }
+  PoserSurAncrage(reference, bloc.f_RefInternePt1, M, pt1, Rp);
   bloc.f_pt1 = pt1;
   bloc.posi = pt1;
   if (bloc.f_UseRefOrientation) AnglesDepuisMatrice44(Rp, true, bloc.angles);
