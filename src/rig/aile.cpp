@@ -53,14 +53,9 @@ t_Wing::t_Wing(std::unique_ptr<t_pWing> p_pWing) : f_pWing(std::move(p_pWing)) {
 t_Wing::~t_Wing() = default;
 
 void t_Wing::InitialiserWing() {
-  f_genreElt = WING;
-  f_genre = "WING";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerRigDeforme(WING, "WING");
   f_TextureMemoryStream = std::make_unique<TMemoryStream>();
   f_listePolySectionProjete = std::make_unique<t_liste_polygone_2d>();
-  OublierRigDeforme();
   f_NbSecGlob = 0;
 }
 

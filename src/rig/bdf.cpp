@@ -50,12 +50,7 @@ t_Bdf::t_Bdf(std::unique_ptr<t_pBdf> p_pBdf) : f_pBdf(std::move(p_pBdf)) {
 t_Bdf::~t_Bdf() = default;
 
 void t_Bdf::InitialiserBdf() {
-  f_genreElt = BDF;
-  f_genre = "BDF";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  OublierRigDeforme();
+  DemarrerRigDeforme(BDF, "BDF");
   f_listePolysGeneratrices3DPourQel_0 = std::make_unique<t_liste_polygone_3d>();
   f_listePolysGeneratrices3DPourQel_1 = std::make_unique<t_liste_polygone_3d>();
   f_NbSecGlob = 0;

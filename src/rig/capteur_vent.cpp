@@ -100,12 +100,7 @@ t_WindSensor::t_WindSensor(std::unique_ptr<t_pWindSensor> p_pWindSensor)
 t_WindSensor::~t_WindSensor() = default;
 
 void t_WindSensor::Initialiser() {
-  f_genreElt = WINDSENSOR;
-  f_genre = "WINDSENSOR";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  OublierRigDeforme();
+  DemarrerRigDeforme(WINDSENSOR, "WINDSENSOR");
 }
 
 t_infosZones t_WindSensor::GetInfosZones() { return {2, 2}; }

@@ -25,6 +25,15 @@ void t_ElementRigDeforme::OublierRigDeforme() {
   f_modelTypeRigDeforme = MT_SINVEL;
 }
 
+void t_ElementRigDeforme::DemarrerRigDeforme(t_genreElt p_genreElt, const char* p_genre) {
+  f_genreElt = p_genreElt;
+  f_genre = p_genre;
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  OublierRigDeforme();
+}
+
 void t_ElementRigDeforme::setListeObjRigDeforme(
     t_elt3d_complexe* p_ListeObjRigDeforme,
     t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult, const t_mat44& p_MatMiseEnPlaceCST,

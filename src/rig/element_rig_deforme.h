@@ -34,6 +34,10 @@ protected:
   // No solved rig: the pointers cleared, the identity placement and the Sinvel model, as
   // an element starts and once it has read its record.
   void OublierRigDeforme();
+  // How the element starts, and starts again once it has read its record: its kind, its
+  // placement from the block, the local origin as centre with no radius yet, and no
+  // solved rig.
+  void DemarrerRigDeforme(t_genreElt p_genreElt, const char* p_genre);
   // The anchorage at its solved position and rotation when the solved rig holds it
   // (p_nomClasse names the kind in its messages), else where given.
   t_vect3 AjouterAncrageInduitRigDeforme(const std::string& p_nom, const t_vect3& p_ancrage,
