@@ -53,15 +53,19 @@ void t_Mat::InitialiserMat() {
   SetCentre_local({0, 0, 0});
   SetRayon_Englobant(0);
   OublierRigDeforme();
+  OublierLignesFaces();
+  f_FSI_listePolysGeneratrices3DPourQel = std::make_unique<t_liste_polygone_3d>();
+  f_NbSecGlob = 0;
+  f_NptsPerSec = 0;
+}
+
+void t_Mat::OublierLignesFaces() {
   f_poly3dFaceAvant.reset();
   f_poly3dFaceArriere.reset();
   f_poly3dRefLine.reset();
   f_FSI_poly3dFaceAvantPourQel.reset();
   f_FSI_poly3dFaceArrierePourQel.reset();
   f_FSI_poly3dRefLinePourQel.reset();
-  f_FSI_listePolysGeneratrices3DPourQel = std::make_unique<t_liste_polygone_3d>();
-  f_NbSecGlob = 0;
-  f_NptsPerSec = 0;
 }
 
 void t_Mat::copie(const t_element3D& p_elt) {
@@ -79,12 +83,7 @@ void t_Mat::copie(const t_element3D& p_elt) {
       source->f_FSI_listePolysGeneratrices3DPourQel
           ? t_liste_polygone_3d::copie(*source->f_FSI_listePolysGeneratrices3DPourQel)
           : std::make_unique<t_liste_polygone_3d>();
-  f_poly3dFaceAvant.reset();
-  f_poly3dFaceArriere.reset();
-  f_poly3dRefLine.reset();
-  f_FSI_poly3dFaceAvantPourQel.reset();
-  f_FSI_poly3dFaceArrierePourQel.reset();
-  f_FSI_poly3dRefLinePourQel.reset();
+  OublierLignesFaces();
 }
 
 void t_Mat::LignesDES(TStringList& p_liste) const { f_pMat->EcrireLignesDES(p_liste); }
