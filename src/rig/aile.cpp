@@ -53,17 +53,9 @@ t_Wing::t_Wing(std::unique_ptr<t_pWing> p_pWing) : f_pWing(std::move(p_pWing)) {
 t_Wing::~t_Wing() = default;
 
 void t_Wing::InitialiserWing() {
-  f_genreElt = WING;
-  f_genre = "WING";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerRigDeforme(WING, "WING");
   f_TextureMemoryStream = std::make_unique<TMemoryStream>();
   f_listePolySectionProjete = std::make_unique<t_liste_polygone_2d>();
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
-  f_MatMiseEnPlaceCSTRigDeforme = mat44_identite;
-  f_modelTypeRigDeforme = MT_SINVEL;
   f_NbSecGlob = 0;
 }
 
@@ -88,10 +80,6 @@ void t_Wing::copie(const t_element3D& p_elt) {
   f_listePolySectionProjete = source->f_listePolySectionProjete
                                   ? t_liste_polygone_2d::copie(*source->f_listePolySectionProjete)
                                   : std::make_unique<t_liste_polygone_2d>();
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
-  f_MatMiseEnPlaceCSTRigDeforme = source->f_MatMiseEnPlaceCSTRigDeforme;
-  f_modelTypeRigDeforme = source->f_modelTypeRigDeforme;
   f_NbSecGlob = source->f_NbSecGlob;
 }
 

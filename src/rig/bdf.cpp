@@ -50,15 +50,7 @@ t_Bdf::t_Bdf(std::unique_ptr<t_pBdf> p_pBdf) : f_pBdf(std::move(p_pBdf)) {
 t_Bdf::~t_Bdf() = default;
 
 void t_Bdf::InitialiserBdf() {
-  f_genreElt = BDF;
-  f_genre = "BDF";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
-  f_MatMiseEnPlaceCSTRigDeforme = mat44_identite;
-  f_modelTypeRigDeforme = MT_SINVEL;
+  DemarrerRigDeforme(BDF, "BDF");
   f_listePolysGeneratrices3DPourQel_0 = std::make_unique<t_liste_polygone_3d>();
   f_listePolysGeneratrices3DPourQel_1 = std::make_unique<t_liste_polygone_3d>();
   f_NbSecGlob = 0;
@@ -69,10 +61,6 @@ void t_Bdf::copie(const t_element3D& p_elt) {
   t_elementABloc::copie(p_elt);
   const auto* source = dynamic_cast<const t_Bdf*>(&p_elt);
   if (source == nullptr) return;
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
-  f_MatMiseEnPlaceCSTRigDeforme = source->f_MatMiseEnPlaceCSTRigDeforme;
-  f_modelTypeRigDeforme = source->f_modelTypeRigDeforme;
   f_NbSecGlob = source->f_NbSecGlob;
   f_NptsPerSec = source->f_NptsPerSec;
   auto copieListe = [](const std::unique_ptr<t_liste_polygone_3d>& p_liste) {

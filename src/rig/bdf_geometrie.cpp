@@ -80,31 +80,9 @@ bool t_Bdf::PositionnerSurReference() {
   reference->Recalculer3DSiNecessaire();
   t_mat44 M;
   if (!f_scene->trouve_chgt_repere_elem(reference, f_scene->f_position, M)) return false;
-  t_vect3 P{0, 0, 0};
-  t_mat44 R = mat44_identite;
-  const int32_t k = IndiceAncrageInduit(reference, bloc.f_RefInternePt1);
-  if (k >= 0) {
-    auto* rig = static_cast<t_ElementRig*>(reference);
-    if (k < rig->f_ancragesInduits.Count()) P = rig->f_ancragesInduits.get_element(k);
-    if (k < rig->f_rotAncragesInduits.Count()) R = rig->f_rotAncragesInduits.get_element(k);
-  }
-
   t_vect3 pt1;
-  TransformerPoint44(M, P, pt1);
   t_mat44 G;
-  ProduitMatrices44(M, R, G);
-  if (!f_positionnementGlobal) {
-    t_element3D* parent = f_scene->parent_element(this);
-    t_mat44 Mp;
-    if (parent != nullptr && f_scene->trouve_chgt_repere_elem(parent, f_scene->f_position, Mp)) {
-      t_mat44 MpInv;
-      InverserMatrice44(Mp, MpInv);
-      TransformerPoint44(MpInv, pt1, pt1);
-      t_mat44 Gp;
-      ProduitMatrices44(MpInv, G, Gp);
-      G = Gp;
-    }
-  }
+  PoserSurAncrage(reference, bloc.f_RefInternePt1, M, pt1, G);
   bloc.f_pt1 = pt1;
   bloc.posi = pt1;
   if (bloc.f_UseRefOrientation) AnglesDepuisMatrice44(G, true, bloc.angles);

@@ -100,26 +100,7 @@ t_WindSensor::t_WindSensor(std::unique_ptr<t_pWindSensor> p_pWindSensor)
 t_WindSensor::~t_WindSensor() = default;
 
 void t_WindSensor::Initialiser() {
-  f_genreElt = WINDSENSOR;
-  f_genre = "WINDSENSOR";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
-  f_MatMiseEnPlaceCSTRigDeforme = mat44_identite;
-  f_modelTypeRigDeforme = MT_SINVEL;
-}
-
-void t_WindSensor::copie(const t_element3D& p_elt) {
-  if (&p_elt == this) return;
-  t_elementABloc::copie(p_elt);
-  const auto* source = dynamic_cast<const t_WindSensor*>(&p_elt);
-  if (source == nullptr) return;
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
-  f_MatMiseEnPlaceCSTRigDeforme = source->f_MatMiseEnPlaceCSTRigDeforme;
-  f_modelTypeRigDeforme = source->f_modelTypeRigDeforme;
+  DemarrerRigDeforme(WINDSENSOR, "WINDSENSOR");
 }
 
 t_infosZones t_WindSensor::GetInfosZones() { return {2, 2}; }
@@ -147,31 +128,8 @@ bool t_WindSensor::PositionnerSurReference() {
   if (f_scene == nullptr || !f_scene->trouve_chgt_repere_elem(reference, f_scene->f_position, F))
     F = mat44_identite;
 
-  t_vect3 P{0, 0, 0};
-  t_mat44 R = mat44_identite;
-  if (auto* rig = dynamic_cast<t_ElementRig*>(reference)) {
-    const int32_t k = IndiceAncrageInduit(rig, b.f_RefInternePt);
-    if (k >= 0) {
-      if (k < rig->f_ancragesInduits.Count()) P = rig->f_ancragesInduits.get_element(k);
-      if (k < rig->f_rotAncragesInduits.Count()) R = rig->f_rotAncragesInduits.get_element(k);
-    }
-  }
-  TransformerPoint44(F, P, b.f_pt);
-  t_mat44 RF;
-  ProduitMatrices44(F, R, RF);
-  R = RF;
-
-  if (!f_positionnementGlobal && f_scene != nullptr) {
-    t_element3D* parent = f_scene->parent_element(this);
-    t_mat44 G;
-    if (parent != nullptr && f_scene->trouve_chgt_repere_elem(parent, f_scene->f_position, G)) {
-      t_mat44 Ginv;
-      InverserMatrice44(G, Ginv);
-      const t_vect3 pt = b.f_pt;
-      TransformerPoint44(Ginv, pt, b.f_pt);
-      ProduitMatrices44(Ginv, RF, R);
-    }
-  }
+  t_mat44 R;
+  PoserSurAncrage(reference, b.f_RefInternePt, F, b.f_pt, R);
   b.posi = b.f_pt;
   if (b.f_UseRefOrientation) AnglesDepuisMatrice44(R, true, b.angles);
   return true;

@@ -54,7 +54,6 @@ public:
   bool PositionnerSurReference();
 
   // ---- Overrides, in slot order
-  void copie(const t_element3D& p_elt) override;
   void LignesDES(TStringList& p_liste) const;
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   // Length, reference position and posi (unless the sensor is the fixed element); the

@@ -2,7 +2,37 @@
 
 #include "rig/element_rig_deforme.h"
 
+#include <typeinfo>
+
+#include "foundation/ke_rotations.h"
+#include "scene/resolution_ancrage.h"
 #include "structural_model/cst_ancrages.h"
+
+void t_ElementRigDeforme::copie(const t_element3D& p_elt) {
+  t_ElementRigReferences::copie(p_elt);
+  if (&p_elt == this || typeid(p_elt) != typeid(*this)) return;
+  const auto& source = static_cast<const t_ElementRigDeforme&>(p_elt);
+  f_ListeObjRigDeforme = nullptr;
+  f_ListePointsAndQuatsRigDeforme = nullptr;
+  f_MatMiseEnPlaceCSTRigDeforme = source.f_MatMiseEnPlaceCSTRigDeforme;
+  f_modelTypeRigDeforme = source.f_modelTypeRigDeforme;
+}
+
+void t_ElementRigDeforme::OublierRigDeforme() {
+  f_ListeObjRigDeforme = nullptr;
+  f_ListePointsAndQuatsRigDeforme = nullptr;
+  f_MatMiseEnPlaceCSTRigDeforme = mat44_identite;
+  f_modelTypeRigDeforme = MT_SINVEL;
+}
+
+void t_ElementRigDeforme::DemarrerRigDeforme(t_genreElt p_genreElt, const char* p_genre) {
+  f_genreElt = p_genreElt;
+  f_genre = p_genre;
+  ReInitFromParams(true);
+  SetCentre_local({0, 0, 0});
+  SetRayon_Englobant(0);
+  OublierRigDeforme();
+}
 
 void t_ElementRigDeforme::setListeObjRigDeforme(
     t_elt3d_complexe* p_ListeObjRigDeforme,
@@ -29,4 +59,28 @@ t_vect3 t_ElementRigDeforme::AjouterAncrageInduitRigDeforme(const std::string& p
                                       rotation))
     return t_ElementRig::AjouterAncrageInduit(p_nom, position, rotation);
   return t_ElementRig::AjouterAncrageInduit(p_nom, p_ancrage, p_rotAncrage);
+}
+
+void t_ElementRigDeforme::PoserSurAncrage(t_element3D* p_reference, const std::string& p_refInterne,
+                                          const t_mat44& p_repereReference, t_vect3& pv_position,
+                                          t_mat44& pv_rotation) {
+  t_vect3 ancrage{0, 0, 0};
+  t_mat44 rotation = mat44_identite;
+  const int32_t k = IndiceAncrageInduit(p_reference, p_refInterne);
+  if (k >= 0) {
+    auto* rig = static_cast<t_ElementRig*>(p_reference);
+    if (k < rig->f_ancragesInduits.Count()) ancrage = rig->f_ancragesInduits.get_element(k);
+    if (k < rig->f_rotAncragesInduits.Count()) rotation = rig->f_rotAncragesInduits.get_element(k);
+  }
+  TransformerPoint44(p_repereReference, ancrage, pv_position);
+  ProduitMatrices44(p_repereReference, rotation, pv_rotation);
+  if (f_positionnementGlobal || f_scene == nullptr) return;
+  t_element3D* parent = f_scene->parent_element(this);
+  t_mat44 repereParent;
+  if (parent == nullptr || !f_scene->trouve_chgt_repere_elem(parent, f_scene->f_position, repereParent))
+    return;
+  t_mat44 inverse;
+  InverserMatrice44(repereParent, inverse);
+  TransformerPoint44(inverse, pv_position, pv_position);
+  ProduitMatrices44(inverse, pv_rotation, pv_rotation);
 }

@@ -52,19 +52,20 @@ void t_Mat::InitialiserMat() {
   f_cintre.reset();
   SetCentre_local({0, 0, 0});
   SetRayon_Englobant(0);
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
-  f_MatMiseEnPlaceCSTRigDeforme = mat44_identite;
-  f_modelTypeRigDeforme = MT_SINVEL;
+  OublierRigDeforme();
+  OublierLignesFaces();
+  f_FSI_listePolysGeneratrices3DPourQel = std::make_unique<t_liste_polygone_3d>();
+  f_NbSecGlob = 0;
+  f_NptsPerSec = 0;
+}
+
+void t_Mat::OublierLignesFaces() {
   f_poly3dFaceAvant.reset();
   f_poly3dFaceArriere.reset();
   f_poly3dRefLine.reset();
   f_FSI_poly3dFaceAvantPourQel.reset();
   f_FSI_poly3dFaceArrierePourQel.reset();
   f_FSI_poly3dRefLinePourQel.reset();
-  f_FSI_listePolysGeneratrices3DPourQel = std::make_unique<t_liste_polygone_3d>();
-  f_NbSecGlob = 0;
-  f_NptsPerSec = 0;
 }
 
 void t_Mat::copie(const t_element3D& p_elt) {
@@ -76,22 +77,13 @@ void t_Mat::copie(const t_element3D& p_elt) {
   f_PLowerCon = source->f_PLowerCon;
   f_PUpperCon = source->f_PUpperCon;
   f_Orientation = source->f_Orientation;
-  f_MatMiseEnPlaceCSTRigDeforme = source->f_MatMiseEnPlaceCSTRigDeforme;
-  f_modelTypeRigDeforme = source->f_modelTypeRigDeforme;
   f_NbSecGlob = source->f_NbSecGlob;
   f_NptsPerSec = source->f_NptsPerSec;
   f_FSI_listePolysGeneratrices3DPourQel =
       source->f_FSI_listePolysGeneratrices3DPourQel
           ? t_liste_polygone_3d::copie(*source->f_FSI_listePolysGeneratrices3DPourQel)
           : std::make_unique<t_liste_polygone_3d>();
-  f_ListeObjRigDeforme = nullptr;
-  f_ListePointsAndQuatsRigDeforme = nullptr;
-  f_poly3dFaceAvant.reset();
-  f_poly3dFaceArriere.reset();
-  f_poly3dRefLine.reset();
-  f_FSI_poly3dFaceAvantPourQel.reset();
-  f_FSI_poly3dFaceArrierePourQel.reset();
-  f_FSI_poly3dRefLinePourQel.reset();
+  OublierLignesFaces();
 }
 
 void t_Mat::LignesDES(TStringList& p_liste) const { f_pMat->EcrireLignesDES(p_liste); }
@@ -181,29 +173,9 @@ bool t_Mat::ResoudrePlacementMat() {
   if (f_scene == nullptr || !f_scene->trouve_chgt_repere_elem(reference, f_scene->f_position, M))
     M = mat44_identite;
 
-  t_vect3 p{0, 0, 0};
-  t_mat44 R = mat44_identite;
-  const int32_t k = IndiceAncrageInduit(reference, bloc.f_RefInternePt1);
-  if (k >= 0) {
-    auto* rig = static_cast<t_ElementRig*>(reference);
-    if (k < rig->f_ancragesInduits.Count()) p = rig->f_ancragesInduits.get_element(k);
-    if (k < rig->f_rotAncragesInduits.Count()) R = rig->f_rotAncragesInduits.get_element(k);
-  }
-
   t_vect3 pt1;
-  TransformerPoint44(M, p, pt1);
   t_mat44 Rp;
-  ProduitMatrices44(M, R, Rp);
-  if (!f_positionnementGlobal && f_scene != nullptr) {
-    t_element3D* parent = f_scene->parent_element(this);
-    t_mat44 N;
-    if (parent != nullptr && f_scene->trouve_chgt_repere_elem(parent, f_scene->f_position, N)) {
-      t_mat44 Ninv;
-      InverserMatrice44(N, Ninv);
-      TransformerPoint44(Ninv, pt1, pt1);
-      ProduitMatrices44(Ninv, Rp, Rp);
-    }
-  }
+  PoserSurAncrage(reference, bloc.f_RefInternePt1, M, pt1, Rp);
   bloc.f_pt1 = pt1;
   bloc.posi = pt1;
   if (bloc.f_UseRefOrientation) AnglesDepuisMatrice44(Rp, true, bloc.angles);

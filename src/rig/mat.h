@@ -112,6 +112,9 @@ private:
   void DessinerPeauEtAxeNeutre(t_etatMaillage& e);
   void PasserDansRepereElement(t_etatMaillage& e);
   void InitialiserMat();
+  // The face and reference lines, the mesh's and those kept for the Qel export, left to
+  // be built again: a new or copied mast has none of its own yet.
+  void OublierLignesFaces();
   void ReconstruireCintre();
   void EchelleParametresMat(float p_facteur, t_element3D* p_elemPosFixe);
   t_vect3 PointCintre(float p_u);

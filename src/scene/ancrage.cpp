@@ -16,16 +16,8 @@
 
 // ---- t_pAncrage
 
-t_pAncrage::t_pAncrage(const t_pAncrage& p_pElt)
-    : t_pElt(p_pElt),
-      diago(p_pElt.diago),
-      f_representation(p_pElt.f_representation),
-      f_ExcludedFromTrimmingPreProcess(p_pElt.Get_ExcludedFromTrimmingPreProcess()),
-      f_StructureAttachmentMode(p_pElt.f_StructureAttachmentMode),
-      f_Qel_System(p_pElt.f_Qel_System) {}
-
 t_pAncrage::t_pAncrage(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   diago = ReadReelFromStream(p_stream, p_reelType);
   f_representation = ReadIntegerFromStream(p_stream);
   f_ExcludedFromTrimmingPreProcess = ReadBooleanFromStream(p_stream);
@@ -43,8 +35,6 @@ void t_pAncrage::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   WriteStringToStream(p_stream, f_Qel_System);
 }
 
-std::unique_ptr<t_pElt> t_pAncrage::get_copy() const { return std::make_unique<t_pAncrage>(*this); }
-
 void t_pAncrage::DES_InitFromLigneDescription(std::string& p_ligne) {
   CouperAvantParenthese(p_ligne);
   f_ExcludedFromTrimmingPreProcess = PrendreEntierDES(p_ligne) == 1;
@@ -59,14 +49,6 @@ bool t_pAncrage::LireParamValueFromLigneFichierDES(t_parametre p_param, std::str
   if (p_param != pa_Longueur) return false;
   diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
   return true;
-}
-
-void t_pAncrage::Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) {
-  f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
-}
-
-bool t_pAncrage::Get_ExcludedFromTrimmingPreProcess() const {
-  return f_ExcludedFromTrimmingPreProcess;
 }
 
 // ---- t_Ancrage
@@ -100,20 +82,6 @@ void t_Ancrage::copie(const t_element3D& p_elt) {
   }
 }
 
-void t_Ancrage::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType,
-                                   const t_CreateNewElement& p_createElement) {
-  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pAncrage = std::make_unique<t_pAncrage>(p_stream, p_version, p_reelType);
-  InitialiserAncrage();
-}
-
-void t_Ancrage::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                  t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pAncrage->WriteToStream(p_stream, p_version, p_reelType);
-}
-
 void t_Ancrage::trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
                                           bool p_onlyVisible, bool p_onlyUnlocked) {
   t_3dFilaire::trouve_elements_QelSystem(p_Qel_System, p_liste, p_onlyVisible, p_onlyUnlocked);
@@ -121,36 +89,18 @@ void t_Ancrage::trouve_elements_QelSystem(const std::string& p_Qel_System, Eleme
     p_liste.push_back(this);
 }
 
-template <class AddLine>
-void t_Ancrage::lignesDES(AddLine p_ajouter, bool p_formeFichier) const {
+void t_Ancrage::lignesDES(TStringList& p_liste, bool p_formeFichier) const {
+  auto ajouter = [&](const std::string& l) { p_liste.Add(l); };
   const t_pAncrage& bloc = *f_pAncrage;
   if (p_formeFichier) {
-    p_ajouter("longueur=" + FormatFixedFile(bloc.diago, 3, 8));
+    ajouter("longueur=" + FormatFixedFile(bloc.diago, 3, 8));
   } else {
-    p_ajouter("longueur=" + ReelToStrPoint(bloc.diago));
+    ajouter("longueur=" + ReelToStrPoint(bloc.diago));
   }
-  EcrireLignesDESBloc(bloc, p_ajouter);
-  p_ajouter("description=(, " + std::string(bloc.f_ExcludedFromTrimmingPreProcess ? "1" : "0") +
+  EcrireLignesDESBloc(bloc, ajouter);
+  ajouter("description=(, " + std::string(bloc.f_ExcludedFromTrimmingPreProcess ? "1" : "0") +
             "," + std::to_string(bloc.f_StructureAttachmentMode) + "," +
             std::to_string(bloc.f_representation) + "," + bloc.f_Qel_System + ")");
-  p_ajouter("]");
-}
-
-void t_Ancrage::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
-  auto ajouter = [&](const std::string& l) { p_fichier.WriteLn(l); };
-  ajouter("[" + f_genre);
-  t_element3D::Ecrire_DansfichierDes(p_fichier);
-  lignesDES(ajouter, true);
-}
-
-void t_Ancrage::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                      const TStringList* p_ListeGenreNotSaved,
-                                      bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  auto ajouter = [&](const std::string& l) { p_StringList.Add(l); };
-  ajouter("[" + f_genre);
-  t_3dFilaire::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                     p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  lignesDES(ajouter, false);
 }
 
 void t_Ancrage::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
@@ -159,10 +109,6 @@ void t_Ancrage::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   if (p_elemPosFixe != this)
     for (float& c : f_pAncrage->posi) c *= p_facteur;
   ReInitFromParams(true);
-}
-
-bool t_Ancrage::GetExcludedFromTrimmingPreProcess() {
-  return f_pAncrage->Get_ExcludedFromTrimmingPreProcess();
 }
 
 void t_Ancrage::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,

@@ -12,22 +12,19 @@
 #include "scene/structure_hooks.h"
 #include "scene/detail/element_a_bloc.h"
 
-class t_pAncrage : public t_pElt {
+class t_pAncrage
+    : public scene_detail::t_blocCopiable<t_pAncrage, scene_detail::t_pEltExclusible> {
 public:
   float diago = 0;                    // half-diagonal of the diamonds, also the bounding radius
   int32_t f_representation = 1;       // 1: three crossed diamonds; else one
-  bool f_ExcludedFromTrimmingPreProcess = false;
   int32_t f_StructureAttachmentMode = 0;  // 1: a free structural node
   std::string f_Qel_System;
 
   t_pAncrage() = default;
-  // The exclusion flag is taken through the source's getter.
-  t_pAncrage(const t_pAncrage& p_pElt);
   // The base block, then diago, representation, exclusion byte, attachment mode and the
   // Qel system; the stamp gates nothing.
   t_pAncrage(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // ", excluded, attachment mode, representation, Qel system" after the first "(".
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   // The base parameters, then "LONGUEUR" (diago).
@@ -35,8 +32,6 @@ public:
                                          bool& p_suiteSaisie) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
-  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override;
-  bool Get_ExcludedFromTrimmingPreProcess() const override;
 };
 
 class t_Ancrage : public scene_detail::t_elementABloc<t_Ancrage, t_3dFilaire, t_pAncrage> {
@@ -59,42 +54,31 @@ public:
   // ---- Overrides, in slot order
   // The block is a copy of the source's; the deformed-rig list is not taken over.
   void copie(const t_element3D& p_elt) override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
   void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
                                  bool p_onlyVisible, bool p_onlyUnlocked) override;
-  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // diago, and the position about the origin unless this is p_elemPosFixe.
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
-  bool GetExcludedFromTrimmingPreProcess() override;
   void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
                              t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
                              const t_mat44& p_MatMiseEnPlaceCST,
                              int32_t p_modelTypeRigDeforme) override;
   void ConstruireMaillage() override;
-  // Structural model export through the exporter registered at start-up; false without it.
-  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                    t_SuiviModelFile* p_SuiviModel,
-                                    t_CST_listeObject* p_CurrentListeObj,
-                                    bool p_forTrimmingPreProcess,
-                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
-                                    t_CST_listeObject* p_ListeObjResultDockTune,
-                                    bool p_ForQel) override;
 
 private:
   void InitialiserAncrage();
-  // The lines both DES forms share after the element-level lines; only the
-  // "longueur=" number differs.
-  template <class AddLine>
-  void lignesDES(AddLine p_ajouter, bool p_formeFichier) const;
+  // The lines both DES forms write after the element-level lines; only the "longueur="
+  // number differs.
+  void lignesDES(TStringList& p_liste, bool p_formeFichier) const;
+  void LignesDES(TStringList& p_liste) const { lignesDES(p_liste, false); }
+  void LignesFichierDES(TStringList& p_liste) const { lignesDES(p_liste, true); }
+  // Through the exporter registered at start-up; false without it.
+  bool ExporterCST(const t_ArgsExportCST& p_args);
 
 public:
   static constexpr auto kBloc = &t_Ancrage::f_pAncrage;
+  static constexpr auto kInitialiser = &t_Ancrage::InitialiserAncrage;
+  static constexpr bool kExclusionParBloc = true;
+  static constexpr auto kExportCST = &t_Ancrage::ExporterCST;
+  static constexpr auto kLignesDES = &t_Ancrage::LignesDES;
+  static constexpr auto kLignesFichierDES = &t_Ancrage::LignesFichierDES;
 };

@@ -74,24 +74,6 @@ void t_Cable::copie(const t_element3D& p_elt) {
   f_positionnementGlobal = true;
 }
 
-bool t_Cable::GetExcludedFromTrimmingPreProcess() {
-  return f_pCable->Get_ExcludedFromTrimmingPreProcess();
-}
-
-void t_Cable::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                 t_ReelTypeEnum p_reelType,
-                                 const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pCable = std::make_unique<t_pCable>(p_stream, p_version, p_reelType);
-  InitialiserCable();
-}
-
-void t_Cable::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pCable->WriteToStream(p_stream, p_version, p_reelType);
-}
-
 // ---- Searches and references
 
 void t_Cable::trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
@@ -361,31 +343,13 @@ void t_Cable::ExportToReport(TStringList& p_stringList, bool p_addHeader) {
 
 // ---- DES text, scaling
 
-template <class AddLine>
-void t_Cable::lignesDES(AddLine p_ajouter) const {
+void t_Cable::LignesDES(TStringList& p_liste) const {
+  auto ajouter = [&](const std::string& l) { p_liste.Add(l); };
   const t_pCable& bloc = *f_pCable;
-  EcrireLignesDESBloc(bloc, p_ajouter);
-  if (bloc.listePoints.Count() > 0) p_ajouter(bloc.TexteAncragesInduits());
-  p_ajouter("tailleancragesinduits=" + ReelToStrPoint(bloc.f_internalPointSize));
-  p_ajouter(bloc.TexteDescription());
-  p_ajouter("]");
-}
-
-void t_Cable::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
-  auto ajouter = [&](const std::string& l) { p_fichier.WriteLn(l); };
-  ajouter("[" + f_genre);
-  t_element3D::Ecrire_DansfichierDes(p_fichier);
-  lignesDES(ajouter);
-}
-
-void t_Cable::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                    const TStringList* p_ListeGenreNotSaved,
-                                    bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  auto ajouter = [&](const std::string& l) { p_StringList.Add(l); };
-  ajouter("[" + f_genre);
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  lignesDES(ajouter);
+  EcrireLignesDESBloc(bloc, ajouter);
+  if (bloc.listePoints.Count() > 0) ajouter(bloc.TexteAncragesInduits());
+  ajouter("tailleancragesinduits=" + ReelToStrPoint(bloc.f_internalPointSize));
+  ajouter(bloc.TexteDescription());
 }
 
 void t_Cable::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {

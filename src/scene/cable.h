@@ -18,11 +18,10 @@
 #include "scene/param_block.h"
 #include "scene/detail/element_a_bloc.h"
 
-class t_pCable : public t_pElt {
+class t_pCable
+    : public scene_detail::t_blocCopiable<t_pCable, scene_detail::t_pEltExclusible> {
 public:
   t_pCable();
-  // The exclusion flag is taken through the source's getter.
-  t_pCable(const t_pCable& p_pElt);
   // The base block, then the fields in declaration order; the two margins only in
   // streams stamped after "11062025".
   t_pCable(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
@@ -38,7 +37,6 @@ public:
   t_liste_coul4Byte listeCouleurs;        // may be shorter than the points
   t_liste_Boolean listeCouleursDefault;   // shown in the element colour; may be shorter
   float f_diametreSection = 0.005f;
-  bool f_ExcludedFromTrimmingPreProcess = false;
   int32_t f_SubElementNumber = 1;
   bool f_GenerateTrackOnCable = false;
   float f_StructureSectionArea = 78.54f;             // 1e6 × the written value
@@ -71,7 +69,6 @@ public:
   // flag is false and it has a colour of its own.
   bool AncrageCouleurElement(int32_t p_indice) const;
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The 32 values of the "description" line; missing or unreadable values take their
   // defaults, and shorter lines of older formats read with defaults for the rest.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
@@ -81,8 +78,6 @@ public:
                                          bool& p_suiteSaisie) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
-  void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) override;
-  bool Get_ExcludedFromTrimmingPreProcess() const override;
 
   // The "description=(...)" value as the DES writers put it.
   std::string TexteDescription() const;
@@ -110,20 +105,11 @@ public:
 
   // ---- Overrides, in slot order
   void copie(const t_element3D& p_elt) override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
   void trouve_elements_QelSystem(const std::string& p_Qel_System, ElementRefs& p_liste,
                                  bool p_onlyVisible, bool p_onlyUnlocked) override;
-  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // The anchorage size, the own anchorages and the diameter; the reference points
   // follow the elements they name.
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
-  bool GetExcludedFromTrimmingPreProcess() override;
   void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
                                TStringList* p_liste_nomElemsCorresp) override;
   void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
@@ -136,16 +122,6 @@ public:
   void CalculeMasseEtBarycentre(const t_mat44& p_repere, bool p_IncludeMode, t_element3D* p_root,
                                 float& pv_MasseKG, t_vect3& pv_BaryCentre) override;
   void ConstruireMaillage() override;
-  // Structural model export through the exporter registered at start-up; false without it.
-  bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
-                                    t_SuiviModelFile* p_SuiviModel,
-                                    t_CST_listeObject* p_CurrentListeObj,
-                                    bool p_forTrimmingPreProcess,
-                                    const ElementRefs* p_listeElemsToExclude, bool p_forceExport,
-                                    bool p_recurse, TStringList* p_listeElemsAlreadyExported,
-                                    t_element3D* p_root, t_element3D* p_singleElemToExport,
-                                    t_CST_listeObject* p_ListeObjResultDockTune,
-                                    bool p_ForQel) override;
 
 private:
   void InitialiserCable();
@@ -153,11 +129,18 @@ private:
   void AjouterTube();
   void AjouterSpheres();
   void AjouterAncragesPropres();
-  template <class AddLine>
-  void lignesDES(AddLine p_ajouter) const;
+  // The lines both DES forms write after the element-level lines.
+  void LignesDES(TStringList& p_liste) const;
+  // Through the exporter registered at start-up; false without it.
+  bool ExporterCST(const t_ArgsExportCST& p_args);
 
   bool f_enConstruction = false;  // a cable that names itself, directly or not
 
 public:
   static constexpr auto kBloc = &t_Cable::f_pCable;
+  static constexpr auto kInitialiser = &t_Cable::InitialiserCable;
+  static constexpr bool kExclusionParBloc = true;
+  static constexpr auto kExportCST = &t_Cable::ExporterCST;
+  static constexpr auto kLignesDES = &t_Cable::LignesDES;
+  static constexpr auto kLignesFichierDES = &t_Cable::LignesDES;
 };

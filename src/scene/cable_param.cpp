@@ -44,44 +44,6 @@ t_pCable::t_pCable() {
   }
 }
 
-t_pCable::t_pCable(const t_pCable& p_pElt)
-    : t_pElt(p_pElt),
-      f_listePts(p_pElt.f_listePts),
-      f_listeRefPt(p_pElt.f_listeRefPt),
-      f_listeRefInternePt(p_pElt.f_listeRefInternePt),
-      f_internalPointSize(p_pElt.f_internalPointSize),
-      listePoints(p_pElt.listePoints),
-      listeNoms(p_pElt.listeNoms),
-      listeRefPointsInverse(p_pElt.listeRefPointsInverse),
-      listeCouleurs(p_pElt.listeCouleurs),
-      listeCouleursDefault(p_pElt.listeCouleursDefault),
-      f_diametreSection(p_pElt.f_diametreSection),
-      f_ExcludedFromTrimmingPreProcess(p_pElt.Get_ExcludedFromTrimmingPreProcess()),
-      f_SubElementNumber(p_pElt.f_SubElementNumber),
-      f_GenerateTrackOnCable(p_pElt.f_GenerateTrackOnCable),
-      f_StructureSectionArea(p_pElt.f_StructureSectionArea),
-      f_StructureTorsionalConstant(p_pElt.f_StructureTorsionalConstant),
-      f_StructureYoungModulusGpa(p_pElt.f_StructureYoungModulusGpa),
-      f_StructureShearModulusGpa(p_pElt.f_StructureShearModulusGpa),
-      f_StructurePoissonRatio(p_pElt.f_StructurePoissonRatio),
-      f_StructureMassDensity(p_pElt.f_StructureMassDensity),
-      f_StructureCableStiffnessN(p_pElt.f_StructureCableStiffnessN),
-      f_StructureCableRotationStiffnessNm(p_pElt.f_StructureCableRotationStiffnessNm),
-      f_StructureCableMinBreakingLoadN(p_pElt.f_StructureCableMinBreakingLoadN),
-      f_StructureMasseLineaire(p_pElt.f_StructureMasseLineaire),
-      f_StructureCableType(p_pElt.f_StructureCableType),
-      f_StructureSolverMode(p_pElt.f_StructureSolverMode),
-      f_StructureCalculateDragCd0(p_pElt.f_StructureCalculateDragCd0),
-      f_StructureCalculateDragNGauss(p_pElt.f_StructureCalculateDragNGauss),
-      f_StructureTrimmingMode(p_pElt.f_StructureTrimmingMode),
-      f_StructureTrimmingInitialStressN(p_pElt.f_StructureTrimmingInitialStressN),
-      f_StructureTrimmingInitialDeltaL(p_pElt.f_StructureTrimmingInitialDeltaL),
-      f_StructureCableReference(p_pElt.f_StructureCableReference),
-      f_Qel_System(p_pElt.f_Qel_System),
-      f_Qel_TargetLength(p_pElt.f_Qel_TargetLength),
-      f_Qel_StartMarginForSubElems(p_pElt.f_Qel_StartMarginForSubElems),
-      f_Qel_EndMarginForSubElems(p_pElt.f_Qel_EndMarginForSubElems) {}
-
 namespace {
 
 // The cable's fields after the base block, in stream order; the margins only in streams
@@ -126,7 +88,7 @@ void parcourirCable(Flux& f, Bloc& m) {
 }  // namespace
 
 t_pCable::t_pCable(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   t_LectureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirCable(f, *this);
 }
@@ -137,8 +99,6 @@ void t_pCable::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirCable(f, *this);
 }
-
-std::unique_ptr<t_pElt> t_pCable::get_copy() const { return std::make_unique<t_pCable>(*this); }
 
 bool t_pCable::CableIsLink() const {
   return f_listeRefPt.Count() == 2 && (f_StructureCableType == 1 || f_StructureCableType == 3);
@@ -152,14 +112,6 @@ bool t_pCable::AncrageCouleurElement(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= listeCouleursDefault.Count()) return true;
   if (listeCouleursDefault.GET_valeur(p_indice)) return true;
   return p_indice >= listeCouleurs.Count();
-}
-
-void t_pCable::Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess) {
-  f_ExcludedFromTrimmingPreProcess = p_ExcludedFromTrimmingPreProcess;
-}
-
-bool t_pCable::Get_ExcludedFromTrimmingPreProcess() const {
-  return f_ExcludedFromTrimmingPreProcess;
 }
 
 // ---- DES reading

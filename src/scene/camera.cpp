@@ -59,32 +59,11 @@ void t_Camera::InitCommune() {
   f_rayon_Englobant = 0;
 }
 
-void t_Camera::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                  t_ReelTypeEnum p_reelType,
-                                  const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pCamera = std::make_unique<t_pCamera>(p_stream, p_version, p_reelType);
-  InitCommune();
-}
-
-void t_Camera::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                 t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pCamera->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-void t_Camera::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                     const TStringList* p_ListeGenreNotSaved,
-                                     bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  p_StringList.Add("[CAMERA");
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  // A camera is never symmetric: its code line is one of the other three, if any.
+void t_Camera::LignesDES(TStringList& p_liste) const {
   EcrireLignesDESBloc(*f_pCamera, [&](const std::string& l) {
-    if (l != "code=Symetrique") p_StringList.Add(l);
+    if (l != "code=Symetrique") p_liste.Add(l);
   });
-  p_StringList.Add(f_pCamera->LigneDescriptionDES());
-  p_StringList.Add("]");
+  p_liste.Add(f_pCamera->LigneDescriptionDES());
 }
 
 void t_Camera::ReInitFromParams(bool p_updateMatiereRecurse) {

@@ -13,7 +13,7 @@
 #include "scene/param_block.h"
 #include "scene/detail/element_a_bloc.h"
 
-class t_pCamera : public t_pElt {
+class t_pCamera : public scene_detail::t_blocCopiable<t_pCamera> {
 public:
   t_vect3 f_ptOeil{0, 0, 0};          // eye last worked out from its reference, parent frame
   std::string f_RefPtOeil;            // element carrying the eye
@@ -37,7 +37,6 @@ public:
   // The base record, then the fields in record order; reals in the stream's width.
   t_pCamera(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // The 23 values of the description line; names upper-cased but the ratio text, the
   // angle in degrees, missing values read as their defaults (0 for the up vector).
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
@@ -70,13 +69,6 @@ public:
                        t_vect3& p_pos, t_mat44& p_repOeil);
 
   void InitDefaults() override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // The eye follows its reference when the camera is in a scene.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
@@ -93,6 +85,9 @@ public:
 private:
   bool f_enConstruction = false;
   void InitCommune();
+  // The block's lines but the symmetry code (a camera is never symmetric), then the
+  // description line.
+  void LignesDES(TStringList& p_liste) const;
   // Moves the eye onto its reference, in the frame of the camera's group; false when
   // there is none or it cannot be resolved.
   bool MettreAJourOeil();
@@ -102,4 +97,7 @@ private:
 
 public:
   static constexpr auto kBloc = &t_Camera::f_pCamera;
+  static constexpr auto kInitialiser = &t_Camera::InitCommune;
+  static constexpr auto kLignesDES = &t_Camera::LignesDES;
+  static constexpr const char* kMotCleDES = "CAMERA";
 };

@@ -49,7 +49,7 @@ void parcourirCamera(Flux& f, Bloc& m) {
 }  // namespace
 
 t_pCamera::t_pCamera(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   t_LectureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirCamera(f, *this);
 }
@@ -60,8 +60,6 @@ void t_pCamera::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirCamera(f, *this);
 }
-
-std::unique_ptr<t_pElt> t_pCamera::get_copy() const { return std::make_unique<t_pCamera>(*this); }
 
 void t_pCamera::DES_InitFromLigneDescription(std::string& p_ligne) {
   CouperAvantParenthese(p_ligne);

@@ -42,30 +42,9 @@ void t_Catenoide::InitCommune() {
   p.ResultChar = 0;
 }
 
-void t_Catenoide::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                     t_ReelTypeEnum p_reelType,
-                                     const t_CreateNewElement& p_createElement) {
-  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  pCatenoide = std::make_unique<t_pCatenoide>(p_stream, p_version, p_reelType);
-  InitCommune();
-}
-
-void t_Catenoide::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                    t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  pCatenoide->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-void t_Catenoide::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                        const TStringList* p_ListeGenreNotSaved,
-                                        bool p_SaveOnlyVisibleElements,
-                                        bool p_includeHiddenMeshes) {
-  p_StringList.Add("[CATENOIDE");
-  t_3dFilaire::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                     p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  EcrireLignesDESBloc(*pCatenoide, [&](const std::string& l) { p_StringList.Add(l); });
-  pCatenoide->LignesDES(p_StringList);
-  p_StringList.Add("]");
+void t_Catenoide::LignesDES(TStringList& p_liste) const {
+  EcrireLignesDESBloc(*pCatenoide, [&](const std::string& l) { p_liste.Add(l); });
+  pCatenoide->LignesDES(p_liste);
 }
 
 void t_Catenoide::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,

@@ -17,7 +17,7 @@
 #include "scene/param_block.h"
 #include "scene/detail/element_a_bloc.h"
 
-class t_pCatenoide : public t_pElt {
+class t_pCatenoide : public scene_detail::t_blocCopiable<t_pCatenoide> {
 public:
   std::string SommetRef;          // element carrying the apex
   std::string SommetRefInterne;   // anchorage of the apex inside it
@@ -42,7 +42,6 @@ public:
   t_pCatenoide(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pCatenoide() override;
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // a, angleU in degrees, debV, Rsommet, nLong, NLarg, then the apex names upper-cased.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   // The base lines, then "sections=", "Contour=" (both may go on over lines ending
@@ -69,13 +68,6 @@ public:
   t_liste_vect3 f_polygoneContour;
 
   void InitDefaults() override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // Reference 0 is the apex, reference i the start of contour segment i - 1.
   void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
                                TStringList* p_liste_nomElemsCorresp) override;
@@ -98,7 +90,12 @@ public:
 private:
   bool f_enConstruction = false;
   void InitCommune();
+  // The block's lines, then its own.
+  void LignesDES(TStringList& p_liste) const;
 
 public:
   static constexpr auto kBloc = &t_Catenoide::pCatenoide;
+  static constexpr auto kInitialiser = &t_Catenoide::InitCommune;
+  static constexpr auto kLignesDES = &t_Catenoide::LignesDES;
+  static constexpr const char* kMotCleDES = "CATENOIDE";
 };

@@ -73,7 +73,7 @@ t_pCatenoide::t_pCatenoide()
       LstAnglesCout(std::make_unique<t_liste_reels>()) {}
 
 t_pCatenoide::t_pCatenoide(const t_pCatenoide& p_source)
-    : t_pElt(p_source),
+    : t_blocCopiable(p_source),
       SommetRef(p_source.SommetRef),
       SommetRefInterne(p_source.SommetRefInterne),
       Chargement(p_source.Chargement),
@@ -94,7 +94,7 @@ t_pCatenoide::t_pCatenoide(const t_pCatenoide& p_source)
 
 t_pCatenoide::t_pCatenoide(TStream& p_stream, const t_chaine8& p_version,
                            t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType),
+    : t_blocCopiable(p_stream, p_version, p_reelType),
       LstInputContour(std::make_unique<t_listeCourbeProSpli>()),
       LstAnglesCout(std::make_unique<t_liste_reels>()) {
   t_LectureEnregistrement f{p_stream, p_version, p_reelType};
@@ -108,10 +108,6 @@ void t_pCatenoide::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
   t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirCatenoide(f, *this);
-}
-
-std::unique_ptr<t_pElt> t_pCatenoide::get_copy() const {
-  return std::make_unique<t_pCatenoide>(*this);
 }
 
 void t_pCatenoide::DES_InitFromLigneDescription(std::string& p_ligne) {

@@ -32,34 +32,12 @@ bool AdmettreExportCSTElement(t_element3D& p_element, const t_ArgsExportCST& p_a
       p_args.p_singleElemToExport, p_args.p_ListeObjResultDockTune, p_args.p_ForQel);
 }
 
-bool t_Ancrage::CompleterListeElementCSTFile(
-    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-    t_CST_listeObject* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
-    t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune,
-    bool p_ForQel) {
+bool t_Ancrage::ExporterCST(const t_ArgsExportCST& p_args) {
   const CSTExportAncrage& exporter = exportateurAncrageCST();
-  if (!exporter) return false;
-  return exporter(*this, t_ArgsExportCST{p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
-                                         p_forTrimmingPreProcess, p_listeElemsToExclude,
-                                         p_forceExport, p_recurse, p_listeElemsAlreadyExported,
-                                         p_root, p_singleElemToExport, p_ListeObjResultDockTune,
-                                         p_ForQel});
+  return exporter && exporter(*this, p_args);
 }
 
-bool t_Cable::CompleterListeElementCSTFile(
-    const t_mat44& p_repere, const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel,
-    t_CST_listeObject* p_CurrentListeObj, bool p_forTrimmingPreProcess,
-    const ElementRefs* p_listeElemsToExclude, bool p_forceExport, bool p_recurse,
-    TStringList* p_listeElemsAlreadyExported, t_element3D* p_root,
-    t_element3D* p_singleElemToExport, t_CST_listeObject* p_ListeObjResultDockTune,
-    bool p_ForQel) {
+bool t_Cable::ExporterCST(const t_ArgsExportCST& p_args) {
   const CSTExportCable& exporter = exportateurCableCST();
-  if (!exporter) return false;
-  return exporter(*this, t_ArgsExportCST{p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj,
-                                         p_forTrimmingPreProcess, p_listeElemsToExclude,
-                                         p_forceExport, p_recurse, p_listeElemsAlreadyExported,
-                                         p_root, p_singleElemToExport, p_ListeObjResultDockTune,
-                                         p_ForQel});
+  return exporter && exporter(*this, p_args);
 }

@@ -9,7 +9,7 @@
 // ---- t_pEltNote
 
 t_pEltNote::t_pEltNote(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   LireStringListDeStream(texte, p_stream);
 }
 
@@ -18,8 +18,6 @@ void t_pEltNote::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
   EcrireObjetDansStream(texte, p_stream);
 }
-
-std::unique_ptr<t_pElt> t_pEltNote::get_copy() const { return std::make_unique<t_pEltNote>(*this); }
 
 void t_pEltNote::DES_InitFromLigneDescription(std::string& p_ligne) {
   std::string reste = p_ligne;
@@ -52,35 +50,14 @@ void t_EltNote::InitCommune() {
   f_genre = "ELTNOTE";
 }
 
-void t_EltNote::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType,
-                                   const t_CreateNewElement& p_createElement) {
-  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pEltNote = std::make_unique<t_pEltNote>(p_stream, p_version, p_reelType);
-  InitCommune();
-}
-
-void t_EltNote::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                  t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pEltNote->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-void t_EltNote::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                      const TStringList* p_ListeGenreNotSaved,
-                                      bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  p_StringList.Add("[ELTNOTE");
-  t_3dFilaire::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                     p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  for (const std::string& ligne : LignesCouleurPositionCodeDES(*f_pEltNote))
-    p_StringList.Add(ligne);
+void t_EltNote::LignesDES(TStringList& p_liste) const {
+  for (const std::string& ligne : LignesCouleurPositionCodeDES(*f_pEltNote)) p_liste.Add(ligne);
   const TStringList& texte = f_pEltNote->texte;
   for (int32_t i = 0; i < texte.Count(); ++i) {
     const std::string debut = i == 0 ? "description=(0,{" : "({";
     const std::string fin = i == texte.Count() - 1 ? ")" : ")/";
-    p_StringList.Add(debut + Trim(texte[i]) + "}" + fin);
+    p_liste.Add(debut + Trim(texte[i]) + "}" + fin);
   }
-  p_StringList.Add("]");
 }
 
 void t_EltNote::ExportToReport(TStringList& p_stringList, bool /*p_addHeader*/) {

@@ -10,7 +10,7 @@
 #include "scene/param_block.h"
 #include "scene/detail/element_a_bloc.h"
 
-class t_pEltNote : public t_pElt {
+class t_pEltNote : public scene_detail::t_blocCopiable<t_pEltNote> {
 public:
   TStringList texte;  // the note's lines, in order
 
@@ -19,7 +19,6 @@ public:
   // The base block, then the lines as one text block (Int64 byte count, CR LF lines).
   t_pEltNote(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // Appends one line: what stands between the first "{" and the last "}" after the
   // line's first "("; an empty line when the braces are missing.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
@@ -36,23 +35,21 @@ public:
   const t_pEltNote& pEltNote() const { return *f_pEltNote; }
   t_pEltNote& pEltNote() { return *f_pEltNote; }
 
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  // The lines trimmed, "description=(0,{first}" then "({next}", each closed by ")" on the
-  // last line and ")/" before the next.
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // The identifier in bold, then one line per text line, all escaped for HTML.
   void ExportToReport(TStringList& p_stringList, bool p_addHeader) override;
 
 private:
   void InitCommune();
+  // The block's colour, position and code, then the text lines trimmed,
+  // "description=(0,{first}" then "({next}", each closed by ")" on the last line and ")/"
+  // before the next.
+  void LignesDES(TStringList& p_liste) const;
 
   std::unique_ptr<t_pEltNote> f_pEltNote;
 
 public:
   static constexpr auto kBloc = &t_EltNote::f_pEltNote;
+  static constexpr auto kInitialiser = &t_EltNote::InitCommune;
+  static constexpr auto kLignesDES = &t_EltNote::LignesDES;
+  static constexpr const char* kMotCleDES = "ELTNOTE";
 };

@@ -41,7 +41,7 @@ std::string jetonSuivant(std::string& p_ligne) {
 // ---- t_pFichier
 
 t_pFichier::t_pFichier(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   chemin = ReadStringFromStream(p_stream);
 }
 
@@ -50,8 +50,6 @@ void t_pFichier::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
   WriteStringToStream(p_stream, chemin);
 }
-
-std::unique_ptr<t_pElt> t_pFichier::get_copy() const { return std::make_unique<t_pFichier>(*this); }
 
 // ---- t_fichier
 
@@ -72,41 +70,9 @@ void t_fichier::InitCommune() {
   f_genre = "FICHIER";
 }
 
-void t_fichier::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType,
-                                   const t_CreateNewElement& p_createElement) {
-  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pFichier = std::make_unique<t_pFichier>(p_stream, p_version, p_reelType);
-  InitCommune();
-}
-
-void t_fichier::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                  t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pFichier->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::vector<std::string> t_fichier::LignesDES() const {
-  std::vector<std::string> lignes{"chemin=" + f_pFichier->chemin};
-  for (std::string& ligne : LignesCouleurPositionCodeDES(*f_pFichier))
-    lignes.push_back(std::move(ligne));
-  lignes.push_back("]");
-  return lignes;
-}
-
-void t_fichier::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
-  p_fichier.WriteLn("[FICHIER");
-  t_element3D::Ecrire_DansfichierDes(p_fichier);
-  for (const std::string& ligne : LignesDES()) p_fichier.WriteLn(ligne);
-}
-
-void t_fichier::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                      const TStringList* p_ListeGenreNotSaved,
-                                      bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  p_StringList.Add("[FICHIER");
-  t_3dFilaire::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                     p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  for (const std::string& ligne : LignesDES()) p_StringList.Add(ligne);
+void t_fichier::LignesDES(TStringList& p_liste) const {
+  p_liste.Add("chemin=" + f_pFichier->chemin);
+  for (const std::string& ligne : LignesCouleurPositionCodeDES(*f_pFichier)) p_liste.Add(ligne);
 }
 
 void t_fichier::ConstruireMaillage() {

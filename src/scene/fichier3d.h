@@ -12,7 +12,7 @@
 #include "scene/param_block.h"
 #include "scene/detail/element_a_bloc.h"
 
-class t_pFichier : public t_pElt {
+class t_pFichier : public scene_detail::t_blocCopiable<t_pFichier> {
 public:
   std::string chemin;  // folder of the two files, as stored (may use "\" and any case)
 
@@ -21,7 +21,6 @@ public:
   // The base block, then chemin as a long text.
   t_pFichier(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
 };
@@ -35,14 +34,6 @@ public:
   const t_pFichier& pFichier() const { return *f_pFichier; }
   t_pFichier& pFichier() { return *f_pFichier; }
 
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // Nodes from the node file, mesh lines from the mesh-line file, each file found in the
   // stored folder ignoring case; a missing file is skipped. Node numbers outside the
   // nodes read are dropped. No facet, no normal.
@@ -50,10 +41,15 @@ public:
 
 private:
   void InitCommune();
-  std::vector<std::string> LignesDES() const;
+  // The folder, then the colour, position and code lines; both DES forms write them.
+  void LignesDES(TStringList& p_liste) const;
 
   std::unique_ptr<t_pFichier> f_pFichier;
 
 public:
   static constexpr auto kBloc = &t_fichier::f_pFichier;
+  static constexpr auto kInitialiser = &t_fichier::InitCommune;
+  static constexpr auto kLignesDES = &t_fichier::LignesDES;
+  static constexpr auto kLignesFichierDES = &t_fichier::LignesDES;
+  static constexpr const char* kMotCleDES = "FICHIER";
 };

@@ -31,7 +31,7 @@ std::string fichierExistant(const std::string& p_chemin) {
 // ---- t_pDXFMesh
 
 t_pDXFMesh::t_pDXFMesh(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   chemin = ReadStringFromStream(p_stream);
 }
 
@@ -40,8 +40,6 @@ void t_pDXFMesh::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
   WriteStringToStream(p_stream, chemin);
 }
-
-std::unique_ptr<t_pElt> t_pDXFMesh::get_copy() const { return std::make_unique<t_pDXFMesh>(*this); }
 
 // ---- t_DXFMesh
 
@@ -62,34 +60,14 @@ void t_DXFMesh::InitCommune() {
   SetRayon_Englobant(0);
 }
 
-void t_DXFMesh::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType,
-                                   const t_CreateNewElement& p_createElement) {
-  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pDXFMesh = std::make_unique<t_pDXFMesh>(p_stream, p_version, p_reelType);
-  InitCommune();
-}
-
-void t_DXFMesh::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                  t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pDXFMesh->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-void t_DXFMesh::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                      const TStringList* p_ListeGenreNotSaved,
-                                      bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+void t_DXFMesh::LignesDES(TStringList& p_liste) const {
   const t_pDXFMesh& p = *f_pDXFMesh;
-  p_StringList.Add("[" + f_genre);
-  t_3dFilaire::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                     p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  p_StringList.Add("chemin=" + p.chemin);
-  p_StringList.Add(des_bloc::LigneCouleur(p, false));
-  for (const std::string& ligne : des_bloc::LignesPlacement(p)) p_StringList.Add(ligne);
-  des_bloc::AjouterLigneCode(p, true, p_StringList);
-  p_StringList.Add(des_bloc::LigneDossier(p));
-  p_StringList.Add(des_bloc::LigneDistorsion(p));
-  p_StringList.Add("]");
+  p_liste.Add("chemin=" + p.chemin);
+  p_liste.Add(des_bloc::LigneCouleur(p, false));
+  for (const std::string& ligne : des_bloc::LignesPlacement(p)) p_liste.Add(ligne);
+  des_bloc::AjouterLigneCode(p, true, p_liste);
+  p_liste.Add(des_bloc::LigneDossier(p));
+  p_liste.Add(des_bloc::LigneDistorsion(p));
 }
 
 std::string t_DXFMesh::CheminFichierDXF() const {

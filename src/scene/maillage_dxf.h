@@ -10,7 +10,7 @@
 #include "scene/param_block.h"
 #include "scene/detail/element_a_bloc.h"
 
-class t_pDXFMesh : public t_pElt {
+class t_pDXFMesh : public scene_detail::t_blocCopiable<t_pDXFMesh> {
 public:
   std::string chemin;  // folder of the file, as stored (may use "\" and any case)
 
@@ -19,7 +19,6 @@ public:
   // The base block, then chemin as a text.
   t_pDXFMesh(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                      t_ReelTypeEnum p_reelType) const override;
 };
@@ -38,13 +37,6 @@ public:
   // "<chemin>/<name without extension>.dxf".
   std::string CheminFichierDXF() const;
 
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved, bool p_SaveOnlyVisibleElements,
-                             bool p_includeHiddenMeshes) override;
   // Nodes for every polyline vertex, a mesh line for each polyline that is not a polygon
   // mesh, two triangles per face in the face's colour. A missing file gives no geometry
   // and keeps chemin; it is reported once, until the file is found again.
@@ -52,10 +44,14 @@ public:
 
 private:
   void InitCommune();
+  // The folder, colour, placement, code, job and distortion lines.
+  void LignesDES(TStringList& p_liste) const;
 
   std::unique_ptr<t_pDXFMesh> f_pDXFMesh;
   bool f_absenceSignalee = false;
 
 public:
   static constexpr auto kBloc = &t_DXFMesh::f_pDXFMesh;
+  static constexpr auto kInitialiser = &t_DXFMesh::InitCommune;
+  static constexpr auto kLignesDES = &t_DXFMesh::LignesDES;
 };

@@ -162,26 +162,8 @@ void t_Mesh::ConstruireMaillage() {
   f_maillage_Ok = true;
 }
 
-void t_Mesh::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                t_ReelTypeEnum p_reelType, const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pMesh = std::make_unique<t_pMesh>(p_stream, p_version, p_reelType);
-  InitCommune();
-}
-
-void t_Mesh::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pMesh->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-void t_Mesh::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                   const TStringList* p_ListeGenreNotSaved,
-                                   bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
+void t_Mesh::LignesDES(TStringList& p_StringList) const {
   const t_pMesh& p = *f_pMesh;
-  p_StringList.Add("[" + f_genre);
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
   p_StringList.Add(des_bloc::LigneCouleur(p, true));
   for (const std::string& ligne : des_bloc::LignesPlacement(p)) p_StringList.Add(ligne);
   des_bloc::AjouterLigneCode(p, true, p_StringList);
@@ -210,7 +192,6 @@ void t_Mesh::Ecrire_DansStringList(TStringList& p_StringList, const std::string&
   for (const auto& ligne : couleursNoeuds.f_Matrice) ligneCompteeValeurs(ligne);
   for (const auto& ligne : couleursFacettes.f_Matrice) ligneCompteeValeurs(ligne);
   p_StringList.Add("(end)");
-  p_StringList.Add("]");
 }
 
 void t_Mesh::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {

@@ -13,7 +13,7 @@
 #include "scene/param_block.h"
 #include "scene/detail/element_a_bloc.h"
 
-class t_pMesh : public t_pElt {
+class t_pMesh : public scene_detail::t_blocCopiable<t_pMesh> {
 public:
   bool f_initok = false;  // the counts below are known
   int32_t f_NbNoeuds = 0;
@@ -43,7 +43,6 @@ public:
   // counts and read counters follow the data read.
   t_pMesh(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // One call per line: the header "(nodes,lines,facets,nodeColours,facetColours,
   // attachments,fsi)" first, then each line fills the next missing node or row.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
@@ -68,13 +67,6 @@ public:
   // Copies the element's current mesh and colours into the block, so that it is saved.
   void UpdateNoeudsMaillesFacettesPMesh();
 
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved, bool p_SaveOnlyVisibleElements,
-                             bool p_includeHiddenMeshes) override;
   // The stored nodes and (unless this is the fixed element) the position.
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // The stored nodes component by component; the position stays.
@@ -85,9 +77,14 @@ public:
 
 private:
   void InitCommune();
+  // The colour, placement, code and distortion lines, then the description line and the
+  // nodes, mesh lines, facets and colours as counted data lines, up to "(end)".
+  void LignesDES(TStringList& p_StringList) const;
 
   std::unique_ptr<t_pMesh> f_pMesh;
 
 public:
   static constexpr auto kBloc = &t_Mesh::f_pMesh;
+  static constexpr auto kInitialiser = &t_Mesh::InitCommune;
+  static constexpr auto kLignesDES = &t_Mesh::LignesDES;
 };

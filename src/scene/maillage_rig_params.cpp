@@ -25,7 +25,7 @@ std::vector<int32_t> lireLigneEntiers(std::string& p_ligne) {
 }  // namespace
 
 t_pMesh::t_pMesh(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   const int32_t nbNoeuds = ReadIntegerFromStream(p_stream);
   CheckStreamCount(p_stream, nbNoeuds, 3 * int64_t(ReelSize(p_reelType)));
   f_pNoeuds.resize(size_t(nbNoeuds));
@@ -57,8 +57,6 @@ void t_pMesh::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   WriteBooleanToStream(p_stream, f_pCreateAttachmentsOnNodes);
   WriteBooleanToStream(p_stream, f_pIncludeInFSIModel);
 }
-
-std::unique_ptr<t_pElt> t_pMesh::get_copy() const { return std::make_unique<t_pMesh>(*this); }
 
 void t_pMesh::DES_InitFromLigneDescription(std::string& p_ligne) {
   if (!f_initok) {

@@ -41,31 +41,8 @@ void t_PictureMapping::copie(const t_element3D& p_elt) {
 
 TStream* t_PictureMapping::GetStreamTexture() { return f_TextureMemoryStream.get(); }
 
-void t_PictureMapping::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                          t_ReelTypeEnum p_reelType,
-                                          const t_CreateNewElement& p_createElement) {
-  t_ElementRig::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pPictureMapping = std::make_unique<t_pPictureMapping>(p_stream, p_version, p_reelType);
-  InitCommune();
-}
-
-void t_PictureMapping::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                         t_ReelTypeEnum p_reelType,
-                                         bool p_saveOnlyVisibleElements) {
-  t_ElementRig::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pPictureMapping->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-void t_PictureMapping::Ecrire_DansStringList(TStringList& p_StringList,
-                                             const std::string& p_destPath,
-                                             const TStringList* p_ListeGenreNotSaved,
-                                             bool p_SaveOnlyVisibleElements,
-                                             bool p_includeHiddenMeshes) {
+void t_PictureMapping::LignesDES(TStringList& p_StringList, const std::string& p_destPath) const {
   const t_pPictureMapping& p = *f_pPictureMapping;
-  p_StringList.Add("[" + f_genre);
-  t_ElementRig::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                      p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-
   // A picture beside the written text keeps no folder, so that both can move together.
   // A bare picture name has no folder to write (a lone delimiter would name the root).
   const std::string dossier = AvecDelimiteurFinal(DossierDuFichier(p.PictureFilename));
@@ -102,7 +79,6 @@ void t_PictureMapping::Ecrire_DansStringList(TStringList& p_StringList,
                    ReelToStrPoint(p.PressureFileGeneratorMinValue) + "," +
                    std::to_string(p.PressureFileGeneratorDefHoriz) + "," +
                    std::to_string(p.PressureFileGeneratorDefVert) + ")");
-  p_StringList.Add("]");
 }
 
 void t_PictureMapping::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {

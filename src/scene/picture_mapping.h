@@ -15,7 +15,7 @@
 
 class TMemoryStream;
 
-class t_pPictureMapping : public t_pElt {
+class t_pPictureMapping : public scene_detail::t_blocCopiable<t_pPictureMapping> {
 public:
   float diago = 0.01f;                // size carried with the element, scaled with it
   t_liste_polygone_2d ListPolyShape;  // outer contours, holes and open constraint lines
@@ -38,7 +38,6 @@ public:
   // always in 10-byte reals, the shapes' nil flags only for stamps after "01112015".
   t_pPictureMapping(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // "description=(n,x,y,...,name,maxR,maxG,maxB,maxValue,minR,minG,minB,minValue,
   // defHoriz,defVert)": the frame, the picture (completed with chemin) and the generator.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
@@ -85,13 +84,6 @@ public:
 
   // ---- Overrides
   void copie(const t_element3D& p_elt) override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved, bool p_SaveOnlyVisibleElements,
-                             bool p_includeHiddenMeshes) override;
   // diago, the shapes and (unless this is the fixed element) the position; not the frame.
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   bool HasTexture() override { return true; }
@@ -102,6 +94,9 @@ public:
 
 private:
   void InitCommune();
+  // The folder (none when the picture lies beside the text written to p_destPath), colour,
+  // placement, code, size, custom shapes and description lines.
+  void LignesDES(TStringList& p_StringList, const std::string& p_destPath) const;
   // The picture file, found as named, then by its bare name in the scene's folder, then
   // in chemin; else an embedded resource of the scene root. The stream stays empty when
   // none decodes.
@@ -115,4 +110,6 @@ private:
 
 public:
   static constexpr auto kBloc = &t_PictureMapping::f_pPictureMapping;
+  static constexpr auto kInitialiser = &t_PictureMapping::InitCommune;
+  static constexpr auto kLignesDES = &t_PictureMapping::LignesDES;
 };

@@ -57,7 +57,7 @@ t_pPictureMapping::t_pPictureMapping(const t_pPictureMapping& p_source) = defaul
 
 t_pPictureMapping::t_pPictureMapping(TStream& p_stream, const t_chaine8& p_version,
                                      t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   t_LectureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirPictureMapping(f, *this);
 }
@@ -67,10 +67,6 @@ void t_pPictureMapping::WriteToStream(TStream& p_stream, const t_chaine8& p_vers
   t_pElt::WriteToStream(p_stream, p_version, p_reelType);
   t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirPictureMapping(f, *this);
-}
-
-std::unique_ptr<t_pElt> t_pPictureMapping::get_copy() const {
-  return std::make_unique<t_pPictureMapping>(*this);
 }
 
 void t_pPictureMapping::DES_InitFromLigneDescription(std::string& p_ligne) {

@@ -14,29 +14,6 @@
 #include "platform/text_file.h"
 #include "scene/des_lignes_communes.h"
 
-namespace {
-
-// The keyword line, the element-level lines of the list form, then the element's own.
-void ecrireListe(t_3dFilaire& p_elt, const char* p_motCle, const std::vector<std::string>& p_lignes,
-                 TStringList& p_StringList, const std::string& p_destPath,
-                 const TStringList* p_ListeGenreNotSaved, bool p_SaveOnlyVisibleElements,
-                 bool p_includeHiddenMeshes) {
-  p_StringList.Add(std::string("[") + p_motCle);
-  p_elt.t_3dFilaire::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                           p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  for (const std::string& ligne : p_lignes) p_StringList.Add(ligne);
-}
-
-// The same in a text file, with the element base's name and visibility lines.
-void ecrireFichier(t_3dFilaire& p_elt, const char* p_motCle, const std::vector<std::string>& p_lignes,
-                   TTextFileWriter& p_fichier) {
-  p_fichier.WriteLn(std::string("[") + p_motCle);
-  p_elt.t_element3D::Ecrire_DansfichierDes(p_fichier);
-  for (const std::string& ligne : p_lignes) p_fichier.WriteLn(ligne);
-}
-
-}  // namespace
-
 // ---- t_Cone
 
 t_Cone::t_Cone() : t_Cone(std::make_unique<t_pCone>()) {}
@@ -62,40 +39,13 @@ void t_Cone::InitCommune() {
   SetRayon_Englobant(std::sqrt(rayonXY * rayonXY + demiZ * demiZ));
 }
 
-void t_Cone::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                t_ReelTypeEnum p_reelType,
-                                const t_CreateNewElement& p_createElement) {
-  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pCone = std::make_unique<t_pCone>(p_stream, p_version, p_reelType);
-  InitCommune();
-}
-
-void t_Cone::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pCone->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::vector<std::string> t_Cone::LignesDES() const {
+void t_Cone::LignesDES(TStringList& p_liste) const {
   const t_pCone& p = *f_pCone;
-  std::vector<std::string> lignes = LignesCouleurPositionCodeDES(p);
-  lignes.push_back("description=(" + ReelToStrPoint(p.Longueur) + "," +
-                   ReelToStrPoint(p.SectionBase[0]) + "," + ReelToStrPoint(p.SectionBase[1]) + "," +
-                   ReelToStrPoint(p.SectionSommet[0]) + "," + ReelToStrPoint(p.SectionSommet[1]) +
-                   "," + std::to_string(p.Npoints) + ")");
-  lignes.push_back("]");
-  return lignes;
-}
-
-void t_Cone::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
-  ecrireFichier(*this, "CONE", LignesDES(), p_fichier);
-}
-
-void t_Cone::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                   const TStringList* p_ListeGenreNotSaved,
-                                   bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  ecrireListe(*this, "CONE", LignesDES(), p_StringList, p_destPath, p_ListeGenreNotSaved,
-              p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  for (const std::string& ligne : LignesCouleurPositionCodeDES(p)) p_liste.Add(ligne);
+  p_liste.Add("description=(" + ReelToStrPoint(p.Longueur) + "," +
+              ReelToStrPoint(p.SectionBase[0]) + "," + ReelToStrPoint(p.SectionBase[1]) + "," +
+              ReelToStrPoint(p.SectionSommet[0]) + "," + ReelToStrPoint(p.SectionSommet[1]) + "," +
+              std::to_string(p.Npoints) + ")");
 }
 
 t_infosZones t_Cone::GetInfosZones() { return {2, 2}; }
@@ -126,17 +76,6 @@ std::unique_ptr<t_element3D> t_DemiCone::get_copy() const {
   return copie;
 }
 
-void t_DemiCone::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
-  ecrireFichier(*this, "DEMICONE", LignesDES(), p_fichier);
-}
-
-void t_DemiCone::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                       const TStringList* p_ListeGenreNotSaved,
-                                       bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  ecrireListe(*this, "DEMICONE", LignesDES(), p_StringList, p_destPath, p_ListeGenreNotSaved,
-              p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-}
-
 // ---- t_CUBE
 
 t_CUBE::t_CUBE() : t_CUBE(std::make_unique<t_pCube>()) {}
@@ -159,38 +98,11 @@ void t_CUBE::InitCommune() {
 
 t_vect3 t_CUBE::DecalagePolygonesMailles() const { return f_pCube->posi; }
 
-void t_CUBE::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                t_ReelTypeEnum p_reelType,
-                                const t_CreateNewElement& p_createElement) {
-  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pCube = std::make_unique<t_pCube>(p_stream, p_version, p_reelType);
-  InitCommune();
-}
-
-void t_CUBE::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pCube->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::vector<std::string> t_CUBE::LignesDES() const {
+void t_CUBE::LignesDES(TStringList& p_liste) const {
   const t_pCube& p = *f_pCube;
-  std::vector<std::string> lignes = LignesCouleurPositionCodeDES(p);
-  lignes.push_back("aretes=(" + ReelToStrPoint(p.arete1) + "," + ReelToStrPoint(p.arete2) + "," +
-                   ReelToStrPoint(p.arete3) + ")");
-  lignes.push_back("]");
-  return lignes;
-}
-
-void t_CUBE::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
-  ecrireFichier(*this, "CUBE", LignesDES(), p_fichier);
-}
-
-void t_CUBE::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                   const TStringList* p_ListeGenreNotSaved,
-                                   bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  ecrireListe(*this, "CUBE", LignesDES(), p_StringList, p_destPath, p_ListeGenreNotSaved,
-              p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  for (const std::string& ligne : LignesCouleurPositionCodeDES(p)) p_liste.Add(ligne);
+  p_liste.Add("aretes=(" + ReelToStrPoint(p.arete1) + "," + ReelToStrPoint(p.arete2) + "," +
+              ReelToStrPoint(p.arete3) + ")");
 }
 
 t_infosZones t_CUBE::GetInfosZones() { return {2}; }
@@ -214,39 +126,11 @@ void t_Carre::InitCommune() {
   SetRayon_Englobant(f_pCarre->largeur);
 }
 
-void t_Carre::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                 t_ReelTypeEnum p_reelType,
-                                 const t_CreateNewElement& p_createElement) {
-  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pCarre = std::make_unique<t_pCarre>(p_stream, p_version, p_reelType);
-  InitCommune();
-}
-
-void t_Carre::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pCarre->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-std::vector<std::string> t_Carre::LignesDES(bool p_formeFichier) const {
+void t_Carre::lignesDES(TStringList& p_liste, bool p_formeFichier) const {
   const t_pCarre& p = *f_pCarre;
-  std::vector<std::string> lignes;
-  lignes.push_back("longueur=" + (p_formeFichier ? FormatFixedFile(p.largeur, 3, 8)
-                                                 : ReelToStrPoint(p.largeur)));
-  for (std::string& ligne : LignesCouleurPositionCodeDES(p)) lignes.push_back(std::move(ligne));
-  lignes.push_back("]");
-  return lignes;
-}
-
-void t_Carre::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
-  ecrireFichier(*this, "CARRE", LignesDES(true), p_fichier);
-}
-
-void t_Carre::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                    const TStringList* p_ListeGenreNotSaved,
-                                    bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  ecrireListe(*this, "CARRE", LignesDES(false), p_StringList, p_destPath, p_ListeGenreNotSaved,
-              p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
+  p_liste.Add("longueur=" + (p_formeFichier ? FormatFixedFile(p.largeur, 3, 8)
+                                            : ReelToStrPoint(p.largeur)));
+  for (const std::string& ligne : LignesCouleurPositionCodeDES(p)) p_liste.Add(ligne);
 }
 
 // ---- Marker boxes

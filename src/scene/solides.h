@@ -25,14 +25,6 @@ public:
   const t_pCone& pCone() const { return *f_pCone; }
   t_pCone& pCone() { return *f_pCone; }
 
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // Two developed zones of code 2.
   t_infosZones GetInfosZones() override;
   // Two rings, their facet strip, a base cap and the generator lines; nothing below 3
@@ -42,13 +34,19 @@ public:
 protected:
   // Kind, placement from the block, bounding sphere.
   void InitCommune();
-  // The lines after the keyword line and the element-level ones, "]" included.
-  std::vector<std::string> LignesDES() const;
+  // The lines after the element-level ones; both DES forms write them.
+  void LignesDES(TStringList& p_liste) const;
+  // The DES keyword; the half cone writes its own.
+  virtual std::string MotCleDES() const { return "CONE"; }
 
   std::unique_ptr<t_pCone> f_pCone;
 
 public:
   static constexpr auto kBloc = &t_Cone::f_pCone;
+  static constexpr auto kInitialiser = &t_Cone::InitCommune;
+  static constexpr auto kLignesDES = &t_Cone::LignesDES;
+  static constexpr auto kLignesFichierDES = &t_Cone::LignesDES;
+  static constexpr auto kMotCleDES = &t_Cone::MotCleDES;
 };
 
 // Reads and writes the cone's record; only its kind, its DES keyword and its mesh differ.
@@ -60,12 +58,11 @@ public:
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override;
   std::unique_ptr<t_element3D> get_copy() const override;
-  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // Half rings from angle 0 to pi, open; nothing below 2 points per full ring.
   void ConstruireMaillage() override;
+
+protected:
+  std::string MotCleDES() const override { return "DEMICONE"; }
 
 private:
   void DevenirDemiCone();
@@ -84,14 +81,6 @@ public:
   // polygons are collected in the local frame, whose origin is the box's corner).
   t_vect3 DecalagePolygonesMailles() const override;
 
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // One developed zone of code 2.
   t_infosZones GetInfosZones() override;
   // 8 nodes, 6 lines, 6 normals, 12 facets, and the centre when asked.
@@ -99,12 +88,17 @@ public:
 
 private:
   void InitCommune();
-  std::vector<std::string> LignesDES() const;
+  // The lines after the element-level ones; both DES forms write them.
+  void LignesDES(TStringList& p_liste) const;
 
   std::unique_ptr<t_pCube> f_pCube;
 
 public:
   static constexpr auto kBloc = &t_CUBE::f_pCube;
+  static constexpr auto kInitialiser = &t_CUBE::InitCommune;
+  static constexpr auto kLignesDES = &t_CUBE::LignesDES;
+  static constexpr auto kLignesFichierDES = &t_CUBE::LignesDES;
+  static constexpr const char* kMotCleDES = "CUBE";
 };
 
 class t_Carre : public scene_detail::t_elementABloc<t_Carre, t_3dFilaire, t_pCarre> {
@@ -116,14 +110,6 @@ public:
   const t_pCarre& pCarre() const { return *f_pCarre; }
   t_pCarre& pCarre() { return *f_pCarre; }
 
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // An (n + 1) × (n + 1) grid in the XZ plane and two facets per cell unless grid only;
   // nothing for n below 1.
   void ConstruireMaillage() override;
@@ -132,12 +118,18 @@ private:
   void InitCommune();
   // The lines after the element-level ones; the file form writes the side length in
   // fixed notation.
-  std::vector<std::string> LignesDES(bool p_formeFichier) const;
+  void lignesDES(TStringList& p_liste, bool p_formeFichier) const;
+  void LignesDES(TStringList& p_liste) const { lignesDES(p_liste, false); }
+  void LignesFichierDES(TStringList& p_liste) const { lignesDES(p_liste, true); }
 
   std::unique_ptr<t_pCarre> f_pCarre;
 
 public:
   static constexpr auto kBloc = &t_Carre::f_pCarre;
+  static constexpr auto kInitialiser = &t_Carre::InitCommune;
+  static constexpr auto kLignesDES = &t_Carre::LignesDES;
+  static constexpr auto kLignesFichierDES = &t_Carre::LignesFichierDES;
+  static constexpr const char* kMotCleDES = "CARRE";
 };
 
 // A small box centred on p_centre, of edge p_arete, coloured p_couleur (red in the low

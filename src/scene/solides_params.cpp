@@ -12,7 +12,7 @@ float lireReelSolidesParams(std::string& p_ligne) { return LireReelApresEgalPoin
 // ---- t_pCone
 
 t_pCone::t_pCone(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   CoeffDilaHoriz = ReadReelFromStream(p_stream, p_reelType);
   CoeffDilaVerti = ReadReelFromStream(p_stream, p_reelType);
   Longueur = ReadReelFromStream(p_stream, p_reelType);
@@ -32,8 +32,6 @@ void t_pCone::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   WriteIntegerToStream(p_stream, Npoints);
 }
 
-std::unique_ptr<t_pElt> t_pCone::get_copy() const { return std::make_unique<t_pCone>(*this); }
-
 void t_pCone::DES_InitFromLigneDescription(std::string& p_ligne) {
   Longueur = lireReelSolidesParams(p_ligne);
   SectionBase[0] = lireReelSolidesParams(p_ligne);
@@ -48,7 +46,7 @@ void t_pCone::DES_InitFromLigneDescription(std::string& p_ligne) {
 // ---- t_pCube
 
 t_pCube::t_pCube(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   arete1 = ReadReelFromStream(p_stream, p_reelType);
   arete2 = ReadReelFromStream(p_stream, p_reelType);
   arete3 = ReadReelFromStream(p_stream, p_reelType);
@@ -64,8 +62,6 @@ void t_pCube::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   WriteBooleanToStream(p_stream, dessinerCentre);
 }
 
-std::unique_ptr<t_pElt> t_pCube::get_copy() const { return std::make_unique<t_pCube>(*this); }
-
 bool t_pCube::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                                 bool& p_suiteSaisie) {
   if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
@@ -80,7 +76,7 @@ bool t_pCube::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
 // ---- t_pCarre
 
 t_pCarre::t_pCarre(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   largeur = ReadReelFromStream(p_stream, p_reelType);
   nbCases = ReadIntegerAtMostFromStream(p_stream, kNbCasesMaxCarre);
   GrilleSeule = ReadBooleanFromStream(p_stream);
@@ -93,8 +89,6 @@ void t_pCarre::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   WriteIntegerToStream(p_stream, nbCases);
   WriteBooleanToStream(p_stream, GrilleSeule);
 }
-
-std::unique_ptr<t_pElt> t_pCarre::get_copy() const { return std::make_unique<t_pCarre>(*this); }
 
 bool t_pCarre::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                                  bool& p_suiteSaisie) {

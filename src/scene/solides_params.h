@@ -8,6 +8,7 @@
 #include <string>
 
 #include "scene/param_block.h"
+#include "scene/detail/element_a_bloc.h"
 
 // Real solids use tens of ring points and cells; larger counts come from damaged files
 // and would build meshes of billions of points.
@@ -15,7 +16,7 @@ inline constexpr int32_t kNpointsMaxCone = 100000;
 inline constexpr int32_t kNbCasesMaxCarre = 1000;
 
 // A frustum between two elliptic sections along local Z.
-class t_pCone : public t_pElt {
+class t_pCone : public scene_detail::t_blocCopiable<t_pCone> {
 public:
   float CoeffDilaHoriz = 0;  // stored, not used by the geometry
   float CoeffDilaVerti = 0;  // stored, not used by the geometry
@@ -29,7 +30,6 @@ public:
   // The base block, then the three reals, the two sections and the Int32 point count.
   t_pCone(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // "description=(Longueur,base x,base y,top x,top y,Npoints)".
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
   void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
@@ -37,7 +37,7 @@ public:
 };
 
 // A box with one corner at the origin and its edges along X, Y and Z.
-class t_pCube : public t_pElt {
+class t_pCube : public scene_detail::t_blocCopiable<t_pCube> {
 public:
   float arete1 = 1;
   float arete2 = 1;
@@ -49,7 +49,6 @@ public:
   // The base block, the three edges, one byte for dessinerCentre.
   t_pCube(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // "aretes=(a1,a2,a3)"; any parameter the base does not take is refused.
   bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                          bool& p_suiteSaisie) override;
@@ -58,7 +57,7 @@ public:
 };
 
 // A square plate (or grid) in the local XZ plane, centred on the origin.
-class t_pCarre : public t_pElt {
+class t_pCarre : public scene_detail::t_blocCopiable<t_pCarre> {
 public:
   float largeur = 0;
   int32_t nbCases = 1;       // cells per side
@@ -69,7 +68,6 @@ public:
   // The base block, the side length, the Int32 cell count, one byte for GrilleSeule.
   t_pCarre(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // "longueur=w"; any parameter the base does not take is refused.
   bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                          bool& p_suiteSaisie) override;

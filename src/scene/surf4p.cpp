@@ -36,6 +36,12 @@ void t_Surf4P::InitCommune() {
   OublierConstruction();
 }
 
+void t_Surf4P::LignesDES(TStringList& p_liste) const {
+  EcrireLignesDESBloc(*pSurf4P, [&](const std::string& l) { p_liste.Add(l); });
+  p_liste.Add(pSurf4P->LigneDescriptionDES());
+  p_liste.Add(pSurf4P->LigneInstallationDES());
+}
+
 void t_Surf4P::OublierConstruction() {
   H1 = H2 = B1 = B2 = {0, 0, 0};
   Haut.reset();
@@ -43,32 +49,6 @@ void t_Surf4P::OublierConstruction() {
   Cote1.reset();
   Cote2.reset();
   Generatrice.reset();
-}
-
-void t_Surf4P::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                  t_ReelTypeEnum p_reelType,
-                                  const t_CreateNewElement& p_createElement) {
-  t_3dFilaire::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  pSurf4P = std::make_unique<t_pSurf4P>(p_stream, p_version, p_reelType);
-  InitCommune();
-}
-
-void t_Surf4P::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                 t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_3dFilaire::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  pSurf4P->WriteToStream(p_stream, p_version, p_reelType);
-}
-
-void t_Surf4P::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                     const TStringList* p_ListeGenreNotSaved,
-                                     bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  p_StringList.Add("[SURF4P");
-  t_3dFilaire::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                     p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  EcrireLignesDESBloc(*pSurf4P, [&](const std::string& l) { p_StringList.Add(l); });
-  p_StringList.Add(pSurf4P->LigneDescriptionDES());
-  p_StringList.Add(pSurf4P->LigneInstallationDES());
-  p_StringList.Add("]");
 }
 
 void t_Surf4P::ReInitFromParams(bool p_updateMatiereRecurse) {

@@ -26,7 +26,7 @@ struct t_courbeSxP {
   bool operator==(const t_courbeSxP&) const = default;
 };
 
-class t_pSurf4P : public t_pElt {
+class t_pSurf4P : public scene_detail::t_blocCopiable<t_pSurf4P> {
 public:
   // Each cross curve is a mesh line of up to 501 points; more than this many come
   // from damaged files.
@@ -49,7 +49,6 @@ public:
   // The base record, then the fields above in order; reals in the stream's width.
   t_pSurf4P(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // Depths and positions in percent, angles in degrees, then PoGeHa and PoGeBa in
   // percent, nb_cout and nb_point; a point count of 1 or less reads as 11.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
@@ -77,13 +76,6 @@ public:
   std::unique_ptr<t_courbe> Haut, Base, Cote1, Cote2, Generatrice;
 
   void InitDefaults() override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
   // References 0 to 3: H1, H2, B1, B2.
   void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
@@ -102,6 +94,8 @@ public:
 private:
   bool f_enConstruction = false;
   void InitCommune();
+  // The block's lines, then the description and installation lines.
+  void LignesDES(TStringList& p_liste) const;
   // Corners and edge curves of the last build forgotten.
   void OublierConstruction();
   // Samples the curve into new nodes and one mesh line; returns the line's index.
@@ -109,4 +103,7 @@ private:
 
 public:
   static constexpr auto kBloc = &t_Surf4P::pSurf4P;
+  static constexpr auto kInitialiser = &t_Surf4P::InitCommune;
+  static constexpr auto kLignesDES = &t_Surf4P::LignesDES;
+  static constexpr const char* kMotCleDES = "SURF4P";
 };

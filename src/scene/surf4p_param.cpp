@@ -38,7 +38,7 @@ void parcourirSurf4P(Flux& f, Bloc& m) {
 }  // namespace
 
 t_pSurf4P::t_pSurf4P(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   t_LectureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirSurf4P(f, *this);
 }
@@ -49,8 +49,6 @@ void t_pSurf4P::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirSurf4P(f, *this);
 }
-
-std::unique_ptr<t_pElt> t_pSurf4P::get_copy() const { return std::make_unique<t_pSurf4P>(*this); }
 
 void t_pSurf4P::DES_InitFromLigneDescription(std::string& p_ligne) {
   for (t_courbeSxP* c : {&Ha, &Ba, &C1, &C2, &Ge}) {

@@ -11,7 +11,7 @@
 // ---- t_pTube
 
 t_pTube::t_pTube(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
   longueur = ReadReelFromStream(p_stream, p_reelType);
   vaCintre = ReadReelFromStream(p_stream, p_reelType);
   poCintre = ReadReelFromStream(p_stream, p_reelType);
@@ -31,8 +31,6 @@ void t_pTube::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   sections.WriteToStream(p_stream, p_reelType, p_version);
   WriteBooleanToStream(p_stream, DemiTube);
 }
-
-std::unique_ptr<t_pElt> t_pTube::get_copy() const { return std::make_unique<t_pTube>(*this); }
 
 bool t_pTube::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                                 bool& p_suiteSaisie) {
@@ -97,14 +95,6 @@ void t_Tube::InitCommune() {
   }
 }
 
-void t_Tube::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                t_ReelTypeEnum p_reelType,
-                                const t_CreateNewElement& p_createElement) {
-  t_elt3d_complexe::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTube = std::make_unique<t_pTube>(p_stream, p_version, p_reelType);
-  InitCommune();
-}
-
 void t_Tube::ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
                                     t_ReelTypeEnum p_reelType,
                                     const t_CreateNewElement& p_createElement) {
@@ -113,21 +103,14 @@ void t_Tube::ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_versio
   while (NbEnfants() > nbReconstruits) retirer_element_at_indice(NbEnfants() - 1);
 }
 
-void t_Tube::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_elt3d_complexe::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pTube->WriteToStream(p_stream, p_version, p_reelType);
-}
+std::string t_Tube::MotCleDES() const { return f_pTube->DemiTube ? "DEMITUBE" : "TUBE"; }
 
-std::string t_Tube::MotCleDES() const { return f_pTube->DemiTube ? "[DEMITUBE" : "[TUBE"; }
-
-std::vector<std::string> t_Tube::LignesDES() const {
+void t_Tube::LignesDES(TStringList& p_liste) const {
   const t_pTube& p = *f_pTube;
-  std::vector<std::string> lignes;
-  lignes.push_back("longueur=" + ReelToStrPoint(p.longueur));
-  lignes.push_back("cintre=(" + ReelToStrPoint(p.vaCintre) + "," + ReelToStrPoint(p.poCintre) +
+  p_liste.Add("longueur=" + ReelToStrPoint(p.longueur));
+  p_liste.Add("cintre=(" + ReelToStrPoint(p.vaCintre) + "," + ReelToStrPoint(p.poCintre) +
                    ")");
-  for (std::string& ligne : LignesCouleurPositionCodeDES(p)) lignes.push_back(std::move(ligne));
+  for (const std::string& ligne : LignesCouleurPositionCodeDES(p)) p_liste.Add(ligne);
   if (p.sections.Count() > 0) {
     std::string ligne = "sections=";
     for (int32_t i = 0; i < p.sections.Count(); ++i) {
@@ -135,24 +118,7 @@ std::vector<std::string> t_Tube::LignesDES() const {
       ligne += "(" + ReelToStrPoint(s[0]) + "," + ReelToStrPoint(2 * s[1]) + "," +
                ReelToStrPoint(2 * s[2]) + ")";
     }
-    lignes.push_back(ligne);
+    p_liste.Add(ligne);
   }
-  lignes.push_back(LigneDossierDES(p.infos_dossier));
-  lignes.push_back("]");
-  return lignes;
-}
-
-void t_Tube::Ecrire_DansfichierDes(TTextFileWriter& p_fichier) {
-  p_fichier.WriteLn(MotCleDES());
-  t_elt3d_complexe::Ecrire_DansfichierDes(p_fichier);
-  for (const std::string& ligne : LignesDES()) p_fichier.WriteLn(ligne);
-}
-
-void t_Tube::Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                                   const TStringList* p_ListeGenreNotSaved,
-                                   bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) {
-  p_StringList.Add(MotCleDES());
-  t_elt3d_complexe::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
-                                          p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-  for (const std::string& ligne : LignesDES()) p_StringList.Add(ligne);
+  p_liste.Add(LigneDossierDES(p.infos_dossier));
 }

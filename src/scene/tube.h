@@ -11,7 +11,7 @@
 #include "scene/param_block.h"
 #include "scene/detail/element_a_bloc.h"
 
-class t_pTube : public t_pElt {
+class t_pTube : public scene_detail::t_blocCopiable<t_pTube> {
 public:
   float longueur = 0;  // stored and written, not used by the geometry
   float vaCintre = 0;  // stored and written, not used by the geometry
@@ -26,7 +26,6 @@ public:
   // The base block, three reals, the Int32 point count, the section list, one byte.
   t_pTube(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // "longueur=", "cintre=(va,po)" and "sections=(x,2y,2z)(…)…" (full sizes, appended,
   // continued over the next line after a final "/"); any other parameter the base does
   // not take is refused.
@@ -45,29 +44,26 @@ public:
   const t_pTube& pTube() const { return *f_pTube; }
   t_pTube& pTube() { return *f_pTube; }
 
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
   // The stored children are read, to stay in step with the stream, and discarded: the
   // tube keeps the ones it rebuilt from its sections.
   void ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
                               t_ReelTypeEnum p_reelType,
                               const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
-  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
 
 private:
   // Kind, placement, and one child per pair of consecutive sections.
   void InitCommune();
+  // "DEMITUBE" or "TUBE".
   std::string MotCleDES() const;
-  // The tube's lines after the group text, "]" included.
-  std::vector<std::string> LignesDES() const;
+  // The tube's lines after the group text; both DES forms write them.
+  void LignesDES(TStringList& p_liste) const;
 
   std::unique_ptr<t_pTube> f_pTube;
 
 public:
   static constexpr auto kBloc = &t_Tube::f_pTube;
+  static constexpr auto kInitialiser = &t_Tube::InitCommune;
+  static constexpr auto kLignesDES = &t_Tube::LignesDES;
+  static constexpr auto kLignesFichierDES = &t_Tube::LignesDES;
+  static constexpr auto kMotCleDES = &t_Tube::MotCleDES;
 };

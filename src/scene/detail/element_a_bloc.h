@@ -20,8 +20,13 @@
 //   kExportCST          a method bool(const t_ArgsExportCST&) that adds the element's
 //                       structural objects, in place of the base's export;
 //   kLignesDES          a method void(TStringList&) const that appends the element's own
-//                       DES lines: its DES block is then "[" and the kind (kMotCleDES
-//                       when named, else f_genre), the base's lines, these lines and "]".
+//                       DES lines (or void(TStringList&, const std::string&) const when they
+//                       depend on the folder written to): its DES block is then "[" and
+//                       the keyword, the base's lines, these lines and "]";
+//   kLignesFichierDES   the same for the DES text file: "[" and the keyword, the base's
+//                       file lines, these lines and "]";
+//   kMotCleDES          the keyword: a text, or a method std::string() const when it
+//                       follows the element's settings; f_genre when not named.
 //
 // The block side: a block class derives from t_blocCopiable<Block> instead of t_pElt and
 // gets get_copy; from t_blocCopiable<Block, t_pEltExclusible> when it also carries the
@@ -29,13 +34,19 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/string_list.h"
 #include "scene/cst_export_hook.h"
 #include "scene/element3d.h"
 #include "scene/param_block.h"
 
+class TTextFileWriter;
+
 namespace scene_detail {
+
+// One line of a DES text file (the writer stays out of this header).
+void EcrireLigneFichierDES(TTextFileWriter& p_fichier, const std::string& p_ligne);
 
 class t_pEltExclusible : public t_pElt {
 public:
@@ -131,13 +142,14 @@ public:
                              const TStringList* p_ListeGenreNotSaved,
                              bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override {
     if constexpr (requires { Kind::kLignesDES; }) {
-      if constexpr (requires { Kind::kMotCleDES; })
-        p_StringList.Add(std::string("[") + Kind::kMotCleDES);
-      else
-        p_StringList.Add("[" + this->f_genre);
+      p_StringList.Add("[" + motCleDES());
       Base::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
                                   p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
-      (moi().*Kind::kLignesDES)(p_StringList);
+      if constexpr (std::is_invocable_v<decltype(Kind::kLignesDES), const Kind&, TStringList&,
+                                        const std::string&>)
+        (moi().*Kind::kLignesDES)(p_StringList, p_destPath);
+      else
+        (moi().*Kind::kLignesDES)(p_StringList);
       p_StringList.Add("]");
     } else {
       Base::Ecrire_DansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
@@ -145,7 +157,29 @@ public:
     }
   }
 
+  void Ecrire_DansfichierDes(TTextFileWriter& p_fichier) override {
+    if constexpr (requires { Kind::kLignesFichierDES; }) {
+      EcrireLigneFichierDES(p_fichier, "[" + motCleDES());
+      Base::Ecrire_DansfichierDes(p_fichier);
+      TStringList lignes;
+      (moi().*Kind::kLignesFichierDES)(lignes);
+      for (const std::string& ligne : lignes.Lines()) EcrireLigneFichierDES(p_fichier, ligne);
+      EcrireLigneFichierDES(p_fichier, "]");
+    } else {
+      Base::Ecrire_DansfichierDes(p_fichier);
+    }
+  }
+
 private:
+  std::string motCleDES() const {
+    if constexpr (!requires { Kind::kMotCleDES; })
+      return this->f_genre;
+    else if constexpr (std::is_member_function_pointer_v<decltype(Kind::kMotCleDES)>)
+      return (moi().*Kind::kMotCleDES)();
+    else
+      return Kind::kMotCleDES;
+  }
+
   Kind& moi() { return static_cast<Kind&>(*this); }
   const Kind& moi() const { return static_cast<const Kind&>(*this); }
 };
