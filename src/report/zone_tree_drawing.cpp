@@ -914,7 +914,7 @@ void t_dessinArbreZonesRapport::DessinerLargeursCoutures(const t_contexteVueVoil
     if (p_zone.branche_a()) DessinerLargeursCoutures(p_contexte, *p_zone.branche_a());
     if (p_zone.branche_b()) DessinerLargeursCoutures(p_contexte, *p_zone.branche_b());
   }
-  t_liste_coutures* coutures = p_zone.f_coutures.get();
+  t_liste_coutures* coutures = p_zone.f_donneesCoutures.f_coutures.get();
   if (!coutures || coutures->Count() == 0) return;
   std::vector<std::vector<t_point3dVue>> polylignes;
   std::vector<double> recouvrements;

@@ -82,12 +82,12 @@ private:
         auto p = std::make_unique<PolyCompte>();
         p->ajouter({float(i), 0, 0});
         p->ajouter({float(i), 1, 0});
-        z.f_RealStringVizadPaths->ajouter(std::move(p));
-        z.f_RealStringVizadPathsNormales->ajouter(std::make_unique<PolyCompte>());
-        z.f_RealStringVizadId->Add(z.f_identificateurZone);
-        z.f_RealStringVizadRefScript->push_back(s);
-        z.f_RealStringSailIdSection->ajouter(0);
-        z.f_RealStringSailIdPass->ajouter(0);
+        z.f_donneesFibres.f_RealStringVizadPaths->ajouter(std::move(p));
+        z.f_donneesFibres.f_RealStringVizadPathsNormales->ajouter(std::make_unique<PolyCompte>());
+        z.f_donneesFibres.f_RealStringVizadId->Add(z.f_identificateurZone);
+        z.f_donneesFibres.f_RealStringVizadRefScript->push_back(s);
+        z.f_donneesFibres.f_RealStringSailIdSection->ajouter(0);
+        z.f_donneesFibres.f_RealStringSailIdPass->ajouter(0);
       }
     }
     // Half laid when it raises, so that the clean-up shows.

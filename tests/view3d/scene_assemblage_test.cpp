@@ -357,12 +357,13 @@ TEST_F(SceneAssemblage, YarnScriptWarningShowsWhenAScriptOfTheFibresPlanIsHidden
   main->InitPlans();
   t_arbre_zones* racine = main->PlanFibres()->arbre_zones();
   ASSERT_NE(racine, nullptr);
-  if (!racine->f_ListeScriptStringSail) racine->f_ListeScriptStringSail = std::make_unique<t_liste_ScriptStringSail>();
-  racine->f_ListeScriptStringSail->ajouter(std::make_unique<t_ScriptStringSail>());
+  if (!racine->f_donneesFibres.f_ListeScriptStringSail)
+    racine->f_donneesFibres.f_ListeScriptStringSail = std::make_unique<t_liste_ScriptStringSail>();
+  racine->f_donneesFibres.f_ListeScriptStringSail->ajouter(std::make_unique<t_ScriptStringSail>());
   auto masque = std::make_unique<t_ScriptStringSail>();
   masque->SetscriptVisible3D(false);
   t_ScriptStringSail* script = masque.get();
-  racine->f_ListeScriptStringSail->ajouter(std::move(masque));
+  racine->f_donneesFibres.f_ListeScriptStringSail->ajouter(std::move(masque));
   QWidget fenetreScripts;
   QWidget* panneau = fenetre->PanelWarningYarnScriptHidden;
   const struct {

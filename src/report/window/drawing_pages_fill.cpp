@@ -310,7 +310,8 @@ void TFormFabricSheet::FillPatchLayout() {
     groupes.emplace_back();
     for (const t_zoneGroupePatch& z : groupe) {
       const bool panneaux =
-          z.zone && (z.zone->f_nbPanneauxProduits > 0 || (z.zone->f_coutures && z.zone->f_coutures->Count() > 0));
+          z.zone && (z.zone->f_donneesPanneaux.f_nbPanneauxProduits > 0 ||
+                     (z.zone->f_donneesCoutures.f_coutures && z.zone->f_donneesCoutures.f_coutures->Count() > 0));
       groupes.back().push_back({z.label, z.alias, panneaux, suffixeDoigts(z.zone)});
     }
   }

@@ -53,7 +53,7 @@ bool contourModifieLattesPlan(t_VoileSk* p_voile, std::unique_ptr<t_polygone_3d>
                               std::unique_ptr<t_liste_indice>& pv_indices) {
   t_plan_de_coupe* lattes = p_voile ? p_voile->PlanDeLattes() : nullptr;
   t_arbre_zones* racine = lattes ? lattes->f_arbre_zones.get() : nullptr;
-  t_contour_zone* contour = racine ? racine->f_contour_zone.get() : nullptr;
+  t_contour_zone* contour = racine ? racine->f_donneesContour.f_contour_zone.get() : nullptr;
   if (!contour || !contour->polygone() || !contour->indices_coins()) return false;
   const t_polygone_3d* poly = racine->Get_Polygone_Contour_modifie();
   if (!poly || poly->Count() == 0) poly = contour->polygone();

@@ -267,7 +267,7 @@ bool DevelopperDemiZoneAvant(const t_contexteAvant& p_ctx, t_arbre_zones& p_zone
   const t_polygone_3d& G2 = k == 1 ? bords.Polygone_chute() : p_milieu;
   if (G1.Count() < 2 || G2.Count() < 2) return false;
   const float l1 = G1.longueur_dev(), l2 = G2.longueur_dev();
-  p_zone.f_idMaillageUtilisePourCalculPince = 1;
+  p_zone.f_donneesCoutures.f_idMaillageUtilisePourCalculPince = 1;
   t_contour_zone* contour = p_zone.contour();
   if (!contour || !contour->polygone_projete() || !contour->polygone()) return false;
   for (int32_t j = 1; j <= p_ctx.S; ++j) {
@@ -473,7 +473,7 @@ void ConstruirePlansPinceAvantBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t
   auto plan = std::make_unique<t_plan_de_coupe>(p_voile, 1);
   t_arbre_zones* Z = plan->arbre_zones();
   if (Z) {
-    Z->f_idMaillageUtilisePourCalculPince = 1;
+    Z->f_donneesCoutures.f_idMaillageUtilisePourCalculPince = 1;
     Z->CreateSeamsForPlanBeforeBroadseaming(p_horizontal, ctx.S);
   }
   ViderSiPresenteAvant(p_listePolyResult);

@@ -513,14 +513,14 @@ void zone_fibres::PoserCoutures_StringSail(
     std::vector<t_ScriptStringSail*>* p_listeRefScript, t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass,
     bool p_UseAlsoConstructionLineScripts, bool p_PlotOnlyFiberPassesStartAndEnd, bool p_flipped,
     int32_t p_plotPatchesThreadScript) {
-  if (p_zone.f_liste_tape) p_zone.f_liste_tape->vider();
-  if (!p_zone.f_ListeScriptStringSail) return;
+  if (p_zone.f_donneesFibres.f_liste_tape) p_zone.f_donneesFibres.f_liste_tape->vider();
+  if (!p_zone.f_donneesFibres.f_ListeScriptStringSail) return;
   const t_exportsPassesFibres exports{p_listePoly3dExport, p_listePoly3dNormalesExport, p_listeLayerIdent,
                                       p_listeRefScript,    p_listeIdSection,            p_listeIdPass};
   t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
 
-  for (int32_t i = 0; i < p_zone.f_ListeScriptStringSail->Count(); ++i) {
-    t_ScriptStringSail* script = p_zone.f_ListeScriptStringSail->get_ScriptStringSail(i);
+  for (int32_t i = 0; i < p_zone.f_donneesFibres.f_ListeScriptStringSail->Count(); ++i) {
+    t_ScriptStringSail* script = p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(i);
     if (!script || !ScriptPassesRetenu(*script, p_UseAlsoConstructionLineScripts, p_plotPatchesThreadScript)) continue;
 
     if (script->f_customMode == 1) {

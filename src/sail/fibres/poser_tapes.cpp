@@ -546,10 +546,10 @@ void zone_fibres::PoserTapes_StringSail(
   t_poseTapesContexte ctx;
   t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
   ctx.voilePlate = VoileEstPlate(voile);
-  if (!p_zone.f_liste_tape) p_zone.f_liste_tape = std::make_unique<t_liste_tape>();
-  if (!p_plotOnlyPtsReferences) p_zone.f_liste_tape->vider();
+  if (!p_zone.f_donneesFibres.f_liste_tape) p_zone.f_donneesFibres.f_liste_tape = std::make_unique<t_liste_tape>();
+  if (!p_plotOnlyPtsReferences) p_zone.f_donneesFibres.f_liste_tape->vider();
   t_contour_zone* O = p_zone.contour();
-  t_liste_ScriptStringSail* scripts = p_zone.f_ListeScriptStringSail.get();
+  t_liste_ScriptStringSail* scripts = p_zone.f_donneesFibres.f_ListeScriptStringSail.get();
   if (!O || !scripts) return;
 
   std::string erreur;
@@ -701,7 +701,7 @@ void zone_fibres::PoserTapes_StringSail(
       garderPasses(tapesScript, script->f_tapeKeepPasses);
       recompterTapes(p_zone, *script, tapesScript, ctx.voilePlate);
     }
-    for (auto& t : tapesScript) p_zone.f_liste_tape->ajouter(std::move(t));
+    for (auto& t : tapesScript) p_zone.f_donneesFibres.f_liste_tape->ajouter(std::move(t));
   }
 
   if (!p_plotOnlyPtsReferences)
@@ -725,8 +725,8 @@ void zone_fibres::FinirTapes_StringSail(t_arbre_zones& p_zone, bool p_modeRepres
                                         bool p_voilePlate, const t_polygone_2d* p_contourRacine) {
   t_plan_de_coupe* plan = p_zone.f_parent;
   t_VoileSk* voile = plan ? plan->parent() : nullptr;
-  t_liste_tape& tapes = *p_zone.f_liste_tape;
-  t_liste_ScriptStringSail* scripts = p_zone.f_ListeScriptStringSail.get();
+  t_liste_tape& tapes = *p_zone.f_donneesFibres.f_liste_tape;
+  t_liste_ScriptStringSail* scripts = p_zone.f_donneesFibres.f_ListeScriptStringSail.get();
   CalculerLignesCentralesTapes(tapes, p_voilePlate, voile, p_zone);
 
   // Convergence degression per side.

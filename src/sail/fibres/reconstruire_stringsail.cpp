@@ -12,9 +12,9 @@
 
 void zone_fibres::Reconstruire_StringSail(t_arbre_zones& p_zone, bool p_recurse) {
   if (t_arbre_zones::s_observateurReconstruireStringSail) t_arbre_zones::s_observateurReconstruireStringSail(&p_zone);
-  t_liste_ScriptStringSail* scripts = p_zone.f_ListeScriptStringSail.get();
+  t_liste_ScriptStringSail* scripts = p_zone.f_donneesFibres.f_ListeScriptStringSail.get();
   if (!scripts || scripts->Count() == 0) {
-    if (p_zone.f_liste_tape) p_zone.f_liste_tape->vider();
+    if (p_zone.f_donneesFibres.f_liste_tape) p_zone.f_donneesFibres.f_liste_tape->vider();
   } else {
     const bool custom = scripts->CustomMode();
     if (!custom) {
@@ -53,8 +53,10 @@ void zone_fibres::Reconstruire_StringSail(t_arbre_zones& p_zone, bool p_recurse)
 
 void zone_fibres::FillList_ScriptStringSailRecurse(t_arbre_zones& p_zone, std::vector<t_ScriptStringSail*>& p_liste,
                                                    std::vector<t_arbre_zones*>* p_listeArbre) {
-  for (int32_t i = 0; p_zone.f_ListeScriptStringSail && i < p_zone.f_ListeScriptStringSail->Count(); ++i) {
-    p_liste.push_back(p_zone.f_ListeScriptStringSail->get_ScriptStringSail(i));
+  for (int32_t i = 0;
+       p_zone.f_donneesFibres.f_ListeScriptStringSail && i < p_zone.f_donneesFibres.f_ListeScriptStringSail->Count();
+       ++i) {
+    p_liste.push_back(p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(i));
     if (p_listeArbre) p_listeArbre->push_back(&p_zone);
   }
   if (p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b) {

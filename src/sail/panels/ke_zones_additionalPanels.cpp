@@ -41,18 +41,19 @@ void zone_panneaux::MergeAndCleanAdditionalPanelList(t_arbre_zones& p_zone) {
 }
 
 void zone_panneaux::Calculer_elt3d_complexe_AdditionalPanels_finaux(t_arbre_zones& p_zone) {
-  p_zone.f_elt3d_complexe_AdditionalPanels_finaux.reset();
+  p_zone.f_cacheAffichage.f_elt3d_complexe_AdditionalPanels_finaux.reset();
   auto complexe = std::make_unique<t_elt3d_complexe>();
   if (p_zone.f_AdditionalPanelList) p_zone.f_AdditionalPanelList->calculer_maillage(*complexe, p_zone);
   complexe->SetIdentificateur("AdditionalPanels_" + p_zone.f_identificateurZone);
-  p_zone.f_elt3d_complexe_AdditionalPanels_finaux = std::move(complexe);
-  p_zone.f_elt3d_complexe_AdditionalPanels_finaux_ok = true;
+  p_zone.f_cacheAffichage.f_elt3d_complexe_AdditionalPanels_finaux = std::move(complexe);
+  p_zone.f_cacheAffichage.f_elt3d_complexe_AdditionalPanels_finaux_ok = true;
 }
 
 t_elt3d_complexe* zone_panneaux::Get_elt3d_complexe_AdditionalPanels_finaux(t_arbre_zones& p_zone) {
-  if (!p_zone.f_elt3d_complexe_AdditionalPanels_finaux_ok || !p_zone.f_elt3d_complexe_AdditionalPanels_finaux)
+  if (!p_zone.f_cacheAffichage.f_elt3d_complexe_AdditionalPanels_finaux_ok ||
+      !p_zone.f_cacheAffichage.f_elt3d_complexe_AdditionalPanels_finaux)
     zone_panneaux::Calculer_elt3d_complexe_AdditionalPanels_finaux(p_zone);
-  return p_zone.f_elt3d_complexe_AdditionalPanels_finaux.get();
+  return p_zone.f_cacheAffichage.f_elt3d_complexe_AdditionalPanels_finaux.get();
 }
 
 std::unique_ptr<t_elt3d_complexe> zone_panneaux::Get_elt3d_complexe_AdditionalPanels(t_arbre_zones& p_zone) {

@@ -222,7 +222,8 @@ void zone_panneaux::calculer_panneaux(t_arbre_zones& p_zone, t_3dAdevelopper& pv
 
 void zone_panneaux::CalculerPanneauxPlanFibres(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud,
                                                int32_t& pv_iExt, const t_liste_polygone_2d& p_bords) {
-  const int32_t nbScripts = p_zone.f_ListeScriptStringSail ? p_zone.f_ListeScriptStringSail->Count() : 0;
+  const int32_t nbScripts =
+      p_zone.f_donneesFibres.f_ListeScriptStringSail ? p_zone.f_donneesFibres.f_ListeScriptStringSail->Count() : 0;
   if (nbScripts == 0 && p_zone.NbCoutures() == 0) return;
   bool tousOk = true;
   if (ZoneTraceSurPatchs(p_zone)) {
@@ -246,8 +247,9 @@ void zone_panneaux::CalculerPanneauxPlanFibres(t_arbre_zones& p_zone, t_3dAdevel
 void zone_panneaux::CalculerPanneauxPlanPatchs(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud,
                                                int32_t& pv_iExt, const t_liste_polygone_2d& p_bords, bool p_force) {
   const int32_t n = zone_panneaux::Get_NbPanneaux(p_zone);
-  const bool blocDecoupe = zone_panneaux::Get_TypeDelimitationPanneau(p_zone) < 3 && p_zone.f_scriptDecoupe &&
-                           p_zone.f_scriptDecoupe->Count() > 0;
+  const bool blocDecoupe = zone_panneaux::Get_TypeDelimitationPanneau(p_zone) < 3 &&
+                           p_zone.f_donneesCoutures.f_scriptDecoupe &&
+                           p_zone.f_donneesCoutures.f_scriptDecoupe->Count() > 0;
   if (n <= 1 && !blocDecoupe && !p_force) return;
   bool tousOk = true;
   for (int32_t i = 0; i < n; ++i)
@@ -260,7 +262,9 @@ void zone_panneaux::calculer_patchInterne(t_arbre_zones& p_zone, t_3dAdevelopper
                                           int32_t& pv_iExt, int32_t& /*pv_NumPano*/, bool /*p_calculs2d*/) {
   bool tousOk = true;
   int32_t sousPatchs = 0;
-  const int32_t nbPatchs = p_zone.f_contoursPatchesInternes ? p_zone.f_contoursPatchesInternes->Count() : 0;
+  const int32_t nbPatchs = p_zone.f_donneesPanneaux.f_contoursPatchesInternes
+                               ? p_zone.f_donneesPanneaux.f_contoursPatchesInternes->Count()
+                               : 0;
   for (int32_t j = 0; j < nbPatchs && j < p_zone.NbPatchesInternes(); ++j) {
     t_couture* patch = p_zone.get_PatchInterne(j);
     const bool typePatch = patch && patch->f_type_couture_patch_interne != 0;

@@ -132,22 +132,23 @@ t_coul4Byte zone_panneaux::CouleurEcartMoule(float p_distance, float p_distanceM
 
 t_elt3d_complexe* zone_panneaux::elt3d_complexe_diff_moule_panneaux_finaux(t_arbre_zones& p_zone) {
   const float maxi = p_zone.f_parent ? p_zone.f_parent->f_distMouldPanelMax : -1;
-  if (p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux_ok && p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux) {
-    t_elt3d_complexe& e = *p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux;
-    for (int32_t i = 0; i < e.NbEnfants() && size_t(i) < p_zone.f_tabDistancesPanelsMould.size(); ++i)
+  if (p_zone.f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux_ok &&
+      p_zone.f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux) {
+    t_elt3d_complexe& e = *p_zone.f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux;
+    for (int32_t i = 0; i < e.NbEnfants() && size_t(i) < p_zone.f_cacheAffichage.f_tabDistancesPanelsMould.size(); ++i)
       if (auto* R = dynamic_cast<t_3dFilaire*>(e.Enfant(i)))
-        ecartColorer(*R, p_zone.f_tabDistancesPanelsMould[size_t(i)], maxi);
-    p_zone.f_LastdistMouldPanelMax = maxi;
+        ecartColorer(*R, p_zone.f_cacheAffichage.f_tabDistancesPanelsMould[size_t(i)], maxi);
+    p_zone.f_cacheAffichage.f_LastdistMouldPanelMax = maxi;
     return &e;
   }
   t_surface_trimora* S = p_zone.SurfaceDeLaZone();
-  p_zone.f_tabDistancesPanelsMould.clear();
+  p_zone.f_cacheAffichage.f_tabDistancesPanelsMould.clear();
   double pas = 0;
   if (t_skeleton* sk = p_zone.SkeletonDeLaZone()) {
     const t_triangle T = sk->GetTriangle();
     pas = kEcartPartPas * norm(of(T.drisse) - of(T.ecoute));
   }
-  p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux.reset();
+  p_zone.f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux.reset();
   auto e = std::make_unique<t_elt3d_complexe>();
   std::vector<t_3dFilaire*> maillages;
   if (t_elt3d_complexe* panneaux = zone_panneaux::Get_elt3d_complexe_panneaux_finaux(p_zone))
@@ -160,14 +161,14 @@ t_elt3d_complexe* zone_panneaux::elt3d_complexe_diff_moule_panneaux_finaux(t_arb
     R->SetMatiere({1, 1, 1, 0}, fond, fond, fond);
     std::vector<float> distances = ecartDistances(*R, S, D);
     ecartColorer(*R, distances, maxi);
-    p_zone.f_tabDistancesPanelsMould.push_back(std::move(distances));
+    p_zone.f_cacheAffichage.f_tabDistancesPanelsMould.push_back(std::move(distances));
     e->ajouter_element(std::move(R));
   }
   e->SetIdentificateur("DiffPanel_" + p_zone.f_identificateurZone);
-  p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux = std::move(e);
-  p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux_ok = true;
-  p_zone.f_LastdistMouldPanelMax = maxi;
-  return p_zone.f_elt3d_complexe_diff_moule_panneaux_finaux.get();
+  p_zone.f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux = std::move(e);
+  p_zone.f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux_ok = true;
+  p_zone.f_cacheAffichage.f_LastdistMouldPanelMax = maxi;
+  return p_zone.f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux.get();
 }
 
 std::unique_ptr<t_elt3d_complexe> zone_panneaux::elt3d_complexe_diff_moule_panneaux(t_arbre_zones& p_zone) {

@@ -155,22 +155,24 @@ void zone_panneaux::Ajouter_points_marquage_zone(t_arbre_zones& p_zone, t_liste_
   const bool seulementReferences = o.plotOnlyPtsReferences;
   const t_optionsMarquageCouture oc = OptionsCoutureDeZone(o);
 
-  if (src == 8 && !seulementReferences && p_zone.f_patchesInternes)
-    p_zone.f_patchesInternes->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
+  if (src == 8 && !seulementReferences && p_zone.f_donneesCoutures.f_patchesInternes)
+    p_zone.f_donneesCoutures.f_patchesInternes->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
 
-  const bool scriptsFibres = p_zone.f_ListeScriptStringSail && p_zone.f_ListeScriptStringSail->Count() > 0;
+  const bool scriptsFibres =
+      p_zone.f_donneesFibres.f_ListeScriptStringSail && p_zone.f_donneesFibres.f_ListeScriptStringSail->Count() > 0;
   if (!scriptsFibres) {
-    if (src != 2 && src != 8 && !seulementReferences && p_zone.f_coutures)
-      p_zone.f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
+    if (src != 2 && src != 8 && !seulementReferences && p_zone.f_donneesCoutures.f_coutures)
+      p_zone.f_donneesCoutures.f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
     if (src == 2 && dest == 2) {
       const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(p_zone);
       if (o.marquageAssemblagePatchDoigtsOuBlock && (delimitation == 1 || delimitation == 2) &&
-          DernierBlocTraceAlignement(p_zone.f_scriptDecoupe.get()) && p_zone.f_coutures)
-        p_zone.f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
-      if (o.marquagePatchDetails && p_zone.f_courbesStringSail) {
+          DernierBlocTraceAlignement(p_zone.f_donneesCoutures.f_scriptDecoupe.get()) &&
+          p_zone.f_donneesCoutures.f_coutures)
+        p_zone.f_donneesCoutures.f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
+      if (o.marquagePatchDetails && p_zone.f_donneesFibres.f_courbesStringSail) {
         t_optionsMarquageCouture details = oc;
         details.PatchDetails = true;
-        p_zone.f_courbesStringSail->Ajouter_points_marquage_listecouture(pv_liste_maillage, details);
+        p_zone.f_donneesFibres.f_courbesStringSail->Ajouter_points_marquage_listecouture(pv_liste_maillage, details);
       }
     }
   } else {
@@ -222,20 +224,21 @@ void zone_panneaux::Ajouter_points_marquage_crans_montage_coutures(t_arbre_zones
                                                                   p_SeamAssemblingMarks);
     return;
   }
-  if (p_zone.f_coutures)
-    p_zone.f_coutures->Ajouter_points_marquage_crans_montage_coutures(pv_liste_maillage, p_SeamAssemblingMarks);
+  if (p_zone.f_donneesCoutures.f_coutures)
+    p_zone.f_donneesCoutures.f_coutures->Ajouter_points_marquage_crans_montage_coutures(pv_liste_maillage,
+                                                                                        p_SeamAssemblingMarks);
 }
 
 void zone_panneaux::Ajouter_points_marquage_PtsReference_zone(t_arbre_zones& p_zone,
                                                               t_liste_3dAdevelopper& pv_liste_maillage,
                                                               bool /*p_calculs2d*/, int32_t /*p_typePlanSource*/,
                                                               int32_t /*p_typePlanDest*/) {
-  if (!p_zone.f_coutures) return;
+  if (!p_zone.f_donneesCoutures.f_coutures) return;
   const t_setTypeCouture passes[] = {kTypesLattes, TypeCoutureSet(H_Ris), TypeCoutureSet(H_Slide)};
   for (const t_setTypeCouture types : passes) {
     int32_t compteur = -1;
-    for (int32_t i = 0; i < p_zone.f_coutures->Count(); ++i) {
-      t_couture* c = p_zone.f_coutures->get_element(i);
+    for (int32_t i = 0; i < p_zone.f_donneesCoutures.f_coutures->Count(); ++i) {
+      t_couture* c = p_zone.f_donneesCoutures.f_coutures->get_element(i);
       if (!DansSetTypeCouture(types, c->TypeCouture())) continue;
       ++compteur;
       t_liste_vect3 points;

@@ -15,7 +15,8 @@ namespace {
 // Panels of the cutting plan, and of the patch plan where the zone is really cut.
 bool EstZoneDecoupee(const t_arbre_zones& p_zone) {
   const int32_t t = zone_panneaux::Type_Plan(p_zone);
-  return t == 0 || (t == 2 && (p_zone.f_contoursInternes->Count() > 1 || p_zone.scriptDecoupe()->Count() > 0));
+  return t == 0 ||
+         (t == 2 && (p_zone.f_donneesPanneaux.f_contoursInternes->Count() > 1 || p_zone.scriptDecoupe()->Count() > 0));
 }
 
 void AjouterGroupeMajuscule(TStringList& p_liste, const std::string& p_groupe) {
@@ -49,11 +50,13 @@ void zone_panneaux::RemplirListeMaterialGroups(const t_arbre_zones& p_zone, TStr
   const int32_t t = zone_panneaux::Type_Plan(p_zone);
   if (EstZoneDecoupee(p_zone)) {
     if (t != 0 || !p_zone.f_couture_fille)
-      AjouterGroupesInfos(*p_stringList, *p_zone.f_liste_infosPanneaux, p_zone.f_liste_infosPanneaux->Count());
-    AjouterGroupesInfos(*p_stringList, *p_zone.f_liste_infosPatchesInternes,
-                        p_zone.f_liste_infosPatchesInternes->Count());
+      AjouterGroupesInfos(*p_stringList, *p_zone.f_donneesPanneaux.f_liste_infosPanneaux,
+                          p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count());
+    AjouterGroupesInfos(*p_stringList, *p_zone.f_donneesPanneaux.f_liste_infosPatchesInternes,
+                        p_zone.f_donneesPanneaux.f_liste_infosPatchesInternes->Count());
   } else if (t == 3) {
-    AjouterGroupesInfos(*p_stringList, *p_zone.f_liste_infosPanneaux, zone_panneaux::NbPanneaux(p_zone));
+    AjouterGroupesInfos(*p_stringList, *p_zone.f_donneesPanneaux.f_liste_infosPanneaux,
+                        zone_panneaux::NbPanneaux(p_zone));
   }
   for (int32_t i = 0; i < p_zone.f_layers->Count(); ++i)
     zone_panneaux::RemplirListeMaterialGroups(*p_zone.f_layers->get_element(i), p_stringList);
@@ -65,18 +68,21 @@ void zone_panneaux::RemplacerMaterialGroups(t_arbre_zones& p_zone, const std::st
                                             bool p_all, bool p_Panels, bool p_InternalPatches) {
   const RemplacementGroupe remplacer{p_old, p_new, p_all};
   if (EstZoneDecoupee(p_zone)) {
-    if (p_Panels) remplacer(*p_zone.f_liste_infosPanneaux, p_zone.f_liste_infosPanneaux->Count());
+    if (p_Panels)
+      remplacer(*p_zone.f_donneesPanneaux.f_liste_infosPanneaux,
+                p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count());
     if (p_InternalPatches)
-      remplacer(*p_zone.f_liste_infosPatchesInternes, p_zone.f_liste_infosPatchesInternes->Count());
+      remplacer(*p_zone.f_donneesPanneaux.f_liste_infosPatchesInternes,
+                p_zone.f_donneesPanneaux.f_liste_infosPatchesInternes->Count());
   }
   if (p_Panels) {
-    for (int32_t i = 0; i < p_zone.f_scriptDecoupe->Count(); ++i) {
-      T_BlocScriptDecoupe* bloc = p_zone.f_scriptDecoupe->get_element(i);
+    for (int32_t i = 0; i < p_zone.f_donneesCoutures.f_scriptDecoupe->Count(); ++i) {
+      T_BlocScriptDecoupe* bloc = p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(i);
       remplacer(bloc->f_groupeTissuScript);
       remplacer(bloc->f_groupeTissuScriptSecondaire);
     }
     if (zone_panneaux::Type_Plan(p_zone) == 3)
-      remplacer(*p_zone.f_liste_infosPanneaux, zone_panneaux::NbPanneaux(p_zone));
+      remplacer(*p_zone.f_donneesPanneaux.f_liste_infosPanneaux, zone_panneaux::NbPanneaux(p_zone));
   }
   for (int32_t i = 0; i < p_zone.f_layers->Count(); ++i)
     zone_panneaux::RemplacerMaterialGroups(*p_zone.f_layers->get_element(i), p_old, p_new, p_all, p_Panels,

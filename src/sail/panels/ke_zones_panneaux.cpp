@@ -48,11 +48,13 @@ int32_t zone_panneaux::Get_Type_Plan(const t_arbre_zones& p_zone) {
 }
 
 int32_t zone_panneaux::Get_TypeDelimitationPanneau(const t_arbre_zones& p_zone) {
-  if (zone_panneaux::Get_Type_Plan(p_zone) == 3) return NbCouturesSangle(*p_zone.f_coutures) > 0 ? 3 : 2;
-  if (p_zone.f_scriptDecoupe->Count() == 0) return p_zone.f_TypeDelimitationPanneauPourPose;
+  if (zone_panneaux::Get_Type_Plan(p_zone) == 3)
+    return NbCouturesSangle(*p_zone.f_donneesCoutures.f_coutures) > 0 ? 3 : 2;
+  if (p_zone.f_donneesCoutures.f_scriptDecoupe->Count() == 0)
+    return p_zone.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose;
   int32_t type = 0;
-  for (int32_t i = 0; i < p_zone.f_scriptDecoupe->Count(); ++i) {
-    const T_TypeDecoupe t = p_zone.f_scriptDecoupe->get_element(i)->f_typeDecoupe;
+  for (int32_t i = 0; i < p_zone.f_donneesCoutures.f_scriptDecoupe->Count(); ++i) {
+    const T_TypeDecoupe t = p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(i)->f_typeDecoupe;
     if (EstBlocEtoileOuDoigts(t)) type = 1;
     else if (EstPatchBloc(t)) type = 2;
   }
@@ -61,9 +63,10 @@ int32_t zone_panneaux::Get_TypeDelimitationPanneau(const t_arbre_zones& p_zone) 
 
 int32_t zone_panneaux::Get_OptionDelimitationPanneau(const t_arbre_zones& p_zone) {
   if (zone_panneaux::Get_Type_Plan(p_zone) == 3) return 0;
-  if (p_zone.f_scriptDecoupe->Count() == 0) return p_zone.f_OptionDelimitationPanneauPourPose;
-  for (int32_t i = 0; i < p_zone.f_scriptDecoupe->Count(); ++i) {
-    const T_BlocScriptDecoupe* bloc = p_zone.f_scriptDecoupe->get_element(i);
+  if (p_zone.f_donneesCoutures.f_scriptDecoupe->Count() == 0)
+    return p_zone.f_donneesPanneaux.f_OptionDelimitationPanneauPourPose;
+  for (int32_t i = 0; i < p_zone.f_donneesCoutures.f_scriptDecoupe->Count(); ++i) {
+    const T_BlocScriptDecoupe* bloc = p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(i);
     if (EstBlocEtoileOuDoigts(bloc->f_typeDecoupe) && bloc->f_recouvrement < kRecouvrementNegatifDelimitation) return 1;
   }
   return 0;
@@ -73,10 +76,10 @@ int32_t zone_panneaux::Get_NbPanneaux(const t_arbre_zones& p_zone) {
   const int32_t n = p_zone.NbCoutures();
   if (zone_panneaux::Get_Type_Plan(p_zone) != 3)
     return zone_panneaux::Get_TypeDelimitationPanneau(p_zone) == 1 ? n / 2 + 1 : n + 1;
-  const int32_t sangles = NbCouturesSangle(*p_zone.f_coutures);
+  const int32_t sangles = NbCouturesSangle(*p_zone.f_donneesCoutures.f_coutures);
   if (sangles > 0) return sangles;
-  for (int32_t i = 0; i < p_zone.f_ListeScriptStringSail->Count(); ++i)
-    if (p_zone.f_ListeScriptStringSail->get_ScriptStringSail(i)->f_PlotOnPatches) return 1;
+  for (int32_t i = 0; i < p_zone.f_donneesFibres.f_ListeScriptStringSail->Count(); ++i)
+    if (p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(i)->f_PlotOnPatches) return 1;
   return 0;
 }
 
@@ -99,7 +102,7 @@ void zone_panneaux::creerCoutureMailleurDefaut(t_arbre_zones& p_zone) {
 
 void zone_panneaux::creerCoutureMailleurDroite(t_arbre_zones& p_zone, float p_angleRad) {
   p_zone.f_couture_mailleur.reset();
-  const t_polygone_2d* contour = p_zone.f_contour_zone->Get_polygone_projete();
+  const t_polygone_2d* contour = p_zone.f_donneesContour.f_contour_zone->Get_polygone_projete();
   if (!contour) return;
   t_res_idpoly res;
   if (!DroiteMailleurCoupeContour(*contour, p_angleRad, res) &&

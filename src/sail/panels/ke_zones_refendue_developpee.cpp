@@ -332,7 +332,8 @@ std::unique_ptr<t_ImageBase> zone_panneaux::CalculerPanneauZoneRefendue(t_arbre_
   t_liste_reels types, premiers;
   if (p_nouvelleMethodePourOurletsZoneRefendue) {
     zone_panneaux::ContourZoneRefendue3d(p_zone, bords);
-    const t_polygone_3d* coins = p_zone.f_contour_zone ? p_zone.f_contour_zone->coinsAvecRecou() : nullptr;
+    const t_polygone_3d* coins =
+        p_zone.f_donneesContour.f_contour_zone ? p_zone.f_donneesContour.f_contour_zone->coinsAvecRecou() : nullptr;
     int32_t premier = 0;
     for (int32_t e = 0; e < bords.Count(); ++e) {
       t_polygone_3d& bord = *bords.get_element(e);
@@ -378,10 +379,12 @@ void zone_panneaux::ConstruireContourZoneRefendue(t_arbre_zones& p_zone) {
   ++t_arbre_zones::s_compteurContoursZoneRefendue;
   // Until the flat outline is built, a read of the outline (the development reads the
   // sail edges) gets the sail outline flagged flat, which is also the outcome of a failure.
-  p_zone.f_contour_zone_refendue = t_contour_zone::copie(*p_zone.f_contour_zone);
-  p_zone.f_contour_zone_refendue->f_is_contour_FlatZone = true;
-  for (auto* bord : {&p_zone.f_polyChuteVirtuelleZoneRefendue, &p_zone.f_polyCorneVirtuelleZoneRefendue,
-                     &p_zone.f_polyGuindantVirtuelleZoneRefendue, &p_zone.f_polyBordureVirtuelleZoneRefendue})
+  p_zone.f_donneesContour.f_contour_zone_refendue = t_contour_zone::copie(*p_zone.f_donneesContour.f_contour_zone);
+  p_zone.f_donneesContour.f_contour_zone_refendue->f_is_contour_FlatZone = true;
+  for (auto* bord : {&p_zone.f_donneesContour.f_polyChuteVirtuelleZoneRefendue,
+                     &p_zone.f_donneesContour.f_polyCorneVirtuelleZoneRefendue,
+                     &p_zone.f_donneesContour.f_polyGuindantVirtuelleZoneRefendue,
+                     &p_zone.f_donneesContour.f_polyBordureVirtuelleZoneRefendue})
     *bord = std::make_unique<t_polygone_3d>();
 
   std::unique_ptr<t_ImageBase> image;
@@ -395,12 +398,14 @@ void zone_panneaux::ConstruireContourZoneRefendue(t_arbre_zones& p_zone) {
 
 void zone_panneaux::PoserContourZoneRefendue(t_arbre_zones& p_zone, const t_ImageBase& p_image) {
   const t_ImageBase* image = &p_image;
-  if (!p_zone.f_contour_zone_refendue) {
-    p_zone.f_contour_zone_refendue = t_contour_zone::copie(*p_zone.f_contour_zone);
-    p_zone.f_contour_zone_refendue->f_is_contour_FlatZone = true;
+  if (!p_zone.f_donneesContour.f_contour_zone_refendue) {
+    p_zone.f_donneesContour.f_contour_zone_refendue = t_contour_zone::copie(*p_zone.f_donneesContour.f_contour_zone);
+    p_zone.f_donneesContour.f_contour_zone_refendue->f_is_contour_FlatZone = true;
   }
-  for (auto* bord : {&p_zone.f_polyChuteVirtuelleZoneRefendue, &p_zone.f_polyCorneVirtuelleZoneRefendue,
-                     &p_zone.f_polyGuindantVirtuelleZoneRefendue, &p_zone.f_polyBordureVirtuelleZoneRefendue})
+  for (auto* bord : {&p_zone.f_donneesContour.f_polyChuteVirtuelleZoneRefendue,
+                     &p_zone.f_donneesContour.f_polyCorneVirtuelleZoneRefendue,
+                     &p_zone.f_donneesContour.f_polyGuindantVirtuelleZoneRefendue,
+                     &p_zone.f_donneesContour.f_polyBordureVirtuelleZoneRefendue})
     *bord = std::make_unique<t_polygone_3d>();
   if (image->Count() == 0) return;
 
@@ -422,9 +427,10 @@ void zone_panneaux::PoserContourZoneRefendue(t_arbre_zones& p_zone, const t_Imag
     t_polygone_2d Pp = VersPolygoneZR(P);
     const t_cadre cadre = Pp.Cadre(true);
     const float T = std::max(cadre.hauteur, cadre.largeur) / 200;
-    std::unique_ptr<t_polygone_3d>* bords[4] = {
-        &p_zone.f_polyChuteVirtuelleZoneRefendue, &p_zone.f_polyCorneVirtuelleZoneRefendue,
-        &p_zone.f_polyGuindantVirtuelleZoneRefendue, &p_zone.f_polyBordureVirtuelleZoneRefendue};
+    std::unique_ptr<t_polygone_3d>* bords[4] = {&p_zone.f_donneesContour.f_polyChuteVirtuelleZoneRefendue,
+                                                &p_zone.f_donneesContour.f_polyCorneVirtuelleZoneRefendue,
+                                                &p_zone.f_donneesContour.f_polyGuindantVirtuelleZoneRefendue,
+                                                &p_zone.f_donneesContour.f_polyBordureVirtuelleZoneRefendue};
     for (t_traceBordZR& trace : TracesInternesZR(*image)) {
       if (!(trace.densite >= kCodeBordsZR)) continue;
       const long code = std::lrint(trace.densite - kCodeBordsZR);
@@ -434,7 +440,7 @@ void zone_panneaux::PoserContourZoneRefendue(t_arbre_zones& p_zone, const t_Imag
     }
   }
 
-  t_contour_zone& zone = *p_zone.f_contour_zone;
+  t_contour_zone& zone = *p_zone.f_donneesContour.f_contour_zone;
   const PolyZR Q = VersPolyZR(*zone.Get_polygone_projete());
   const t_polygone_2d* coinsProjetes = zone.coins_projete();
   if (Q.size() < 3 || !coinsProjetes || coinsProjetes->Count() < 2) return;
@@ -472,7 +478,7 @@ void zone_panneaux::PoserContourZoneRefendue(t_arbre_zones& p_zone, const t_Imag
       std::make_unique<t_contour_zone>(std::move(coins), Poly3dPlatZR(R), std::move(listeIndices),
                                        std::move(coinsAvecRecou), std::move(indicesAvecRecou), zone.skeletonParent());
   plat->f_is_contour_FlatZone = true;
-  p_zone.f_contour_zone_refendue = std::move(plat);
+  p_zone.f_donneesContour.f_contour_zone_refendue = std::move(plat);
 }
 
 void zone_panneaux::CalculerPanneauxZoneRefendueUnePiece(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage,
@@ -490,16 +496,17 @@ void zone_panneaux::CalculerPanneauxZoneRefendueUnePiece(t_arbre_zones& p_zone, 
   copie->f_copieTemporaireDe = &p_zone;
 
   while (copie->NbCoutures() > 0) copie->retirer_couture(copie->NbCoutures() - 1, true);
-  if (copie->f_scriptDecoupe) copie->f_scriptDecoupe->Vider();
-  copie->f_TypeDelimitationPanneauPourPose = 0;
-  copie->f_OptionDelimitationPanneauPourPose = 0;
+  if (copie->f_donneesCoutures.f_scriptDecoupe) copie->f_donneesCoutures.f_scriptDecoupe->Vider();
+  copie->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 0;
+  copie->f_donneesPanneaux.f_OptionDelimitationPanneauPourPose = 0;
   while (zone_coutures::NbCouturesOrvane(*copie) > 0)
     zone_coutures::retirer_coutureOrvane(*copie, zone_coutures::NbCouturesOrvane(*copie) - 1);
-  if (copie->f_ListeScriptStringSail) copie->f_ListeScriptStringSail->vider();
-  if (copie->f_liste_tape) copie->f_liste_tape->vider();
-  copie->f_scriptSlidesActifs = false;
-  for (T_ScriptSlides* script : {copie->f_scriptSlidesHead.get(), copie->f_scriptSlidesLuff.get(),
-                                 copie->f_scriptSlidesFoot.get(), copie->f_scriptSlidesLeech.get()})
+  if (copie->f_donneesFibres.f_ListeScriptStringSail) copie->f_donneesFibres.f_ListeScriptStringSail->vider();
+  if (copie->f_donneesFibres.f_liste_tape) copie->f_donneesFibres.f_liste_tape->vider();
+  copie->f_donneesCoutures.f_scriptSlidesActifs = false;
+  for (T_ScriptSlides* script :
+       {copie->f_donneesCoutures.f_scriptSlidesHead.get(), copie->f_donneesCoutures.f_scriptSlidesLuff.get(),
+        copie->f_donneesCoutures.f_scriptSlidesFoot.get(), copie->f_donneesCoutures.f_scriptSlidesLeech.get()})
     if (script) script->Vider();
   copie->Coller_Zones();
   copie->SetZoneRefendueChecked(false);

@@ -113,9 +113,9 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppe(t_arbre_zones& p_zo
   bool ok = true;
 
   std::vector<t_couture*> sangles;
-  for (int32_t i = 0; p_zone.f_coutures && i < p_zone.f_coutures->Count(); ++i)
-    if (p_zone.f_coutures->get_element(i)->TypeCouture() == H_Sangle)
-      sangles.push_back(p_zone.f_coutures->get_element(i));
+  for (int32_t i = 0; p_zone.f_donneesCoutures.f_coutures && i < p_zone.f_donneesCoutures.f_coutures->Count(); ++i)
+    if (p_zone.f_donneesCoutures.f_coutures->get_element(i)->TypeCouture() == H_Sangle)
+      sangles.push_back(p_zone.f_donneesCoutures.f_coutures->get_element(i));
 
   if (!sangles.empty()) {
     if (p >= 0 && p < int32_t(sangles.size())) {
@@ -219,12 +219,12 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppeSelonCoutures(t_arbr
                                                                           bool p_suiviExtremitesCoutures,
                                                                           const t_polygone_3d* p_polyAv,
                                                                           const t_polygone_3d* p_polyAp) {
-  const int32_t S = p_zone.f_coutures ? p_zone.f_coutures->Count() : 0;
+  const int32_t S = p_zone.f_donneesCoutures.f_coutures ? p_zone.f_donneesCoutures.f_coutures->Count() : 0;
   t_couture* avant = nullptr;
   t_couture* apres = nullptr;
   if (S > 0) {
-    if (p_indicePanneau > 0) avant = p_zone.f_coutures->get_element(std::min(p_indicePanneau, S) - 1);
-    if (p_indicePanneau < S) apres = p_zone.f_coutures->get_element(std::max(p_indicePanneau, 0));
+    if (p_indicePanneau > 0) avant = p_zone.f_donneesCoutures.f_coutures->get_element(std::min(p_indicePanneau, S) - 1);
+    if (p_indicePanneau < S) apres = p_zone.f_donneesCoutures.f_coutures->get_element(std::max(p_indicePanneau, 0));
   }
   if (t_surface_trimora* surface = p_zone.SurfaceDeLaZone()) surface->resetCurrentTriangle();
   t_skeleton* sk = p_zone.SkeletonDeLaZone();
@@ -263,10 +263,10 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppeSelonCoutures(t_arbr
   m->ajout_infozones(2);
   if (p_suiviExtremitesCoutures)
     zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(p_zone, *m, p_indicePanneau, 0, 0, p_polyAv, p_polyAp);
-  const t_infoPanneau* info =
-      p_zone.f_liste_infosPanneaux && p_indicePanneau >= 0 && p_indicePanneau < p_zone.f_liste_infosPanneaux->Count()
-          ? p_zone.f_liste_infosPanneaux->get_InfoPanneau(p_indicePanneau)
-          : nullptr;
+  const t_infoPanneau* info = p_zone.f_donneesPanneaux.f_liste_infosPanneaux && p_indicePanneau >= 0 &&
+                                      p_indicePanneau < p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count()
+                                  ? p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p_indicePanneau)
+                                  : nullptr;
   m->f_info_flipPanel.ajouter(info ? info->f_FlipPanel : false);
   m->f_info_SymmetricalPanel.ajouter(p_zone.f_IsZoneSymmetric || zone_panneaux::isParentSymmetricRecurse(p_zone));
 

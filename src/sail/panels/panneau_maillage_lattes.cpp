@@ -22,7 +22,7 @@ namespace {
 // nearest to the modification node of that end; false without such a node.
 bool ExtremiteLatteDecalee(t_arbre_zones& p_zoneLattes, t_arbre_zones& p_zoneContour, t_couture* p_latte,
                            int32_t p_extremite, t_vect3& pv_point) {
-  const t_liste_NoeudModifContour* noeuds = p_zoneLattes.f_ListeNoeudPourModifContour.get();
+  const t_liste_NoeudModifContour* noeuds = p_zoneLattes.f_donneesContour.f_ListeNoeudPourModifContour.get();
   t_contour_zone* cz = p_zoneContour.contour();
   if (noeuds == nullptr || cz == nullptr || cz->polygone() == nullptr) return false;
   for (int32_t i = 0; i < noeuds->Count(); ++i) {

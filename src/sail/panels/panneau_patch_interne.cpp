@@ -436,14 +436,15 @@ void zone_panneaux::CalculerContourPatchInterne(t_arbre_zones& p_zone, int32_t i
 
   // Store the sub-patches, numbered in panel order.
   const int32_t n = int32_t(sousPatchs.size());
-  t_liste_polygone_2d& contours = *p_zone.f_contoursPatchesInternes->get_element(i);
-  t_liste_polygone_2d& coins = *p_zone.f_coinsPatchesInternes->get_element(i);
-  t_liste_polygone_3d& contours3 = *p_zone.f_contoursPatchesInternes3D->get_element(i);
-  t_liste_polygone_3d& coins3 = *p_zone.f_coinsPatchesInternes3D->get_element(i);
-  t_Mat_entiers& positions = *p_zone.f_indicesPositionsCoutureSurPatchInterne->Items()[size_t(i)];
-  t_Mat_entiers& virtuelles = *p_zone.f_indicesPositionCoutureVirtuelleSurPatchInterne->Items()[size_t(i)];
-  t_liste_indice& support = *p_zone.f_indicesPanneauxSupport->get_liste(i);
-  t_liste_Boolean& drapeaux = *p_zone.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i);
+  t_liste_polygone_2d& contours = *p_zone.f_donneesPanneaux.f_contoursPatchesInternes->get_element(i);
+  t_liste_polygone_2d& coins = *p_zone.f_donneesPanneaux.f_coinsPatchesInternes->get_element(i);
+  t_liste_polygone_3d& contours3 = *p_zone.f_donneesPanneaux.f_contoursPatchesInternes3D->get_element(i);
+  t_liste_polygone_3d& coins3 = *p_zone.f_donneesPanneaux.f_coinsPatchesInternes3D->get_element(i);
+  t_Mat_entiers& positions = *p_zone.f_donneesPanneaux.f_indicesPositionsCoutureSurPatchInterne->Items()[size_t(i)];
+  t_Mat_entiers& virtuelles =
+      *p_zone.f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurPatchInterne->Items()[size_t(i)];
+  t_liste_indice& support = *p_zone.f_donneesPanneaux.f_indicesPanneauxSupport->get_liste(i);
+  t_liste_Boolean& drapeaux = *p_zone.f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i);
   for (auto* l : {&contours, &coins}) l->vider();
   for (auto* l : {&contours3, &coins3}) l->vider();
   positions.vider();
@@ -463,8 +464,8 @@ void zone_panneaux::CalculerContourPatchInterne(t_arbre_zones& p_zone, int32_t i
   }
 
   // Panel infos: one per induced patch, copies of the seam's last one when more are needed.
-  t_listeInfoPanneau& infos = *p_zone.f_liste_infosPatchesInternes;
-  const int32_t ancien = p_zone.f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(i);
+  t_listeInfoPanneau& infos = *p_zone.f_donneesPanneaux.f_liste_infosPatchesInternes;
+  const int32_t ancien = p_zone.f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(i);
   const int32_t premier = p_zone.Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(i, 0);
   if (n > ancien) {
     const int32_t source = ancien > 0 ? premier + ancien - 1 : 0;
@@ -477,7 +478,7 @@ void zone_panneaux::CalculerContourPatchInterne(t_arbre_zones& p_zone, int32_t i
   } else {
     for (int32_t k = n; k < ancien && premier + n < infos.Count(); ++k) infos.supprimer(premier + n);
   }
-  p_zone.f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(i, n);
+  p_zone.f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(i, n);
   for (int32_t k = 0; k < n && premier + k < infos.Count(); ++k)
     infos.get_InfoPanneau(premier + k)->f_QtyPanel = couture->f_InternalPatchQuantity;
 }
@@ -485,7 +486,7 @@ void zone_panneaux::CalculerContourPatchInterne(t_arbre_zones& p_zone, int32_t i
 namespace {
 
 void PreparerSousPatch(t_arbre_zones& Z, int32_t i, int32_t j) {
-  t_liste_Boolean* drapeaux = Z.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i);
+  t_liste_Boolean* drapeaux = Z.f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i);
   if (j >= 0 && j < drapeaux->Count() && drapeaux->GET_valeur(j)) return;
   zone_panneaux::CalculerContourPatchInterne(Z, i);
 }
@@ -493,7 +494,8 @@ void PreparerSousPatch(t_arbre_zones& Z, int32_t i, int32_t j) {
 }  // namespace
 
 int32_t zone_panneaux::get_NbContourPatchInterne(const t_arbre_zones& p_zone, int32_t p_indiceCoutPatch) {
-  const t_liste_Boolean* drapeaux = p_zone.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(p_indiceCoutPatch);
+  const t_liste_Boolean* drapeaux =
+      p_zone.f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(p_indiceCoutPatch);
   // The sub-patches are a cache: counting them may rebuild them.
   if (drapeaux->Count() == 0 || !drapeaux->GET_valeur(0))
     zone_panneaux::CalculerContourPatchInterne(*(const_cast<t_arbre_zones*>(&p_zone)), p_indiceCoutPatch);
@@ -502,30 +504,30 @@ int32_t zone_panneaux::get_NbContourPatchInterne(const t_arbre_zones& p_zone, in
 
 t_polygone_2d& zone_panneaux::get_contour_patchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j) {
   PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_contoursPatchesInternes->get_element(i)->get_element(j);
+  return *p_zone.f_donneesPanneaux.f_contoursPatchesInternes->get_element(i)->get_element(j);
 }
 t_polygone_2d& zone_panneaux::get_coins_patchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j) {
   PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_coinsPatchesInternes->get_element(i)->get_element(j);
+  return *p_zone.f_donneesPanneaux.f_coinsPatchesInternes->get_element(i)->get_element(j);
 }
 t_polygone_3d& zone_panneaux::get_contour_patchInterne3D(t_arbre_zones& p_zone, int32_t i, int32_t j) {
   PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_contoursPatchesInternes3D->get_element(i)->get_element(j);
+  return *p_zone.f_donneesPanneaux.f_contoursPatchesInternes3D->get_element(i)->get_element(j);
 }
 t_polygone_3d& zone_panneaux::get_coins_patchInterne3D(t_arbre_zones& p_zone, int32_t i, int32_t j) {
   PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_coinsPatchesInternes3D->get_element(i)->get_element(j);
+  return *p_zone.f_donneesPanneaux.f_coinsPatchesInternes3D->get_element(i)->get_element(j);
 }
 t_liste_entiers& zone_panneaux::get_indicesPositionCoutureSurPatchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j) {
   PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_indicesPositionsCoutureSurPatchInterne->Get_valeur(i, j);
+  return *p_zone.f_donneesPanneaux.f_indicesPositionsCoutureSurPatchInterne->Get_valeur(i, j);
 }
 t_liste_entiers& zone_panneaux::get_indicesPositionCoutureVirtuelleSurPatchInterne(t_arbre_zones& p_zone, int32_t i,
                                                                                    int32_t j) {
   PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_indicesPositionCoutureVirtuelleSurPatchInterne->Get_valeur(i, j);
+  return *p_zone.f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurPatchInterne->Get_valeur(i, j);
 }
 int32_t zone_panneaux::get_indicesPanneauxSupport(t_arbre_zones& p_zone, int32_t i, int32_t j) {
   PreparerSousPatch(p_zone, i, j);
-  return p_zone.f_indicesPanneauxSupport->get_liste(i)->get_valeur(j);
+  return p_zone.f_donneesPanneaux.f_indicesPanneauxSupport->get_liste(i)->get_valeur(j);
 }

@@ -51,8 +51,8 @@ void AppliquerMatiereAffichage(t_element3D& p_elt, const t_coulRGB& p_couleur, u
 // Child k takes the colour of panel (or patch) info k.
 void ColorerEnfantsAffichage(const t_arbre_zones& p_zone, t_elt3d_complexe& p_elt, bool p_patches) {
   const t_listeGroupTissu* groupes = GroupesTissuAffichage(p_zone);
-  const t_listeInfoPanneau* infos = p_patches ? p_zone.f_liste_infosPatchesInternes.get()
-                                              : p_zone.f_liste_infosPanneaux.get();
+  const t_listeInfoPanneau* infos = p_patches ? p_zone.f_donneesPanneaux.f_liste_infosPatchesInternes.get()
+                                              : p_zone.f_donneesPanneaux.f_liste_infosPanneaux.get();
   for (int32_t k = 0; k < p_elt.NbEnfants(); ++k) {
     const std::string groupe =
         infos && k < infos->Count() && infos->get_InfoPanneau(k) ? infos->get_InfoPanneau(k)->f_GroupeTissu : "";
@@ -119,7 +119,7 @@ bool zone_panneaux::CouleurSelonGroupeTissu(const std::string& p_nomGroupe, cons
 bool zone_panneaux::CouleurPanneauSelonGroupeTissu(const t_arbre_zones& p_zone, int32_t p_panneau,
                                                    const t_listeGroupTissu* p_liste, t_coulRGB& pv_couleur,
                                                    uint8_t& pv_alpha, uint8_t& pv_spec) {
-  const t_listeInfoPanneau* infos = p_zone.f_liste_infosPanneaux.get();
+  const t_listeInfoPanneau* infos = p_zone.f_donneesPanneaux.f_liste_infosPanneaux.get();
   const std::string groupe = infos && p_panneau >= 0 && p_panneau < infos->Count() && infos->get_InfoPanneau(p_panneau)
                                  ? infos->get_InfoPanneau(p_panneau)->f_GroupeTissu
                                  : "";
@@ -129,31 +129,35 @@ bool zone_panneaux::CouleurPanneauSelonGroupeTissu(const t_arbre_zones& p_zone, 
 // ---- Cached elements
 
 t_elt3d_complexe* zone_panneaux::Get_elt3d_complexe_panneaux_finaux(t_arbre_zones& p_zone) {
-  if (!p_zone.f_elt3d_complexe_panneaux_finaux_ok || !p_zone.f_elt3d_complexe_panneaux_finaux)
+  if (!p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok ||
+      !p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux)
     zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux(p_zone);
-  return p_zone.f_elt3d_complexe_panneaux_finaux.get();
+  return p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux.get();
 }
 
 t_elt3d_complexe* zone_panneaux::Get_elt3d_complexe_panneaux_finaux_tri(t_arbre_zones& p_zone) {
-  if (!p_zone.f_elt3d_complexe_panneaux_finaux_tri_ok || !p_zone.f_elt3d_complexe_panneaux_finaux_tri)
+  if (!p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_tri_ok ||
+      !p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_tri)
     zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux_tri(p_zone);
-  return p_zone.f_elt3d_complexe_panneaux_finaux_tri.get();
+  return p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_tri.get();
 }
 
 t_elt3d_complexe* zone_panneaux::Get_elt3d_complexe_patchesInternes_finaux(t_arbre_zones& p_zone) {
-  if (!p_zone.f_elt3d_complexe_patchesInternes_finaux_ok || !p_zone.f_elt3d_complexe_patchesInternes_finaux)
+  if (!p_zone.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_ok ||
+      !p_zone.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux)
     zone_panneaux::Calculer_elt3d_complexe_patchesInternes_finaux(p_zone);
-  return p_zone.f_elt3d_complexe_patchesInternes_finaux.get();
+  return p_zone.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux.get();
 }
 
 t_elt3d_complexe* zone_panneaux::Get_elt3d_complexe_patchesInternes_finaux_tri(t_arbre_zones& p_zone) {
-  if (!p_zone.f_elt3d_complexe_patchesInternes_finaux_tri_ok || !p_zone.f_elt3d_complexe_patchesInternes_finaux_tri)
+  if (!p_zone.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_tri_ok ||
+      !p_zone.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_tri)
     zone_panneaux::Calculer_elt3d_complexe_patchesInternes_finaux_tri(p_zone);
-  return p_zone.f_elt3d_complexe_patchesInternes_finaux_tri.get();
+  return p_zone.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_tri.get();
 }
 
 void zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux(t_arbre_zones& p_zone) {
-  p_zone.f_elt3d_complexe_panneaux_finaux.reset();
+  p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux.reset();
   t_VoileSk* voile = VoileAffichage(p_zone);
   t_3dAdevelopper* maillage = zone_panneaux::Get_3dAdevelopperCoutures(p_zone);
   std::unique_ptr<t_elt3d_complexe> elt =
@@ -172,18 +176,20 @@ void zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux(t_arbre_zones& p_zon
   elt->SetIdentificateur("Panel_" + p_zone.f_identificateurZone);
   DecalerProfondeurAffichage(zone_panneaux::Get_Type_Plan(p_zone), *elt);
   ColorerEnfantsAffichage(p_zone, *elt, false);
-  p_zone.f_elt3d_complexe_panneaux_finaux = std::move(elt);
-  p_zone.f_elt3d_complexe_panneaux_finaux_ok = true;
+  p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux = std::move(elt);
+  p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = true;
 }
 
 void zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux_tri(t_arbre_zones& p_zone) {
-  p_zone.f_elt3d_complexe_panneaux_finaux_tri.reset();
+  p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_tri.reset();
   auto elt = std::make_unique<t_elt3d_complexe>();
   if (!(p_zone.f_ZoneRefendue && p_zone.f_ShowMaillageZoneRefendue)) {
     const int32_t typePlan = zone_panneaux::Get_Type_Plan(p_zone);
-    const int32_t nbContours = p_zone.f_contoursInternes ? p_zone.f_contoursInternes->Count() : 0;
+    const int32_t nbContours =
+        p_zone.f_donneesPanneaux.f_contoursInternes ? p_zone.f_donneesPanneaux.f_contoursInternes->Count() : 0;
     const bool conditionPatch = nbContours > 1 || (zone_panneaux::Get_TypeDelimitationPanneau(p_zone) < 3 &&
-                                                   p_zone.f_scriptDecoupe && p_zone.f_scriptDecoupe->Count() > 0);
+                                                   p_zone.f_donneesCoutures.f_scriptDecoupe &&
+                                                   p_zone.f_donneesCoutures.f_scriptDecoupe->Count() > 0);
     bool trianguler = false;
     if (!p_zone.f_couture_fille)
       trianguler = typePlan != 3 && (typePlan != 2 || conditionPatch);
@@ -207,25 +213,26 @@ void zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux_tri(t_arbre_zones& p
   elt->SetIdentificateur("Panel_" + p_zone.f_identificateurZone);
   DecalerProfondeurAffichage(zone_panneaux::Get_Type_Plan(p_zone), *elt);
   ColorerEnfantsAffichage(p_zone, *elt, false);
-  p_zone.f_elt3d_complexe_panneaux_finaux_tri = std::move(elt);
-  p_zone.f_elt3d_complexe_panneaux_finaux_tri_ok = true;
+  p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_tri = std::move(elt);
+  p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_tri_ok = true;
 }
 
 void zone_panneaux::Calculer_elt3d_complexe_patchesInternes_finaux(t_arbre_zones& p_zone) {
-  p_zone.f_elt3d_complexe_patchesInternes_finaux.reset();
+  p_zone.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux.reset();
   t_3dAdevelopper* maillage = zone_panneaux::Get_M3dAdevelopperPatchesInternes(p_zone);
   std::unique_ptr<t_elt3d_complexe> elt = maillage ? maillage->export_3dComplexe(true) : nullptr;
   if (!elt) elt = std::make_unique<t_elt3d_complexe>();
   elt->SetIdentificateur("Patch_" + p_zone.f_identificateurZone);
   ColorerEnfantsAffichage(p_zone, *elt, true);
-  p_zone.f_elt3d_complexe_patchesInternes_finaux = std::move(elt);
-  p_zone.f_elt3d_complexe_patchesInternes_finaux_ok = true;
+  p_zone.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux = std::move(elt);
+  p_zone.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_ok = true;
 }
 
 void zone_panneaux::Calculer_elt3d_complexe_patchesInternes_finaux_tri(t_arbre_zones& p_zone) {
-  p_zone.f_elt3d_complexe_patchesInternes_finaux_tri = std::make_unique<t_elt3d_complexe>();
-  p_zone.f_elt3d_complexe_patchesInternes_finaux_tri->SetIdentificateur("Patch_" + p_zone.f_identificateurZone);
-  p_zone.f_elt3d_complexe_patchesInternes_finaux_tri_ok = true;
+  p_zone.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_tri = std::make_unique<t_elt3d_complexe>();
+  p_zone.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_tri->SetIdentificateur("Patch_" +
+                                                                                         p_zone.f_identificateurZone);
+  p_zone.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_tri_ok = true;
 }
 
 // ---- Walks over the tree
@@ -304,7 +311,8 @@ void VisiterContoursInternesAffichage(t_arbre_zones& p_zone, t_elt3d_complexe& p
       if (branche) VisiterContoursInternesAffichage(*branche, p_dest, p_recursivite, p_numPanneau, p_contours, p_coins);
     return;
   }
-  if (!p_zone.f_elt3d_complexe_ContoursInternesLoc_ok || !p_zone.f_elt3d_complexe_ContoursInternesLoc) {
+  if (!p_zone.f_cacheAffichage.f_elt3d_complexe_ContoursInternesLoc_ok ||
+      !p_zone.f_cacheAffichage.f_elt3d_complexe_ContoursInternesLoc) {
     auto loc = std::make_unique<t_elt3d_complexe>();
     const t_listeGroupTissu* groupes = GroupesTissuAffichage(p_zone);
     const int32_t nb = zone_panneaux::Get_NbPanneaux(p_zone);
@@ -324,11 +332,12 @@ void VisiterContoursInternesAffichage(t_arbre_zones& p_zone, t_elt3d_complexe& p
         loc->ajouter_element(std::move(f));
       }
     }
-    p_zone.f_elt3d_complexe_ContoursInternesLoc = std::move(loc);
-    p_zone.f_elt3d_complexe_ContoursInternesLoc_ok = true;
+    p_zone.f_cacheAffichage.f_elt3d_complexe_ContoursInternesLoc = std::move(loc);
+    p_zone.f_cacheAffichage.f_elt3d_complexe_ContoursInternesLoc_ok = true;
   }
   // Shared: the composite never frees it.
-  p_dest.ajouter_element(std::unique_ptr<t_element3D>(p_zone.f_elt3d_complexe_ContoursInternesLoc.get()));
+  p_dest.ajouter_element(
+      std::unique_ptr<t_element3D>(p_zone.f_cacheAffichage.f_elt3d_complexe_ContoursInternesLoc.get()));
 }
 
 }  // namespace
@@ -336,17 +345,17 @@ void VisiterContoursInternesAffichage(t_arbre_zones& p_zone, t_elt3d_complexe& p
 t_elt3d_complexe* zone_panneaux::TestContoursInternes(t_arbre_zones& p_zone, t_arbre_zones& p_arbreZone,
                                                       bool p_recursivite, int32_t p_numPanneau,
                                                       bool p_dessinerContoursInternes, bool p_dessinerCoinsInternes) {
-  LibererSansEnfantsAffichage(p_zone.f_elt3d_complexe_ContoursInternes);
+  LibererSansEnfantsAffichage(p_zone.f_cacheAffichage.f_elt3d_complexe_ContoursInternes);
   auto elt = std::make_unique<t_elt3d_complexe>();
   elt->SetIdentificateur("ee");
   elt->f_genre = "tt";
   elt->SetPosition(mat44_identite);
   elt->SetCentre_local({0, 0, 0});
   elt->f_ensemble_a_dessiner = DrawSet(DMAILLAGE);
-  p_zone.f_elt3d_complexe_ContoursInternes = std::move(elt);
-  VisiterContoursInternesAffichage(p_arbreZone, *p_zone.f_elt3d_complexe_ContoursInternes, p_recursivite, p_numPanneau,
-                                   p_dessinerContoursInternes, p_dessinerCoinsInternes);
-  return p_zone.f_elt3d_complexe_ContoursInternes.get();
+  p_zone.f_cacheAffichage.f_elt3d_complexe_ContoursInternes = std::move(elt);
+  VisiterContoursInternesAffichage(p_arbreZone, *p_zone.f_cacheAffichage.f_elt3d_complexe_ContoursInternes,
+                                   p_recursivite, p_numPanneau, p_dessinerContoursInternes, p_dessinerCoinsInternes);
+  return p_zone.f_cacheAffichage.f_elt3d_complexe_ContoursInternes.get();
 }
 
 // ---- Mould refinement

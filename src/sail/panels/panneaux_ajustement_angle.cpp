@@ -64,8 +64,8 @@ bool zone_panneaux::CoutureFilleAvecExtremitesInternes(t_arbre_zones& p_zone, t_
 std::unique_ptr<t_couture> zone_panneaux::RemplacerCouture(t_arbre_zones& p_zone, t_couture* p_OldCouture,
                                                            std::unique_ptr<t_couture> p_NewCouture) {
   if (!p_NewCouture) return nullptr;
-  const int32_t indice = p_OldCouture ? p_zone.f_coutures->GetIndiceCouture(p_OldCouture) : -1;
-  if (indice >= 0) return p_zone.f_coutures->set_element(indice, std::move(p_NewCouture));
+  const int32_t indice = p_OldCouture ? p_zone.f_donneesCoutures.f_coutures->GetIndiceCouture(p_OldCouture) : -1;
+  if (indice >= 0) return p_zone.f_donneesCoutures.f_coutures->set_element(indice, std::move(p_NewCouture));
   if (p_OldCouture && p_OldCouture == p_zone.f_couture_fille.get()) {
     const float recouvrement = p_NewCouture->f_recouvrement;
     p_zone.Couper_Zone(std::move(p_NewCouture), recouvrement, true);

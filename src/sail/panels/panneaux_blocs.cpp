@@ -24,18 +24,21 @@ void StockerPanneauBloc(t_arbre_zones& Z, int32_t p, const t_polygone_2d& W2, co
                         const t_polygone_2d& coins2, const t_polygone_3d& coins3, const t_polygone_2d& coinsRecou2,
                         const t_polygone_3d& coinsRecou3, const t_liste_entiers& positions,
                         const t_liste_entiers& virtuelles) {
-  Z.f_contoursInternes->set_element(p, std::make_unique<t_polygone_2d>(W2));
-  Z.f_contoursInternesSansRecou->set_element(p, std::make_unique<t_polygone_2d>(W2));
-  Z.f_coinsInternes->set_element(p, std::make_unique<t_polygone_2d>(coins2));
-  Z.f_coinsInternesAvecRecou->set_element(p, std::make_unique<t_polygone_2d>(coinsRecou2));
-  Z.f_contoursInternes3D->Items()[size_t(p)] = std::make_unique<t_polygone_3d>(W3);
-  Z.f_contoursInternes3DSansRecou->Items()[size_t(p)] = std::make_unique<t_polygone_3d>(W3);
-  Z.f_coinsInternes3D->Items()[size_t(p)] = std::make_unique<t_polygone_3d>(coins3);
-  Z.f_coinsInternes3DAvecRecou->Items()[size_t(p)] = std::make_unique<t_polygone_3d>(coinsRecou3);
-  Z.f_indicesPositionsCoutureSurContourInterne->Items()[size_t(p)] = t_liste_entiers::copie(positions);
-  Z.f_indicesPositionsCoutureSurContourInterneSansRecou->Items()[size_t(p)] = t_liste_entiers::copie(positions);
-  Z.f_indicesPositionCoutureVirtuelleSurContourInterne->Items()[size_t(p)] = t_liste_entiers::copie(virtuelles);
-  Z.f_contoursEtCoinsInternes_ok->SET_valeur(p, true);
+  Z.f_donneesPanneaux.f_contoursInternes->set_element(p, std::make_unique<t_polygone_2d>(W2));
+  Z.f_donneesPanneaux.f_contoursInternesSansRecou->set_element(p, std::make_unique<t_polygone_2d>(W2));
+  Z.f_donneesPanneaux.f_coinsInternes->set_element(p, std::make_unique<t_polygone_2d>(coins2));
+  Z.f_donneesPanneaux.f_coinsInternesAvecRecou->set_element(p, std::make_unique<t_polygone_2d>(coinsRecou2));
+  Z.f_donneesPanneaux.f_contoursInternes3D->Items()[size_t(p)] = std::make_unique<t_polygone_3d>(W3);
+  Z.f_donneesPanneaux.f_contoursInternes3DSansRecou->Items()[size_t(p)] = std::make_unique<t_polygone_3d>(W3);
+  Z.f_donneesPanneaux.f_coinsInternes3D->Items()[size_t(p)] = std::make_unique<t_polygone_3d>(coins3);
+  Z.f_donneesPanneaux.f_coinsInternes3DAvecRecou->Items()[size_t(p)] = std::make_unique<t_polygone_3d>(coinsRecou3);
+  Z.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterne->Items()[size_t(p)] =
+      t_liste_entiers::copie(positions);
+  Z.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterneSansRecou->Items()[size_t(p)] =
+      t_liste_entiers::copie(positions);
+  Z.f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurContourInterne->Items()[size_t(p)] =
+      t_liste_entiers::copie(virtuelles);
+  Z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->SET_valeur(p, true);
 }
 
 void ViderPanneau(t_arbre_zones& Z, int32_t p) {

@@ -87,9 +87,10 @@ void zone_panneaux::ContourProjeteSurPlanRef(t_arbre_zones& p_zone, t_liste_poly
   if (p_zone.f_ZoneRefendue || p_zone.f_ParentZoneRefendue) {
     t_arbre_zones* ref = p_zone.GetRefZoneRefendue();
     if (!ref) return;
-    for (const t_polygone_3d* virtuel :
-         {ref->f_polyChuteVirtuelleZoneRefendue.get(), ref->f_polyCorneVirtuelleZoneRefendue.get(),
-          ref->f_polyGuindantVirtuelleZoneRefendue.get(), ref->f_polyBordureVirtuelleZoneRefendue.get()})
+    for (const t_polygone_3d* virtuel : {ref->f_donneesContour.f_polyChuteVirtuelleZoneRefendue.get(),
+                                         ref->f_donneesContour.f_polyCorneVirtuelleZoneRefendue.get(),
+                                         ref->f_donneesContour.f_polyGuindantVirtuelleZoneRefendue.get(),
+                                         ref->f_donneesContour.f_polyBordureVirtuelleZoneRefendue.get()})
       pv_bords.Ajouter(virtuel ? plan->Projeter_Poly3d_Sur_PlanRef(*virtuel) : std::make_unique<t_polygone_2d>());
     return;
   }
@@ -135,10 +136,10 @@ void zone_panneaux::RemplirCouturesBordsPanneau(t_arbre_zones& p_zone, int32_t p
                                                 bool p_sansCoutureDessous) {
   if (zone_panneaux::Get_Type_Plan(p_zone) == 2 && zone_panneaux::Get_TypeDelimitationPanneau(p_zone) != 0) return;
   t_contour_zone* plan = p_zone.contour();
-  if (!plan || !p_zone.f_coutures) return;
-  const int32_t n = p_zone.f_coutures->Count();
+  if (!plan || !p_zone.f_donneesCoutures.f_coutures) return;
+  const int32_t n = p_zone.f_donneesCoutures.f_coutures->Count();
   auto prendre = [&](int32_t k) {
-    t_couture* c = k >= 0 && k < n ? p_zone.f_coutures->get_element(k) : nullptr;
+    t_couture* c = k >= 0 && k < n ? p_zone.f_donneesCoutures.f_coutures->get_element(k) : nullptr;
     if (c) AjouterCoutureProjetee(*plan, *c, pv_polys, pv_recous, pv_recouADroite, pv_recou2Cotes, pv_traceRecous);
   };
   if (p_panneau > 0 && !p_sansCoutureDessous) prendre(p_panneau - 1);

@@ -342,8 +342,9 @@ t_polygone_2d CoinsVoileProjetes(t_arbre_zones& Z, t_contour_zone& C) {
   const t_VoileSk* voile = plan ? plan->parent() : nullptr;
   const t_plan_de_coupe* lattes = voile ? voile->PlanDeLattes() : nullptr;
   const t_arbre_zones* racine = lattes ? lattes->arbre_zones() : nullptr;
-  if (!racine || !racine->f_contour_zone || !racine->f_contour_zone->f_coins) return coins;
-  const t_polygone_3d& c3 = *racine->f_contour_zone->f_coins;
+  if (!racine || !racine->f_donneesContour.f_contour_zone || !racine->f_donneesContour.f_contour_zone->f_coins)
+    return coins;
+  const t_polygone_3d& c3 = *racine->f_donneesContour.f_contour_zone->f_coins;
   for (int32_t i = 0; i + 1 < c3.Count(); ++i) coins.Ajouter(C.Projeter_Point3d_Sur_PlanRef(c3.get_element(i)));
   return coins;
 }
@@ -452,23 +453,28 @@ namespace {
 
 void AssurerPanneau(t_arbre_zones& Z, int32_t p) {
   if (p < 0) return;  // the lists raise their index error
-  while (Z.f_contoursEtCoinsInternes_ok->Count() <= p) Z.f_contoursEtCoinsInternes_ok->ajouter(false);
-  for (t_liste_polygone_2d* l : {Z.f_contoursInternes.get(), Z.f_contoursInternesSansRecou.get(),
-                                 Z.f_coinsInternes.get(), Z.f_coinsInternesAvecRecou.get()})
+  while (Z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count() <= p)
+    Z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->ajouter(false);
+  for (t_liste_polygone_2d* l :
+       {Z.f_donneesPanneaux.f_contoursInternes.get(), Z.f_donneesPanneaux.f_contoursInternesSansRecou.get(),
+        Z.f_donneesPanneaux.f_coinsInternes.get(), Z.f_donneesPanneaux.f_coinsInternesAvecRecou.get()})
     while (l->Count() <= p) l->Ajouter(std::make_unique<t_polygone_2d>());
-  for (t_liste_polygone_3d* l : {Z.f_contoursInternes3D.get(), Z.f_contoursInternes3DSansRecou.get(),
-                                 Z.f_coinsInternes3D.get(), Z.f_coinsInternes3DAvecRecou.get()})
+  for (t_liste_polygone_3d* l :
+       {Z.f_donneesPanneaux.f_contoursInternes3D.get(), Z.f_donneesPanneaux.f_contoursInternes3DSansRecou.get(),
+        Z.f_donneesPanneaux.f_coinsInternes3D.get(), Z.f_donneesPanneaux.f_coinsInternes3DAvecRecou.get()})
     while (l->Count() <= p) l->ajouter(std::make_unique<t_polygone_3d>());
-  for (t_Mat_entiers* m : {Z.f_indicesPositionsCoutureSurContourInterne.get(),
-                           Z.f_indicesPositionsCoutureSurContourInterneSansRecou.get(),
-                           Z.f_indicesPositionCoutureVirtuelleSurContourInterne.get()})
+  for (t_Mat_entiers* m : {Z.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterne.get(),
+                           Z.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterneSansRecou.get(),
+                           Z.f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurContourInterne.get()})
     while (m->Count() <= p) m->Ajouter_liste(std::make_unique<t_liste_entiers>());
 }
 
 void PreparerPanneau(t_arbre_zones& Z, int32_t p) {
-  if (p < 0) Z.f_contoursEtCoinsInternes_ok->GET_valeur(p);  // the list's index error
+  if (p < 0) Z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(p);  // the list's index error
   AssurerPanneau(Z, p);
-  if (p >= 0 && p < Z.f_contoursEtCoinsInternes_ok->Count() && Z.f_contoursEtCoinsInternes_ok->GET_valeur(p)) return;
+  if (p >= 0 && p < Z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count() &&
+      Z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(p))
+    return;
   const int32_t option = zone_panneaux::Get_OptionDelimitationPanneau(Z);
   const int32_t reference = zone_panneaux::Get_IndicePointReferencePanneauPourPose2(Z);
   const int32_t type = zone_panneaux::Get_TypeDelimitationPanneau(Z);
@@ -479,48 +485,48 @@ void PreparerPanneau(t_arbre_zones& Z, int32_t p) {
 
 t_polygone_2d& zone_panneaux::get_contour_interne(t_arbre_zones& p_zone, int32_t p) {
   PreparerPanneau(p_zone, p);
-  return *p_zone.f_contoursInternes->get_element(p);
+  return *p_zone.f_donneesPanneaux.f_contoursInternes->get_element(p);
 }
 t_polygone_2d& zone_panneaux::get_contour_interneSansRecou(t_arbre_zones& p_zone, int32_t p) {
   PreparerPanneau(p_zone, p);
-  return *p_zone.f_contoursInternesSansRecou->get_element(p);
+  return *p_zone.f_donneesPanneaux.f_contoursInternesSansRecou->get_element(p);
 }
 t_polygone_2d& zone_panneaux::get_coins_interne(t_arbre_zones& p_zone, int32_t p) {
   PreparerPanneau(p_zone, p);
-  return *p_zone.f_coinsInternes->get_element(p);
+  return *p_zone.f_donneesPanneaux.f_coinsInternes->get_element(p);
 }
 t_polygone_2d& zone_panneaux::get_coins_interne_avec_recou(t_arbre_zones& p_zone, int32_t p) {
   PreparerPanneau(p_zone, p);
-  return *p_zone.f_coinsInternesAvecRecou->get_element(p);
+  return *p_zone.f_donneesPanneaux.f_coinsInternesAvecRecou->get_element(p);
 }
 t_polygone_3d& zone_panneaux::get_contour_interne3D(t_arbre_zones& p_zone, int32_t p) {
   PreparerPanneau(p_zone, p);
-  return *p_zone.f_contoursInternes3D->get_element(p);
+  return *p_zone.f_donneesPanneaux.f_contoursInternes3D->get_element(p);
 }
 t_polygone_3d& zone_panneaux::get_contour_interne3DSansRecou(t_arbre_zones& p_zone, int32_t p) {
   PreparerPanneau(p_zone, p);
-  return *p_zone.f_contoursInternes3DSansRecou->get_element(p);
+  return *p_zone.f_donneesPanneaux.f_contoursInternes3DSansRecou->get_element(p);
 }
 t_polygone_3d& zone_panneaux::get_coins_interne3D(t_arbre_zones& p_zone, int32_t p) {
   PreparerPanneau(p_zone, p);
-  return *p_zone.f_coinsInternes3D->get_element(p);
+  return *p_zone.f_donneesPanneaux.f_coinsInternes3D->get_element(p);
 }
 t_polygone_3d& zone_panneaux::get_coins_interne3D_avec_recou(t_arbre_zones& p_zone, int32_t p) {
   PreparerPanneau(p_zone, p);
-  return *p_zone.f_coinsInternes3DAvecRecou->get_element(p);
+  return *p_zone.f_donneesPanneaux.f_coinsInternes3DAvecRecou->get_element(p);
 }
 t_liste_entiers& zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(t_arbre_zones& p_zone, int32_t p) {
   PreparerPanneau(p_zone, p);
-  return *p_zone.f_indicesPositionsCoutureSurContourInterne->Items().at(size_t(p));
+  return *p_zone.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterne->Items().at(size_t(p));
 }
 t_liste_entiers& zone_panneaux::Get_indicesPositionsCoutureSurContourInterneSansRecou(t_arbre_zones& p_zone,
                                                                                       int32_t p) {
   PreparerPanneau(p_zone, p);
-  return *p_zone.f_indicesPositionsCoutureSurContourInterneSansRecou->Items().at(size_t(p));
+  return *p_zone.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterneSansRecou->Items().at(size_t(p));
 }
 t_liste_entiers& zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(t_arbre_zones& p_zone, int32_t p) {
   PreparerPanneau(p_zone, p);
-  return *p_zone.f_indicesPositionCoutureVirtuelleSurContourInterne->Items().at(size_t(p));
+  return *p_zone.f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurContourInterne->Items().at(size_t(p));
 }
 
 // ---- Builder
@@ -561,7 +567,7 @@ void zone_panneaux::CalculerContoursEtCoinsInternes(t_arbre_zones& p_zone, int32
     T.E.ajouter(T.dernier());
     side = SensPanneauSelonCouture(Cp, C, A);
     if (p == 1) side = !side;
-    if (p_type == 1 && p == 0 && n >= 3 && p_zone.f_scriptDecoupe->Count() == 0 &&
+    if (p_type == 1 && p == 0 && n >= 3 && p_zone.f_donneesCoutures.f_scriptDecoupe->Count() == 0 &&
         InverserSelonTroisiemeCouture(C, Cp, A, *p_zone.get_couture(2), side))
       side = !side;
     AjouterPortionContourZone(T, Cp, C3, A.f_ip2, A.f_ip1, side, &T.V);
@@ -582,7 +588,7 @@ void zone_panneaux::CalculerContoursEtCoinsInternes(t_arbre_zones& p_zone, int32
       if (p_type == 0) side = !side;
       if (p_type == 1 && bornes.dernier && n % 2 == 0) {
         side = !SensPanneauSelonCouture(Cp, C, *p_zone.get_couture(n - 1));
-        if (n >= 3 && p_zone.f_scriptDecoupe->Count() == 0 &&
+        if (n >= 3 && p_zone.f_donneesCoutures.f_scriptDecoupe->Count() == 0 &&
             InverserSelonTroisiemeCouture(C, Cp, *p_zone.get_couture(n - 1), *p_zone.get_couture(n - 3), side))
           side = !side;
       }
@@ -652,16 +658,18 @@ void zone_panneaux::CalculerContoursEtCoinsInternes(t_arbre_zones& p_zone, int32
   auto virtuelles = std::make_unique<t_liste_entiers>();
   virtuelles->transfererFrom(T.V);
 
-  p_zone.f_contoursInternes->set_element(p, std::make_unique<t_polygone_2d>(T.W2));
-  p_zone.f_contoursInternesSansRecou->set_element(p, std::move(sansRecou2));
-  p_zone.f_coinsInternes->set_element(p, std::move(coins2));
-  p_zone.f_coinsInternesAvecRecou->set_element(p, std::move(coinsRecou2));
-  p_zone.f_contoursInternes3D->Items()[size_t(p)] = std::make_unique<t_polygone_3d>(T.W3);
-  p_zone.f_contoursInternes3DSansRecou->Items()[size_t(p)] = std::move(sansRecou3);
-  p_zone.f_coinsInternes3D->Items()[size_t(p)] = std::move(coins3);
-  p_zone.f_coinsInternes3DAvecRecou->Items()[size_t(p)] = std::move(coinsRecou3);
-  p_zone.f_indicesPositionsCoutureSurContourInterne->Items()[size_t(p)] = std::move(positions);
-  p_zone.f_indicesPositionsCoutureSurContourInterneSansRecou->Items()[size_t(p)] = std::move(positionsSans);
-  p_zone.f_indicesPositionCoutureVirtuelleSurContourInterne->Items()[size_t(p)] = std::move(virtuelles);
-  p_zone.f_contoursEtCoinsInternes_ok->SET_valeur(p, true);
+  p_zone.f_donneesPanneaux.f_contoursInternes->set_element(p, std::make_unique<t_polygone_2d>(T.W2));
+  p_zone.f_donneesPanneaux.f_contoursInternesSansRecou->set_element(p, std::move(sansRecou2));
+  p_zone.f_donneesPanneaux.f_coinsInternes->set_element(p, std::move(coins2));
+  p_zone.f_donneesPanneaux.f_coinsInternesAvecRecou->set_element(p, std::move(coinsRecou2));
+  p_zone.f_donneesPanneaux.f_contoursInternes3D->Items()[size_t(p)] = std::make_unique<t_polygone_3d>(T.W3);
+  p_zone.f_donneesPanneaux.f_contoursInternes3DSansRecou->Items()[size_t(p)] = std::move(sansRecou3);
+  p_zone.f_donneesPanneaux.f_coinsInternes3D->Items()[size_t(p)] = std::move(coins3);
+  p_zone.f_donneesPanneaux.f_coinsInternes3DAvecRecou->Items()[size_t(p)] = std::move(coinsRecou3);
+  p_zone.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterne->Items()[size_t(p)] = std::move(positions);
+  p_zone.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterneSansRecou->Items()[size_t(p)] =
+      std::move(positionsSans);
+  p_zone.f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurContourInterne->Items()[size_t(p)] =
+      std::move(virtuelles);
+  p_zone.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->SET_valeur(p, true);
 }

@@ -74,8 +74,8 @@ int32_t NbSommetsFermeDF(const P& p) {
 
 // The seams below and above a panel, as the seam end nodes see them.
 void CouturesDessousDessusDF(t_arbre_zones& z, int32_t p_panneau, t_couture*& pv_dessous, t_couture*& pv_dessus) {
-  const int32_t nb = z.f_coutures ? z.f_coutures->Count() : 0;
-  auto couture = [&](int32_t k) { return k >= 0 && k < nb ? z.f_coutures->get_element(k) : nullptr; };
+  const int32_t nb = z.f_donneesCoutures.f_coutures ? z.f_donneesCoutures.f_coutures->Count() : 0;
+  auto couture = [&](int32_t k) { return k >= 0 && k < nb ? z.f_donneesCoutures.f_coutures->get_element(k) : nullptr; };
   pv_dessous = pv_dessus = nullptr;
   if (zone_panneaux::Get_TypeDelimitationPanneau(z) == 1) {
     if (p_panneau == 0) {
@@ -249,10 +249,10 @@ void zone_panneaux::AjouterDroitFilMaillage(t_arbre_zones& p_zone, t_3dAdevelopp
   };
   placer(G1, G2, m.f_info_indiceNoeudDroitFil, m.f_info_typeNoeudDroitFil);
   placer(C1, C2, m.f_info_indiceNoeudDroitFilComplementaire, m.f_info_typeNoeudDroitFilComplementaire);
-  const t_infoPanneau* info =
-      p_zone.f_liste_infosPanneaux && p_panneau >= 0 && p_panneau < p_zone.f_liste_infosPanneaux->Count()
-          ? p_zone.f_liste_infosPanneaux->get_InfoPanneau(p_panneau)
-          : nullptr;
+  const t_infoPanneau* info = p_zone.f_donneesPanneaux.f_liste_infosPanneaux && p_panneau >= 0 &&
+                                      p_panneau < p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count()
+                                  ? p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p_panneau)
+                                  : nullptr;
   m.f_info_categorieDroitFil.ajouter(info ? int32_t(info->f_positionDroitFil) : -1);
   m.f_info_directionDroitFil.ajouter(info ? info->f_directionDroitFil : -1);
   m.f_info_OffsetAngleDroitFil.Ajouter(info ? info->f_offsetAngleDroitFil : 0.0f);
@@ -312,18 +312,18 @@ t_lignesDroitFilDF LignesSelonCoinsVoileDF(t_arbre_zones& z, int32_t p_panneau, 
 t_vect3 ExtremiteBlocPatchDF(t_arbre_zones& z, int32_t p_panneau, int32_t p_position, const t_polygone_3d& O3,
                              int32_t iRef, const t_vect3& S) {
   const bool finDeCourbe = PositionEnFinDF(p_position);
-  const int32_t nbCoutures = z.f_coutures ? z.f_coutures->Count() : 0;
+  const int32_t nbCoutures = z.f_donneesCoutures.f_coutures ? z.f_donneesCoutures.f_coutures->Count() : 0;
   const int32_t nO = O3.Count();
   t_vect3 E = S;
   auto bout = [&](t_couture& c, bool fin) { return PlanVersSurfaceDF(z, ExtremiteCourbeDF(c, fin ? 1.0f : 0.0f)); };
   if (p_panneau > 0 && p_panneau - 1 < nbCoutures) {
-    t_couture& c = *z.f_coutures->get_element(p_panneau - 1);
+    t_couture& c = *z.f_donneesCoutures.f_coutures->get_element(p_panneau - 1);
     E = bout(c, finDeCourbe);
     if (DistCarree3(E, S) < 1e-7f) E = bout(c, !finDeCourbe);
     return E;
   }
   if (p_panneau == 0 && zone_panneaux::Get_NbPanneaux(z) >= 2 && nbCoutures > 0) {
-    const t_vect3 M = bout(*z.f_coutures->get_element(0), finDeCourbe);
+    const t_vect3 M = bout(*z.f_donneesCoutures.f_coutures->get_element(0), finDeCourbe);
     const t_polygone_3d* K = z.contour()->coins();
     const int32_t nK = K ? NbSommetsFermeDF(*K) : 0;
     if (nK > 0) {
@@ -545,10 +545,10 @@ t_lignesDroitFilDF LignesPlusLongsCotesDF(const t_polygone_3d& K3, int32_t n) {
 void zone_panneaux::CalculerPointsDroitFil(t_arbre_zones& p_zone, int32_t p_panneau, t_reference_decoupe* p_reference,
                                            t_vect3& G1, t_vect3& G2, t_vect3& C1, t_vect3& C2) {
   G1 = G2 = C1 = C2 = t_vect3{0, 0, 0};
-  const t_infoPanneau* info =
-      p_zone.f_liste_infosPanneaux && p_panneau >= 0 && p_panneau < p_zone.f_liste_infosPanneaux->Count()
-          ? p_zone.f_liste_infosPanneaux->get_InfoPanneau(p_panneau)
-          : nullptr;
+  const t_infoPanneau* info = p_zone.f_donneesPanneaux.f_liste_infosPanneaux && p_panneau >= 0 &&
+                                      p_panneau < p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count()
+                                  ? p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p_panneau)
+                                  : nullptr;
   const int32_t position = info ? int32_t(info->f_positionDroitFil) : int32_t(PDF_DEBUT);
   t_contour_zone* plan = p_zone.contour();
   if (!plan) return;
@@ -557,7 +557,7 @@ void zone_panneaux::CalculerPointsDroitFil(t_arbre_zones& p_zone, int32_t p_pann
     l = LignesSelonCoinsVoileDF(p_zone, p_panneau, *info, *plan);
   } else if (zone_panneaux::Get_TypeDelimitationPanneau(p_zone) == 2) {
     l = LignesBlocPatchDF(p_zone, p_panneau, position, *plan);
-  } else if (p_zone.f_coutures && p_zone.f_coutures->Count() > 0) {
+  } else if (p_zone.f_donneesCoutures.f_coutures && p_zone.f_donneesCoutures.f_coutures->Count() > 0) {
     l = LignesEntreCouturesDF(p_zone, p_panneau, position);
   } else {
     const t_polygone_2d& K2 = zone_panneaux::get_coins_interne(p_zone, p_panneau);
@@ -565,11 +565,12 @@ void zone_panneaux::CalculerPointsDroitFil(t_arbre_zones& p_zone, int32_t p_pann
     const int32_t n = std::min(NbSommetsFermeDF(K2), NbSommetsFermeDF(K3));
     // A zone with a cutting script takes the reference of its last block.
     std::unique_ptr<t_reference_decoupe> referenceScript;
-    if (!(p_reference && p_reference->f_polygone->Count() > 1) && p_zone.f_scriptDecoupe &&
-        p_zone.f_scriptDecoupe->Count() > 0) {
+    if (!(p_reference && p_reference->f_polygone->Count() > 1) && p_zone.f_donneesCoutures.f_scriptDecoupe &&
+        p_zone.f_donneesCoutures.f_scriptDecoupe->Count() > 0) {
       referenceScript = std::make_unique<t_reference_decoupe>();
-      zone_coutures::Script_RechercherReference(
-          p_zone, *referenceScript, *p_zone.f_scriptDecoupe->get_element(p_zone.f_scriptDecoupe->Count() - 1));
+      zone_coutures::Script_RechercherReference(p_zone, *referenceScript,
+                                                *p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(
+                                                    p_zone.f_donneesCoutures.f_scriptDecoupe->Count() - 1));
       p_reference = referenceScript.get();
     }
     if (p_reference && p_reference->f_polygone->Count() > 1)

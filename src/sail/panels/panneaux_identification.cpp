@@ -28,12 +28,13 @@ struct t_rechercheZone {
 };
 
 bool PorteDesElements(const t_arbre_zones& Z) {
-  return Z.f_scriptDecoupe->Count() > 0 || Z.f_coutures->Count() > 0 || Z.f_ListeScriptStringSail->Count() > 0;
+  return Z.f_donneesCoutures.f_scriptDecoupe->Count() > 0 || Z.f_donneesCoutures.f_coutures->Count() > 0 ||
+         Z.f_donneesFibres.f_ListeScriptStringSail->Count() > 0;
 }
 
 bool RechercherZoneContenantPoint(t_arbre_zones* Z, t_rechercheZone& R) {
-  if (!Z || !Z->f_contour_zone || !Z->f_contour_zone->f_polygone) return false;
-  const auto projete = R.plan->Projeter_Poly3d_Sur_PlanRef(*Z->f_contour_zone->f_polygone);
+  if (!Z || !Z->f_donneesContour.f_contour_zone || !Z->f_donneesContour.f_contour_zone->f_polygone) return false;
+  const auto projete = R.plan->Projeter_Poly3d_Sur_PlanRef(*Z->f_donneesContour.f_contour_zone->f_polygone);
   bool trouve = false;
   if (projete && projete->est_interieur(R.u)) {
     R.reponse = Z->f_identificateurZone;
@@ -133,12 +134,14 @@ int32_t IndicePointReference(t_arbre_zones& Z, int32_t& pv_indice, const t_vect2
 }  // namespace
 
 int32_t zone_panneaux::Get_IndicePointReferencePanneauPourPose2(t_arbre_zones& p_zone) {
-  return IndicePointReference(p_zone, p_zone.f_IndicePointDansContourProjetePourReferencePanneauPourPose2,
-                              p_zone.f_PointDansContourProjetePourReferencePanneauPourPose2, /*p_regleBloc=*/true);
+  return IndicePointReference(
+      p_zone, p_zone.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2,
+      p_zone.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2, /*p_regleBloc=*/true);
 }
 
 int32_t zone_panneaux::Get_IndicePointReferenceDroitFilPanneauPourPose(t_arbre_zones& p_zone) {
-  return IndicePointReference(p_zone, p_zone.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose,
-                              p_zone.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose,
-                              /*p_regleBloc=*/true);
+  return IndicePointReference(
+      p_zone, p_zone.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose,
+      p_zone.f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose,
+      /*p_regleBloc=*/true);
 }

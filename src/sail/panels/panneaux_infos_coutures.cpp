@@ -319,8 +319,10 @@ void CotesZoneSansCouture(t_arbre_zones& p_zone, t_3dAdevelopper& m, int32_t pC,
 void CouturesDessousDessusPanneau(t_arbre_zones& p_zone, int32_t p_panneau, bool p_parPaires, t_couture*& pv_dessous,
                             t_couture*& pv_dessus) {
   pv_dessous = pv_dessus = nullptr;
-  const int32_t nbCoutures = p_zone.f_coutures ? p_zone.f_coutures->Count() : 0;
-  auto couture = [&](int32_t k) { return k >= 0 && k < nbCoutures ? p_zone.f_coutures->get_element(k) : nullptr; };
+  const int32_t nbCoutures = p_zone.f_donneesCoutures.f_coutures ? p_zone.f_donneesCoutures.f_coutures->Count() : 0;
+  auto couture = [&](int32_t k) {
+    return k >= 0 && k < nbCoutures ? p_zone.f_donneesCoutures.f_coutures->get_element(k) : nullptr;
+  };
   if (p_parPaires) {
     if (p_panneau == 0) {
       pv_dessus = couture(0);
@@ -489,12 +491,15 @@ void zone_panneaux::AjouterInfosPanneauMaillage(t_arbre_zones& p_zone, t_3dAdeve
   p_maillage.f_info_Panneaux_IdentZone.Add(p_zone.f_identificateurZone);
   p_maillage.f_info_PanneauxComp.Add(p_zone.f_alias_utilisateur);
   bool sangle = false;
-  for (int32_t k = 0; p_zone.f_coutures && k < p_zone.f_coutures->Count(); ++k)
-    if (p_zone.f_coutures->get_element(k) && p_zone.f_coutures->get_element(k)->TypeCouture() == H_Sangle)
+  for (int32_t k = 0; p_zone.f_donneesCoutures.f_coutures && k < p_zone.f_donneesCoutures.f_coutures->Count(); ++k)
+    if (p_zone.f_donneesCoutures.f_coutures->get_element(k) &&
+        p_zone.f_donneesCoutures.f_coutures->get_element(k)->TypeCouture() == H_Sangle)
       sangle = true;
   bool surPatchs = false;
-  for (int32_t k = 0; p_zone.f_ListeScriptStringSail && k < p_zone.f_ListeScriptStringSail->Count(); ++k) {
-    const t_ScriptStringSail* s = p_zone.f_ListeScriptStringSail->get_ScriptStringSail(k);
+  for (int32_t k = 0;
+       p_zone.f_donneesFibres.f_ListeScriptStringSail && k < p_zone.f_donneesFibres.f_ListeScriptStringSail->Count();
+       ++k) {
+    const t_ScriptStringSail* s = p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k);
     if (s && s->f_PlotOnPatches) surPatchs = true;
   }
   const bool patchFibres = !sangle && zone_panneaux::Get_NbPanneaux(p_zone) == 1 && surPatchs;

@@ -111,11 +111,12 @@ float HauteurPCF(const t_polygone_2d& p_bord, float p_x) {
 }  // namespace
 
 t_Spline* zone_panneaux::Get_SplinePinceCoutureFille(t_arbre_zones& p_zone) {
-  if (!p_zone.f_splinePinceCoutureFille) p_zone.f_splinePinceCoutureFille = std::make_unique<T_Spolaire>();
-  p_zone.f_splinePinceCoutureFille->vider();
-  p_zone.f_splinePinceCoutureFilleIsApprox = true;
+  if (!p_zone.f_donneesCoutures.f_splinePinceCoutureFille)
+    p_zone.f_donneesCoutures.f_splinePinceCoutureFille = std::make_unique<T_Spolaire>();
+  p_zone.f_donneesCoutures.f_splinePinceCoutureFille->vider();
+  p_zone.f_donneesCoutures.f_splinePinceCoutureFilleIsApprox = true;
   if (!p_zone.f_couture_fille || !p_zone.f_branche_a || !p_zone.f_branche_b)
-    return p_zone.f_splinePinceCoutureFille.get();
+    return p_zone.f_donneesCoutures.f_splinePinceCoutureFille.get();
 
   bool separation[2] = {false, false}, extremitesInternes = false;
   t_liste_vect2 courbe;
@@ -129,15 +130,15 @@ t_Spline* zone_panneaux::Get_SplinePinceCoutureFille(t_arbre_zones& p_zone) {
     if (extremitesInternes) {
       zone_panneaux::CalculerSplinePinceCoutureFilleApprox(p_zone, courbe);
     } else {
-      p_zone.f_splinePinceCoutureFilleIsApprox = false;
+      p_zone.f_donneesCoutures.f_splinePinceCoutureFilleIsApprox = false;
       zone_panneaux::CalculerSplinePinceCoutureFille(p_zone, separation[0], separation[1], courbe);
     }
   } catch (const std::exception&) {
     // A failed flattening gives an empty dart: this is read by display code.
     courbe.vider();
   }
-  p_zone.f_splinePinceCoutureFille->RemplirAvec(courbe);
-  return p_zone.f_splinePinceCoutureFille.get();
+  p_zone.f_donneesCoutures.f_splinePinceCoutureFille->RemplirAvec(courbe);
+  return p_zone.f_donneesCoutures.f_splinePinceCoutureFille.get();
 }
 
 bool zone_panneaux::BordPanneauDeveloppeCoteCouture(t_arbre_zones& p_zone, t_arbre_zones& p_branche,

@@ -107,8 +107,9 @@ void BordCanvasDansRepereCorde(t_ImageBase_canvas& pv_canvas, int32_t p_id1, int
 void zone_panneaux::CalculerSplinesPince(t_arbre_zones& p_zone) {
   if (zone_panneaux::TypeDelimitationPanneau(p_zone) == 1) return;
   const int32_t n = p_zone.NbCoutures();
-  if (!p_zone.f_listeSplinePince || p_zone.f_listeSplinePince->Count() < n ||
-      p_zone.f_listeSplinePinceAvant->Count() < n || p_zone.f_listeSplinePinceApres->Count() < n)
+  if (!p_zone.f_donneesCoutures.f_listeSplinePince || p_zone.f_donneesCoutures.f_listeSplinePince->Count() < n ||
+      p_zone.f_donneesCoutures.f_listeSplinePinceAvant->Count() < n ||
+      p_zone.f_donneesCoutures.f_listeSplinePinceApres->Count() < n)
     return;
   t_polygone_2d bordA, contourA, bordB, contourB;
   t_vect2 baryA{}, baryB{};
@@ -116,7 +117,7 @@ void zone_panneaux::CalculerSplinesPince(t_arbre_zones& p_zone) {
     std::unique_ptr<t_ImageBase> image;
     ++t_arbre_zones::s_compteurDeveloppementsPince;
     try {
-      if (p_zone.f_idMaillageUtilisePourCalculPince == 0) {
+      if (p_zone.f_donneesCoutures.f_idMaillageUtilisePourCalculPince == 0) {
         t_optionsPanneauDeveloppe options;
         options.p_indicePanneau = p;
         options.p_suiviExtremitesCoutures = true;
@@ -137,12 +138,12 @@ void zone_panneaux::CalculerSplinesPince(t_arbre_zones& p_zone) {
         const t_indice_points_coutures pc = canvas->f_points_coutures;
         BordCanvasDansRepereCorde(*canvas, pc.point1_bas, pc.point2_bas, pc.pointmid_bas, bordB, contourB, baryB);
       }
-      p_zone.f_listeSplinePinceApres->get_element(p - 1)->RemplirAvec(bordB);
+      p_zone.f_donneesCoutures.f_listeSplinePinceApres->get_element(p - 1)->RemplirAvec(bordB);
       t_liste_vect2 courbe;
       CalculerCourbePince(bordA, contourA, bordB, contourB, {baryB[0] - baryA[0], baryB[1] - baryA[1]},
                           p_zone.get_couture(p - 1)->f_recouvrement, courbe);
-      p_zone.f_listeSplinePince->get_element(p - 1)->RemplirAvec(courbe);
-      p_zone.f_pince_ok->SET_valeur(p - 1, true);
+      p_zone.f_donneesCoutures.f_listeSplinePince->get_element(p - 1)->RemplirAvec(courbe);
+      p_zone.f_donneesCoutures.f_pince_ok->SET_valeur(p - 1, true);
     }
     if (p < n) {
       bordA.vider();
@@ -150,7 +151,7 @@ void zone_panneaux::CalculerSplinesPince(t_arbre_zones& p_zone) {
         const t_indice_points_coutures pc = canvas->f_points_coutures;
         BordCanvasDansRepereCorde(*canvas, pc.point1_haut, pc.point2_haut, pc.pointmid_haut, bordA, contourA, baryA);
       }
-      p_zone.f_listeSplinePinceAvant->get_element(p)->RemplirAvec(bordA);
+      p_zone.f_donneesCoutures.f_listeSplinePinceAvant->get_element(p)->RemplirAvec(bordA);
     }
   }
 }
@@ -158,13 +159,15 @@ void zone_panneaux::CalculerSplinesPince(t_arbre_zones& p_zone) {
 namespace {
 
 t_Spline* SplinePinceDansListe(t_arbre_zones& p_zone, T_ListeSpline* p_liste, int32_t p_indice) {
-  if (!p_zone.f_splinePinceVide) p_zone.f_splinePinceVide = std::make_unique<T_Spolaire>();
+  if (!p_zone.f_donneesCoutures.f_splinePinceVide)
+    p_zone.f_donneesCoutures.f_splinePinceVide = std::make_unique<T_Spolaire>();
   if (zone_panneaux::TypeDelimitationPanneau(p_zone) == 1 || !p_liste || p_indice < 0 || p_indice >= p_liste->Count() ||
       p_indice >= p_zone.NbCoutures()) {
-    p_zone.f_splinePinceVide->vider();
-    return p_zone.f_splinePinceVide.get();
+    p_zone.f_donneesCoutures.f_splinePinceVide->vider();
+    return p_zone.f_donneesCoutures.f_splinePinceVide.get();
   }
-  if (p_indice >= p_zone.f_pince_ok->Count() || !p_zone.f_pince_ok->GET_valeur(p_indice))
+  if (p_indice >= p_zone.f_donneesCoutures.f_pince_ok->Count() ||
+      !p_zone.f_donneesCoutures.f_pince_ok->GET_valeur(p_indice))
     zone_panneaux::CalculerSplinesPince(p_zone);
   return p_liste->get_element(p_indice);
 }
@@ -172,13 +175,13 @@ t_Spline* SplinePinceDansListe(t_arbre_zones& p_zone, T_ListeSpline* p_liste, in
 }  // namespace
 
 t_Spline* zone_panneaux::get_SplinePince(t_arbre_zones& p_zone, int32_t p_indice) {
-  return SplinePinceDansListe(p_zone, p_zone.f_listeSplinePince.get(), p_indice);
+  return SplinePinceDansListe(p_zone, p_zone.f_donneesCoutures.f_listeSplinePince.get(), p_indice);
 }
 
 t_Spline* zone_panneaux::get_SplinePinceAvant(t_arbre_zones& p_zone, int32_t p_indice) {
-  return SplinePinceDansListe(p_zone, p_zone.f_listeSplinePinceAvant.get(), p_indice);
+  return SplinePinceDansListe(p_zone, p_zone.f_donneesCoutures.f_listeSplinePinceAvant.get(), p_indice);
 }
 
 t_Spline* zone_panneaux::get_SplinePinceApres(t_arbre_zones& p_zone, int32_t p_indice) {
-  return SplinePinceDansListe(p_zone, p_zone.f_listeSplinePinceApres.get(), p_indice);
+  return SplinePinceDansListe(p_zone, p_zone.f_donneesCoutures.f_listeSplinePinceApres.get(), p_indice);
 }

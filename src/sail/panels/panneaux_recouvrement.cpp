@@ -515,7 +515,7 @@ void AppliquerRecouvrementsCoutures(t_travailContour& T, bool p_side, t_arbre_zo
 
 void zone_panneaux::DecouperContourParCouture(t_arbre_zones& p_zone, t_couture& p_coutureFille,
                                               float p_demiRecouvrement, t_arbre_zones& p_zoneParent) {
-  t_contour_zone& C = *p_zone.f_contour_zone;
+  t_contour_zone& C = *p_zone.f_donneesContour.f_contour_zone;
   if (!C.f_polygone || !C.f_indices_coins) return;
   t_polygone_3d& poly = *C.f_polygone;
   const t_polygone_3d& s3 = p_coutureFille.polygone3d();

@@ -586,7 +586,7 @@ void AjouterLigneEtDoublesRecous(t_couture& c, t_elt3d_complexe& M) {
   // The panel of the seam lying to its right turns the overlaps to the other side.
   bool panneauADroite = false;
   const int32_t iz = Z.GetIndiceCouture(&c);
-  if (Z.f_TypeDelimitationPanneauPourPose == 0 && iz >= 0 && iz < zone_panneaux::Get_NbPanneaux(Z)) {
+  if (Z.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose == 0 && iz >= 0 && iz < zone_panneaux::Get_NbPanneaux(Z)) {
     const t_polygone_2d& interne = zone_panneaux::get_contour_interne(Z, iz);
     if (interne.Count() > 0) {
       V2 g{0, 0};

@@ -381,10 +381,10 @@ bool t_couture::RechercherPointReference(int32_t p_idTypeElemRef, int32_t p_idEl
   t_VoileSk* voile = VoileDeCouture(*this);
   t_plan_de_coupe* plan = voile ? (p_idTypeElemRef == 2 ? voile->PlanHabillage() : voile->PlanDeLattes()) : nullptr;
   t_arbre_zones* racine = plan ? plan->f_arbre_zones.get() : nullptr;
-  if (!racine || !racine->f_coutures) return false;
+  if (!racine || !racine->f_donneesCoutures.f_coutures) return false;
   int32_t compte = 0;
-  for (int32_t i = 0; i < racine->f_coutures->Count(); ++i) {
-    t_couture* c = racine->f_coutures->get_element(i);
+  for (int32_t i = 0; i < racine->f_donneesCoutures.f_coutures->Count(); ++i) {
+    t_couture* c = racine->f_donneesCoutures.f_coutures->get_element(i);
     if (!c) continue;
     const bool duType = p_idTypeElemRef == 1   ? DansSetTypeCouture(kTypesLattes, c->f_TypeCouture)
                         : p_idTypeElemRef == 2 ? c->f_TypeCouture == H_Ris

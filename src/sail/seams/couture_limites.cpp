@@ -307,7 +307,7 @@ void zone_coutures::AdjustSeamLimits(t_arbre_zones& p_zone, bool p_checkNonCrois
   }
 
   if (p_arbreRef) return;
-  if (p_zone.f_coutures) p_zone.f_coutures->reconstruireListeCoutures(contourZone);
+  if (p_zone.f_donneesCoutures.f_coutures) p_zone.f_donneesCoutures.f_coutures->reconstruireListeCoutures(contourZone);
   p_zone.invaliderZone(INVALIDE_COUTURES, nullptr, PI_LOCAL);
 }
 

@@ -155,12 +155,12 @@ void zone_coutures::Script_reconstruire_Slides(t_arbre_zones& p_zone) {
       t_vect3 debut, fin;
       bool upperIsStart, croissants;
     };
-    const t_bord bords[] = {{p_zone.f_scriptSlidesHead.get(), T.corne, T.drisse, true, false},
-                            {p_zone.f_scriptSlidesLuff.get(), T.drisse, T.amure, true, false},
-                            {p_zone.f_scriptSlidesFoot.get(), T.amure, T.ecoute, true, true},
-                            {p_zone.f_scriptSlidesLeech.get(), T.ecoute, T.corne, false, true}};
+    const t_bord bords[] = {{p_zone.f_donneesCoutures.f_scriptSlidesHead.get(), T.corne, T.drisse, true, false},
+                            {p_zone.f_donneesCoutures.f_scriptSlidesLuff.get(), T.drisse, T.amure, true, false},
+                            {p_zone.f_donneesCoutures.f_scriptSlidesFoot.get(), T.amure, T.ecoute, true, true},
+                            {p_zone.f_donneesCoutures.f_scriptSlidesLeech.get(), T.ecoute, T.corne, false, true}};
     for (const t_bord& bord : bords) {
-      if (bord.script == p_zone.f_scriptSlidesLeech.get()) {
+      if (bord.script == p_zone.f_donneesCoutures.f_scriptSlidesLeech.get()) {
         DeplacerNoeudsSlides(noeuds, dernier, 0);
         TrierNoeudsSlides(noeuds);
         if (noeuds.Count() >= 2 && noeuds.SameCorner(0, 1)) noeuds.supprimer_Noeud(0);
@@ -185,7 +185,8 @@ void zone_coutures::Script_reconstruire_Slides(t_arbre_zones& p_zone) {
     autres.push_back(p_zone.retirer_couture(i, false));
   }
   for (auto& c : autres) p_zone.ajouter_couture(std::move(c));
-  if (p_zone.f_coutures && contourZone) p_zone.f_coutures->reconstruireListeCoutures(contourZone);
+  if (p_zone.f_donneesCoutures.f_coutures && contourZone)
+    p_zone.f_donneesCoutures.f_coutures->reconstruireListeCoutures(contourZone);
   p_zone.invaliderZone(INVALIDE_COUTURES, nullptr, PI_LOCAL);
 }
 

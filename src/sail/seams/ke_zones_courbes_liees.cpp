@@ -42,9 +42,10 @@ void zone_coutures::RemplirLiensCourbesOrdonnes(t_arbre_zones& p_zone, t_ListeLi
   p_liste.vider();
   std::vector<t_couture*> courbes;
   if (!p_SeulementCoutureFille) {
-    for (int32_t i = 0; i < p_zone.f_courbesStringSail->Count(); ++i)
-      courbes.push_back(p_zone.f_courbesStringSail->get_element(i));
-    for (int32_t i = 0; i < p_zone.f_coutures->Count(); ++i) courbes.push_back(p_zone.f_coutures->get_element(i));
+    for (int32_t i = 0; i < p_zone.f_donneesFibres.f_courbesStringSail->Count(); ++i)
+      courbes.push_back(p_zone.f_donneesFibres.f_courbesStringSail->get_element(i));
+    for (int32_t i = 0; i < p_zone.f_donneesCoutures.f_coutures->Count(); ++i)
+      courbes.push_back(p_zone.f_donneesCoutures.f_coutures->get_element(i));
   }
   if (p_zone.f_couture_fille) courbes.push_back(p_zone.f_couture_fille.get());
 
@@ -57,10 +58,10 @@ void zone_coutures::RemplirLiensCourbesOrdonnes(t_arbre_zones& p_zone, t_ListeLi
     for (int32_t k = 0; k < liens.Count(); ++k) {
       const t_LienPointCourbeExterne* lien = liens.get_element(k);
       if (!lien) continue;
-      t_couture* ref = CourbeParIdentifiantExact(*p_zone.f_courbesStringSail, lien->f_CurveIdRef);
-      if (!ref) ref = CourbeParIdentifiantExact(*p_zone.f_coutures, lien->f_CurveIdRef);
+      t_couture* ref = CourbeParIdentifiantExact(*p_zone.f_donneesFibres.f_courbesStringSail, lien->f_CurveIdRef);
+      if (!ref) ref = CourbeParIdentifiantExact(*p_zone.f_donneesCoutures.f_coutures, lien->f_CurveIdRef);
       if (!ref && racineLattes)
-        ref = racineLattes->f_coutures->RechercherCoutureParID(lien->f_CurveIdRef, "Batten_", false);
+        ref = racineLattes->f_donneesCoutures.f_coutures->RechercherCoutureParID(lien->f_CurveIdRef, "Batten_", false);
       if (!ref) continue;
       auto l = std::make_unique<t_LienPointsCourbes>();
       l->f_CurveToMove = courbe;

@@ -75,32 +75,35 @@ std::string infosTexteCoupe(const std::string& p_texte) {
 }  // namespace
 
 t_liste_infosLatte* zone_coutures::ListeInfosLatte(t_arbre_zones& p_zone) {
-  if (!p_zone.f_ListeInfosLatte_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 0);
-  return p_zone.f_ListeInfosLatte.get();
+  if (!p_zone.f_donneesCoutures.f_ListeInfosLatte_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 0);
+  return p_zone.f_donneesCoutures.f_ListeInfosLatte.get();
 }
 t_liste_infosLatte* zone_coutures::ListeInfosRis(t_arbre_zones& p_zone) {
-  if (!p_zone.f_ListeInfosRis_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 1);
-  return p_zone.f_ListeInfosRis.get();
+  if (!p_zone.f_donneesCoutures.f_ListeInfosRis_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 1);
+  return p_zone.f_donneesCoutures.f_ListeInfosRis.get();
 }
 t_liste_infosLatte* zone_coutures::ListeInfosBandeVisu(t_arbre_zones& p_zone) {
-  if (!p_zone.f_ListeInfosBandeVisu_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 2);
-  return p_zone.f_ListeInfosBandeVisu.get();
+  if (!p_zone.f_donneesCoutures.f_ListeInfosBandeVisu_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 2);
+  return p_zone.f_donneesCoutures.f_ListeInfosBandeVisu.get();
 }
 t_liste_infosLatte* zone_coutures::ListeInfosPenons(t_arbre_zones& p_zone) {
-  if (!p_zone.f_ListeInfosPenons_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 3);
-  return p_zone.f_ListeInfosPenons.get();
+  if (!p_zone.f_donneesCoutures.f_ListeInfosPenons_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 3);
+  return p_zone.f_donneesCoutures.f_ListeInfosPenons.get();
 }
 t_liste_infosLatte* zone_coutures::ListeInfosSlides(t_arbre_zones& p_zone) {
-  if (!p_zone.f_ListeInfosSlides_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 4);
-  return p_zone.f_ListeInfosSlides.get();
+  if (!p_zone.f_donneesCoutures.f_ListeInfosSlides_ok) zone_coutures::CalculerListeInfosLatte(p_zone, 4);
+  return p_zone.f_donneesCoutures.f_ListeInfosSlides.get();
 }
 
 void zone_coutures::CalculerListeInfosLatte(t_arbre_zones& p_zone, int32_t p_type) {
-  std::unique_ptr<t_liste_infosLatte>* emplacements[5] = {&p_zone.f_ListeInfosLatte, &p_zone.f_ListeInfosRis,
-                                                          &p_zone.f_ListeInfosBandeVisu, &p_zone.f_ListeInfosPenons,
-                                                          &p_zone.f_ListeInfosSlides};
-  bool* drapeaux[5] = {&p_zone.f_ListeInfosLatte_ok, &p_zone.f_ListeInfosRis_ok, &p_zone.f_ListeInfosBandeVisu_ok,
-                       &p_zone.f_ListeInfosPenons_ok, &p_zone.f_ListeInfosSlides_ok};
+  std::unique_ptr<t_liste_infosLatte>* emplacements[5] = {
+      &p_zone.f_donneesCoutures.f_ListeInfosLatte, &p_zone.f_donneesCoutures.f_ListeInfosRis,
+      &p_zone.f_donneesCoutures.f_ListeInfosBandeVisu, &p_zone.f_donneesCoutures.f_ListeInfosPenons,
+      &p_zone.f_donneesCoutures.f_ListeInfosSlides};
+  bool* drapeaux[5] = {&p_zone.f_donneesCoutures.f_ListeInfosLatte_ok, &p_zone.f_donneesCoutures.f_ListeInfosRis_ok,
+                       &p_zone.f_donneesCoutures.f_ListeInfosBandeVisu_ok,
+                       &p_zone.f_donneesCoutures.f_ListeInfosPenons_ok,
+                       &p_zone.f_donneesCoutures.f_ListeInfosSlides_ok};
   if (p_type < 0 || p_type > 4) return;
   *emplacements[p_type] = std::make_unique<t_liste_infosLatte>();
   t_liste_infosLatte& liste = **emplacements[p_type];

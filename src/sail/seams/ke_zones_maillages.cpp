@@ -86,8 +86,10 @@ void zone_coutures::calculer_maillage_coutures(t_arbre_zones& p_zone, t_elt3d_co
   const bool refendue = p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b;
   const int32_t typePlan = p_zone.f_parent ? p_zone.f_parent->Type_Plan() : -1;
   if (!refendue || typePlan == 2 || typePlan == 3) {
-    if (p_zone.f_coutures) p_zone.f_coutures->calculer_Maillage_coutures(pv_maillage, p_type);
-    if (p_zone.f_patchesInternes) p_zone.f_patchesInternes->calculer_Maillage_coutures(pv_maillage, p_type);
+    if (p_zone.f_donneesCoutures.f_coutures)
+      p_zone.f_donneesCoutures.f_coutures->calculer_Maillage_coutures(pv_maillage, p_type);
+    if (p_zone.f_donneesCoutures.f_patchesInternes)
+      p_zone.f_donneesCoutures.f_patchesInternes->calculer_Maillage_coutures(pv_maillage, p_type);
   } else {
     p_zone.f_couture_fille->calculer_Maillage_couture(pv_maillage, p_type);
   }
@@ -105,7 +107,8 @@ void zone_coutures::calculer_maillage_couturesFilles(t_arbre_zones& p_zone, t_el
 
 void zone_coutures::calculer_maillage_courbesStringSail(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage,
                                                         int32_t p_type) {
-  if (p_zone.f_courbesStringSail) p_zone.f_courbesStringSail->calculer_Maillage_coutures(pv_maillage, p_type);
+  if (p_zone.f_donneesFibres.f_courbesStringSail)
+    p_zone.f_donneesFibres.f_courbesStringSail->calculer_Maillage_coutures(pv_maillage, p_type);
   maillagesParcourirBranchesEtLayers(
       p_zone, [&](t_arbre_zones& z) { zone_coutures::calculer_maillage_courbesStringSail(z, pv_maillage, p_type); });
 }
@@ -114,8 +117,8 @@ void zone_coutures::calculer_maillage_tapes(t_arbre_zones& p_zone, t_elt3d_compl
                                             bool p_explode, const t_vect3& p_explodeVect) {
   const bool refendue = p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b;
   const int32_t typePlan = p_zone.f_parent ? p_zone.f_parent->Type_Plan() : -1;
-  if ((!refendue || typePlan == 3) && p_zone.f_liste_tape)
-    p_zone.f_liste_tape->calculer_Maillage(pv_maillage, p_type, p_explodeVect, p_explode);
+  if ((!refendue || typePlan == 3) && p_zone.f_donneesFibres.f_liste_tape)
+    p_zone.f_donneesFibres.f_liste_tape->calculer_Maillage(pv_maillage, p_type, p_explodeVect, p_explode);
   maillagesParcourirBranchesEtLayers(p_zone, [&](t_arbre_zones& z) {
     zone_coutures::calculer_maillage_tapes(z, pv_maillage, p_type, p_explode, p_explodeVect);
   });

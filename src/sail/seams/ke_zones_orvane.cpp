@@ -39,29 +39,31 @@ t_vect2 PointOrvane(const t_vect2& p_P, const t_vect2& p_pas, int32_t p_j) {
 }  // namespace
 
 int32_t zone_coutures::NbCouturesOrvane(const t_arbre_zones& p_zone) {
-  return p_zone.f_couturesOrvane ? p_zone.f_couturesOrvane->Count() : 0;
+  return p_zone.f_donneesCoutures.f_couturesOrvane ? p_zone.f_donneesCoutures.f_couturesOrvane->Count() : 0;
 }
 
 t_coutureOrvane* zone_coutures::get_coutureOrvane(const t_arbre_zones& p_zone, int32_t p_indice) {
-  if (!p_zone.f_couturesOrvane) throw std::out_of_range("List index out of bounds (" + std::to_string(p_indice) + ")");
-  return p_zone.f_couturesOrvane->get_element(p_indice);
+  if (!p_zone.f_donneesCoutures.f_couturesOrvane)
+    throw std::out_of_range("List index out of bounds (" + std::to_string(p_indice) + ")");
+  return p_zone.f_donneesCoutures.f_couturesOrvane->get_element(p_indice);
 }
 
 void zone_coutures::ajouter_coutureOrvane(t_arbre_zones& p_zone, std::unique_ptr<t_coutureOrvane> p_coutureOrvane) {
-  if (!p_zone.f_couturesOrvane) p_zone.f_couturesOrvane.reset(new t_liste_couturesOrvane());
-  p_zone.f_couturesOrvane->ajouter(std::move(p_coutureOrvane));
+  if (!p_zone.f_donneesCoutures.f_couturesOrvane)
+    p_zone.f_donneesCoutures.f_couturesOrvane.reset(new t_liste_couturesOrvane());
+  p_zone.f_donneesCoutures.f_couturesOrvane->ajouter(std::move(p_coutureOrvane));
 }
 
 void zone_coutures::retirer_coutureOrvane(t_arbre_zones& p_zone, int32_t p_indexCoutureOrvane) {
-  if (p_indexCoutureOrvane < 0 || !p_zone.f_couturesOrvane) return;
-  p_zone.f_couturesOrvane->Supprimer(p_indexCoutureOrvane);
+  if (p_indexCoutureOrvane < 0 || !p_zone.f_donneesCoutures.f_couturesOrvane) return;
+  p_zone.f_donneesCoutures.f_couturesOrvane->Supprimer(p_indexCoutureOrvane);
 }
 
 void zone_coutures::OLD_reconstruire_Orvane(t_arbre_zones& p_zone) {
   if (zone_coutures::NbCouturesOrvane(p_zone) == 0) return;
   while (p_zone.NbCoutures() > 0) p_zone.retirer_couture(p_zone.NbCoutures() - 1, /*p_DestroyCouture=*/true);
-  for (int32_t k = 0; k < p_zone.f_couturesOrvane->Count(); ++k) {
-    t_coutureOrvane* paire = p_zone.f_couturesOrvane->get_element(k);
+  for (int32_t k = 0; k < p_zone.f_donneesCoutures.f_couturesOrvane->Count(); ++k) {
+    t_coutureOrvane* paire = p_zone.f_donneesCoutures.f_couturesOrvane->get_element(k);
     if (!paire || !paire->f_couture1 || !paire->f_couture2) continue;
     t_courbe& g1 = *paire->f_couture1->f_courbe;
     t_courbe& g2 = *paire->f_couture2->f_courbe;

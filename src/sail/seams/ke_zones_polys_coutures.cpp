@@ -135,11 +135,13 @@ void zone_coutures::RemplirListePolysCoutures(
       const bool delimitation1 = zone_panneaux::TypeDelimitationPanneau(p_zone) == 1;
       const int32_t iAvant = delimitation1 ? (i + 1) / 2 : i;
       const int32_t iApres = delimitation1 ? (i + 1) / 2 : i + 1;
-      const t_infoPanneau* avant = p_zone.f_liste_infosPanneaux && iAvant < p_zone.f_liste_infosPanneaux->Count()
-                                       ? p_zone.f_liste_infosPanneaux->get_InfoPanneau(iAvant)
+      const t_infoPanneau* avant = p_zone.f_donneesPanneaux.f_liste_infosPanneaux &&
+                                           iAvant < p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count()
+                                       ? p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(iAvant)
                                        : nullptr;
-      const t_infoPanneau* apres = p_zone.f_liste_infosPanneaux && iApres < p_zone.f_liste_infosPanneaux->Count()
-                                       ? p_zone.f_liste_infosPanneaux->get_InfoPanneau(iApres)
+      const t_infoPanneau* apres = p_zone.f_donneesPanneaux.f_liste_infosPanneaux &&
+                                           iApres < p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count()
+                                       ? p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(iApres)
                                        : nullptr;
       const t_polygone_3d& reference = zone_panneaux::get_contour_interne3D(p_zone, delimitation1 ? (i + 1) / 2 : i);
       const t_polygone_3d& P3 = couture.polygone3d();

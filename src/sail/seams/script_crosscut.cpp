@@ -87,10 +87,11 @@ void OrienterSurEventailCrossCut(const t_polygone_2d& fan, const T_BlocScriptDec
 // The settings a nested panel gets from the block.
 void InfoPanneauCrossCut(t_arbre_zones& z, T_BlocScriptDecoupe& b, int32_t panneau) {
   if (panneau < 0) return;
-  if (!z.f_liste_infosPanneaux) z.f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
-  while (z.f_liste_infosPanneaux->Count() <= panneau)
-    z.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
-  Script_ReglagesBlocTelsQuels(*z.f_liste_infosPanneaux->get_InfoPanneau(panneau), b);
+  if (!z.f_donneesPanneaux.f_liste_infosPanneaux)
+    z.f_donneesPanneaux.f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
+  while (z.f_donneesPanneaux.f_liste_infosPanneaux->Count() <= panneau)
+    z.f_donneesPanneaux.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
+  Script_ReglagesBlocTelsQuels(*z.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(panneau), b);
 }
 
 // The flat outline of a panel, or nil when the flattening failed.

@@ -280,8 +280,9 @@ int32_t zone_coutures::Script_PoserCouturesDoigtsReparties(t_arbre_zones& p_zone
   b.f_directionDroitFil = direction;
   b.f_offsetAngleDroitFil = offsetAngle;
   for (int32_t p = premierPanneau; p < zone_panneaux::Get_NbPanneaux(p_zone); ++p) {
-    if (!p_zone.f_liste_infosPanneaux || p >= p_zone.f_liste_infosPanneaux->Count()) break;
-    t_infoPanneau* info = p_zone.f_liste_infosPanneaux->get_InfoPanneau(p);
+    if (!p_zone.f_donneesPanneaux.f_liste_infosPanneaux || p >= p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count())
+      break;
+    t_infoPanneau* info = p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p);
     if (!info) continue;
     info->f_positionDroitFil = position;
     info->f_directionDroitFil = direction;

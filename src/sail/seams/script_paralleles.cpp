@@ -172,7 +172,7 @@ std::unique_ptr<t_couture> zone_coutures::Script_RechercherCoutureParallele(
     } else {
       // Steered between the listed fibre paths; without any the reference direction stays.
       a = sr::Add(sr::Mul(sr::Add(R0, R1), 0.5f), m);
-      if (!p_zone.f_listepolyProjetePourRechercheCoutureParallele) {
+      if (!p_zone.f_donneesCoutures.f_listepolyProjetePourRechercheCoutureParallele) {
         auto segments = std::make_unique<t_liste_polygone_2d>();
         try {
           ConstruireSegmentsFibresParallele(p_zone, b, *segments);
@@ -181,10 +181,11 @@ std::unique_ptr<t_couture> zone_coutures::Script_RechercherCoutureParallele(
           LogToAttachedAppenders(ERROR_LEVEL, "t_arbre_zones",
                                  "Parallel seams of zone " + p_zone.f_identificateurZone + ": " + e.what());
         }
-        p_zone.f_listepolyProjetePourRechercheCoutureParallele = std::move(segments);
+        p_zone.f_donneesCoutures.f_listepolyProjetePourRechercheCoutureParallele = std::move(segments);
       }
       t_vect2 dirFibres{};
-      if (DirectionEntreSegmentsFibres(*p_zone.f_listepolyProjetePourRechercheCoutureParallele, a, m, dirFibres))
+      if (DirectionEntreSegmentsFibres(*p_zone.f_donneesCoutures.f_listepolyProjetePourRechercheCoutureParallele, a, m,
+                                       dirFibres))
         u = dirFibres;
     }
     t_res_idpoly resRestant;

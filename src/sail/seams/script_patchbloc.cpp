@@ -175,7 +175,7 @@ std::unique_ptr<t_couture> zone_coutures::Script_RechercherCouturePatchBloc(t_ar
   const t_vect2 O = sr::Add(p_reference.f_point, {b.f_CenterHorizontalOffset, b.f_CenterVerticalOffset});
   if (i == 0) {
     b.f_PtConvergenceScript = O;
-    b.f_PtConvergenceScript2 = p_zone.f_PointDansContourProjetePourReferencePanneauPourPose2;
+    b.f_PtConvergenceScript2 = p_zone.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2;
   }
   if (b.f_nombrePanneauDansZone < 2) return nullptr;
   const t_polygone_2d& R = *p_reference.f_polygone;
@@ -239,9 +239,9 @@ std::unique_ptr<t_couture> zone_coutures::Script_RechercherCouturePatchBloc(t_ar
     }
   }
 
-  b.f_PtConvergenceScript2 = p_zone.f_PointDansContourProjetePourReferencePanneauPourPose2;
+  b.f_PtConvergenceScript2 = p_zone.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2;
   const int32_t u = zone_panneaux::PositionSurCouture2d(
-      Z, *couture, p_zone.f_IndicePointDansContourProjetePourReferencePanneauPourPose2);
+      Z, *couture, p_zone.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2);
   if (u >= 0 && u < Z.Count()) b.f_PtConvergenceScript2 = Z.get_element(u);
   return couture;
 }

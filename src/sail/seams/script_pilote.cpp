@@ -166,7 +166,7 @@ void PoserPremieresAdvancedCrossCutPilote(t_arbre_zones& z, t_reference_decoupe&
   // The remaining panel takes the block's settings as they are.
   const int32_t P = z.NbCoutures();
   Script_InfoPanneauSelonBloc(z, b, P, P - 1);
-  t_infoPanneau& info = *z.f_liste_infosPanneaux->get_InfoPanneau(P);
+  t_infoPanneau& info = *z.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(P);
   Script_ReglagesBlocTelsQuels(info, b);
   info.f_QtyPanel = b.f_QtyDecoupe;
   info.f_ThreadPatch = b.f_ThreadPatches;
@@ -496,16 +496,17 @@ bool zone_coutures::Script_ConditionArretBlocScriptRemplie(t_arbre_zones& p_zone
 
 void zone_coutures::Script_reconstruire_selon_script(t_arbre_zones& p_zone, bool p_recupManual_GroupTissu,
                                                      const TStringList* p_stringListCurveIdsBackup) {
-  if (!p_zone.f_scriptDecoupe || p_zone.f_scriptDecoupe->Count() == 0) return;
+  if (!p_zone.f_donneesCoutures.f_scriptDecoupe || p_zone.f_donneesCoutures.f_scriptDecoupe->Count() == 0) return;
   // Seams are laid on the sail's surface inside the zone's outline: without them there is
   // nothing to lay on.
   t_contour_zone* cz = p_zone.contour();
   if (!p_zone.SurfaceDeLaZone() || !cz || !cz->Get_polygone_projete() || cz->Get_polygone_projete()->Count() < 4)
     return;
   const BusyCursor sablier;
-  std::unique_ptr<t_listeInfoPanneau> copieInfos = p_zone.f_liste_infosPanneaux
-                                                       ? t_listeInfoPanneau::copie(*p_zone.f_liste_infosPanneaux)
-                                                       : std::make_unique<t_listeInfoPanneau>();
+  std::unique_ptr<t_listeInfoPanneau> copieInfos =
+      p_zone.f_donneesPanneaux.f_liste_infosPanneaux
+          ? t_listeInfoPanneau::copie(*p_zone.f_donneesPanneaux.f_liste_infosPanneaux)
+          : std::make_unique<t_listeInfoPanneau>();
   TStringList identifiants;
   if (p_stringListCurveIdsBackup) {
     for (int32_t i = 0; i < p_stringListCurveIdsBackup->Count(); ++i)
@@ -523,9 +524,9 @@ void zone_coutures::Script_reconstruire_selon_script(t_arbre_zones& p_zone, bool
   bool blocSuivant = true, redresseOk = true, premiereEtape = true;
   for (;;) {
     if (blocSuivant) {
-      if (indiceBloc >= p_zone.f_scriptDecoupe->Count()) break;
+      if (indiceBloc >= p_zone.f_donneesCoutures.f_scriptDecoupe->Count()) break;
       p_zone.Script_PreparerPoseCoutureScript();
-      bloc = p_zone.f_scriptDecoupe->get_element(indiceBloc);
+      bloc = p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(indiceBloc);
       n = 0;
       etapes = 0;
       reference.f_nouveauBloc = true;
@@ -552,9 +553,9 @@ void zone_coutures::Script_reconstruire_selon_script(t_arbre_zones& p_zone, bool
   if (derniereReference) zone_coutures::Script_ReAjusterCouturesApresPoseScripts(p_zone, *derniereReference);
   zone_coutures::Script_ReAjusterRotationPanneauxApresPoseScripts(p_zone);
 
-  if (p_recupManual_GroupTissu && p_zone.f_liste_infosPanneaux && copieInfos->Count() > 0) {
-    for (int32_t k = 0; k < p_zone.f_liste_infosPanneaux->Count(); ++k) {
-      t_infoPanneau* info = p_zone.f_liste_infosPanneaux->get_InfoPanneau(k);
+  if (p_recupManual_GroupTissu && p_zone.f_donneesPanneaux.f_liste_infosPanneaux && copieInfos->Count() > 0) {
+    for (int32_t k = 0; k < p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count(); ++k) {
+      t_infoPanneau* info = p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(k);
       const bool dansCopie = k < copieInfos->Count();
       const t_infoPanneau* source = copieInfos->get_InfoPanneau(dansCopie ? k : copieInfos->Count() - 1);
       if (!info || !source || source->f_GroupeTissuFromScript) continue;

@@ -360,8 +360,9 @@ void zone_coutures::Script_MoveSeamsToGetSymmetricalPatchDoigts(t_arbre_zones& p
 
 void zone_coutures::Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& p_zone,
                                                              const t_reference_decoupe& p_LastReferenceUsed) {
-  if (!p_zone.f_scriptDecoupe || p_zone.f_scriptDecoupe->Count() == 0) return;
-  const T_BlocScriptDecoupe& b = *p_zone.f_scriptDecoupe->get_element(p_zone.f_scriptDecoupe->Count() - 1);
+  if (!p_zone.f_donneesCoutures.f_scriptDecoupe || p_zone.f_donneesCoutures.f_scriptDecoupe->Count() == 0) return;
+  const T_BlocScriptDecoupe& b =
+      *p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(p_zone.f_donneesCoutures.f_scriptDecoupe->Count() - 1);
   if (!EstPatchDoigts(b.f_typeDecoupe) || !(b.f_PatchDoigtsOuBlockThicknessOffset > kEpaisseurMinRaffinement)) return;
   const int32_t P = zone_panneaux::Get_NbPanneaux(p_zone);
   if (P < 1 || !p_zone.contour() || !p_zone.contour()->Get_polygone_projete()) return;
@@ -396,10 +397,13 @@ void zone_coutures::Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& p_zo
 }
 
 void zone_coutures::Script_ReAjusterRotationPanneauxApresPoseScripts(t_arbre_zones& p_zone) {
-  if (!p_zone.f_scriptDecoupe || p_zone.f_scriptDecoupe->Count() == 0 || !p_zone.f_liste_infosPanneaux) return;
-  const int32_t P = std::min(zone_panneaux::Get_NbPanneaux(p_zone), p_zone.f_liste_infosPanneaux->Count());
+  if (!p_zone.f_donneesCoutures.f_scriptDecoupe || p_zone.f_donneesCoutures.f_scriptDecoupe->Count() == 0 ||
+      !p_zone.f_donneesPanneaux.f_liste_infosPanneaux)
+    return;
+  const int32_t P =
+      std::min(zone_panneaux::Get_NbPanneaux(p_zone), p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count());
   for (int32_t p = 0; p < P; ++p) {
-    t_infoPanneau* info = p_zone.f_liste_infosPanneaux->get_InfoPanneau(p);
+    t_infoPanneau* info = p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p);
     if (!info || !info->f_scriptSource) continue;
     const float ajustement = info->f_scriptSource->f_RotatePanelsAdjustement;
     if (!(std::fabs(ajustement) > 1e-6f)) continue;

@@ -161,12 +161,12 @@ struct t_rechercheReference {
 
 // How the panels are delimited while laying.
 void delimiterPanneauxPourPose(t_rechercheReference& r) {
-  r.z.f_OptionDelimitationPanneauPourPose = 0;
+  r.z.f_donneesPanneaux.f_OptionDelimitationPanneauPourPose = 0;
   if (r.etoile || r.doigts) {
-    r.z.f_TypeDelimitationPanneauPourPose = 1;
-    if (r.b.f_recouvrement < -1e-6f) r.z.f_OptionDelimitationPanneauPourPose = 1;
+    r.z.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 1;
+    if (r.b.f_recouvrement < -1e-6f) r.z.f_donneesPanneaux.f_OptionDelimitationPanneauPourPose = 1;
   } else {
-    r.z.f_TypeDelimitationPanneauPourPose = r.bloc ? 2 : 0;
+    r.z.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = r.bloc ? 2 : 0;
   }
 }
 
@@ -217,8 +217,8 @@ void poserPolyligneRef(t_rechercheReference& r) {
 void poserReferenceDroitFil(t_rechercheReference& r) {
   t_arbre_zones& z = r.z;
   if (!r.bloc) {
-    z.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = 0;
-    z.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = {0, 0};
+    z.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = 0;
+    z.f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = {0, 0};
   } else {
     const T_BlocScriptDecoupe& b = r.b;
     const t_polygone_2d& R = *r.contourZone.Get_polygone_projete();
@@ -231,13 +231,13 @@ void poserReferenceDroitFil(t_rechercheReference& r) {
                      0);
       pt = R.Count() > 0 ? R.get_element(idx) : r.depart;
     }
-    z.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = idx;
-    z.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = pt;
+    z.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = idx;
+    z.f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = pt;
   }
-  z.f_IndicePointDansContourProjetePourReferencePanneauPourPose2 =
-      z.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose;
-  z.f_PointDansContourProjetePourReferencePanneauPourPose2 =
-      z.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose;
+  z.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2 =
+      z.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose;
+  z.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2 =
+      z.f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose;
 }
 
 // The direction, toward the centre on a first search, and the closing.
@@ -595,10 +595,12 @@ bool zone_coutures::Script_RechercheCoutureNecessaire(t_arbre_zones& p_zone, t_r
                                                       bool& pv_tailleDernierPanneau_calculee) {
   if (p_BlocScript.f_typeSeparationZone != 1) return true;
   const int32_t n = p_zone.NbCoutures();
-  if (!p_zone.f_liste_infosPanneaux) p_zone.f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
-  while (p_zone.f_liste_infosPanneaux->Count() <= n)
-    p_zone.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
-  InitialiserInfoPanneauSelonBlocScript(*p_zone.f_liste_infosPanneaux->get_InfoPanneau(n), p_BlocScript, n - 1, p_zone);
+  if (!p_zone.f_donneesPanneaux.f_liste_infosPanneaux)
+    p_zone.f_donneesPanneaux.f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
+  while (p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count() <= n)
+    p_zone.f_donneesPanneaux.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
+  InitialiserInfoPanneauSelonBlocScript(*p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(n),
+                                        p_BlocScript, n - 1, p_zone);
   const float t = p_BlocScript.GetLargeurEvolutivePanneau(p_NbCouturesPoseesDansBloc);
   float w = t;
   try {
@@ -705,11 +707,12 @@ void InitialiserInfoPanneauSelonBlocScript(t_infoPanneau& p_info, T_BlocScriptDe
 void Script_InfoPanneauSelonBloc(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_BlocScript, int32_t p_panneau,
                                  int32_t p_indiceCouture) {
   if (p_panneau < 0) return;
-  if (!p_zone.f_liste_infosPanneaux) p_zone.f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
-  while (p_zone.f_liste_infosPanneaux->Count() <= p_panneau)
-    p_zone.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
-  InitialiserInfoPanneauSelonBlocScript(*p_zone.f_liste_infosPanneaux->get_InfoPanneau(p_panneau), p_BlocScript,
-                                        p_indiceCouture, p_zone);
+  if (!p_zone.f_donneesPanneaux.f_liste_infosPanneaux)
+    p_zone.f_donneesPanneaux.f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
+  while (p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count() <= p_panneau)
+    p_zone.f_donneesPanneaux.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
+  InitialiserInfoPanneauSelonBlocScript(*p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p_panneau),
+                                        p_BlocScript, p_indiceCouture, p_zone);
 }
 
 float Script_LargeurPanneauOuSecours(t_arbre_zones& p_zone, int32_t p_panneau, t_reference_decoupe* p_reference,

@@ -52,9 +52,9 @@ struct RechercheCoutureAP {
 
   void chercher(const t_arbre_zones* p_racine, t_setTypeCouture p_types, int32_t p_indice,
                 const std::string* p_curveID) {
-    if (trouve || !p_racine || !p_racine->f_coutures) return;
-    for (int32_t i = 0; i < p_racine->f_coutures->Count(); ++i) {
-      t_couture* c = p_racine->f_coutures->get_element(i);
+    if (trouve || !p_racine || !p_racine->f_donneesCoutures.f_coutures) return;
+    for (int32_t i = 0; i < p_racine->f_donneesCoutures.f_coutures->Count(); ++i) {
+      t_couture* c = p_racine->f_donneesCoutures.f_coutures->get_element(i);
       if (!c || !DansSetTypeCouture(p_types, c->TypeCouture())) continue;
       if (p_curveID ? MemeCurveIDAP(*c, *p_curveID) : compteur == p_indice) {
         trouve = c;
@@ -75,7 +75,7 @@ t_couture* ChercherDansListeAP(const t_liste_coutures* p_liste, const std::strin
 // The zone's seams, its zone seam, then branch A, branch B and the layers.
 t_couture* ChercherCoutureArbreAP(const t_arbre_zones* p_zone, const std::string& p_id) {
   if (!p_zone) return nullptr;
-  if (t_couture* c = ChercherDansListeAP(p_zone->f_coutures.get(), p_id)) return c;
+  if (t_couture* c = ChercherDansListeAP(p_zone->f_donneesCoutures.f_coutures.get(), p_id)) return c;
   if (p_zone->f_couture_fille && MemeCurveIDAP(*p_zone->f_couture_fille, p_id)) return p_zone->f_couture_fille.get();
   for (const t_arbre_zones* branche : {p_zone->branche_a(), p_zone->branche_b()})
     if (t_couture* c = ChercherCoutureArbreAP(branche, p_id)) return c;

@@ -47,76 +47,77 @@ t_arbre_zones::t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins, std::unique
                              std::unique_ptr<t_liste_indice> p_indices_coinsAvecRecou) {
   if (!p_parent) throw std::logic_error("A zone tree node needs a plan");
   f_parent = p_parent;
-  f_nbPanneauxProduits = 0;
-  f_nbPatchesInternesProduits = 0;
+  f_donneesPanneaux.f_nbPanneauxProduits = 0;
+  f_donneesPanneaux.f_nbPatchesInternesProduits = 0;
   f_SurfaceReferenceType = 0;
   f_calculer_polygone3d_couture_en_multithread = false;
 
   t_VoileSk* voile = p_parent->parent();
   t_skeleton* skeleton = voile ? voile->skeleton() : nullptr;
-  f_contour_zone = std::make_unique<t_contour_zone>(std::move(p_coins), std::move(p_poly_contour),
-                                                    std::move(p_indices_coins), std::move(p_coinsAvecRecou),
-                                                    std::move(p_indices_coinsAvecRecou), skeleton);
+  f_donneesContour.f_contour_zone =
+      std::make_unique<t_contour_zone>(std::move(p_coins), std::move(p_poly_contour), std::move(p_indices_coins),
+                                       std::move(p_coinsAvecRecou), std::move(p_indices_coinsAvecRecou), skeleton);
 
-  f_coutures = std::make_unique<t_liste_coutures>();
-  f_patchesInternes = std::make_unique<t_liste_coutures>();
-  f_coutures_modifs_contour = std::make_unique<t_liste_modifContour>();
+  f_donneesCoutures.f_coutures = std::make_unique<t_liste_coutures>();
+  f_donneesCoutures.f_patchesInternes = std::make_unique<t_liste_coutures>();
+  f_donneesContour.f_coutures_modifs_contour = std::make_unique<t_liste_modifContour>();
   f_layers = std::make_unique<t_Liste_arbre_zones>();
-  f_scriptDecoupe = std::make_unique<T_ScriptDecoupe>();
-  f_listeDPITools = std::make_unique<t_listeTools>();
+  f_donneesCoutures.f_scriptDecoupe = std::make_unique<T_ScriptDecoupe>();
+  f_donneesFibres.f_listeDPITools = std::make_unique<t_listeTools>();
   f_useOutlineWithNegatives = p_parent->f_useOutlineWithNegatives;
   f_useOutlineWithMastSleeve = p_parent->f_useOutlineWithMastSleeve;
   f_orientation = kOrientationZoneDefautDeg * kPiZone / 180;
 
-  f_contoursInternes = std::make_unique<t_liste_polygone_2d>();
-  f_contoursInternesSansRecou = std::make_unique<t_liste_polygone_2d>();
-  f_coinsInternes = std::make_unique<t_liste_polygone_2d>();
-  f_coinsInternesAvecRecou = std::make_unique<t_liste_polygone_2d>();
-  f_contoursInternes3D = std::make_unique<t_liste_polygone_3d>();
-  f_contoursInternes3DSansRecou = std::make_unique<t_liste_polygone_3d>();
-  f_coinsInternes3D = std::make_unique<t_liste_polygone_3d>();
-  f_coinsInternes3DAvecRecou = std::make_unique<t_liste_polygone_3d>();
-  f_indicesPositionsCoutureSurContourInterne = std::make_unique<t_Mat_entiers>();
-  f_indicesPositionsCoutureSurContourInterneSansRecou = std::make_unique<t_Mat_entiers>();
-  f_indicesPositionCoutureVirtuelleSurContourInterne = std::make_unique<t_Mat_entiers>();
-  f_contoursEtCoinsInternes_ok = std::make_unique<t_liste_Boolean>();
-  f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
+  f_donneesPanneaux.f_contoursInternes = std::make_unique<t_liste_polygone_2d>();
+  f_donneesPanneaux.f_contoursInternesSansRecou = std::make_unique<t_liste_polygone_2d>();
+  f_donneesPanneaux.f_coinsInternes = std::make_unique<t_liste_polygone_2d>();
+  f_donneesPanneaux.f_coinsInternesAvecRecou = std::make_unique<t_liste_polygone_2d>();
+  f_donneesPanneaux.f_contoursInternes3D = std::make_unique<t_liste_polygone_3d>();
+  f_donneesPanneaux.f_contoursInternes3DSansRecou = std::make_unique<t_liste_polygone_3d>();
+  f_donneesPanneaux.f_coinsInternes3D = std::make_unique<t_liste_polygone_3d>();
+  f_donneesPanneaux.f_coinsInternes3DAvecRecou = std::make_unique<t_liste_polygone_3d>();
+  f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterne = std::make_unique<t_Mat_entiers>();
+  f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterneSansRecou = std::make_unique<t_Mat_entiers>();
+  f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurContourInterne = std::make_unique<t_Mat_entiers>();
+  f_donneesPanneaux.f_contoursEtCoinsInternes_ok = std::make_unique<t_liste_Boolean>();
+  f_donneesPanneaux.f_liste_infosPanneaux = std::make_unique<t_listeInfoPanneau>();
   ajouterEntreesPanneau();
-  f_liste_infosPatchesInternes = std::make_unique<t_listeInfoPanneau>();
-  f_liste_nbInfosPatch_par_CoutPatchInterne = std::make_unique<t_liste_indice>();
-  f_contoursPatchesInternes = std::make_unique<t_liste_liste_polygone_2d>();
-  f_coinsPatchesInternes = std::make_unique<t_liste_liste_polygone_2d>();
-  f_contoursPatchesInternes3D = std::make_unique<t_liste_liste_polygone_3d>();
-  f_coinsPatchesInternes3D = std::make_unique<t_liste_liste_polygone_3d>();
-  f_contoursEtCoinsPatchesInternes_ok = std::make_unique<t_liste_liste_Boolean>();
-  f_indicesPositionsCoutureSurPatchInterne = std::make_unique<t_liste_Mat_entiers>();
-  f_indicesPositionCoutureVirtuelleSurPatchInterne = std::make_unique<t_liste_Mat_entiers>();
-  f_indicesPanneauxSupport = std::make_unique<t_liste_liste_indice>();
-  f_listeSplinePinceAvant = std::make_unique<T_ListeSpline>();
-  f_listeSplinePinceApres = std::make_unique<T_ListeSpline>();
-  f_listeSplinePince = std::make_unique<T_ListeSpline>();
-  f_pince_ok = std::make_unique<t_liste_Boolean>();
+  f_donneesPanneaux.f_liste_infosPatchesInternes = std::make_unique<t_listeInfoPanneau>();
+  f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne = std::make_unique<t_liste_indice>();
+  f_donneesPanneaux.f_contoursPatchesInternes = std::make_unique<t_liste_liste_polygone_2d>();
+  f_donneesPanneaux.f_coinsPatchesInternes = std::make_unique<t_liste_liste_polygone_2d>();
+  f_donneesPanneaux.f_contoursPatchesInternes3D = std::make_unique<t_liste_liste_polygone_3d>();
+  f_donneesPanneaux.f_coinsPatchesInternes3D = std::make_unique<t_liste_liste_polygone_3d>();
+  f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok = std::make_unique<t_liste_liste_Boolean>();
+  f_donneesPanneaux.f_indicesPositionsCoutureSurPatchInterne = std::make_unique<t_liste_Mat_entiers>();
+  f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurPatchInterne = std::make_unique<t_liste_Mat_entiers>();
+  f_donneesPanneaux.f_indicesPanneauxSupport = std::make_unique<t_liste_liste_indice>();
+  f_donneesCoutures.f_listeSplinePinceAvant = std::make_unique<T_ListeSpline>();
+  f_donneesCoutures.f_listeSplinePinceApres = std::make_unique<T_ListeSpline>();
+  f_donneesCoutures.f_listeSplinePince = std::make_unique<T_ListeSpline>();
+  f_donneesCoutures.f_pince_ok = std::make_unique<t_liste_Boolean>();
 
   if (zone_panneaux::Get_Type_Plan(*this) == 1) {
-    for (int i = 0; i < 4; ++i) f_coutures_modifs_contour->ajouter(std::make_unique<t_modifContour>(p_parent, parabolik));
+    for (int i = 0; i < 4; ++i)
+      f_donneesContour.f_coutures_modifs_contour->ajouter(std::make_unique<t_modifContour>(p_parent, parabolik));
   }
 
   zone_panneaux::creerCoutureMailleurDefaut(*this);
 
-  f_ListeNoeudPourModifContour = std::make_unique<t_liste_NoeudModifContour>();
-  f_courbesStringSail = std::make_unique<t_liste_coutures>();
-  f_ListeScriptStringSail = std::make_unique<t_liste_ScriptStringSail>();
-  f_ListeInfosLatte = std::make_unique<t_liste_infosLatte>();
-  f_ListeInfosRis = std::make_unique<t_liste_infosLatte>();
-  f_ListeInfosBandeVisu = std::make_unique<t_liste_infosLatte>();
-  f_ListeInfosPenons = std::make_unique<t_liste_infosLatte>();
-  f_ListeInfosSlides = std::make_unique<t_liste_infosLatte>();
-  f_splinePinceCoutureFille = std::make_unique<T_Spolaire>();
-  f_scriptSlidesHead = std::make_unique<T_ScriptSlides>();
-  f_scriptSlidesLuff = std::make_unique<T_ScriptSlides>();
-  f_scriptSlidesFoot = std::make_unique<T_ScriptSlides>();
-  f_scriptSlidesLeech = std::make_unique<T_ScriptSlides>();
-  f_liste_tape = std::make_unique<t_liste_tape>();
+  f_donneesContour.f_ListeNoeudPourModifContour = std::make_unique<t_liste_NoeudModifContour>();
+  f_donneesFibres.f_courbesStringSail = std::make_unique<t_liste_coutures>();
+  f_donneesFibres.f_ListeScriptStringSail = std::make_unique<t_liste_ScriptStringSail>();
+  f_donneesCoutures.f_ListeInfosLatte = std::make_unique<t_liste_infosLatte>();
+  f_donneesCoutures.f_ListeInfosRis = std::make_unique<t_liste_infosLatte>();
+  f_donneesCoutures.f_ListeInfosBandeVisu = std::make_unique<t_liste_infosLatte>();
+  f_donneesCoutures.f_ListeInfosPenons = std::make_unique<t_liste_infosLatte>();
+  f_donneesCoutures.f_ListeInfosSlides = std::make_unique<t_liste_infosLatte>();
+  f_donneesCoutures.f_splinePinceCoutureFille = std::make_unique<T_Spolaire>();
+  f_donneesCoutures.f_scriptSlidesHead = std::make_unique<T_ScriptSlides>();
+  f_donneesCoutures.f_scriptSlidesLuff = std::make_unique<T_ScriptSlides>();
+  f_donneesCoutures.f_scriptSlidesFoot = std::make_unique<T_ScriptSlides>();
+  f_donneesCoutures.f_scriptSlidesLeech = std::make_unique<T_ScriptSlides>();
+  f_donneesFibres.f_liste_tape = std::make_unique<t_liste_tape>();
   f_ListeLienPointsCourbes_NOTUSEDANYMORE = std::make_unique<t_ListeLienPointsCourbes>();
 }
 
@@ -124,168 +125,177 @@ t_arbre_zones::~t_arbre_zones() {
   f_branche_a.reset();
   f_branche_b.reset();
   f_couture_fille.reset();
-  f_contour_zone.reset();
-  f_contour_zone_refendue.reset();
-  f_polyChuteVirtuelleZoneRefendue.reset();
-  f_polyCorneVirtuelleZoneRefendue.reset();
-  f_polyGuindantVirtuelleZoneRefendue.reset();
-  f_polyBordureVirtuelleZoneRefendue.reset();
-  f_coutures.reset();
-  f_patchesInternes.reset();
-  f_coutures_modifs_contour.reset();
+  f_donneesContour.f_contour_zone.reset();
+  f_donneesContour.f_contour_zone_refendue.reset();
+  f_donneesContour.f_polyChuteVirtuelleZoneRefendue.reset();
+  f_donneesContour.f_polyCorneVirtuelleZoneRefendue.reset();
+  f_donneesContour.f_polyGuindantVirtuelleZoneRefendue.reset();
+  f_donneesContour.f_polyBordureVirtuelleZoneRefendue.reset();
+  f_donneesCoutures.f_coutures.reset();
+  f_donneesCoutures.f_patchesInternes.reset();
+  f_donneesContour.f_coutures_modifs_contour.reset();
   f_layers.reset();
-  f_polygone_contour_modifie.reset();
-  f_scriptDecoupe.reset();
+  f_donneesContour.f_polygone_contour_modifie.reset();
+  f_donneesCoutures.f_scriptDecoupe.reset();
   f_couture_mailleur.reset();
-  f_contoursInternes.reset();
-  f_contoursInternesSansRecou.reset();
-  f_coinsInternes.reset();
-  f_coinsInternesAvecRecou.reset();
-  f_contoursInternes3D.reset();
-  f_contoursInternes3DSansRecou.reset();
-  f_coinsInternes3D.reset();
-  f_coinsInternes3DAvecRecou.reset();
-  f_indicesPositionsCoutureSurContourInterne.reset();
-  f_indicesPositionsCoutureSurContourInterneSansRecou.reset();
-  f_indicesPositionCoutureVirtuelleSurContourInterne.reset();
-  f_contoursEtCoinsInternes_ok.reset();
-  f_contoursPatchesInternes.reset();
-  f_coinsPatchesInternes.reset();
-  f_contoursPatchesInternes3D.reset();
-  f_coinsPatchesInternes3D.reset();
-  f_contoursEtCoinsPatchesInternes_ok.reset();
-  f_indicesPositionsCoutureSurPatchInterne.reset();
-  f_indicesPositionCoutureVirtuelleSurPatchInterne.reset();
-  f_indicesPanneauxSupport.reset();
-  f_liste_infosPanneaux.reset();
-  f_liste_infosPatchesInternes.reset();
-  f_liste_nbInfosPatch_par_CoutPatchInterne.reset();
-  f_liste_3dAdevelopperCoutures.reset();
-  f_3dAdevelopperCoutures.reset();
-  f_liste_3dAdevelopperPatchesInternes.reset();
-  f_3dAdevelopperPatchesInternes.reset();
-  f_elt3d_complexe_panneaux_finaux.reset();
-  f_elt3d_complexe_panneaux_finaux_tri.reset();
-  f_elt3d_complexe_patchesInternes_finaux.reset();
-  f_elt3d_complexe_patchesInternes_finaux_tri.reset();
-  f_elt3d_complexe_diff_moule_panneaux_finaux.reset();
-  f_elt3d_complexe_AdditionalPanels_finaux.reset();
-  f_elt3d_complexe_coutures.reset();
-  if (f_elt3d_complexe_ContoursInternes) {
+  f_donneesPanneaux.f_contoursInternes.reset();
+  f_donneesPanneaux.f_contoursInternesSansRecou.reset();
+  f_donneesPanneaux.f_coinsInternes.reset();
+  f_donneesPanneaux.f_coinsInternesAvecRecou.reset();
+  f_donneesPanneaux.f_contoursInternes3D.reset();
+  f_donneesPanneaux.f_contoursInternes3DSansRecou.reset();
+  f_donneesPanneaux.f_coinsInternes3D.reset();
+  f_donneesPanneaux.f_coinsInternes3DAvecRecou.reset();
+  f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterne.reset();
+  f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterneSansRecou.reset();
+  f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurContourInterne.reset();
+  f_donneesPanneaux.f_contoursEtCoinsInternes_ok.reset();
+  f_donneesPanneaux.f_contoursPatchesInternes.reset();
+  f_donneesPanneaux.f_coinsPatchesInternes.reset();
+  f_donneesPanneaux.f_contoursPatchesInternes3D.reset();
+  f_donneesPanneaux.f_coinsPatchesInternes3D.reset();
+  f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok.reset();
+  f_donneesPanneaux.f_indicesPositionsCoutureSurPatchInterne.reset();
+  f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurPatchInterne.reset();
+  f_donneesPanneaux.f_indicesPanneauxSupport.reset();
+  f_donneesPanneaux.f_liste_infosPanneaux.reset();
+  f_donneesPanneaux.f_liste_infosPatchesInternes.reset();
+  f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne.reset();
+  f_cacheAffichage.f_liste_3dAdevelopperCoutures.reset();
+  f_cacheAffichage.f_3dAdevelopperCoutures.reset();
+  f_cacheAffichage.f_liste_3dAdevelopperPatchesInternes.reset();
+  f_cacheAffichage.f_3dAdevelopperPatchesInternes.reset();
+  f_cacheAffichage.f_elt3d_complexe_panneaux_finaux.reset();
+  f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_tri.reset();
+  f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux.reset();
+  f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_tri.reset();
+  f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux.reset();
+  f_cacheAffichage.f_elt3d_complexe_AdditionalPanels_finaux.reset();
+  f_cacheAffichage.f_elt3d_complexe_coutures.reset();
+  if (f_cacheAffichage.f_elt3d_complexe_ContoursInternes) {
     // Its children belong to the panel elements.
-    while (f_elt3d_complexe_ContoursInternes->NbEnfants() > 0)
-      f_elt3d_complexe_ContoursInternes->retirer_element_at_indice(f_elt3d_complexe_ContoursInternes->NbEnfants() - 1)
+    while (f_cacheAffichage.f_elt3d_complexe_ContoursInternes->NbEnfants() > 0)
+      f_cacheAffichage.f_elt3d_complexe_ContoursInternes
+          ->retirer_element_at_indice(f_cacheAffichage.f_elt3d_complexe_ContoursInternes->NbEnfants() - 1)
           .release();
-    f_elt3d_complexe_ContoursInternes.reset();
+    f_cacheAffichage.f_elt3d_complexe_ContoursInternes.reset();
   }
-  f_elt3d_complexe_ContoursInternesLoc.reset();
-  f_ListeNoeudPourModifContour.reset();
-  f_courbesStringSail.reset();
-  f_ListeScriptStringSail.reset();
-  f_listeSplinePinceAvant.reset();
-  f_listeSplinePinceApres.reset();
-  f_listeSplinePince.reset();
-  f_pince_ok.reset();
-  f_ListeInfosLatte.reset();
-  f_ListeInfosRis.reset();
-  f_ListeInfosBandeVisu.reset();
-  f_ListeInfosPenons.reset();
-  f_ListeInfosSlides.reset();
-  f_splinePinceCoutureFille.reset();
-  f_visuMailles_shift.reset();
-  f_RealStringVizadPaths.reset();
-  f_RealStringVizadPathsNormales.reset();
-  f_RealStringVizadPathsProjeteZoneMere.reset();
-  f_RealStringVizadId.reset();
-  f_RealStringVizadRefScript.reset();
-  f_RealStringSailIdSection.reset();
-  f_RealStringSailIdPass.reset();
-  f_RecurseRealStringVizadPaths.reset();
-  f_RecurseRealStringVizadPathsNormales.reset();
-  f_RecurseRealStringVizadPathsProjeteZoneMere.reset();
-  f_RecurseRealStringVizadId.reset();
-  f_RecurseRealStringVizadRefScript.reset();
-  f_scriptSlidesHead.reset();
-  f_scriptSlidesLuff.reset();
-  f_scriptSlidesFoot.reset();
-  f_scriptSlidesLeech.reset();
-  f_listeDPITools.reset();
-  f_listepolyProjetePourRechercheCoutureParallele.reset();
-  f_liste_tape.reset();
+  f_cacheAffichage.f_elt3d_complexe_ContoursInternesLoc.reset();
+  f_donneesContour.f_ListeNoeudPourModifContour.reset();
+  f_donneesFibres.f_courbesStringSail.reset();
+  f_donneesFibres.f_ListeScriptStringSail.reset();
+  f_donneesCoutures.f_listeSplinePinceAvant.reset();
+  f_donneesCoutures.f_listeSplinePinceApres.reset();
+  f_donneesCoutures.f_listeSplinePince.reset();
+  f_donneesCoutures.f_pince_ok.reset();
+  f_donneesCoutures.f_ListeInfosLatte.reset();
+  f_donneesCoutures.f_ListeInfosRis.reset();
+  f_donneesCoutures.f_ListeInfosBandeVisu.reset();
+  f_donneesCoutures.f_ListeInfosPenons.reset();
+  f_donneesCoutures.f_ListeInfosSlides.reset();
+  f_donneesCoutures.f_splinePinceCoutureFille.reset();
+  f_cacheAffichage.f_visuMailles_shift.reset();
+  f_donneesFibres.f_RealStringVizadPaths.reset();
+  f_donneesFibres.f_RealStringVizadPathsNormales.reset();
+  f_donneesFibres.f_RealStringVizadPathsProjeteZoneMere.reset();
+  f_donneesFibres.f_RealStringVizadId.reset();
+  f_donneesFibres.f_RealStringVizadRefScript.reset();
+  f_donneesFibres.f_RealStringSailIdSection.reset();
+  f_donneesFibres.f_RealStringSailIdPass.reset();
+  f_donneesFibres.f_RecurseRealStringVizadPaths.reset();
+  f_donneesFibres.f_RecurseRealStringVizadPathsNormales.reset();
+  f_donneesFibres.f_RecurseRealStringVizadPathsProjeteZoneMere.reset();
+  f_donneesFibres.f_RecurseRealStringVizadId.reset();
+  f_donneesFibres.f_RecurseRealStringVizadRefScript.reset();
+  f_donneesCoutures.f_scriptSlidesHead.reset();
+  f_donneesCoutures.f_scriptSlidesLuff.reset();
+  f_donneesCoutures.f_scriptSlidesFoot.reset();
+  f_donneesCoutures.f_scriptSlidesLeech.reset();
+  f_donneesFibres.f_listeDPITools.reset();
+  f_donneesCoutures.f_listepolyProjetePourRechercheCoutureParallele.reset();
+  f_donneesFibres.f_liste_tape.reset();
   f_ListeLienPointsCourbes_NOTUSEDANYMORE.reset();
 }
 
 // ---- Per-panel bookkeeping
 
 void t_arbre_zones::ajouterEntreesPanneau() {
-  f_contoursEtCoinsInternes_ok->ajouter(false);
+  f_donneesPanneaux.f_contoursEtCoinsInternes_ok->ajouter(false);
   for (t_liste_polygone_2d* l :
-       {f_contoursInternes.get(), f_contoursInternesSansRecou.get(), f_coinsInternes.get(), f_coinsInternesAvecRecou.get()})
+       {f_donneesPanneaux.f_contoursInternes.get(), f_donneesPanneaux.f_contoursInternesSansRecou.get(),
+        f_donneesPanneaux.f_coinsInternes.get(), f_donneesPanneaux.f_coinsInternesAvecRecou.get()})
     l->Ajouter(std::make_unique<t_polygone_2d>());
-  for (t_liste_polygone_3d* l : {f_contoursInternes3D.get(), f_contoursInternes3DSansRecou.get(),
-                                 f_coinsInternes3D.get(), f_coinsInternes3DAvecRecou.get()})
+  for (t_liste_polygone_3d* l :
+       {f_donneesPanneaux.f_contoursInternes3D.get(), f_donneesPanneaux.f_contoursInternes3DSansRecou.get(),
+        f_donneesPanneaux.f_coinsInternes3D.get(), f_donneesPanneaux.f_coinsInternes3DAvecRecou.get()})
     l->ajouter(std::make_unique<t_polygone_3d>());
-  for (t_Mat_entiers* m :
-       {f_indicesPositionsCoutureSurContourInterne.get(), f_indicesPositionsCoutureSurContourInterneSansRecou.get(),
-        f_indicesPositionCoutureVirtuelleSurContourInterne.get()})
+  for (t_Mat_entiers* m : {f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterne.get(),
+                           f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterneSansRecou.get(),
+                           f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurContourInterne.get()})
     m->Ajouter_liste(std::make_unique<t_liste_entiers>());
-  f_liste_infosPanneaux->ajouter(NouvelleInfoPanneauZone());
+  f_donneesPanneaux.f_liste_infosPanneaux->ajouter(NouvelleInfoPanneauZone());
 }
 
 void t_arbre_zones::supprimerEntreesPanneau(int32_t p_k) {
-  f_contoursEtCoinsInternes_ok->supprime(p_k);
+  f_donneesPanneaux.f_contoursEtCoinsInternes_ok->supprime(p_k);
   for (t_liste_polygone_2d* l :
-       {f_contoursInternes.get(), f_contoursInternesSansRecou.get(), f_coinsInternes.get(), f_coinsInternesAvecRecou.get()})
+       {f_donneesPanneaux.f_contoursInternes.get(), f_donneesPanneaux.f_contoursInternesSansRecou.get(),
+        f_donneesPanneaux.f_coinsInternes.get(), f_donneesPanneaux.f_coinsInternesAvecRecou.get()})
     l->supprimer(p_k);
-  for (t_liste_polygone_3d* l : {f_contoursInternes3D.get(), f_contoursInternes3DSansRecou.get(),
-                                 f_coinsInternes3D.get(), f_coinsInternes3DAvecRecou.get()})
+  for (t_liste_polygone_3d* l :
+       {f_donneesPanneaux.f_contoursInternes3D.get(), f_donneesPanneaux.f_contoursInternes3DSansRecou.get(),
+        f_donneesPanneaux.f_coinsInternes3D.get(), f_donneesPanneaux.f_coinsInternes3DAvecRecou.get()})
     l->supprimer(p_k);
-  for (t_Mat_entiers* m :
-       {f_indicesPositionsCoutureSurContourInterne.get(), f_indicesPositionsCoutureSurContourInterneSansRecou.get(),
-        f_indicesPositionCoutureVirtuelleSurContourInterne.get()})
+  for (t_Mat_entiers* m : {f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterne.get(),
+                           f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterneSansRecou.get(),
+                           f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurContourInterne.get()})
     m->supprimerLigne(p_k);
-  f_liste_infosPanneaux->supprimer(p_k);
+  f_donneesPanneaux.f_liste_infosPanneaux->supprimer(p_k);
 }
 
 void t_arbre_zones::ajouterEntreePince() {
-  f_listeSplinePinceAvant->Ajouter(std::make_unique<T_Spolaire>());
-  f_listeSplinePinceApres->Ajouter(std::make_unique<T_Spolaire>());
-  f_listeSplinePince->Ajouter(std::make_unique<T_Spolaire>());
-  if (f_pince_ok->Count() > 0) f_pince_ok->SET_valeur(f_pince_ok->Count() - 1, false);
-  f_pince_ok->ajouter(false);
+  f_donneesCoutures.f_listeSplinePinceAvant->Ajouter(std::make_unique<T_Spolaire>());
+  f_donneesCoutures.f_listeSplinePinceApres->Ajouter(std::make_unique<T_Spolaire>());
+  f_donneesCoutures.f_listeSplinePince->Ajouter(std::make_unique<T_Spolaire>());
+  if (f_donneesCoutures.f_pince_ok->Count() > 0)
+    f_donneesCoutures.f_pince_ok->SET_valeur(f_donneesCoutures.f_pince_ok->Count() - 1, false);
+  f_donneesCoutures.f_pince_ok->ajouter(false);
 }
 
 void t_arbre_zones::supprimerEntreePince(int32_t p_index) {
-  f_listeSplinePinceAvant->SupprimeElement(p_index);
-  f_listeSplinePinceApres->SupprimeElement(p_index);
-  f_listeSplinePince->SupprimeElement(p_index);
-  f_pince_ok->supprime(p_index);
-  if (p_index > 0) f_pince_ok->SET_valeur(p_index - 1, false);
-  if (p_index < f_pince_ok->Count()) f_pince_ok->SET_valeur(p_index, false);
+  f_donneesCoutures.f_listeSplinePinceAvant->SupprimeElement(p_index);
+  f_donneesCoutures.f_listeSplinePinceApres->SupprimeElement(p_index);
+  f_donneesCoutures.f_listeSplinePince->SupprimeElement(p_index);
+  f_donneesCoutures.f_pince_ok->supprime(p_index);
+  if (p_index > 0) f_donneesCoutures.f_pince_ok->SET_valeur(p_index - 1, false);
+  if (p_index < f_donneesCoutures.f_pince_ok->Count()) f_donneesCoutures.f_pince_ok->SET_valeur(p_index, false);
 }
 
 void t_arbre_zones::invaliderTousPanneaux() {
-  for (int32_t i = 0; i < f_contoursEtCoinsInternes_ok->Count(); ++i) f_contoursEtCoinsInternes_ok->SET_valeur(i, false);
+  for (int32_t i = 0; i < f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count(); ++i)
+    f_donneesPanneaux.f_contoursEtCoinsInternes_ok->SET_valeur(i, false);
 }
 
 // ---- Seams
 
-int32_t t_arbre_zones::NbCoutures() const { return f_coutures->Count(); }
+int32_t t_arbre_zones::NbCoutures() const { return f_donneesCoutures.f_coutures->Count(); }
 
-t_couture* t_arbre_zones::get_couture(int32_t i_couture) const { return f_coutures->get_element(i_couture); }
+t_couture* t_arbre_zones::get_couture(int32_t i_couture) const {
+  return f_donneesCoutures.f_coutures->get_element(i_couture);
+}
 
 int32_t t_arbre_zones::GetIndiceCouture(const t_couture* p_couture) const {
-  return f_coutures->GetIndiceCouture(p_couture);
+  return f_donneesCoutures.f_coutures->GetIndiceCouture(p_couture);
 }
 
 int32_t t_arbre_zones::ajouter_couture(std::unique_ptr<t_couture> p_couture) {
   const std::unique_ptr<t_liste_NoeudModifContour> referenceNoeuds = ReferenceNoeudsModifContourAvantAjout();
-  f_ListeNoeudPourModifContour_ok = false;
-  const int32_t indice = f_coutures->ajouter(std::move(p_couture));
+  f_donneesContour.f_ListeNoeudPourModifContour_ok = false;
+  const int32_t indice = f_donneesCoutures.f_coutures->ajouter(std::move(p_couture));
   const int32_t typePlan = zone_panneaux::Get_Type_Plan(*this);
   if (typePlan >= 0 && typePlan <= 2) {
-    const int32_t nbOk = f_contoursEtCoinsInternes_ok->Count();
-    if (nbOk > 0) f_contoursEtCoinsInternes_ok->SET_valeur(nbOk - 1, false);
+    const int32_t nbOk = f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count();
+    if (nbOk > 0) f_donneesPanneaux.f_contoursEtCoinsInternes_ok->SET_valeur(nbOk - 1, false);
     const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(*this);
     if (delimitation != 1 || NbCoutures() % 2 == 0) ajouterEntreesPanneau();
     if (delimitation != 1) ajouterEntreePince();
@@ -314,9 +324,9 @@ void t_arbre_zones::retirer_couture(t_couture* p_couture, bool p_DestroyCouture)
 std::unique_ptr<t_couture> t_arbre_zones::retirer_couture(int32_t p_indexCouture, bool p_DestroyCouture) {
   if (p_indexCouture < 0) return nullptr;
   const int32_t delimitationAvant = zone_panneaux::Get_TypeDelimitationPanneau(*this);
-  f_coutures->get_element(p_indexCouture);  // the list's index error outside it
-  std::unique_ptr<t_couture> retiree = std::move(f_coutures->Items()[size_t(p_indexCouture)]);
-  f_coutures->Items().erase(f_coutures->Items().begin() + p_indexCouture);
+  f_donneesCoutures.f_coutures->get_element(p_indexCouture);  // the list's index error outside it
+  std::unique_ptr<t_couture> retiree = std::move(f_donneesCoutures.f_coutures->Items()[size_t(p_indexCouture)]);
+  f_donneesCoutures.f_coutures->Items().erase(f_donneesCoutures.f_coutures->Items().begin() + p_indexCouture);
   if (p_DestroyCouture) retiree.reset();
 
   const int32_t typePlan = zone_panneaux::Get_Type_Plan(*this);
@@ -324,17 +334,20 @@ std::unique_ptr<t_couture> t_arbre_zones::retirer_couture(int32_t p_indexCouture
     const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(*this);
     if (delimitation != 1 || NbCoutures() % 2 == 1) {
       const int32_t k = delimitation == 1 ? (p_indexCouture + 1) / 2 : p_indexCouture;
-      const int32_t nbPanneaux = f_contoursEtCoinsInternes_ok->Count();
-      if (k < nbPanneaux) f_contoursEtCoinsInternes_ok->SET_valeur(k, false);
-      if (delimitation != 1 && k + 1 < nbPanneaux) f_contoursEtCoinsInternes_ok->SET_valeur(k + 1, false);
+      const int32_t nbPanneaux = f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count();
+      if (k < nbPanneaux) f_donneesPanneaux.f_contoursEtCoinsInternes_ok->SET_valeur(k, false);
+      if (delimitation != 1 && k + 1 < nbPanneaux)
+        f_donneesPanneaux.f_contoursEtCoinsInternes_ok->SET_valeur(k + 1, false);
       if (k < nbPanneaux) supprimerEntreesPanneau(k);
     }
-    if (delimitation != 1 && p_indexCouture < f_pince_ok->Count()) supprimerEntreePince(p_indexCouture);
+    if (delimitation != 1 && p_indexCouture < f_donneesCoutures.f_pince_ok->Count())
+      supprimerEntreePince(p_indexCouture);
   } else if (typePlan == 3) {
     invaliderTousPanneaux();
     if (delimitationAvant == 3) {
-      if (p_indexCouture < f_contoursEtCoinsInternes_ok->Count()) supprimerEntreesPanneau(p_indexCouture);
-      if (p_indexCouture < f_pince_ok->Count()) supprimerEntreePince(p_indexCouture);
+      if (p_indexCouture < f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count())
+        supprimerEntreesPanneau(p_indexCouture);
+      if (p_indexCouture < f_donneesCoutures.f_pince_ok->Count()) supprimerEntreePince(p_indexCouture);
     }
   }
   if (typePlan == 1) RetirerModifsContourApresRetrait(p_indexCouture);
@@ -343,7 +356,7 @@ std::unique_ptr<t_couture> t_arbre_zones::retirer_couture(int32_t p_indexCouture
 
 // ---- Internal patches
 
-int32_t t_arbre_zones::NbPatchesInternes() const { return f_patchesInternes->Count(); }
+int32_t t_arbre_zones::NbPatchesInternes() const { return f_donneesCoutures.f_patchesInternes->Count(); }
 
 int32_t t_arbre_zones::NbPatchesInternesInduits() const {
   int32_t total = 0;
@@ -351,7 +364,9 @@ int32_t t_arbre_zones::NbPatchesInternesInduits() const {
   return total;
 }
 
-t_couture* t_arbre_zones::get_PatchInterne(int32_t i_Patch) const { return f_patchesInternes->get_element(i_Patch); }
+t_couture* t_arbre_zones::get_PatchInterne(int32_t i_Patch) const {
+  return f_donneesCoutures.f_patchesInternes->get_element(i_Patch);
+}
 
 int32_t t_arbre_zones::Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(
     int32_t p_indiceCoutPatch, int32_t p_indiceSousPatch) const {
@@ -378,36 +393,38 @@ void t_arbre_zones::IndicesCorrespondantPatchInterneInduit(int32_t p_idPatchInte
 }
 
 int32_t t_arbre_zones::ajouter_couture_patchInterne(std::unique_ptr<t_couture> p_couture) {
-  const int32_t indice = f_patchesInternes->ajouter(std::move(p_couture));
+  const int32_t indice = f_donneesCoutures.f_patchesInternes->ajouter(std::move(p_couture));
   auto drapeaux = std::make_unique<t_liste_Boolean>();
   drapeaux->ajouter(false);
-  f_contoursEtCoinsPatchesInternes_ok->ajouter(std::move(drapeaux));
-  for (t_liste_liste_polygone_2d* l : {f_contoursPatchesInternes.get(), f_coinsPatchesInternes.get()}) {
+  f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->ajouter(std::move(drapeaux));
+  for (t_liste_liste_polygone_2d* l :
+       {f_donneesPanneaux.f_contoursPatchesInternes.get(), f_donneesPanneaux.f_coinsPatchesInternes.get()}) {
     auto sousPatchs = std::make_unique<t_liste_polygone_2d>();
     sousPatchs->Ajouter(std::make_unique<t_polygone_2d>());
     l->ajouter(std::move(sousPatchs));
   }
-  for (t_liste_liste_polygone_3d* l : {f_contoursPatchesInternes3D.get(), f_coinsPatchesInternes3D.get()}) {
+  for (t_liste_liste_polygone_3d* l :
+       {f_donneesPanneaux.f_contoursPatchesInternes3D.get(), f_donneesPanneaux.f_coinsPatchesInternes3D.get()}) {
     auto sousPatchs = std::make_unique<t_liste_polygone_3d>();
     sousPatchs->ajouter(std::make_unique<t_polygone_3d>());
     l->ajouter(std::move(sousPatchs));
   }
-  for (t_liste_Mat_entiers* l :
-       {f_indicesPositionsCoutureSurPatchInterne.get(), f_indicesPositionCoutureVirtuelleSurPatchInterne.get()}) {
+  for (t_liste_Mat_entiers* l : {f_donneesPanneaux.f_indicesPositionsCoutureSurPatchInterne.get(),
+                                 f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurPatchInterne.get()}) {
     auto mat = std::make_unique<t_Mat_entiers>();
     mat->Ajouter_liste(std::make_unique<t_liste_entiers>());
     l->ajouter(std::move(mat));
   }
   auto support = std::make_unique<t_liste_indice>();
   support->ajouter(-1);
-  f_indicesPanneauxSupport->ajouter(std::move(support));
-  f_liste_infosPatchesInternes->ajouter(NouvelleInfoPanneauZone());
-  f_liste_nbInfosPatch_par_CoutPatchInterne->ajouter(1);
+  f_donneesPanneaux.f_indicesPanneauxSupport->ajouter(std::move(support));
+  f_donneesPanneaux.f_liste_infosPatchesInternes->ajouter(NouvelleInfoPanneauZone());
+  f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->ajouter(1);
   return indice;
 }
 
 void t_arbre_zones::retirer_couture_patchInterne(t_couture* p_couture) {
-  const int32_t indice = f_patchesInternes->GetIndiceCouture(p_couture);
+  const int32_t indice = f_donneesCoutures.f_patchesInternes->GetIndiceCouture(p_couture);
   if (indice < 0) {
     delete p_couture;
     return;
@@ -416,52 +433,54 @@ void t_arbre_zones::retirer_couture_patchInterne(t_couture* p_couture) {
 }
 
 void t_arbre_zones::retirer_couture_patchInterne(int32_t p_indexCouture) {
-  f_patchesInternes->get_element(p_indexCouture);  // the list's index error outside it
+  f_donneesCoutures.f_patchesInternes->get_element(p_indexCouture);  // the list's index error outside it
   const int32_t n = zone_panneaux::get_NbContourPatchInterne(*this, p_indexCouture);
   const int32_t premierInduit = Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(p_indexCouture, 0);
-  f_patchesInternes->supprimerCouture(p_indexCouture);
-  f_contoursEtCoinsPatchesInternes_ok->supprime(p_indexCouture);
-  f_contoursPatchesInternes->supprimer(p_indexCouture);
-  f_coinsPatchesInternes->supprimer(p_indexCouture);
-  f_contoursPatchesInternes3D->supprimer(p_indexCouture);
-  f_coinsPatchesInternes3D->supprimer(p_indexCouture);
-  f_indicesPositionsCoutureSurPatchInterne->supprimer(p_indexCouture);
-  f_indicesPositionCoutureVirtuelleSurPatchInterne->supprimer(p_indexCouture);
-  f_indicesPanneauxSupport->supprimer_liste(p_indexCouture);
-  f_liste_nbInfosPatch_par_CoutPatchInterne->supprimer_element(p_indexCouture);
-  for (int32_t i = 0; i < n && premierInduit < f_liste_infosPatchesInternes->Count(); ++i)
-    f_liste_infosPatchesInternes->supprimer(premierInduit);
+  f_donneesCoutures.f_patchesInternes->supprimerCouture(p_indexCouture);
+  f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->supprime(p_indexCouture);
+  f_donneesPanneaux.f_contoursPatchesInternes->supprimer(p_indexCouture);
+  f_donneesPanneaux.f_coinsPatchesInternes->supprimer(p_indexCouture);
+  f_donneesPanneaux.f_contoursPatchesInternes3D->supprimer(p_indexCouture);
+  f_donneesPanneaux.f_coinsPatchesInternes3D->supprimer(p_indexCouture);
+  f_donneesPanneaux.f_indicesPositionsCoutureSurPatchInterne->supprimer(p_indexCouture);
+  f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurPatchInterne->supprimer(p_indexCouture);
+  f_donneesPanneaux.f_indicesPanneauxSupport->supprimer_liste(p_indexCouture);
+  f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->supprimer_element(p_indexCouture);
+  for (int32_t i = 0; i < n && premierInduit < f_donneesPanneaux.f_liste_infosPatchesInternes->Count(); ++i)
+    f_donneesPanneaux.f_liste_infosPatchesInternes->supprimer(premierInduit);
 }
 
 // ---- Fibre-layout curves
 
-int32_t t_arbre_zones::NbCourbeStringSail() const { return f_courbesStringSail->Count(); }
+int32_t t_arbre_zones::NbCourbeStringSail() const { return f_donneesFibres.f_courbesStringSail->Count(); }
 
 t_couture* t_arbre_zones::get_courbeStringSail(int32_t p_indice) const {
-  return f_courbesStringSail->get_element(p_indice);
+  return f_donneesFibres.f_courbesStringSail->get_element(p_indice);
 }
 
 int32_t t_arbre_zones::ajouter_courbeStringSail(std::unique_ptr<t_couture> p_courbeStringSail) {
-  return f_courbesStringSail->ajouter(std::move(p_courbeStringSail));
+  return f_donneesFibres.f_courbesStringSail->ajouter(std::move(p_courbeStringSail));
 }
 
 void t_arbre_zones::retirer_courbeStringSail(int32_t p_indexCourbeStringSail) {
-  if (p_indexCourbeStringSail >= 0) f_courbesStringSail->supprimerCouture(p_indexCourbeStringSail);
+  if (p_indexCourbeStringSail >= 0) f_donneesFibres.f_courbesStringSail->supprimerCouture(p_indexCourbeStringSail);
 }
 
 void t_arbre_zones::retirer_courbeStringSail(t_couture* p_courbeStringSail) {
-  const int32_t indice = f_courbesStringSail->GetIndiceCouture(p_courbeStringSail);
+  const int32_t indice = f_donneesFibres.f_courbesStringSail->GetIndiceCouture(p_courbeStringSail);
   if (indice < 0) delete p_courbeStringSail;
   retirer_courbeStringSail(indice);
 }
 
 // ---- Script helpers
 
-void t_arbre_zones::Script_PreparerPoseCoutureScript() { f_listepolyProjetePourRechercheCoutureParallele.reset(); }
+void t_arbre_zones::Script_PreparerPoseCoutureScript() {
+  f_donneesCoutures.f_listepolyProjetePourRechercheCoutureParallele.reset();
+}
 
 void t_arbre_zones::SetGroupeTissuFromScript(bool p_value) {
-  for (int32_t i = 0; i < f_liste_infosPanneaux->Count(); ++i)
-    f_liste_infosPanneaux->get_InfoPanneau(i)->f_GroupeTissuFromScript = p_value;
+  for (int32_t i = 0; i < f_donneesPanneaux.f_liste_infosPanneaux->Count(); ++i)
+    f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(i)->f_GroupeTissuFromScript = p_value;
 }
 
 // ---- Layer list

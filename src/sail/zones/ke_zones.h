@@ -14,6 +14,7 @@
 #include "foundation/ke_decla.h"
 #include "foundation/list_base.h"
 #include "sail/shape/voile_forme.h"
+#include "sail/zones/ke_zones_donnees.h"
 
 class TStringList;
 class T_ListeSpline;
@@ -106,11 +107,6 @@ enum t_methode_maillage : uint8_t {
 enum t_mode_modif_contour : uint8_t;
 enum t_mode_reconstruction : uint8_t { MR_ALL = 0, MR_CURRENTLAYER = 1 };
 
-// Frees a zone's Orvane pair list where the pair classes are known.
-struct t_liberateurCouturesOrvane {
-  void operator()(t_liste_couturesOrvane* p_liste) const;
-};
-
 // Frees a zone's additional-panel list where the panel classes are known.
 struct t_liberateurAdditionalPanelList {
   void operator()(t_additionalPanelList* p_liste) const;
@@ -141,23 +137,19 @@ public:
 
   // ---- Tree structure and content
   t_plan_de_coupe* f_parent = nullptr;  // not owned
-  std::unique_ptr<t_contour_zone> f_contour_zone;
-  std::unique_ptr<t_contour_zone> f_contour_zone_refendue;
   std::unique_ptr<t_couture> f_couture_fille;
   std::unique_ptr<t_arbre_zones> f_branche_a, f_branche_b;
-  std::unique_ptr<t_liste_coutures> f_coutures;
-  std::unique_ptr<t_liste_coutures> f_patchesInternes;
-  std::unique_ptr<T_ScriptDecoupe> f_scriptDecoupe;
   std::unique_ptr<t_Liste_arbre_zones> f_layers;
   t_arbre_zones* f_LayerReference = nullptr;  // not owned
-  std::unique_ptr<t_liste_coutures> f_courbesStringSail;
-  std::unique_ptr<t_liste_ScriptStringSail> f_ListeScriptStringSail;
-  std::unique_ptr<t_liste_modifContour> f_coutures_modifs_contour;
-  std::unique_ptr<t_polygone_3d> f_polygone_contour_modifie;
-  float f_surface_modifs_contour = 0;
-  bool f_Polygone_Contour_modifie_ok = false;
   float f_orientation = 0;
-  std::unique_ptr<t_3dFilaire> f_visuMailles_shift;
+
+  // ---- Data of the zone's outline, seams, panels and fibres, and its display caches
+  // (sail/zones/ke_zones_donnees.h)
+  t_donneesContourZone f_donneesContour;
+  t_donneesCouturesZone f_donneesCoutures;
+  t_donneesPanneauxZone f_donneesPanneaux;
+  t_donneesFibresZone f_donneesFibres;
+  t_cacheAffichageZone f_cacheAffichage;
 
   // ---- Identification
   std::string f_identificateurZone;
@@ -177,88 +169,10 @@ public:
   t_arbre_zones* f_RefParentZoneRefendue = nullptr;  // not owned
   bool f_ShowMaillageZoneRefendue = false;
   int32_t f_SurfaceReferenceType = 0;
-  std::unique_ptr<t_polygone_3d> f_polyChuteVirtuelleZoneRefendue, f_polyCorneVirtuelleZoneRefendue,
-      f_polyGuindantVirtuelleZoneRefendue, f_polyBordureVirtuelleZoneRefendue;
   bool f_RemoveBroadseams = false, f_RemoveNegativeBroadseams = false, f_SmoothBroadseamsStart = false,
        f_SmoothBroadseamsEnd = false;
   bool f_StraightEdgeOnLeftPanelOfZoneSeams = false, f_StraightEdgeOnRightPanelOfZoneSeams = false,
        f_StraightEdgeOnTopSeam = false, f_StraightEdgeOnBottomSeam = false;
-
-  // ---- Per-panel caches (one entry per panel)
-  std::unique_ptr<t_liste_polygone_2d> f_contoursInternes, f_contoursInternesSansRecou, f_coinsInternes,
-      f_coinsInternesAvecRecou;
-  std::unique_ptr<t_liste_polygone_3d> f_contoursInternes3D, f_contoursInternes3DSansRecou, f_coinsInternes3D,
-      f_coinsInternes3DAvecRecou;
-  std::unique_ptr<t_Mat_entiers> f_indicesPositionsCoutureSurContourInterne,
-      f_indicesPositionsCoutureSurContourInterneSansRecou, f_indicesPositionCoutureVirtuelleSurContourInterne;
-  std::unique_ptr<t_liste_Boolean> f_contoursEtCoinsInternes_ok;
-  std::unique_ptr<t_listeInfoPanneau> f_liste_infosPanneaux;
-  std::unique_ptr<t_listeInfoPanneau> f_liste_infosPatchesInternes;
-  std::unique_ptr<t_liste_indice> f_liste_nbInfosPatch_par_CoutPatchInterne;
-
-  // ---- Laying settings of the panels
-  int32_t f_TypeDelimitationPanneauPourPose = 0;
-  int32_t f_OptionDelimitationPanneauPourPose = 0;
-  int32_t f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = -1;
-  t_vect2 f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose{};
-  int32_t f_IndicePointDansContourProjetePourReferencePanneauPourPose2 = -1;
-  t_vect2 f_PointDansContourProjetePourReferencePanneauPourPose2{};
-
-  // ---- Per-internal-patch caches (outer: one per internal-patch seam; inner: per sub-patch)
-  std::unique_ptr<t_liste_liste_polygone_2d> f_contoursPatchesInternes, f_coinsPatchesInternes;
-  std::unique_ptr<t_liste_liste_polygone_3d> f_contoursPatchesInternes3D, f_coinsPatchesInternes3D;
-  std::unique_ptr<t_liste_liste_Boolean> f_contoursEtCoinsPatchesInternes_ok;
-  std::unique_ptr<t_liste_Mat_entiers> f_indicesPositionsCoutureSurPatchInterne,
-      f_indicesPositionCoutureVirtuelleSurPatchInterne;
-  std::unique_ptr<t_liste_liste_indice> f_indicesPanneauxSupport;
-
-  // ---- Mesh and display caches
-  std::unique_ptr<t_liste_3dAdevelopper> f_liste_3dAdevelopperCoutures;
-  bool f_liste_3dAdevelopperCoutures_ok = false;
-  std::unique_ptr<t_3dAdevelopper> f_3dAdevelopperCoutures;
-  bool f_3dAdevelopperCoutures_ok = false;
-  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_panneaux_finaux;
-  bool f_elt3d_complexe_panneaux_finaux_ok = false;
-  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_panneaux_finaux_tri;
-  bool f_elt3d_complexe_panneaux_finaux_tri_ok = false;
-  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_patchesInternes_finaux;
-  bool f_elt3d_complexe_patchesInternes_finaux_ok = false;
-  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_patchesInternes_finaux_tri;
-  bool f_elt3d_complexe_patchesInternes_finaux_tri_ok = false;
-  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_diff_moule_panneaux_finaux;
-  bool f_elt3d_complexe_diff_moule_panneaux_finaux_ok = false;
-  float f_LastdistMouldPanelMax = -1;
-  std::vector<std::vector<float>> f_tabDistancesPanelsMould;
-  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_AdditionalPanels_finaux;
-  bool f_elt3d_complexe_AdditionalPanels_finaux_ok = false;
-  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_coutures;
-  bool f_elt3d_complexe_coutures_ok = false;
-  // The container is owned, its children are not: it is emptied before it is freed.
-  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_ContoursInternes;
-  std::unique_ptr<t_elt3d_complexe> f_elt3d_complexe_ContoursInternesLoc;
-  bool f_elt3d_complexe_ContoursInternesLoc_ok = false;
-  std::unique_ptr<t_liste_3dAdevelopper> f_liste_3dAdevelopperPatchesInternes;
-  bool f_liste_3dAdevelopperPatchesInternes_ok = false;
-  std::unique_ptr<t_3dAdevelopper> f_3dAdevelopperPatchesInternes;
-  bool f_3dAdevelopperPatchesInternes_ok = false;
-
-  // ---- Outline-modification nodes
-  std::unique_ptr<t_liste_NoeudModifContour> f_ListeNoeudPourModifContour;
-  bool f_ListeNoeudPourModifContour_ok = false;
-  t_mode_modif_contour f_mode_modif_contour{};
-
-  // ---- Darts (one entry per seam)
-  std::unique_ptr<T_ListeSpline> f_listeSplinePinceAvant, f_listeSplinePinceApres, f_listeSplinePince;
-  std::unique_ptr<t_liste_Boolean> f_pince_ok;
-  int32_t f_idMaillageUtilisePourCalculPince = 0;
-  std::unique_ptr<t_Spline> f_splinePinceCoutureFille;
-  bool f_splinePinceCoutureFilleIsApprox = true;
-
-  // ---- Batten and line-feature infos
-  std::unique_ptr<t_liste_infosLatte> f_ListeInfosLatte, f_ListeInfosRis, f_ListeInfosBandeVisu, f_ListeInfosPenons,
-      f_ListeInfosSlides;
-  bool f_ListeInfosLatte_ok = false, f_ListeInfosRis_ok = false, f_ListeInfosBandeVisu_ok = false,
-       f_ListeInfosPenons_ok = false, f_ListeInfosSlides_ok = false;
 
   // ---- Edge settings, seam adjustment and fibre caches
   float f_LeechHemming = 0, f_HeadHemming = 0, f_LuffHemming = 0, f_FootHemming = 0;
@@ -269,32 +183,14 @@ public:
         f_HemmingsSeamAngleThresholdHead = 0.3926991f, f_HemmingsSeamAngleThresholdFoot = 0.3926991f;
   bool f_adjustSeamEnd = false, f_adjustSeamStart = false;
   float f_SeamAdjustementThreshold = 0.1f;
-  bool f_RealStringVizadPathsValid = false;
-  std::unique_ptr<t_liste_polygone_3d> f_RealStringVizadPaths, f_RealStringVizadPathsNormales;
-  std::unique_ptr<t_liste_polygone_2d> f_RealStringVizadPathsProjeteZoneMere;
-  std::unique_ptr<TStringList> f_RealStringVizadId;
-  std::unique_ptr<std::vector<t_ScriptStringSail*>> f_RealStringVizadRefScript;  // scripts not owned
-  std::unique_ptr<t_liste_indice> f_RealStringSailIdSection, f_RealStringSailIdPass;
-  bool f_RecurseRealStringVizadPathsValid = false;
-  // Gathered from the zones below: the lists are owned, what they point at is not.
-  std::unique_ptr<std::vector<t_polygone_3d*>> f_RecurseRealStringVizadPaths,
-      f_RecurseRealStringVizadPathsNormales;
-  std::unique_ptr<std::vector<const void*>> f_RecurseRealStringVizadPathsProjeteZoneMere;
-  std::unique_ptr<TStringList> f_RecurseRealStringVizadId;
-  std::unique_ptr<std::vector<t_ScriptStringSail*>> f_RecurseRealStringVizadRefScript;
-  bool f_scriptSlidesActifs = false;
-  std::unique_ptr<T_ScriptSlides> f_scriptSlidesHead, f_scriptSlidesLuff, f_scriptSlidesFoot, f_scriptSlidesLeech;
-  int32_t f_nbPanneauxProduits = 0, f_nbPatchesInternesProduits = 0;
   float f_facteur_precision_maillage = 1;
   float f_SeamToSeamCornerAngleThresholdRad = 0;
-  std::unique_ptr<t_listeTools> f_listeDPITools;
   float f_LeechEdgeDrawingSize = 0, f_HeadEdgeDrawingSize = 0, f_LuffEdgeDrawingSize = 0, f_FootEdgeDrawingSize = 0;
   bool f_couturesHautePrecision = false;
   bool f_useOutlineWithNegatives = false;
   bool f_useOutlineWithMastSleeve = false;
   bool f_InvertNumberPos = false;
   bool f_NumberPosOnSeamLineSide = true;
-  std::unique_ptr<t_liste_polygone_2d> f_listepolyProjetePourRechercheCoutureParallele;
   bool f_IsZoneSymmetric = false;
   t_arbre_zones* f_RefZoneSymmetricReference = nullptr;  // not owned
   std::string f_VariableLeechHemming, f_VariableHeadHemming, f_VariableLuffHemming, f_VariableFootHemming;
@@ -312,7 +208,6 @@ public:
       f_VariableUVParamsDeltaDiametreMoyen, f_VariableUVParamsCoeffMargeFixeLeech,
       f_VariableUVParamsCoeffMargeFixeExtraTopLeech, f_VariableUVParamsCoeffMargeLeech,
       f_VariableUVParamsCoeffMargeFixeFoot, f_VariableUVParamsCoeffMargeFoot;
-  std::unique_ptr<t_liste_tape> f_liste_tape;
   float f_LeechCordEA = 0, f_HeadCordEA = 0, f_LuffCordEA = 0, f_FootCordEA = 0;
   std::string f_LeechCordSplitAt, f_HeadCordSplitAt, f_LuffCordSplitAt, f_FootCordSplitAt;
   std::unique_ptr<t_ListeLienPointsCourbes> f_ListeLienPointsCourbes_NOTUSEDANYMORE;
@@ -323,20 +218,22 @@ public:
 
   // ---- Plain properties
   t_plan_de_coupe* parent() const { return f_parent; }
-  t_contour_zone* contour_Non_Flat_zone() const { return f_contour_zone.get(); }
+  t_contour_zone* contour_Non_Flat_zone() const { return f_donneesContour.f_contour_zone.get(); }
   t_couture* couture_fille() const { return f_couture_fille.get(); }
   t_arbre_zones* branche_a() const { return f_branche_a.get(); }
   t_arbre_zones* branche_b() const { return f_branche_b.get(); }
-  T_ScriptDecoupe* scriptDecoupe() const { return f_scriptDecoupe.get(); }
+  T_ScriptDecoupe* scriptDecoupe() const { return f_donneesCoutures.f_scriptDecoupe.get(); }
   t_Liste_arbre_zones* Layers() const { return f_layers.get(); }
   t_arbre_zones* LayerReference() const { return f_LayerReference; }
-  t_liste_ScriptStringSail* ListeScriptStringSail() const { return f_ListeScriptStringSail.get(); }
-  t_listeInfoPanneau* liste_infosPanneaux() const { return f_liste_infosPanneaux.get(); }
-  t_listeInfoPanneau* liste_infosPatchesInternes() const { return f_liste_infosPatchesInternes.get(); }
-  t_liste_tape* Liste_tape() const { return f_liste_tape.get(); }
-  t_listeTools* listeDPITools() const { return f_listeDPITools.get(); }
+  t_liste_ScriptStringSail* ListeScriptStringSail() const { return f_donneesFibres.f_ListeScriptStringSail.get(); }
+  t_listeInfoPanneau* liste_infosPanneaux() const { return f_donneesPanneaux.f_liste_infosPanneaux.get(); }
+  t_listeInfoPanneau* liste_infosPatchesInternes() const {
+    return f_donneesPanneaux.f_liste_infosPatchesInternes.get();
+  }
+  t_liste_tape* Liste_tape() const { return f_donneesFibres.f_liste_tape.get(); }
+  t_listeTools* listeDPITools() const { return f_donneesFibres.f_listeDPITools.get(); }
   t_couture* couture_mailleur() const { return f_couture_mailleur.get(); }
-  t_Spline* SplinePinceCoutureFille() const { return f_splinePinceCoutureFille.get(); }
+  t_Spline* SplinePinceCoutureFille() const { return f_donneesCoutures.f_splinePinceCoutureFille.get(); }
   t_methode_maillage MethodeMailleur() const { return f_methodeMailleur; }
   float orientation() const { return f_orientation; }
   bool calculer_polygone3d_couture_en_multithread() const { return f_calculer_polygone3d_couture_en_multithread; }
@@ -466,11 +363,10 @@ public:
   void SetGroupeTissuFromScript(bool p_value);
 
   // ---- Panel display elements and cached meshes to develop
-  t_elt3d_complexe* Get_elt3d_complexe_coutures() const { return f_elt3d_complexe_coutures.get(); }
-  void Calculer_elt3d_complexe_coutures() { f_elt3d_complexe_coutures_ok = true; }
+  t_elt3d_complexe* Get_elt3d_complexe_coutures() const { return f_cacheAffichage.f_elt3d_complexe_coutures.get(); }
+  void Calculer_elt3d_complexe_coutures() { f_cacheAffichage.f_elt3d_complexe_coutures_ok = true; }
   // ---- Polar-spline straightening and seam angle adjustment
-  std::unique_ptr<t_Spline> f_splinePinceVide;
-  bool Get_SplinePinceCoutureFilleIsApprox() const { return f_splinePinceCoutureFilleIsApprox; }
+  bool Get_SplinePinceCoutureFilleIsApprox() const { return f_donneesCoutures.f_splinePinceCoutureFilleIsApprox; }
   // Counts the flat panels built for the darts (tests only).
   inline static int32_t s_compteurDeveloppementsPince = 0;
   // Counts the flat panels built by the straightening (tests only).
@@ -597,8 +493,6 @@ public:
   // ---- Cutting, joining and rebuilding; linked curves; Orvane pairs; high precision
   // (ke_zones_couper.cpp, ke_zones_reconstruire.cpp; linked curves and Orvane pairs in
   // sail/seams)
-  // Made on first use: a zone without pairs may hold none.
-  std::unique_ptr<t_liste_couturesOrvane, t_liberateurCouturesOrvane> f_couturesOrvane;
   // The zone takes p_couture as its zone seam (nil re-cuts along the one it holds) and
   // cuts its outline into branches A and B, keeping branches already there. A logic
   // error when the seam's ends do not lie on the outline.

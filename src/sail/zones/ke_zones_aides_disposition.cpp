@@ -68,14 +68,14 @@ void t_arbre_zones::SetAllScriptsToManual(bool p_recurse, bool p_root, bool p_in
                                           bool p_AlsoForBlocPatches, bool p_alsoForOtherPatchesWithNoSeams) {
   const int32_t type = zone_panneaux::Type_Plan(*this);
   bool ignoree = false;
-  if (type == 2 && f_scriptDecoupe && f_scriptDecoupe->Count() > 0) {
-    const bool blocPatch = EstPatchBloc(f_scriptDecoupe->get_element(0)->f_typeDecoupe);
+  if (type == 2 && f_donneesCoutures.f_scriptDecoupe && f_donneesCoutures.f_scriptDecoupe->Count() > 0) {
+    const bool blocPatch = EstPatchBloc(f_donneesCoutures.f_scriptDecoupe->get_element(0)->f_typeDecoupe);
     ignoree = (blocPatch && !p_AlsoForBlocPatches) || (NbCoutures() == 0 && !p_alsoForOtherPatchesWithNoSeams);
   }
   if (!ignoree) {
     if (type == 0 || type == 2) {
       for (int32_t i = 0; i < NbCoutures(); ++i) get_couture(i)->f_CreeFromScript = false;
-      if (f_scriptDecoupe) f_scriptDecoupe->Vider();
+      if (f_donneesCoutures.f_scriptDecoupe) f_donneesCoutures.f_scriptDecoupe->Vider();
       SetGroupeTissuFromScript(false);
       if (liste_infosPanneaux())
         for (int32_t i = 0; i < liste_infosPanneaux()->Count(); ++i) liste_infosPanneaux()->get_InfoPanneau(i)->f_scriptSource = nullptr;
@@ -84,8 +84,10 @@ void t_arbre_zones::SetAllScriptsToManual(bool p_recurse, bool p_root, bool p_in
         get_couture(i)->f_CreeFromScript = false;
         get_couture(i)->f_ScriptSource = t_refScriptSource();
       }
-      if (f_ListeScriptStringSail)
-        while (f_ListeScriptStringSail->Count() > 0) f_ListeScriptStringSail->SupprimerScript(f_ListeScriptStringSail->Count() - 1);
+      if (f_donneesFibres.f_ListeScriptStringSail)
+        while (f_donneesFibres.f_ListeScriptStringSail->Count() > 0)
+          f_donneesFibres.f_ListeScriptStringSail->SupprimerScript(f_donneesFibres.f_ListeScriptStringSail->Count() -
+                                                                   1);
       SetGroupeTissuFromScript(false);
     }
     invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL);
@@ -187,8 +189,8 @@ void t_arbre_zones::supprimerCouturesFillesNonXCut() {
 }
 
 bool t_arbre_zones::IsZoneCompatiblePatchQuarnel() const {
-  if (!f_scriptDecoupe || f_scriptDecoupe->Count() != 1) return false;
-  const T_BlocScriptDecoupe& b = *f_scriptDecoupe->get_element(0);
+  if (!f_donneesCoutures.f_scriptDecoupe || f_donneesCoutures.f_scriptDecoupe->Count() != 1) return false;
+  const T_BlocScriptDecoupe& b = *f_donneesCoutures.f_scriptDecoupe->get_element(0);
   return EstPatchDoigts(b.f_typeDecoupe) && b.f_typeSeparationZone == 1 &&
          std::fabs(b.f_CenterVerticalOffset) < 0.001f && std::fabs(b.f_CenterHorizontalOffset) < 0.001f &&
          !b.f_critereArretLargeurPanneauSuivantUtilise && !b.f_critereMaxNombrePanneauDansBlocUtilise &&

@@ -102,7 +102,7 @@ void t_arbre_zones::Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_re
     throw std::logic_error("Zone seam ends off the zone outline");
   if (p_couture) f_couture_fille = std::move(p_couture);
   t_couture& couture = *f_couture_fille;
-  f_contour_zone->f_recou_zone = p_recou;
+  f_donneesContour.f_contour_zone->f_recou_zone = p_recou;
   couture.f_recouvrement = p_recou;
 
   const t_vect3 S = couture.PDebut(), E = couture.PFin();
@@ -116,7 +116,7 @@ void t_arbre_zones::Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_re
     t_contourBranche& w = parcours[k];
     std::unique_ptr<t_arbre_zones>& branche = *branches[k];
     if (branche) {
-      t_contour_zone& Cb = *branche->f_contour_zone;
+      t_contour_zone& Cb = *branche->f_donneesContour.f_contour_zone;
       Cb.FreeAndNilPolyAndIndices();
       Cb.FreeAndNilCoinAndIndiceAvecRecou();
       Cb.f_coins = w.coins();
@@ -132,7 +132,7 @@ void t_arbre_zones::Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_re
                                                 f_parent, std::move(coinsAvecRecou),
                                                 std::move(w.indices_coinsAvecRecou));
       branche->f_SurfaceReferenceType = f_SurfaceReferenceType;
-      branche->f_coutures_modifs_contour = std::make_unique<t_liste_modifContour>();
+      branche->f_donneesContour.f_coutures_modifs_contour = std::make_unique<t_liste_modifContour>();
     }
   }
   for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()}) {
@@ -155,13 +155,13 @@ void t_arbre_zones::Coller_Zones() {
   f_branche_a.reset();
   f_branche_b.reset();
   f_couture_fille.reset();
-  f_visuMailles_shift.reset();
+  f_cacheAffichage.f_visuMailles_shift.reset();
   invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
 }
 
 void t_arbre_zones::RecopierContourDepuisZone(t_arbre_zones& p_source) {
   t_contour_zone& source = *p_source.contour();
-  t_contour_zone& C = *f_contour_zone;
+  t_contour_zone& C = *f_donneesContour.f_contour_zone;
   C.FreeAndNilPolyAndIndices();
   C.FreeAndNilCoinAndIndiceAvecRecou();
   auto copiePoly = [](const t_polygone_3d* p) { return p ? std::make_unique<t_polygone_3d>(*p) : nullptr; };

@@ -265,8 +265,8 @@ void t_arbre_zones::LireZoneFromStream(TStream& p_stream, const t_chaine8& p_ver
 
   FluxReglagesZoneFin(lecteur, *this);
   if (VersionPosterieureA("30052012", p_version)) {
-    if (!f_listeDPITools) f_listeDPITools = std::make_unique<t_listeTools>();
-    f_listeDPITools->LoadFromStream(p_stream, p_version, p_reelType);
+    if (!f_donneesFibres.f_listeDPITools) f_donneesFibres.f_listeDPITools = std::make_unique<t_listeTools>();
+    f_donneesFibres.f_listeDPITools->LoadFromStream(p_stream, p_version, p_reelType);
   }
   if (VersionPosterieureA("13042017", p_version)) {
     if (!f_ListeLienPointsCourbes_NOTUSEDANYMORE)
@@ -352,7 +352,8 @@ void t_arbre_zones::EcrireZoneToStream(TStream& p_stream, const t_chaine8& p_ver
   if (VersionPosterieureA("26112020", p_version)) WriteBooleanToStream(p_stream, f_useOutlineWithMastSleeve);
   FluxReglagesZoneFin(ecrivain, *this);
   if (VersionPosterieureA("30052012", p_version)) {
-    if (f_listeDPITools) f_listeDPITools->EcrireSurStream(p_stream, p_version, p_reelType);
+    if (f_donneesFibres.f_listeDPITools)
+      f_donneesFibres.f_listeDPITools->EcrireSurStream(p_stream, p_version, p_reelType);
     else t_listeTools().EcrireSurStream(p_stream, p_version, p_reelType);
   }
   if (VersionPosterieureA("13042017", p_version)) {

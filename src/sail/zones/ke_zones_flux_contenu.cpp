@@ -76,20 +76,22 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
                                               t_ReelTypeEnum p_reelType, bool p_optimisation_NoYarnScriptCalculation,
                                               bool p_useSeamCornerIdsFromFile) {
   // C1, C2: slide scripts.
-  f_scriptSlidesHead.reset();
-  f_scriptSlidesLuff.reset();
-  f_scriptSlidesFoot.reset();
-  f_scriptSlidesLeech.reset();
-  f_scriptSlidesActifs = VersionPosterieureA("21062006", p_version) ? ReadBooleanFromStream(p_stream) : false;
+  f_donneesCoutures.f_scriptSlidesHead.reset();
+  f_donneesCoutures.f_scriptSlidesLuff.reset();
+  f_donneesCoutures.f_scriptSlidesFoot.reset();
+  f_donneesCoutures.f_scriptSlidesLeech.reset();
+  f_donneesCoutures.f_scriptSlidesActifs =
+      VersionPosterieureA("21062006", p_version) ? ReadBooleanFromStream(p_stream) : false;
   if (VersionPosterieureA("21062006", p_version) &&
-      (!VersionPosterieureA("22012013", p_version) || f_scriptSlidesActifs)) {
-    f_scriptSlidesHead = T_ScriptSlides::LoadFromStream(p_stream, p_version, p_reelType);
-    f_scriptSlidesLuff = T_ScriptSlides::LoadFromStream(p_stream, p_version, p_reelType);
-    f_scriptSlidesFoot = T_ScriptSlides::LoadFromStream(p_stream, p_version, p_reelType);
+      (!VersionPosterieureA("22012013", p_version) || f_donneesCoutures.f_scriptSlidesActifs)) {
+    f_donneesCoutures.f_scriptSlidesHead = T_ScriptSlides::LoadFromStream(p_stream, p_version, p_reelType);
+    f_donneesCoutures.f_scriptSlidesLuff = T_ScriptSlides::LoadFromStream(p_stream, p_version, p_reelType);
+    f_donneesCoutures.f_scriptSlidesFoot = T_ScriptSlides::LoadFromStream(p_stream, p_version, p_reelType);
     if (VersionPosterieureA("17012016", p_version))
-      f_scriptSlidesLeech = T_ScriptSlides::LoadFromStream(p_stream, p_version, p_reelType);
+      f_donneesCoutures.f_scriptSlidesLeech = T_ScriptSlides::LoadFromStream(p_stream, p_version, p_reelType);
   }
-  for (auto* script : {&f_scriptSlidesHead, &f_scriptSlidesLuff, &f_scriptSlidesFoot, &f_scriptSlidesLeech})
+  for (auto* script : {&f_donneesCoutures.f_scriptSlidesHead, &f_donneesCoutures.f_scriptSlidesLuff,
+                       &f_donneesCoutures.f_scriptSlidesFoot, &f_donneesCoutures.f_scriptSlidesLeech})
     if (!*script) *script = std::make_unique<T_ScriptSlides>();
 
   if (!VersionPosterieureA("29122002", p_version)) {
@@ -99,7 +101,7 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
     for (int32_t i = 0; i < n; ++i)
       ajouter_couture(LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, 0, kLectureCouture,
                                              p_useSeamCornerIdsFromFile));
-    if (f_scriptSlidesActifs) zone_coutures::Script_reconstruire_Slides(*this);
+    if (f_donneesCoutures.f_scriptSlidesActifs) zone_coutures::Script_reconstruire_Slides(*this);
     return;
   }
 
@@ -116,16 +118,18 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
   } else {
     f_methodeMailleur = MAILLAGE_ORTHOGONAL;
   }
-  f_TypeDelimitationPanneauPourPose = VersionPosterieureA("18032003", p_version) ? ReadIntegerFromStream(p_stream) : 0;
-  f_OptionDelimitationPanneauPourPose = 0;
-  f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = t_vect2{};
+  f_donneesPanneaux.f_TypeDelimitationPanneauPourPose =
+      VersionPosterieureA("18032003", p_version) ? ReadIntegerFromStream(p_stream) : 0;
+  f_donneesPanneaux.f_OptionDelimitationPanneauPourPose = 0;
+  f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = t_vect2{};
   if (VersionPosterieureA("06052012", p_version))
-    ReadVect2FromStream(p_stream, p_reelType, f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose);
-  f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = -1;
-  f_PointDansContourProjetePourReferencePanneauPourPose2 = t_vect2{};
+    ReadVect2FromStream(p_stream, p_reelType,
+                        f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose);
+  f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose = -1;
+  f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2 = t_vect2{};
   if (VersionPosterieureA("29122016", p_version))
-    ReadVect2FromStream(p_stream, p_reelType, f_PointDansContourProjetePourReferencePanneauPourPose2);
-  f_IndicePointDansContourProjetePourReferencePanneauPourPose2 = -1;
+    ReadVect2FromStream(p_stream, p_reelType, f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2);
+  f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2 = -1;
   TStringList identifiants;
   if (VersionPosterieureA("02052024", p_version)) {
     const int32_t n = ReadIntegerFromStream(p_stream);
@@ -134,9 +138,9 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
   }
 
   // C10, C11: the cutting script, and the seams when it has no block.
-  f_scriptDecoupe.reset();
-  f_scriptDecoupe = T_ScriptDecoupe::LoadFromStream(p_stream, p_version, p_reelType);
-  if (f_scriptDecoupe->Count() > 0) {
+  f_donneesCoutures.f_scriptDecoupe.reset();
+  f_donneesCoutures.f_scriptDecoupe = T_ScriptDecoupe::LoadFromStream(p_stream, p_version, p_reelType);
+  if (f_donneesCoutures.f_scriptDecoupe->Count() > 0) {
     zone_coutures::Script_reconstruire_selon_script(*this, false, &identifiants);
   } else {
     const int32_t n = ReadIntegerFromStream(p_stream);
@@ -150,13 +154,14 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
 
   // C12, C13.
   if (VersionPosterieureA("07012003", p_version)) {
-    f_coutures_modifs_contour->vider();
+    f_donneesContour.f_coutures_modifs_contour->vider();
     const int32_t n = ReadIntegerFromStream(p_stream);
     CheckStreamCount(p_stream, n, 4);
     for (int32_t i = 0; i < n; ++i)
-      f_coutures_modifs_contour->ajouter(t_modifContour::loadfromStream(f_parent, p_stream, p_version, p_reelType));
-    f_ListeNoeudPourModifContour_ok = false;
-    f_Polygone_Contour_modifie_ok = false;
+      f_donneesContour.f_coutures_modifs_contour->ajouter(
+          t_modifContour::loadfromStream(f_parent, p_stream, p_version, p_reelType));
+    f_donneesContour.f_ListeNoeudPourModifContour_ok = false;
+    f_donneesContour.f_Polygone_Contour_modifie_ok = false;
   }
   if (VersionPosterieureA("23022003", p_version)) {
     while (zone_coutures::NbCouturesOrvane(*this) > 0)
@@ -181,8 +186,8 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
     }
     zone_coutures::AjusterShapeCurvesControlPointsWithVariables(*this, true, contour());
     zone_coutures::AjusterShapeCurvesAvecLienCourbes(*this, true, contour(), false);
-    f_ListeScriptStringSail->Lire_Stream(p_stream, p_version, p_reelType);
-    if (f_ListeScriptStringSail->Count() > 0 && !p_optimisation_NoYarnScriptCalculation)
+    f_donneesFibres.f_ListeScriptStringSail->Lire_Stream(p_stream, p_version, p_reelType);
+    if (f_donneesFibres.f_ListeScriptStringSail->Count() > 0 && !p_optimisation_NoYarnScriptCalculation)
       zone_fibres::Reconstruire_StringSail(*this, false);
   }
 
@@ -206,8 +211,8 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
     for (int32_t i = 0; i < n; ++i) {
       const int32_t valeur = ReadIntegerAtMostFromStream(p_stream, kMaxSousPatchsFlux);
       // Values beyond the internal-patch seams have no entry to go to.
-      if (i < f_liste_nbInfosPatch_par_CoutPatchInterne->Count())
-        f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(i, valeur);
+      if (i < f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->Count())
+        f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(i, valeur);
     }
   }
 
@@ -218,15 +223,15 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
     FusionnerInfosPanneauxLues(*panneaux, *patchs);
   }
 
-  if (f_scriptSlidesActifs) zone_coutures::Script_reconstruire_Slides(*this);
+  if (f_donneesCoutures.f_scriptSlidesActifs) zone_coutures::Script_reconstruire_Slides(*this);
 }
 
 void t_arbre_zones::FusionnerInfosPanneauxLues(const t_listeInfoPanneau& p_panneaux,
                                                const t_listeInfoPanneau& p_patchs) {
-  const bool scriptAvecBlocs = f_scriptDecoupe && f_scriptDecoupe->Count() > 0;
-  const bool memeNombre = p_panneaux.Count() == f_liste_infosPanneaux->Count();
-  for (int32_t i = 0; i < f_liste_infosPanneaux->Count() && i < p_panneaux.Count(); ++i) {
-    t_infoPanneau& info = *f_liste_infosPanneaux->get_InfoPanneau(i);
+  const bool scriptAvecBlocs = f_donneesCoutures.f_scriptDecoupe && f_donneesCoutures.f_scriptDecoupe->Count() > 0;
+  const bool memeNombre = p_panneaux.Count() == f_donneesPanneaux.f_liste_infosPanneaux->Count();
+  for (int32_t i = 0; i < f_donneesPanneaux.f_liste_infosPanneaux->Count() && i < p_panneaux.Count(); ++i) {
+    t_infoPanneau& info = *f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(i);
     const t_infoPanneau& lue = *p_panneaux.get_InfoPanneau(i);
     info.f_GroupeTissuFromScript = scriptAvecBlocs && info.f_GroupeTissu == lue.f_GroupeTissu;
     info.f_GroupeTissu = lue.f_GroupeTissu;
@@ -242,11 +247,12 @@ void t_arbre_zones::FusionnerInfosPanneauxLues(const t_listeInfoPanneau& p_panne
   }
 
   // Sub-patch 0 of each internal-patch seam got its record when the seam was added.
-  std::vector<std::unique_ptr<t_infoPanneau>>& infosPatchs = f_liste_infosPatchesInternes->Items();
+  std::vector<std::unique_ptr<t_infoPanneau>>& infosPatchs = f_donneesPanneaux.f_liste_infosPatchesInternes->Items();
   int32_t k = 0;
   for (int32_t j = 0; j < NbPatchesInternes(); ++j) {
-    const int32_t c =
-        j < f_liste_nbInfosPatch_par_CoutPatchInterne->Count() ? f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(j) : 1;
+    const int32_t c = j < f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->Count()
+                          ? f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(j)
+                          : 1;
     for (int32_t m = 0; m < c; ++m, ++k) {
       if (m > 0) {
         const size_t position = std::min(size_t(k), infosPatchs.size());
@@ -267,47 +273,52 @@ void t_arbre_zones::FusionnerInfosPanneauxLues(const t_listeInfoPanneau& p_panne
 void t_arbre_zones::EcrireContenuZoneToStream(TStream& p_stream, const t_chaine8& p_version,
                                               t_ReelTypeEnum p_reelType, bool p_allManual,
                                               const t_liste_vect3* p_refs, const TStringList* p_refIds) {
-  const bool actifs = f_scriptSlidesActifs && !p_allManual;
+  const bool actifs = f_donneesCoutures.f_scriptSlidesActifs && !p_allManual;
   WriteBooleanToStream(p_stream, actifs);
   if (!VersionPosterieureA("22012013", p_version) || actifs) {
     T_ScriptSlides vide;
-    for (const T_ScriptSlides* script : {f_scriptSlidesHead.get(), f_scriptSlidesLuff.get(), f_scriptSlidesFoot.get()})
+    for (const T_ScriptSlides* script :
+         {f_donneesCoutures.f_scriptSlidesHead.get(), f_donneesCoutures.f_scriptSlidesLuff.get(),
+          f_donneesCoutures.f_scriptSlidesFoot.get()})
       (script ? *script : vide).ecrire_sur_stream(p_stream, p_version, p_reelType);
     if (VersionPosterieureA("17012016", p_version))
-      (f_scriptSlidesLeech ? *f_scriptSlidesLeech : vide).ecrire_sur_stream(p_stream, p_version, p_reelType);
+      (f_donneesCoutures.f_scriptSlidesLeech ? *f_donneesCoutures.f_scriptSlidesLeech : vide)
+          .ecrire_sur_stream(p_stream, p_version, p_reelType);
   }
 
   // A zone never rebuilt has no mesher seam yet: it gets the default one its rebuild would
   // give, so that what is read back is what the zone holds. Without an outline to lay it
   // on there is nothing the reader could take.
-  if (!f_couture_mailleur && f_contour_zone) zone_panneaux::creerCoutureMailleurDefaut(*this);
+  if (!f_couture_mailleur && f_donneesContour.f_contour_zone) zone_panneaux::creerCoutureMailleurDefaut(*this);
   if (!f_couture_mailleur) throw EWriteError("Zone " + f_identificateurZone + " without a mesher seam");
   f_couture_mailleur->ecrire_sur_stream(p_stream, p_version, p_reelType, p_refs, p_refIds);
   WriteReelToStream(p_stream, p_reelType, f_angle_decalage_generatrice);
   WriteIntegerToStream(p_stream, int32_t(f_methodeMailleur));
   WriteIntegerToStream(p_stream, zone_panneaux::TypeDelimitationPanneau(*this));
   if (VersionPosterieureA("06052012", p_version))
-    WriteVect2ToStream(p_stream, p_reelType, f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose);
+    WriteVect2ToStream(p_stream, p_reelType,
+                       f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose);
   if (VersionPosterieureA("29122016", p_version))
-    WriteVect2ToStream(p_stream, p_reelType, f_PointDansContourProjetePourReferencePanneauPourPose2);
+    WriteVect2ToStream(p_stream, p_reelType, f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2);
   if (VersionPosterieureA("02052024", p_version)) {
     WriteIntegerToStream(p_stream, NbCoutures());
     for (int32_t i = 0; i < NbCoutures(); ++i) WriteStringAsShortStringToStream(p_stream, get_couture(i)->f_CurveID);
   }
 
-  f_scriptDecoupe->ecrire_sur_stream(p_stream, p_version, p_reelType, p_allManual);
-  if (f_scriptDecoupe->Count() == 0 || p_allManual) {
+  f_donneesCoutures.f_scriptDecoupe->ecrire_sur_stream(p_stream, p_version, p_reelType, p_allManual);
+  if (f_donneesCoutures.f_scriptDecoupe->Count() == 0 || p_allManual) {
     // Seams that the fibre scripts lay are laid again from them.
-    const bool depuisFibres = f_ListeScriptStringSail->Count() > 0 && !f_ListeScriptStringSail->CustomMode();
+    const bool depuisFibres =
+        f_donneesFibres.f_ListeScriptStringSail->Count() > 0 && !f_donneesFibres.f_ListeScriptStringSail->CustomMode();
     const int32_t n = depuisFibres ? 0 : NbCoutures();
     WriteIntegerToStream(p_stream, n);
     for (int32_t i = 0; i < n; ++i)
       EcrireCoutureTypeeFlux(p_stream, *get_couture(i), p_version, p_reelType, p_refs, p_refIds);
   }
 
-  WriteIntegerToStream(p_stream, f_coutures_modifs_contour->Count());
-  for (int32_t i = 0; i < f_coutures_modifs_contour->Count(); ++i)
-    f_coutures_modifs_contour->get_element(i)->ecrire_sur_stream(p_stream, p_version, p_reelType);
+  WriteIntegerToStream(p_stream, f_donneesContour.f_coutures_modifs_contour->Count());
+  for (int32_t i = 0; i < f_donneesContour.f_coutures_modifs_contour->Count(); ++i)
+    f_donneesContour.f_coutures_modifs_contour->get_element(i)->ecrire_sur_stream(p_stream, p_version, p_reelType);
   WriteIntegerToStream(p_stream, zone_coutures::NbCouturesOrvane(*this));
   for (int32_t i = 0; i < zone_coutures::NbCouturesOrvane(*this); ++i)
     zone_coutures::get_coutureOrvane(*this, i)->ecrire_sur_stream(p_stream, p_version, p_reelType);
@@ -315,15 +326,15 @@ void t_arbre_zones::EcrireContenuZoneToStream(TStream& p_stream, const t_chaine8
   WriteIntegerToStream(p_stream, NbCourbeStringSail());
   for (int32_t i = 0; i < NbCourbeStringSail(); ++i)
     EcrireCoutureTypeeFlux(p_stream, *get_courbeStringSail(i), p_version, p_reelType, p_refs, p_refIds);
-  f_ListeScriptStringSail->ecrire_sur_stream(p_stream, p_version, p_reelType);
+  f_donneesFibres.f_ListeScriptStringSail->ecrire_sur_stream(p_stream, p_version, p_reelType);
 
   WriteIntegerToStream(p_stream, NbPatchesInternes());
   for (int32_t i = 0; i < NbPatchesInternes(); ++i)
     EcrireCoutureTypeeFlux(p_stream, *get_PatchInterne(i), p_version, p_reelType, p_refs, p_refIds);
-  WriteIntegerToStream(p_stream, f_liste_nbInfosPatch_par_CoutPatchInterne->Count());
-  for (int32_t i = 0; i < f_liste_nbInfosPatch_par_CoutPatchInterne->Count(); ++i)
-    WriteIntegerToStream(p_stream, f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(i));
+  WriteIntegerToStream(p_stream, f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->Count());
+  for (int32_t i = 0; i < f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->Count(); ++i)
+    WriteIntegerToStream(p_stream, f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(i));
 
-  f_liste_infosPanneaux->EcrireSurStream(p_stream, p_version, p_reelType);
-  f_liste_infosPatchesInternes->EcrireSurStream(p_stream, p_version, p_reelType);
+  f_donneesPanneaux.f_liste_infosPanneaux->EcrireSurStream(p_stream, p_version, p_reelType);
+  f_donneesPanneaux.f_liste_infosPatchesInternes->EcrireSurStream(p_stream, p_version, p_reelType);
 }

@@ -26,7 +26,7 @@ const char* LettrePlanZone(int32_t p_typePlan) {
 
 void NumeroterPanneauxZone(t_arbre_zones& p_zone, int32_t p_nbPanneaux, int32_t& pv_indicePanneau) {
   p_zone.f_indicePanneau0DansVoile = pv_indicePanneau;
-  p_zone.f_nbPanneauxProduits = p_nbPanneaux;
+  p_zone.f_donneesPanneaux.f_nbPanneauxProduits = p_nbPanneaux;
   pv_indicePanneau += p_nbPanneaux;
 }
 
@@ -49,11 +49,11 @@ void t_arbre_zones::MAJIdentificateurs() {
 }
 
 void t_arbre_zones::Raffraichir_identification_globale_Coutures(int32_t& pv_indicePanneau, int32_t& pv_indiceZone) {
-  f_nbPanneauxProduits = 0;
+  f_donneesPanneaux.f_nbPanneauxProduits = 0;
   f_indiceZoneDansVoile = -1;
   const int32_t np = zone_panneaux::NbPanneaux(*this);
   const int32_t nc = NbCoutures();
-  const int32_t ns = f_scriptDecoupe->Count();
+  const int32_t ns = f_donneesCoutures.f_scriptDecoupe->Count();
   const int32_t ni = NbPatchesInternesInduits();
   const int32_t t = zone_panneaux::Type_Plan(*this);
   const bool fibreAvecPanneaux = t == 3 && np > 0;
@@ -79,11 +79,11 @@ void t_arbre_zones::Raffraichir_identification_globale_Coutures(int32_t& pv_indi
 
 void t_arbre_zones::Raffraichir_identification_globale_PatchesInternes(int32_t& pv_indicePanneau,
                                                                       int32_t& pv_indiceZone) {
-  f_nbPatchesInternesProduits = 0;
+  f_donneesPanneaux.f_nbPatchesInternesProduits = 0;
   const int32_t ni = NbPatchesInternesInduits();
   if (ni > 0) {
     f_indicePatchInterne0DansVoile = pv_indicePanneau;
-    f_nbPatchesInternesProduits = ni;
+    f_donneesPanneaux.f_nbPatchesInternesProduits = ni;
     pv_indicePanneau += ni;
   }
   if (f_branche_a) f_branche_a->Raffraichir_identification_globale_PatchesInternes(pv_indicePanneau, pv_indiceZone);
@@ -109,21 +109,21 @@ std::string t_arbre_zones::GetNomPanneau(int32_t p_idPanneauInterne, int32_t p_i
 t_infoPanneau* t_arbre_zones::RechercheInfoPanneauOuPatchInterne(const std::string& p_nom, int32_t& p_idPanneau) {
   p_idPanneau = -1;
   const std::string zone = identificateurZoneGlobal();
-  for (int32_t i = 0; i < f_liste_infosPanneaux->Count(); ++i) {
+  for (int32_t i = 0; i < f_donneesPanneaux.f_liste_infosPanneaux->Count(); ++i) {
     if (!AnsiSameText(zone + "_" + std::to_string(i), p_nom)) continue;
-    t_infoPanneau* info = f_liste_infosPanneaux->get_InfoPanneau(i);
+    t_infoPanneau* info = f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(i);
     info->f_zoneSource = this;
     p_idPanneau = i;
     return info;
   }
-  for (int32_t k = 0; k < f_liste_infosPatchesInternes->Count(); ++k) {
+  for (int32_t k = 0; k < f_donneesPanneaux.f_liste_infosPatchesInternes->Count(); ++k) {
     int32_t courbe = -1, sousPatch = -1;
     IndicesCorrespondantPatchInterneInduit(k, courbe, sousPatch);
     if (courbe < 0) continue;
     std::string nom = "P" + zone + "_" + std::to_string(courbe);
     if (get_PatchInterne(courbe)->Type_Couture_Patch_Interne() != 0) nom += "_" + std::to_string(sousPatch);
     if (!AnsiSameText(nom, p_nom)) continue;
-    t_infoPanneau* info = f_liste_infosPatchesInternes->get_InfoPanneau(k);
+    t_infoPanneau* info = f_donneesPanneaux.f_liste_infosPatchesInternes->get_InfoPanneau(k);
     info->f_zoneSource = this;
     p_idPanneau = k;
     return info;

@@ -21,7 +21,7 @@ void EffacerDrapeauxListe(t_liste_Boolean& p_liste) {
 // The gathered fibre-path flag of a zone, its branches and its layers.
 void EffacerCheminsFibresArbre(t_arbre_zones* p_zone) {
   if (!p_zone) return;
-  p_zone->f_RecurseRealStringVizadPathsValid = false;
+  p_zone->f_donneesFibres.f_RecurseRealStringVizadPathsValid = false;
   EffacerCheminsFibresArbre(p_zone->branche_a());
   EffacerCheminsFibresArbre(p_zone->branche_b());
   for (int32_t i = 0; i < p_zone->Layers()->Count(); ++i) EffacerCheminsFibresArbre(p_zone->Layers()->get_element(i));
@@ -44,34 +44,34 @@ void t_arbre_zones::invaliderZone(t_type_invalidation p_typeInvalidation, const 
                                   t_propagation_invalidation p_propagationInvalidation) {
   const bool patchesSeuls = p_typeInvalidation == INVALIDE_PATCHES_INTERNES;
   if (!patchesSeuls) {
-    f_liste_3dAdevelopperCoutures_ok = false;
-    f_3dAdevelopperCoutures_ok = false;
-    f_elt3d_complexe_panneaux_finaux_ok = false;
-    f_elt3d_complexe_panneaux_finaux_tri_ok = false;
-    f_elt3d_complexe_diff_moule_panneaux_finaux_ok = false;
-    f_elt3d_complexe_AdditionalPanels_finaux_ok = false;
-    f_elt3d_complexe_coutures_ok = false;
-    f_coutures->invalider(p_elementModifie);
-    f_courbesStringSail->invalider(nullptr);
-    f_RealStringVizadPathsValid = false;
+    f_cacheAffichage.f_liste_3dAdevelopperCoutures_ok = false;
+    f_cacheAffichage.f_3dAdevelopperCoutures_ok = false;
+    f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = false;
+    f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_tri_ok = false;
+    f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux_ok = false;
+    f_cacheAffichage.f_elt3d_complexe_AdditionalPanels_finaux_ok = false;
+    f_cacheAffichage.f_elt3d_complexe_coutures_ok = false;
+    f_donneesCoutures.f_coutures->invalider(p_elementModifie);
+    f_donneesFibres.f_courbesStringSail->invalider(nullptr);
+    f_donneesFibres.f_RealStringVizadPathsValid = false;
     InvaliderRecurseRealStringVizadPaths();
   }
 
-  f_elt3d_complexe_ContoursInternesLoc_ok = false;
-  f_liste_3dAdevelopperPatchesInternes_ok = false;
-  f_3dAdevelopperPatchesInternes_ok = false;
-  f_elt3d_complexe_patchesInternes_finaux_ok = false;
-  f_elt3d_complexe_patchesInternes_finaux_tri_ok = false;
-  f_patchesInternes->invalider(nullptr);
+  f_cacheAffichage.f_elt3d_complexe_ContoursInternesLoc_ok = false;
+  f_cacheAffichage.f_liste_3dAdevelopperPatchesInternes_ok = false;
+  f_cacheAffichage.f_3dAdevelopperPatchesInternes_ok = false;
+  f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_ok = false;
+  f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_tri_ok = false;
+  f_donneesCoutures.f_patchesInternes->invalider(nullptr);
 
   if (p_typeInvalidation != INVALIDE_ALL_EXCEPT_CONTOURZONE) {
-    f_contour_zone->invaliderContourZone();
-    f_contour_zone_refendue.reset();
+    f_donneesContour.f_contour_zone->invaliderContourZone();
+    f_donneesContour.f_contour_zone_refendue.reset();
   }
 
-  f_coutures_modifs_contour->invalider();
-  f_Polygone_Contour_modifie_ok = false;
-  f_ListeNoeudPourModifContour_ok = false;
+  f_donneesContour.f_coutures_modifs_contour->invalider();
+  f_donneesContour.f_Polygone_Contour_modifie_ok = false;
+  f_donneesContour.f_ListeNoeudPourModifContour_ok = false;
 
   if (!patchesSeuls) {
     if (f_couture_mailleur) f_couture_mailleur->invaliderCouture();
@@ -85,20 +85,20 @@ void t_arbre_zones::invaliderZone(t_type_invalidation p_typeInvalidation, const 
   }
 
   if (!patchesSeuls) {
-    EffacerDrapeauxListe(*f_contoursEtCoinsInternes_ok);
+    EffacerDrapeauxListe(*f_donneesPanneaux.f_contoursEtCoinsInternes_ok);
     invaliderPinces();
   }
 
-  for (int32_t i = 0; i < f_contoursEtCoinsPatchesInternes_ok->Count(); ++i)
-    EffacerDrapeauxListe(*f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i));
+  for (int32_t i = 0; i < f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->Count(); ++i)
+    EffacerDrapeauxListe(*f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i));
 
   if (f_parent) f_parent->invaliderRepresentation3d(false);
 
-  f_ListeInfosLatte_ok = false;
-  f_ListeInfosRis_ok = false;
-  f_ListeInfosBandeVisu_ok = false;
-  f_ListeInfosPenons_ok = false;
-  f_ListeInfosSlides_ok = false;
+  f_donneesCoutures.f_ListeInfosLatte_ok = false;
+  f_donneesCoutures.f_ListeInfosRis_ok = false;
+  f_donneesCoutures.f_ListeInfosBandeVisu_ok = false;
+  f_donneesCoutures.f_ListeInfosPenons_ok = false;
+  f_donneesCoutures.f_ListeInfosSlides_ok = false;
 
   if (p_propagationInvalidation == PI_ALL) {
     for (int32_t i = 0; i < f_layers->Count(); ++i)
@@ -107,38 +107,39 @@ void t_arbre_zones::invaliderZone(t_type_invalidation p_typeInvalidation, const 
 }
 
 void t_arbre_zones::invaliderRepresentation3d() {
-  f_liste_3dAdevelopperCoutures_ok = false;
-  f_3dAdevelopperCoutures_ok = false;
-  f_elt3d_complexe_panneaux_finaux_ok = false;
-  f_elt3d_complexe_panneaux_finaux_tri_ok = false;
-  f_elt3d_complexe_patchesInternes_finaux_ok = false;
-  f_elt3d_complexe_patchesInternes_finaux_tri_ok = false;
-  f_elt3d_complexe_diff_moule_panneaux_finaux_ok = false;
-  f_elt3d_complexe_AdditionalPanels_finaux_ok = false;
-  f_elt3d_complexe_coutures_ok = false;
-  f_elt3d_complexe_ContoursInternesLoc_ok = false;
-  f_liste_3dAdevelopperPatchesInternes_ok = false;
-  f_3dAdevelopperPatchesInternes_ok = false;
-  for (int32_t i = 0; i < f_coutures->Count(); ++i) f_coutures->get_element(i)->invaliderRepresentation3dCouture();
+  f_cacheAffichage.f_liste_3dAdevelopperCoutures_ok = false;
+  f_cacheAffichage.f_3dAdevelopperCoutures_ok = false;
+  f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = false;
+  f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_tri_ok = false;
+  f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_ok = false;
+  f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_tri_ok = false;
+  f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux_ok = false;
+  f_cacheAffichage.f_elt3d_complexe_AdditionalPanels_finaux_ok = false;
+  f_cacheAffichage.f_elt3d_complexe_coutures_ok = false;
+  f_cacheAffichage.f_elt3d_complexe_ContoursInternesLoc_ok = false;
+  f_cacheAffichage.f_liste_3dAdevelopperPatchesInternes_ok = false;
+  f_cacheAffichage.f_3dAdevelopperPatchesInternes_ok = false;
+  for (int32_t i = 0; i < f_donneesCoutures.f_coutures->Count(); ++i)
+    f_donneesCoutures.f_coutures->get_element(i)->invaliderRepresentation3dCouture();
   if (f_couture_fille) f_couture_fille->invaliderRepresentation3dCouture();
   if (f_branche_a) f_branche_a->invaliderRepresentation3d();
   if (f_branche_b) f_branche_b->invaliderRepresentation3d();
   for (int32_t i = 0; i < f_layers->Count(); ++i) f_layers->get_element(i)->invaliderRepresentation3d();
 }
 
-void t_arbre_zones::invaliderPinces() { EffacerDrapeauxListe(*f_pince_ok); }
+void t_arbre_zones::invaliderPinces() { EffacerDrapeauxListe(*f_donneesCoutures.f_pince_ok); }
 
 void t_arbre_zones::InvaliderRecurseRealStringVizadPaths() {
-  f_RecurseRealStringVizadPathsValid = false;
+  f_donneesFibres.f_RecurseRealStringVizadPathsValid = false;
   if (f_parent) EffacerCheminsFibresArbre(f_parent->arbre_zones());
 }
 
 // ---- Split zones
 
 t_contour_zone* t_arbre_zones::contour() {
-  if (!f_ZoneRefendue) return f_contour_zone.get();
-  if (!f_contour_zone_refendue) zone_panneaux::ConstruireContourZoneRefendue(*this);
-  return f_contour_zone_refendue.get();
+  if (!f_ZoneRefendue) return f_donneesContour.f_contour_zone.get();
+  if (!f_donneesContour.f_contour_zone_refendue) zone_panneaux::ConstruireContourZoneRefendue(*this);
+  return f_donneesContour.f_contour_zone_refendue.get();
 }
 
 t_plan_zone* t_arbre_zones::PlanDeReference() { return contour(); }
@@ -269,8 +270,8 @@ void t_arbre_zones::CopyUVParamsFrom(const t_arbre_zones& p_source) {
 
 bool t_arbre_zones::isCurveUsingUVParamsFound() const {
   if (f_couture_fille && f_couture_fille->f_UVOutlineCurveType >= 0) return true;
-  for (int32_t i = 0; i < f_coutures->Count(); ++i)
-    if (f_coutures->get_element(i)->f_UVOutlineCurveType >= 0) return true;
+  for (int32_t i = 0; i < f_donneesCoutures.f_coutures->Count(); ++i)
+    if (f_donneesCoutures.f_coutures->get_element(i)->f_UVOutlineCurveType >= 0) return true;
   for (int32_t i = 0; i < f_layers->Count(); ++i)
     if (f_layers->get_element(i)->isCurveUsingUVParamsFound()) return true;
   if (f_branche_a && f_branche_a->isCurveUsingUVParamsFound()) return true;

@@ -51,7 +51,7 @@ t_arbre_zones* TopLayerContenant(t_arbre_zones& p_racine, const t_arbre_zones* p
 }  // namespace
 
 t_arbre_zones::t_nouveauLayer t_arbre_zones::CreateNewLayer(bool p_AddToLayerList) {
-  const t_contour_zone* source = p_AddToLayerList ? contour() : f_contour_zone.get();
+  const t_contour_zone* source = p_AddToLayerList ? contour() : f_donneesContour.f_contour_zone.get();
   auto layer = std::make_unique<t_arbre_zones>(
       CopiePolygoneLayer(source->coins()), CopieIndicesLayer(source->indices_coins()),
       CopiePolygoneLayer(source->polygone()), f_parent, CopiePolygoneLayer(source->coinsAvecRecou()),
@@ -124,7 +124,7 @@ bool t_arbre_zones::ArbreIsChild(const t_arbre_zones* p_arbre, bool p_TestFirstL
 }
 
 bool t_arbre_zones::IsEmpty() const {
-  return f_layers->Count() == 0 && f_scriptDecoupe->Count() == 0 && !f_couture_fille &&
-         f_ListeScriptStringSail->Count() == 0 && f_coutures->Count() == 0 && f_courbesStringSail->Count() == 0 &&
-         f_patchesInternes->Count() == 0;
+  return f_layers->Count() == 0 && f_donneesCoutures.f_scriptDecoupe->Count() == 0 && !f_couture_fille &&
+         f_donneesFibres.f_ListeScriptStringSail->Count() == 0 && f_donneesCoutures.f_coutures->Count() == 0 &&
+         f_donneesFibres.f_courbesStringSail->Count() == 0 && f_donneesCoutures.f_patchesInternes->Count() == 0;
 }

@@ -112,8 +112,10 @@ void restaurerCoinsModif(std::vector<t_vect2>& p) {
 }  // namespace
 
 t_modifContour* t_arbre_zones::get_modifContour(int32_t i_modif) const {
-  if (!f_coutures_modifs_contour || i_modif < 0 || i_modif >= f_coutures_modifs_contour->Count()) return nullptr;
-  return f_coutures_modifs_contour->get_element(i_modif);
+  if (!f_donneesContour.f_coutures_modifs_contour || i_modif < 0 ||
+      i_modif >= f_donneesContour.f_coutures_modifs_contour->Count())
+    return nullptr;
+  return f_donneesContour.f_coutures_modifs_contour->get_element(i_modif);
 }
 
 int32_t t_arbre_zones::Get_NbModifsContour() const {
@@ -137,12 +139,13 @@ bool t_arbre_zones::IsAtLeastOneModifContourActive() const {
 }
 
 t_liste_NoeudModifContour* t_arbre_zones::ListeNoeudPourModifContour() {
-  if (!f_ListeNoeudPourModifContour) f_ListeNoeudPourModifContour = std::make_unique<t_liste_NoeudModifContour>();
-  if (!f_ListeNoeudPourModifContour_ok) {
-    RemplirNoeudsModifContour(*f_ListeNoeudPourModifContour, true, true, true);
-    f_ListeNoeudPourModifContour_ok = true;
+  if (!f_donneesContour.f_ListeNoeudPourModifContour)
+    f_donneesContour.f_ListeNoeudPourModifContour = std::make_unique<t_liste_NoeudModifContour>();
+  if (!f_donneesContour.f_ListeNoeudPourModifContour_ok) {
+    RemplirNoeudsModifContour(*f_donneesContour.f_ListeNoeudPourModifContour, true, true, true);
+    f_donneesContour.f_ListeNoeudPourModifContour_ok = true;
   }
-  return f_ListeNoeudPourModifContour.get();
+  return f_donneesContour.f_ListeNoeudPourModifContour.get();
 }
 
 void t_arbre_zones::RemplirNoeudsModifContour(t_liste_NoeudModifContour& p_liste, bool p_battens, bool p_slides,
@@ -407,20 +410,20 @@ void t_arbre_zones::calc_Polygone_Contour_modifie_et_surface_modifs_contour(t_po
 }
 
 t_polygone_3d* t_arbre_zones::Get_Polygone_Contour_modifie() {
-  if (!f_Polygone_Contour_modifie_ok || !f_polygone_contour_modifie) {
+  if (!f_donneesContour.f_Polygone_Contour_modifie_ok || !f_donneesContour.f_polygone_contour_modifie) {
     auto poly = std::make_unique<t_polygone_3d>();
     float aire = 0;
     calc_Polygone_Contour_modifie_et_surface_modifs_contour(*poly, aire);
-    f_polygone_contour_modifie = std::move(poly);
-    f_surface_modifs_contour = aire;
-    f_Polygone_Contour_modifie_ok = true;
+    f_donneesContour.f_polygone_contour_modifie = std::move(poly);
+    f_donneesContour.f_surface_modifs_contour = aire;
+    f_donneesContour.f_Polygone_Contour_modifie_ok = true;
   }
-  return f_polygone_contour_modifie.get();
+  return f_donneesContour.f_polygone_contour_modifie.get();
 }
 
 float t_arbre_zones::Get_surface_modifs_contour() {
   Get_Polygone_Contour_modifie();
-  return f_surface_modifs_contour;
+  return f_donneesContour.f_surface_modifs_contour;
 }
 
 float t_arbre_zones::GetValueModifContour(int32_t p_id) {
@@ -481,8 +484,8 @@ std::unique_ptr<t_liste_NoeudModifContour> t_arbre_zones::ReferenceNoeudsModifCo
 // Only as many modifications as the node intervals gained or lost are inserted or removed,
 // so that a seam making no node (a batten keeping the outline) changes none.
 void t_arbre_zones::InsererModifsContourApresAjout(const t_liste_NoeudModifContour& p_reference) {
-  if (!f_coutures_modifs_contour) return;
-  t_liste_modifContour& L = *f_coutures_modifs_contour;
+  if (!f_donneesContour.f_coutures_modifs_contour) return;
+  t_liste_modifContour& L = *f_donneesContour.f_coutures_modifs_contour;
   int32_t i0 = -1, i1 = -1;
   ListeNoeudPourModifContour()->findIndicesDifference(p_reference, i0, i1);
   const int32_t cible = Get_NbModifsContour();
@@ -501,8 +504,8 @@ void t_arbre_zones::InsererModifsContourApresAjout(const t_liste_NoeudModifConto
 }
 
 void t_arbre_zones::RetirerModifsContourApresRetrait(int32_t p_indexCouture) {
-  if (!f_coutures_modifs_contour) return;
-  t_liste_modifContour& L = *f_coutures_modifs_contour;
+  if (!f_donneesContour.f_coutures_modifs_contour) return;
+  t_liste_modifContour& L = *f_donneesContour.f_coutures_modifs_contour;
   const t_liste_NoeudModifContour& noeuds = *ListeNoeudPourModifContour();
   int32_t i0 = noeuds.RetourneIndiceNoeudModifContour(p_indexCouture, 0, kNoeudModifSeam);
   int32_t i1 = noeuds.RetourneIndiceNoeudModifContour(p_indexCouture, 1, kNoeudModifSeam);
@@ -517,5 +520,5 @@ void t_arbre_zones::RetirerModifsContourApresRetrait(int32_t p_indexCouture) {
     if (i0 >= 0 && i1 >= 0) --i1;
   }
   if (L.Count() > cible) retirer(i1);
-  f_ListeNoeudPourModifContour_ok = false;
+  f_donneesContour.f_ListeNoeudPourModifContour_ok = false;
 }

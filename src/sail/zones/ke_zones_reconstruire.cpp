@@ -47,34 +47,37 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
   ReinitialiserContourLayer();
 
   if (!f_couture_mailleur) zone_panneaux::creerCoutureMailleurDefaut(*this);
-  if (f_ListeScriptStringSail->Count() > 0 && !f_ListeScriptStringSail->CustomMode())
+  if (f_donneesFibres.f_ListeScriptStringSail->Count() > 0 && !f_donneesFibres.f_ListeScriptStringSail->CustomMode())
     while (NbCoutures() > 0) retirer_couture(NbCoutures() - 1, /*p_DestroyCouture=*/true);
   if (p_typeInvalidation != INVALIDE_PATCHES_INTERNES) {
     if (f_couture_mailleur) {
-      if (!modifiee) f_couture_mailleur->reconstruireCoutureSelonContraintes(f_contour_zone.get());
+      if (!modifiee)
+        f_couture_mailleur->reconstruireCoutureSelonContraintes(f_donneesContour.f_contour_zone.get());
       else if (zone_panneaux::Get_Type_Plan(*this) >= 0 && zone_panneaux::Get_Type_Plan(*this) <= 3)
-        f_couture_mailleur->reconstruireCouture(f_contour_zone.get());
+        f_couture_mailleur->reconstruireCouture(f_donneesContour.f_contour_zone.get());
     } else {
       ShowMessage("Be careful, can not create mesh seam (Err code: MSE_Z " + f_identificateurZone + ")");
     }
     if (p_rebuildChildElemsInZoneRefendueRecurse || (!f_ZoneRefendue && !f_ParentZoneRefendue)) {
-      if (f_scriptDecoupe->Count() == 0) ReconstruireListeSelonModif(*f_coutures, modifiee, contour());
+      if (f_donneesCoutures.f_scriptDecoupe->Count() == 0)
+        ReconstruireListeSelonModif(*f_donneesCoutures.f_coutures, modifiee, contour());
       else
         zone_coutures::Script_reconstruire_selon_script(*this, /*p_recupManual_GroupTissu=*/true, nullptr);
     }
   }
-  ReconstruireListeSelonModif(*f_patchesInternes, modifiee, contour());
-  if (f_couturesOrvane) f_couturesOrvane->reconstruire(contour());
+  ReconstruireListeSelonModif(*f_donneesCoutures.f_patchesInternes, modifiee, contour());
+  if (f_donneesCoutures.f_couturesOrvane) f_donneesCoutures.f_couturesOrvane->reconstruire(contour());
   if (zone_coutures::NbCouturesOrvane(*this) > 0) zone_coutures::OLD_reconstruire_Orvane(*this);
-  ReconstruireListeSelonModif(*f_courbesStringSail, modifiee, contour());
+  ReconstruireListeSelonModif(*f_donneesFibres.f_courbesStringSail, modifiee, contour());
   if (p_moveUpperSlides)
     zone_panneaux::AjusterPositionSlidesSuperieurs(*this, p_slideModifieForUpperSlidesMove, contour());
   zone_coutures::AjusterShapeCurvesControlPointsWithVariables(*this, !modifiee, contour());
   zone_coutures::AjusterShapeCurvesAvecLienCourbes(*this, !modifiee, contour(), /*p_SeulementCoutureFille=*/false);
-  if (f_ListeScriptStringSail->Count() == 0) f_liste_tape->vider();
+  if (f_donneesFibres.f_ListeScriptStringSail->Count() == 0)
+    f_donneesFibres.f_liste_tape->vider();
   else
     zone_fibres::Reconstruire_StringSail(*this, false);
-  if (f_scriptSlidesActifs) zone_coutures::Script_reconstruire_Slides(*this);
+  if (f_donneesCoutures.f_scriptSlidesActifs) zone_coutures::Script_reconstruire_Slides(*this);
 
   if (f_couture_fille && p_typeInvalidation != INVALIDE_PATCHES_INTERNES) {
     if (modifiee) {
@@ -110,15 +113,16 @@ void t_arbre_zones::ReinitialiserContourLayer() {
                                                               : plan.IndicesCoinsContourSansNegatifLatte();
   // A plan whose outline cannot be built leaves the layer's own.
   if (!polygone || !indices) return;
-  t_contour_zone& C = *f_contour_zone;
+  t_contour_zone& C = *f_donneesContour.f_contour_zone;
   C.FreeAndNilPolyAndIndices();
   C.f_polygone = std::make_unique<t_polygone_3d>(*polygone);
   C.f_indices_coins = t_liste_indice::copie(*indices);
   C.f_coins = std::make_unique<t_polygone_3d>();
   if (manchon) {
     for (int32_t i = 0; i < indices->Count(); ++i) C.f_coins->ajouter(polygone->get_element(indices->get_valeur(i)));
-  } else if (const t_arbre_zones* racine = plan.arbre_zones(); racine && racine->f_contour_zone->coins()) {
-    C.f_coins->transfererFrom(*racine->f_contour_zone->coins());
+  } else if (const t_arbre_zones* racine = plan.arbre_zones();
+             racine && racine->f_donneesContour.f_contour_zone->coins()) {
+    C.f_coins->transfererFrom(*racine->f_donneesContour.f_contour_zone->coins());
   }
   C.f_coinsAvecRecou = std::make_unique<t_polygone_3d>(*C.f_coins);
   C.f_indices_coinsAvecRecou = t_liste_indice::copie(*C.f_indices_coins);

@@ -56,8 +56,9 @@ void t_arbre_zones::RemplirListZoneSeams(std::vector<t_couture*>& p_listeZoneSea
 
 void t_arbre_zones::RemplirListFinalSeams(std::vector<t_couture*>& p_listeSeams) const {
   requetesParcourir(*this, [&](const t_arbre_zones& z) {
-    if (!z.f_coutures) return;
-    for (int32_t i = 0; i < z.f_coutures->Count(); ++i) p_listeSeams.push_back(z.f_coutures->get_element(i));
+    if (!z.f_donneesCoutures.f_coutures) return;
+    for (int32_t i = 0; i < z.f_donneesCoutures.f_coutures->Count(); ++i)
+      p_listeSeams.push_back(z.f_donneesCoutures.f_coutures->get_element(i));
   });
 }
 

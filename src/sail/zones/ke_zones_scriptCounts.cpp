@@ -45,7 +45,7 @@ int32_t t_arbre_zones::ReturnSanglesScriptCount(bool p_onlySanglesSurCoutures, b
       return s.f_IsScriptSangles && (!p_onlySanglesSurCoutures || s.f_SanglesSurCoutures);
     });
   };
-  return p_recurse ? CompterScriptsArbre(*this, compter) : compter(*f_ListeScriptStringSail);
+  return p_recurse ? CompterScriptsArbre(*this, compter) : compter(*f_donneesFibres.f_ListeScriptStringSail);
 }
 
 t_ScriptStringSail* t_arbre_zones::ReturnStringVizadScriptById(int32_t p_idScript) const {
@@ -54,8 +54,8 @@ t_ScriptStringSail* t_arbre_zones::ReturnStringVizadScriptById(int32_t p_idScrip
 }
 
 t_ScriptStringSail* t_arbre_zones::ReturnStringVizadScriptById(int32_t p_idScript, int32_t& l_curId) const {
-  for (int32_t i = 0; i < f_ListeScriptStringSail->Count(); ++i) {
-    if (l_curId == p_idScript) return f_ListeScriptStringSail->get_ScriptStringSail(i);
+  for (int32_t i = 0; i < f_donneesFibres.f_ListeScriptStringSail->Count(); ++i) {
+    if (l_curId == p_idScript) return f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(i);
     ++l_curId;
   }
   for (const t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()})

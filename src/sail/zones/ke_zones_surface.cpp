@@ -37,7 +37,7 @@ t_vect3 t_arbre_zones::Point_PlanRef_To_Surface(const t_vect2& p_Point, bool& pv
                                                 bool p_UseRefPlanOriginReplacementPoint, bool p_ExcludeSurfaceMargin,
                                                 bool p_modeMultiThread,
                                                 t_triangleSurface*& pv_lastTriangleSurfaceUsedForMultiThread) {
-  t_contour_zone* O = (f_ZoneRefendue && p_forceCalculNonFlatZone) ? f_contour_zone.get() : contour();
+  t_contour_zone* O = (f_ZoneRefendue && p_forceCalculNonFlatZone) ? f_donneesContour.f_contour_zone.get() : contour();
   t_vect3 P = O->Coord3D_PointProjete(p_Point);
   const t_vect3 N = O->PlanRef_Normale();
   pv_interOnMould = false;
@@ -66,7 +66,7 @@ t_vect3 t_arbre_zones::Point_PlanRef_To_Surface(const t_vect2& p_Point, bool& pv
 t_vect3 t_arbre_zones::Point_PlanRef_To_Surface(const t_vect2& p_Point, bool& pv_out, bool& pv_interOnMould,
                                                 bool p_UseNearestTriangleIfNoInterFound, bool p_flatVoileSk,
                                                 bool p_forceCalculNonFlatZone, bool p_modeMultiThread) {
-  t_contour_zone* O = (f_ZoneRefendue && p_forceCalculNonFlatZone) ? f_contour_zone.get() : contour();
+  t_contour_zone* O = (f_ZoneRefendue && p_forceCalculNonFlatZone) ? f_donneesContour.f_contour_zone.get() : contour();
   const t_vect3 P = O->Coord3D_PointProjete(p_Point);
   pv_interOnMould = false;
   if ((f_ZoneRefendue && !p_forceCalculNonFlatZone) || f_ParentZoneRefendue || p_flatVoileSk) {

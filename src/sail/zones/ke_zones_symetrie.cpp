@@ -90,9 +90,9 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
   // Clear the zone.
   for (int32_t i = NbCoutures() - 1; i >= 0; --i) retirer_couture(i, true);
   for (int32_t i = NbPatchesInternes() - 1; i >= 0; --i) retirer_couture_patchInterne(i);
-  if (f_scriptDecoupe) f_scriptDecoupe->Vider();
-  f_TypeDelimitationPanneauPourPose = 0;
-  f_OptionDelimitationPanneauPourPose = 0;
+  if (f_donneesCoutures.f_scriptDecoupe) f_donneesCoutures.f_scriptDecoupe->Vider();
+  f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 0;
+  f_donneesPanneaux.f_OptionDelimitationPanneauPourPose = 0;
   Coller_Zones();
 
   // Settings of the opposite branch.
@@ -107,8 +107,8 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
   SetSeamToSeamCornerAngleThresholdRad(B.f_SeamToSeamCornerAngleThresholdRad);
 
   // Mesh-control seam, kept only when it still crosses this zone once mirrored.
-  if (t_couture* mailleurB = B.couture_mailleur(); mailleurB && f_contour_zone) {
-    t_contour_zone& propre = *f_contour_zone;
+  if (t_couture* mailleurB = B.couture_mailleur(); mailleurB && f_donneesContour.f_contour_zone) {
+    t_contour_zone& propre = *f_donneesContour.f_contour_zone;
     const t_vect2 P1 = propre.Projeter_Point3d_Sur_PlanRef(miroir(mailleurB->PDebut()));
     const t_vect2 P2 = propre.Projeter_Point3d_Sur_PlanRef(miroir(mailleurB->PFin()));
     t_res_idpoly res;

@@ -317,12 +317,13 @@ void t_arbre_zones::FillVariableList(const t_VariableTableCollect& p_table, bool
   for (int32_t k = 0; k < NbPatchesInternes(); ++k)
     get_PatchInterne(k)->FillVariableList(p_table, base + "InternalPatch[" + IndiceLabelZone(k + 1) + "]");
 
-  for (int32_t k = 0; k < f_scriptDecoupe->Count(); ++k)
-    PublierBlocScript(*f_scriptDecoupe->get_element(k), p_table, base + "CuttingScript[" + IndiceLabelZone(k + 1));
+  for (int32_t k = 0; k < f_donneesCoutures.f_scriptDecoupe->Count(); ++k)
+    PublierBlocScript(*f_donneesCoutures.f_scriptDecoupe->get_element(k), p_table,
+                      base + "CuttingScript[" + IndiceLabelZone(k + 1));
 
-  for (int32_t k = 0; k < f_ListeScriptStringSail->Count(); ++k)
-    f_ListeScriptStringSail->get_ScriptStringSail(k)->FillVariableList(p_table,
-                                                                       base + "ThreadScript[" + IndiceLabelZone(k + 1) + "]");
+  for (int32_t k = 0; k < f_donneesFibres.f_ListeScriptStringSail->Count(); ++k)
+    f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k)->FillVariableList(
+        p_table, base + "ThreadScript[" + IndiceLabelZone(k + 1) + "]");
   for (int32_t k = 0; k < NbCourbeStringSail(); ++k)
     get_courbeStringSail(k)->FillVariableList(p_table, base + "ShapeCurve[" + IndiceLabelZone(k + 1) + "]");
 
@@ -334,10 +335,14 @@ void t_arbre_zones::FillVariableList(const t_VariableTableCollect& p_table, bool
   for (int32_t j = 0; j < f_layers->Count(); ++j)
     f_layers->get_element(j)->FillVariableList(p_table, false, R + "_Layer[" + IndiceLabelZone(j) + "]");
 
-  if (f_scriptSlidesHead) f_scriptSlidesHead->FillVariableList(p_table, base + "HeadSlidersScript");
-  if (f_scriptSlidesLuff) f_scriptSlidesLuff->FillVariableList(p_table, base + "LuffSlidersScript");
-  if (f_scriptSlidesFoot) f_scriptSlidesFoot->FillVariableList(p_table, base + "FootSlidersScript");
-  if (f_scriptSlidesLeech) f_scriptSlidesLeech->FillVariableList(p_table, base + "LeechSlidersScript");
+  if (f_donneesCoutures.f_scriptSlidesHead)
+    f_donneesCoutures.f_scriptSlidesHead->FillVariableList(p_table, base + "HeadSlidersScript");
+  if (f_donneesCoutures.f_scriptSlidesLuff)
+    f_donneesCoutures.f_scriptSlidesLuff->FillVariableList(p_table, base + "LuffSlidersScript");
+  if (f_donneesCoutures.f_scriptSlidesFoot)
+    f_donneesCoutures.f_scriptSlidesFoot->FillVariableList(p_table, base + "FootSlidersScript");
+  if (f_donneesCoutures.f_scriptSlidesLeech)
+    f_donneesCoutures.f_scriptSlidesLeech->FillVariableList(p_table, base + "LeechSlidersScript");
 
   if (p_isZoneRoot) PublierAdditionalPanelsZone(*this, p_table, base + "AdditionalPanels");
 }
@@ -373,10 +378,10 @@ bool t_arbre_zones::UpdateVariables(const t_VariableTableResolve& p_table, bool 
       if (patch->f_DeleteIfVarNegative < 0) retirer_couture_patchInterne(k);
       else ++k;
     }
-    for (int32_t k = 0; k < f_scriptDecoupe->Count(); ++k)
-      EvaluerBlocScript(*f_scriptDecoupe->get_element(k), p_table, pv_needRecalc);
-    for (int32_t k = 0; k < f_ListeScriptStringSail->Count(); ++k)
-      f_ListeScriptStringSail->get_ScriptStringSail(k)->UpdateVariables(p_table, pv_needRecalc);
+    for (int32_t k = 0; k < f_donneesCoutures.f_scriptDecoupe->Count(); ++k)
+      EvaluerBlocScript(*f_donneesCoutures.f_scriptDecoupe->get_element(k), p_table, pv_needRecalc);
+    for (int32_t k = 0; k < f_donneesFibres.f_ListeScriptStringSail->Count(); ++k)
+      f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k)->UpdateVariables(p_table, pv_needRecalc);
     for (int32_t k = 0; k < NbCourbeStringSail();) {
       t_couture* courbe = get_courbeStringSail(k);
       courbe->UpdateVariables(p_table, pv_needRecalc);
@@ -397,7 +402,8 @@ bool t_arbre_zones::UpdateVariables(const t_VariableTableResolve& p_table, bool 
       f_layers->get_element(j)->UpdateVariables(p_table, false, pv_needRecalc, false);
 
     for (T_ScriptSlides* script :
-         {f_scriptSlidesHead.get(), f_scriptSlidesLuff.get(), f_scriptSlidesFoot.get(), f_scriptSlidesLeech.get()})
+         {f_donneesCoutures.f_scriptSlidesHead.get(), f_donneesCoutures.f_scriptSlidesLuff.get(),
+          f_donneesCoutures.f_scriptSlidesFoot.get(), f_donneesCoutures.f_scriptSlidesLeech.get()})
       if (script) script->UpdateVariables(p_table, pv_needRecalc);
     if (p_isZoneRoot) EvaluerAdditionalPanelsZone(*this, p_table, pv_needRecalc);
     resultat = true;
@@ -414,22 +420,23 @@ void t_arbre_zones::RenameVariable(const std::string& p_oldName, const std::stri
       EcrireVariableZone(this->*e.texte, RenommerDansTexteZone(this->*e.texte, p_oldName, p_newName));
   for (const t_expressionZone& e : kExpressionsGlissieresZone)
     EcrireVariableZone(this->*e.texte, RenommerDansTexteZone(this->*e.texte, p_oldName, p_newName));
-  for (int32_t k = 0; k < f_scriptDecoupe->Count(); ++k) {
-    T_BlocScriptDecoupe& bloc = *f_scriptDecoupe->get_element(k);
+  for (int32_t k = 0; k < f_donneesCoutures.f_scriptDecoupe->Count(); ++k) {
+    T_BlocScriptDecoupe& bloc = *f_donneesCoutures.f_scriptDecoupe->get_element(k);
     for (const t_expressionBloc& e : kExpressionsBloc)
       bloc.*e.texte = RenommerDansTexteZone(bloc.*e.texte, p_oldName, p_newName);
   }
   for (int32_t k = 0; k < NbCoutures(); ++k) get_couture(k)->RenameVariable(p_oldName, p_newName);
   for (int32_t k = 0; k < NbPatchesInternes(); ++k) get_PatchInterne(k)->RenameVariable(p_oldName, p_newName);
-  for (int32_t k = 0; k < f_ListeScriptStringSail->Count(); ++k)
-    f_ListeScriptStringSail->get_ScriptStringSail(k)->RenameVariable(p_oldName, p_newName);
+  for (int32_t k = 0; k < f_donneesFibres.f_ListeScriptStringSail->Count(); ++k)
+    f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k)->RenameVariable(p_oldName, p_newName);
   for (int32_t k = 0; k < NbCourbeStringSail(); ++k) get_courbeStringSail(k)->RenameVariable(p_oldName, p_newName);
   if (f_couture_fille) f_couture_fille->RenameVariable(p_oldName, p_newName);
   if (f_branche_a) f_branche_a->RenameVariable(p_oldName, p_newName);
   if (f_branche_b) f_branche_b->RenameVariable(p_oldName, p_newName);
   for (int32_t j = 0; j < f_layers->Count(); ++j) f_layers->get_element(j)->RenameVariable(p_oldName, p_newName);
   for (T_ScriptSlides* script :
-       {f_scriptSlidesHead.get(), f_scriptSlidesLuff.get(), f_scriptSlidesFoot.get(), f_scriptSlidesLeech.get()})
+       {f_donneesCoutures.f_scriptSlidesHead.get(), f_donneesCoutures.f_scriptSlidesLuff.get(),
+        f_donneesCoutures.f_scriptSlidesFoot.get(), f_donneesCoutures.f_scriptSlidesLeech.get()})
     if (script) script->RenameVariable(p_oldName, p_newName);
   RenommerAdditionalPanelsZone(*this, p_oldName, p_newName);
   if (f_FormulaIntermediateVarList) f_FormulaIntermediateVarList->RenameVariable(p_oldName, p_newName);

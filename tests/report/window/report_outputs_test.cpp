@@ -647,9 +647,10 @@ void TextesRecouvrements(t_arbre_zones& p_zone, std::vector<std::string>& pv_cou
     if (p_zone.branche_a()) TextesRecouvrements(*p_zone.branche_a(), pv_coutures, pv_filles);
     if (p_zone.branche_b()) TextesRecouvrements(*p_zone.branche_b(), pv_coutures, pv_filles);
   }
-  if (p_zone.f_coutures)
-    for (int32_t i = 0; i < p_zone.f_coutures->Count(); ++i)
-      if (t_couture* c = p_zone.f_coutures->get_element(i)) pv_coutures.push_back(texte(c->f_recouvrement));
+  if (p_zone.f_donneesCoutures.f_coutures)
+    for (int32_t i = 0; i < p_zone.f_donneesCoutures.f_coutures->Count(); ++i)
+      if (t_couture* c = p_zone.f_donneesCoutures.f_coutures->get_element(i))
+        pv_coutures.push_back(texte(c->f_recouvrement));
 }
 
 TEST_F(SortiesRapport, SeamWidthValuesAreWrittenOnThePanelLayout) {

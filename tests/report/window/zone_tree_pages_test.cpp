@@ -444,8 +444,8 @@ TEST_F(PagesDessin, SlidesAreNamedAnUnnamedSlideIsSAndBattensAreNumbered) {
     slide->f_LongueurElemCalculee = -1;
     slide->f_rayonLatte = 0;
     lattes.ajouter_couture(std::move(slide));
-    lattes.f_ListeInfosSlides_ok = false;
-    lattes.f_ListeInfosLatte_ok = false;
+    lattes.f_donneesCoutures.f_ListeInfosSlides_ok = false;
+    lattes.f_donneesCoutures.f_ListeInfosLatte_ok = false;
     ASSERT_NE(zone_coutures::ListeInfosSlides(lattes), nullptr);
     ASSERT_EQ(zone_coutures::ListeInfosSlides(lattes)->Count(), latte ? 0 : 1);
     ASSERT_EQ(zone_coutures::ListeInfosLatte(lattes)->Count(), latte ? 1 : 0);
@@ -568,7 +568,7 @@ TEST_F(PagesDessin, SeamsSharingOneOverlapShowOneValueOnTheMiddleSeamOtherwiseEv
       couture->f_recouvrement = base + float(k) * c.pas;
       zone.ajouter_couture(std::move(couture));
     }
-    ASSERT_EQ(zone.f_coutures->Count(), c.coutures);
+    ASSERT_EQ(zone.f_donneesCoutures.f_coutures->Count(), c.coutures);
     t_toile toile(zone);
     const double pas = c.pas;
     t_dessinArbreZonesRapport arbre(&plan.voile, [base, pas](double v) {
@@ -716,7 +716,7 @@ TEST_F(PagesDessin, OutlineModificationsWriteTheirDepthOnTheSideItPointsTo) {
     SCOPED_TRACE(c.motif);
     modif.f_modeModifContour = c.mode;
     modif.courbe()->set_point_controle_adim(1, {0.5f, c.creux});
-    zone.f_ListeNoeudPourModifContour_ok = false;
+    zone.f_donneesContour.f_ListeNoeudPourModifContour_ok = false;
     if (c.creux > 0) { EXPECT_GT(zone.GetValueModifContour(0), 0.0f); }
     if (c.creux < 0) { EXPECT_LT(zone.GetValueModifContour(0), 0.0f); }
     t_toile toile(zone);
@@ -804,12 +804,12 @@ TEST_F(PagesDessin, AFingerPatchZoneIsNamedWithItsPanelWidth) {
   bloc->f_positionDroitFil = PDF_DEBUT_OU_NOEXTREMITE;
   bloc->f_largeurPanneau = 0.012f;
   doigts->Ajouter(std::move(bloc));
-  std::swap(zone->f_scriptDecoupe, doigts);
+  std::swap(zone->f_donneesCoutures.f_scriptDecoupe, doigts);
   ASSERT_TRUE(zone->IsZoneCompatiblePatchQuarnel());
   const std::string label = zone->identificateurZoneGlobal();
   fenetre->f_groupesPatchs = {{{zone, label, ""}}};
   fenetre->FillPatchLayout();
-  std::swap(zone->f_scriptDecoupe, doigts);
+  std::swap(zone->f_donneesCoutures.f_scriptDecoupe, doigts);
   ASSERT_EQ(fenetre->PatchRows().size(), 1u);
   EXPECT_EQ(fenetre->PatchRows()[0].noms[0], label + " (12mm)");
   // Its own cutting script back: the name alone.

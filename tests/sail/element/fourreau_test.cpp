@@ -616,7 +616,7 @@ TEST(FourreauPlans, CamLineReplacesTheLuffOfThePlanOutline) {
 
   // The root's corners take the cam line's ends for the tack and forward head point.
   std::unique_ptr<t_plan_de_coupe> nouveau = std::make_unique<t_plan_de_coupe>(v.get(), 0);
-  t_polygone_3d* coins = nouveau->f_arbre_zones->f_contour_zone->coins();
+  t_polygone_3d* coins = nouveau->f_arbre_zones->f_donneesContour.f_contour_zone->coins();
   ASSERT_EQ(coins->Count(), 5);
   const t_triangle t = v->skeleton()->GetTriangle();
   EXPECT_EQ(coins->get_element(0), t.ecoute);
@@ -633,8 +633,8 @@ TEST(FourreauPlans, SleeveVariantSplicesTheFairingMargin) {
   t_polygone_3d* marge = f.carenage().Polygone3dMargeFourreauSurMoule();
   ASSERT_EQ(marge->Count(), 150);
   t_plan_de_coupe& plan = *v->PlanDeCoupe();
-  t_polygone_3d* B = v->PlanDeLattes()->f_arbre_zones->f_contour_zone->polygone();
-  t_liste_indice* KB = v->PlanDeLattes()->f_arbre_zones->f_contour_zone->indices_coins();
+  t_polygone_3d* B = v->PlanDeLattes()->f_arbre_zones->f_donneesContour.f_contour_zone->polygone();
+  t_liste_indice* KB = v->PlanDeLattes()->f_arbre_zones->f_donneesContour.f_contour_zone->indices_coins();
   t_polygone_3d* poly = plan.PolygoneContourAvecFourreauSansNegatifLatte();
   t_liste_indice* K = plan.IndicesCoinsContourAvecFourreauSansNegatifLatte();
   // The outline up to the corner nearest the margin's top (the forward head point), the

@@ -174,15 +174,15 @@ TEST(PlanDeCoupe, InvalidationFreesCachesAndReachesTheTree) {
   plan.f_maillage_check_panel_calcule = plan.f_maillage_AdditionalPanels_calcule = true;
   plan.f_maillage_outline_ok = true;
   t_arbre_zones* racine = plan.arbre_zones();
-  racine->f_ListeInfosLatte_ok = true;
-  racine->f_contoursEtCoinsInternes_ok->SET_valeur(0, true);
+  racine->f_donneesCoutures.f_ListeInfosLatte_ok = true;
+  racine->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->SET_valeur(0, true);
 
   plan.invaliderRepresentation3d(false);
   EXPECT_EQ(plan.f_maillage_panneaux, nullptr);
   EXPECT_EQ(plan.f_liste_panneaux_aplat, nullptr);
   EXPECT_FALSE(plan.f_maillage_check_panel_calcule || plan.f_maillage_outline_ok || plan.panneaux_calcules_3d());
   EXPECT_NE(plan.f_PolygoneContourSansNegatifLatte, nullptr);  // the outline variants stay
-  EXPECT_TRUE(racine->f_contoursEtCoinsInternes_ok->GET_valeur(0));
+  EXPECT_TRUE(racine->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
 
   plan.f_maillage_check_panel = std::make_unique<t_elt3d_complexe>();
   plan.f_maillage_check_panel_calcule = true;
@@ -195,8 +195,8 @@ TEST(PlanDeCoupe, InvalidationFreesCachesAndReachesTheTree) {
   plan.invalider();
   EXPECT_EQ(plan.f_PolygoneContourSansNegatifLatte, nullptr);
   EXPECT_EQ(plan.f_IndicesCoinsContourAvecNegatifLatte, nullptr);
-  EXPECT_FALSE(racine->f_ListeInfosLatte_ok);
-  EXPECT_FALSE(racine->f_contoursEtCoinsInternes_ok->GET_valeur(0));
+  EXPECT_FALSE(racine->f_donneesCoutures.f_ListeInfosLatte_ok);
+  EXPECT_FALSE(racine->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
   EXPECT_FALSE(plan.f_maillage_outline_ok);
   // Read again on demand.
   EXPECT_EQ(Points(*plan.PolygoneContourAvecNegatifLatte()), Points(v.moule.f_contourTest));
@@ -215,7 +215,7 @@ TEST(PlanDeCoupe, ASailFreesItsPlans) {
   v.voile.f_PlanDeCoupe = std::make_unique<t_plan_de_coupe>(&v.voile, 0);
   v.voile.f_PlanDeLattes = std::make_unique<t_plan_de_coupe>(&v.voile, 1);
   EXPECT_EQ(v.voile.PlanDeCoupe()->Type_Plan(), 0);
-  EXPECT_EQ(v.voile.PlanDeLattes()->arbre_zones()->f_coutures_modifs_contour->Count(), 4);
+  EXPECT_EQ(v.voile.PlanDeLattes()->arbre_zones()->f_donneesContour.f_coutures_modifs_contour->Count(), 4);
 }
 
 }  // namespace plan_de_coupe_test

@@ -99,7 +99,7 @@ TEST(PlansAvantBroadseaming, FlatSailGivesStraightEdgesOfTheirTrueLengths) {
     ASSERT_TRUE(r.droit && r.miter && r.gauche && r.plan);
     EXPECT_EQ(r.plan->Type_Plan(), 1);
     EXPECT_EQ(zone_panneaux::NbPanneaux(*r.plan->arbre_zones()), 4);
-    EXPECT_EQ(r.plan->arbre_zones()->f_idMaillageUtilisePourCalculPince, 1);
+    EXPECT_EQ(r.plan->arbre_zones()->f_donneesCoutures.f_idMaillageUtilisePourCalculPince, 1);
     // Tolerance 1 mm on the lengths.
     EXPECT_NEAR(Longueur(*r.droit), c.droit, 1e-3);
     EXPECT_NEAR(Longueur(*r.gauche), c.gauche, 1e-3);

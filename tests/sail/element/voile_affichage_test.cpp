@@ -201,7 +201,7 @@ TEST(VoileAffichage, ChildrenComeInTheirDisplayOrder) {
       v.surfaceMoule()->GetMaillage3D(),
       v.surfaceMoule()->get_maillageVerticales(),
       &sk.contour().Maillage_contour_DansLePlan(),
-      coupe.arbre_zones()->f_elt3d_complexe_ContoursInternes.get(),
+      coupe.arbre_zones()->f_cacheAffichage.f_elt3d_complexe_ContoursInternes.get(),
       lattes.maillage_coutures(),
       v.Maillage_axe()};
   ASSERT_EQ(enfants.size(), attendus.size());
@@ -248,7 +248,7 @@ TEST(VoileAffichage, AReefTrimsCopiesOfThePanelsSeamsAndMouldButNotTheSkeletonCh
   EXPECT_NE(enfants[2], v.PlanDeCoupe()->f_maillage_coutures.get());
   EXPECT_EQ(enfants[3], &v.skeleton()->Maillage_triangle());
   EXPECT_NE(enfants[4], moule);
-  EXPECT_NE(enfants[5], v.PlanDeCoupe()->arbre_zones()->f_elt3d_complexe_ContoursInternes.get());
+  EXPECT_NE(enfants[5], v.PlanDeCoupe()->arbre_zones()->f_cacheAffichage.f_elt3d_complexe_ContoursInternes.get());
   EXPECT_EQ(enfants[6], v.Maillage_axe());
   // The copy lost the facets below the reef; the mould's own mesh kept all of them.
   EXPECT_LT(NbFacettes(*enfants[4]), facettesMoule);

@@ -62,9 +62,9 @@ struct VoileBords {
   void Info(bool p_slide, int32_t p_indice, float p_bordDeb, float p_bordFin, float p_chuteDeb = -1,
             float p_chuteFin = -1) {
     t_arbre_zones& a = Lattes();
-    auto& liste = p_slide ? a.f_ListeInfosSlides : a.f_ListeInfosLatte;
+    auto& liste = p_slide ? a.f_donneesCoutures.f_ListeInfosSlides : a.f_donneesCoutures.f_ListeInfosLatte;
     if (!liste) liste = std::make_unique<t_liste_infosLatte>();
-    (p_slide ? a.f_ListeInfosSlides_ok : a.f_ListeInfosLatte_ok) = true;
+    (p_slide ? a.f_donneesCoutures.f_ListeInfosSlides_ok : a.f_donneesCoutures.f_ListeInfosLatte_ok) = true;
     t_infoLatte info;
     info.indiceElem = p_indice;
     info.PosBordureDeb = p_bordDeb;

@@ -68,13 +68,13 @@ struct VoileLatteSurChute {
     auto c = std::make_unique<testsupport::CoutureComptage>(&L, H_Batten);
     c->Poser({-5, 3, 0}, 40, {-4, 3, 0}, 40, {{-5, 3, 0}, {-4, 3, 0}});
     L.ajouter_couture(std::move(c));
-    L.f_ListeInfosLatte = std::make_unique<t_liste_infosLatte>();
-    L.f_ListeInfosLatte_ok = true;
+    L.f_donneesCoutures.f_ListeInfosLatte = std::make_unique<t_liste_infosLatte>();
+    L.f_donneesCoutures.f_ListeInfosLatte_ok = true;
     t_infoLatte info;
     info.indiceElem = 0;
     info.PosBordureDeb = info.PosBordureFin = info.PosChuteFin = -1;
     info.PosChuteDeb = 3;
-    L.f_ListeInfosLatte->set_InfoLatte(0, info);
+    L.f_donneesCoutures.f_ListeInfosLatte->set_InfoLatte(0, info);
   }
   // The geodesics asked by one call computing the given variables (all when empty).
   int32_t Geodesiques(const std::vector<std::string>& p_aCalculer) {

@@ -40,7 +40,8 @@ struct Collecte {
 
 std::vector<t_polygone_3d*> CacheZone(const t_arbre_zones& z) {
   std::vector<t_polygone_3d*> v;
-  for (int32_t i = 0; i < z.f_RealStringVizadPaths->Count(); ++i) v.push_back(z.f_RealStringVizadPaths->get_element(i));
+  for (int32_t i = 0; i < z.f_donneesFibres.f_RealStringVizadPaths->Count(); ++i)
+    v.push_back(z.f_donneesFibres.f_RealStringVizadPaths->get_element(i));
   return v;
 }
 
@@ -61,11 +62,11 @@ TEST(CheminsReels, ATreeWithoutScriptsGivesEmptyListsAndMarksEveryCacheUpToDate)
   EXPECT_TRUE(zone_fibres::RecurseRealStringVizadPathsNormales(*a.racine).empty());
   EXPECT_EQ(zone_fibres::RecurseRealStringVizadId(*a.racine).Count(), 0);
   EXPECT_TRUE(zone_fibres::RecurseRealStringVizadRefScript(*a.racine).empty());
-  EXPECT_TRUE(a.racine->f_RecurseRealStringVizadPathsValid);
+  EXPECT_TRUE(a.racine->f_donneesFibres.f_RecurseRealStringVizadPathsValid);
   for (t_arbre_zones* z : a.Zones()) {
-    EXPECT_TRUE(z->f_RealStringVizadPathsValid) << z->f_identificateurZone;
-    ASSERT_TRUE(z->f_RealStringVizadPaths);
-    EXPECT_EQ(z->f_RealStringVizadPaths->Count(), 0);
+    EXPECT_TRUE(z->f_donneesFibres.f_RealStringVizadPathsValid) << z->f_identificateurZone;
+    ASSERT_TRUE(z->f_donneesFibres.f_RealStringVizadPaths);
+    EXPECT_EQ(z->f_donneesFibres.f_RealStringVizadPaths->Count(), 0);
   }
 }
 
@@ -85,7 +86,7 @@ TEST(CheminsReels, PathsComeZoneThenBranchesThenLayersWithAlignedLists) {
     const t_arbre_zones& z = *a.Zones()[i / 3];
     const int32_t k = int32_t(i % 3);
     EXPECT_EQ(c.scripts[i], ArbreCheminsFibres::Script(&z)) << i;
-    EXPECT_EQ(c.normales[i], z.f_RealStringVizadPathsNormales->get_element(k)) << i;
+    EXPECT_EQ(c.normales[i], z.f_donneesFibres.f_RealStringVizadPathsNormales->get_element(k)) << i;
     EXPECT_EQ(c.ids.Strings(int32_t(i)), zone_fibres::GetIdentScriptForLayers(z, 0, false)) << i;
     // Fibre passes carry section and pass 0.
     EXPECT_EQ(c.sections.get_valeur(int32_t(i)), 0) << i;
@@ -100,10 +101,10 @@ TEST(CheminsReels, TheTreeWideListsReferToTheZonesPolylinesAndCopyTheIdentifiers
   const std::vector<t_polygone_3d*>& chemins = zone_fibres::RecurseRealStringVizadPaths(*a.racine);
   EXPECT_EQ(chemins, CachesZones(a.Zones()));
   EXPECT_EQ(zone_fibres::RecurseRealStringVizadRefScript(*a.racine).size(), 12u);
-  const std::string avant = a.A->f_RealStringVizadId->Strings(0);
-  TStringList& ids = *a.racine->f_RecurseRealStringVizadId;
+  const std::string avant = a.A->f_donneesFibres.f_RealStringVizadId->Strings(0);
+  TStringList& ids = *a.racine->f_donneesFibres.f_RecurseRealStringVizadId;
   ids.SetStrings(3, "changed");
-  EXPECT_EQ(a.A->f_RealStringVizadId->Strings(0), avant);
+  EXPECT_EQ(a.A->f_donneesFibres.f_RealStringVizadId->Strings(0), avant);
 }
 
 TEST(CheminsReels, RealModeLaysTheRealCountAndRepresentationModeTheDisplayedOne) {
@@ -138,7 +139,7 @@ TEST(CheminsReels, InvalidatingOneZoneRebuildsOnlyItsOwnCache) {
   EXPECT_EQ(vivants, 4 * 2 * 2);
   espion.appels.clear();
   a.A->invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
-  EXPECT_FALSE(a.racine->f_RecurseRealStringVizadPathsValid);
+  EXPECT_FALSE(a.racine->f_donneesFibres.f_RecurseRealStringVizadPathsValid);
   const std::vector<t_polygone_3d*>& chemins = zone_fibres::RecurseRealStringVizadPaths(*a.racine);
   ASSERT_EQ(espion.NbPoses(), 1);
   EXPECT_EQ(espion.appels[0].zone, a.A);
@@ -152,7 +153,7 @@ TEST(CheminsReels, AnUpToDateZoneIsNotLaidAgainWhenOnlyTheTreeWideFlagIsCleared)
   EspionPoseChemins espion;
   const std::vector<t_polygone_3d*> premier = zone_fibres::RecurseRealStringVizadPaths(*a.racine);
   a.racine->InvaliderRecurseRealStringVizadPaths();
-  EXPECT_FALSE(a.racine->f_RecurseRealStringVizadPathsValid);
+  EXPECT_FALSE(a.racine->f_donneesFibres.f_RecurseRealStringVizadPathsValid);
   EXPECT_EQ(zone_fibres::RecurseRealStringVizadPaths(*a.racine), premier);
   EXPECT_EQ(espion.NbPoses(), 4);
 }
@@ -160,7 +161,7 @@ TEST(CheminsReels, AnUpToDateZoneIsNotLaidAgainWhenOnlyTheTreeWideFlagIsCleared)
 TEST(CheminsReels, OutputsGivenAsNoneAreSkipped) {
   ArbreCheminsFibres a;
   zone_fibres::Recuperer_poly3d_strings(*a.racine, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, false);
-  for (t_arbre_zones* z : a.Zones()) EXPECT_TRUE(z->f_RealStringVizadPathsValid);
+  for (t_arbre_zones* z : a.Zones()) EXPECT_TRUE(z->f_donneesFibres.f_RealStringVizadPathsValid);
   std::vector<t_ScriptStringSail*> scripts;
   zone_fibres::Recuperer_poly3d_strings(*a.racine, nullptr, nullptr, nullptr, &scripts, nullptr, nullptr, false, false);
   EXPECT_EQ(scripts.size(), 12u);
@@ -208,7 +209,7 @@ TEST(CheminsReels, TapesFollowTheFibrePassesWithTheirSectionAndPass) {
   a.racine->ListeScriptStringSail()->ajouter(std::move(s));
   Collecte c;
   c.De(*a.racine);
-  const t_liste_tape& tapes = *a.racine->f_liste_tape;
+  const t_liste_tape& tapes = *a.racine->f_donneesFibres.f_liste_tape;
   ASSERT_GE(tapes.Count(), 1);
   // R's 3 passes, then its tapes, then A, B and L.
   ASSERT_EQ(c.scripts.size(), size_t(12 + tapes.Count()));
@@ -225,10 +226,10 @@ TEST(CheminsReels, TapesFollowTheFibrePassesWithTheirSectionAndPass) {
 TEST(CheminsReels, TheProjectedListsExistAfterTheFirstReadAndStayEmpty) {
   ArbreCheminsFibres a;
   EXPECT_TRUE(zone_fibres::RecurseRealStringVizadPathsProjeteZoneMere(*a.racine).empty());
-  ASSERT_TRUE(a.racine->f_RecurseRealStringVizadPathsProjeteZoneMere);
+  ASSERT_TRUE(a.racine->f_donneesFibres.f_RecurseRealStringVizadPathsProjeteZoneMere);
   for (t_arbre_zones* z : a.Zones()) {
-    ASSERT_TRUE(z->f_RealStringVizadPathsProjeteZoneMere) << z->f_identificateurZone;
-    EXPECT_EQ(z->f_RealStringVizadPathsProjeteZoneMere->Count(), 0);
+    ASSERT_TRUE(z->f_donneesFibres.f_RealStringVizadPathsProjeteZoneMere) << z->f_identificateurZone;
+    EXPECT_EQ(z->f_donneesFibres.f_RealStringVizadPathsProjeteZoneMere->Count(), 0);
   }
 }
 
@@ -251,12 +252,12 @@ TEST(CheminsReels, ALayingThatRaisesLeavesTheZoneEmptyAndOutOfDateAndReachesTheC
   espion.zoneEnErreur = a.A;
   const int32_t avant = PolyCompte::vivants;
   EXPECT_THROW(zone_fibres::RecurseRealStringVizadPaths(*a.racine), std::runtime_error);
-  EXPECT_EQ(a.A->f_RealStringVizadPaths->Count(), 0);
-  EXPECT_EQ(a.A->f_RealStringVizadId->Count(), 0);
-  EXPECT_TRUE(a.A->f_RealStringVizadRefScript->empty());
-  EXPECT_FALSE(a.A->f_RealStringVizadPathsValid);
-  EXPECT_FALSE(a.racine->f_RecurseRealStringVizadPathsValid);
-  EXPECT_TRUE(a.racine->f_RecurseRealStringVizadPaths->empty());
+  EXPECT_EQ(a.A->f_donneesFibres.f_RealStringVizadPaths->Count(), 0);
+  EXPECT_EQ(a.A->f_donneesFibres.f_RealStringVizadId->Count(), 0);
+  EXPECT_TRUE(a.A->f_donneesFibres.f_RealStringVizadRefScript->empty());
+  EXPECT_FALSE(a.A->f_donneesFibres.f_RealStringVizadPathsValid);
+  EXPECT_FALSE(a.racine->f_donneesFibres.f_RecurseRealStringVizadPathsValid);
+  EXPECT_TRUE(a.racine->f_donneesFibres.f_RecurseRealStringVizadPaths->empty());
   // Only R's polylines are alive, A's half-laid ones were freed.
   EXPECT_EQ(PolyCompte::vivants, avant + 4);
 

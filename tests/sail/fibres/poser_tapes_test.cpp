@@ -54,7 +54,7 @@ struct PoseTapes {
       s->f_tapeDensities->ajouter(std::move(l));
     }
     t_ScriptStringSail& r = *s;
-    z.zone->f_ListeScriptStringSail->ajouter(std::move(s));
+    z.zone->f_donneesFibres.f_ListeScriptStringSail->ajouter(std::move(s));
     return r;
   }
   // The script's tape lines drawn on their own, for comparison.
@@ -77,19 +77,19 @@ struct PoseTapes {
                                        p_normales, p_idents, p_scripts, p_sections, p_passes, p_plotOnlyPtsReferences,
                                        false);
   }
-  t_liste_tape& Tapes() { return *z.zone->f_liste_tape; }
-  int32_t NbTapes() { return z.zone->f_liste_tape ? z.zone->f_liste_tape->Count() : 0; }
+  t_liste_tape& Tapes() { return *z.zone->f_donneesFibres.f_liste_tape; }
+  int32_t NbTapes() { return z.zone->f_donneesFibres.f_liste_tape ? z.zone->f_donneesFibres.f_liste_tape->Count() : 0; }
   // The sail y of a 3D point (the flat zone lies in z = 0).
   static float Y(const t_vect3& p) { return p[1]; }
 };
 
 TEST(PoserTapes, ZoneWithoutTapeScriptsEmptiesItsTapesAndSkipsFibreScripts) {
   PoseTapes p;
-  p.z.zone->f_liste_tape = std::make_unique<t_liste_tape>();
-  p.z.zone->f_liste_tape->ajouter(std::make_unique<t_tape>());
+  p.z.zone->f_donneesFibres.f_liste_tape = std::make_unique<t_liste_tape>();
+  p.z.zone->f_donneesFibres.f_liste_tape->ajouter(std::make_unique<t_tape>());
   auto fibre = testsupport::ScriptEntreCourbes({testsupport::RefCourbeForme(0), testsupport::RefCourbeForme(1)});
   fibre->f_tapeScriptMode = 0;
-  p.z.zone->f_ListeScriptStringSail->ajouter(std::move(fibre));
+  p.z.zone->f_donneesFibres.f_ListeScriptStringSail->ajouter(std::move(fibre));
   p.Poser();
   EXPECT_EQ(p.NbTapes(), 0);
 }
@@ -193,7 +193,7 @@ TEST(PoserTapes, ExportListsGetOneAlignedEntryPerTape) {
   PoseTapes p;
   p.z.zone->f_identificateurZone = "A1B";
   auto fibre = testsupport::ScriptEntreCourbes({testsupport::RefCourbeForme(0), testsupport::RefCourbeForme(1)});
-  p.z.zone->f_ListeScriptStringSail->ajouter(std::move(fibre));
+  p.z.zone->f_donneesFibres.f_ListeScriptStringSail->ajouter(std::move(fibre));
   t_ScriptStringSail& s = p.AjouterScript();
   const int32_t n = p.NbLignes(s);
   t_liste_polygone_3d polys, normales;
@@ -223,7 +223,7 @@ TEST(PoserTapes, DensityScriptWithoutTwoSupportsLaysNothingAndTheNextIsLaid) {
   PoseTapes p;
   auto seul = testsupport::ScriptEntreCourbes({testsupport::RefCourbeForme(0)});
   seul->f_tapeScriptMode = 1;
-  p.z.zone->f_ListeScriptStringSail->ajouter(std::move(seul));
+  p.z.zone->f_donneesFibres.f_ListeScriptStringSail->ajouter(std::move(seul));
   t_ScriptStringSail& s = p.AjouterScript();
   const int32_t n = p.NbLignes(s);
   p.Poser();
@@ -415,13 +415,13 @@ TEST(FinirTapes, MinimumLengthGrowsByTheOutlineRules) {
     testsupport::ZoneFibresRectangle z;
     t_ScriptStringSail s;
     s.f_tapeMinLength = c.longueurMin;
-    z.zone->f_liste_tape = std::make_unique<t_liste_tape>();
+    z.zone->f_donneesFibres.f_liste_tape = std::make_unique<t_liste_tape>();
     auto t = std::make_unique<t_tape>();
     t->f_SourceScript = &s;
     t->f_Pt1 = {c.x1, c.y1, 0};
     t->f_Pt2 = {c.x2, c.y2, 0};
     t_tape& tape = *t;
-    z.zone->f_liste_tape->ajouter(std::move(t));
+    z.zone->f_donneesFibres.f_liste_tape->ajouter(std::move(t));
     auto racine = z.zone->contour()->Projeter_Poly3d_Sur_PlanRef(*z.zone->contour()->polygone());
     zone_fibres::FinirTapes_StringSail(*z.zone, true, nullptr, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
                                        nullptr,
@@ -437,14 +437,14 @@ TEST(FinirTapes, ProlongationsRunPastTheEndsAndClosePointsAreCleaned) {
   testsupport::ZoneFibresRectangle z;
   t_ScriptStringSail s;
   s.f_tapeMinLength = 0;
-  z.zone->f_liste_tape = std::make_unique<t_liste_tape>();
+  z.zone->f_donneesFibres.f_liste_tape = std::make_unique<t_liste_tape>();
   auto t = std::make_unique<t_tape>();
   t->f_SourceScript = &s;
   t->f_Pt1 = {0.5f, 0.2f, 0};
   t->f_Pt2 = {0.5f, 0.8f, 0};
   t->f_prolongationTape = {0.1f, 0.0005f};
   t_tape& tape = *t;
-  z.zone->f_liste_tape->ajouter(std::move(t));
+  z.zone->f_donneesFibres.f_liste_tape->ajouter(std::move(t));
   zone_fibres::FinirTapes_StringSail(*z.zone, true, nullptr, false, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, true, nullptr);
   EXPECT_NEAR(tape.f_Pt1[1], 0.1f, kTol);
@@ -487,7 +487,7 @@ struct RosetteSurLatte {
     s->f_tapeAttachToPos = 0.7f;
     script = s.get();
     z.zone->f_identificateurZone = "Z";
-    z.zone->f_ListeScriptStringSail->ajouter(std::move(s));
+    z.zone->f_donneesFibres.f_ListeScriptStringSail->ajouter(std::move(s));
     meshes.ajouter(&a);
   }
   void PoserReferences() {
@@ -498,10 +498,10 @@ struct RosetteSurLatte {
 
 TEST(PointsReferenceTapes, BattenPointsBecomeNamedMarkingNodesAndTapesStay) {
   RosetteSurLatte r;
-  r.z.zone->f_liste_tape = std::make_unique<t_liste_tape>();
-  r.z.zone->f_liste_tape->ajouter(std::make_unique<t_tape>());
+  r.z.zone->f_donneesFibres.f_liste_tape = std::make_unique<t_liste_tape>();
+  r.z.zone->f_donneesFibres.f_liste_tape->ajouter(std::make_unique<t_tape>());
   r.PoserReferences();
-  EXPECT_EQ(r.z.zone->f_liste_tape->Count(), 1);
+  EXPECT_EQ(r.z.zone->f_donneesFibres.f_liste_tape->Count(), 1);
   ASSERT_EQ(r.a.noeuds_internes_count(), 2);
   // Batten 1 (y = 0.7) at 0.7 of its length, and 0.1 back toward its start for a rosette.
   EXPECT_NEAR(r.a.f_noeuds_internes.get_element(0)[0], 1.4f, 1e-3f);

@@ -66,18 +66,20 @@ struct ZonePD {
     return vue;
   }
   void Position(int32_t p, t_positionDroitFil pos) {
-    ASSERT_TRUE(zone->f_liste_infosPanneaux);
-    while (zone->f_liste_infosPanneaux->Count() <= p) zone->f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
-    zone->f_liste_infosPanneaux->get_InfoPanneau(p)->f_positionDroitFil = pos;
+    ASSERT_TRUE(zone->f_donneesPanneaux.f_liste_infosPanneaux);
+    while (zone->f_donneesPanneaux.f_liste_infosPanneaux->Count() <= p)
+      zone->f_donneesPanneaux.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
+    zone->f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p)->f_positionDroitFil = pos;
   }
   // A patch-block zone whose grain reference point is the outline point nearest the tack.
   t_vect3 BlocDepuisAmure() {
-    zone->f_TypeDelimitationPanneauPourPose = 2;
+    zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 2;
     t_contour_zone& C = *zone->contour();
     const t_vect3 amure = sail.skeleton->GetTriangle().amure;
-    zone->f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose =
+    zone->f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose =
         C.Get_polygone_projete()->Rechercher_indice_point_le_plus_proche(C.Projeter_Point3d_Sur_PlanRef(amure), true);
-    return C.polygone()->get_element(zone->f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose);
+    return C.polygone()->get_element(
+        zone->f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose);
   }
 };
 

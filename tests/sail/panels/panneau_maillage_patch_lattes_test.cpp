@@ -81,13 +81,14 @@ TEST(ExtremitesLattesPatch, OnlyTheBattenEndsOnTheSubPatchOutlineInItsOrder) {
     zl->ajouter_couture(std::move(c));
   }
   // Adding a batten rebuilds the node list: the moved starts are placed afterwards.
-  zl->f_ListeNoeudPourModifContour->vider();
+  zl->f_donneesContour.f_ListeNoeudPourModifContour->vider();
   for (int32_t b = 0; b < 3; ++b) {
     t_NoeudModifContour nd;
     nd.ElemMC = lattes[size_t(b)];
     nd.indiceExtremiteElemMC = 0;
     nd.Point2dMC = R.get_element(cibles[b]);
-    zl->f_ListeNoeudPourModifContour->set_NoeudMC(zl->f_ListeNoeudPourModifContour->Count(), nd);
+    zl->f_donneesContour.f_ListeNoeudPourModifContour->set_NoeudMC(
+        zl->f_donneesContour.f_ListeNoeudPourModifContour->Count(), nd);
   }
   const std::unique_ptr<t_polygone_3d> r = zone_panneaux::PointsExtremitesCouturesPatchInterne(*zone, i, 0);
   ASSERT_EQ(r->Count(), 2);

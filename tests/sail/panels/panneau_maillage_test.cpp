@@ -574,7 +574,8 @@ TEST(ExtremitesLattes, EndsMovedByAnOutlineChangeComeFromTheirNodeAndOthersMustL
     nd.ElemMC = l;
     nd.indiceExtremiteElemMC = 0;
     nd.Point2dMC = {cible[0] + 0.001f, cible[1]};
-    zl->f_ListeNoeudPourModifContour->set_NoeudMC(zl->f_ListeNoeudPourModifContour->Count(), nd);
+    zl->f_donneesContour.f_ListeNoeudPourModifContour->set_NoeudMC(
+        zl->f_donneesContour.f_ListeNoeudPourModifContour->Count(), nd);
   }
   auto r = zone_panneaux::ExtremitesLattesSurContourPanneau(*z.zone, -1);
   ASSERT_EQ(r->Count(), 1);

@@ -77,7 +77,7 @@ struct ZonePatchs {
     return zone->ajouter_couture_patchInterne(std::move(c));
   }
   void Invalider(int32_t i) {
-    t_liste_Boolean& drapeaux = *zone->f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i);
+    t_liste_Boolean& drapeaux = *zone->f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i);
     for (int32_t j = 0; j < drapeaux.Count(); ++j) drapeaux.SET_valeur(j, false);
   }
 };
@@ -209,7 +209,7 @@ TEST(InfosSousPatchs, CopiesOfTheLastAreInsertedAndSurplusRemovedEachWithTheCurv
     EXPECT_EQ(infos.get_InfoPanneau(k)->f_GroupeTissu, attendus[k]) << k;
     EXPECT_EQ(infos.get_InfoPanneau(k)->f_QtyPanel, k < 3 ? 3 : 1) << k;
   }
-  EXPECT_EQ(f.zone->f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(a), 3);
+  EXPECT_EQ(f.zone->f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(a), 3);
   EXPECT_EQ(f.zone->Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(b, 0), 3);
 
   // Down to one patch: the surplus infos go, the next curve's info stays.
@@ -230,7 +230,7 @@ TEST(InfosSousPatchs, BadCurvesGiveNoSubPatchAndNoCrash) {
   vide->SetType_Couture_Patch_Interne(1);
   const int32_t i = f.zone->ajouter_couture_patchInterne(std::move(vide));
   EXPECT_NO_THROW(zone_panneaux::get_NbContourPatchInterne(*f.zone, i));
-  EXPECT_EQ(f.zone->f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(i),
+  EXPECT_EQ(f.zone->f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(i),
             zone_panneaux::get_NbContourPatchInterne(*f.zone, i));
   EXPECT_EQ(f.zone->liste_infosPatchesInternes()->Count(), zone_panneaux::get_NbContourPatchInterne(*f.zone, i));
 }

@@ -72,9 +72,9 @@ struct ZoneAff {
     }
   }
   void Groupe(int32_t p, const std::string& nom) {
-    while (zone->f_liste_infosPanneaux->Count() <= p)
-      zone->f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
-    zone->f_liste_infosPanneaux->get_InfoPanneau(p)->f_GroupeTissu = nom;
+    while (zone->f_donneesPanneaux.f_liste_infosPanneaux->Count() <= p)
+      zone->f_donneesPanneaux.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
+    zone->f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p)->f_GroupeTissu = nom;
   }
 };
 
@@ -96,12 +96,12 @@ class CoutureAff : public t_couture {};
 
 // An element standing for a zone's cached panel or patch element.
 void Cacher(t_arbre_zones& z, const std::string& nom) {
-  z.f_elt3d_complexe_panneaux_finaux = std::make_unique<t_elt3d_complexe>();
-  z.f_elt3d_complexe_panneaux_finaux->SetIdentificateur(nom);
-  z.f_elt3d_complexe_panneaux_finaux_ok = true;
-  z.f_elt3d_complexe_patchesInternes_finaux = std::make_unique<t_elt3d_complexe>();
-  z.f_elt3d_complexe_patchesInternes_finaux->SetIdentificateur(nom);
-  z.f_elt3d_complexe_patchesInternes_finaux_ok = true;
+  z.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux = std::make_unique<t_elt3d_complexe>();
+  z.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux->SetIdentificateur(nom);
+  z.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = true;
+  z.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux = std::make_unique<t_elt3d_complexe>();
+  z.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux->SetIdentificateur(nom);
+  z.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_ok = true;
 }
 
 // Identifiers of the walk's result, depth first, "[" and "]" around each new composite.
@@ -223,7 +223,7 @@ TEST(ParcoursAffichage, PanelWalkGivesOwnElementThenBranchesThenLayersAndPatchWa
   zone_panneaux::Fill_elt3d_complexe_with_panneaux(*t.racine, panneaux);
   EXPECT_EQ(Arbre(panneaux), "R [A ][B ][L ]");
   // A copy: the zone's own element stays where it was.
-  EXPECT_NE(panneaux.Enfant(0), t.racine->f_elt3d_complexe_panneaux_finaux.get());
+  EXPECT_NE(panneaux.Enfant(0), t.racine->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux.get());
 
   t_elt3d_complexe patches;
   patches.ajouter_element(std::make_unique<t_elt3d_complexe>());
@@ -245,7 +245,7 @@ TEST(ContoursInternesAffichage, NamedEeSharesTheZonesPartsAndFreesNoneOfThem) {
   EXPECT_EQ(test->f_identificateur, "ee");
   EXPECT_EQ(test->f_genre, "tt");
   ASSERT_EQ(test->NbEnfants(), 1);
-  t_elt3d_complexe* loc = z.zone->f_elt3d_complexe_ContoursInternesLoc.get();
+  t_elt3d_complexe* loc = z.zone->f_cacheAffichage.f_elt3d_complexe_ContoursInternesLoc.get();
   EXPECT_EQ(test->Enfant(0), loc);
   ASSERT_EQ(loc->NbEnfants(), 3);
   auto* fil = dynamic_cast<t_3dFilaire*>(loc->Enfant(1));
@@ -254,7 +254,7 @@ TEST(ContoursInternesAffichage, NamedEeSharesTheZonesPartsAndFreesNoneOfThem) {
   EXPECT_EQ(fil->f_Mailles.Count(), 1);
   // Rebuilding frees the composite but not the zone's part.
   test = zone_panneaux::TestContoursInternes(*z.zone, *z.zone, true, 1, true, false);
-  EXPECT_EQ(z.zone->f_elt3d_complexe_ContoursInternesLoc.get(), loc);
+  EXPECT_EQ(z.zone->f_cacheAffichage.f_elt3d_complexe_ContoursInternesLoc.get(), loc);
   EXPECT_EQ(loc->NbEnfants(), 3);
   EXPECT_EQ(test->Enfant(0), loc);
 }
@@ -346,7 +346,7 @@ TEST(PanneauxTriangules, FibrePlanHasNoneAndCuttingPlanOnePerPanelOnTheSurface) 
   // Cached until the zone's invalidation.
   EXPECT_EQ(zone_panneaux::Get_elt3d_complexe_panneaux_finaux_tri(*z.zone), tri);
   z.zone->invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
-  EXPECT_FALSE(z.zone->f_elt3d_complexe_panneaux_finaux_tri_ok);
+  EXPECT_FALSE(z.zone->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_tri_ok);
 }
 
 TEST(PanneauxTriangules, APolygonOffTheSurfaceRaisesAndThePanelIsSkipped) {
@@ -379,18 +379,19 @@ TEST(MaillagesCaches, OwnMeshCachedUntilInvalidationAndListHoldsSubtreeInOrder) 
   t_3dAdevelopper* m = zone_panneaux::Get_3dAdevelopperCoutures(*z.zone);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(zone_panneaux::Get_3dAdevelopperCoutures(*z.zone), m);
-  EXPECT_TRUE(z.zone->f_3dAdevelopperCoutures_ok);
+  EXPECT_TRUE(z.zone->f_cacheAffichage.f_3dAdevelopperCoutures_ok);
   z.zone->invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
-  EXPECT_FALSE(z.zone->f_3dAdevelopperCoutures_ok);
+  EXPECT_FALSE(z.zone->f_cacheAffichage.f_3dAdevelopperCoutures_ok);
   ASSERT_NE(zone_panneaux::Get_3dAdevelopperCoutures(*z.zone), nullptr);
-  EXPECT_TRUE(z.zone->f_3dAdevelopperCoutures_ok);
+  EXPECT_TRUE(z.zone->f_cacheAffichage.f_3dAdevelopperCoutures_ok);
 
   ArbreAff t;
   t_arbre_zones* zones[] = {t.racine, t.racine->branche_a(), t.racine->branche_b(),
                             t.racine->Layers()->get_element(0)};
   std::unique_ptr<t_liste_3dAdevelopper> premiere = zone_panneaux::Get_liste_3dAdevelopperCoutures(*t.racine);
   ASSERT_EQ(premiere->Count(), 4);
-  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(premiere->get_valeur(i), zones[i]->f_3dAdevelopperCoutures.get()) << i;
+  for (int32_t i = 0; i < 4; ++i)
+    EXPECT_EQ(premiere->get_valeur(i), zones[i]->f_cacheAffichage.f_3dAdevelopperCoutures.get()) << i;
   // A second call hands out a new list; the first stays whole.
   std::unique_ptr<t_liste_3dAdevelopper> seconde = zone_panneaux::Get_liste_3dAdevelopperCoutures(*t.racine);
   EXPECT_NE(seconde.get(), premiere.get());
@@ -400,7 +401,7 @@ TEST(MaillagesCaches, OwnMeshCachedUntilInvalidationAndListHoldsSubtreeInOrder) 
   t_liste_3dAdevelopper* patches = zone_panneaux::Get_liste_3dAdevelopperPatchesInternes(*t.racine);
   ASSERT_EQ(patches->Count(), 3);
   for (int32_t i = 0; i < 3; ++i)
-    EXPECT_EQ(patches->get_valeur(i), zones[i]->f_3dAdevelopperPatchesInternes.get()) << i;
+    EXPECT_EQ(patches->get_valeur(i), zones[i]->f_cacheAffichage.f_3dAdevelopperPatchesInternes.get()) << i;
 }
 
 }  // namespace panneaux_affichage_test

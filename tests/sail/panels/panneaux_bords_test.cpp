@@ -124,10 +124,10 @@ TEST(BordsVoile, ASplitZoneTakesItsReferencesVirtualEdges) {
   v.zone->f_ZoneRefendue = true;
   // The flat outline is built first: building it lays the edges anew.
   v.zone->contour();
-  v.zone->f_polyChuteVirtuelleZoneRefendue = Poly({{-5, 0, 0}, {-5, 12, 0}});
-  v.zone->f_polyCorneVirtuelleZoneRefendue = Poly({{-5, 12, 0}, {-4.75f, 12, 0}, {-4.5f, 12, 0}});
-  v.zone->f_polyGuindantVirtuelleZoneRefendue = Poly({{-4.5f, 12, 0}, {0, 0, 0}});
-  v.zone->f_polyBordureVirtuelleZoneRefendue = Poly({{0, 0, 0}, {-5, 0, 0}});
+  v.zone->f_donneesContour.f_polyChuteVirtuelleZoneRefendue = Poly({{-5, 0, 0}, {-5, 12, 0}});
+  v.zone->f_donneesContour.f_polyCorneVirtuelleZoneRefendue = Poly({{-5, 12, 0}, {-4.75f, 12, 0}, {-4.5f, 12, 0}});
+  v.zone->f_donneesContour.f_polyGuindantVirtuelleZoneRefendue = Poly({{-4.5f, 12, 0}, {0, 0, 0}});
+  v.zone->f_donneesContour.f_polyBordureVirtuelleZoneRefendue = Poly({{0, 0, 0}, {-5, 0, 0}});
   t_liste_polygone_2d bords;
   zone_panneaux::ContourProjeteSurPlanRef(*v.zone, bords);
   ASSERT_EQ(bords.Count(), 4);
@@ -224,12 +224,12 @@ TEST(CouturesBords, PanelITakesSeamsIMinusOneAndIExtendedByATenth) {
 TEST(CouturesBords, APatchPlanZoneWithDelimitationOtherThanZeroGivesNone) {
   arbre_zones_fixture::PlanCarre p(2);
   arbre_zones_fixture::DonnerPanneaux(*p.racine, 3);
-  for (int32_t k = 0; k < p.racine->f_coutures->Count(); ++k)
-    p.racine->f_coutures->get_element(k)->f_polygone3d = Poly({{0, 1, 0}, {2, 1, 0}}),
-    p.racine->f_coutures->get_element(k)->f_polygone3d_Ok = true;
+  for (int32_t k = 0; k < p.racine->f_donneesCoutures.f_coutures->Count(); ++k)
+    p.racine->f_donneesCoutures.f_coutures->get_element(k)->f_polygone3d = Poly({{0, 1, 0}, {2, 1, 0}}),
+    p.racine->f_donneesCoutures.f_coutures->get_element(k)->f_polygone3d_Ok = true;
   for (int32_t type : {0, 1, 2}) {
     SCOPED_TRACE(type);
-    p.racine->f_TypeDelimitationPanneauPourPose = type;
+    p.racine->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = type;
     t_liste_polygone_2d polys;
     t_liste_reels recous;
     zone_panneaux::RemplirCouturesBordsPanneau(*p.racine, 1, polys, recous, nullptr, nullptr, nullptr, false);
@@ -1003,8 +1003,8 @@ TEST(EntreesInvalides, EmptyMeshesShortSeamsAndMissingCornersGiveInitialRecordsO
   // A zone without skeleton: no corner to fall back on.
   arbre_zones_fixture::PlanCarre p;
   arbre_zones_fixture::DonnerPanneaux(*p.racine, 2);
-  p.racine->f_coutures->get_element(0)->f_polygone3d = Poly({{0, 1, 0}, {2, 1, 0}});
-  p.racine->f_coutures->get_element(0)->f_polygone3d_Ok = true;
+  p.racine->f_donneesCoutures.f_coutures->get_element(0)->f_polygone3d = Poly({{0, 1, 0}, {2, 1, 0}});
+  p.racine->f_donneesCoutures.f_coutures->get_element(0)->f_polygone3d_Ok = true;
   t_3dAdevelopper m;
   m.Ajouter_Noeud_coutures({0, 1, 0});
   m.Ajouter_Noeud_coutures({2, 1, 0});

@@ -254,7 +254,7 @@ TEST(MauvaisesDonnees, OnePointSeamsAndBadIndicesGiveShortOutlines) {
 
 TEST(PatchBloc, PanelZeroIsTheZoneAndEachPatchLiesOnTheReferenceSide) {
   ZoneVoile z({.typePlan = 2});
-  z.zone->f_TypeDelimitationPanneauPourPose = 2;
+  z.zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 2;
   z.AjouterCouture(0.3f);
   z.AjouterCouture(0.6f);
   ASSERT_EQ(zone_panneaux::TypeDelimitationPanneau(*z.zone), 2);
@@ -264,7 +264,7 @@ TEST(PatchBloc, PanelZeroIsTheZoneAndEachPatchLiesOnTheReferenceSide) {
   t_vect2 haut{};
   for (const t_vect2& q : z.R().Items())
     if (q[1] > yMax) yMax = q[1], haut = q;
-  z.zone->f_PointDansContourProjetePourReferencePanneauPourPose2 = haut;
+  z.zone->f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2 = haut;
   const t_polygone_2d& base = zone_panneaux::get_contour_interne(*z.zone, 0);
   ASSERT_EQ(base.Count(), z.R().Count());
   for (int32_t i = 0; i < base.Count(); ++i) EXPECT_EQ(base.get_element(i), z.R().get_element(i));

@@ -38,9 +38,10 @@ namespace panneaux_droit_fil_test {
 struct ZoneDF : testsupport::ZoneVoile {
   using testsupport::ZoneVoile::ZoneVoile;
   void Position(int32_t p, t_positionDroitFil pos) {
-    ASSERT_TRUE(zone->f_liste_infosPanneaux);
-    while (zone->f_liste_infosPanneaux->Count() <= p) zone->f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
-    zone->f_liste_infosPanneaux->get_InfoPanneau(p)->f_positionDroitFil = pos;
+    ASSERT_TRUE(zone->f_donneesPanneaux.f_liste_infosPanneaux);
+    while (zone->f_donneesPanneaux.f_liste_infosPanneaux->Count() <= p)
+      zone->f_donneesPanneaux.f_liste_infosPanneaux->ajouter(std::make_unique<t_infoPanneau>());
+    zone->f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p)->f_positionDroitFil = pos;
   }
 };
 
@@ -124,7 +125,7 @@ TEST(DroitFilCoutures, PositionPicksSideBelowOrAboveAndComplementaryIsAbove) {
 TEST(DroitFilMaillage, EndsLieOnOppositeSidesAndShortInfoListGivesDefaults) {
   ZoneDF z({.design = testsupport::CamberedSailDesign(), .creux = 0.3f});
   z.AjouterCouture(0.5f);
-  z.zone->f_liste_infosPanneaux->vider();
+  z.zone->f_donneesPanneaux.f_liste_infosPanneaux->vider();
   t_optionsPanneauDeveloppe o;
   testsupport::ScriptedDialogs dialogs;
   // Meshes panel 1 through the flattening path, then checks the grain entries on a fresh mesh.
@@ -211,7 +212,7 @@ TEST(PanneauDeveloppeSelonCoutures, ZoneWithoutSeamsDevelopsFromFootAndHead) {
 TEST(DroitFilDirection, TackToClewFollowsTheFootAndComplementaryEqualsGrain) {
   ZoneDF z;
   z.Position(0, PDF_DIRECTION);
-  z.zone->f_liste_infosPanneaux->get_InfoPanneau(0)->f_directionDroitFil = 6;
+  z.zone->f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(0)->f_directionDroitFil = 6;
   t_vect3 G1, G2, C1, C2;
   zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, nullptr, G1, G2, C1, C2);
   const t_triangle T = z.sail.voile->skeleton()->GetTriangle();

@@ -64,7 +64,7 @@ TEST(NombrePanneaux, TableOfLayouts) {
     PlanCarre p(c.typePlan < 0 ? 0 : (c.typePlan == 7 ? 4 : c.typePlan));
     t_arbre_zones& z = *p.racine;
     if (c.typePlan == 7) p.plan->f_type = 7;
-    z.f_TypeDelimitationPanneauPourPose = c.delimitationPose;
+    z.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = c.delimitationPose;
     if (c.plotOnPatches) {
       z.ListeScriptStringSail()->ajouter(std::make_unique<t_ScriptStringSail>());
       z.ListeScriptStringSail()->get_ScriptStringSail(0)->f_PlotOnPatches = true;
@@ -79,8 +79,8 @@ TEST(NombrePanneaux, TableOfLayouts) {
 TEST(Delimitation, LastSettingBlockWinsAndStarOverlapSetsTheOption) {
   PlanCarre p(0);
   t_arbre_zones& z = *p.racine;
-  z.f_TypeDelimitationPanneauPourPose = 2;
-  z.f_OptionDelimitationPanneauPourPose = 1;
+  z.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 2;
+  z.f_donneesPanneaux.f_OptionDelimitationPanneauPourPose = 1;
   EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(z), 2);
   EXPECT_EQ(zone_panneaux::OptionDelimitationPanneau(z), 1);
   z.scriptDecoupe()->Ajouter(Bloc(TD_PatchEtoileBG, -0.000001f));
@@ -108,7 +108,7 @@ TEST(Identification, SplitZoneHasNoPanelAndFinalZoneWithoutListFindsNothing) {
   Couper(*q.racine);
   // No outline is built for a split zone.
   EXPECT_EQ(zone_panneaux::Get_Id_Panneau(*q.racine, {0.0f, 0.0f}, nullptr), -1);
-  EXPECT_FALSE(q.racine->f_contoursEtCoinsInternes_ok->GET_valeur(0));
+  EXPECT_FALSE(q.racine->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
 }
 
 TEST(Identification, SplitZoneReportsTheBranchHoldingThePoint) {
@@ -136,17 +136,17 @@ TEST(Identification, ReferenceIndexIsCachedOutsidePatchBlocks) {
   PlanCarre p(0);
   t_arbre_zones& z = *p.racine;
   // The projected square is centred on the corners' barycentre (1, 1).
-  z.f_PointDansContourProjetePourReferencePanneauPourPose2 = {0.9f, 0.9f};
+  z.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2 = {0.9f, 0.9f};
   const int32_t i = zone_panneaux::Get_IndicePointReferencePanneauPourPose2(z);
   const t_vect2 coin = z.contour()->Get_polygone_projete()->get_element(i);
   EXPECT_NEAR(coin[0], 1, 1e-5);
   EXPECT_NEAR(coin[1], 1, 1e-5);
-  EXPECT_EQ(z.f_IndicePointDansContourProjetePourReferencePanneauPourPose2, i);
-  z.f_PointDansContourProjetePourReferencePanneauPourPose2 = {-0.9f, -0.9f};
+  EXPECT_EQ(z.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2, i);
+  z.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2 = {-0.9f, -0.9f};
   EXPECT_EQ(zone_panneaux::Get_IndicePointReferencePanneauPourPose2(z), i);  // cached
-  z.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = {-0.9f, 0.9f};
+  z.f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = {-0.9f, 0.9f};
   const int32_t j = zone_panneaux::Get_IndicePointReferenceDroitFilPanneauPourPose(z);
-  EXPECT_EQ(z.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose, j);
+  EXPECT_EQ(z.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose, j);
   EXPECT_NE(i, j);
 }
 
@@ -187,28 +187,30 @@ TEST(Cache, BuiltOnceGrownByASeamAndRebuiltAfterInvalidation) {
   PlanCarre p(0);
   t_arbre_zones& z = *p.racine;
   t_polygone_2d* premier = &zone_panneaux::get_contour_interne(z, 0);
-  EXPECT_TRUE(z.f_contoursEtCoinsInternes_ok->GET_valeur(0));
+  EXPECT_TRUE(z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
   EXPECT_EQ(&zone_panneaux::get_contour_interne(z, 0), premier);
-  EXPECT_EQ(z.f_contoursInternes->get_element(0), premier);
+  EXPECT_EQ(z.f_donneesPanneaux.f_contoursInternes->get_element(0), premier);
 
   z.ajouter_couture(Couture());
-  EXPECT_EQ(z.f_contoursEtCoinsInternes_ok->Count(), 2);
-  EXPECT_FALSE(z.f_contoursEtCoinsInternes_ok->GET_valeur(1));
-  for (int32_t n : {z.f_contoursInternes->Count(), z.f_contoursInternesSansRecou->Count(), z.f_coinsInternes->Count(),
-                    z.f_coinsInternesAvecRecou->Count(), z.f_contoursInternes3D->Count(),
-                    z.f_contoursInternes3DSansRecou->Count(), z.f_coinsInternes3D->Count(),
-                    z.f_coinsInternes3DAvecRecou->Count(), z.f_indicesPositionsCoutureSurContourInterne->Count(),
-                    z.f_indicesPositionsCoutureSurContourInterneSansRecou->Count(),
-                    z.f_indicesPositionCoutureVirtuelleSurContourInterne->Count()})
+  EXPECT_EQ(z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count(), 2);
+  EXPECT_FALSE(z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(1));
+  for (int32_t n :
+       {z.f_donneesPanneaux.f_contoursInternes->Count(), z.f_donneesPanneaux.f_contoursInternesSansRecou->Count(),
+        z.f_donneesPanneaux.f_coinsInternes->Count(), z.f_donneesPanneaux.f_coinsInternesAvecRecou->Count(),
+        z.f_donneesPanneaux.f_contoursInternes3D->Count(), z.f_donneesPanneaux.f_contoursInternes3DSansRecou->Count(),
+        z.f_donneesPanneaux.f_coinsInternes3D->Count(), z.f_donneesPanneaux.f_coinsInternes3DAvecRecou->Count(),
+        z.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterne->Count(),
+        z.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterneSansRecou->Count(),
+        z.f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurContourInterne->Count()})
     EXPECT_EQ(n, 2);
 
   z.retirer_couture(0, true);
   zone_panneaux::get_contour_interne(z, 0);
-  EXPECT_TRUE(z.f_contoursEtCoinsInternes_ok->GET_valeur(0));
+  EXPECT_TRUE(z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
   z.invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
-  EXPECT_FALSE(z.f_contoursEtCoinsInternes_ok->GET_valeur(0));
+  EXPECT_FALSE(z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
   zone_panneaux::get_coins_interne3D(z, 0);
-  EXPECT_TRUE(z.f_contoursEtCoinsInternes_ok->GET_valeur(0));
+  EXPECT_TRUE(z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
 }
 
 TEST(Cache, NegativePanelIndexRaisesTheListError) {
@@ -288,13 +290,13 @@ TEST(Identification, PatchBlockReferenceIndexIsRecomputedOnEveryCall) {
   racine.f_branche_a = p.Zone();
   racine.f_branche_b = p.Zone();
   t_arbre_zones& a = *racine.branche_a();
-  a.f_TypeDelimitationPanneauPourPose = 2;
+  a.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 2;
   a.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1.5f, 0}, {2, 1.5f, 0}}, 3, 1));
   ASSERT_EQ(zone_panneaux::TypeDelimitationPanneau(a), 2);
   // From the zone seam's middle (1, 1) toward seam 0's middle: the top side of the square.
   const t_polygone_2d& Cp = *a.contour()->Get_polygone_projete();
   EXPECT_NEAR(Cp.get_element(zone_panneaux::Get_IndicePointReferencePanneauPourPose2(a))[1], 1, 1e-5);
-  EXPECT_EQ(a.f_IndicePointDansContourProjetePourReferencePanneauPourPose2, -1);
+  EXPECT_EQ(a.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2, -1);
   a.retirer_couture(0, true);
   a.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 0.5f, 0}, {2, 0.5f, 0}}, 3, 1));
   EXPECT_NEAR(Cp.get_element(zone_panneaux::Get_IndicePointReferencePanneauPourPose2(a))[1], -1, 1e-5);

@@ -135,9 +135,10 @@ struct ArbrePince {
 
 TEST(ExtremitesCoutures, SeamEndsOfTheSubtreeInWalkOrder) {
   ArbrePince t;
-  t.racine->branche_a()->f_coutures->ajouter(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1, 0}, {1, 1, 0}}));
+  t.racine->branche_a()->f_donneesCoutures.f_coutures->ajouter(
+      std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1, 0}, {1, 1, 0}}));
   t.racine->f_layers->ajouter(ZoneNuePince(t.plan));
-  t.racine->Layers()->get_element(0)->f_coutures->ajouter(
+  t.racine->Layers()->get_element(0)->f_donneesCoutures.f_coutures->ajouter(
       std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{5, 5, 0}, {6, 6, 0}}));
   t_polygone_3d ext;
   zone_panneaux::FillListeExtremitesCoutures(*t.racine, ext, true, true, true);
@@ -158,7 +159,7 @@ TEST(ExtremitesCoutures, AnEndOnTheZoneSeamAwayFromItsEndsIsInternal) {
   for (const Cas& c : {Cas{{1, 1, 0}, true}, Cas{{1.009f, 1, 0}, true}, Cas{{1.02f, 1, 0}, false},
                        Cas{{1, 2, 0}, false}}) {
     ArbrePince t;
-    t.racine->branche_a()->f_coutures->ajouter(
+    t.racine->branche_a()->f_donneesCoutures.f_coutures->ajouter(
         std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1, 0}, c.fin}));
     EXPECT_EQ(zone_panneaux::CoutureFilleAvecExtremitesInternes(*t.racine, *t.racine->branche_a()), c.interne)
         << c.fin[0];
@@ -170,20 +171,21 @@ TEST(RemplacerCouture, ListSeamReplacedAtItsIndexOtherSeamChangesNothing) {
   ArbrePince t;
   t_arbre_zones& a = *t.racine->branche_a();
   for (float y : {0.5f, 1.0f, 1.5f})
-    a.f_coutures->ajouter(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, y, 0}, {1, y, 0}}));
-  t_couture* ancienne = a.f_coutures->get_element(1);
+    a.f_donneesCoutures.f_coutures->ajouter(
+        std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, y, 0}, {1, y, 0}}));
+  t_couture* ancienne = a.f_donneesCoutures.f_coutures->get_element(1);
   auto nouvelle = std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1.1f, 0}, {1, 1.1f, 0}});
   t_couture* vueNouvelle = nouvelle.get();
   std::unique_ptr<t_couture> rendue = zone_panneaux::RemplacerCouture(a, ancienne, std::move(nouvelle));
   EXPECT_EQ(rendue.get(), ancienne);
-  EXPECT_EQ(a.f_coutures->get_element(1), vueNouvelle);
-  EXPECT_EQ(a.f_coutures->Count(), 3);
+  EXPECT_EQ(a.f_donneesCoutures.f_coutures->get_element(1), vueNouvelle);
+  EXPECT_EQ(a.f_donneesCoutures.f_coutures->Count(), 3);
   // A seam the zone does not hold: the new one comes back.
   CoutureFixe etrangere({{0, 0, 0}, {1, 1, 0}});
   auto autre = std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 0, 0}, {1, 1, 0}});
   t_couture* vueAutre = autre.get();
   EXPECT_EQ(zone_panneaux::RemplacerCouture(a, &etrangere, std::move(autre)).get(), vueAutre);
-  EXPECT_EQ(a.f_coutures->Count(), 3);
+  EXPECT_EQ(a.f_donneesCoutures.f_coutures->Count(), 3);
 }
 
 TEST(ZoneRefendueCochee, FoundInABranchOrALayer) {

@@ -55,11 +55,12 @@ TEST(DecouperContour, TheZoneSeamIsAppendedInTheDirectionThatFits) {
     CoutureFixe monte({{1, 0, 0}, {1, 0.5f, 0}, {1, 1.5f, 0}, {1, 2, 0}}, 0);
     CoutureFixe descend({{1, 2, 0}, {1, 1.5f, 0}, {1, 0.5f, 0}, {1, 0, 0}}, 0);
     zone_panneaux::DecouperContourParCouture(*branche, montante ? monte : descend, 0, *p.racine);
-    const t_polygone_3d& c = *branche->f_contour_zone->f_polygone;
+    const t_polygone_3d& c = *branche->f_donneesContour.f_contour_zone->f_polygone;
     const std::vector<t_vect3> attendu{{1, 2, 0}, {0, 2, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0.5f, 0}, {1, 1.5f, 0}, {1, 2, 0}};
     EXPECT_EQ(c.Items(), attendu);
-    EXPECT_EQ(branche->f_contour_zone->f_indices_coins->Items(), (std::vector<int32_t>{0, 1, 2, 3, 6}));
-    EXPECT_EQ(branche->f_contour_zone->f_indices_coinsAvecRecou->dernier(), 6);
+    EXPECT_EQ(branche->f_donneesContour.f_contour_zone->f_indices_coins->Items(),
+              (std::vector<int32_t>{0, 1, 2, 3, 6}));
+    EXPECT_EQ(branche->f_donneesContour.f_contour_zone->f_indices_coinsAvecRecou->dernier(), 6);
     // The projections follow the new outline.
     EXPECT_EQ(branche->contour()->Get_polygone_projete()->Count(), 7);
   }
@@ -70,7 +71,7 @@ TEST(DecouperContour, PositiveHalfOverlapMovesTheSeamStretchOutAndRebuildsTheCor
   auto branche = BrancheGauche(p.plan);
   CoutureFixe s({{1, 0, 0}, {1, 0.5f, 0}, {1, 1.5f, 0}, {1, 2, 0}}, 0.2f);
   zone_panneaux::DecouperContourParCouture(*branche, s, 0.1f, *p.racine);
-  t_contour_zone& C = *branche->f_contour_zone;
+  t_contour_zone& C = *branche->f_donneesContour.f_contour_zone;
   const t_polygone_3d& c = *C.f_polygone;
   ASSERT_GE(c.Count(), 6);
   EXPECT_EQ(c.premier(), c.dernier());

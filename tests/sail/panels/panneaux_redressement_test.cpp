@@ -138,7 +138,7 @@ TEST(CalcSplinePincePourRedressementCouture, EdgeInTheSeamChordFrameOrNothing) {
   EXPECT_EQ(bord.Count(), 0);
   EXPECT_FALSE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, -1, spline, bord, true, false));
   // Panels delimited by pairs of seams.
-  z.zone->f_TypeDelimitationPanneauPourPose = 1;
+  z.zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 1;
   if (zone_panneaux::TypeDelimitationPanneau(*z.zone) == 1) {
     EXPECT_FALSE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, 0, spline, bord, true, false));
   }
@@ -344,7 +344,7 @@ TEST(SplinesPince, PanelsDelimitedByPairsOfSeamsHaveNoDarts) {
   ZoneRD z;
   z.AjouterCouture(0.3f);
   z.AjouterCouture(0.6f);
-  z.zone->f_TypeDelimitationPanneauPourPose = 1;
+  z.zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 1;
   if (zone_panneaux::TypeDelimitationPanneau(*z.zone) != 1) GTEST_SKIP() << "delimitation not settable here";
   const int32_t avant = t_arbre_zones::s_compteurDeveloppementsPince;
   for (int32_t i = 0; i < 2; ++i) {

@@ -234,7 +234,7 @@ struct SailAvecElements : SailZone {
                                            false, false, 0);
       c->SetTypeCouture(type);
       t_couture* r = c.get();
-      zz->f_coutures->ajouter(std::move(c));
+      zz->f_donneesCoutures.f_coutures->ajouter(std::move(c));
       return r;
     };
     slide = ajouter(zl, 0.6f, H_Slide);

@@ -283,7 +283,7 @@ TEST(PatchVersPatchMarquage, FiltersByDelimitationTypeAndSeamIndex) {
   const Cas cas[] = {{1, 3, false, "2:Z7:1"}, {1, 5, false, "2:Z7:2"}, {1, 4, false, ""},
                      {2, 4, false, "2:Z7:0"}, {0, 3, false, ""},       {1, 4, true, "2:Z7:*"}};
   for (const Cas& k : cas) {
-    z.zone->f_TypeDelimitationPanneauPourPose = k.delimitation;
+    z.zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = k.delimitation;
     Meshes m;
     t_optionsMarquageCouture o = Options(2, 2);
     o.idCoutureDansZone = k.id;
@@ -879,7 +879,7 @@ TEST(CransMontageMarquage, EvenlyAlongTheRealLengthAcrossTheOverlap) {
 
 TEST(ListeCouturesMarquage, ForwardsEverySeamWithItsIndex) {
   SailZone z(2);
-  z.zone->f_TypeDelimitationPanneauPourPose = 1;
+  z.zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 1;
   z.zone->f_identificateurZone = "Q";
   t_liste_coutures liste;
   for (float h : {0.2f, 0.4f, 0.6f, 0.8f}) liste.ajouter(z.Couture(h));

@@ -69,7 +69,7 @@ struct SailZone {
     zone->ajouter_couture(std::move(c));
     return vue;
   }
-  T_ScriptSlides& Luff() { return *zone->f_scriptSlidesLuff; }
+  T_ScriptSlides& Luff() { return *zone->f_donneesCoutures.f_scriptSlidesLuff; }
   std::vector<t_couture*> Slides() {
     std::vector<t_couture*> v;
     for (int32_t i = 0; i < zone->NbCoutures(); ++i)

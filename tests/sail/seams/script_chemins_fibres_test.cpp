@@ -58,12 +58,12 @@ void PoserCheminsTest(t_arbre_zones& z, const zone_fibres::t_optionsPoseCheminsR
   for (const std::vector<t_vect3>& c : CheminsPoses()) {
     auto p = std::make_unique<t_polygone_3d>();
     for (const t_vect3& v : c) p->ajouter(v);
-    z.f_RealStringVizadPaths->ajouter(std::move(p));
-    z.f_RealStringVizadPathsNormales->ajouter(std::make_unique<t_polygone_3d>());
-    z.f_RealStringVizadId->Add("Yarn");
-    z.f_RealStringVizadRefScript->push_back(z.ListeScriptStringSail()->get_ScriptStringSail(0));
-    z.f_RealStringSailIdSection->ajouter(0);
-    z.f_RealStringSailIdPass->ajouter(0);
+    z.f_donneesFibres.f_RealStringVizadPaths->ajouter(std::move(p));
+    z.f_donneesFibres.f_RealStringVizadPathsNormales->ajouter(std::make_unique<t_polygone_3d>());
+    z.f_donneesFibres.f_RealStringVizadId->Add("Yarn");
+    z.f_donneesFibres.f_RealStringVizadRefScript->push_back(z.ListeScriptStringSail()->get_ScriptStringSail(0));
+    z.f_donneesFibres.f_RealStringSailIdSection->ajouter(0);
+    z.f_donneesFibres.f_RealStringSailIdPass->ajouter(0);
   }
 }
 

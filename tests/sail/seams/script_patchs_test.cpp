@@ -228,8 +228,8 @@ TEST(ScriptPatchBloc, SecondConvergencePointIsTheOutlinePointOnTheCentreSide) {
   Pose p(TD_PatchBlocBG);
   ReferenceChute(p);
   p.b->f_CoeffProgressionPatchBloc = 0.8f;
-  p.z.zone->f_IndicePointDansContourProjetePourReferencePanneauPourPose2 = 30;  // the tack
-  p.z.zone->f_PointDansContourProjetePourReferencePanneauPourPose2 = kAmure;
+  p.z.zone->f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2 = 30;  // the tack
+  p.z.zone->f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2 = kAmure;
   auto s = p.Bloc();
   ASSERT_TRUE(s);
   const int32_t u = zone_panneaux::PositionSurCouture2d(p.z.R(), *s, 30);
@@ -540,10 +540,11 @@ TEST(ScriptDoigtsRepartis, ReachesThePanelCountAndRestoresTheBlock) {
     EXPECT_EQ(p.b->f_directionDroitFil, 1);
     EXPECT_FLOAT_EQ(p.b->f_offsetAngleDroitFil, 0.1f);
     EXPECT_GT(p.b->f_largeurPanneau, 0.0f);
-    ASSERT_TRUE(p.z.zone->f_liste_infosPanneaux);
-    for (int32_t i = 0;
-         i < std::min(zone_panneaux::Get_NbPanneaux(*p.z.zone), p.z.zone->f_liste_infosPanneaux->Count()); ++i) {
-      const t_infoPanneau* info = p.z.zone->f_liste_infosPanneaux->get_InfoPanneau(i);
+    ASSERT_TRUE(p.z.zone->f_donneesPanneaux.f_liste_infosPanneaux);
+    for (int32_t i = 0; i < std::min(zone_panneaux::Get_NbPanneaux(*p.z.zone),
+                                     p.z.zone->f_donneesPanneaux.f_liste_infosPanneaux->Count());
+         ++i) {
+      const t_infoPanneau* info = p.z.zone->f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(i);
       EXPECT_EQ(info->f_positionDroitFil, PDF_FIN);
       EXPECT_EQ(info->f_directionDroitFil, 1);
       EXPECT_FLOAT_EQ(info->f_offsetAngleDroitFil, 0.1f);

@@ -319,7 +319,7 @@ TEST(ScriptRotation, APanelTurnsToItsStraightestEdgeOnlyWithinTheAdjustment) {
     ZoneBloc s(5.0f);
     s.Z().ajouter_couture(s.z.Couture(0.5f));
     s.bloc->f_RotatePanelsAdjustement = c.ajustement;
-    t_infoPanneau& info = *s.Z().f_liste_infosPanneaux->get_InfoPanneau(0);
+    t_infoPanneau& info = *s.Z().f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(0);
     info.f_scriptSource = s.bloc;
     info.f_FlipPanel = c.flip;
     // Level first, to learn the straightest edge's own angle.

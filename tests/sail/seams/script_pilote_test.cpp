@@ -206,12 +206,13 @@ TEST(ScriptReconstruire, HandSetFabricGroupsSurviveOnlyWhenAsked) {
       info->f_GroupeTissuFromScript = false;
       infos->ajouter(std::move(info));
     }
-    s.Z().f_liste_infosPanneaux = std::move(infos);
+    s.Z().f_donneesPanneaux.f_liste_infosPanneaux = std::move(infos);
     zone_coutures::Script_reconstruire_selon_script(s.Z(), c.recuperer, nullptr);
-    ASSERT_GE(s.Z().f_liste_infosPanneaux->Count(), 3);
-    EXPECT_EQ(s.Z().f_liste_infosPanneaux->get_InfoPanneau(0)->f_GroupeTissu, c.attendu0);
-    EXPECT_EQ(s.Z().f_liste_infosPanneaux->get_InfoPanneau(2)->f_GroupeTissu, c.attenduSuivants);
-    EXPECT_EQ(s.Z().f_liste_infosPanneaux->get_InfoPanneau(2)->f_GroupeTissuFromScript, c.attenduSuivants == "script");
+    ASSERT_GE(s.Z().f_donneesPanneaux.f_liste_infosPanneaux->Count(), 3);
+    EXPECT_EQ(s.Z().f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(0)->f_GroupeTissu, c.attendu0);
+    EXPECT_EQ(s.Z().f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(2)->f_GroupeTissu, c.attenduSuivants);
+    EXPECT_EQ(s.Z().f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(2)->f_GroupeTissuFromScript,
+              c.attenduSuivants == "script");
   }
 }
 
@@ -590,7 +591,7 @@ TEST(ScriptEtape, TheAdvancedCrossCutFirstStepSetsTheRemainingPanelDirectly) {
   EXPECT_EQ(p.n, 2);
   ASSERT_EQ(s.Z().NbCoutures(), 2);
   for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(s.Z().get_couture(i)->f_couleurMaillage, (t_coulRGB{9, 8, 7}));
-  const t_infoPanneau& reste = *s.Z().f_liste_infosPanneaux->get_InfoPanneau(2);
+  const t_infoPanneau& reste = *s.Z().f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(2);
   EXPECT_EQ(reste.f_positionDroitFil, PDF_FIN);
   EXPECT_EQ(reste.f_directionDroitFil, 2);
   EXPECT_FLOAT_EQ(reste.f_offsetAngleDroitFil, 0.1f);
@@ -612,7 +613,7 @@ TEST(ScriptEtape, APatchBlockLaterInTheScriptKeepsThePanelBeforeItsFirstSeam) {
     pb->f_nombrePanneauDansZone = 2;
     pb->f_CoeffProgressionPatchBloc = 0.8f;
     pb->f_groupeTissuScript = "patch";
-    s.Z().f_liste_infosPanneaux->get_InfoPanneau(0)->f_GroupeTissu = "avant";
+    s.Z().f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(0)->f_GroupeTissu = "avant";
     // The leech as the stretch, the tack as the centre.
     t_reference_decoupe ref;
     ref.f_polygone->vider();
@@ -632,8 +633,9 @@ TEST(ScriptEtape, APatchBlockLaterInTheScriptKeepsThePanelBeforeItsFirstSeam) {
     ASSERT_EQ(s.Z().NbCoutures(), 1);
     EXPECT_EQ(out, 0);
     EXPECT_EQ(n, 1);
-    EXPECT_EQ(s.Z().f_liste_infosPanneaux->get_InfoPanneau(0)->f_GroupeTissu, premier ? "patch" : "avant");
-    EXPECT_EQ(s.Z().f_liste_infosPanneaux->get_InfoPanneau(1)->f_GroupeTissu, "patch");
+    EXPECT_EQ(s.Z().f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(0)->f_GroupeTissu,
+              premier ? "patch" : "avant");
+    EXPECT_EQ(s.Z().f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(1)->f_GroupeTissu, "patch");
   }
 }
 

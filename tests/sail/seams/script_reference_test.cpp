@@ -51,14 +51,14 @@ TEST(ScriptReferenceDelimitation, TypeAndOptionFollowTheLayoutKind) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(int(c.type));
     ZonePlate z;
-    z.zone->f_TypeDelimitationPanneauPourPose = 7;
-    z.zone->f_OptionDelimitationPanneauPourPose = 7;
+    z.zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 7;
+    z.zone->f_donneesPanneaux.f_OptionDelimitationPanneauPourPose = 7;
     auto b = Bloc(c.type);
     b->f_recouvrement = c.recou;
     t_reference_decoupe ref;
     zone_coutures::Script_RechercherReference(*z.zone, ref, *b);
-    EXPECT_EQ(z.zone->f_TypeDelimitationPanneauPourPose, c.typeAttendu);
-    EXPECT_EQ(z.zone->f_OptionDelimitationPanneauPourPose, c.optionAttendue);
+    EXPECT_EQ(z.zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose, c.typeAttendu);
+    EXPECT_EQ(z.zone->f_donneesPanneaux.f_OptionDelimitationPanneauPourPose, c.optionAttendue);
   }
 }
 
@@ -88,8 +88,8 @@ TEST(ScriptReferenceDepart, RadialKindsStartAtACornerOfTheirQuadrant) {
     EXPECT_GT(ref.f_direction[0] * -ref.f_point[0] + ref.f_direction[1] * -ref.f_point[1], 0.0f);
     EXPECT_TRUE(b->f_oldReferenceDefined);
     EXPECT_EQ(b->f_oldReferenceDirection, ref.f_point);
-    EXPECT_EQ(z.zone->f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose, 0);
-    EXPECT_EQ(z.zone->f_PointDansContourProjetePourReferencePanneauPourPose2, (t_vect2{0, 0}));
+    EXPECT_EQ(z.zone->f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose, 0);
+    EXPECT_EQ(z.zone->f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2, (t_vect2{0, 0}));
   }
 }
 
@@ -199,10 +199,11 @@ TEST(ScriptReferencePatchBloc, ThePolylineHoldsTheOutlineTailAndTheGrainFollowsT
   ASSERT_EQ(ref.f_polygone->Count(), 1 + R.Count() - 1 - dernierCoin);
   EXPECT_EQ(ref.f_polygone->premier(), K.get_element(K.Count() - 2));
   EXPECT_EQ(ref.f_polygone->dernier(), R.dernier());
-  const int32_t idx = z.zone->f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose;
+  const int32_t idx = z.zone->f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose;
   ASSERT_GE(idx, 0);
-  EXPECT_EQ(z.zone->f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose, R.get_element(idx));
-  EXPECT_EQ(z.zone->f_IndicePointDansContourProjetePourReferencePanneauPourPose2, idx);
+  EXPECT_EQ(z.zone->f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose,
+            R.get_element(idx));
+  EXPECT_EQ(z.zone->f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2, idx);
 
   // With centre offsets the grain point is the outline point nearest the moved start.
   auto b2 = Bloc(TD_PatchBlocBG);
@@ -212,8 +213,8 @@ TEST(ScriptReferencePatchBloc, ThePolylineHoldsTheOutlineTailAndTheGrainFollowsT
   zone_coutures::Script_RechercherReference(*z.zone, ref2, *b2);
   const t_vect2 cible{ref2.f_point[0] + 0.5f, ref2.f_point[1] + 0.3f};
   const int32_t attendu = R.Rechercher_indice_point_le_plus_proche(cible, true);
-  EXPECT_EQ(z.zone->f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose, attendu);
-  EXPECT_EQ(z.zone->f_PointDansContourProjetePourReferencePanneauPourPose2, R.get_element(attendu));
+  EXPECT_EQ(z.zone->f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose, attendu);
+  EXPECT_EQ(z.zone->f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2, R.get_element(attendu));
 }
 
 TEST(ScriptCoutureNecessaire, WidthModeComparesTheRemainingPanelWithTheTarget) {
@@ -232,8 +233,8 @@ TEST(ScriptCoutureNecessaire, WidthModeComparesTheRemainingPanelWithTheTarget) {
   EXPECT_TRUE(calculee);
   b->f_largeurPanneau = 0.01f;
   EXPECT_TRUE(zone_coutures::Script_RechercheCoutureNecessaire(*z.zone, ref, *b, 0, calculee));
-  ASSERT_TRUE(z.zone->f_liste_infosPanneaux);
-  EXPECT_EQ(z.zone->f_liste_infosPanneaux->get_InfoPanneau(0)->f_scriptSource, b.get());
+  ASSERT_TRUE(z.zone->f_donneesPanneaux.f_liste_infosPanneaux);
+  EXPECT_EQ(z.zone->f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(0)->f_scriptSource, b.get());
   EXPECT_TRUE(dialogs.texts().empty());
 }
 
@@ -309,9 +310,9 @@ TEST(ScriptInfoPanneau, StartThenEndComparesTheSeamSideArea) {
 
 TEST(ScriptDroitFil, ASeamlessZoneWithAScriptTakesTheReferenceOfItsLastBlock) {
   ZonePlate z;
-  z.zone->f_scriptDecoupe = std::make_unique<T_ScriptDecoupe>();
-  z.zone->f_scriptDecoupe->Ajouter(Bloc(TD_HorizontalHB));
-  z.zone->f_scriptDecoupe->Ajouter(Bloc(TD_RadialBD));
+  z.zone->f_donneesCoutures.f_scriptDecoupe = std::make_unique<T_ScriptDecoupe>();
+  z.zone->f_donneesCoutures.f_scriptDecoupe->Ajouter(Bloc(TD_HorizontalHB));
+  z.zone->f_donneesCoutures.f_scriptDecoupe->Ajouter(Bloc(TD_RadialBD));
   t_vect3 G1{}, G2{}, C1{}, C2{};
   zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, nullptr, G1, G2, C1, C2);
   auto copie = Bloc(TD_RadialBD);

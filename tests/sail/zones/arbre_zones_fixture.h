@@ -92,7 +92,7 @@ inline void DonnerPanneaux(t_arbre_zones& p_zone, int32_t p_nb) {
 // Marks p_nb sub-patches of patch seam i as built, so that counting them does not
 // rebuild them from the curve.
 inline void MarquerSousPatchsValides(t_arbre_zones& p_zone, int32_t i, int32_t p_nb) {
-  t_liste_Boolean& drapeaux = *p_zone.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i);
+  t_liste_Boolean& drapeaux = *p_zone.f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(i);
   drapeaux.vider();
   for (int32_t j = 0; j < p_nb; ++j) drapeaux.ajouter(true);
 }
@@ -102,7 +102,7 @@ inline void AjouterPatchInterne(t_arbre_zones& p_zone, int32_t p_nbSousPatchs) {
   auto couture = Couture();
   couture->SetType_Couture_Patch_Interne(p_nbSousPatchs > 1 ? 1 : 0);
   const int32_t indice = p_zone.ajouter_couture_patchInterne(std::move(couture));
-  p_zone.f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(indice, p_nbSousPatchs);
+  p_zone.f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(indice, p_nbSousPatchs);
   MarquerSousPatchsValides(p_zone, indice, p_nbSousPatchs);
   for (int32_t i = 1; i < p_nbSousPatchs; ++i)
     p_zone.liste_infosPatchesInternes()->ajouter(std::make_unique<t_infoPanneau>());

@@ -92,24 +92,24 @@ struct Voile {
 
 // Every per-panel list's count, which the bookkeeping keeps equal.
 std::vector<int32_t> ComptesParPanneau(const t_arbre_zones& z) {
-  return {z.f_contoursInternes->Count(),
-          z.f_contoursInternesSansRecou->Count(),
-          z.f_coinsInternes->Count(),
-          z.f_coinsInternesAvecRecou->Count(),
-          z.f_contoursInternes3D->Count(),
-          z.f_contoursInternes3DSansRecou->Count(),
-          z.f_coinsInternes3D->Count(),
-          z.f_coinsInternes3DAvecRecou->Count(),
-          z.f_indicesPositionsCoutureSurContourInterne->Count(),
-          z.f_indicesPositionsCoutureSurContourInterneSansRecou->Count(),
-          z.f_indicesPositionCoutureVirtuelleSurContourInterne->Count(),
-          z.f_contoursEtCoinsInternes_ok->Count(),
-          z.f_liste_infosPanneaux->Count()};
+  return {z.f_donneesPanneaux.f_contoursInternes->Count(),
+          z.f_donneesPanneaux.f_contoursInternesSansRecou->Count(),
+          z.f_donneesPanneaux.f_coinsInternes->Count(),
+          z.f_donneesPanneaux.f_coinsInternesAvecRecou->Count(),
+          z.f_donneesPanneaux.f_contoursInternes3D->Count(),
+          z.f_donneesPanneaux.f_contoursInternes3DSansRecou->Count(),
+          z.f_donneesPanneaux.f_coinsInternes3D->Count(),
+          z.f_donneesPanneaux.f_coinsInternes3DAvecRecou->Count(),
+          z.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterne->Count(),
+          z.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterneSansRecou->Count(),
+          z.f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurContourInterne->Count(),
+          z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count(),
+          z.f_donneesPanneaux.f_liste_infosPanneaux->Count()};
 }
 
 std::vector<int32_t> ComptesPinces(const t_arbre_zones& z) {
-  return {z.f_listeSplinePinceAvant->Count(), z.f_listeSplinePinceApres->Count(), z.f_listeSplinePince->Count(),
-          z.f_pince_ok->Count()};
+  return {z.f_donneesCoutures.f_listeSplinePinceAvant->Count(), z.f_donneesCoutures.f_listeSplinePinceApres->Count(),
+          z.f_donneesCoutures.f_listeSplinePince->Count(), z.f_donneesCoutures.f_pince_ok->Count()};
 }
 
 void ExpectPanneaux(const t_arbre_zones& z, int32_t n) {
@@ -119,7 +119,8 @@ void ExpectPanneaux(const t_arbre_zones& z, int32_t n) {
 void ExpectPinces(const t_arbre_zones& z, int32_t n) { EXPECT_EQ(ComptesPinces(z), std::vector<int32_t>(4, n)); }
 
 void MettreDrapeauxPanneaux(t_arbre_zones& z, bool v) {
-  for (int32_t i = 0; i < z.f_contoursEtCoinsInternes_ok->Count(); ++i) z.f_contoursEtCoinsInternes_ok->SET_valeur(i, v);
+  for (int32_t i = 0; i < z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count(); ++i)
+    z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->SET_valeur(i, v);
 }
 
 // ---- A new zone
@@ -132,14 +133,14 @@ TEST(ArbreZonesCreation, NewZoneHasOnePanelAndNoSeam) {
   EXPECT_EQ(z->NbPatchesInternes(), 0);
   ExpectPanneaux(*z, 1);
   ExpectPinces(*z, 0);
-  EXPECT_FALSE(z->f_contoursEtCoinsInternes_ok->GET_valeur(0));
-  EXPECT_EQ(z->f_contoursInternes->get_element(0)->Count(), 0);
-  EXPECT_EQ(z->f_indicesPositionsCoutureSurContourInterne->GET_count(0), 0);
+  EXPECT_FALSE(z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
+  EXPECT_EQ(z->f_donneesPanneaux.f_contoursInternes->get_element(0)->Count(), 0);
+  EXPECT_EQ(z->f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterne->GET_count(0), 0);
   const t_infoPanneau* info = z->liste_infosPanneaux()->get_InfoPanneau(0);
   EXPECT_EQ(info->f_positionDroitFil, PDF_DEBUT);
   EXPECT_EQ(info->f_offsetAngleDroitFil, 0.0f);
   EXPECT_FLOAT_EQ(z->orientation(), 0.5235988f);
-  EXPECT_EQ(z->f_coutures_modifs_contour->Count(), 0);
+  EXPECT_EQ(z->f_donneesContour.f_coutures_modifs_contour->Count(), 0);
   EXPECT_EQ(zone_panneaux::Type_Plan(*z), 0);
   EXPECT_TRUE(z->f_useOutlineWithNegatives);  // copied from the plan
   EXPECT_FALSE(z->calculer_polygone3d_couture_en_multithread());
@@ -168,9 +169,9 @@ TEST(ArbreZonesCreation, BattenPlanZoneHoldsFourInactiveParabolicModifications) 
   Voile v;
   auto plan = v.Plan(1);
   auto z = ZoneCarree(plan.get());
-  ASSERT_EQ(z->f_coutures_modifs_contour->Count(), 4);
+  ASSERT_EQ(z->f_donneesContour.f_coutures_modifs_contour->Count(), 4);
   for (int32_t i = 0; i < 4; ++i) {
-    const t_modifContour* m = z->f_coutures_modifs_contour->get_element(i);
+    const t_modifContour* m = z->f_donneesContour.f_coutures_modifs_contour->get_element(i);
     EXPECT_FALSE(m->Active());
     EXPECT_EQ(m->courbe()->f_type_courbe, parabolik);
     EXPECT_EQ(m->Parent(), plan.get());
@@ -240,26 +241,26 @@ TEST(ArbreZonesCoutures, CuttingPlanAddsOnePanelAndOneDartPerSeam) {
   auto z = ZoneCarree(plan.get());
   for (int32_t n = 1; n <= 3; ++n) {
     MettreDrapeauxPanneaux(*z, true);
-    z->f_ListeNoeudPourModifContour_ok = true;
+    z->f_donneesContour.f_ListeNoeudPourModifContour_ok = true;
     EXPECT_EQ(z->ajouter_couture(Couture()), n - 1);
     ExpectPanneaux(*z, n + 1);
     ExpectPinces(*z, n);
-    EXPECT_FALSE(z->f_ListeNoeudPourModifContour_ok);
+    EXPECT_FALSE(z->f_donneesContour.f_ListeNoeudPourModifContour_ok);
     // The panel that was last and the new one are out of date; the others stay.
-    EXPECT_FALSE(z->f_contoursEtCoinsInternes_ok->GET_valeur(n));
-    EXPECT_FALSE(z->f_contoursEtCoinsInternes_ok->GET_valeur(n - 1));
+    EXPECT_FALSE(z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(n));
+    EXPECT_FALSE(z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(n - 1));
     if (n > 1) {
-      EXPECT_TRUE(z->f_contoursEtCoinsInternes_ok->GET_valeur(0));
+      EXPECT_TRUE(z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
     }
-    EXPECT_EQ(z->f_contoursInternes->get_element(n)->Count(), 0);
+    EXPECT_EQ(z->f_donneesPanneaux.f_contoursInternes->get_element(n)->Count(), 0);
     EXPECT_EQ(z->liste_infosPanneaux()->get_InfoPanneau(n)->f_positionDroitFil, PDF_DEBUT);
-    EXPECT_NE(dynamic_cast<T_Spolaire*>(z->f_listeSplinePince->get_element(n - 1)), nullptr);
+    EXPECT_NE(dynamic_cast<T_Spolaire*>(z->f_donneesCoutures.f_listeSplinePince->get_element(n - 1)), nullptr);
   }
   EXPECT_EQ(zone_panneaux::NbPanneaux(*z), 4);
 
   // Removing seam 1: panel entry 1 and dart entry 1 go, the darts around it are cleared.
   z->liste_infosPanneaux()->get_InfoPanneau(2)->f_GroupeTissu = "troisieme";
-  for (int32_t i = 0; i < 3; ++i) z->f_pince_ok->SET_valeur(i, true);
+  for (int32_t i = 0; i < 3; ++i) z->f_donneesCoutures.f_pince_ok->SET_valeur(i, true);
   MettreDrapeauxPanneaux(*z, true);
   t_couture* deuxieme = z->get_couture(1);
   Compteurs::Remettre();
@@ -269,17 +270,17 @@ TEST(ArbreZonesCoutures, CuttingPlanAddsOnePanelAndOneDartPerSeam) {
   ExpectPanneaux(*z, 3);
   ExpectPinces(*z, 2);
   EXPECT_EQ(z->liste_infosPanneaux()->get_InfoPanneau(1)->f_GroupeTissu, "troisieme");
-  EXPECT_FALSE(z->f_pince_ok->GET_valeur(0));
-  EXPECT_FALSE(z->f_pince_ok->GET_valeur(1));
-  EXPECT_TRUE(z->f_contoursEtCoinsInternes_ok->GET_valeur(0));
-  EXPECT_FALSE(z->f_contoursEtCoinsInternes_ok->GET_valeur(1));
+  EXPECT_FALSE(z->f_donneesCoutures.f_pince_ok->GET_valeur(0));
+  EXPECT_FALSE(z->f_donneesCoutures.f_pince_ok->GET_valeur(1));
+  EXPECT_TRUE(z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
+  EXPECT_FALSE(z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(1));
 }
 
 TEST(ArbreZonesCoutures, StarLayoutGrowsOnEvenCountsAndShrinksOnOddCounts) {
   Voile v;
   auto plan = v.Plan(2);
   auto z = ZoneCarree(plan.get());
-  z->f_TypeDelimitationPanneauPourPose = 1;
+  z->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 1;
   // Seam count after each addition and the panels expected then.
   const int32_t panneaux[] = {1, 2, 2, 3, 3};
   for (int32_t n = 1; n <= 5; ++n) {
@@ -306,7 +307,7 @@ TEST(ArbreZonesCoutures, FibrePlanCountsOnlyWebbingSeams) {
   z->ajouter_couture(Couture(H_Null));
   ExpectPanneaux(*z, 1);
   ExpectPinces(*z, 0);
-  EXPECT_FALSE(z->f_contoursEtCoinsInternes_ok->GET_valeur(0));
+  EXPECT_FALSE(z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
   EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(*z), 2);
 
   for (int32_t n = 1; n <= 2; ++n) {
@@ -314,8 +315,8 @@ TEST(ArbreZonesCoutures, FibrePlanCountsOnlyWebbingSeams) {
     z->ajouter_couture(Couture(H_Sangle));
     ExpectPanneaux(*z, 1 + n);
     ExpectPinces(*z, n);
-    for (int32_t i = 0; i < z->f_contoursEtCoinsInternes_ok->Count(); ++i)
-      EXPECT_FALSE(z->f_contoursEtCoinsInternes_ok->GET_valeur(i));
+    for (int32_t i = 0; i < z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count(); ++i)
+      EXPECT_FALSE(z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(i));
   }
   EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(*z), 3);
   EXPECT_EQ(zone_panneaux::NbPanneaux(*z), 2);
@@ -325,8 +326,8 @@ TEST(ArbreZonesCoutures, FibrePlanCountsOnlyWebbingSeams) {
   z->retirer_couture(int32_t{0}, true);
   ExpectPanneaux(*z, 2);
   ExpectPinces(*z, 1);
-  for (int32_t i = 0; i < z->f_contoursEtCoinsInternes_ok->Count(); ++i)
-    EXPECT_FALSE(z->f_contoursEtCoinsInternes_ok->GET_valeur(i));
+  for (int32_t i = 0; i < z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count(); ++i)
+    EXPECT_FALSE(z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(i));
 }
 
 TEST(ArbreZonesCoutures, RemovingASeamTheZoneDoesNotHold) {
@@ -378,29 +379,31 @@ TEST(ArbreZonesPatchesInternes, AddingAppendsOneEntryToEveryList) {
   auto z = ZoneCarree(plan.get());
   for (int32_t n = 1; n <= 2; ++n) EXPECT_EQ(z->ajouter_couture_patchInterne(Couture()), n - 1);
   EXPECT_EQ(z->NbPatchesInternes(), 2);
-  EXPECT_EQ(z->f_contoursEtCoinsPatchesInternes_ok->Count(), 2);
-  EXPECT_EQ(z->f_contoursEtCoinsPatchesInternes_ok->GET_valeur(1)->Count(), 1);
-  EXPECT_FALSE(z->f_contoursEtCoinsPatchesInternes_ok->Get_boolean(1, 0));
-  for (const auto* l : {z->f_contoursPatchesInternes.get(), z->f_coinsPatchesInternes.get()}) {
-    ASSERT_EQ(l->Count(), 2);
-    EXPECT_EQ(l->get_element(1)->Count(), 1);
-  }
-  for (const auto* l : {z->f_contoursPatchesInternes3D.get(), z->f_coinsPatchesInternes3D.get()}) {
+  EXPECT_EQ(z->f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->Count(), 2);
+  EXPECT_EQ(z->f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->GET_valeur(1)->Count(), 1);
+  EXPECT_FALSE(z->f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->Get_boolean(1, 0));
+  for (const auto* l :
+       {z->f_donneesPanneaux.f_contoursPatchesInternes.get(), z->f_donneesPanneaux.f_coinsPatchesInternes.get()}) {
     ASSERT_EQ(l->Count(), 2);
     EXPECT_EQ(l->get_element(1)->Count(), 1);
   }
   for (const auto* l :
-       {z->f_indicesPositionsCoutureSurPatchInterne.get(), z->f_indicesPositionCoutureVirtuelleSurPatchInterne.get()}) {
+       {z->f_donneesPanneaux.f_contoursPatchesInternes3D.get(), z->f_donneesPanneaux.f_coinsPatchesInternes3D.get()}) {
+    ASSERT_EQ(l->Count(), 2);
+    EXPECT_EQ(l->get_element(1)->Count(), 1);
+  }
+  for (const auto* l : {z->f_donneesPanneaux.f_indicesPositionsCoutureSurPatchInterne.get(),
+                        z->f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurPatchInterne.get()}) {
     ASSERT_EQ(l->Count(), 2);
     EXPECT_EQ(l->Items()[1]->Count(), 1);
   }
-  ASSERT_EQ(z->f_indicesPanneauxSupport->Count(), 2);
-  EXPECT_EQ(z->f_indicesPanneauxSupport->get_liste(1)->Count(), 1);
-  EXPECT_EQ(z->f_indicesPanneauxSupport->get_liste(1)->get_valeur(0), -1);
+  ASSERT_EQ(z->f_donneesPanneaux.f_indicesPanneauxSupport->Count(), 2);
+  EXPECT_EQ(z->f_donneesPanneaux.f_indicesPanneauxSupport->get_liste(1)->Count(), 1);
+  EXPECT_EQ(z->f_donneesPanneaux.f_indicesPanneauxSupport->get_liste(1)->get_valeur(0), -1);
   EXPECT_EQ(z->liste_infosPatchesInternes()->Count(), 2);
   // Counting builds each kind-0 curve's single patch.
   EXPECT_EQ(z->NbPatchesInternesInduits(), 2);
-  EXPECT_EQ(z->f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(1), 1);
+  EXPECT_EQ(z->f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(1), 1);
   ExpectPanneaux(*z, 1);
 }
 
@@ -414,9 +417,10 @@ struct ZoneAvecSousPatchs {
     int32_t induit = 0;
     for (int32_t i = 0; i < 3; ++i) {
       z->ajouter_couture_patchInterne(Couture());
-      z->f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(i, sousPatchs[i]);
+      z->f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(i, sousPatchs[i]);
       // Built as they are: counting them must not rebuild them from the curve.
-      for (int32_t k = 0; k < sousPatchs[i]; ++k) z->f_contoursEtCoinsPatchesInternes_ok->Set_boolean(i, k, true);
+      for (int32_t k = 0; k < sousPatchs[i]; ++k)
+        z->f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->Set_boolean(i, k, true);
       z->liste_infosPatchesInternes()->get_InfoPanneau(z->liste_infosPatchesInternes()->Count() - 1)->f_GroupeTissu =
           std::to_string(induit++);
       for (int32_t k = 1; k < sousPatchs[i]; ++k) {
@@ -458,9 +462,9 @@ TEST(ArbreZonesPatchesInternes, RemovingASeamDeletesExactlyItsSubPatchInfos) {
   for (int32_t i = 0; i < f.z->liste_infosPatchesInternes()->Count(); ++i)
     restants.push_back(f.z->liste_infosPatchesInternes()->get_InfoPanneau(i)->f_GroupeTissu);
   EXPECT_EQ(restants, (std::vector<std::string>{"0", "1", "5"}));
-  EXPECT_EQ(f.z->f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(1), 1);
-  EXPECT_EQ(f.z->f_contoursPatchesInternes->Count(), 2);
-  EXPECT_EQ(f.z->f_indicesPanneauxSupport->Count(), 2);
+  EXPECT_EQ(f.z->f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(1), 1);
+  EXPECT_EQ(f.z->f_donneesPanneaux.f_contoursPatchesInternes->Count(), 2);
+  EXPECT_EQ(f.z->f_donneesPanneaux.f_indicesPanneauxSupport->Count(), 2);
 
   // A seam the zone does not hold is freed; nothing else changes.
   f.z->retirer_couture_patchInterne(Couture().release());
@@ -521,25 +525,30 @@ struct Arbre {
 
 // Every flag the invalidation clears, set; and what it invalidates, made valid.
 void ValiderZone(t_arbre_zones& z) {
-  z.f_liste_3dAdevelopperCoutures_ok = z.f_3dAdevelopperCoutures_ok = true;
-  z.f_elt3d_complexe_panneaux_finaux_ok = z.f_elt3d_complexe_coutures_ok = true;
-  z.f_elt3d_complexe_patchesInternes_finaux_ok = z.f_liste_3dAdevelopperPatchesInternes_ok = true;
-  z.f_RealStringVizadPathsValid = z.f_RecurseRealStringVizadPathsValid = true;
-  z.f_Polygone_Contour_modifie_ok = z.f_ListeNoeudPourModifContour_ok = true;
-  z.f_ListeInfosLatte_ok = z.f_ListeInfosRis_ok = z.f_ListeInfosBandeVisu_ok = true;
-  z.f_ListeInfosPenons_ok = z.f_ListeInfosSlides_ok = true;
+  z.f_cacheAffichage.f_liste_3dAdevelopperCoutures_ok = z.f_cacheAffichage.f_3dAdevelopperCoutures_ok = true;
+  z.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = z.f_cacheAffichage.f_elt3d_complexe_coutures_ok = true;
+  z.f_cacheAffichage.f_elt3d_complexe_patchesInternes_finaux_ok =
+      z.f_cacheAffichage.f_liste_3dAdevelopperPatchesInternes_ok = true;
+  z.f_donneesFibres.f_RealStringVizadPathsValid = z.f_donneesFibres.f_RecurseRealStringVizadPathsValid = true;
+  z.f_donneesContour.f_Polygone_Contour_modifie_ok = z.f_donneesContour.f_ListeNoeudPourModifContour_ok = true;
+  z.f_donneesCoutures.f_ListeInfosLatte_ok = z.f_donneesCoutures.f_ListeInfosRis_ok =
+      z.f_donneesCoutures.f_ListeInfosBandeVisu_ok = true;
+  z.f_donneesCoutures.f_ListeInfosPenons_ok = z.f_donneesCoutures.f_ListeInfosSlides_ok = true;
   MettreDrapeauxPanneaux(z, true);
-  for (int32_t i = 0; i < z.f_pince_ok->Count(); ++i) z.f_pince_ok->SET_valeur(i, true);
-  for (int32_t i = 0; i < z.f_contoursEtCoinsPatchesInternes_ok->Count(); ++i)
-    z.f_contoursEtCoinsPatchesInternes_ok->Set_boolean(i, 0, true);
+  for (int32_t i = 0; i < z.f_donneesCoutures.f_pince_ok->Count(); ++i)
+    z.f_donneesCoutures.f_pince_ok->SET_valeur(i, true);
+  for (int32_t i = 0; i < z.f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->Count(); ++i)
+    z.f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->Set_boolean(i, 0, true);
   for (int32_t i = 0; i < z.NbCoutures(); ++i) z.get_couture(i)->f_polygone3d_Ok = true;
   z.get_PatchInterne(0)->f_polygone3d_Ok = true;
   if (z.couture_fille()) z.couture_fille()->f_polygone3d_Ok = true;
   z.contour_Non_Flat_zone()->Get_polygone_projete();
 }
 
-bool PanneauxValides(const t_arbre_zones& z) { return z.f_contoursEtCoinsInternes_ok->GET_valeur(0); }
-bool PatchsValides(const t_arbre_zones& z) { return z.f_contoursEtCoinsPatchesInternes_ok->Get_boolean(0, 0); }
+bool PanneauxValides(const t_arbre_zones& z) { return z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0); }
+bool PatchsValides(const t_arbre_zones& z) {
+  return z.f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->Get_boolean(0, 0);
+}
 bool CouturesValides(const t_arbre_zones& z) { return z.get_couture(0)->f_polygone3d_Ok; }
 bool ContourValide(const t_arbre_zones& z) { return z.contour_Non_Flat_zone()->f_polygone_projete_ok; }
 
@@ -571,12 +580,13 @@ TEST(ArbreZonesInvalidation, PropagationReachesBranchesAndLayersAsAsked) {
         const bool patchesSeuls = recu == INVALIDE_PATCHES_INTERNES;
         EXPECT_EQ(PanneauxValides(z), !touchee || patchesSeuls);
         EXPECT_EQ(CouturesValides(z), !touchee || patchesSeuls);
-        EXPECT_EQ(z.f_pince_ok->GET_valeur(0), !touchee || patchesSeuls);
+        EXPECT_EQ(z.f_donneesCoutures.f_pince_ok->GET_valeur(0), !touchee || patchesSeuls);
         EXPECT_EQ(ContourValide(z), !touchee || recu == INVALIDE_ALL_EXCEPT_CONTOURZONE);
-        EXPECT_EQ(z.f_ListeInfosLatte_ok || z.f_ListeInfosRis_ok || z.f_ListeInfosBandeVisu_ok ||
-                      z.f_ListeInfosPenons_ok || z.f_ListeInfosSlides_ok,
+        EXPECT_EQ(z.f_donneesCoutures.f_ListeInfosLatte_ok || z.f_donneesCoutures.f_ListeInfosRis_ok ||
+                      z.f_donneesCoutures.f_ListeInfosBandeVisu_ok || z.f_donneesCoutures.f_ListeInfosPenons_ok ||
+                      z.f_donneesCoutures.f_ListeInfosSlides_ok,
                   !touchee);
-        EXPECT_EQ(z.f_liste_3dAdevelopperPatchesInternes_ok, !touchee);
+        EXPECT_EQ(z.f_cacheAffichage.f_liste_3dAdevelopperPatchesInternes_ok, !touchee);
       }
       EXPECT_EQ(t.racine->couture_fille()->f_polygone3d_Ok, type == INVALIDE_PATCHES_INTERNES);
     }
@@ -594,9 +604,9 @@ TEST(ArbreZonesInvalidation, ClearsThePlanDisplayAndTheGatheredFibrePaths) {
   EXPECT_FALSE(t.plan->f_maillage_coutures_ok);
   EXPECT_FALSE(t.plan->f_renumerotation_ok);
   // The gathered fibre paths of every zone of the plan, but not the zone paths elsewhere.
-  for (t_arbre_zones* z : t.Zones()) EXPECT_FALSE(z->f_RecurseRealStringVizadPathsValid);
-  EXPECT_TRUE(t.a->f_RealStringVizadPathsValid);
-  EXPECT_FALSE(t.b->f_RealStringVizadPathsValid);
+  for (t_arbre_zones* z : t.Zones()) EXPECT_FALSE(z->f_donneesFibres.f_RecurseRealStringVizadPathsValid);
+  EXPECT_TRUE(t.a->f_donneesFibres.f_RealStringVizadPathsValid);
+  EXPECT_FALSE(t.b->f_donneesFibres.f_RealStringVizadPathsValid);
 }
 
 TEST(ArbreZonesInvalidation, OnlyTheModifiedSeamWhenOneIsGiven) {
@@ -614,15 +624,15 @@ TEST(ArbreZonesInvalidation, OnlyTheModifiedSeamWhenOneIsGiven) {
 TEST(ArbreZonesInvalidation, RepresentationReachesSeamsBranchesAndLayers) {
   Arbre t;
   for (t_arbre_zones* z : t.Zones()) {
-    z->f_elt3d_complexe_coutures_ok = z->f_3dAdevelopperPatchesInternes_ok = true;
+    z->f_cacheAffichage.f_elt3d_complexe_coutures_ok = z->f_cacheAffichage.f_3dAdevelopperPatchesInternes_ok = true;
     z->get_couture(0)->f_maillage_3d_ok = true;
     ValiderZone(*z);
   }
   t.racine->couture_fille()->f_maillage_3d_ok = true;
   t.racine->invaliderRepresentation3d();
   for (t_arbre_zones* z : t.Zones()) {
-    EXPECT_FALSE(z->f_elt3d_complexe_coutures_ok);
-    EXPECT_FALSE(z->f_3dAdevelopperPatchesInternes_ok);
+    EXPECT_FALSE(z->f_cacheAffichage.f_elt3d_complexe_coutures_ok);
+    EXPECT_FALSE(z->f_cacheAffichage.f_3dAdevelopperPatchesInternes_ok);
     EXPECT_FALSE(z->get_couture(0)->f_maillage_3d_ok);
     EXPECT_TRUE(PanneauxValides(*z));  // the geometry stays
   }
@@ -732,7 +742,7 @@ TEST(ArbreZonesRefendues, OutlineOfFinalAndSplitZones) {
   EXPECT_GE(plat->polygone()->Count(), 5);
   EXPECT_EQ(z->contour(), plat);
   z->invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
-  EXPECT_EQ(z->f_contour_zone_refendue, nullptr);
+  EXPECT_EQ(z->f_donneesContour.f_contour_zone_refendue, nullptr);
   EXPECT_NE(z->contour(), nullptr);
 
   auto fille = ZoneCarree(plan.get());
@@ -779,8 +789,8 @@ TEST(ArbreZonesPanneaux, DelimitationFromTheCuttingScript) {
   Voile v;
   auto plan = v.Plan(2);
   auto z = ZoneCarree(plan.get());
-  z->f_TypeDelimitationPanneauPourPose = 2;
-  z->f_OptionDelimitationPanneauPourPose = 1;
+  z->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 2;
+  z->f_donneesPanneaux.f_OptionDelimitationPanneauPourPose = 1;
   EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(*z), 2);
   EXPECT_EQ(zone_panneaux::OptionDelimitationPanneau(*z), 1);
   auto bloc = [](T_TypeDecoupe type, float recou) {
@@ -856,9 +866,9 @@ TEST(ArbreZonesScripts, FabricGroupFromScriptAndParallelSeamCache) {
   z->SetGroupeTissuFromScript(true);
   for (int32_t i = 0; i < 2; ++i) EXPECT_TRUE(z->liste_infosPanneaux()->get_InfoPanneau(i)->f_GroupeTissuFromScript);
   EXPECT_FALSE(z->liste_infosPatchesInternes()->get_InfoPanneau(0)->f_GroupeTissuFromScript);
-  z->f_listepolyProjetePourRechercheCoutureParallele = std::make_unique<t_liste_polygone_2d>();
+  z->f_donneesCoutures.f_listepolyProjetePourRechercheCoutureParallele = std::make_unique<t_liste_polygone_2d>();
   z->Script_PreparerPoseCoutureScript();
-  EXPECT_EQ(z->f_listepolyProjetePourRechercheCoutureParallele, nullptr);
+  EXPECT_EQ(z->f_donneesCoutures.f_listepolyProjetePourRechercheCoutureParallele, nullptr);
 }
 
 }  // namespace arbre_zones_test

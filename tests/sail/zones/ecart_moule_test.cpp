@@ -69,8 +69,8 @@ struct Ecart {
     auto groupe = std::make_unique<t_elt3d_complexe>();
     for (auto& m : p_maillages) groupe->ajouter_element(std::move(m));
     e->ajouter_element(std::move(groupe));
-    zone->f_elt3d_complexe_panneaux_finaux = std::move(e);
-    zone->f_elt3d_complexe_panneaux_finaux_ok = true;
+    zone->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux = std::move(e);
+    zone->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = true;
   }
 
   t_3dFilaire& Remaille(int32_t i) {
@@ -101,7 +101,7 @@ TEST(EcartMoule, FacetsColouredByTheirDistanceThenRecolouredWithoutSearching) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->f_identificateur, "DiffPanel_A");
   ASSERT_EQ(d->NbEnfants(), 2);
-  ASSERT_EQ(e.zone->f_tabDistancesPanelsMould.size(), 2u);
+  ASSERT_EQ(e.zone->f_cacheAffichage.f_tabDistancesPanelsMould.size(), 2u);
   const std::vector<t_coul4Byte> attendus = {{128, 0, 127, 178}, {255, 0, 0, 178}};
   for (int32_t k = 0; k < 2; ++k) {
     SCOPED_TRACE(k);
@@ -111,7 +111,7 @@ TEST(EcartMoule, FacetsColouredByTheirDistanceThenRecolouredWithoutSearching) {
     EXPECT_EQ(R.f_facettes.Count(), 6);
     EXPECT_EQ(R.f_couleur, (t_coulRGB{255, 255, 255}));
     EXPECT_EQ(R.f_couleurAmbiante, (t_coul4{1, 1, 1, 0}));
-    const std::vector<float>& dist = e.zone->f_tabDistancesPanelsMould[size_t(k)];
+    const std::vector<float>& dist = e.zone->f_cacheAffichage.f_tabDistancesPanelsMould[size_t(k)];
     ASSERT_EQ(dist.size(), 6u);
     for (float x : dist) EXPECT_NEAR(x, k == 0 ? 0.005f : 0.02f, 1e-5);
     ASSERT_EQ(R.ListeCoulAmbiantesFacettes().Count(), 6);
@@ -157,10 +157,10 @@ TEST(EcartMoule, PanelsOfFewerThanTwoLinesAndFlatFacets) {
   e.Panneaux(std::move(m));
   t_3dFilaire& vide = e.Remaille(0);
   EXPECT_EQ(vide.f_Noeuds.Count(), 0);
-  EXPECT_TRUE(e.zone->f_tabDistancesPanelsMould[0].empty());
+  EXPECT_TRUE(e.zone->f_cacheAffichage.f_tabDistancesPanelsMould[0].empty());
   t_3dFilaire& sansNormale = e.Remaille(1);
   ASSERT_GT(sansNormale.f_facettes.Count(), 0);
-  for (float x : e.zone->f_tabDistancesPanelsMould[1]) EXPECT_EQ(x, -1);
+  for (float x : e.zone->f_cacheAffichage.f_tabDistancesPanelsMould[1]) EXPECT_EQ(x, -1);
   EXPECT_EQ(sansNormale.ListeCoulAmbiantesFacettes().get_element(0), (t_coul4Byte{255, 255, 255, 0}));
 }
 
@@ -171,7 +171,7 @@ TEST(EcartMoule, TheTreeAndThePlanGiveCopies) {
   e.Panneaux(std::move(m));
   std::unique_ptr<t_elt3d_complexe> arbre = zone_panneaux::elt3d_complexe_diff_moule_panneaux(*e.zone);
   ASSERT_EQ(arbre->NbEnfants(), 1);
-  EXPECT_NE(arbre->Enfant(0), e.zone->f_elt3d_complexe_diff_moule_panneaux_finaux.get());
+  EXPECT_NE(arbre->Enfant(0), e.zone->f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux.get());
   EXPECT_EQ(arbre->Enfant(0)->f_identificateur, "DiffPanel_A");
 
   t_elt3d_complexe* verif = e.plan->maillage_check_panel();

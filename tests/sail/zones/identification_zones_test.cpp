@@ -117,7 +117,7 @@ TEST(NumerotationGlobale, ZonesAndPanelsOfOnePlan) {
     for (size_t i = 0; i < zones.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(zones[i]->identificateurZoneGlobal(), c.zones[i].nom);
-      EXPECT_EQ(zones[i]->f_nbPanneauxProduits, c.zones[i].nbPanneaux);
+      EXPECT_EQ(zones[i]->f_donneesPanneaux.f_nbPanneauxProduits, c.zones[i].nbPanneaux);
       EXPECT_EQ(zones[i]->f_indicePanneau0DansVoile, c.zones[i].panneau0);
     }
     EXPECT_EQ(panneau, c.panneauFin);
@@ -147,7 +147,7 @@ TEST(NumerotationGlobale, ARenumberingClearsWhatNoLongerProduces) {
   panneau = zone = 0;
   p.racine->Raffraichir_identification_globale_Coutures(panneau, zone);
   EXPECT_EQ(p.racine->identificateurZoneGlobal(), "-");
-  EXPECT_EQ(p.racine->f_nbPanneauxProduits, 0);
+  EXPECT_EQ(p.racine->f_donneesPanneaux.f_nbPanneauxProduits, 0);
   EXPECT_EQ(panneau, 0);
 }
 
@@ -165,12 +165,12 @@ TEST(NumerotationGlobale, InternalPatchesFollowThePlanPanelsAndSkipLayers) {
   // Panels: A 10, B 11, layer 12; then the internal patches from 13.
   EXPECT_EQ(layer->f_indicePanneau0DansVoile, 12);
   EXPECT_EQ(a->f_indicePatchInterne0DansVoile, 13);
-  EXPECT_EQ(a->f_nbPatchesInternesProduits, 2);
+  EXPECT_EQ(a->f_donneesPanneaux.f_nbPatchesInternesProduits, 2);
   EXPECT_EQ(b->f_indicePatchInterne0DansVoile, 15);
   EXPECT_EQ(b->GetNumeroPatchInterneDansVoile(0), 15);
-  EXPECT_EQ(layer->f_nbPatchesInternesProduits, 0);
+  EXPECT_EQ(layer->f_donneesPanneaux.f_nbPatchesInternesProduits, 0);
   EXPECT_EQ(layer->f_indicePatchInterne0DansVoile, -1);
-  EXPECT_EQ(p.racine->f_nbPatchesInternesProduits, 0);
+  EXPECT_EQ(p.racine->f_donneesPanneaux.f_nbPatchesInternesProduits, 0);
   EXPECT_EQ(panneau, 16);
   EXPECT_EQ(zone, 8);
 }

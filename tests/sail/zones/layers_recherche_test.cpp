@@ -28,7 +28,8 @@ std::vector<std::string> Signature(t_plan_de_coupe& p_plan) {
   std::vector<std::string> s;
   for (t_arbre_zones* z : Zones(p_plan.arbre_zones()))
     s.push_back(z->f_identificateurZone + " " + z->identificateurZoneGlobal() + " " +
-                std::to_string(z->f_indicePanneau0DansVoile) + "+" + std::to_string(z->f_nbPanneauxProduits));
+                std::to_string(z->f_indicePanneau0DansVoile) + "+" +
+                std::to_string(z->f_donneesPanneaux.f_nbPanneauxProduits));
   s.push_back("fin " + std::to_string(panneau) + " " + std::to_string(zone));
   return s;
 }

@@ -71,20 +71,20 @@ TEST(ModifContourListe, BattensAddAndRemoveTheirIntervalsModifications) {
   for (const Cas& cas : {Cas{H_FullBatten, false, 6}, Cas{H_FullBatten, true, 4}, Cas{H_Slide, false, 5}}) {
     SCOPED_TRACE(int(cas.type));
     PlanCarre p(1);
-    ASSERT_EQ(p.racine->f_coutures_modifs_contour->Count(), 4);
+    ASSERT_EQ(p.racine->f_donneesContour.f_coutures_modifs_contour->Count(), 4);
     p.racine->get_modifContour(3)->f_active = true;  // the last one is copied for appended intervals
     p.racine->ajouter_couture(Traversante(cas.type, cas.sansModif));
-    EXPECT_EQ(p.racine->f_coutures_modifs_contour->Count(), cas.nbModifs);
+    EXPECT_EQ(p.racine->f_donneesContour.f_coutures_modifs_contour->Count(), cas.nbModifs);
     EXPECT_EQ(p.racine->Get_NbModifsContour(), cas.nbModifs);
     p.racine->retirer_couture(0, true);
-    EXPECT_EQ(p.racine->f_coutures_modifs_contour->Count(), 4);
-    EXPECT_FALSE(p.racine->f_ListeNoeudPourModifContour_ok);
+    EXPECT_EQ(p.racine->f_donneesContour.f_coutures_modifs_contour->Count(), 4);
+    EXPECT_FALSE(p.racine->f_donneesContour.f_ListeNoeudPourModifContour_ok);
   }
   // Outside the batten plan nothing changes.
   PlanCarre coupe(0);
-  const int32_t avant = coupe.racine->f_coutures_modifs_contour->Count();
+  const int32_t avant = coupe.racine->f_donneesContour.f_coutures_modifs_contour->Count();
   coupe.racine->ajouter_couture(Traversante(H_FullBatten, false));
-  EXPECT_EQ(coupe.racine->f_coutures_modifs_contour->Count(), avant);
+  EXPECT_EQ(coupe.racine->f_donneesContour.f_coutures_modifs_contour->Count(), avant);
 }
 
 // A batten across the zone from the point at p_t along the first outline segment to the
@@ -164,7 +164,7 @@ TEST(ModifContourNoeuds, CornersComeFirstAndSeamsSortAlongTheOutline) {
   EXPECT_EQ(p.racine->ListeNoeudPourModifContour()->Count(), 8);
   p.racine->ListeNoeudPourModifContour()->supprimer_Noeud(0);
   EXPECT_EQ(p.racine->ListeNoeudPourModifContour()->Count(), 7);
-  p.racine->f_ListeNoeudPourModifContour_ok = false;
+  p.racine->f_donneesContour.f_ListeNoeudPourModifContour_ok = false;
   EXPECT_EQ(p.racine->ListeNoeudPourModifContour()->Count(), 8);
 }
 
@@ -224,7 +224,7 @@ TEST(ModifContourModes, GeodesicReferenceMatchesTheOutlineOnStraightEdges) {
 
 TEST(ModifContourValeur, IsTheSignedSurfaceDistanceAtTheDeepestPoint) {
   zone_plate_fixture::ZonePlate z(1);
-  ASSERT_GE(z.zone->f_coutures_modifs_contour->Count(), 1);
+  ASSERT_GE(z.zone->f_donneesContour.f_coutures_modifs_contour->Count(), 1);
   t_modifContour& m = *z.zone->get_modifContour(0);
   m.f_active = true;
   m.f_modeModifContour = MODIF_CONTOUR_ENTRE_LATTES;

@@ -99,7 +99,7 @@ struct ZoneModifiee {
     Modif().Setcourbe(std::move(p_courbe));
     Modif().f_active = true;
     Modif().f_modeModifContour = MODIF_CONTOUR_ENTRE_LATTES;
-    z.zone->f_Polygone_Contour_modifie_ok = false;
+    z.zone->f_donneesContour.f_Polygone_Contour_modifie_ok = false;
   }
   t_polygone_2d Projete() {
     t_polygone_2d p;
@@ -248,7 +248,7 @@ TEST(ContourAvecNegatifLatte, IsTheBattenPlanRootModifiedOutlineWithItsCorners) 
   m.courbe()->set_point_controle_adim(1, {0.5f, 0.08f});
   m.f_active = true;
   m.f_modeModifContour = MODIF_CONTOUR_ENTRE_LATTES;
-  racine.f_Polygone_Contour_modifie_ok = false;
+  racine.f_donneesContour.f_Polygone_Contour_modifie_ok = false;
   const std::vector<t_vect3> modifie = Points(*racine.Get_Polygone_Contour_modifie());
   ASSERT_NE(modifie, Points(*sail.moule->GetContour3D())) << "the modification moves no point";
 

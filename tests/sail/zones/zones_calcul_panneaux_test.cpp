@@ -201,10 +201,10 @@ TEST(PanneauxPatchs, OnePanelAddsNothingUnlessForced) {
   EXPECT_EQ(force.m->f_info_Panneaux.Count(), 1);
   EXPECT_GT(force.iNoeud, 0);
   // A cutting-script block of a delimitation type below 3 has its one panel meshed.
-  z.zone->f_scriptDecoupe->Ajouter(std::make_unique<T_BlocScriptDecoupe>());
+  z.zone->f_donneesCoutures.f_scriptDecoupe->Ajouter(std::make_unique<T_BlocScriptDecoupe>());
   ASSERT_LT(zone_panneaux::TypeDelimitationPanneau(*z.zone), 3);
   EXPECT_EQ(Panneaux(*z.zone).m->f_info_Panneaux.Count(), 1);
-  z.zone->f_scriptDecoupe->Vider();
+  z.zone->f_donneesCoutures.f_scriptDecoupe->Vider();
   // Two panels are meshed without forcing.
   z.Couper({0.5f});
   EXPECT_EQ(Panneaux(*z.zone).m->f_info_Panneaux.Count(), 2);
@@ -327,9 +327,10 @@ TEST(ContourZoneRefendue, IsTheDevelopmentFlatRestartedAtItsFirstCorner) {
     const t_cadre cadre = plat2d.Cadre(true);
     const float T = std::max(cadre.largeur, cadre.hauteur) / 200;
     int32_t nbBords = 0;
-    for (const t_polygone_3d* bord :
-         {z.zone->f_polyChuteVirtuelleZoneRefendue.get(), z.zone->f_polyCorneVirtuelleZoneRefendue.get(),
-          z.zone->f_polyGuindantVirtuelleZoneRefendue.get(), z.zone->f_polyBordureVirtuelleZoneRefendue.get()}) {
+    for (const t_polygone_3d* bord : {z.zone->f_donneesContour.f_polyChuteVirtuelleZoneRefendue.get(),
+                                      z.zone->f_donneesContour.f_polyCorneVirtuelleZoneRefendue.get(),
+                                      z.zone->f_donneesContour.f_polyGuindantVirtuelleZoneRefendue.get(),
+                                      z.zone->f_donneesContour.f_polyBordureVirtuelleZoneRefendue.get()}) {
       ASSERT_NE(bord, nullptr);
       if (bord->Count() > 0) ++nbBords;
       for (const t_vect3& p : bord->Items()) {
@@ -349,7 +350,7 @@ TEST(ContourZoneRefendue, InvalidationFreesItAndTheNextReadBuildsItAgain) {
   z.zone->contour();
   EXPECT_EQ(t_arbre_zones::s_compteurContoursZoneRefendue, avant + 1);
   z.zone->invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
-  EXPECT_EQ(z.zone->f_contour_zone_refendue, nullptr);
+  EXPECT_EQ(z.zone->f_donneesContour.f_contour_zone_refendue, nullptr);
   EXPECT_TRUE(z.zone->contour()->f_is_contour_FlatZone);
   EXPECT_EQ(t_arbre_zones::s_compteurContoursZoneRefendue, avant + 2);
 }
@@ -372,9 +373,10 @@ TEST(ContourZoneRefendue, AFailedDevelopmentGivesTheSailOutlineFlaggedFlat) {
   ASSERT_NE(plat, plate.contour_Non_Flat_zone());
   EXPECT_TRUE(plat->f_is_contour_FlatZone);
   EXPECT_EQ(plat->polygone()->Items(), voile);
-  for (const t_polygone_3d* bord :
-       {plate.f_polyChuteVirtuelleZoneRefendue.get(), plate.f_polyCorneVirtuelleZoneRefendue.get(),
-        plate.f_polyGuindantVirtuelleZoneRefendue.get(), plate.f_polyBordureVirtuelleZoneRefendue.get()}) {
+  for (const t_polygone_3d* bord : {plate.f_donneesContour.f_polyChuteVirtuelleZoneRefendue.get(),
+                                    plate.f_donneesContour.f_polyCorneVirtuelleZoneRefendue.get(),
+                                    plate.f_donneesContour.f_polyGuindantVirtuelleZoneRefendue.get(),
+                                    plate.f_donneesContour.f_polyBordureVirtuelleZoneRefendue.get()}) {
     ASSERT_NE(bord, nullptr);
     EXPECT_EQ(bord->Count(), 0);
   }
@@ -422,7 +424,7 @@ TEST(ContourZoneRefendue, EdgeTracingsAreSnappedOntoTheOutlineWithinTheLocalTole
   im.Trace(proche, 5);   // not an edge
   z.zone->SetZoneRefendue(true);
   zone_panneaux::PoserContourZoneRefendue(*z.zone, *im.image);
-  t_contour_zone& plat = *z.zone->f_contour_zone_refendue;
+  t_contour_zone& plat = *z.zone->f_donneesContour.f_contour_zone_refendue;
   EXPECT_TRUE(plat.f_is_contour_FlatZone);
   // The corners fall on the zone's own corners, the first at the start.
   ASSERT_EQ(plat.coins()->Count(), surVoile.coins()->Count());
@@ -432,17 +434,17 @@ TEST(ContourZoneRefendue, EdgeTracingsAreSnappedOntoTheOutlineWithinTheLocalTole
     EXPECT_NEAR(p[0], coins.get_element(c)[0], 1e-4f) << c;
     EXPECT_NEAR(p[1], coins.get_element(c)[1], 1e-4f) << c;
   }
-  const t_polygone_3d& guindant = *z.zone->f_polyGuindantVirtuelleZoneRefendue;
+  const t_polygone_3d& guindant = *z.zone->f_donneesContour.f_polyGuindantVirtuelleZoneRefendue;
   ASSERT_EQ(guindant.Count(), int32_t(proche.size()));
   for (const t_vect3& p : guindant.Items()) EXPECT_LT(DistanceAuPoly(*plat.polygone(), p), 1e-4f);
-  const t_polygone_3d& bordure = *z.zone->f_polyBordureVirtuelleZoneRefendue;
+  const t_polygone_3d& bordure = *z.zone->f_donneesContour.f_polyBordureVirtuelleZoneRefendue;
   ASSERT_EQ(bordure.Count(), int32_t(loin.size()));
   for (size_t k = 0; k < loin.size(); ++k) {
     EXPECT_EQ(bordure.get_element(int32_t(k))[0], loin[k][0]);
     EXPECT_EQ(bordure.get_element(int32_t(k))[1], loin[k][1]);
   }
-  EXPECT_EQ(z.zone->f_polyChuteVirtuelleZoneRefendue->Count(), 0);
-  EXPECT_EQ(z.zone->f_polyCorneVirtuelleZoneRefendue->Count(), 0);
+  EXPECT_EQ(z.zone->f_donneesContour.f_polyChuteVirtuelleZoneRefendue->Count(), 0);
+  EXPECT_EQ(z.zone->f_donneesContour.f_polyCorneVirtuelleZoneRefendue->Count(), 0);
 }
 
 }  // namespace zones_calcul_panneaux_test

@@ -111,8 +111,8 @@ void Regler(t_arbre_zones& z, int32_t graine) {
   z.f_facteur_precision_maillage = 2;
   z.f_SeamToSeamCornerAngleThresholdRad = 0.15f;
   z.f_angle_decalage_generatrice = 0.4f;
-  z.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = {0.5f, 0.25f};
-  z.f_PointDansContourProjetePourReferencePanneauPourPose2 = {0.75f, 0.125f};
+  z.f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = {0.5f, 0.25f};
+  z.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2 = {0.75f, 0.125f};
   auto vars = std::make_unique<t_FormulaIntermediateVarList>();
   vars->ajouter(InterVar("iv" + std::to_string(graine), "=[x]+1"));
   z.SetFormulaIntermediateVarList(std::move(vars));
@@ -184,12 +184,14 @@ void ComparerZones(t_arbre_zones& a, t_arbre_zones& b, t_ReelTypeEnum rt) {
   CHAMP(f_InvertNumberPos); CHAMP(f_NumberPosOnSeamLineSide);
   CHAMP(f_adjustSeamEnd); CHAMP(f_adjustSeamStart); CHAMP(f_SeamAdjustementThreshold);
   CHAMP(f_facteur_precision_maillage); CHAMP(f_SeamToSeamCornerAngleThresholdRad);
-  CHAMP(f_scriptSlidesActifs); CHAMP(f_angle_decalage_generatrice); CHAMP(f_methodeMailleur);
+  CHAMP(f_donneesCoutures.f_scriptSlidesActifs);
+  CHAMP(f_angle_decalage_generatrice);
+  CHAMP(f_methodeMailleur);
   EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(a), zone_panneaux::TypeDelimitationPanneau(b));
-  CHAMP(f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose[0]);
-  CHAMP(f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose[1]);
-  CHAMP(f_PointDansContourProjetePourReferencePanneauPourPose2[0]);
-  CHAMP(f_PointDansContourProjetePourReferencePanneauPourPose2[1]);
+  CHAMP(f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose[0]);
+  CHAMP(f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose[1]);
+  CHAMP(f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2[0]);
+  CHAMP(f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2[1]);
   CHAMP(NbCoutures());
   CHAMP(NbPatchesInternes());
   CHAMP(NbCourbeStringSail());
@@ -204,10 +206,11 @@ void ComparerZones(t_arbre_zones& a, t_arbre_zones& b, t_ReelTypeEnum rt) {
   if (a.couture_fille() && b.couture_fille()) {
     EXPECT_EQ(a.couture_fille()->f_recouvrement, b.couture_fille()->f_recouvrement);
   }
-  for (auto [sa, sb] : {std::pair{a.f_scriptSlidesHead.get(), b.f_scriptSlidesHead.get()},
-                        std::pair{a.f_scriptSlidesLuff.get(), b.f_scriptSlidesLuff.get()},
-                        std::pair{a.f_scriptSlidesFoot.get(), b.f_scriptSlidesFoot.get()},
-                        std::pair{a.f_scriptSlidesLeech.get(), b.f_scriptSlidesLeech.get()}})
+  for (auto [sa, sb] :
+       {std::pair{a.f_donneesCoutures.f_scriptSlidesHead.get(), b.f_donneesCoutures.f_scriptSlidesHead.get()},
+        std::pair{a.f_donneesCoutures.f_scriptSlidesLuff.get(), b.f_donneesCoutures.f_scriptSlidesLuff.get()},
+        std::pair{a.f_donneesCoutures.f_scriptSlidesFoot.get(), b.f_donneesCoutures.f_scriptSlidesFoot.get()},
+        std::pair{a.f_donneesCoutures.f_scriptSlidesLeech.get(), b.f_donneesCoutures.f_scriptSlidesLeech.get()}})
     EXPECT_TRUE(*sa == *sb) << a.f_alias_utilisateur;
   const t_chaine8 v(kCopie);
   auto octetsZone = [&](t_arbre_zones& z) {
@@ -230,9 +233,9 @@ struct ArbreComplet {
   ArbreComplet() {
     t_arbre_zones& r = *p.zone;
     Regler(r, 1);
-    r.f_scriptSlidesActifs = true;
-    r.f_scriptSlidesHead->f_OffSet = 0.2f;
-    r.f_scriptSlidesLeech->f_CarHeight = 0.05f;
+    r.f_donneesCoutures.f_scriptSlidesActifs = true;
+    r.f_donneesCoutures.f_scriptSlidesHead->f_OffSet = 0.2f;
+    r.f_donneesCoutures.f_scriptSlidesLeech->f_CarHeight = 0.05f;
     r.Couper_Zone(CoutureZone(r, 0.5f, 0.03f), 0.03f, true);
     int32_t graine = 2;
     for (t_arbre_zones* b : {r.branche_a(), r.branche_b()}) {
@@ -272,8 +275,8 @@ TEST(ZoneRecordRoundTrip, SplitRootBranchesAndLayersAtEachRealWidth) {
     EXPECT_EQ(r.branche_b()->liste_infosPanneaux()->get_InfoPanneau(1)->f_GroupeTissu, "G4");
     EXPECT_TRUE(r.branche_b()->liste_infosPanneaux()->get_InfoPanneau(2)->f_FlipPanel);
     EXPECT_EQ(r.branche_a()->liste_infosPanneaux()->get_InfoPanneau(0)->f_QtyPanel, 3);
-    EXPECT_TRUE(r.f_scriptSlidesActifs);
-    EXPECT_FLOAT_EQ(r.f_scriptSlidesLeech->f_CarHeight, 0.05f);
+    EXPECT_TRUE(r.f_donneesCoutures.f_scriptSlidesActifs);
+    EXPECT_FLOAT_EQ(r.f_donneesCoutures.f_scriptSlidesLeech->f_CarHeight, 0.05f);
     ASSERT_NE(r.FormulaIntermediateVarList(), nullptr);
     EXPECT_EQ(r.FormulaIntermediateVarList()->get_element(0)->f_InterVarName, "iv1");
     EXPECT_FALSE(r.FormulaIntermediateVarList()->get_element(0)->f_InterVarVisible);
@@ -348,7 +351,8 @@ struct LigneGate {
 
 const LigneGate kGates[] = {
     {"marks", "26042011", "27042011", [](t_arbre_zones& z) { z.f_MarkLuffHemming = false; },
-     [](const t_arbre_zones& z) { return !z.f_MarkLuffHemming; }, [](const t_arbre_zones& z) { return z.f_MarkLuffHemming; }},
+     [](const t_arbre_zones& z) { return !z.f_MarkLuffHemming; },
+     [](const t_arbre_zones& z) { return z.f_MarkLuffHemming; }},
     {"hem variables", "07042014", "08042014", [](t_arbre_zones& z) { z.f_VariableFootHemming = "fh"; },
      [](const t_arbre_zones& z) { return z.f_VariableFootHemming == "fh"; },
      [](const t_arbre_zones& z) { return z.f_VariableFootHemming.empty(); }},
@@ -403,14 +407,18 @@ const LigneGate kGates[] = {
        z.f_UVParamsCoeffMargeFixeFoot = 0.6f;
        z.f_VariableUVParamsCoeffMargeFoot = "mf";
      },
-     [](const t_arbre_zones& z) { return z.f_UVParamsCoeffMargeFixeFoot == 0.6f && z.f_VariableUVParamsCoeffMargeFoot == "mf"; },
+     [](const t_arbre_zones& z) {
+       return z.f_UVParamsCoeffMargeFixeFoot == 0.6f && z.f_VariableUVParamsCoeffMargeFoot == "mf";
+     },
      [](const t_arbre_zones& z) {
        return z.f_UVParamsCoeffMargeFixeFoot == 0.3f && z.f_UVParamsCoeffMargeFoot == 0.4f &&
               z.f_VariableUVParamsCoeffMargeFixeFoot == "fl" && z.f_VariableUVParamsCoeffMargeFoot == "ml";
      }},
     {"slide distances", "12112019", "13112019", [](t_arbre_zones& z) { z.f_SlideMinDistanceFromReef = 0.2f; },
      [](const t_arbre_zones& z) { return z.f_SlideMinDistanceFromReef == 0.2f; },
-     [](const t_arbre_zones& z) { return z.f_SlideMinDistanceFromReef == -1 && z.f_SlideMinDistanceFromFullBatten == -1; }},
+     [](const t_arbre_zones& z) {
+       return z.f_SlideMinDistanceFromReef == -1 && z.f_SlideMinDistanceFromFullBatten == -1;
+     }},
     {"surface reference", "12082021", "13082021", [](t_arbre_zones& z) { z.f_SurfaceReferenceType = 1; },
      [](const t_arbre_zones& z) { return z.f_SurfaceReferenceType == 1; },
      [](const t_arbre_zones& z) { return z.f_SurfaceReferenceType == 0; }},
@@ -426,7 +434,8 @@ const LigneGate kGates[] = {
      [](const t_arbre_zones& z) {
        return z.f_ModeZoneRefendueEnabled && !z.f_StraightEdgeOnRightPanelOfZoneSeams && !z.f_ZoneRefendueChecked;
      }},
-    {"top and bottom straight edges", "13092016", "14092016", [](t_arbre_zones& z) { z.f_StraightEdgeOnTopSeam = true; },
+    {"top and bottom straight edges", "13092016", "14092016",
+     [](t_arbre_zones& z) { z.f_StraightEdgeOnTopSeam = true; },
      [](const t_arbre_zones& z) { return z.f_StraightEdgeOnTopSeam; },
      [](const t_arbre_zones& z) { return !z.f_StraightEdgeOnTopSeam && !z.f_StraightEdgeOnBottomSeam; }},
     {"number side", "19052020", "20052020", [](t_arbre_zones& z) { z.f_NumberPosOnSeamLineSide = false; },
@@ -444,11 +453,15 @@ const LigneGate kGates[] = {
      [](const t_arbre_zones& z) { return z.FormulaIntermediateVarList() != nullptr; },
      [](const t_arbre_zones& z) { return z.FormulaIntermediateVarList() == nullptr; }},
     {"second grain point", "29122016", "30122016",
-     [](t_arbre_zones& z) { z.f_PointDansContourProjetePourReferencePanneauPourPose2 = {0.5f, 0.5f}; },
-     [](const t_arbre_zones& z) { return z.f_PointDansContourProjetePourReferencePanneauPourPose2[0] == 0.5f; },
+     [](t_arbre_zones& z) {
+       z.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2 = {0.5f, 0.5f};
+     },
      [](const t_arbre_zones& z) {
-       return z.f_PointDansContourProjetePourReferencePanneauPourPose2[0] == 0 &&
-              z.f_IndicePointDansContourProjetePourReferencePanneauPourPose2 == -1;
+       return z.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2[0] == 0.5f;
+     },
+     [](const t_arbre_zones& z) {
+       return z.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2[0] == 0 &&
+              z.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2 == -1;
      }},
 };
 
@@ -484,16 +497,16 @@ TEST(ZoneRecordGates, SlideScriptsByStampAndFlag) {
                      {"18012016", false, false, false}};
   for (const Cas& c : cas) {
     ZonePlate p;
-    p.zone->f_scriptSlidesActifs = c.actif;
-    p.zone->f_scriptSlidesHead->f_OffSet = 0.3f;
-    p.zone->f_scriptSlidesLeech->f_OffSet = 0.4f;
+    p.zone->f_donneesCoutures.f_scriptSlidesActifs = c.actif;
+    p.zone->f_donneesCoutures.f_scriptSlidesHead->f_OffSet = 0.3f;
+    p.zone->f_donneesCoutures.f_scriptSlidesLeech->f_OffSet = 0.4f;
     const std::vector<uint8_t> octets = Ecrire(*p.zone, c.stamp);
     ZonePlate q;
     int64_t reste = -1;
     Lire(*q.zone, octets, c.stamp, rtSingle, true, &reste);
     EXPECT_EQ(reste, 0) << c.stamp;
-    EXPECT_EQ(q.zone->f_scriptSlidesHead->f_OffSet == 0.3f, c.troisScripts) << c.stamp << c.actif;
-    EXPECT_EQ(q.zone->f_scriptSlidesLeech->f_OffSet == 0.4f, c.leech) << c.stamp << c.actif;
+    EXPECT_EQ(q.zone->f_donneesCoutures.f_scriptSlidesHead->f_OffSet == 0.3f, c.troisScripts) << c.stamp << c.actif;
+    EXPECT_EQ(q.zone->f_donneesCoutures.f_scriptSlidesLeech->f_OffSet == 0.4f, c.leech) << c.stamp << c.actif;
   }
 }
 
@@ -521,13 +534,13 @@ TEST(ZoneRecordContent, AllManualWritesTheSeamsOfAScriptedZoneAndNoActiveSlides)
   t_arbre_zones& z = *p.zone;
   z.ajouter_couture(CoutureZone(z, 0.5f));
   z.scriptDecoupe()->Ajouter(std::make_unique<T_BlocScriptDecoupe>());
-  z.f_scriptSlidesActifs = true;
+  z.f_donneesCoutures.f_scriptSlidesActifs = true;
   {
     ZonePlate q;
     Lire(*q.zone, Ecrire(z, kCopie, rtSingle, true), kCopie);
     EXPECT_EQ(q.zone->NbCoutures(), 1);
     EXPECT_EQ(q.zone->scriptDecoupe()->Count(), 0);
-    EXPECT_FALSE(q.zone->f_scriptSlidesActifs);
+    EXPECT_FALSE(q.zone->f_donneesCoutures.f_scriptSlidesActifs);
   }
   {
     // Without it the seams are not written: the script lays them again.
@@ -617,7 +630,7 @@ TEST(ZoneRecordContent, InternalPatchInfosSpreadOverTheSubPatches) {
     c->SetType_Couture_Patch_Interne(h < 0.5f ? 1 : 0);
     z.ajouter_couture_patchInterne(std::move(c));
   }
-  z.f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(0, 3);
+  z.f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(0, 3);
   for (int32_t i = 0; i < 2; ++i) z.liste_infosPatchesInternes()->Items().insert(
       z.liste_infosPatchesInternes()->Items().begin() + 1, std::make_unique<t_infoPanneau>());
   for (int32_t k = 0; k < 4; ++k) {
@@ -632,7 +645,7 @@ TEST(ZoneRecordContent, InternalPatchInfosSpreadOverTheSubPatches) {
   Lire(*q.zone, Ecrire(z, kCopie), kCopie, rtSingle, true, &reste);
   EXPECT_EQ(reste, 0);
   ASSERT_EQ(q.zone->NbPatchesInternes(), 2);
-  EXPECT_EQ(q.zone->f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(0), 3);
+  EXPECT_EQ(q.zone->f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->get_valeur(0), 3);
   ASSERT_EQ(q.zone->liste_infosPatchesInternes()->Count(), 4);
   for (int32_t k = 0; k < 4; ++k) {
     const t_infoPanneau& info = *q.zone->liste_infosPatchesInternes()->get_InfoPanneau(k);
@@ -715,7 +728,7 @@ TEST(ZoneRecordGates, StreamsUpTo29122002HoldTheOldSeamListAndNoScript) {
   EXPECT_EQ(q.zone->f_alias_utilisateur, "kept");
   EXPECT_FLOAT_EQ(q.zone->contour_Non_Flat_zone()->f_recou_zone, 0.05f);
   EXPECT_FLOAT_EQ(q.zone->orientation(), 0.3f);
-  EXPECT_FALSE(q.zone->f_scriptSlidesActifs);
+  EXPECT_FALSE(q.zone->f_donneesCoutures.f_scriptSlidesActifs);
   EXPECT_EQ(q.zone->Layers()->Count(), 0);
 }
 

@@ -220,12 +220,12 @@ TEST(ZonesListesInfos, InvalidatingTheZoneRebuildsTheListsOnTheirNextRead) {
   EXPECT_EQ(avant->Count(), 1);
   p.Ajouter(H_Batten, p.Guindant(0.6f), kGuindant, p.Chute(4), kChute);
   // Kept until invalidated.
-  p.racine->f_ListeInfosLatte_ok = true;
+  p.racine->f_donneesCoutures.f_ListeInfosLatte_ok = true;
   EXPECT_EQ(zone_coutures::ListeInfosLatte(*p.racine)->Count(), 1);
   p.racine->invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
-  EXPECT_FALSE(p.racine->f_ListeInfosLatte_ok);
+  EXPECT_FALSE(p.racine->f_donneesCoutures.f_ListeInfosLatte_ok);
   EXPECT_EQ(zone_coutures::ListeInfosLatte(*p.racine)->Count(), 2);
-  EXPECT_TRUE(p.racine->f_ListeInfosLatte_ok);
+  EXPECT_TRUE(p.racine->f_donneesCoutures.f_ListeInfosLatte_ok);
 }
 
 }  // namespace zones_listes_infos_test

@@ -177,10 +177,10 @@ void DonnerPanneau(t_arbre_zones& z, int32_t p, const std::string& groupe, t_pos
   info.f_GroupeTissu = groupe;
   info.f_positionDroitFil = pdf;
   zone_panneaux::get_contour_interne3D(z, p);
-  t_polygone_3d& c = *z.f_contoursInternes3D->get_element(p);
+  t_polygone_3d& c = *z.f_donneesPanneaux.f_contoursInternes3D->get_element(p);
   c.vider();
   for (int32_t i = 0; i < contour.Count(); ++i) c.ajouter(contour.get_element(i));
-  z.f_contoursEtCoinsInternes_ok->SET_valeur(p, true);
+  z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->SET_valeur(p, true);
 }
 
 TEST(ZonesPolysCoutures, RacineRefendueModeCoutures) {

@@ -223,9 +223,9 @@ TEST(ZonesRequetes, TopCallTakesTheBattensPlanLuffAndGivesSortedDistancesFromThe
     return t_vect3{T.amure[0] + t * (T.drisse[0] - T.amure[0]), T.amure[1] + t * (T.drisse[1] - T.amure[1]), 0};
   };
   // The battens root's modified outline: clew, aft head point, forward head point, a luff point, tack.
-  lattes.racine->f_polygone_contour_modifie =
+  lattes.racine->f_donneesContour.f_polygone_contour_modifie =
       Poly({T.ecoute, T.corne, T.drisse, surGuindant(0.5f), T.amure, T.ecoute});
-  lattes.racine->f_Polygone_Contour_modifie_ok = true;
+  lattes.racine->f_donneesContour.f_Polygone_Contour_modifie_ok = true;
   const double L = std::hypot(T.drisse[0] - T.amure[0], T.drisse[1] - T.amure[1]);
 
   // The zone tree asked belongs to the same sail (here the battens tree itself).
@@ -254,11 +254,11 @@ TEST(ZonesRequetes, FibreTotalsSumTheGatheredPathsOfEachScript) {
   s1->f_ResinWeightRatio = 0.5f;
   // The gathered paths as the fibre layer leaves them on the root (not owned there).
   auto a = Poly({{0, 0, 0}, {3, 0, 0}}), b = Poly({{0, 0, 0}, {0, 1, 0}});
-  p.racine->f_RecurseRealStringVizadPaths = std::make_unique<std::vector<t_polygone_3d*>>(
-      std::vector<t_polygone_3d*>{a.get(), b.get()});
-  p.racine->f_RecurseRealStringVizadRefScript = std::make_unique<std::vector<t_ScriptStringSail*>>(
-      std::vector<t_ScriptStringSail*>{s1, s1});
-  p.racine->f_RecurseRealStringVizadPathsValid = true;
+  p.racine->f_donneesFibres.f_RecurseRealStringVizadPaths =
+      std::make_unique<std::vector<t_polygone_3d*>>(std::vector<t_polygone_3d*>{a.get(), b.get()});
+  p.racine->f_donneesFibres.f_RecurseRealStringVizadRefScript =
+      std::make_unique<std::vector<t_ScriptStringSail*>>(std::vector<t_ScriptStringSail*>{s1, s1});
+  p.racine->f_donneesFibres.f_RecurseRealStringVizadPathsValid = true;
   float passes = 0, fibres = 0, poids = 0, resine = 0;
   p.racine->GetTotalFibreInfo(passes, fibres, poids, resine);
   EXPECT_NEAR(passes, 4, 1e-5);

@@ -40,10 +40,10 @@ TEST(ZoneSymetrique, MarkingUnderASymmetricGrandparentIsRefusedWithoutInvalidati
   Couper(*A->branche_a());
   A->f_IsZoneSymmetric = true;
   t_arbre_zones* petitFils = A->branche_a()->branche_a();
-  petitFils->f_elt3d_complexe_panneaux_finaux_ok = true;
+  petitFils->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = true;
   petitFils->SetIsZoneSymmetric(true);
   EXPECT_FALSE(petitFils->IsZoneSymmetric());
-  EXPECT_TRUE(petitFils->f_elt3d_complexe_panneaux_finaux_ok);
+  EXPECT_TRUE(petitFils->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok);
   // Directly under the symmetric zone too.
   A->branche_a()->SetIsZoneSymmetric(true);
   EXPECT_FALSE(A->branche_a()->IsZoneSymmetric());
@@ -58,13 +58,13 @@ TEST(ZoneSymetrique, MarkingClearsTheBranchesBelowButNotTheLayers) {
   layer->f_IsZoneSymmetric = true;
   for (t_arbre_zones* b : {A->branche_a(), A->branche_b()}) {
     b->f_IsZoneSymmetric = true;
-    b->f_elt3d_complexe_panneaux_finaux_ok = true;
+    b->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = true;
   }
   A->SetIsZoneSymmetric(true);
   EXPECT_TRUE(A->IsZoneSymmetric());
   for (t_arbre_zones* b : {A->branche_a(), A->branche_b()}) {
     EXPECT_FALSE(b->IsZoneSymmetric());
-    EXPECT_FALSE(b->f_elt3d_complexe_panneaux_finaux_ok);
+    EXPECT_FALSE(b->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok);
   }
   EXPECT_TRUE(layer->IsZoneSymmetric());
 }

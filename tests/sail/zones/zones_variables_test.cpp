@@ -254,12 +254,12 @@ TEST(ZoneVariableProperties, SameTextDoesNotInvalidateAnotherInvalidatesTheTreeB
   t_arbre_zones& z = *p.zone;
   z.Couper_Zone(CoutureHorizontale(z, 0.5f), 0.01f, true);
   z.SetVariableLeechHemming("a");
-  z.branche_a()->f_elt3d_complexe_panneaux_finaux_ok = true;
+  z.branche_a()->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = true;
   z.SetVariableLeechHemming("a");
-  EXPECT_TRUE(z.branche_a()->f_elt3d_complexe_panneaux_finaux_ok);
+  EXPECT_TRUE(z.branche_a()->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok);
   z.SetVariableLeechHemming("b");
   EXPECT_EQ(z.VariableLeechHemming(), "b");
-  EXPECT_FALSE(z.branche_a()->f_elt3d_complexe_panneaux_finaux_ok);
+  EXPECT_FALSE(z.branche_a()->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok);
 }
 
 TEST(ZoneVariableRename, ZoneBlockBranchAndIntermediateTexts) {
