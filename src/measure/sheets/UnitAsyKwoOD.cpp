@@ -145,10 +145,7 @@ float t_AsyKwoOD::GetTargetParameterValue() const {
 void t_AsyKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
   p_dest.Clear();
   p_dest.Add("Commentaire : " + f_COMMENT);
-  p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(f_ISBOATMEASUREMENT));
-  p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
-  p_dest.Add("ModeIJPE : " + std::to_string(f_ModeIJPE));
-  p_dest.Add("MeasurementID : " + f_identificateur);
+  AjouterLignesModes(p_dest);
 }
 
 t_sailEdgesMeasurements t_AsyKwoOD::getSailEdgesMeasurements() const {
@@ -209,22 +206,14 @@ void t_AsyKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_App
   f_S_LUFF = f_S_LEECH = f_S_FOOT = f_S_SheetingAngleRad = 0;
 }
 
-void t_AsyKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-  if (&p_source == this) return;
-  t_PriseCotesOD::TransfererFrom(p_source);
-  const auto* asy = dynamic_cast<const t_AsyKwoOD*>(&p_source);
-  if (!asy) return;
-  champs_feuille::Copier(*this, *asy, kEntreesAsy);
-  f_MastRakeDegre = asy->f_MastRakeDegre;
-  f_MastWidth = asy->f_MastWidth;
-  f_J = asy->f_J;
-  f_I2 = asy->f_I2;
-  f_J2 = asy->f_J2;
-  f_WaterlineToDeckAtMastPos = asy->f_WaterlineToDeckAtMastPos;
-  f_WaterlineToDeckAtForestayPos = asy->f_WaterlineToDeckAtForestayPos;
-  f_WaterlineToDeckAtTackAttachment = asy->f_WaterlineToDeckAtTackAttachment;
-  f_RoofHeight = asy->f_RoofHeight;
-  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, asy->f_poly3dFaceAvantMat.get());
+void t_AsyKwoOD::CopierGardees(const t_PriseCotesChamps& p_source) {
+  const auto& asy = static_cast<const t_AsyKwoOD&>(p_source);
+  champs_feuille::Copier(*this, asy,
+                         {&t_AsyKwoOD::f_MastRakeDegre, &t_AsyKwoOD::f_MastWidth, &t_AsyKwoOD::f_J, &t_AsyKwoOD::f_I2,
+                          &t_AsyKwoOD::f_J2, &t_AsyKwoOD::f_WaterlineToDeckAtMastPos,
+                          &t_AsyKwoOD::f_WaterlineToDeckAtForestayPos, &t_AsyKwoOD::f_WaterlineToDeckAtTackAttachment,
+                          &t_AsyKwoOD::f_RoofHeight});
+  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, asy.f_poly3dFaceAvantMat.get());
 }
 
 // ---- DES text

@@ -72,7 +72,6 @@ public:
   t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
   void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
-  void TransfererFrom(const t_PriseCotesOD& p_source) override;
   bool IsValid(std::string& p_errors) const override { return SailSpecValuesValid(p_errors); }
   // With a project, a boat-measurement sheet from the "Asy" answers, clew by the sail
   // area and the margins and sail values reset; without one, nothing changes.
@@ -80,6 +79,8 @@ public:
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
 
 protected:
+  // The rig values and the mast face.
+  void CopierGardees(const t_PriseCotesChamps& p_source) override;
   std::span<const champs_feuille::t_entree> Entrees() const override;
   std::span<const champs_feuille::t_colonne> Colonnes() const override;
   std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_AsyKwoOD>(); }

@@ -188,21 +188,13 @@ void t_GaffGenOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_Ap
   f_ModeIJPE = 0;
 }
 
-void t_GaffGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-  if (&p_source == this) return;
-  t_PriseCotesOD::TransfererFrom(p_source);
-  const auto* s = dynamic_cast<const t_GaffGenOD*>(&p_source);
-  if (!s) return;
-  champs_feuille::Copier(*this, *s, kEntreesGaff);
-  f_BASRoof = s->f_BASRoof;
-  f_RoofHeight = s->f_RoofHeight;
-  f_MastRakeDegre = s->f_MastRakeDegre;
-  f_MastWidth = s->f_MastWidth;
-  f_WaterlineToDeckAtMastPos = s->f_WaterlineToDeckAtMastPos;
-  f_WaterlineToDeckAtStern = s->f_WaterlineToDeckAtStern;
-  f_MastBend = s->f_MastBend;
-  f_MastBendPos = s->f_MastBendPos;
-  champs_feuille::TransfererFace(f_poly3dFaceArriereMat, s->f_poly3dFaceArriereMat.get());
+void t_GaffGenOD::CopierGardees(const t_PriseCotesChamps& p_source) {
+  const auto& s = static_cast<const t_GaffGenOD&>(p_source);
+  champs_feuille::Copier(*this, s,
+                         {&t_GaffGenOD::f_BASRoof, &t_GaffGenOD::f_RoofHeight, &t_GaffGenOD::f_MastRakeDegre,
+                          &t_GaffGenOD::f_MastWidth, &t_GaffGenOD::f_WaterlineToDeckAtMastPos,
+                          &t_GaffGenOD::f_WaterlineToDeckAtStern, &t_GaffGenOD::f_MastBend, &t_GaffGenOD::f_MastBendPos});
+  champs_feuille::TransfererFace(f_poly3dFaceArriereMat, s.f_poly3dFaceArriereMat.get());
 }
 
 // ---- Attachment points and DES text

@@ -56,7 +56,6 @@ public:
   t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
   void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
-  void TransfererFrom(const t_PriseCotesOD& p_source) override;
   bool IsValid(std::string& p_errors) const override;
   // No answer of the app is read: the sheet becomes a boat measurement in measurement mode.
   void FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) override;
@@ -68,6 +67,8 @@ public:
                           bool p_WithSheetingAngle) const;
 
 protected:
+  // The rig values and the mast face.
+  void CopierGardees(const t_PriseCotesChamps& p_source) override;
   std::span<const champs_feuille::t_entree> Entrees() const override;
   std::span<const champs_feuille::t_colonne> Colonnes() const override;
   std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_GaffGenOD>(); }

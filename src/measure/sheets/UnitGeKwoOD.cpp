@@ -402,31 +402,21 @@ void t_GeKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
   f_TetiereTwist = p_twistDeg;
 }
 
-void t_GeKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-  if (&p_source == this) return;
-  t_PriseCotesOD::TransfererFrom(p_source);
-  const auto* source = dynamic_cast<const t_GeKwoOD*>(&p_source);
-  if (!source) return;
-  // The stored fields through the table (the identifier is the base's, copied already).
-  champs_feuille::Copier(*this, *source, kEntreesGe);
-  f_AncAmure = source->f_AncAmure;
-  f_AncDrisse = source->f_AncDrisse;
-  f_AncRailAv = source->f_AncRailAv;
-  f_AncRailArr = source->f_AncRailArr;
-  f_dichoP1 = source->f_dichoP1;
-  f_dichoNorm1 = source->f_dichoNorm1;
-  f_MastRakeDegre = source->f_MastRakeDegre;
-  f_I = source->f_I;
-  f_J = source->f_J;
-  f_WaterlineToDeckAtMastPos = source->f_WaterlineToDeckAtMastPos;
-  f_WaterlineToDeckAtTackAttachment = source->f_WaterlineToDeckAtTackAttachment;
-  f_RoofHeight = source->f_RoofHeight;
-  f_ChainPlatesDistance = source->f_ChainPlatesDistance;
-  f_B_TACKREFMODE_letUserChoose = source->f_B_TACKREFMODE_letUserChoose;
-  f_B_ForestayDeckAttachmentHeight = source->f_B_ForestayDeckAttachmentHeight;
-  f_TetiereAngle = source->f_TetiereAngle;
-  f_TetiereTwist = source->f_TetiereTwist;
-  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, source->f_poly3dFaceAvantMat.get());
+void t_GeKwoOD::CopierGardees(const t_PriseCotesChamps& p_source) {
+  const auto& source = static_cast<const t_GeKwoOD&>(p_source);
+  f_AncAmure = source.f_AncAmure;
+  f_AncDrisse = source.f_AncDrisse;
+  f_AncRailAv = source.f_AncRailAv;
+  f_AncRailArr = source.f_AncRailArr;
+  f_dichoP1 = source.f_dichoP1;
+  f_dichoNorm1 = source.f_dichoNorm1;
+  champs_feuille::Copier(*this, source,
+                         {&t_GeKwoOD::f_MastRakeDegre, &t_GeKwoOD::f_I, &t_GeKwoOD::f_J,
+                          &t_GeKwoOD::f_WaterlineToDeckAtMastPos, &t_GeKwoOD::f_WaterlineToDeckAtTackAttachment,
+                          &t_GeKwoOD::f_RoofHeight, &t_GeKwoOD::f_ChainPlatesDistance,
+                          &t_GeKwoOD::f_B_TACKREFMODE_letUserChoose, &t_GeKwoOD::f_B_ForestayDeckAttachmentHeight,
+                          &t_GeKwoOD::f_TetiereAngle, &t_GeKwoOD::f_TetiereTwist});
+  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, source.f_poly3dFaceAvantMat.get());
 }
 
 // ---- DES text

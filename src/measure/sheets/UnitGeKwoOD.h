@@ -123,7 +123,6 @@ public:
   void InitWithListeSailSpec(t_ListeSailSpec* p_ListeSailSpec, bool p_newPC) override;
   void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
-  void TransfererFrom(const t_PriseCotesOD& p_source) override;
   bool IsValid(std::string& p_errors) const override;
   // With a project, a boat-measurement sheet on the forestay from the "Genoa" answers,
   // clew given by the car, everything else the app does not measure reset; without one,
@@ -136,6 +135,8 @@ public:
   float TailleAncrage() const;
 
 protected:
+  // The rig values, the attachment points and search state, the head-board angles and the mast face.
+  void CopierGardees(const t_PriseCotesChamps& p_source) override;
   std::span<const champs_feuille::t_entree> Entrees() const override;
   std::span<const champs_feuille::t_colonne> Colonnes() const override;
   std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_GeKwoOD>(); }

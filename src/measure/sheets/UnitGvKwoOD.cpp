@@ -268,25 +268,14 @@ bool t_GvKwoOD::GetCotesGvDuBateau(t_cotesGvDuBateau& pv_cotes) const {
   return true;
 }
 
-void t_GvKwoOD::copierChampsPropres(const t_GvKwoOD& p_source) {
-  champs_feuille::Copier(*this, p_source, kEntreesGv);
-  f_BASRoof = p_source.f_BASRoof;
-  f_RoofHeight = p_source.f_RoofHeight;
-  f_MastRakeDegre = p_source.f_MastRakeDegre;
-  f_MastWidth = p_source.f_MastWidth;
-  f_WaterlineToDeckAtMastPos = p_source.f_WaterlineToDeckAtMastPos;
-  f_WaterlineToDeckAtStern = p_source.f_WaterlineToDeckAtStern;
-  f_MastBend = p_source.f_MastBend;
-  f_MastBendPos = p_source.f_MastBendPos;
-  f_TetiereAngle = p_source.f_TetiereAngle;
-  f_TetiereTwist = p_source.f_TetiereTwist;
-  champs_feuille::TransfererFace(f_poly3dFaceArriereMat, p_source.f_poly3dFaceArriereMat.get());
-}
-
-void t_GvKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-  if (&p_source == this) return;
-  t_PriseCotesOD::TransfererFrom(p_source);
-  if (const auto* gv = dynamic_cast<const t_GvKwoOD*>(&p_source)) copierChampsPropres(*gv);
+void t_GvKwoOD::CopierGardees(const t_PriseCotesChamps& p_source) {
+  const auto& gv = static_cast<const t_GvKwoOD&>(p_source);
+  champs_feuille::Copier(*this, gv,
+                         {&t_GvKwoOD::f_BASRoof, &t_GvKwoOD::f_RoofHeight, &t_GvKwoOD::f_MastRakeDegre,
+                          &t_GvKwoOD::f_MastWidth, &t_GvKwoOD::f_WaterlineToDeckAtMastPos,
+                          &t_GvKwoOD::f_WaterlineToDeckAtStern, &t_GvKwoOD::f_MastBend, &t_GvKwoOD::f_MastBendPos,
+                          &t_GvKwoOD::f_TetiereAngle, &t_GvKwoOD::f_TetiereTwist});
+  champs_feuille::TransfererFace(f_poly3dFaceArriereMat, gv.f_poly3dFaceArriereMat.get());
 }
 
 std::span<const champs_feuille::t_entree> t_GvKwoOD::Entrees() const { return kEntreesGv; }

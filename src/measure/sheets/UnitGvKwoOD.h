@@ -77,7 +77,6 @@ public:
   void InitWithListeSailSpec(t_ListeSailSpec* p_ListeSailSpec, bool p_newPC) override;
   void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
-  void TransfererFrom(const t_PriseCotesOD& p_source) override;
   bool IsValid(std::string& p_errors) const override;
   // A boat-measurement sheet from the "Mainsail" answers (P and E fall back on "Boat");
   // without a project the boat values are cleared. The sail values are cleared in both cases.
@@ -94,10 +93,9 @@ public:
                           bool p_WithSheetingAngle) const;
 
 protected:
+  // The rig values and head-board angles and the mast face.
+  void CopierGardees(const t_PriseCotesChamps& p_source) override;
   std::span<const champs_feuille::t_entree> Entrees() const override;
   std::span<const champs_feuille::t_colonne> Colonnes() const override;
   std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_GvKwoOD>(); }
-
-private:
-  void copierChampsPropres(const t_GvKwoOD& p_source);
 };

@@ -124,10 +124,7 @@ void t_SpiKwoOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
 
 void t_SpiKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
   p_dest.Clear();
-  p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(f_ISBOATMEASUREMENT));
-  p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
-  p_dest.Add("ModeIJPE : " + std::to_string(f_ModeIJPE));
-  p_dest.Add("MeasurementID : " + f_identificateur);
+  AjouterLignesModes(p_dest);
 }
 
 // ---- Validation, edges, rig values, copies
@@ -169,18 +166,12 @@ void t_SpiKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
   f_TetiereTwist = p_twistDeg;
 }
 
-void t_SpiKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-  if (&p_source == this) return;
-  t_PriseCotesOD::TransfererFrom(p_source);
-  const auto* s = dynamic_cast<const t_SpiKwoOD*>(&p_source);
-  if (!s) return;
-  champs_feuille::Copier(*this, *s, kEntreesSpiKwo);
-  f_TetiereAngle = s->f_TetiereAngle;
-  f_TetiereTwist = s->f_TetiereTwist;
-  f_MastRakeDegre = s->f_MastRakeDegre;
-  f_WaterlineToDeckAtMastPos = s->f_WaterlineToDeckAtMastPos;
-  f_RoofHeight = s->f_RoofHeight;
-  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, s->f_poly3dFaceAvantMat.get());
+void t_SpiKwoOD::CopierGardees(const t_PriseCotesChamps& p_source) {
+  const auto& s = static_cast<const t_SpiKwoOD&>(p_source);
+  champs_feuille::Copier(*this, s,
+                         {&t_SpiKwoOD::f_TetiereAngle, &t_SpiKwoOD::f_TetiereTwist, &t_SpiKwoOD::f_MastRakeDegre,
+                          &t_SpiKwoOD::f_WaterlineToDeckAtMastPos, &t_SpiKwoOD::f_RoofHeight});
+  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, s.f_poly3dFaceAvantMat.get());
 }
 
 // ---- DES text

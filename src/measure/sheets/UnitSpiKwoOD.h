@@ -50,11 +50,12 @@ public:
   t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
   void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
-  void TransfererFrom(const t_PriseCotesOD& p_source) override;
   bool IsValid(std::string& p_errors) const override;
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
 
 protected:
+  // The rig values and head-board angles and the mast face.
+  void CopierGardees(const t_PriseCotesChamps& p_source) override;
   std::span<const champs_feuille::t_entree> Entrees() const override;
   std::span<const champs_feuille::t_colonne> Colonnes() const override;
   std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_SpiKwoOD>(); }
