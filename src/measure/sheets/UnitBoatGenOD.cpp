@@ -6,9 +6,11 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_math.h"
@@ -136,11 +138,23 @@ const champs_feuille::t_entree kEntreesBoat[] = {
     {"HullCataSeagullStrikerHeight", &t_BoatGenOD::f_HullCataSeagullStrikerHeight},
 };
 
+// The entries from one key to another, both included.
+std::span<const champs_feuille::t_entree> EntreesDe(std::string_view p_premiere, std::string_view p_derniere) {
+  const auto cle = [](std::string_view p_cle) {
+    return std::find_if(std::begin(kEntreesBoat), std::end(kEntreesBoat),
+                        [&](const champs_feuille::t_entree& e) { return e.cle == p_cle; });
+  };
+  return {cle(p_premiere), cle(p_derniere) + 1};
+}
+
+// The customer and order entries.
+std::span<const champs_feuille::t_entree> EntreesClient() { return EntreesDe("CustomerName", "RequiredDeliveryDate"); }
+
 // Not measurements: two sheets of one boat may differ in them.
-bool HorsMesure(std::string_view p_cle) {
-  constexpr std::string_view cles[] = {"ISBOATMEASUREMENT", "MASTSTEP",     "AgentName",           "OrderRef",
-                                       "OrderState",        "OrderComment", "RequiredDeliveryDate"};
-  return p_cle.starts_with("Customer") || std::find(std::begin(cles), std::end(cles), p_cle) != std::end(cles);
+bool HorsMesure(const champs_feuille::t_entree& p_entree) {
+  const std::span<const champs_feuille::t_entree> client = EntreesClient();
+  if (&p_entree >= client.data() && &p_entree < client.data() + client.size()) return true;
+  return std::string_view(p_entree.cle) == "ISBOATMEASUREMENT" || std::string_view(p_entree.cle) == "MASTSTEP";
 }
 
 // Older files: "BAS" for the tack height above the roof, and the spreader sweep in
@@ -150,22 +164,8 @@ constexpr const char* kCleAncienneAngleBdf = "MASTBDFANGLE";
 // Below this the chain-plate distance counts as not given.
 constexpr float kChainPlatesMin = 0.001f;
 
-const champs_feuille::t_colonne kColonnesBoat[] = {
-    {"CustomerName", &t_BoatGenOD::f_customerName},
-    {"CustomerAddress1", &t_BoatGenOD::f_customerAddress1},
-    {"CustomerAddress2", &t_BoatGenOD::f_customerAddress2},
-    {"CustomerAddress3", &t_BoatGenOD::f_customerAddress3},
-    {"CustomerCity", &t_BoatGenOD::f_customerCity},
-    {"CustomerZipCode", &t_BoatGenOD::f_customerZipCode},
-    {"CustomerState", &t_BoatGenOD::f_customerState},
-    {"CustomerCountry", &t_BoatGenOD::f_customerCountry},
-    {"CustomerEmail", &t_BoatGenOD::f_customerEmail},
-    {"CustomerPhone", &t_BoatGenOD::f_customerPhone},
-    {"AgentName", &t_BoatGenOD::f_AgentName},
-    {"OrderRef", &t_BoatGenOD::f_OrderRef},
-    {"OrderState", &t_BoatGenOD::f_OrderState},
-    {"OrderComment", &t_BoatGenOD::f_OrderComment},
-    {"RequiredDeliveryDate", &t_BoatGenOD::f_RequiredDeliveryDate},
+// The columns of the boat and rig named otherwise than their XML keys.
+const champs_feuille::t_colonne kColonnesBateau[] = {
     {"BoatName", &t_BoatGenOD::f_nomBateau},
     {"BoatType", &t_BoatGenOD::f_type},
     {"RigType", &t_BoatGenOD::f_greement},
@@ -209,19 +209,10 @@ const champs_feuille::t_colonne kColonnesBoat[] = {
     {"Spreader4_Length", &t_BoatGenOD::f_Spreader4Length},
     {"Spreader5_Length", &t_BoatGenOD::f_Spreader5Length},
     {"Spreader6_Length", &t_BoatGenOD::f_Spreader6Length},
-    {"WaterlineToDeckAtMastPos", &t_BoatGenOD::f_WaterlineToDeckAtMastPos},
-    {"WaterlineToDeckAtForestayPos", &t_BoatGenOD::f_WaterlineToDeckAtForestayPos},
-    {"WaterlineToDeckAtInnerstayPos", &t_BoatGenOD::f_WaterlineToDeckAtInnerstayPos},
-    {"WaterlineToDeckAtBowspritPos", &t_BoatGenOD::f_WaterlineToDeckAtBowspritPos},
-    {"WaterlineToDeckAtStern", &t_BoatGenOD::f_WaterlineToDeckAtStern},
-    {"RoofToDeckAtMastPos", &t_BoatGenOD::f_RoofToDeckAtMastPos},
-    {"RoofFrontToMastFront", &t_BoatGenOD::f_RoofFrontToMastFront},
-    {"RoofBackToMastBack", &t_BoatGenOD::f_RoofBackToMastBack},
-    {"RoofMaxWidth", &t_BoatGenOD::f_RoofMaxWidth},
-    {"HullType", &t_BoatGenOD::f_HullType},
-    {"HullLengthOverAll", &t_BoatGenOD::f_HullLengthOverAll},
-    {"HullMaxBeam", &t_BoatGenOD::f_HullMaxBeam},
-    {"HullForestayToBow", &t_BoatGenOD::f_HullForestayToBow},
+};
+
+// The columns after the deck and hull heights.
+const champs_feuille::t_colonne kColonnesBateauFin[] = {
     {"HullCataFrontBeamHeight", &t_BoatGenOD::f_HullCataFrontBeamHeight},
     {"HullCataSeagullStrikerHeight", &t_BoatGenOD::f_HullCataSeagullStrikerHeight},
     {"Comment", &t_BoatGenOD::f_COMMENT},
@@ -232,6 +223,20 @@ const champs_feuille::t_colonne kColonnesBoat[] = {
     {"BackStayContactMeasurementPtPosOnMast", &t_BoatGenOD::f_BSContactMesPtPosOnMast},
     {"BoatNumber", &t_BoatGenOD::f_BoatNumber},
 };
+
+// The spreadsheet columns: the customer and order entries, the boat's own columns, the deck
+// and hull heights' entries, the last columns. Entries are columns under their XML keys.
+const std::vector<champs_feuille::t_colonne> kColonnesBoat = [] {
+  std::vector<champs_feuille::t_colonne> colonnes;
+  const auto entrees = [&](std::span<const champs_feuille::t_entree> p_entrees) {
+    for (const champs_feuille::t_entree& entree : p_entrees) colonnes.emplace_back(entree.cle, entree.champ);
+  };
+  entrees(EntreesClient());
+  colonnes.insert(colonnes.end(), std::begin(kColonnesBateau), std::end(kColonnesBateau));
+  entrees(EntreesDe("WaterlineToDeckAtMastPos", "HullForestayToBow"));
+  colonnes.insert(colonnes.end(), std::begin(kColonnesBateauFin), std::end(kColonnesBateauFin));
+  return colonnes;
+}();
 
 float t_BoatGenOD::* const kHauteursBdf[] = {&t_BoatGenOD::f_Spreader1height, &t_BoatGenOD::f_Spreader2height,
                                             &t_BoatGenOD::f_Spreader3height, &t_BoatGenOD::f_Spreader4height,
@@ -531,7 +536,7 @@ void t_BoatGenOD::SetCotesGvDuBateau(const t_cotesGvDuBateau& p_cotes) {
 
 bool t_BoatGenOD::isIdentique(const t_BoatGenOD& p_PCBoat) const {
   for (const champs_feuille::t_entree& entree : kEntreesBoat) {
-    if (HorsMesure(entree.cle)) continue;
+    if (HorsMesure(entree)) continue;
     const bool egal = std::visit([&](auto champ) { return this->*champ == p_PCBoat.*champ; }, entree.champ);
     if (!egal) return false;
   }

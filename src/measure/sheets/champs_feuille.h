@@ -78,6 +78,7 @@ struct t_colonne {
       : nom(p_nom), valeur(t_champ(static_cast<T t_PriseCotesOD::*>(p_membre))), quand(p_quand) {}
   t_colonne(const char* p_nom, t_calcul p_calcul, t_condition p_quand = nullptr)
       : nom(p_nom), valeur(p_calcul), quand(p_quand) {}
+  t_colonne(const char* p_nom, const t_champ& p_champ) : nom(p_nom), valeur(p_champ) {}
 };
 
 void NomsColonnes(std::span<const t_colonne> p_colonnes, TStringList& p_stringList);
