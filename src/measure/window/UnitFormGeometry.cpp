@@ -436,6 +436,13 @@ bool TFormGeometry::JvScrollBoxMouseWheel(QScrollArea* p_box, int32_t p_lines, b
   return true;
 }
 
+bool TFormGeometry::RoulerBoite(QScrollArea* p_boite, QObject* p_objet, QEvent* p_event) {
+  if (!p_boite || (p_objet != p_boite && p_objet != p_boite->viewport())) return false;
+  auto* roue = static_cast<QWheelEvent*>(p_event);
+  const int32_t lignes = roue->angleDelta().y() / 120 * QApplication::wheelScrollLines();
+  return JvScrollBoxMouseWheel(p_boite, lignes, roue->modifiers() & Qt::ShiftModifier);
+}
+
 bool TFormGeometry::eventFilter(QObject* p_objet, QEvent* p_event) {
   auto* widget = qobject_cast<QWidget*>(p_objet);
   switch (p_event->type()) {
@@ -462,14 +469,8 @@ bool TFormGeometry::eventFilter(QObject* p_objet, QEvent* p_event) {
         }
       break;
     case QEvent::Wheel:
-      if (widget) {
-        for (QScrollArea* boite : f_listeScrollBoxes)
-          if (boite == widget || boite->viewport() == widget) {
-            auto* roue = static_cast<QWheelEvent*>(p_event);
-            const int32_t lignes = roue->angleDelta().y() / 120 * QApplication::wheelScrollLines();
-            if (JvScrollBoxMouseWheel(boite, lignes, roue->modifiers() & Qt::ShiftModifier)) return true;
-          }
-      }
+      for (QScrollArea* boite : f_listeScrollBoxes)
+        if (RoulerBoite(boite, p_objet, p_event)) return true;
       break;
     default:
       break;

@@ -99,6 +99,9 @@ public:
 
 protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+  // A wheel event on the box or its viewport scrolls the box by the wheel's lines when it
+  // has the focus; true when it did.
+  bool RoulerBoite(QScrollArea* p_boite, QObject* p_objet, QEvent* p_event);
 
   t_PriseCotesOD* f_geometry = nullptr;
   t_ListeSailSpec* f_listeSailSpec = nullptr;
