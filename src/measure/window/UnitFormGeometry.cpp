@@ -27,10 +27,13 @@
 
 #include "foundation/scalar_lists.h"
 #include "measure_model/UnitPriseCotesBase.h"
+#include "measure/sheets/champs_feuille.h"
 #include "measure_model/UnitSailSpecLibrary.h"
+#include "measure/forms/geometry_units.h"
 #include "measure/window/combo_hint_hook.h"
 #include "measure/window/sail_window_helpers.h"
 #include "platform/dialogs.h"
+#include "platform/text_basics.h"
 #include "platform/image_decode.h"
 
 namespace {
@@ -523,6 +526,38 @@ bool TFormGeometryVoile::eventFilter(QObject* p_objet, QEvent* p_event) {
     }
   }
   return TFormGeometry::eventFilter(p_objet, p_event);
+}
+
+void TFormGeometryVoile::EcrireSaisies(const t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) {
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  for (const t_saisieReelle& s : p_saisies) {
+    const double v = p_feuille.*s.champ;
+    s.edit->setText(QString::fromStdString(s.angle ? AngleVersTexte(v, u) : LongueurVersTexte(v, u)));
+  }
+}
+
+void TFormGeometryVoile::LireSaisies(t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) const {
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  for (const t_saisieReelle& s : p_saisies) {
+    const std::string texte = s.edit->text().toStdString();
+    if (s.angle) TexteVersAngle(texte, u, p_feuille.*s.champ);
+    else TexteVersLongueur(texte, u, p_feuille.*s.champ);
+  }
+}
+
+void TFormGeometryVoile::EcrireCommentaireEtIdentifiant(const t_PriseCotesChamps& p_feuille) {
+  QString memo = QString::fromStdString(p_feuille.f_COMMENT);
+  memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  MemoComment->setPlainText(memo);
+  LabeledEditMeasurementID->setText(QString::fromStdString(p_feuille.f_identificateur));
+}
+
+void TFormGeometryVoile::LireCommentaireEtIdentifiant(t_PriseCotesChamps& p_feuille) {
+  QString memo = MemoComment->toPlainText();
+  memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  p_feuille.f_COMMENT = memo.toStdString();
+  p_feuille.f_identificateur = Trim(LabeledEditMeasurementID->text().toStdString());
+  FillSailSpecValues(p_feuille.f_SailSpecValues, &p_feuille.f_SailSpecParamsVisible);
 }
 
 QScrollArea* TFormGeometryVoile::OngletMesures(const char* p_nomDefilement, const char* p_titre) {

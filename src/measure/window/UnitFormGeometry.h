@@ -28,6 +28,7 @@ class QTabWidget;
 class QVariantAnimation;
 class QPixmap;
 class t_PriseCotesOD;
+class t_PriseCotesChamps;
 class t_BoatGenOD;
 class t_ListeSailSpec;
 class t_liste_Boolean;
@@ -189,6 +190,24 @@ protected:
   void ConstruireIdentifiant(const char* p_legende = "Sail ID");
   void ConstruireCommentaires();
   void ConstruireEspaceur();
+
+  // A real of the sheet shown in an edit: a length, or an angle in degrees, in the display units.
+  struct t_saisieReelle {
+    QLineEdit* edit;
+    float t_PriseCotesOD::*champ;
+    bool angle = false;
+
+    template <class C>
+    t_saisieReelle(QLineEdit* p_edit, float C::*p_champ, bool p_angle = false)
+        : edit(p_edit), champ(static_cast<float t_PriseCotesOD::*>(p_champ)), angle(p_angle) {}
+  };
+  void EcrireSaisies(const t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies);
+  // A text that does not read leaves the value.
+  void LireSaisies(t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) const;
+  // The comment (lines ended by CR LF in the sheet) and the identifier into the controls, and
+  // back with the sail specification values.
+  void EcrireCommentaireEtIdentifiant(const t_PriseCotesChamps& p_feuille);
+  void LireCommentaireEtIdentifiant(t_PriseCotesChamps& p_feuille);
 
   std::map<QWidget*, QLabel*> f_legendes;
   QButtonGroup* f_groupeMethode = nullptr;

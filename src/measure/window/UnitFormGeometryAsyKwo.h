@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 
@@ -106,6 +107,8 @@ protected:
   void AjusterPanneaux() override;
 
 private:
+  // The lengths and angles of the sheet that the edits show as they are.
+  std::vector<t_saisieReelle> SaisiesReelles() const;
   void construireControles();
   void boutonEstimation(const t_facteursAsy& p_facteurs);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 
@@ -57,6 +58,8 @@ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
+  // The lengths and angles of the sheet that the edits show as they are.
+  std::vector<t_saisieReelle> SaisiesReelles() const;
   void construireControles();
 
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 #include "measure/forms/ge_form_model.h"
@@ -178,6 +179,8 @@ protected:
   void AjusterPanneaux() override;
 
 private:
+  // The lengths and angles of the sheet that the edits show as they are.
+  std::vector<t_saisieReelle> SaisiesReelles() const;
   void construireControles();
   void construirePanneauEcoute();
   void construireImages(QWidget* p_contenu);

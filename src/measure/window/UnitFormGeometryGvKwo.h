@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/ke_decla.h"
 #include "measure/window/UnitFormGeometry.h"
@@ -135,6 +136,8 @@ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
+  // The lengths and angles of the sheet that the edits show as they are.
+  std::vector<t_saisieReelle> SaisiesReelles() const;
   void construireControles();
 
   QButtonGroup* f_groupeChute = nullptr;
