@@ -528,6 +528,19 @@ bool TFormGeometryVoile::eventFilter(QObject* p_objet, QEvent* p_event) {
   return TFormGeometry::eventFilter(p_objet, p_event);
 }
 
+void TFormGeometryVoile::FillGeometryWithInterface() {
+  if (f_geometry) RemplirFeuille(*f_geometry);
+}
+
+bool TFormGeometryVoile::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
+  std::unique_ptr<t_PriseCotesOD> brouillon = NouveauBrouillon();
+  if (f_geometry) brouillon->f_SailSpec = f_geometry->f_SailSpec;
+  RemplirFeuille(*brouillon);
+  const bool valide = brouillon->IsValid(p_errors);
+  p_PCIdent = brouillon->f_identificateur;
+  return valide;
+}
+
 void TFormGeometryVoile::EcrireSaisies(const t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) {
   const t_unitesGeometrie& u = UnitesGeometrie();
   for (const t_saisieReelle& s : p_saisies) {

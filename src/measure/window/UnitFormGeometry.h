@@ -142,6 +142,11 @@ public:
   explicit TFormGeometryVoile(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
   ~TFormGeometryVoile() override;
 
+  // The controls into the window's sheet.
+  void FillGeometryWithInterface() override;
+  // A draft of the window's kind filled from the controls, with the sheet's sail
+  // specification: its faults and its identifier.
+  bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* /*p_BoatPC*/) override {}
   void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
   void LaunchActionsModeAuto(int32_t /*p_param*/) override {}
@@ -170,6 +175,10 @@ public:
 protected:
   void showEvent(QShowEvent* p_event) override;
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+  // An empty sheet of the window's kind, with what the window does not show taken from its sheet.
+  virtual std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const = 0;
+  // The controls into a sheet; nothing for a sheet of another kind.
+  virtual void RemplirFeuille(t_PriseCotesOD& p_feuille) = 0;
   // What a kind lays out again before the spacer is measured.
   virtual void AjusterPanneaux() {}
 

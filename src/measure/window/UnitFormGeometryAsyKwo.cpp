@@ -267,7 +267,9 @@ std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryAsyKwo::SaisiesReel
           {LabeledEditFoot, &t_AsyKwoOD::f_S_FOOT}};
 }
 
-void TFormGeometryAsyKwo::FillGeometryWithInterface() { FillGeometryObjWithInterface(GetAsySheet()); }
+void TFormGeometryAsyKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
+  FillGeometryObjWithInterface(dynamic_cast<t_AsyKwoOD*>(&p_feuille));
+}
 
 void TFormGeometryAsyKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   const t_AsyKwoOD* g = GetAsySheet();
@@ -309,14 +311,7 @@ void TFormGeometryAsyKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
 }
 
-bool TFormGeometryAsyKwo::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-  t_AsyKwoOD brouillon;
-  if (f_geometry) brouillon.f_SailSpec = f_geometry->f_SailSpec;
-  FillGeometryObjWithInterface(&brouillon);
-  const bool valide = brouillon.IsValid(p_errors);
-  p_PCIdent = brouillon.f_identificateur;
-  return valide;
-}
+std::unique_ptr<t_PriseCotesOD> TFormGeometryAsyKwo::NouveauBrouillon() const { return std::make_unique<t_AsyKwoOD>(); }
 
 // ---- Estimates
 

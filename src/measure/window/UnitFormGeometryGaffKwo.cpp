@@ -134,7 +134,9 @@ std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGaffKwo::SaisiesRee
           {LabeledEditSailHead, &t_GaffGenOD::f_S_HEAD}};
 }
 
-void TFormGeometryGaffKwo::FillGeometryWithInterface() { FillGeometryObjWithInterface(GetGaffSheet()); }
+void TFormGeometryGaffKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
+  FillGeometryObjWithInterface(dynamic_cast<t_GaffGenOD*>(&p_feuille));
+}
 
 void TFormGeometryGaffKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   const t_GaffGenOD* g = GetGaffSheet();
@@ -166,14 +168,7 @@ void TFormGeometryGaffKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   UpdateLayout();
 }
 
-bool TFormGeometryGaffKwo::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-  t_GaffGenOD brouillon;
-  if (f_geometry) brouillon.f_SailSpec = f_geometry->f_SailSpec;
-  FillGeometryObjWithInterface(&brouillon);
-  const bool valide = brouillon.IsValid(p_errors);
-  p_PCIdent = brouillon.f_identificateur;
-  return valide;
-}
+std::unique_ptr<t_PriseCotesOD> TFormGeometryGaffKwo::NouveauBrouillon() const { return std::make_unique<t_GaffGenOD>(); }
 
 void TFormGeometryGaffKwo::UpdateLayout() {
   if (!TBXAlignmentPanelSpacer) return;  // still being built

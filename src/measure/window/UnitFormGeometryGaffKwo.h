@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,6 @@ public:
   ~TFormGeometryGaffKwo() override;
 
   void FillInterfaceWithGeometry(std::string& p_errors) override;
-  void FillGeometryWithInterface() override;
-  bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
 
   void FillGeometryObjWithInterface(t_GaffGenOD* p_geometry);
   t_GaffGenOD* GetGaffSheet() const;
@@ -60,6 +59,8 @@ protected:
 private:
   // The lengths and angles of the sheet that the edits show as they are.
   std::vector<t_saisieReelle> SaisiesReelles() const;
+  std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
+  void RemplirFeuille(t_PriseCotesOD& p_feuille) override;
   void construireControles();
 
 };

@@ -542,7 +542,9 @@ std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGeKwo::SaisiesReell
           {LabeledEditLeechRoachMaxCamberPosition, &t_GeKwoOD::f_BS_LEECHROACHCAMBERPOS}};
 }
 
-void TFormGeometryGeKwo::FillGeometryWithInterface() { FillGeometryObjWithInterface(GetGeSheet()); }
+void TFormGeometryGeKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
+  FillGeometryObjWithInterface(dynamic_cast<t_GeKwoOD*>(&p_feuille));
+}
 
 void TFormGeometryGeKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   const t_GeKwoOD* g = GetGeSheet();
@@ -619,19 +621,15 @@ void TFormGeometryGeKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   UpdateLayout();
 }
 
-bool TFormGeometryGeKwo::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-  t_GeKwoOD brouillon;
-  if (f_geometry) brouillon.f_SailSpec = f_geometry->f_SailSpec;
+std::unique_ptr<t_PriseCotesOD> TFormGeometryGeKwo::NouveauBrouillon() const {
+  auto brouillon = std::make_unique<t_GeKwoOD>();
   if (const t_GeKwoOD* g = GetGeSheet()) {
     // The flags the window reads but never writes.
-    brouillon.f_B_BarberRingMeasurementMethod = g->f_B_BarberRingMeasurementMethod;
-    brouillon.f_B_TACKREFMODE_letUserChoose = g->f_B_TACKREFMODE_letUserChoose;
-    brouillon.f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = g->f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline;
+    brouillon->f_B_BarberRingMeasurementMethod = g->f_B_BarberRingMeasurementMethod;
+    brouillon->f_B_TACKREFMODE_letUserChoose = g->f_B_TACKREFMODE_letUserChoose;
+    brouillon->f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = g->f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline;
   }
-  FillGeometryObjWithInterface(&brouillon);
-  const bool valide = brouillon.IsValid(p_errors);
-  p_PCIdent = brouillon.f_identificateur;
-  return valide;
+  return brouillon;
 }
 
 void TFormGeometryGeKwo::GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) {

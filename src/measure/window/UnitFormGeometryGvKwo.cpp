@@ -434,7 +434,9 @@ std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGvKwo::SaisiesReell
           {LabeledEditLeechRoachMaxCamberPosition, &t_GvKwoOD::f_BS_LEECHROACHCAMBERPOS}};
 }
 
-void TFormGeometryGvKwo::FillGeometryWithInterface() { FillGeometryObjWithInterface(GetGvSheet()); }
+void TFormGeometryGvKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
+  FillGeometryObjWithInterface(dynamic_cast<t_GvKwoOD*>(&p_feuille));
+}
 
 void TFormGeometryGvKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   const t_GvKwoOD* g = GetGvSheet();
@@ -496,14 +498,7 @@ void TFormGeometryGvKwo::UpdateMaxLeechBoomAngle() {
   }
 }
 
-bool TFormGeometryGvKwo::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-  t_GvKwoOD brouillon;
-  if (f_geometry) brouillon.f_SailSpec = f_geometry->f_SailSpec;
-  FillGeometryObjWithInterface(&brouillon);
-  const bool valide = brouillon.IsValid(p_errors);
-  p_PCIdent = brouillon.f_identificateur;
-  return valide;
-}
+std::unique_ptr<t_PriseCotesOD> TFormGeometryGvKwo::NouveauBrouillon() const { return std::make_unique<t_GvKwoOD>(); }
 
 // ---- Estimates
 

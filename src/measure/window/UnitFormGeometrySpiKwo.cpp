@@ -177,7 +177,9 @@ std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometrySpiKwo::SaisiesReel
           {LabeledEditPoleAngle, &t_SpiKwoOD::f_SpiKwo_PoleAngle, /*p_angle=*/true}};
 }
 
-void TFormGeometrySpiKwo::FillGeometryWithInterface() { FillGeometryObjWithInterface(GetSpiSheet()); }
+void TFormGeometrySpiKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
+  FillGeometryObjWithInterface(dynamic_cast<t_SpiKwoOD*>(&p_feuille));
+}
 
 void TFormGeometrySpiKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   const t_SpiKwoOD* g = GetSpiSheet();
@@ -195,14 +197,7 @@ void TFormGeometrySpiKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   initSize(height());
 }
 
-bool TFormGeometrySpiKwo::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-  t_SpiKwoOD brouillon;
-  if (f_geometry) brouillon.f_SailSpec = f_geometry->f_SailSpec;
-  FillGeometryObjWithInterface(&brouillon);
-  const bool valide = brouillon.IsValid(p_errors);
-  p_PCIdent = brouillon.f_identificateur;
-  return valide;
-}
+std::unique_ptr<t_PriseCotesOD> TFormGeometrySpiKwo::NouveauBrouillon() const { return std::make_unique<t_SpiKwoOD>(); }
 
 void TFormGeometrySpiKwo::GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) {
   if (!p_BoatPC) return;
