@@ -107,10 +107,9 @@ t_AsyKwoOD::t_AsyKwoOD() {
 t_AsyKwoOD::~t_AsyKwoOD() = default;
 
 void t_AsyKwoOD::raz() {
-  f_poly3dFaceAvantMat.reset();
-  f_MastRakeDegre = f_MastWidth = f_J = f_I2 = f_J2 = 0;
-  f_WaterlineToDeckAtMastPos = f_WaterlineToDeckAtForestayPos = f_WaterlineToDeckAtTackAttachment = 0;
-  f_RoofHeight = 0;
+  RazRig();
+  f_J = f_I2 = f_J2 = 0;
+  f_WaterlineToDeckAtForestayPos = f_WaterlineToDeckAtTackAttachment = 0;
   f_COMMENT.clear();
   f_ISBOATMEASUREMENT = 1;
   f_ISMEASUREDSAIL = 1;
@@ -154,12 +153,9 @@ t_sailEdgesMeasurements t_AsyKwoOD::getSailEdgesMeasurements() const {
 }
 
 void t_AsyKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
-  f_MastRakeDegre = p_rig.MastRakeDegre;
-  f_MastWidth = p_rig.MastWidth;
+  t_PriseCotesVoile::MAJInfoPositionnementGeometry(p_rig);
   f_J = p_rig.J;
-  f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
   f_WaterlineToDeckAtForestayPos = p_rig.WaterlineToDeckAtForestayPos;
-  f_RoofHeight = p_rig.RoofHeight;
   const champs_feuille::t_etai amure = champs_feuille::Etai(p_rig, f_AsyAttachments);
   f_J2 = amure.J;
   f_WaterlineToDeckAtTackAttachment = amure.hauteurPont;
@@ -169,8 +165,6 @@ void t_AsyKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
     f_J2 = p_rig.J;
     f_WaterlineToDeckAtTackAttachment = p_rig.WaterlineToDeckAtForestayPos;
   }
-  // Copied before the old one goes: the caller may hand back the sheet's own.
-  f_poly3dFaceAvantMat = champs_feuille::CopieFace(p_rig.poly3dFaceAvantMat);
 }
 
 void t_AsyKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
@@ -207,13 +201,10 @@ void t_AsyKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_App
 }
 
 void t_AsyKwoOD::CopierGardees(const t_PriseCotesChamps& p_source) {
-  const auto& asy = static_cast<const t_AsyKwoOD&>(p_source);
-  champs_feuille::Copier(*this, asy,
-                         {&t_AsyKwoOD::f_MastRakeDegre, &t_AsyKwoOD::f_MastWidth, &t_AsyKwoOD::f_J, &t_AsyKwoOD::f_I2,
-                          &t_AsyKwoOD::f_J2, &t_AsyKwoOD::f_WaterlineToDeckAtMastPos,
-                          &t_AsyKwoOD::f_WaterlineToDeckAtForestayPos, &t_AsyKwoOD::f_WaterlineToDeckAtTackAttachment,
-                          &t_AsyKwoOD::f_RoofHeight});
-  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, asy.f_poly3dFaceAvantMat.get());
+  t_PriseCotesVoile::CopierGardees(p_source);
+  champs_feuille::Copier(*this, p_source,
+                         {&t_AsyKwoOD::f_J, &t_AsyKwoOD::f_I2, &t_AsyKwoOD::f_J2,
+                          &t_AsyKwoOD::f_WaterlineToDeckAtForestayPos, &t_AsyKwoOD::f_WaterlineToDeckAtTackAttachment});
 }
 
 // ---- DES text

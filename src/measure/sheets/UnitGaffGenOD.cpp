@@ -95,9 +95,7 @@ t_GaffGenOD::t_GaffGenOD() {
 t_GaffGenOD::~t_GaffGenOD() = default;
 
 void t_GaffGenOD::raz() {
-  f_poly3dFaceArriereMat.reset();
-  f_BASRoof = f_RoofHeight = f_MastRakeDegre = f_MastWidth = 0;
-  f_WaterlineToDeckAtMastPos = f_WaterlineToDeckAtStern = f_MastBend = f_MastBendPos = 0;
+  RazRig();
   f_COMMENT.clear();
   f_ISBOATMEASUREMENT = 1;
   f_ISMEASUREDSAIL = 0;
@@ -168,33 +166,11 @@ bool t_GaffGenOD::IsValid(std::string& p_errors) const {
                                   {f_S_HEAD < kTeteGaffMin, "Head"}});
 }
 
-void t_GaffGenOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
-  f_BASRoof = p_rig.BASRoof;
-  f_RoofHeight = p_rig.RoofHeight;
-  f_MastRakeDegre = p_rig.MastRakeDegre;
-  f_MastWidth = p_rig.MastWidth;
-  f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
-  f_WaterlineToDeckAtStern = p_rig.WaterlineToDeckAtStern;
-  f_MastBend = p_rig.MastBend;
-  f_MastBendPos = p_rig.MastBendPos;
-  // Copied before the old one goes: the caller may hand back the sheet's own.
-  f_poly3dFaceArriereMat = champs_feuille::CopieFace(p_rig.poly3dFaceArriereMat);
-}
-
 void t_GaffGenOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) {
   t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
   f_ISBOATMEASUREMENT = 1;
   f_ISMEASUREDSAIL = 0;
   f_ModeIJPE = 0;
-}
-
-void t_GaffGenOD::CopierGardees(const t_PriseCotesChamps& p_source) {
-  const auto& s = static_cast<const t_GaffGenOD&>(p_source);
-  champs_feuille::Copier(*this, s,
-                         {&t_GaffGenOD::f_BASRoof, &t_GaffGenOD::f_RoofHeight, &t_GaffGenOD::f_MastRakeDegre,
-                          &t_GaffGenOD::f_MastWidth, &t_GaffGenOD::f_WaterlineToDeckAtMastPos,
-                          &t_GaffGenOD::f_WaterlineToDeckAtStern, &t_GaffGenOD::f_MastBend, &t_GaffGenOD::f_MastBendPos});
-  champs_feuille::TransfererFace(f_poly3dFaceArriereMat, s.f_poly3dFaceArriereMat.get());
 }
 
 // ---- Attachment points and DES text

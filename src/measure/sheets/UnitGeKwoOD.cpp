@@ -175,13 +175,10 @@ t_GeKwoOD::t_GeKwoOD() {
 t_GeKwoOD::~t_GeKwoOD() = default;
 
 void t_GeKwoOD::raz() {
-  f_poly3dFaceAvantMat.reset();
-  f_MastRakeDegre = 0;
+  RazRig();
   f_I = 0;
   f_J = 0;
-  f_WaterlineToDeckAtMastPos = 0;
   f_WaterlineToDeckAtTackAttachment = 0;
-  f_RoofHeight = 0;
   f_ChainPlatesDistance = 0;
   f_identificateur.clear();
   f_COMMENT.clear();
@@ -333,9 +330,7 @@ void t_GeKwoOD::InitWithListeSailSpec(t_ListeSailSpec* p_ListeSailSpec, bool p_n
 }
 
 void t_GeKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
-  f_MastRakeDegre = p_rig.MastRakeDegre;
-  f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
-  f_RoofHeight = p_rig.RoofHeight;
+  t_PriseCotesVoile::MAJInfoPositionnementGeometry(p_rig);
   f_ChainPlatesDistance = p_rig.ChainPlatesDistance;
   // Attachments other than the inner or bowsprit stay are on the forestay.
   const bool autreEtai = f_GenoaAttachments == 1 || f_GenoaAttachments == 2;
@@ -343,8 +338,6 @@ void t_GeKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
   f_I = etai.I;
   f_J = etai.J;
   f_WaterlineToDeckAtTackAttachment = etai.hauteurPont;
-  // Copied before the old one goes: the caller may hand back the sheet's own.
-  f_poly3dFaceAvantMat = champs_feuille::CopieFace(p_rig.poly3dFaceAvantMat);
 }
 
 void t_GeKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) {
@@ -403,20 +396,16 @@ void t_GeKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
 }
 
 void t_GeKwoOD::CopierGardees(const t_PriseCotesChamps& p_source) {
+  t_PriseCotesVoile::CopierGardees(p_source);
   const auto& source = static_cast<const t_GeKwoOD&>(p_source);
-  f_AncAmure = source.f_AncAmure;
-  f_AncDrisse = source.f_AncDrisse;
-  f_AncRailAv = source.f_AncRailAv;
-  f_AncRailArr = source.f_AncRailArr;
-  f_dichoP1 = source.f_dichoP1;
-  f_dichoNorm1 = source.f_dichoNorm1;
+  for (t_vect3 t_GeKwoOD::*point : {&t_GeKwoOD::f_AncAmure, &t_GeKwoOD::f_AncDrisse, &t_GeKwoOD::f_AncRailAv,
+                                     &t_GeKwoOD::f_AncRailArr, &t_GeKwoOD::f_dichoP1, &t_GeKwoOD::f_dichoNorm1})
+    this->*point = source.*point;
   champs_feuille::Copier(*this, source,
-                         {&t_GeKwoOD::f_MastRakeDegre, &t_GeKwoOD::f_I, &t_GeKwoOD::f_J,
-                          &t_GeKwoOD::f_WaterlineToDeckAtMastPos, &t_GeKwoOD::f_WaterlineToDeckAtTackAttachment,
-                          &t_GeKwoOD::f_RoofHeight, &t_GeKwoOD::f_ChainPlatesDistance,
+                         {&t_GeKwoOD::f_I, &t_GeKwoOD::f_J, &t_GeKwoOD::f_WaterlineToDeckAtTackAttachment,
+                          &t_GeKwoOD::f_ChainPlatesDistance,
                           &t_GeKwoOD::f_B_TACKREFMODE_letUserChoose, &t_GeKwoOD::f_B_ForestayDeckAttachmentHeight,
                           &t_GeKwoOD::f_TetiereAngle, &t_GeKwoOD::f_TetiereTwist});
-  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, source.f_poly3dFaceAvantMat.get());
 }
 
 // ---- DES text

@@ -17,7 +17,7 @@ namespace ge_kwo_des_test {
 struct AccesRecherche;
 }
 
-class t_GeKwoOD : public t_PriseCotesChamps {
+class t_GeKwoOD : public t_PriseCotesVoile {
 public:
   t_GeKwoOD();
   ~t_GeKwoOD() override;
@@ -33,13 +33,9 @@ public:
   float f_B_BarberBlockPosV_PourDicho = 0;
   float f_B_BarberBlockPosS_PourDicho = 0;
   float f_B_BarberLength_PourDicho = 0;
-  float f_MastRakeDegre = 0;
   float f_I = 0;
   float f_J = 0;
-  std::unique_ptr<t_polygone_3d> f_poly3dFaceAvantMat;  // a copy of the boat sheet's, or none
-  float f_WaterlineToDeckAtMastPos = 0;
   float f_WaterlineToDeckAtTackAttachment = 0;
-  float f_RoofHeight = 0;
   float f_ChainPlatesDistance = 0;
 
   // The measurements.

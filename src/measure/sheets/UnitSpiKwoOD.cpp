@@ -103,8 +103,7 @@ t_SpiKwoOD::t_SpiKwoOD() {
 t_SpiKwoOD::~t_SpiKwoOD() = default;
 
 void t_SpiKwoOD::raz() {
-  f_poly3dFaceAvantMat.reset();
-  f_MastRakeDegre = f_WaterlineToDeckAtMastPos = f_RoofHeight = 0;
+  RazRig();
   f_SpiKwo_I = f_SpiKwo_J = f_SpiKwo_SL = f_SpiKwo_SF = f_SpiKwo_SMG = f_SpiKwo_Surface = 0;
   f_SpiKwo_SizeParameter = 0;
   f_SpiKwo_PoleLength = f_SpiKwo_PoleHeight = 0;
@@ -152,14 +151,6 @@ t_sailEdgesMeasurements t_SpiKwoOD::getSailEdgesMeasurements() const {
   return m;
 }
 
-void t_SpiKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
-  f_MastRakeDegre = p_rig.MastRakeDegre;
-  f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
-  f_RoofHeight = p_rig.RoofHeight;
-  // Copied before the old one goes: the caller may hand back the sheet's own.
-  f_poly3dFaceAvantMat = champs_feuille::CopieFace(p_rig.poly3dFaceAvantMat);
-}
-
 void t_SpiKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
   t_PriseCotesOD::SetAnglesTetiere(p_angleDeg, p_twistDeg);
   f_TetiereAngle = p_angleDeg;
@@ -167,11 +158,8 @@ void t_SpiKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
 }
 
 void t_SpiKwoOD::CopierGardees(const t_PriseCotesChamps& p_source) {
-  const auto& s = static_cast<const t_SpiKwoOD&>(p_source);
-  champs_feuille::Copier(*this, s,
-                         {&t_SpiKwoOD::f_TetiereAngle, &t_SpiKwoOD::f_TetiereTwist, &t_SpiKwoOD::f_MastRakeDegre,
-                          &t_SpiKwoOD::f_WaterlineToDeckAtMastPos, &t_SpiKwoOD::f_RoofHeight});
-  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, s.f_poly3dFaceAvantMat.get());
+  t_PriseCotesVoile::CopierGardees(p_source);
+  champs_feuille::Copier(*this, p_source, {&t_SpiKwoOD::f_TetiereAngle, &t_SpiKwoOD::f_TetiereTwist});
 }
 
 // ---- DES text

@@ -229,3 +229,46 @@ void t_PriseCotesChamps::AjouteAuCommentaire(const TStringList& p_commentairesAd
   t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
   champs_feuille::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
 }
+
+namespace {
+
+// The rig values a sail sheet keeps: where the rig gives them and where the sheet keeps them.
+struct t_valeurRig {
+  float RigPlacementInfo::*rig;
+  float t_PriseCotesVoile::*feuille;
+};
+
+const t_valeurRig kValeursRig[] = {
+    {&RigPlacementInfo::BASRoof, &t_PriseCotesVoile::f_BASRoof},
+    {&RigPlacementInfo::RoofHeight, &t_PriseCotesVoile::f_RoofHeight},
+    {&RigPlacementInfo::MastRakeDegre, &t_PriseCotesVoile::f_MastRakeDegre},
+    {&RigPlacementInfo::MastWidth, &t_PriseCotesVoile::f_MastWidth},
+    {&RigPlacementInfo::WaterlineToDeckAtMastPos, &t_PriseCotesVoile::f_WaterlineToDeckAtMastPos},
+    {&RigPlacementInfo::WaterlineToDeckAtStern, &t_PriseCotesVoile::f_WaterlineToDeckAtStern},
+    {&RigPlacementInfo::MastBend, &t_PriseCotesVoile::f_MastBend},
+    {&RigPlacementInfo::MastBendPos, &t_PriseCotesVoile::f_MastBendPos},
+};
+
+}  // namespace
+
+t_PriseCotesVoile::~t_PriseCotesVoile() = default;
+
+void t_PriseCotesVoile::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
+  for (const t_valeurRig& v : kValeursRig) this->*v.feuille = p_rig.*v.rig;
+  // Copied before the old ones go: the caller may hand back the sheet's own.
+  f_poly3dFaceAvantMat = champs_feuille::CopieFace(p_rig.poly3dFaceAvantMat);
+  f_poly3dFaceArriereMat = champs_feuille::CopieFace(p_rig.poly3dFaceArriereMat);
+}
+
+void t_PriseCotesVoile::RazRig() {
+  for (const t_valeurRig& v : kValeursRig) this->*v.feuille = 0;
+  f_poly3dFaceAvantMat.reset();
+  f_poly3dFaceArriereMat.reset();
+}
+
+void t_PriseCotesVoile::CopierGardees(const t_PriseCotesChamps& p_source) {
+  const auto& s = static_cast<const t_PriseCotesVoile&>(p_source);
+  for (const t_valeurRig& v : kValeursRig) this->*v.feuille = s.*v.feuille;
+  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, s.f_poly3dFaceAvantMat.get());
+  champs_feuille::TransfererFace(f_poly3dFaceArriereMat, s.f_poly3dFaceArriereMat.get());
+}

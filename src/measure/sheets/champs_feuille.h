@@ -171,3 +171,31 @@ protected:
   // An empty sheet of the kind, which GetCopie fills.
   virtual std::unique_ptr<t_PriseCotesOD> Nouvelle() const = 0;
 };
+
+// A sheet of a sail: the rig values the boat sheet hands over (the mast and its faces, the
+// deck and the stern), kept unstored and copied with the sheet; each kind reads those it is
+// laid with.
+class t_PriseCotesVoile : public t_PriseCotesChamps {
+public:
+  ~t_PriseCotesVoile() override;
+
+  float f_BASRoof = 0;
+  float f_RoofHeight = 0;
+  float f_MastRakeDegre = 0;
+  float f_MastWidth = 0;
+  float f_WaterlineToDeckAtMastPos = 0;
+  float f_WaterlineToDeckAtStern = 0;
+  float f_MastBend = 0;
+  float f_MastBendPos = 0;
+  // Copies of the boat sheet's, or none.
+  std::unique_ptr<t_polygone_3d> f_poly3dFaceAvantMat;
+  std::unique_ptr<t_polygone_3d> f_poly3dFaceArriereMat;
+
+  // The kinds set on a stay add its values.
+  void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
+
+protected:
+  // The rig values to none.
+  void RazRig();
+  void CopierGardees(const t_PriseCotesChamps& p_source) override;
+};
