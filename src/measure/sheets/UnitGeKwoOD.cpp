@@ -165,6 +165,17 @@ const champs_feuille::t_colonne kColonnesGe[] = {
     {"SailAttachments", &t_GeKwoOD::f_GenoaAttachments},
     {"UseBoatMeasurementsForSailAttachmentsPosition", &t_GeKwoOD::f_UseBoatMeasurementsForSailAttachmentsPosition},
 };
+// The barber, in-hauler and winch positions to not given, and how they were measured to the
+// first way.
+void PositionsBarberNonDonnees(t_GeKwoOD& g) {
+  g.f_B_BarberBlockPosL = g.f_B_BarberBlockPosV = g.f_B_BarberBlockPosS = kNonDonne;
+  g.f_B_InhaulerAncPosL = g.f_B_InhaulerAncPosV = g.f_B_InhaulerAncPosS = kNonDonne;
+  g.f_B_WinchPosL = g.f_B_WinchPosV = g.f_B_WinchPosS = kNonDonne;
+  g.f_B_BarberCarPos = kNonDonne;
+  g.f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = false;
+  g.f_B_BarberRingMeasurementMethod = 0;
+}
+
 }  // namespace
 
 t_GeKwoOD::t_GeKwoOD() {
@@ -214,12 +225,7 @@ void t_GeKwoOD::raz() {
   f_B_ClewDefSheetDirLatDeg = 15;
   f_B_ClewAttachmentType = 0;
   f_B_HEAD = 0.01f;
-  f_B_BarberBlockPosL = f_B_BarberBlockPosV = f_B_BarberBlockPosS = kNonDonne;
-  f_B_InhaulerAncPosL = f_B_InhaulerAncPosV = f_B_InhaulerAncPosS = kNonDonne;
-  f_B_WinchPosL = f_B_WinchPosV = f_B_WinchPosS = kNonDonne;
-  f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = false;
-  f_B_BarberRingMeasurementMethod = 0;
-  f_B_BarberCarPos = kNonDonne;
+  PositionsBarberNonDonnees(*this);
   f_S_LUFF = 0;
   f_S_LEECH = 0;
   f_S_FOOT = 0;
@@ -376,12 +382,7 @@ void t_GeKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppF
   f_B_ForestayDeckAttachmentHeight = 0;
   f_B_TACKMARGIN = 0;
   f_B_HEADMARGIN = 0;
-  f_B_BarberBlockPosL = f_B_BarberBlockPosV = f_B_BarberBlockPosS = kNonDonne;
-  f_B_InhaulerAncPosL = f_B_InhaulerAncPosV = f_B_InhaulerAncPosS = kNonDonne;
-  f_B_WinchPosL = f_B_WinchPosV = f_B_WinchPosS = kNonDonne;
-  f_B_BarberCarPos = kNonDonne;
-  f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = false;
-  f_B_BarberRingMeasurementMethod = 0;
+  PositionsBarberNonDonnees(*this);
   f_B_TOPMASTSTEPROOF = -1;
   f_GenoaAttachments = 0;
   f_S_LUFF = f_S_LEECH = f_S_FOOT = f_S_LPSAIL = f_S_OVERLAP = f_S_TACKSET = f_S_FOOTANGLE = f_S_HEAD = 0;
