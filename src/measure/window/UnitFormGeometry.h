@@ -124,6 +124,8 @@ private:
   void construireWidgets(QTabWidget* p_parent);
   void synchroniserWidgets();
   int32_t paramDe(const QWidget* p_control) const;
+  // The control lies on a page of the sail specification.
+  bool surPageSpec(const QWidget* p_control) const;
   void defilerVersLigne(QWidget* p_row);
 
   t_geometryPageModel f_modele;
