@@ -107,10 +107,9 @@ t_AsyKwoOD::t_AsyKwoOD() {
 t_AsyKwoOD::~t_AsyKwoOD() = default;
 
 void t_AsyKwoOD::raz() {
-  f_poly3dFaceAvantMat.reset();
-  f_MastRakeDegre = f_MastWidth = f_J = f_I2 = f_J2 = 0;
-  f_WaterlineToDeckAtMastPos = f_WaterlineToDeckAtForestayPos = f_WaterlineToDeckAtTackAttachment = 0;
-  f_RoofHeight = 0;
+  RazRig();
+  f_J = f_I2 = f_J2 = 0;
+  f_WaterlineToDeckAtForestayPos = f_WaterlineToDeckAtTackAttachment = 0;
   f_COMMENT.clear();
   f_ISBOATMEASUREMENT = 1;
   f_ISMEASUREDSAIL = 1;
@@ -145,10 +144,7 @@ float t_AsyKwoOD::GetTargetParameterValue() const {
 void t_AsyKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
   p_dest.Clear();
   p_dest.Add("Commentaire : " + f_COMMENT);
-  p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(f_ISBOATMEASUREMENT));
-  p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
-  p_dest.Add("ModeIJPE : " + std::to_string(f_ModeIJPE));
-  p_dest.Add("MeasurementID : " + f_identificateur);
+  AjouterLignesModes(p_dest);
 }
 
 t_sailEdgesMeasurements t_AsyKwoOD::getSailEdgesMeasurements() const {
@@ -157,12 +153,9 @@ t_sailEdgesMeasurements t_AsyKwoOD::getSailEdgesMeasurements() const {
 }
 
 void t_AsyKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
-  f_MastRakeDegre = p_rig.MastRakeDegre;
-  f_MastWidth = p_rig.MastWidth;
+  t_PriseCotesVoile::MAJInfoPositionnementGeometry(p_rig);
   f_J = p_rig.J;
-  f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
   f_WaterlineToDeckAtForestayPos = p_rig.WaterlineToDeckAtForestayPos;
-  f_RoofHeight = p_rig.RoofHeight;
   const champs_feuille::t_etai amure = champs_feuille::Etai(p_rig, f_AsyAttachments);
   f_J2 = amure.J;
   f_WaterlineToDeckAtTackAttachment = amure.hauteurPont;
@@ -172,8 +165,6 @@ void t_AsyKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
     f_J2 = p_rig.J;
     f_WaterlineToDeckAtTackAttachment = p_rig.WaterlineToDeckAtForestayPos;
   }
-  // Copied before the old one goes: the caller may hand back the sheet's own.
-  f_poly3dFaceAvantMat = champs_feuille::CopieFace(p_rig.poly3dFaceAvantMat);
 }
 
 void t_AsyKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
@@ -209,22 +200,11 @@ void t_AsyKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_App
   f_S_LUFF = f_S_LEECH = f_S_FOOT = f_S_SheetingAngleRad = 0;
 }
 
-void t_AsyKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-  if (&p_source == this) return;
-  t_PriseCotesOD::TransfererFrom(p_source);
-  const auto* asy = dynamic_cast<const t_AsyKwoOD*>(&p_source);
-  if (!asy) return;
-  champs_feuille::Copier(*this, *asy, kEntreesAsy);
-  f_MastRakeDegre = asy->f_MastRakeDegre;
-  f_MastWidth = asy->f_MastWidth;
-  f_J = asy->f_J;
-  f_I2 = asy->f_I2;
-  f_J2 = asy->f_J2;
-  f_WaterlineToDeckAtMastPos = asy->f_WaterlineToDeckAtMastPos;
-  f_WaterlineToDeckAtForestayPos = asy->f_WaterlineToDeckAtForestayPos;
-  f_WaterlineToDeckAtTackAttachment = asy->f_WaterlineToDeckAtTackAttachment;
-  f_RoofHeight = asy->f_RoofHeight;
-  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, asy->f_poly3dFaceAvantMat.get());
+void t_AsyKwoOD::CopierGardees(const t_PriseCotesChamps& p_source) {
+  t_PriseCotesVoile::CopierGardees(p_source);
+  champs_feuille::Copier(*this, p_source,
+                         {&t_AsyKwoOD::f_J, &t_AsyKwoOD::f_I2, &t_AsyKwoOD::f_J2,
+                          &t_AsyKwoOD::f_WaterlineToDeckAtForestayPos, &t_AsyKwoOD::f_WaterlineToDeckAtTackAttachment});
 }
 
 // ---- DES text

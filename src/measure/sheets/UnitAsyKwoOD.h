@@ -14,7 +14,7 @@
 
 class t_polygone_3d;
 
-class t_AsyKwoOD : public t_PriseCotesChamps {
+class t_AsyKwoOD : public t_PriseCotesVoile {
 public:
   t_AsyKwoOD();
   ~t_AsyKwoOD() override;
@@ -45,17 +45,12 @@ public:
   int32_t f_AsyAttachments = 2;      // tack: 0 forestay, 1 second stay, 2 bowsprit
   int32_t f_AsyAttachmentsHead = 2;  // head: 0 forestay height, 1 second stay, 2 spinnaker halyard
 
-  // Rig values from the boat sheet; not stored.
-  float f_MastRakeDegre = 0;
-  float f_MastWidth = 0;
+  // Rig values of the stays from the boat sheet; not stored.
   float f_J = 0;
   float f_I2 = 0;
   float f_J2 = 0;
-  std::unique_ptr<t_polygone_3d> f_poly3dFaceAvantMat;  // a copy of the boat sheet's, or none
-  float f_WaterlineToDeckAtMastPos = 0;
   float f_WaterlineToDeckAtForestayPos = 0;
   float f_WaterlineToDeckAtTackAttachment = 0;
-  float f_RoofHeight = 0;
 
   std::string ClassName() const override { return kClasseAsyKwoOD; }
 
@@ -72,7 +67,6 @@ public:
   t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
   void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
-  void TransfererFrom(const t_PriseCotesOD& p_source) override;
   bool IsValid(std::string& p_errors) const override { return SailSpecValuesValid(p_errors); }
   // With a project, a boat-measurement sheet from the "Asy" answers, clew by the sail
   // area and the margins and sail values reset; without one, nothing changes.
@@ -80,6 +74,8 @@ public:
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
 
 protected:
+  // The rig values and the mast face.
+  void CopierGardees(const t_PriseCotesChamps& p_source) override;
   std::span<const champs_feuille::t_entree> Entrees() const override;
   std::span<const champs_feuille::t_colonne> Colonnes() const override;
   std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_AsyKwoOD>(); }

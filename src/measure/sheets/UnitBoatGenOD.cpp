@@ -6,23 +6,22 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "foundation/UnitConversionUnite.h"
-#include "foundation/Unit_Logger.h"
 #include "foundation/ke_math.h"
 #include "foundation/text_case.h"
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
+#include "measure/sheets/champs_feuille.h"
 #include "measure/sheets/remplissage_app.h"
 #include "platform/date_text.h"
-#include "platform/exceptions.h"
 
 namespace {
-
-constexpr const char* kLogSenderBoat = "MeasurementSheets";
 
 // ---- Clock of the delivery date
 
@@ -47,122 +46,75 @@ TDateTime AujourdhuiBoat() {
   return std::floor(maintenant);
 }
 
-// ---- The fields, each paired once with its XML key
+// ---- The stored fields in the writer's order
 
-using t_champBoat = std::variant<int32_t t_BoatGenOD::*, float t_BoatGenOD::*, std::string t_BoatGenOD::*,
-                                 TDateTime t_BoatGenOD::*>;
-
-struct t_entreeBoat {
-  const char* cle;  // nullptr: not written
-  t_champBoat champ;
-  bool mesure;  // counts when two sheets are compared
-};
-
-// Every stored field in the writer's order, then those the sheet keeps unwritten.
-const t_entreeBoat kEntreesBoat[] = {
-    {"ISBOATMEASUREMENT", &t_BoatGenOD::f_ISBOATMEASUREMENT, false},
-    {"COMMENT", &t_BoatGenOD::f_COMMENT, true},
-    {"NOMBATEAU", &t_BoatGenOD::f_nomBateau, true},
-    {"BOATNUMBER", &t_BoatGenOD::f_BoatNumber, true},
-    {"TYPEBATEAU", &t_BoatGenOD::f_type, true},
-    {"GREEMENT", &t_BoatGenOD::f_greement, true},
-    {"MASTCINTREMAXUNLOADEDMAST", &t_BoatGenOD::f_mast_CintreMaxUnloadedMast, true},
-    {"MASTCINTREMAXPOSUNLOADEDMAST", &t_BoatGenOD::f_mast_CintreMaxPosUnloadedMast, true},
-    {"MASTCINTREMAXLOADEDMAST", &t_BoatGenOD::f_mast_CintreMaxLoadedMast, true},
-    {"MASTCINTREMAXPOSLOADEDMAST", &t_BoatGenOD::f_mast_CintreMaxPosLoadedMast, true},
-    {"MASTSTIFFNESS", &t_BoatGenOD::f_mast_MastStiffness, true},
-    {"MASTMOUNTING", &t_BoatGenOD::f_mast_MastMounting, true},
-    {"MASTBEND", &t_BoatGenOD::f_mast_MastBend, true},
-    {"MASTSTEP", &t_BoatGenOD::f_mast_MastStep, false},
-    {"MASTNBBDF", &t_BoatGenOD::f_mast_NbBdf, true},
-    {"MASTTYPEBDF", &t_BoatGenOD::f_mast_TypeBdf, true},
-    {"CHAINPLATESDISTANCE", &t_BoatGenOD::f_ChainPlatesDistance, true},
-    {"CHAINPLATESPOSVSBACKMAST", &t_BoatGenOD::f_ChainPlatesPosVsBackMast, true},
-    {"CHAINPLATESDISTANCED1", &t_BoatGenOD::f_ChainPlatesDistanceD1, true},
-    {"CHAINPLATESPOSVSBACKMASTD1", &t_BoatGenOD::f_ChainPlatesPosVsBackMastD1, true},
-    {"BASTAQUES", &t_BoatGenOD::f_bastaques, true},
-    {"GUIGNOL", &t_BoatGenOD::f_guignol, true},
-    {"ETAICINTREMAX", &t_BoatGenOD::f_etai_CintreMax, true},
-    {"ETAICINTREMAXPOS", &t_BoatGenOD::f_etai_CintreMaxPos, true},
-    {"ETAIDESCRIPTION", &t_BoatGenOD::f_etai_Description, true},
-    {"JAUGE", &t_BoatGenOD::f_jauge, true},
-    {"I", &t_BoatGenOD::f_I, true},
-    {"J", &t_BoatGenOD::f_J, true},
-    {"P", &t_BoatGenOD::f_P, true},
-    {"E", &t_BoatGenOD::f_E, true},
-    {"LP", &t_BoatGenOD::f_LP, true},
-    {"I1", &t_BoatGenOD::f_I1, true},
-    {"J1", &t_BoatGenOD::f_J1, true},
-    {"LP1", &t_BoatGenOD::f_LP1, true},
-    {"I2", &t_BoatGenOD::f_I2, true},
-    {"J2", &t_BoatGenOD::f_J2, true},
-    {"BASROOF", &t_BoatGenOD::f_BASRoof, true},
-    {"MASTRAKE", &t_BoatGenOD::f_MastRakeDegre, true},
-    {"MASTWIDTH", &t_BoatGenOD::f_MastWidth, true},
-    {"MastThickness", &t_BoatGenOD::f_MastThickness, true},
-    {"Spreader1height", &t_BoatGenOD::f_Spreader1height, true},
-    {"Spreader2height", &t_BoatGenOD::f_Spreader2height, true},
-    {"Spreader3height", &t_BoatGenOD::f_Spreader3height, true},
-    {"Spreader4height", &t_BoatGenOD::f_Spreader4height, true},
-    {"Spreader5height", &t_BoatGenOD::f_Spreader5height, true},
-    {"Spreader6height", &t_BoatGenOD::f_Spreader6height, true},
-    {"Spreader1Length", &t_BoatGenOD::f_Spreader1Length, true},
-    {"Spreader2Length", &t_BoatGenOD::f_Spreader2Length, true},
-    {"Spreader3Length", &t_BoatGenOD::f_Spreader3Length, true},
-    {"Spreader4Length", &t_BoatGenOD::f_Spreader4Length, true},
-    {"Spreader5Length", &t_BoatGenOD::f_Spreader5Length, true},
-    {"Spreader6Length", &t_BoatGenOD::f_Spreader6Length, true},
-    {"WaterlineToDeckAtMastPos", &t_BoatGenOD::f_WaterlineToDeckAtMastPos, true},
-    {"WaterlineToDeckAtForestayPos", &t_BoatGenOD::f_WaterlineToDeckAtForestayPos, true},
-    {"WaterlineToDeckAtInnerstayPos", &t_BoatGenOD::f_WaterlineToDeckAtInnerstayPos, true},
-    {"WaterlineToDeckAtBowspritPos", &t_BoatGenOD::f_WaterlineToDeckAtBowspritPos, true},
-    {"WaterlineToDeckAtStern", &t_BoatGenOD::f_WaterlineToDeckAtStern, true},
-    {"RoofToDeckAtMastPos", &t_BoatGenOD::f_RoofToDeckAtMastPos, true},
-    {"RoofFrontToMastFront", &t_BoatGenOD::f_RoofFrontToMastFront, true},
-    {"RoofBackToMastBack", &t_BoatGenOD::f_RoofBackToMastBack, true},
-    {"RoofMaxWidth", &t_BoatGenOD::f_RoofMaxWidth, true},
-    {"HullType", &t_BoatGenOD::f_HullType, true},
-    {"HullLengthOverAll", &t_BoatGenOD::f_HullLengthOverAll, true},
-    {"HullMaxBeam", &t_BoatGenOD::f_HullMaxBeam, true},
-    {"HullForestayToBow", &t_BoatGenOD::f_HullForestayToBow, true},
-    {"ModeIJPE", &t_BoatGenOD::f_ModeIJPE, true},
-    {"CustomerName", &t_BoatGenOD::f_customerName, false},
-    {"CustomerAddress1", &t_BoatGenOD::f_customerAddress1, false},
-    {"CustomerAddress2", &t_BoatGenOD::f_customerAddress2, false},
-    {"CustomerAddress3", &t_BoatGenOD::f_customerAddress3, false},
-    {"CustomerCity", &t_BoatGenOD::f_customerCity, false},
-    {"CustomerZipCode", &t_BoatGenOD::f_customerZipCode, false},
-    {"CustomerState", &t_BoatGenOD::f_customerState, false},
-    {"CustomerCountry", &t_BoatGenOD::f_customerCountry, false},
-    {"CustomerEmail", &t_BoatGenOD::f_customerEmail, false},
-    {"CustomerPhone", &t_BoatGenOD::f_customerPhone, false},
-    {"AgentName", &t_BoatGenOD::f_AgentName, false},
-    {"OrderRef", &t_BoatGenOD::f_OrderRef, false},
-    {"OrderState", &t_BoatGenOD::f_OrderState, false},
-    {"OrderComment", &t_BoatGenOD::f_OrderComment, false},
-    {"RequiredDeliveryDate", &t_BoatGenOD::f_RequiredDeliveryDate, false},
-    {"PMarkToTopMast", &t_BoatGenOD::f_MainMaxLuffToTopMast, true},
-    {"TackToBackStay", &t_BoatGenOD::f_TackToBackStay, true},
-    {"CraneLength", &t_BoatGenOD::f_CraneLength, true},
-    {"BSContactMesPtPosOnMast", &t_BoatGenOD::f_BSContactMesPtPosOnMast, true},
-    {"HullCataFrontBeamHeight", &t_BoatGenOD::f_HullCataFrontBeamHeight, true},
-    {"HullCataSeagullStrikerHeight", &t_BoatGenOD::f_HullCataSeagullStrikerHeight, true},
-    {nullptr, &t_BoatGenOD::f_BrevixModelFilename, false},
-};
-
-// Older files: "BAS" for the tack height above the roof, and the spreader sweep in
-// degrees from which the chain plates are derived when they are not given.
-constexpr const char* kCleAncienneBAS = "BAS";
-constexpr const char* kCleAncienneAngleBdf = "MASTBDFANGLE";
-// Below this the chain-plate distance counts as not given.
-constexpr float kChainPlatesMin = 0.001f;
-
-struct t_varExcelBoat {
-  const char* nom;
-  t_champBoat champ;
-};
-
-const t_varExcelBoat kVarsExcelBoat[] = {
+const champs_feuille::t_entree kEntreesBoat[] = {
+    {"ISBOATMEASUREMENT", &t_BoatGenOD::f_ISBOATMEASUREMENT},
+    {"COMMENT", &t_BoatGenOD::f_COMMENT},
+    {"NOMBATEAU", &t_BoatGenOD::f_nomBateau},
+    {"BOATNUMBER", &t_BoatGenOD::f_BoatNumber},
+    {"TYPEBATEAU", &t_BoatGenOD::f_type},
+    {"GREEMENT", &t_BoatGenOD::f_greement},
+    {"MASTCINTREMAXUNLOADEDMAST", &t_BoatGenOD::f_mast_CintreMaxUnloadedMast},
+    {"MASTCINTREMAXPOSUNLOADEDMAST", &t_BoatGenOD::f_mast_CintreMaxPosUnloadedMast},
+    {"MASTCINTREMAXLOADEDMAST", &t_BoatGenOD::f_mast_CintreMaxLoadedMast},
+    {"MASTCINTREMAXPOSLOADEDMAST", &t_BoatGenOD::f_mast_CintreMaxPosLoadedMast},
+    {"MASTSTIFFNESS", &t_BoatGenOD::f_mast_MastStiffness},
+    {"MASTMOUNTING", &t_BoatGenOD::f_mast_MastMounting},
+    {"MASTBEND", &t_BoatGenOD::f_mast_MastBend},
+    {"MASTSTEP", &t_BoatGenOD::f_mast_MastStep},
+    {"MASTNBBDF", &t_BoatGenOD::f_mast_NbBdf},
+    {"MASTTYPEBDF", &t_BoatGenOD::f_mast_TypeBdf},
+    {"CHAINPLATESDISTANCE", &t_BoatGenOD::f_ChainPlatesDistance},
+    {"CHAINPLATESPOSVSBACKMAST", &t_BoatGenOD::f_ChainPlatesPosVsBackMast},
+    {"CHAINPLATESDISTANCED1", &t_BoatGenOD::f_ChainPlatesDistanceD1},
+    {"CHAINPLATESPOSVSBACKMASTD1", &t_BoatGenOD::f_ChainPlatesPosVsBackMastD1},
+    {"BASTAQUES", &t_BoatGenOD::f_bastaques},
+    {"GUIGNOL", &t_BoatGenOD::f_guignol},
+    {"ETAICINTREMAX", &t_BoatGenOD::f_etai_CintreMax},
+    {"ETAICINTREMAXPOS", &t_BoatGenOD::f_etai_CintreMaxPos},
+    {"ETAIDESCRIPTION", &t_BoatGenOD::f_etai_Description},
+    {"JAUGE", &t_BoatGenOD::f_jauge},
+    {"I", &t_BoatGenOD::f_I},
+    {"J", &t_BoatGenOD::f_J},
+    {"P", &t_BoatGenOD::f_P},
+    {"E", &t_BoatGenOD::f_E},
+    {"LP", &t_BoatGenOD::f_LP},
+    {"I1", &t_BoatGenOD::f_I1},
+    {"J1", &t_BoatGenOD::f_J1},
+    {"LP1", &t_BoatGenOD::f_LP1},
+    {"I2", &t_BoatGenOD::f_I2},
+    {"J2", &t_BoatGenOD::f_J2},
+    {"BASROOF", &t_BoatGenOD::f_BASRoof},
+    {"MASTRAKE", &t_BoatGenOD::f_MastRakeDegre},
+    {"MASTWIDTH", &t_BoatGenOD::f_MastWidth},
+    {"MastThickness", &t_BoatGenOD::f_MastThickness},
+    {"Spreader1height", &t_BoatGenOD::f_Spreader1height},
+    {"Spreader2height", &t_BoatGenOD::f_Spreader2height},
+    {"Spreader3height", &t_BoatGenOD::f_Spreader3height},
+    {"Spreader4height", &t_BoatGenOD::f_Spreader4height},
+    {"Spreader5height", &t_BoatGenOD::f_Spreader5height},
+    {"Spreader6height", &t_BoatGenOD::f_Spreader6height},
+    {"Spreader1Length", &t_BoatGenOD::f_Spreader1Length},
+    {"Spreader2Length", &t_BoatGenOD::f_Spreader2Length},
+    {"Spreader3Length", &t_BoatGenOD::f_Spreader3Length},
+    {"Spreader4Length", &t_BoatGenOD::f_Spreader4Length},
+    {"Spreader5Length", &t_BoatGenOD::f_Spreader5Length},
+    {"Spreader6Length", &t_BoatGenOD::f_Spreader6Length},
+    {"WaterlineToDeckAtMastPos", &t_BoatGenOD::f_WaterlineToDeckAtMastPos},
+    {"WaterlineToDeckAtForestayPos", &t_BoatGenOD::f_WaterlineToDeckAtForestayPos},
+    {"WaterlineToDeckAtInnerstayPos", &t_BoatGenOD::f_WaterlineToDeckAtInnerstayPos},
+    {"WaterlineToDeckAtBowspritPos", &t_BoatGenOD::f_WaterlineToDeckAtBowspritPos},
+    {"WaterlineToDeckAtStern", &t_BoatGenOD::f_WaterlineToDeckAtStern},
+    {"RoofToDeckAtMastPos", &t_BoatGenOD::f_RoofToDeckAtMastPos},
+    {"RoofFrontToMastFront", &t_BoatGenOD::f_RoofFrontToMastFront},
+    {"RoofBackToMastBack", &t_BoatGenOD::f_RoofBackToMastBack},
+    {"RoofMaxWidth", &t_BoatGenOD::f_RoofMaxWidth},
+    {"HullType", &t_BoatGenOD::f_HullType},
+    {"HullLengthOverAll", &t_BoatGenOD::f_HullLengthOverAll},
+    {"HullMaxBeam", &t_BoatGenOD::f_HullMaxBeam},
+    {"HullForestayToBow", &t_BoatGenOD::f_HullForestayToBow},
+    {"ModeIJPE", &t_BoatGenOD::f_ModeIJPE},
     {"CustomerName", &t_BoatGenOD::f_customerName},
     {"CustomerAddress1", &t_BoatGenOD::f_customerAddress1},
     {"CustomerAddress2", &t_BoatGenOD::f_customerAddress2},
@@ -177,7 +129,43 @@ const t_varExcelBoat kVarsExcelBoat[] = {
     {"OrderRef", &t_BoatGenOD::f_OrderRef},
     {"OrderState", &t_BoatGenOD::f_OrderState},
     {"OrderComment", &t_BoatGenOD::f_OrderComment},
-    {"RequiredDeliveryDate", &t_BoatGenOD::f_RequiredDeliveryDate},
+    {"RequiredDeliveryDate", &t_BoatGenOD::f_RequiredDeliveryDate, 0, "Boat sheet: delivery date"},
+    {"PMarkToTopMast", &t_BoatGenOD::f_MainMaxLuffToTopMast},
+    {"TackToBackStay", &t_BoatGenOD::f_TackToBackStay},
+    {"CraneLength", &t_BoatGenOD::f_CraneLength},
+    {"BSContactMesPtPosOnMast", &t_BoatGenOD::f_BSContactMesPtPosOnMast},
+    {"HullCataFrontBeamHeight", &t_BoatGenOD::f_HullCataFrontBeamHeight},
+    {"HullCataSeagullStrikerHeight", &t_BoatGenOD::f_HullCataSeagullStrikerHeight},
+};
+
+// The entries from one key to another, both included.
+std::span<const champs_feuille::t_entree> EntreesDe(std::string_view p_premiere, std::string_view p_derniere) {
+  const auto cle = [](std::string_view p_cle) {
+    return std::find_if(std::begin(kEntreesBoat), std::end(kEntreesBoat),
+                        [&](const champs_feuille::t_entree& e) { return e.cle == p_cle; });
+  };
+  return {cle(p_premiere), cle(p_derniere) + 1};
+}
+
+// The customer and order entries.
+std::span<const champs_feuille::t_entree> EntreesClient() { return EntreesDe("CustomerName", "RequiredDeliveryDate"); }
+
+// Not measurements: two sheets of one boat may differ in them.
+bool HorsMesure(const champs_feuille::t_entree& p_entree) {
+  const std::span<const champs_feuille::t_entree> client = EntreesClient();
+  if (&p_entree >= client.data() && &p_entree < client.data() + client.size()) return true;
+  return std::string_view(p_entree.cle) == "ISBOATMEASUREMENT" || std::string_view(p_entree.cle) == "MASTSTEP";
+}
+
+// Older files: "BAS" for the tack height above the roof, and the spreader sweep in
+// degrees from which the chain plates are derived when they are not given.
+constexpr const char* kCleAncienneBAS = "BAS";
+constexpr const char* kCleAncienneAngleBdf = "MASTBDFANGLE";
+// Below this the chain-plate distance counts as not given.
+constexpr float kChainPlatesMin = 0.001f;
+
+// The columns of the boat and rig named otherwise than their XML keys.
+const champs_feuille::t_colonne kColonnesBateau[] = {
     {"BoatName", &t_BoatGenOD::f_nomBateau},
     {"BoatType", &t_BoatGenOD::f_type},
     {"RigType", &t_BoatGenOD::f_greement},
@@ -221,19 +209,10 @@ const t_varExcelBoat kVarsExcelBoat[] = {
     {"Spreader4_Length", &t_BoatGenOD::f_Spreader4Length},
     {"Spreader5_Length", &t_BoatGenOD::f_Spreader5Length},
     {"Spreader6_Length", &t_BoatGenOD::f_Spreader6Length},
-    {"WaterlineToDeckAtMastPos", &t_BoatGenOD::f_WaterlineToDeckAtMastPos},
-    {"WaterlineToDeckAtForestayPos", &t_BoatGenOD::f_WaterlineToDeckAtForestayPos},
-    {"WaterlineToDeckAtInnerstayPos", &t_BoatGenOD::f_WaterlineToDeckAtInnerstayPos},
-    {"WaterlineToDeckAtBowspritPos", &t_BoatGenOD::f_WaterlineToDeckAtBowspritPos},
-    {"WaterlineToDeckAtStern", &t_BoatGenOD::f_WaterlineToDeckAtStern},
-    {"RoofToDeckAtMastPos", &t_BoatGenOD::f_RoofToDeckAtMastPos},
-    {"RoofFrontToMastFront", &t_BoatGenOD::f_RoofFrontToMastFront},
-    {"RoofBackToMastBack", &t_BoatGenOD::f_RoofBackToMastBack},
-    {"RoofMaxWidth", &t_BoatGenOD::f_RoofMaxWidth},
-    {"HullType", &t_BoatGenOD::f_HullType},
-    {"HullLengthOverAll", &t_BoatGenOD::f_HullLengthOverAll},
-    {"HullMaxBeam", &t_BoatGenOD::f_HullMaxBeam},
-    {"HullForestayToBow", &t_BoatGenOD::f_HullForestayToBow},
+};
+
+// The columns after the deck and hull heights.
+const champs_feuille::t_colonne kColonnesBateauFin[] = {
     {"HullCataFrontBeamHeight", &t_BoatGenOD::f_HullCataFrontBeamHeight},
     {"HullCataSeagullStrikerHeight", &t_BoatGenOD::f_HullCataSeagullStrikerHeight},
     {"Comment", &t_BoatGenOD::f_COMMENT},
@@ -244,6 +223,20 @@ const t_varExcelBoat kVarsExcelBoat[] = {
     {"BackStayContactMeasurementPtPosOnMast", &t_BoatGenOD::f_BSContactMesPtPosOnMast},
     {"BoatNumber", &t_BoatGenOD::f_BoatNumber},
 };
+
+// The spreadsheet columns: the customer and order entries, the boat's own columns, the deck
+// and hull heights' entries, the last columns. Entries are columns under their XML keys.
+const std::vector<champs_feuille::t_colonne> kColonnesBoat = [] {
+  std::vector<champs_feuille::t_colonne> colonnes;
+  const auto entrees = [&](std::span<const champs_feuille::t_entree> p_entrees) {
+    for (const champs_feuille::t_entree& entree : p_entrees) colonnes.emplace_back(entree.cle, entree.champ);
+  };
+  entrees(EntreesClient());
+  colonnes.insert(colonnes.end(), std::begin(kColonnesBateau), std::end(kColonnesBateau));
+  entrees(EntreesDe("WaterlineToDeckAtMastPos", "HullForestayToBow"));
+  colonnes.insert(colonnes.end(), std::begin(kColonnesBateauFin), std::end(kColonnesBateauFin));
+  return colonnes;
+}();
 
 float t_BoatGenOD::* const kHauteursBdf[] = {&t_BoatGenOD::f_Spreader1height, &t_BoatGenOD::f_Spreader2height,
                                             &t_BoatGenOD::f_Spreader3height, &t_BoatGenOD::f_Spreader4height,
@@ -312,11 +305,8 @@ t_BoatGenOD::t_BoatGenOD() {
 }
 
 void t_BoatGenOD::raz() {
-  for (const t_entreeBoat& entree : kEntreesBoat) {
-    if (auto* e = std::get_if<int32_t t_BoatGenOD::*>(&entree.champ)) this->**e = 0;
-    else if (auto* r = std::get_if<float t_BoatGenOD::*>(&entree.champ)) this->**r = 0;
-    else if (auto* t = std::get_if<std::string t_BoatGenOD::*>(&entree.champ)) (this->**t).clear();
-  }
+  champs_feuille::Effacer(*this, kEntreesBoat);
+  f_BrevixModelFilename.clear();
   f_RequiredDeliveryDate = AujourdhuiBoat();
   f_ChainPlatesDistanceD1 = kBoatNonMesure;
   f_ChainPlatesPosVsBackMastD1 = kBoatNonMesure;
@@ -361,41 +351,16 @@ float t_BoatGenOD::EvaluatedMastBendPos() const {
 
 void t_BoatGenOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
   float angleBdf = 0;
-  for (pugi::xml_node info = p_Node.first_child(); info; info = info.next_sibling()) {
-    if (info.type() != pugi::node_element) continue;
-    const std::string nom = info.attribute("name").value();
-    const std::string data = info.attribute("data").value();
-    if (nom == kCleAncienneBAS) {
-      f_BASRoof = StrToReel(data, true, 0);
-      continue;
-    }
-    if (nom == kCleAncienneAngleBdf) {
+  // Other names than the older ones are not the boat's: the sheet has no sail specification values.
+  champs_feuille::Lire(*this, kEntreesBoat, p_Node, /*p_lu=*/nullptr, [&](const std::string& p_nom, const std::string& p_data) {
+    if (p_nom == kCleAncienneBAS) {
+      f_BASRoof = StrToReel(p_data, true, 0);
+    } else if (p_nom == kCleAncienneAngleBdf) {
       int32_t code = 0;
-      const float a = StrToReelCode(data, code, true, 0);
+      const float a = StrToReelCode(p_data, code, true, 0);
       if (code == 0) angleBdf = a;
-      continue;
     }
-    for (const t_entreeBoat& entree : kEntreesBoat) {
-      if (!entree.cle || nom != entree.cle) continue;
-      if (auto* e = std::get_if<int32_t t_BoatGenOD::*>(&entree.champ)) {
-        this->**e = StrToIntDefaut(data, 0);
-      } else if (auto* r = std::get_if<float t_BoatGenOD::*>(&entree.champ)) {
-        this->**r = StrToReel(data, true, 0);
-      } else if (auto* t = std::get_if<std::string t_BoatGenOD::*>(&entree.champ)) {
-        this->**t = data;
-      } else {
-        // A date the writer cannot have written keeps the sheet's, rather than losing the
-        // whole project.
-        try {
-          this->*std::get<TDateTime t_BoatGenOD::*>(entree.champ) = StrToDateJMA(data);
-        } catch (const EConvertError&) {
-          LogToAttachedAppenders(WARN_LEVEL, kLogSenderBoat,
-                                 "Boat sheet: delivery date \"" + data + "\" unreadable, kept as it was.");
-        }
-      }
-      break;
-    }
-  }
+  });
   if (f_ChainPlatesDistance < kChainPlatesMin && angleBdf > 0 && f_mast_NbBdf > 0 && f_Spreader1Length > 0) {
     const float a = angleBdf * std::numbers::pi_v<float> / 180;
     f_ChainPlatesDistance = std::cos(a) * 2 * f_Spreader1Length;
@@ -403,39 +368,13 @@ void t_BoatGenOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
   }
 }
 
-void t_BoatGenOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
-  while (p_Node.first_child()) p_Node.remove_child(p_Node.first_child());
-  for (const t_entreeBoat& entree : kEntreesBoat) {
-    if (!entree.cle) continue;
-    std::string texte;
-    if (auto* e = std::get_if<int32_t t_BoatGenOD::*>(&entree.champ)) texte = EntierXML(this->**e);
-    else if (auto* r = std::get_if<float t_BoatGenOD::*>(&entree.champ)) texte = ReelXML(this->**r);
-    else if (auto* t = std::get_if<std::string t_BoatGenOD::*>(&entree.champ)) texte = this->**t;
-    else texte = DateToStrJMA(this->*std::get<TDateTime t_BoatGenOD::*>(entree.champ));
-    AjouterInfoXML(p_Node, entree.cle).append_attribute("data") = texte.c_str();
-  }
-}
+void t_BoatGenOD::SaveToNodeXML(pugi::xml_node& p_Node) const { champs_feuille::Ecrire(*this, kEntreesBoat, p_Node); }
 
-// ---- Information, spreadsheet, comments
+// ---- Information
 
 void t_BoatGenOD::SaveInfoComplementaires(TStringList& p_dest) const {
   p_dest.Clear();
   p_dest.Add("Commentaire : " + f_COMMENT);
-}
-
-void t_BoatGenOD::FillListeExcelVarsPriseCotes(TStringList& p_stringList) const {
-  for (const t_varExcelBoat& var : kVarsExcelBoat) p_stringList.Add(var.nom);
-}
-
-t_ExcelVar t_BoatGenOD::GetExcelVarsPriseCotesValue(int32_t p_indexVar) const {
-  constexpr int32_t nb = int32_t(std::size(kVarsExcelBoat));
-  if (p_indexVar < 0 || p_indexVar >= nb) return std::string();
-  const t_champBoat& champ = kVarsExcelBoat[p_indexVar].champ;
-  if (auto* e = std::get_if<int32_t t_BoatGenOD::*>(&champ)) return this->**e;
-  if (auto* r = std::get_if<float t_BoatGenOD::*>(&champ)) return double(this->**r);
-  if (auto* t = std::get_if<std::string t_BoatGenOD::*>(&champ)) return this->**t;
-  const t_dateTimeParts date = DecodeDateTime(this->*std::get<TDateTime t_BoatGenOD::*>(champ));
-  return DateCourteTexte(date.year, date.month, date.day);
 }
 
 // ---- Filling from the measurement app
@@ -571,32 +510,18 @@ void t_BoatGenOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_Ap
   FinirBoatApp(*this);
 }
 
-void t_BoatGenOD::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
-  t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
-  for (const std::string& ligne : p_commentairesAdditionnels.Lines()) {
-    if (!f_COMMENT.empty()) f_COMMENT += "\r\n";
-    f_COMMENT += ligne;
-  }
-}
-
 // ---- Copies, references, comparison
 
-void t_BoatGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-  if (&p_source == this) return;
-  t_PriseCotesOD::TransfererFrom(p_source);
-  const auto* source = dynamic_cast<const t_BoatGenOD*>(&p_source);
-  if (!source) return;
-  for (const t_entreeBoat& entree : kEntreesBoat)
-    std::visit([&](auto champ) { this->*champ = source->*champ; }, entree.champ);
-  f_PriseCoteGvRef = source->f_PriseCoteGvRef;
-  f_PriseCoteGeRef = source->f_PriseCoteGeRef;
+void t_BoatGenOD::CopierGardees(const t_PriseCotesChamps& p_source) {
+  const auto& source = static_cast<const t_BoatGenOD&>(p_source);
+  f_BrevixModelFilename = source.f_BrevixModelFilename;
+  f_PriseCoteGvRef = source.f_PriseCoteGvRef;
+  f_PriseCoteGeRef = source.f_PriseCoteGeRef;
 }
 
-std::unique_ptr<t_PriseCotesOD> t_BoatGenOD::GetCopie() const {
-  auto copie = std::make_unique<t_BoatGenOD>();
-  copie->TransfererFrom(*this);
-  return copie;
-}
+std::span<const champs_feuille::t_entree> t_BoatGenOD::Entrees() const { return kEntreesBoat; }
+
+std::span<const champs_feuille::t_colonne> t_BoatGenOD::Colonnes() const { return kColonnesBoat; }
 
 void t_BoatGenOD::SetPriseCoteRefs(t_PriseCotesOD* p_gv, t_PriseCotesOD* p_ge) {
   f_PriseCoteGvRef = dynamic_cast<t_GvKwoOD*>(p_gv);
@@ -610,8 +535,8 @@ void t_BoatGenOD::SetCotesGvDuBateau(const t_cotesGvDuBateau& p_cotes) {
 }
 
 bool t_BoatGenOD::isIdentique(const t_BoatGenOD& p_PCBoat) const {
-  for (const t_entreeBoat& entree : kEntreesBoat) {
-    if (!entree.mesure) continue;
+  for (const champs_feuille::t_entree& entree : kEntreesBoat) {
+    if (HorsMesure(entree)) continue;
     const bool egal = std::visit([&](auto champ) { return this->*champ == p_PCBoat.*champ; }, entree.champ);
     if (!egal) return false;
   }

@@ -3,7 +3,8 @@
 // stays, fore-triangle, deck, roof and hull as an agent measured them, with the customer
 // and order data. The rig scene is built from it and the sail sheets take its rig values.
 // Lengths in metres, the mast rake in degrees, the mast-bend positions as fractions of the
-// mast's height. -1000000 marks a value that was not measured.
+// mast's height. -1000000 marks a value that was not measured. Its comment holds lines
+// separated by CR LF; its IJPE mode is -1 (not set) but in stored projects.
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "measure_model/UnitPriseCotesBase.h"
+#include "measure/sheets/champs_feuille.h"
 
 class t_GvKwoOD;
 class t_GeKwoOD;
@@ -26,7 +27,7 @@ inline constexpr float kBoatForestayToBowNonMesure = -100.0f;
 using t_horlogeBoatGenOD = std::function<TDateTime()>;
 t_horlogeBoatGenOD SetBoatSheetClock(t_horlogeBoatGenOD p_horloge);
 
-class t_BoatGenOD : public t_PriseCotesOD {
+class t_BoatGenOD : public t_PriseCotesChamps {
 public:
   t_BoatGenOD();
 
@@ -115,9 +116,6 @@ public:
   float f_HullForestayToBow = kBoatForestayToBowNonMesure;
   float f_HullCataFrontBeamHeight = 0;
   float f_HullCataSeagullStrikerHeight = 0;
-  std::string f_COMMENT;  // lines separated by CR LF
-  int32_t f_ISBOATMEASUREMENT = 1;
-  int32_t f_ModeIJPE = -1;  // -1 not set; other values only come from stored projects
 
   // The project's first mainsail and genoa sheets; not owned.
   t_GvKwoOD* PriseCoteGvRef() const { return f_PriseCoteGvRef; }
@@ -138,21 +136,15 @@ public:
   // Callers ask it of sail sheets only: the boat sheet has no DES text.
   void SaveToDES(const std::string& /*p_ident*/, TStringList* /*p_stringList*/) override {}
   void SaveInfoComplementaires(TStringList& p_dest) const override;
-  bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
   // Callers ask it of sail sheets only.
   t_sailEdgesMeasurements getSailEdgesMeasurements() const override { return SailEdgesMeasurementsDefaut(); }
   // Every field of the sheet to its value of a new sheet (the references stay).
   void raz() override;
-  void TransfererFrom(const t_PriseCotesOD& p_source) override;
-  std::unique_ptr<t_PriseCotesOD> GetCopie() const override;
   bool IsValid(std::string& /*p_errors*/) const override { return true; }
-  void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
-  t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
   // The boat and rig from the "Boat" answers (some fall back on "Mainsail" answers), or
   // cleared without a project; in both cases the customer, order, stay and spreader
   // values are emptied.
   void FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) override;
-  void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
 
   void SetPriseCoteRefs(t_PriseCotesOD* p_gv, t_PriseCotesOD* p_ge) override;
   void SetCotesGvDuBateau(const t_cotesGvDuBateau& p_cotes) override;
@@ -165,6 +157,13 @@ public:
   // Spreader heights and lengths from I, the chain plates and the number of levels; with
   // p_forced false a value of 0.1 or more is kept.
   void EvaluateSpreaderHeightAndLength(bool p_forced);
+
+protected:
+  std::span<const champs_feuille::t_entree> Entrees() const override;
+  std::span<const champs_feuille::t_colonne> Colonnes() const override;
+  std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_BoatGenOD>(); }
+  // The library file and the references.
+  void CopierGardees(const t_PriseCotesChamps& p_source) override;
 
 private:
   t_GvKwoOD* f_PriseCoteGvRef = nullptr;

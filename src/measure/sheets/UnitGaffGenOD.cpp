@@ -95,9 +95,7 @@ t_GaffGenOD::t_GaffGenOD() {
 t_GaffGenOD::~t_GaffGenOD() = default;
 
 void t_GaffGenOD::raz() {
-  f_poly3dFaceArriereMat.reset();
-  f_BASRoof = f_RoofHeight = f_MastRakeDegre = f_MastWidth = 0;
-  f_WaterlineToDeckAtMastPos = f_WaterlineToDeckAtStern = f_MastBend = f_MastBendPos = 0;
+  RazRig();
   f_COMMENT.clear();
   f_ISBOATMEASUREMENT = 1;
   f_ISMEASUREDSAIL = 0;
@@ -168,41 +166,11 @@ bool t_GaffGenOD::IsValid(std::string& p_errors) const {
                                   {f_S_HEAD < kTeteGaffMin, "Head"}});
 }
 
-void t_GaffGenOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
-  f_BASRoof = p_rig.BASRoof;
-  f_RoofHeight = p_rig.RoofHeight;
-  f_MastRakeDegre = p_rig.MastRakeDegre;
-  f_MastWidth = p_rig.MastWidth;
-  f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
-  f_WaterlineToDeckAtStern = p_rig.WaterlineToDeckAtStern;
-  f_MastBend = p_rig.MastBend;
-  f_MastBendPos = p_rig.MastBendPos;
-  // Copied before the old one goes: the caller may hand back the sheet's own.
-  f_poly3dFaceArriereMat = champs_feuille::CopieFace(p_rig.poly3dFaceArriereMat);
-}
-
 void t_GaffGenOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) {
   t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
   f_ISBOATMEASUREMENT = 1;
   f_ISMEASUREDSAIL = 0;
   f_ModeIJPE = 0;
-}
-
-void t_GaffGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-  if (&p_source == this) return;
-  t_PriseCotesOD::TransfererFrom(p_source);
-  const auto* s = dynamic_cast<const t_GaffGenOD*>(&p_source);
-  if (!s) return;
-  champs_feuille::Copier(*this, *s, kEntreesGaff);
-  f_BASRoof = s->f_BASRoof;
-  f_RoofHeight = s->f_RoofHeight;
-  f_MastRakeDegre = s->f_MastRakeDegre;
-  f_MastWidth = s->f_MastWidth;
-  f_WaterlineToDeckAtMastPos = s->f_WaterlineToDeckAtMastPos;
-  f_WaterlineToDeckAtStern = s->f_WaterlineToDeckAtStern;
-  f_MastBend = s->f_MastBend;
-  f_MastBendPos = s->f_MastBendPos;
-  champs_feuille::TransfererFace(f_poly3dFaceArriereMat, s->f_poly3dFaceArriereMat.get());
 }
 
 // ---- Attachment points and DES text

@@ -15,7 +15,7 @@
 
 class t_polygone_3d;
 
-class t_GaffGenOD : public t_PriseCotesChamps {
+class t_GaffGenOD : public t_PriseCotesVoile {
 public:
   t_GaffGenOD();
   ~t_GaffGenOD() override;
@@ -36,17 +36,6 @@ public:
   float f_S_HEAD = 0;
   float f_S_HEADTWIST = 0;
 
-  // Rig values from the boat sheet; not stored.
-  float f_BASRoof = 0;
-  float f_RoofHeight = 0;
-  float f_MastRakeDegre = 0;
-  float f_MastWidth = 0;
-  std::unique_ptr<t_polygone_3d> f_poly3dFaceArriereMat;  // a copy of the boat sheet's, or none
-  float f_WaterlineToDeckAtMastPos = 0;
-  float f_WaterlineToDeckAtStern = 0;
-  float f_MastBend = 0;
-  float f_MastBendPos = 0;
-
   std::string ClassName() const override { return kClasseGaffGenOD; }
 
   bool GetEstimatedMeasurements() const override { return f_ModeIJPE == 1; }
@@ -54,9 +43,7 @@ public:
   void SaveToDES(const std::string& p_ident, TStringList* p_stringList) override;
   void SaveInfoComplementaires(TStringList& p_dest) const override;
   t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
-  void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
-  void TransfererFrom(const t_PriseCotesOD& p_source) override;
   bool IsValid(std::string& p_errors) const override;
   // No answer of the app is read: the sheet becomes a boat measurement in measurement mode.
   void FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) override;

@@ -165,6 +165,17 @@ const champs_feuille::t_colonne kColonnesGe[] = {
     {"SailAttachments", &t_GeKwoOD::f_GenoaAttachments},
     {"UseBoatMeasurementsForSailAttachmentsPosition", &t_GeKwoOD::f_UseBoatMeasurementsForSailAttachmentsPosition},
 };
+// The barber, in-hauler and winch positions to not given, and how they were measured to the
+// first way.
+void PositionsBarberNonDonnees(t_GeKwoOD& g) {
+  g.f_B_BarberBlockPosL = g.f_B_BarberBlockPosV = g.f_B_BarberBlockPosS = kNonDonne;
+  g.f_B_InhaulerAncPosL = g.f_B_InhaulerAncPosV = g.f_B_InhaulerAncPosS = kNonDonne;
+  g.f_B_WinchPosL = g.f_B_WinchPosV = g.f_B_WinchPosS = kNonDonne;
+  g.f_B_BarberCarPos = kNonDonne;
+  g.f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = false;
+  g.f_B_BarberRingMeasurementMethod = 0;
+}
+
 }  // namespace
 
 t_GeKwoOD::t_GeKwoOD() {
@@ -175,13 +186,10 @@ t_GeKwoOD::t_GeKwoOD() {
 t_GeKwoOD::~t_GeKwoOD() = default;
 
 void t_GeKwoOD::raz() {
-  f_poly3dFaceAvantMat.reset();
-  f_MastRakeDegre = 0;
+  RazRig();
   f_I = 0;
   f_J = 0;
-  f_WaterlineToDeckAtMastPos = 0;
   f_WaterlineToDeckAtTackAttachment = 0;
-  f_RoofHeight = 0;
   f_ChainPlatesDistance = 0;
   f_identificateur.clear();
   f_COMMENT.clear();
@@ -217,12 +225,7 @@ void t_GeKwoOD::raz() {
   f_B_ClewDefSheetDirLatDeg = 15;
   f_B_ClewAttachmentType = 0;
   f_B_HEAD = 0.01f;
-  f_B_BarberBlockPosL = f_B_BarberBlockPosV = f_B_BarberBlockPosS = kNonDonne;
-  f_B_InhaulerAncPosL = f_B_InhaulerAncPosV = f_B_InhaulerAncPosS = kNonDonne;
-  f_B_WinchPosL = f_B_WinchPosV = f_B_WinchPosS = kNonDonne;
-  f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = false;
-  f_B_BarberRingMeasurementMethod = 0;
-  f_B_BarberCarPos = kNonDonne;
+  PositionsBarberNonDonnees(*this);
   f_S_LUFF = 0;
   f_S_LEECH = 0;
   f_S_FOOT = 0;
@@ -333,9 +336,7 @@ void t_GeKwoOD::InitWithListeSailSpec(t_ListeSailSpec* p_ListeSailSpec, bool p_n
 }
 
 void t_GeKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
-  f_MastRakeDegre = p_rig.MastRakeDegre;
-  f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
-  f_RoofHeight = p_rig.RoofHeight;
+  t_PriseCotesVoile::MAJInfoPositionnementGeometry(p_rig);
   f_ChainPlatesDistance = p_rig.ChainPlatesDistance;
   // Attachments other than the inner or bowsprit stay are on the forestay.
   const bool autreEtai = f_GenoaAttachments == 1 || f_GenoaAttachments == 2;
@@ -343,8 +344,6 @@ void t_GeKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
   f_I = etai.I;
   f_J = etai.J;
   f_WaterlineToDeckAtTackAttachment = etai.hauteurPont;
-  // Copied before the old one goes: the caller may hand back the sheet's own.
-  f_poly3dFaceAvantMat = champs_feuille::CopieFace(p_rig.poly3dFaceAvantMat);
 }
 
 void t_GeKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) {
@@ -383,12 +382,7 @@ void t_GeKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppF
   f_B_ForestayDeckAttachmentHeight = 0;
   f_B_TACKMARGIN = 0;
   f_B_HEADMARGIN = 0;
-  f_B_BarberBlockPosL = f_B_BarberBlockPosV = f_B_BarberBlockPosS = kNonDonne;
-  f_B_InhaulerAncPosL = f_B_InhaulerAncPosV = f_B_InhaulerAncPosS = kNonDonne;
-  f_B_WinchPosL = f_B_WinchPosV = f_B_WinchPosS = kNonDonne;
-  f_B_BarberCarPos = kNonDonne;
-  f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = false;
-  f_B_BarberRingMeasurementMethod = 0;
+  PositionsBarberNonDonnees(*this);
   f_B_TOPMASTSTEPROOF = -1;
   f_GenoaAttachments = 0;
   f_S_LUFF = f_S_LEECH = f_S_FOOT = f_S_LPSAIL = f_S_OVERLAP = f_S_TACKSET = f_S_FOOTANGLE = f_S_HEAD = 0;
@@ -402,31 +396,17 @@ void t_GeKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
   f_TetiereTwist = p_twistDeg;
 }
 
-void t_GeKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-  if (&p_source == this) return;
-  t_PriseCotesOD::TransfererFrom(p_source);
-  const auto* source = dynamic_cast<const t_GeKwoOD*>(&p_source);
-  if (!source) return;
-  // The stored fields through the table (the identifier is the base's, copied already).
-  champs_feuille::Copier(*this, *source, kEntreesGe);
-  f_AncAmure = source->f_AncAmure;
-  f_AncDrisse = source->f_AncDrisse;
-  f_AncRailAv = source->f_AncRailAv;
-  f_AncRailArr = source->f_AncRailArr;
-  f_dichoP1 = source->f_dichoP1;
-  f_dichoNorm1 = source->f_dichoNorm1;
-  f_MastRakeDegre = source->f_MastRakeDegre;
-  f_I = source->f_I;
-  f_J = source->f_J;
-  f_WaterlineToDeckAtMastPos = source->f_WaterlineToDeckAtMastPos;
-  f_WaterlineToDeckAtTackAttachment = source->f_WaterlineToDeckAtTackAttachment;
-  f_RoofHeight = source->f_RoofHeight;
-  f_ChainPlatesDistance = source->f_ChainPlatesDistance;
-  f_B_TACKREFMODE_letUserChoose = source->f_B_TACKREFMODE_letUserChoose;
-  f_B_ForestayDeckAttachmentHeight = source->f_B_ForestayDeckAttachmentHeight;
-  f_TetiereAngle = source->f_TetiereAngle;
-  f_TetiereTwist = source->f_TetiereTwist;
-  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, source->f_poly3dFaceAvantMat.get());
+void t_GeKwoOD::CopierGardees(const t_PriseCotesChamps& p_source) {
+  t_PriseCotesVoile::CopierGardees(p_source);
+  const auto& source = static_cast<const t_GeKwoOD&>(p_source);
+  for (t_vect3 t_GeKwoOD::*point : {&t_GeKwoOD::f_AncAmure, &t_GeKwoOD::f_AncDrisse, &t_GeKwoOD::f_AncRailAv,
+                                     &t_GeKwoOD::f_AncRailArr, &t_GeKwoOD::f_dichoP1, &t_GeKwoOD::f_dichoNorm1})
+    this->*point = source.*point;
+  champs_feuille::Copier(*this, source,
+                         {&t_GeKwoOD::f_I, &t_GeKwoOD::f_J, &t_GeKwoOD::f_WaterlineToDeckAtTackAttachment,
+                          &t_GeKwoOD::f_ChainPlatesDistance,
+                          &t_GeKwoOD::f_B_TACKREFMODE_letUserChoose, &t_GeKwoOD::f_B_ForestayDeckAttachmentHeight,
+                          &t_GeKwoOD::f_TetiereAngle, &t_GeKwoOD::f_TetiereTwist});
 }
 
 // ---- DES text

@@ -17,7 +17,7 @@ namespace ge_kwo_des_test {
 struct AccesRecherche;
 }
 
-class t_GeKwoOD : public t_PriseCotesChamps {
+class t_GeKwoOD : public t_PriseCotesVoile {
 public:
   t_GeKwoOD();
   ~t_GeKwoOD() override;
@@ -33,13 +33,9 @@ public:
   float f_B_BarberBlockPosV_PourDicho = 0;
   float f_B_BarberBlockPosS_PourDicho = 0;
   float f_B_BarberLength_PourDicho = 0;
-  float f_MastRakeDegre = 0;
   float f_I = 0;
   float f_J = 0;
-  std::unique_ptr<t_polygone_3d> f_poly3dFaceAvantMat;  // a copy of the boat sheet's, or none
-  float f_WaterlineToDeckAtMastPos = 0;
   float f_WaterlineToDeckAtTackAttachment = 0;
-  float f_RoofHeight = 0;
   float f_ChainPlatesDistance = 0;
 
   // The measurements.
@@ -123,7 +119,6 @@ public:
   void InitWithListeSailSpec(t_ListeSailSpec* p_ListeSailSpec, bool p_newPC) override;
   void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
-  void TransfererFrom(const t_PriseCotesOD& p_source) override;
   bool IsValid(std::string& p_errors) const override;
   // With a project, a boat-measurement sheet on the forestay from the "Genoa" answers,
   // clew given by the car, everything else the app does not measure reset; without one,
@@ -136,6 +131,8 @@ public:
   float TailleAncrage() const;
 
 protected:
+  // The rig values, the attachment points and search state, the head-board angles and the mast face.
+  void CopierGardees(const t_PriseCotesChamps& p_source) override;
   std::span<const champs_feuille::t_entree> Entrees() const override;
   std::span<const champs_feuille::t_colonne> Colonnes() const override;
   std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_GeKwoOD>(); }

@@ -110,7 +110,7 @@ t_GvKwoOD::t_GvKwoOD() {
 t_GvKwoOD::~t_GvKwoOD() = default;
 
 void t_GvKwoOD::raz() {
-  f_poly3dFaceArriereMat.reset();
+  RazRig();
   f_identificateur.clear();
   f_COMMENT.clear();
   f_ISBOATMEASUREMENT = 1;
@@ -137,14 +137,6 @@ void t_GvKwoOD::raz() {
   f_BS_LEECHROACHCAMBERPOS = 0;
   f_NomJauge.clear();
   f_M_88 = f_M_78 = f_M_34 = f_M_12 = f_M_14 = f_M_P = f_M_E = 0;
-  f_BASRoof = 0;
-  f_RoofHeight = 0;
-  f_MastRakeDegre = 0;
-  f_MastWidth = 0;
-  f_WaterlineToDeckAtMastPos = 0;
-  f_WaterlineToDeckAtStern = 0;
-  f_MastBend = 0;
-  f_MastBendPos = 0;
   f_TetiereAngle = 0;
   f_TetiereTwist = 0;
 }
@@ -213,19 +205,6 @@ void t_GvKwoOD::InitWithListeSailSpec(t_ListeSailSpec* p_ListeSailSpec, bool p_n
     f_B_MeasurementMethod = p_ListeSailSpec->f_DefaultMeasurementMethod;
 }
 
-void t_GvKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
-  f_BASRoof = p_rig.BASRoof;
-  f_RoofHeight = p_rig.RoofHeight;
-  f_MastRakeDegre = p_rig.MastRakeDegre;
-  f_MastWidth = p_rig.MastWidth;
-  f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
-  f_WaterlineToDeckAtStern = p_rig.WaterlineToDeckAtStern;
-  f_MastBend = p_rig.MastBend;
-  f_MastBendPos = p_rig.MastBendPos;
-  // Copied before the old one goes: the caller may hand back the sheet's own.
-  f_poly3dFaceArriereMat = champs_feuille::CopieFace(p_rig.poly3dFaceArriereMat);
-}
-
 void t_GvKwoOD::FillWithAppProject(t_AppProject* p_AppProject, t_AppForm* p_AppForm, t_AppForm* p_AppForm2) {
   t_PriseCotesOD::FillWithAppProject(p_AppProject, p_AppForm, p_AppForm2);
   f_ISBOATMEASUREMENT = 1;
@@ -268,25 +247,11 @@ bool t_GvKwoOD::GetCotesGvDuBateau(t_cotesGvDuBateau& pv_cotes) const {
   return true;
 }
 
-void t_GvKwoOD::copierChampsPropres(const t_GvKwoOD& p_source) {
-  champs_feuille::Copier(*this, p_source, kEntreesGv);
-  f_BASRoof = p_source.f_BASRoof;
-  f_RoofHeight = p_source.f_RoofHeight;
-  f_MastRakeDegre = p_source.f_MastRakeDegre;
-  f_MastWidth = p_source.f_MastWidth;
-  f_WaterlineToDeckAtMastPos = p_source.f_WaterlineToDeckAtMastPos;
-  f_WaterlineToDeckAtStern = p_source.f_WaterlineToDeckAtStern;
-  f_MastBend = p_source.f_MastBend;
-  f_MastBendPos = p_source.f_MastBendPos;
-  f_TetiereAngle = p_source.f_TetiereAngle;
-  f_TetiereTwist = p_source.f_TetiereTwist;
-  champs_feuille::TransfererFace(f_poly3dFaceArriereMat, p_source.f_poly3dFaceArriereMat.get());
-}
-
-void t_GvKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-  if (&p_source == this) return;
-  t_PriseCotesOD::TransfererFrom(p_source);
-  if (const auto* gv = dynamic_cast<const t_GvKwoOD*>(&p_source)) copierChampsPropres(*gv);
+void t_GvKwoOD::CopierGardees(const t_PriseCotesChamps& p_source) {
+  t_PriseCotesVoile::CopierGardees(p_source);
+  const auto& gv = static_cast<const t_GvKwoOD&>(p_source);
+  f_TetiereAngle = gv.f_TetiereAngle;
+  f_TetiereTwist = gv.f_TetiereTwist;
 }
 
 std::span<const champs_feuille::t_entree> t_GvKwoOD::Entrees() const { return kEntreesGv; }

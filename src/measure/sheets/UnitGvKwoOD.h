@@ -21,7 +21,7 @@ float angle_triangle_3_cotes_deg(float p_cote1, float p_cote2, float p_opposite)
 // value under the root is not above 0.
 float cote_triangle_2_cotes_angle_deg(float p_cote1, float p_cote2, float p_angleDeg);
 
-class t_GvKwoOD : public t_PriseCotesChamps {
+class t_GvKwoOD : public t_PriseCotesVoile {
 public:
   t_GvKwoOD();
   ~t_GvKwoOD() override;
@@ -54,16 +54,7 @@ public:
   float f_M_P = 0;
   float f_M_E = 0;
 
-  // Rig values from the boat sheet and head-board angles from the adjuster; not stored.
-  float f_BASRoof = 0;
-  float f_RoofHeight = 0;
-  float f_MastRakeDegre = 0;
-  float f_MastWidth = 0;
-  std::unique_ptr<t_polygone_3d> f_poly3dFaceArriereMat;  // a copy of the boat sheet's, or none
-  float f_WaterlineToDeckAtMastPos = 0;
-  float f_WaterlineToDeckAtStern = 0;
-  float f_MastBend = 0;
-  float f_MastBendPos = 0;
+  // Head-board angles from the adjuster; not stored.
   float f_TetiereAngle = 0;
   float f_TetiereTwist = 0;
 
@@ -75,9 +66,7 @@ public:
   void SaveInfoComplementaires(TStringList& p_dest) const override;
   t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
   void InitWithListeSailSpec(t_ListeSailSpec* p_ListeSailSpec, bool p_newPC) override;
-  void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
-  void TransfererFrom(const t_PriseCotesOD& p_source) override;
   bool IsValid(std::string& p_errors) const override;
   // A boat-measurement sheet from the "Mainsail" answers (P and E fall back on "Boat");
   // without a project the boat values are cleared. The sail values are cleared in both cases.
@@ -94,10 +83,9 @@ public:
                           bool p_WithSheetingAngle) const;
 
 protected:
+  // The rig values, the mast face and the head-board angles.
+  void CopierGardees(const t_PriseCotesChamps& p_source) override;
   std::span<const champs_feuille::t_entree> Entrees() const override;
   std::span<const champs_feuille::t_colonne> Colonnes() const override;
   std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_GvKwoOD>(); }
-
-private:
-  void copierChampsPropres(const t_GvKwoOD& p_source);
 };

@@ -16,9 +16,10 @@ void t_SpiGenOD::SaveToNodeXML(pugi::xml_node& p_Node) const {
 
 void t_SpiGenOD::SaveInfoComplementaires(TStringList& p_dest) const {
   p_dest.Clear();
-  p_dest.Add("Commentaire : " + f_Spigen_Commentaire);
-  p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(f_ISBOATMEASUREMENT));
-  p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
+  champs_feuille::AjouterLignesMembres(*this, p_dest,
+                                       {{"Commentaire", &t_SpiGenOD::f_Spigen_Commentaire},
+                                        {"ISBOATMEASUREMENT", &t_SpiGenOD::f_ISBOATMEASUREMENT},
+                                        {"ISMEASUREDSAIL", &t_SpiGenOD::f_ISMEASUREDSAIL}});
 }
 
 t_sailEdgesMeasurements t_SpiGenOD::getSailEdgesMeasurements() const {
@@ -31,23 +32,14 @@ void t_SpiGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
   t_PriseCotesOD::TransfererFrom(p_source);
   const auto* s = dynamic_cast<const t_SpiGenOD*>(&p_source);
   if (!s) return;
-  f_Spigen_distamuredrisse = s->f_Spigen_distamuredrisse;
-  f_Spigen_distpouliedrisse = s->f_Spigen_distpouliedrisse;
-  f_Spigen_distpoulieamure = s->f_Spigen_distpoulieamure;
-  f_Spigen_marqueenmagasineur = s->f_Spigen_marqueenmagasineur;
-  f_Spigen_model = s->f_Spigen_model;
-  f_Spigen_TetiereLongueur = s->f_Spigen_TetiereLongueur;
-  f_Spigen_TetiereAngle = s->f_Spigen_TetiereAngle;
-  f_Spigen_TetiereTwist = s->f_Spigen_TetiereTwist;
-  f_Spigen_Commentaire = s->f_Spigen_Commentaire;
-  f_Spigen_MargeAmure = s->f_Spigen_MargeAmure;
-  f_Spigen_MargeDrisse = s->f_Spigen_MargeDrisse;
-  f_Spigen_MargeEcoute = s->f_Spigen_MargeEcoute;
-  f_S_LUFF = s->f_S_LUFF;
-  f_S_LEECH = s->f_S_LEECH;
-  f_S_FOOT = s->f_S_FOOT;
-  f_ISBOATMEASUREMENT = s->f_ISBOATMEASUREMENT;
-  f_ISMEASUREDSAIL = s->f_ISMEASUREDSAIL;
+  champs_feuille::Copier(
+      *this, *s,
+      {&t_SpiGenOD::f_Spigen_distamuredrisse, &t_SpiGenOD::f_Spigen_distpouliedrisse,
+       &t_SpiGenOD::f_Spigen_distpoulieamure, &t_SpiGenOD::f_Spigen_marqueenmagasineur, &t_SpiGenOD::f_Spigen_model,
+       &t_SpiGenOD::f_Spigen_TetiereLongueur, &t_SpiGenOD::f_Spigen_TetiereAngle, &t_SpiGenOD::f_Spigen_TetiereTwist,
+       &t_SpiGenOD::f_Spigen_Commentaire, &t_SpiGenOD::f_Spigen_MargeAmure, &t_SpiGenOD::f_Spigen_MargeDrisse,
+       &t_SpiGenOD::f_Spigen_MargeEcoute, &t_SpiGenOD::f_S_LUFF, &t_SpiGenOD::f_S_LEECH, &t_SpiGenOD::f_S_FOOT,
+       &t_SpiGenOD::f_ISBOATMEASUREMENT, &t_SpiGenOD::f_ISMEASUREDSAIL});
 }
 
 std::unique_ptr<t_PriseCotesOD> t_SpiGenOD::GetCopie() const {

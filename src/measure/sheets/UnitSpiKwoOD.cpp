@@ -103,8 +103,7 @@ t_SpiKwoOD::t_SpiKwoOD() {
 t_SpiKwoOD::~t_SpiKwoOD() = default;
 
 void t_SpiKwoOD::raz() {
-  f_poly3dFaceAvantMat.reset();
-  f_MastRakeDegre = f_WaterlineToDeckAtMastPos = f_RoofHeight = 0;
+  RazRig();
   f_SpiKwo_I = f_SpiKwo_J = f_SpiKwo_SL = f_SpiKwo_SF = f_SpiKwo_SMG = f_SpiKwo_Surface = 0;
   f_SpiKwo_SizeParameter = 0;
   f_SpiKwo_PoleLength = f_SpiKwo_PoleHeight = 0;
@@ -124,10 +123,7 @@ void t_SpiKwoOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
 
 void t_SpiKwoOD::SaveInfoComplementaires(TStringList& p_dest) const {
   p_dest.Clear();
-  p_dest.Add("ISBOATMEASUREMENT : " + std::to_string(f_ISBOATMEASUREMENT));
-  p_dest.Add("ISMEASUREDSAIL : " + std::to_string(f_ISMEASUREDSAIL));
-  p_dest.Add("ModeIJPE : " + std::to_string(f_ModeIJPE));
-  p_dest.Add("MeasurementID : " + f_identificateur);
+  AjouterLignesModes(p_dest);
 }
 
 // ---- Validation, edges, rig values, copies
@@ -155,32 +151,15 @@ t_sailEdgesMeasurements t_SpiKwoOD::getSailEdgesMeasurements() const {
   return m;
 }
 
-void t_SpiKwoOD::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
-  f_MastRakeDegre = p_rig.MastRakeDegre;
-  f_WaterlineToDeckAtMastPos = p_rig.WaterlineToDeckAtMastPos;
-  f_RoofHeight = p_rig.RoofHeight;
-  // Copied before the old one goes: the caller may hand back the sheet's own.
-  f_poly3dFaceAvantMat = champs_feuille::CopieFace(p_rig.poly3dFaceAvantMat);
-}
-
 void t_SpiKwoOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
   t_PriseCotesOD::SetAnglesTetiere(p_angleDeg, p_twistDeg);
   f_TetiereAngle = p_angleDeg;
   f_TetiereTwist = p_twistDeg;
 }
 
-void t_SpiKwoOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-  if (&p_source == this) return;
-  t_PriseCotesOD::TransfererFrom(p_source);
-  const auto* s = dynamic_cast<const t_SpiKwoOD*>(&p_source);
-  if (!s) return;
-  champs_feuille::Copier(*this, *s, kEntreesSpiKwo);
-  f_TetiereAngle = s->f_TetiereAngle;
-  f_TetiereTwist = s->f_TetiereTwist;
-  f_MastRakeDegre = s->f_MastRakeDegre;
-  f_WaterlineToDeckAtMastPos = s->f_WaterlineToDeckAtMastPos;
-  f_RoofHeight = s->f_RoofHeight;
-  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, s->f_poly3dFaceAvantMat.get());
+void t_SpiKwoOD::CopierGardees(const t_PriseCotesChamps& p_source) {
+  t_PriseCotesVoile::CopierGardees(p_source);
+  champs_feuille::Copier(*this, p_source, {&t_SpiKwoOD::f_TetiereAngle, &t_SpiKwoOD::f_TetiereTwist});
 }
 
 // ---- DES text

@@ -13,7 +13,7 @@
 
 class t_polygone_3d;
 
-class t_SpiKwoOD : public t_PriseCotesChamps {
+class t_SpiKwoOD : public t_PriseCotesVoile {
 public:
   t_SpiKwoOD();
   ~t_SpiKwoOD() override;
@@ -33,13 +33,9 @@ public:
   float f_SpiKwo_PoleHeight = 0;  // above the mast base on the roof
   float f_SpiKwo_PoleAngle = 40;  // off the centre line
 
-  // Head-board angles from the adjuster and rig values from the boat sheet; not stored.
+  // Head-board angles from the adjuster; not stored.
   float f_TetiereAngle = 0;
   float f_TetiereTwist = 0;
-  float f_MastRakeDegre = 0;
-  std::unique_ptr<t_polygone_3d> f_poly3dFaceAvantMat;  // a copy of the boat sheet's, or none
-  float f_WaterlineToDeckAtMastPos = 0;
-  float f_RoofHeight = 0;
 
   std::string ClassName() const override { return kClasseSpiKwoOD; }
 
@@ -48,13 +44,13 @@ public:
   void SaveToDES(const std::string& p_ident, TStringList* p_stringList) override;
   void SaveInfoComplementaires(TStringList& p_dest) const override;
   t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
-  void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
   void raz() override;
-  void TransfererFrom(const t_PriseCotesOD& p_source) override;
   bool IsValid(std::string& p_errors) const override;
   void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
 
 protected:
+  // The rig values, the mast face and the head-board angles.
+  void CopierGardees(const t_PriseCotesChamps& p_source) override;
   std::span<const champs_feuille::t_entree> Entrees() const override;
   std::span<const champs_feuille::t_colonne> Colonnes() const override;
   std::unique_ptr<t_PriseCotesOD> Nouvelle() const override { return std::make_unique<t_SpiKwoOD>(); }

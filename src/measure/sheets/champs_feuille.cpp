@@ -3,11 +3,33 @@
 #include <pugixml.hpp>
 
 #include "foundation/UnitConversionUnite.h"
+#include "foundation/Unit_Logger.h"
 #include "geometry/ke_polygones_3d.h"
+#include "platform/date_text.h"
+#include "platform/exceptions.h"
 
 namespace champs_feuille {
 
-void Lire(t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, const pugi::xml_node& p_Node, bool* p_lu) {
+namespace {
+
+constexpr const char* kLogSenderFeuilles = "MeasurementSheets";
+
+void LireDate(TDateTime& p_date, const t_entree& p_entree, const std::string& p_data) {
+  // A date the writer cannot have written keeps the sheet's, rather than losing the whole
+  // project.
+  try {
+    p_date = StrToDateJMA(p_data);
+  } catch (const EConvertError&) {
+    LogToAttachedAppenders(WARN_LEVEL, kLogSenderFeuilles,
+                           std::string(p_entree.dateIllisible ? p_entree.dateIllisible : p_entree.cle) + " \"" +
+                               p_data + "\" unreadable, kept as it was.");
+  }
+}
+
+}  // namespace
+
+void Lire(t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, const pugi::xml_node& p_Node, bool* p_lu,
+          const t_autreEntree& p_autre) {
   for (pugi::xml_node info = p_Node.first_child(); info; info = info.next_sibling()) {
     if (info.type() != pugi::node_element) continue;
     const std::string nom = info.attribute("name").value();
@@ -24,11 +46,15 @@ void Lire(t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, const pu
         p_feuille.**r = StrToReel(data, true, entree.defaut);
       else if (auto* b = std::get_if<bool t_PriseCotesOD::*>(&entree.champ))
         p_feuille.**b = Str01ToBool(data, false);
+      else if (auto* t = std::get_if<std::string t_PriseCotesOD::*>(&entree.champ))
+        p_feuille.**t = data;
       else
-        p_feuille.*std::get<std::string t_PriseCotesOD::*>(entree.champ) = data;
+        LireDate(p_feuille.*std::get<TDateTime t_PriseCotesOD::*>(entree.champ), entree, data);
       break;
     }
-    if (!trouve) p_feuille.LoadSailSpecValue(nom, data);
+    if (trouve) continue;
+    if (p_autre) p_autre(nom, data);
+    else p_feuille.LoadSailSpecValue(nom, data);
   }
 }
 
@@ -39,15 +65,29 @@ void Ecrire(const t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, 
     if (auto* e = std::get_if<int32_t t_PriseCotesOD::*>(&entree.champ)) texte = EntierXML(p_feuille.**e);
     else if (auto* r = std::get_if<float t_PriseCotesOD::*>(&entree.champ)) texte = ReelXML(p_feuille.**r);
     else if (auto* b = std::get_if<bool t_PriseCotesOD::*>(&entree.champ)) texte = BoolToStr01(p_feuille.**b);
-    else texte = p_feuille.*std::get<std::string t_PriseCotesOD::*>(entree.champ);
+    else if (auto* t = std::get_if<std::string t_PriseCotesOD::*>(&entree.champ)) texte = p_feuille.**t;
+    else texte = DateToStrJMA(p_feuille.*std::get<TDateTime t_PriseCotesOD::*>(entree.champ));
     AjouterInfoXML(p_Node, entree.cle).append_attribute("data") = texte.c_str();
   }
-  p_feuille.SaveSailSpecValuesToNodeXML(p_Node);
 }
 
 void Copier(t_PriseCotesOD& p_dest, const t_PriseCotesOD& p_source, std::span<const t_entree> p_table) {
   for (const t_entree& entree : p_table)
     std::visit([&](auto champ) { p_dest.*champ = p_source.*champ; }, entree.champ);
+}
+
+void Copier(t_PriseCotesOD& p_dest, const t_PriseCotesOD& p_source, std::initializer_list<t_membre> p_membres) {
+  for (const t_membre& membre : p_membres)
+    std::visit([&](auto champ) { p_dest.*champ = p_source.*champ; }, membre.champ);
+}
+
+void Effacer(t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table) {
+  for (const t_entree& entree : p_table) {
+    if (auto* e = std::get_if<int32_t t_PriseCotesOD::*>(&entree.champ)) p_feuille.**e = 0;
+    else if (auto* r = std::get_if<float t_PriseCotesOD::*>(&entree.champ)) p_feuille.**r = 0;
+    else if (auto* b = std::get_if<bool t_PriseCotesOD::*>(&entree.champ)) p_feuille.**b = false;
+    else if (auto* t = std::get_if<std::string t_PriseCotesOD::*>(&entree.champ)) (p_feuille.**t).clear();
+  }
 }
 
 void NomsColonnes(std::span<const t_colonne> p_colonnes, TStringList& p_stringList) {
@@ -61,6 +101,10 @@ t_ExcelVar ValeurColonne(const t_PriseCotesOD& p_feuille, std::span<const t_colo
   if (auto* calcul = std::get_if<t_calcul>(&colonne.valeur)) return (*calcul)(p_feuille);
   const t_champ& champ = std::get<t_champ>(colonne.valeur);
   if (auto* r = std::get_if<float t_PriseCotesOD::*>(&champ)) return double(p_feuille.**r);
+  if (auto* d = std::get_if<TDateTime t_PriseCotesOD::*>(&champ)) {
+    const t_dateTimeParts date = DecodeDateTime(p_feuille.**d);
+    return DateCourteTexte(date.year, date.month, date.day);
+  }
   return std::visit([&](auto membre) -> t_ExcelVar { return p_feuille.*membre; }, champ);
 }
 
@@ -68,6 +112,17 @@ void AjouterLignesInfo(const t_PriseCotesOD& p_feuille, TStringList& p_dest, con
                        std::initializer_list<t_ligneInfo> p_lignes) {
   for (const t_ligneInfo& ligne : p_lignes)
     p_dest.Add(p_prefixe + ligne.libelle + ": " + ValeurInfoPriseCotes(p_feuille.*ligne.champ));
+}
+
+void AjouterLignesMembres(const t_PriseCotesOD& p_feuille, TStringList& p_dest,
+                          std::initializer_list<t_ligneMembre> p_lignes) {
+  for (const t_ligneMembre& ligne : p_lignes) {
+    const std::string prefixe = std::string(ligne.libelle) + " : ";
+    if (auto* e = std::get_if<int32_t t_PriseCotesOD::*>(&ligne.membre.champ))
+      p_dest.Add(prefixe + std::to_string(p_feuille.**e));
+    else
+      p_dest.Add(prefixe + p_feuille.*std::get<std::string t_PriseCotesOD::*>(ligne.membre.champ));
+  }
 }
 
 void EnteteInfo(TStringList& p_dest, const std::string& p_commentaire, int32_t p_modeIJPE,
@@ -133,7 +188,10 @@ void TransfererFace(std::unique_ptr<t_polygone_3d>& pv_dest, const t_polygone_3d
 
 void t_PriseCotesChamps::LoadFromNodeXML(const pugi::xml_node& p_Node) { champs_feuille::Lire(*this, Entrees(), p_Node); }
 
-void t_PriseCotesChamps::SaveToNodeXML(pugi::xml_node& p_Node) const { champs_feuille::Ecrire(*this, Entrees(), p_Node); }
+void t_PriseCotesChamps::SaveToNodeXML(pugi::xml_node& p_Node) const {
+  champs_feuille::Ecrire(*this, Entrees(), p_Node);
+  SaveSailSpecValuesToNodeXML(p_Node);
+}
 
 std::unique_ptr<t_PriseCotesOD> t_PriseCotesChamps::GetCopie() const {
   std::unique_ptr<t_PriseCotesOD> copie = Nouvelle();
@@ -149,7 +207,68 @@ t_ExcelVar t_PriseCotesChamps::GetExcelVarsPriseCotesValue(int32_t p_indexVar) c
   return champs_feuille::ValeurColonne(*this, Colonnes(), p_indexVar);
 }
 
+void t_PriseCotesChamps::TransfererFrom(const t_PriseCotesOD& p_source) {
+  if (&p_source == this) return;
+  t_PriseCotesOD::TransfererFrom(p_source);
+  // A sheet of another class, or one kept unread, has nothing more for this kind.
+  const auto* source = dynamic_cast<const t_PriseCotesChamps*>(&p_source);
+  if (!source || !p_source.EstDeClasse(ClassName())) return;
+  champs_feuille::Copier(*this, *source, Entrees());
+  CopierGardees(*source);
+}
+
+void t_PriseCotesChamps::AjouterLignesModes(TStringList& p_dest) const {
+  champs_feuille::AjouterLignesMembres(*this, p_dest,
+                                       {{"ISBOATMEASUREMENT", &t_PriseCotesChamps::f_ISBOATMEASUREMENT},
+                                        {"ISMEASUREDSAIL", &t_PriseCotesChamps::f_ISMEASUREDSAIL},
+                                        {"ModeIJPE", &t_PriseCotesChamps::f_ModeIJPE},
+                                        {"MeasurementID", &t_PriseCotesOD::f_identificateur}});
+}
+
 void t_PriseCotesChamps::AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) {
   t_PriseCotesOD::AjouteAuCommentaire(p_commentairesAdditionnels);
   champs_feuille::AjouterAuCommentaire(f_COMMENT, p_commentairesAdditionnels);
+}
+
+namespace {
+
+// The rig values a sail sheet keeps: where the rig gives them and where the sheet keeps them.
+struct t_valeurRig {
+  float RigPlacementInfo::*rig;
+  float t_PriseCotesVoile::*feuille;
+};
+
+const t_valeurRig kValeursRig[] = {
+    {&RigPlacementInfo::BASRoof, &t_PriseCotesVoile::f_BASRoof},
+    {&RigPlacementInfo::RoofHeight, &t_PriseCotesVoile::f_RoofHeight},
+    {&RigPlacementInfo::MastRakeDegre, &t_PriseCotesVoile::f_MastRakeDegre},
+    {&RigPlacementInfo::MastWidth, &t_PriseCotesVoile::f_MastWidth},
+    {&RigPlacementInfo::WaterlineToDeckAtMastPos, &t_PriseCotesVoile::f_WaterlineToDeckAtMastPos},
+    {&RigPlacementInfo::WaterlineToDeckAtStern, &t_PriseCotesVoile::f_WaterlineToDeckAtStern},
+    {&RigPlacementInfo::MastBend, &t_PriseCotesVoile::f_MastBend},
+    {&RigPlacementInfo::MastBendPos, &t_PriseCotesVoile::f_MastBendPos},
+};
+
+}  // namespace
+
+t_PriseCotesVoile::~t_PriseCotesVoile() = default;
+
+void t_PriseCotesVoile::MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) {
+  for (const t_valeurRig& v : kValeursRig) this->*v.feuille = p_rig.*v.rig;
+  // Copied before the old ones go: the caller may hand back the sheet's own.
+  f_poly3dFaceAvantMat = champs_feuille::CopieFace(p_rig.poly3dFaceAvantMat);
+  f_poly3dFaceArriereMat = champs_feuille::CopieFace(p_rig.poly3dFaceArriereMat);
+}
+
+void t_PriseCotesVoile::RazRig() {
+  for (const t_valeurRig& v : kValeursRig) this->*v.feuille = 0;
+  f_poly3dFaceAvantMat.reset();
+  f_poly3dFaceArriereMat.reset();
+}
+
+void t_PriseCotesVoile::CopierGardees(const t_PriseCotesChamps& p_source) {
+  const auto& s = static_cast<const t_PriseCotesVoile&>(p_source);
+  for (const t_valeurRig& v : kValeursRig) this->*v.feuille = s.*v.feuille;
+  champs_feuille::TransfererFace(f_poly3dFaceAvantMat, s.f_poly3dFaceAvantMat.get());
+  champs_feuille::TransfererFace(f_poly3dFaceArriereMat, s.f_poly3dFaceArriereMat.get());
 }

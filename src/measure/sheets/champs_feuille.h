@@ -6,43 +6,64 @@
 // only. For the sheets' sources.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
 #include <variant>
 
+#include "foundation/date_time.h"
 #include "measure_model/UnitPriseCotesBase.h"
 
 class t_polygone_3d;
 
 namespace champs_feuille {
 
+// A TDateTime member is a date: short date text in the XML, the short date format in the spreadsheet.
 using t_champ = std::variant<int32_t t_PriseCotesOD::*, float t_PriseCotesOD::*, bool t_PriseCotesOD::*,
-                             std::string t_PriseCotesOD::*>;
+                             std::string t_PriseCotesOD::*, TDateTime t_PriseCotesOD::*>;
 
 // A stored entry: its XML key, its member, and what a real or integer whose text does not
-// parse reads as.
+// parse reads as; a date that does not parse keeps the sheet's, and the log names it with
+// p_dateIllisible.
 struct t_entree {
   const char* cle;
   t_champ champ;
   float defaut = 0;
+  const char* dateIllisible = nullptr;
 
   template <class C, class T>
-  t_entree(const char* p_cle, T C::*p_membre, float p_defaut = 0)
-      : cle(p_cle), champ(static_cast<T t_PriseCotesOD::*>(p_membre)), defaut(p_defaut) {}
+  t_entree(const char* p_cle, T C::*p_membre, float p_defaut = 0, const char* p_dateIllisible = nullptr)
+      : cle(p_cle), champ(static_cast<T t_PriseCotesOD::*>(p_membre)), defaut(p_defaut),
+        dateIllisible(p_dateIllisible) {}
 };
 
-// Reads the table's entries from the root (names compared exactly); every other name goes
-// to the sail specification values. p_lu, when given, marks (in table order) the entries present.
-void Lire(t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, const pugi::xml_node& p_Node,
-          bool* p_lu = nullptr);
-// Clears the root, writes the table's entries in order, then the sail specification values.
-void Ecrire(const t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, pugi::xml_node& p_Node);
-// Copies the table's members from a sheet of the same kind.
-void Copier(t_PriseCotesOD& p_dest, const t_PriseCotesOD& p_source, std::span<const t_entree> p_table);
+// A member of a kind that the copy takes without storing it.
+struct t_membre {
+  t_champ champ;
 
-// A spreadsheet column: a member (reals as double) or a computed value, blank when its
+  template <class C, class T>
+  t_membre(T C::*p_membre) : champ(static_cast<T t_PriseCotesOD::*>(p_membre)) {}
+};
+
+// A root entry whose name is not in the table: its name and its data.
+using t_autreEntree = std::function<void(const std::string& p_nom, const std::string& p_data)>;
+
+// Reads the table's entries from the root (names compared exactly); every other name goes
+// to p_autre, or to the sail specification values without it. p_lu, when given, marks (in
+// table order) the entries present.
+void Lire(t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, const pugi::xml_node& p_Node,
+          bool* p_lu = nullptr, const t_autreEntree& p_autre = nullptr);
+// Clears the root and writes the table's entries in order.
+void Ecrire(const t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table, pugi::xml_node& p_Node);
+// Copies the members from a sheet of the same kind.
+void Copier(t_PriseCotesOD& p_dest, const t_PriseCotesOD& p_source, std::span<const t_entree> p_table);
+void Copier(t_PriseCotesOD& p_dest, const t_PriseCotesOD& p_source, std::initializer_list<t_membre> p_membres);
+// Numbers to 0, flags to false and texts emptied; dates are left as they are.
+void Effacer(t_PriseCotesOD& p_feuille, std::span<const t_entree> p_table);
+
+// A spreadsheet column: a member (reals as double, dates as short date text) or a computed value, blank when its
 // condition (none: always) does not hold for the sheet.
 using t_condition = bool (*)(const t_PriseCotesOD&);
 using t_calcul = double (*)(const t_PriseCotesOD&);
@@ -57,6 +78,7 @@ struct t_colonne {
       : nom(p_nom), valeur(t_champ(static_cast<T t_PriseCotesOD::*>(p_membre))), quand(p_quand) {}
   t_colonne(const char* p_nom, t_calcul p_calcul, t_condition p_quand = nullptr)
       : nom(p_nom), valeur(p_calcul), quand(p_quand) {}
+  t_colonne(const char* p_nom, const t_champ& p_champ) : nom(p_nom), valeur(p_champ) {}
 };
 
 void NomsColonnes(std::span<const t_colonne> p_colonnes, TStringList& p_stringList);
@@ -75,6 +97,13 @@ struct t_ligneInfo {
 
 void AjouterLignesInfo(const t_PriseCotesOD& p_feuille, TStringList& p_dest, const std::string& p_prefixe,
                        std::initializer_list<t_ligneInfo> p_lignes);
+// Information lines of members: "<label> : <value>", integers in decimal, texts as they are.
+struct t_ligneMembre {
+  const char* libelle;
+  t_membre membre;
+};
+void AjouterLignesMembres(const t_PriseCotesOD& p_feuille, TStringList& p_dest,
+                          std::initializer_list<t_ligneMembre> p_lignes);
 // The first information lines of the mainsail and genoa sheets.
 void EnteteInfo(TStringList& p_dest, const std::string& p_commentaire, int32_t p_modeIJPE,
                 const std::string& p_identificateur);
@@ -129,10 +158,44 @@ public:
   void FillListeExcelVarsPriseCotes(TStringList& p_stringList) const override;
   t_ExcelVar GetExcelVarsPriseCotesValue(int32_t p_indexVar) const override;
   void AjouteAuCommentaire(const TStringList& p_commentairesAdditionnels) override;
+  // The stored entries, then what the kind keeps unstored, from a sheet of its class.
+  void TransfererFrom(const t_PriseCotesOD& p_source) override;
 
 protected:
+  // The information lines of the modes and the identifier.
+  void AjouterLignesModes(TStringList& p_dest) const;
+  // What the kind keeps beside its entries (rig values, results), from a sheet of its class.
+  virtual void CopierGardees(const t_PriseCotesChamps& /*p_source*/) {}
   virtual std::span<const champs_feuille::t_entree> Entrees() const = 0;
   virtual std::span<const champs_feuille::t_colonne> Colonnes() const = 0;
   // An empty sheet of the kind, which GetCopie fills.
   virtual std::unique_ptr<t_PriseCotesOD> Nouvelle() const = 0;
+};
+
+// A sheet of a sail: the rig values the boat sheet hands over (the mast and its faces, the
+// deck and the stern), kept unstored and copied with the sheet; each kind reads those it is
+// laid with.
+class t_PriseCotesVoile : public t_PriseCotesChamps {
+public:
+  ~t_PriseCotesVoile() override;
+
+  float f_BASRoof = 0;
+  float f_RoofHeight = 0;
+  float f_MastRakeDegre = 0;
+  float f_MastWidth = 0;
+  float f_WaterlineToDeckAtMastPos = 0;
+  float f_WaterlineToDeckAtStern = 0;
+  float f_MastBend = 0;
+  float f_MastBendPos = 0;
+  // Copies of the boat sheet's, or none.
+  std::unique_ptr<t_polygone_3d> f_poly3dFaceAvantMat;
+  std::unique_ptr<t_polygone_3d> f_poly3dFaceArriereMat;
+
+  // The kinds set on a stay add its values.
+  void MAJInfoPositionnementGeometry(const RigPlacementInfo& p_rig) override;
+
+protected:
+  // The rig values to none.
+  void RazRig();
+  void CopierGardees(const t_PriseCotesChamps& p_source) override;
 };

@@ -27,10 +27,13 @@
 
 #include "foundation/scalar_lists.h"
 #include "measure_model/UnitPriseCotesBase.h"
+#include "measure/sheets/champs_feuille.h"
 #include "measure_model/UnitSailSpecLibrary.h"
+#include "measure/forms/geometry_units.h"
 #include "measure/window/combo_hint_hook.h"
 #include "measure/window/sail_window_helpers.h"
 #include "platform/dialogs.h"
+#include "platform/text_basics.h"
 #include "platform/image_decode.h"
 
 namespace {
@@ -436,6 +439,19 @@ bool TFormGeometry::JvScrollBoxMouseWheel(QScrollArea* p_box, int32_t p_lines, b
   return true;
 }
 
+bool TFormGeometry::RoulerBoite(QScrollArea* p_boite, QObject* p_objet, QEvent* p_event) {
+  if (!p_boite || (p_objet != p_boite && p_objet != p_boite->viewport())) return false;
+  auto* roue = static_cast<QWheelEvent*>(p_event);
+  const int32_t lignes = roue->angleDelta().y() / 120 * QApplication::wheelScrollLines();
+  return JvScrollBoxMouseWheel(p_boite, lignes, roue->modifiers() & Qt::ShiftModifier);
+}
+
+bool TFormGeometry::surPageSpec(const QWidget* p_control) const {
+  for (const QWidget* w = p_control; w; w = w->parentWidget())
+    if (std::find(f_listeScrollBoxes.begin(), f_listeScrollBoxes.end(), w) != f_listeScrollBoxes.end()) return true;
+  return false;
+}
+
 bool TFormGeometry::eventFilter(QObject* p_objet, QEvent* p_event) {
   auto* widget = qobject_cast<QWidget*>(p_objet);
   switch (p_event->type()) {
@@ -449,7 +465,9 @@ bool TFormGeometry::eventFilter(QObject* p_objet, QEvent* p_event) {
       if (auto* label = qobject_cast<QLabel*>(p_objet)) {
         ProcOnMouseUpLabel(label, static_cast<QMouseEvent*>(p_event)->modifiers() & Qt::ShiftModifier);
         ProcOnClickSetFocusToParentScrollBox(label);
-      } else if (widget && !qobject_cast<QAbstractItemView*>(widget->parentWidget())) {
+      } else if (widget && !qobject_cast<QAbstractItemView*>(widget->parentWidget()) && surPageSpec(widget)) {
+        // The wheel then scrolls the page rather than turning a combo; a window's own edits keep
+        // the focus the click gave them.
         ProcOnClickSetFocusToParentScrollBox(widget);
       }
       break;
@@ -462,14 +480,8 @@ bool TFormGeometry::eventFilter(QObject* p_objet, QEvent* p_event) {
         }
       break;
     case QEvent::Wheel:
-      if (widget) {
-        for (QScrollArea* boite : f_listeScrollBoxes)
-          if (boite == widget || boite->viewport() == widget) {
-            auto* roue = static_cast<QWheelEvent*>(p_event);
-            const int32_t lignes = roue->angleDelta().y() / 120 * QApplication::wheelScrollLines();
-            if (JvScrollBoxMouseWheel(boite, lignes, roue->modifiers() & Qt::ShiftModifier)) return true;
-          }
-      }
+      for (QScrollArea* boite : f_listeScrollBoxes)
+        if (RoulerBoite(boite, p_objet, p_event)) return true;
       break;
     default:
       break;
@@ -522,6 +534,51 @@ bool TFormGeometryVoile::eventFilter(QObject* p_objet, QEvent* p_event) {
     }
   }
   return TFormGeometry::eventFilter(p_objet, p_event);
+}
+
+void TFormGeometryVoile::FillGeometryWithInterface() {
+  if (f_geometry) RemplirFeuille(*f_geometry);
+}
+
+bool TFormGeometryVoile::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
+  std::unique_ptr<t_PriseCotesOD> brouillon = NouveauBrouillon();
+  if (f_geometry) brouillon->f_SailSpec = f_geometry->f_SailSpec;
+  RemplirFeuille(*brouillon);
+  const bool valide = brouillon->IsValid(p_errors);
+  p_PCIdent = brouillon->f_identificateur;
+  return valide;
+}
+
+void TFormGeometryVoile::EcrireSaisies(const t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) {
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  for (const t_saisieReelle& s : p_saisies) {
+    const double v = p_feuille.*s.champ;
+    s.edit->setText(QString::fromStdString(s.angle ? AngleVersTexte(v, u) : LongueurVersTexte(v, u)));
+  }
+}
+
+void TFormGeometryVoile::LireSaisies(t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) const {
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  for (const t_saisieReelle& s : p_saisies) {
+    const std::string texte = s.edit->text().toStdString();
+    if (s.angle) TexteVersAngle(texte, u, p_feuille.*s.champ);
+    else TexteVersLongueur(texte, u, p_feuille.*s.champ);
+  }
+}
+
+void TFormGeometryVoile::EcrireCommentaireEtIdentifiant(const t_PriseCotesChamps& p_feuille) {
+  QString memo = QString::fromStdString(p_feuille.f_COMMENT);
+  memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  MemoComment->setPlainText(memo);
+  LabeledEditMeasurementID->setText(QString::fromStdString(p_feuille.f_identificateur));
+}
+
+void TFormGeometryVoile::LireCommentaireEtIdentifiant(t_PriseCotesChamps& p_feuille) {
+  QString memo = MemoComment->toPlainText();
+  memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  p_feuille.f_COMMENT = memo.toStdString();
+  p_feuille.f_identificateur = Trim(LabeledEditMeasurementID->text().toStdString());
+  FillSailSpecValues(p_feuille.f_SailSpecValues, &p_feuille.f_SailSpecParamsVisible);
 }
 
 QScrollArea* TFormGeometryVoile::OngletMesures(const char* p_nomDefilement, const char* p_titre) {

@@ -28,6 +28,7 @@ class QTabWidget;
 class QVariantAnimation;
 class QPixmap;
 class t_PriseCotesOD;
+class t_PriseCotesChamps;
 class t_BoatGenOD;
 class t_ListeSailSpec;
 class t_liste_Boolean;
@@ -99,6 +100,9 @@ public:
 
 protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+  // A wheel event on the box or its viewport scrolls the box by the wheel's lines when it
+  // has the focus; true when it did.
+  bool RoulerBoite(QScrollArea* p_boite, QObject* p_objet, QEvent* p_event);
 
   t_PriseCotesOD* f_geometry = nullptr;
   t_ListeSailSpec* f_listeSailSpec = nullptr;
@@ -120,6 +124,8 @@ private:
   void construireWidgets(QTabWidget* p_parent);
   void synchroniserWidgets();
   int32_t paramDe(const QWidget* p_control) const;
+  // The control lies on a page of the sail specification.
+  bool surPageSpec(const QWidget* p_control) const;
   void defilerVersLigne(QWidget* p_row);
 
   t_geometryPageModel f_modele;
@@ -138,6 +144,11 @@ public:
   explicit TFormGeometryVoile(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
   ~TFormGeometryVoile() override;
 
+  // The controls into the window's sheet.
+  void FillGeometryWithInterface() override;
+  // A draft of the window's kind filled from the controls, with the sheet's sail
+  // specification: its faults and its identifier.
+  bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* /*p_BoatPC*/) override {}
   void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
   void LaunchActionsModeAuto(int32_t /*p_param*/) override {}
@@ -166,6 +177,10 @@ public:
 protected:
   void showEvent(QShowEvent* p_event) override;
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+  // An empty sheet of the window's kind, with what the window does not show taken from its sheet.
+  virtual std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const = 0;
+  // The controls into a sheet; nothing for a sheet of another kind.
+  virtual void RemplirFeuille(t_PriseCotesOD& p_feuille) = 0;
   // What a kind lays out again before the spacer is measured.
   virtual void AjusterPanneaux() {}
 
@@ -186,6 +201,24 @@ protected:
   void ConstruireIdentifiant(const char* p_legende = "Sail ID");
   void ConstruireCommentaires();
   void ConstruireEspaceur();
+
+  // A real of the sheet shown in an edit: a length, or an angle in degrees, in the display units.
+  struct t_saisieReelle {
+    QLineEdit* edit;
+    float t_PriseCotesOD::*champ;
+    bool angle = false;
+
+    template <class C>
+    t_saisieReelle(QLineEdit* p_edit, float C::*p_champ, bool p_angle = false)
+        : edit(p_edit), champ(static_cast<float t_PriseCotesOD::*>(p_champ)), angle(p_angle) {}
+  };
+  void EcrireSaisies(const t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies);
+  // A text that does not read leaves the value.
+  void LireSaisies(t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) const;
+  // The comment (lines ended by CR LF in the sheet) and the identifier into the controls, and
+  // back with the sail specification values.
+  void EcrireCommentaireEtIdentifiant(const t_PriseCotesChamps& p_feuille);
+  void LireCommentaireEtIdentifiant(t_PriseCotesChamps& p_feuille);
 
   std::map<QWidget*, QLabel*> f_legendes;
   QButtonGroup* f_groupeMethode = nullptr;

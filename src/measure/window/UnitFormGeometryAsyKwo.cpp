@@ -231,7 +231,6 @@ t_AsyKwoOD* TFormGeometryAsyKwo::GetAsySheet() const { return dynamic_cast<t_Asy
 void TFormGeometryAsyKwo::FillGeometryObjWithInterface(t_AsyKwoOD* p) {
   if (!p) return;
   const t_unitesGeometrie& u = UnitesGeometrie();
-  auto longueur = [&u](QLineEdit* e, float& v) { TexteVersLongueur(lireAsy(e), u, v); };
   auto angleRad = [&u](QLineEdit* e, float& v) {
     float degres = 0;
     if (TexteVersAngle(lireAsy(e), u, degres)) v = float(degres * kRadParDegreAsy);
@@ -240,35 +239,37 @@ void TFormGeometryAsyKwo::FillGeometryObjWithInterface(t_AsyKwoOD* p) {
   p->f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
   p->f_headRefToMastBase = LireLongueur(lireAsy(LabeledEditHeadRefToMastBase), u, 0);
   p->f_tackRefToMastBase = LireLongueur(lireAsy(LabeledEditTackRefToMastBase), u, 0);
-  longueur(LabeledEditMaxLuffChord, p->f_distamuredrisse);
-  longueur(LabeledEditPulleyHead, p->f_distpouliedrisse);
-  longueur(LabeledEditPulleyTack, p->f_distpoulieamure);
-  longueur(LabeledEditPulleyCenterLine, p->f_distpoulieBoatCenterLine);
-  longueur(LabeledEditTackRefOffset, p->f_TackRefOffset);
-  longueur(LabeledEditHeadRefOffset, p->f_HeadRefOffset);
+  LireSaisies(*p, SaisiesReelles());
   p->f_ClewDefinitionMode = RadioButtonClewDefSurface->isChecked() ? 0 : 1;
   TexteVersSurface(lireAsy(EditClewDefSurface), u, p->f_ClewDefinitionSurface);
-  longueur(EditClewDefFootLength, p->f_ClewDefinitionFootLength);
-  longueur(LabeledEditHeadMargin, p->f_MargeDrisse);
-  longueur(LabeledEditTackMargin, p->f_MargeAmure);
   p->f_directionEcoute = LireNombre(lireAsy(LabeledEditDirectionEcoute), p->f_directionEcoute * 100) / 100;
   angleRad(LabeledEditAngleEcoute, p->f_angleEcouteRad);
   // The adjuster drives the clew margin later when the clew is given by area or foot.
   p->f_MargeEcoute = p->f_distpoulieamure / 5;
-  longueur(LabeledEditLuff, p->f_S_LUFF);
-  longueur(LabeledEditLeech, p->f_S_LEECH);
-  longueur(LabeledEditFoot, p->f_S_FOOT);
   angleRad(LabeledEditSheetingAngle, p->f_S_SheetingAngleRad);
-  QString memo = MemoComment->toPlainText();
-  memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  p->f_COMMENT = memo.toStdString();
-  p->f_identificateur = Trim(lireAsy(LabeledEditMeasurementID));
   p->f_AsyAttachments = RadioButtonUseJGenoa->isChecked() ? 0 : RadioButtonUseJ2ndStay->isChecked() ? 1 : 2;
   p->f_AsyAttachmentsHead = RadioButtonUseIGenoa->isChecked() ? 0 : RadioButtonUseI2ndStay->isChecked() ? 1 : 2;
-  FillSailSpecValues(p->f_SailSpecValues, &p->f_SailSpecParamsVisible);
+  LireCommentaireEtIdentifiant(*p);
 }
 
-void TFormGeometryAsyKwo::FillGeometryWithInterface() { FillGeometryObjWithInterface(GetAsySheet()); }
+std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryAsyKwo::SaisiesReelles() const {
+  return {{LabeledEditMaxLuffChord, &t_AsyKwoOD::f_distamuredrisse},
+          {LabeledEditPulleyHead, &t_AsyKwoOD::f_distpouliedrisse},
+          {LabeledEditPulleyTack, &t_AsyKwoOD::f_distpoulieamure},
+          {LabeledEditPulleyCenterLine, &t_AsyKwoOD::f_distpoulieBoatCenterLine},
+          {LabeledEditTackRefOffset, &t_AsyKwoOD::f_TackRefOffset},
+          {LabeledEditHeadRefOffset, &t_AsyKwoOD::f_HeadRefOffset},
+          {EditClewDefFootLength, &t_AsyKwoOD::f_ClewDefinitionFootLength},
+          {LabeledEditHeadMargin, &t_AsyKwoOD::f_MargeDrisse},
+          {LabeledEditTackMargin, &t_AsyKwoOD::f_MargeAmure},
+          {LabeledEditLuff, &t_AsyKwoOD::f_S_LUFF},
+          {LabeledEditLeech, &t_AsyKwoOD::f_S_LEECH},
+          {LabeledEditFoot, &t_AsyKwoOD::f_S_FOOT}};
+}
+
+void TFormGeometryAsyKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
+  FillGeometryObjWithInterface(dynamic_cast<t_AsyKwoOD*>(&p_feuille));
+}
 
 void TFormGeometryAsyKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   const t_AsyKwoOD* g = GetAsySheet();
@@ -276,38 +277,23 @@ void TFormGeometryAsyKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   {
     t_gardeInterface garde(f_interfaceConnected);
     const t_unitesGeometrie& u = UnitesGeometrie();
-    auto longueur = [&u](QLineEdit* e, double v) { e->setText(texteAsy(LongueurVersTexte(v, u))); };
     auto angleRad = [&u](QLineEdit* e, double v) { e->setText(texteAsy(AngleVersTexte(v / kRadParDegreAsy, u))); };
     (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
     (g->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
     for (const auto& [e, v] : {std::pair{LabeledEditHeadRefToMastBase, g->f_headRefToMastBase},
                                std::pair{LabeledEditTackRefToMastBase, g->f_tackRefToMastBase}}) {
-      if (v > 0.001f) longueur(e, v);
+      if (v > 0.001f) e->setText(texteAsy(LongueurVersTexte(v, u)));
       else e->clear();
     }
-    longueur(LabeledEditMaxLuffChord, g->f_distamuredrisse);
-    longueur(LabeledEditPulleyHead, g->f_distpouliedrisse);
-    longueur(LabeledEditPulleyTack, g->f_distpoulieamure);
-    longueur(LabeledEditPulleyCenterLine, g->f_distpoulieBoatCenterLine);
-    longueur(LabeledEditTackRefOffset, g->f_TackRefOffset);
-    longueur(LabeledEditHeadRefOffset, g->f_HeadRefOffset);
+    EcrireSaisies(*g, SaisiesReelles());
     if (g->f_ClewDefinitionMode == 0) RadioButtonClewDefSurface->setChecked(true);
     else if (g->f_ClewDefinitionMode == 1) RadioButtonClewDefFootLength->setChecked(true);
     else DecocherGroupe(f_groupeEcoute);
     EditClewDefSurface->setText(texteAsy(SurfaceVersTexte(g->f_ClewDefinitionSurface, u)));
-    longueur(EditClewDefFootLength, g->f_ClewDefinitionFootLength);
-    longueur(LabeledEditHeadMargin, g->f_MargeDrisse);
-    longueur(LabeledEditTackMargin, g->f_MargeAmure);
     LabeledEditDirectionEcoute->setText(texteAsy(NombreVersTexte(double(g->f_directionEcoute) * 100, 1)));
     angleRad(LabeledEditAngleEcoute, g->f_angleEcouteRad);
     angleRad(LabeledEditSheetingAngle, g->f_S_SheetingAngleRad);
-    longueur(LabeledEditLuff, g->f_S_LUFF);
-    longueur(LabeledEditLeech, g->f_S_LEECH);
-    longueur(LabeledEditFoot, g->f_S_FOOT);
-    QString memo = QString::fromStdString(g->f_COMMENT);
-    memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    MemoComment->setPlainText(memo);
-    LabeledEditMeasurementID->setText(texteAsy(g->f_identificateur));
+    EcrireCommentaireEtIdentifiant(*g);
     (g->f_AsyAttachments == 0   ? RadioButtonUseJGenoa
      : g->f_AsyAttachments == 1 ? RadioButtonUseJ2ndStay
                                 : RadioButtonUseJAsy)
@@ -325,14 +311,7 @@ void TFormGeometryAsyKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
 }
 
-bool TFormGeometryAsyKwo::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-  t_AsyKwoOD brouillon;
-  if (f_geometry) brouillon.f_SailSpec = f_geometry->f_SailSpec;
-  FillGeometryObjWithInterface(&brouillon);
-  const bool valide = brouillon.IsValid(p_errors);
-  p_PCIdent = brouillon.f_identificateur;
-  return valide;
-}
+std::unique_ptr<t_PriseCotesOD> TFormGeometryAsyKwo::NouveauBrouillon() const { return std::make_unique<t_AsyKwoOD>(); }
 
 // ---- Estimates
 

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 
@@ -32,8 +34,6 @@ public:
 
   void ApplyHints() override;
   void FillInterfaceWithGeometry(std::string& p_errors) override;
-  void FillGeometryWithInterface() override;
-  bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
   void LaunchActionsModeAuto(int32_t p_param) override;
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
                                    const TStringList& p_infosTrmListeParamValue,
@@ -106,6 +106,10 @@ protected:
   void AjusterPanneaux() override;
 
 private:
+  // The lengths and angles of the sheet that the edits show as they are.
+  std::vector<t_saisieReelle> SaisiesReelles() const;
+  std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
+  void RemplirFeuille(t_PriseCotesOD& p_feuille) override;
   void construireControles();
   void boutonEstimation(const t_facteursAsy& p_facteurs);
 

@@ -178,6 +178,15 @@ void TFormGeometryBoatKwo::construirePages() {
     if (page != TabSheetSail) TabControlTop->addTab(QString::fromUtf8(legende));
   }
   connect(TabControlTop, &QTabBar::currentChanged, this, [this](int) { TabControlTopChange(); });
+  // A change of these heights checks the sign of the tack reference again.
+  for (const char* nom :
+       {"LabeledEditBASRoof", "LabeledEditMaxLuffToTopMast", "LabeledEditTackToBackstay", "LabeledEditCraneLength",
+        "LabeledEditMesPtPosOnMast", "LabeledEditWaterlineToDeckAtMastPos", "LabeledEditWaterlineToDeckAtForestayPos",
+        "LabeledEditWaterlineToDeckAtInnerstayPos", "LabeledEditWaterlineToDeckAtBowspritPos",
+        "LabeledEditWaterlineToDeckAtStern", "LabeledEditHullCataFrontCrossBeamHeight", "LabeledEditRoofHeight",
+        "LabeledEditRoofFrontPos", "LabeledEditRoofBackPos", "LabeledEditRoofMaxWidth", "LabeledEditHullMaxBeam",
+        "LabeledEditHullLOA", "LabeledEditHullCataSeagullStrikerHeight", "LabeledEditHullForestayToBow"})
+    connect(Edit(nom), &QLineEdit::textChanged, this, [this] { LabeledEditBASRoofChange(); });
   construireBarreBas();
   principal->addWidget(TBXAlignmentPanelValid);
   f_pageVisible = nullptr;
@@ -193,6 +202,19 @@ public:
       : f_controles(p_controles), f_legendes(p_legendes), f_grille(new QGridLayout(p_contenu)) {
     f_grille->setColumnStretch(1, 1);
   }
+  // A page of its own, named, whose rows scroll in the given box.
+  t_constructeurPage(std::map<std::string, QWidget*>& p_controles, std::map<std::string, QLabel*>& p_legendes,
+                     const char* p_nomPage, const char* p_nomBoite, QScrollArea*& pv_boite)
+      : f_controles(p_controles), f_legendes(p_legendes), f_page(new QWidget) {
+    f_page->setObjectName(QString::fromUtf8(p_nomPage));
+    pv_boite = BoiteDefilante(f_page, p_nomBoite);
+    auto* contenu = new QWidget;
+    pv_boite->setWidget(contenu);
+    f_grille = new QGridLayout(contenu);
+    f_grille->setColumnStretch(1, 1);
+  }
+
+  QWidget* page() const { return f_page; }
 
   QLabel* titre(const char* p_texte) {
     auto* l = new QLabel(QString::fromUtf8(p_texte));
@@ -237,37 +259,43 @@ public:
     return ajouter(p_nom, p_legende, m);
   }
   void widget(QWidget* p_widget) { f_grille->addWidget(p_widget, f_ligne++, 0, 1, 2); }
+  // A row of a caption and a combo box of the given items, as one widget.
+  QComboBox* comboEnLigne(const char* p_nom, const char* p_legende, const std::vector<std::string>& p_items,
+                          QWidget*& pv_ligne) {
+    pv_ligne = new QWidget;
+    auto* h = new QHBoxLayout(pv_ligne);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(QString::fromUtf8(p_legende)));
+    auto* c = new QComboBox;
+    c->setEditable(true);
+    c->setObjectName(QString::fromUtf8(p_nom));
+    for (const std::string& item : p_items) c->addItem(QString::fromStdString(item));
+    f_controles[p_nom] = c;
+    h->addWidget(c);
+    return c;
+  }
+  // A sketch picture of the page, named.
+  QLabel* esquisse(const char* p_nom, int p_largeur, int p_hauteur, int p_genre) {
+    auto* image = new QLabel;
+    image->setObjectName(QString::fromUtf8(p_nom));
+    image->setPixmap(::esquisse(p_largeur, p_hauteur, p_genre));
+    widget(image);
+    return image;
+  }
   void fin() { f_grille->setRowStretch(f_ligne, 1); }
 
 private:
   std::map<std::string, QWidget*>& f_controles;
   std::map<std::string, QLabel*>& f_legendes;
-  QGridLayout* f_grille;
+  QWidget* f_page = nullptr;
+  QGridLayout* f_grille = nullptr;
   int f_ligne = 0;
 };
-
-QScrollArea* boiteDefilement(QWidget* p_page, const char* p_nom, QWidget*& pv_contenu) {
-  auto* disposition = new QVBoxLayout(p_page);
-  disposition->setContentsMargins(0, 0, 0, 0);
-  auto* boite = new QScrollArea(p_page);
-  boite->setObjectName(QString::fromUtf8(p_nom));
-  boite->setWidgetResizable(true);
-  boite->setFrameShape(QFrame::NoFrame);
-  boite->setFocusPolicy(Qt::StrongFocus);
-  pv_contenu = new QWidget;
-  boite->setWidget(pv_contenu);
-  disposition->addWidget(boite);
-  return boite;
-}
 
 }  // namespace
 
 QWidget* TFormGeometryBoatKwo::construirePageAdmin() {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("TabSheetCustomerInformation"));
-  QWidget* contenu = nullptr;
-  JvScrollBoxAdmin = boiteDefilement(page, "JvScrollBoxAdmin", contenu);
-  t_constructeurPage c(f_controles, f_legendes, contenu);
+  t_constructeurPage c(f_controles, f_legendes, "TabSheetCustomerInformation", "JvScrollBoxAdmin", JvScrollBoxAdmin);
   c.titre("Customer");
   c.edit("LabeledEditCustomerName", "Customer name");
   c.edit("EditCustomerAddress1", "Address");
@@ -295,20 +323,14 @@ QWidget* TFormGeometryBoatKwo::construirePageAdmin() {
   ComboBoxOrderState->setToolTip(QStringLiteral("- Draft: accessible for you only\r\n- New order: accessible for your designer"));
   MemoOrderComment = c.memo("MemoOrderComment", "Order comment");
   c.fin();
-  return page;
+  return c.page();
 }
 
 QWidget* TFormGeometryBoatKwo::construirePageBateau() {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("TabSheetBoat"));
-  QWidget* contenu = nullptr;
-  JvScrollBoxBoatInformation = boiteDefilement(page, "JvScrollBoxBoatInformation", contenu);
-  t_constructeurPage c(f_controles, f_legendes, contenu);
-  ImageBoat = new QLabel;
-  ImageBoat->setObjectName(QStringLiteral("ImageBoat"));
-  ImageBoat->setPixmap(esquisse(int(kHauteurImages * f_scale), int(kHauteurImages * f_scale), 0));
+  t_constructeurPage c(f_controles, f_legendes, "TabSheetBoat", "JvScrollBoxBoatInformation",
+                       JvScrollBoxBoatInformation);
+  ImageBoat = c.esquisse("ImageBoat", int(kHauteurImages * f_scale), int(kHauteurImages * f_scale), 0);
   ImageBoat->installEventFilter(this);
-  c.widget(ImageBoat);
   c.titre("General boat information:");
   c.edit("LabeledEditBoatName", "Boat name");
   auto* type = c.edit("LabeledEditBoatType", "Boat type");
@@ -354,20 +376,13 @@ QWidget* TFormGeometryBoatKwo::construirePageBateau() {
   c.edit("LabeledEditJ2", "J2 (");
   MemoComment = c.memo("MemoComment", "Special feature, sailing program, notes...:");
   c.fin();
-  return page;
+  return c.page();
 }
 
 QWidget* TFormGeometryBoatKwo::construirePageGreement() {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("TabSheetBoatMeasurements"));
-  QWidget* contenu = nullptr;
-  JvScrollBoxBoat = boiteDefilement(page, "JvScrollBoxBoat", contenu);
-  t_constructeurPage c(f_controles, f_legendes, contenu);
-  ImageRig = new QLabel;
-  ImageRig->setObjectName(QStringLiteral("ImageRig"));
-  ImageRig->setPixmap(esquisse(int(kHauteurImages * f_scale), int(kHauteurImages * f_scale), 1));
+  t_constructeurPage c(f_controles, f_legendes, "TabSheetBoatMeasurements", "JvScrollBoxBoat", JvScrollBoxBoat);
+  ImageRig = c.esquisse("ImageRig", int(kHauteurImages * f_scale), int(kHauteurImages * f_scale), 1);
   ImageRig->setFixedHeight(int(kHauteurImages * f_scale));
-  c.widget(ImageRig);
   SpeedButtonEstimateMeasurement = new QPushButton(QStringLiteral("Estimate measurements"));
   SpeedButtonEstimateMeasurement->setObjectName(QStringLiteral("SpeedButtonEstimateMeasurement"));
   SpeedButtonEstimateMeasurement->setToolTip(QStringLiteral("Estimate values from I, J, P, E..."));
@@ -445,28 +460,11 @@ QWidget* TFormGeometryBoatKwo::construirePageGreement() {
   dispositionBarres->addWidget(titreBarres);
   dispositionBarres->addWidget(
       new QLabel(QStringLiteral("The height reference is the top of the roof at mast position (mast-step) ")));
-  auto* ligneNombre = new QWidget;
-  auto* hNombre = new QHBoxLayout(ligneNombre);
-  hNombre->setContentsMargins(0, 0, 0, 0);
-  hNombre->addWidget(new QLabel(QStringLiteral("Spreader nb")));
-  ComboBoxSpreaderNb2 = new QComboBox;
-  ComboBoxSpreaderNb2->setEditable(true);
-  ComboBoxSpreaderNb2->setObjectName(QStringLiteral("ComboBoxSpreaderNb2"));
-  for (const std::string& item : kItemsSpreaderNb) ComboBoxSpreaderNb2->addItem(QString::fromStdString(item));
-  f_controles["ComboBoxSpreaderNb2"] = ComboBoxSpreaderNb2;
-  hNombre->addWidget(ComboBoxSpreaderNb2);
+  QWidget* ligneNombre = nullptr;
+  ComboBoxSpreaderNb2 = c.comboEnLigne("ComboBoxSpreaderNb2", "Spreader nb", kItemsSpreaderNb, ligneNombre);
   connect(ComboBoxSpreaderNb2, &QComboBox::currentTextChanged, this, [this] { ComboBoxSpreaderNb2Change(); });
   dispositionBarres->addWidget(ligneNombre);
-  PanelSpreaderType = new QWidget;
-  auto* hType = new QHBoxLayout(PanelSpreaderType);
-  hType->setContentsMargins(0, 0, 0, 0);
-  hType->addWidget(new QLabel(QStringLiteral("Spreader type")));
-  ComboBoxSpreaderType = new QComboBox;
-  ComboBoxSpreaderType->setEditable(true);
-  ComboBoxSpreaderType->setObjectName(QStringLiteral("ComboBoxSpreaderType"));
-  for (const std::string& item : kItemsSpreaderType) ComboBoxSpreaderType->addItem(QString::fromStdString(item));
-  f_controles["ComboBoxSpreaderType"] = ComboBoxSpreaderType;
-  hType->addWidget(ComboBoxSpreaderType);
+  ComboBoxSpreaderType = c.comboEnLigne("ComboBoxSpreaderType", "Spreader type", kItemsSpreaderType, PanelSpreaderType);
   dispositionBarres->addWidget(PanelSpreaderType);
   PanelSpreaderLevels = new QWidget;
   PanelSpreaderLevels->setObjectName(QStringLiteral("PanelSpreaderLevels"));
@@ -513,23 +511,12 @@ QWidget* TFormGeometryBoatKwo::construirePageGreement() {
   etai->hide();
   c.widget(etai);
   c.fin();
-
-  for (const char* nom : {"LabeledEditBASRoof", "LabeledEditMaxLuffToTopMast", "LabeledEditTackToBackstay",
-                          "LabeledEditCraneLength", "LabeledEditMesPtPosOnMast"})
-    connect(Edit(nom), &QLineEdit::textChanged, this, [this] { LabeledEditBASRoofChange(); });
-  return page;
+  return c.page();
 }
 
 QWidget* TFormGeometryBoatKwo::construirePageCoque() {
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("TabSheetHullMeasurements"));
-  QWidget* contenu = nullptr;
-  JvScrollBoxHull = boiteDefilement(page, "JvScrollBoxHull", contenu);
-  t_constructeurPage c(f_controles, f_legendes, contenu);
-  ImageHull = new QLabel;
-  ImageHull->setObjectName(QStringLiteral("ImageHull"));
-  ImageHull->setPixmap(esquisse(int(kHauteurImages * f_scale), int(kHauteurImages * 0.6 * f_scale), 2));
-  c.widget(ImageHull);
+  t_constructeurPage c(f_controles, f_legendes, "TabSheetHullMeasurements", "JvScrollBoxHull", JvScrollBoxHull);
+  ImageHull = c.esquisse("ImageHull", int(kHauteurImages * f_scale), int(kHauteurImages * 0.6 * f_scale), 2);
   c.titre("Distances from waterline:");
   c.note("Measure the distance from the waterline...");
   c.edit("LabeledEditWaterlineToDeckAtMastPos", "...to sheerline at mast position (");
@@ -555,14 +542,7 @@ QWidget* TFormGeometryBoatKwo::construirePageCoque() {
   c.note("(for catamaran)");
   c.edit("LabeledEditHullForestayToBow", "Forestay-deck att. to bow (");
   c.fin();
-  for (const char* nom :
-       {"LabeledEditWaterlineToDeckAtMastPos", "LabeledEditWaterlineToDeckAtForestayPos",
-        "LabeledEditWaterlineToDeckAtInnerstayPos", "LabeledEditWaterlineToDeckAtBowspritPos",
-        "LabeledEditWaterlineToDeckAtStern", "LabeledEditHullCataFrontCrossBeamHeight", "LabeledEditRoofHeight",
-        "LabeledEditRoofFrontPos", "LabeledEditRoofBackPos", "LabeledEditRoofMaxWidth", "LabeledEditHullMaxBeam",
-        "LabeledEditHullLOA", "LabeledEditHullCataSeagullStrikerHeight", "LabeledEditHullForestayToBow"})
-    connect(Edit(nom), &QLineEdit::textChanged, this, [this] { LabeledEditBASRoofChange(); });
-  return page;
+  return c.page();
 }
 
 void TFormGeometryBoatKwo::construireBarreBas() {
@@ -933,11 +913,7 @@ bool TFormGeometryBoatKwo::eventFilter(QObject* p_objet, QEvent* p_event) {
       JvScrollBoxBoatInformation->setFocus();
   } else if (p_event->type() == QEvent::Wheel) {
     for (QScrollArea* boite : {JvScrollBoxAdmin, JvScrollBoxBoatInformation, JvScrollBoxBoat, JvScrollBoxHull})
-      if (boite && (p_objet == boite || p_objet == boite->viewport())) {
-        auto* roue = static_cast<QWheelEvent*>(p_event);
-        const int32_t lignes = roue->angleDelta().y() / 120 * QApplication::wheelScrollLines();
-        if (JvScrollBoxMouseWheel(boite, lignes, roue->modifiers() & Qt::ShiftModifier)) return true;
-      }
+      if (RoulerBoite(boite, p_objet, p_event)) return true;
   }
   return TFormGeometry::eventFilter(p_objet, p_event);
 }

@@ -102,7 +102,6 @@ t_GaffGenOD* TFormGeometryGaffKwo::GetGaffSheet() const { return dynamic_cast<t_
 void TFormGeometryGaffKwo::FillGeometryObjWithInterface(t_GaffGenOD* p) {
   if (!p) return;
   const t_unitesGeometrie& u = UnitesGeometrie();
-  auto longueur = [&u](QLineEdit* e, float& v) { TexteVersLongueur(e->text().toStdString(), u, v); };
   // An empty optional edit stores its marker; a text that does not read keeps the value.
   auto optionnelle = [&u](QLineEdit* e, float& v, bool p_angle, float p_marqueur) {
     const std::string texte = e->text().toStdString();
@@ -111,31 +110,33 @@ void TFormGeometryGaffKwo::FillGeometryObjWithInterface(t_GaffGenOD* p) {
     else TexteVersLongueur(texte, u, v);
   };
   p->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
-  longueur(LabeledEditTackToThroat, p->f_B_LuffStraightLength);
-  longueur(LabeledEditTackToClew, p->f_B_FootStraightLength);
+  LireSaisies(*p, SaisiesReelles());
   optionnelle(LabeledEditClewToThroat, p->f_B_ClewThroatStraightLength, false, 0);
   optionnelle(LabeledEditBoomAngle, p->f_B_BoomAngleVsVertDeg, true, kAngleGaffNonDonne);
-  longueur(LabeledEditThroatToPeak, p->f_B_HeadStraightLength);
-  TexteVersAngle(LabeledEditGaffTwist->text().toStdString(), u, p->f_B_HeadTwistDeg);
   optionnelle(LabeledEditTackToPeak, p->f_B_TackToPeakStraightLength, false, 0);
   optionnelle(LabeledEditClewtoPeak, p->f_B_LeechStraightLength, false, 0);
   optionnelle(LabeledEditGaffAngle, p->f_B_HeadAngleVsVertDeg, true, kAngleGaffNonDonne);
-  longueur(LabeledEditSailLuff, p->f_S_LUFF);
-  longueur(LabeledEditSailFoot, p->f_S_FOOT);
-  longueur(LabeledEditSailClewThroat, p->f_S_CLEWTHROAT);
-  longueur(LabeledEditSailLeech, p->f_S_LEECH);
-  longueur(LabeledEditSailHead, p->f_S_HEAD);
   float twistDeg = float(double(p->f_S_HEADTWIST) * 180 / std::numbers::pi);
   if (TexteVersAngle(LabeledEditSailHeadTwist->text().toStdString(), u, twistDeg))
     p->f_S_HEADTWIST = float(double(twistDeg) * std::numbers::pi / 180);
-  QString memo = MemoComment->toPlainText();
-  memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  p->f_COMMENT = memo.toStdString();
-  p->f_identificateur = Trim(LabeledEditMeasurementID->text().toStdString());
-  FillSailSpecValues(p->f_SailSpecValues, &p->f_SailSpecParamsVisible);
+  LireCommentaireEtIdentifiant(*p);
 }
 
-void TFormGeometryGaffKwo::FillGeometryWithInterface() { FillGeometryObjWithInterface(GetGaffSheet()); }
+std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGaffKwo::SaisiesReelles() const {
+  return {{LabeledEditTackToThroat, &t_GaffGenOD::f_B_LuffStraightLength},
+          {LabeledEditTackToClew, &t_GaffGenOD::f_B_FootStraightLength},
+          {LabeledEditThroatToPeak, &t_GaffGenOD::f_B_HeadStraightLength},
+          {LabeledEditGaffTwist, &t_GaffGenOD::f_B_HeadTwistDeg, /*p_angle=*/true},
+          {LabeledEditSailLuff, &t_GaffGenOD::f_S_LUFF},
+          {LabeledEditSailFoot, &t_GaffGenOD::f_S_FOOT},
+          {LabeledEditSailClewThroat, &t_GaffGenOD::f_S_CLEWTHROAT},
+          {LabeledEditSailLeech, &t_GaffGenOD::f_S_LEECH},
+          {LabeledEditSailHead, &t_GaffGenOD::f_S_HEAD}};
+}
+
+void TFormGeometryGaffKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
+  FillGeometryObjWithInterface(dynamic_cast<t_GaffGenOD*>(&p_feuille));
+}
 
 void TFormGeometryGaffKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   const t_GaffGenOD* g = GetGaffSheet();
@@ -154,38 +155,20 @@ void TFormGeometryGaffKwo::FillInterfaceWithGeometry(std::string& p_errors) {
       else e->clear();
     };
     (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
-    longueur(LabeledEditTackToThroat, g->f_B_LuffStraightLength);
-    longueur(LabeledEditTackToClew, g->f_B_FootStraightLength);
+    EcrireSaisies(*g, SaisiesReelles());
     longueurOptionnelle(LabeledEditClewToThroat, g->f_B_ClewThroatStraightLength);
     longueurOptionnelle(LabeledEditTackToPeak, g->f_B_TackToPeakStraightLength);
     longueurOptionnelle(LabeledEditClewtoPeak, g->f_B_LeechStraightLength);
     angleOptionnel(LabeledEditBoomAngle, g->f_B_BoomAngleVsVertDeg);
     angleOptionnel(LabeledEditGaffAngle, g->f_B_HeadAngleVsVertDeg);
-    longueur(LabeledEditThroatToPeak, g->f_B_HeadStraightLength);
-    angle(LabeledEditGaffTwist, g->f_B_HeadTwistDeg);
-    longueur(LabeledEditSailLuff, g->f_S_LUFF);
-    longueur(LabeledEditSailFoot, g->f_S_FOOT);
-    longueur(LabeledEditSailClewThroat, g->f_S_CLEWTHROAT);
-    longueur(LabeledEditSailLeech, g->f_S_LEECH);
-    longueur(LabeledEditSailHead, g->f_S_HEAD);
     angle(LabeledEditSailHeadTwist, double(g->f_S_HEADTWIST) * 180 / std::numbers::pi);
-    QString memo = QString::fromStdString(g->f_COMMENT);
-    memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    MemoComment->setPlainText(memo);
-    LabeledEditMeasurementID->setText(QString::fromStdString(g->f_identificateur));
+    EcrireCommentaireEtIdentifiant(*g);
   }
   CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
   UpdateLayout();
 }
 
-bool TFormGeometryGaffKwo::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-  t_GaffGenOD brouillon;
-  if (f_geometry) brouillon.f_SailSpec = f_geometry->f_SailSpec;
-  FillGeometryObjWithInterface(&brouillon);
-  const bool valide = brouillon.IsValid(p_errors);
-  p_PCIdent = brouillon.f_identificateur;
-  return valide;
-}
+std::unique_ptr<t_PriseCotesOD> TFormGeometryGaffKwo::NouveauBrouillon() const { return std::make_unique<t_GaffGenOD>(); }
 
 void TFormGeometryGaffKwo::UpdateLayout() {
   if (!TBXAlignmentPanelSpacer) return;  // still being built

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 
@@ -24,8 +26,6 @@ public:
   ~TFormGeometryGaffKwo() override;
 
   void FillInterfaceWithGeometry(std::string& p_errors) override;
-  void FillGeometryWithInterface() override;
-  bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
 
   void FillGeometryObjWithInterface(t_GaffGenOD* p_geometry);
   t_GaffGenOD* GetGaffSheet() const;
@@ -57,6 +57,10 @@ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
+  // The lengths and angles of the sheet that the edits show as they are.
+  std::vector<t_saisieReelle> SaisiesReelles() const;
+  std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
+  void RemplirFeuille(t_PriseCotesOD& p_feuille) override;
   void construireControles();
 
 };

@@ -451,23 +451,13 @@ void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p) {
   p->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
   p->f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
   p->f_B_ClewAttachmentType = std::max(0, ComboBoxClewAttachmentType->currentIndex());
-  longueur(LabeledEditTopToTackRef, p->f_B_TopToTackPtLuffMax);
-  longueur(LabeledEditTackSetOrDrumHeight, p->f_B_TackPtToForestayDeckInter);
+  LireSaisies(*p, SaisiesReelles());
   p->f_B_TACKMARGIN = 0;
-  longueur(LabeledEditHeadMargin, p->f_B_HEADMARGIN);
-  longueur(LabeledEditTopRollerAft, p->f_B_TOPROLLERAFT);
-  longueur(LabeledEditTopRollerFwd, p->f_B_TOPROLLERFWD);
   p->f_B_TOPCHAINPLATES = LireLongueur(lireTexteGe(LabeledEditTopChainplates), u, 0);
   p->f_B_TOPMASTSTEPROOF = LireLongueur(lireTexteGe(LabeledEditTopMastStepRoof), u, -1);
   p->f_B_TACKREFMODE = RadioButtonTackRefIsForestayDeckAttachment->isChecked() ? 1 : 0;
-  longueur(LabeledEditTackRollerAft, p->f_B_TACKROLLERAFT);
-  longueur(LabeledEditTackRollerFwd, p->f_B_TACKROLLERFWD);
   facultative(LabeledEditTackToMastFwd, p->f_B_TACKTOMASTFWD, -1);
   p->f_B_TACKCHAINPLATES = LireLongueur(lireTexteGe(LabeledEditTackChainplates), u, 0);
-  longueur(LabeledEditCenterLineRollerAft, p->f_B_CENTERLINEROLLERAFT);
-  longueur(LabeledEditCenterLineRollerFwd, p->f_B_CENTERLINEROLLERFWD);
-  longueur(LabeledEditTopHoundDistance, p->f_B_HOUNDTOPDISTANCE);
-  longueur(LabeledEditHead_b, p->f_B_HEAD);
   if (ComboBoxClewAttachmentType->currentIndex() == kPisteAutoVireur) p->f_B_CENTERLINEROLLERAFT = 0;
   // A track of no length would leave the car nowhere to run.
   const auto egales = [](float a, float b) { return std::fabs(a - b) < 1e-6f; };
@@ -490,7 +480,6 @@ void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p) {
     p->f_B_ClewDefFoot = -1;
     longueur(LabeledEditClewDefFootOrLP, p->f_B_ClewDefLP);
   }
-  longueur(LabeledEditClewDefClewHeight, p->f_B_ClewDefClewHeight);
   // The edit holds a percentage of the luff, the sheet a fraction.
   p->f_B_ClewDefSheetDir = LireNombre(lireTexteGe(LabeledEditClewDefSheetDir), 50) / 100;
   p->f_B_ClewDefSheetDirLatDeg = LireNombre(lireTexteGe(LabeledEditClewDefSheetDirLat), p->f_B_ClewDefSheetDirLatDeg);
@@ -516,8 +505,6 @@ void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p) {
       {EditWinchPosV, &p->f_B_WinchPosV},             {EditWinchPosS, &p->f_B_WinchPosS},
       {EditBarberCarPos, &p->f_B_BarberCarPos}};
   for (const auto& [edit, champ] : positions) facultative(edit, *champ, kPositionAbsenteGe);
-  longueur(LabeledEditLuff, p->f_S_LUFF);
-  longueur(LabeledEditLeech, p->f_S_LEECH);
   if (RadioButtonRecouvrement->isChecked()) {
     p->f_S_OVERLAP = LireNombre(lireTexteGe(LabeledEditFootOrLP), p->f_S_OVERLAP);
     p->f_S_FOOT = p->f_S_LPSAIL = -1;
@@ -528,21 +515,36 @@ void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p) {
     longueur(LabeledEditFootOrLP, p->f_S_FOOT);
     p->f_S_LPSAIL = p->f_S_OVERLAP = -1;
   }
-  longueur(LabeledEditSailMesTackSet, p->f_S_TACKSET);
   p->f_S_FOOTANGLE = LireNombre(lireTexteGe(LabeledEditSailMesFootAngle), p->f_S_FOOTANGLE);
-  longueur(LabeledEditHead_s, p->f_S_HEAD);
-  QString memo = MemoComment->toPlainText();
-  memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  p->f_COMMENT = memo.toStdString();
-  p->f_identificateur = Trim(lireTexteGe(LabeledEditMeasurementID));
   p->f_GenoaAttachments = RadioButtonUseIJStaysail->isChecked() ? 1 : RadioButtonUseIJAsy->isChecked() ? 2 : 0;
   p->f_UseBoatMeasurementsForSailAttachmentsPosition = CheckBoxUseBoatMeasurementsForSailAttachmentsPosition->isChecked();
-  longueur(LabeledEditLeechRoachMaxCamberValue, p->f_BS_LEECHROACHCAMBER);
-  longueur(LabeledEditLeechRoachMaxCamberPosition, p->f_BS_LEECHROACHCAMBERPOS);
-  FillSailSpecValues(p->f_SailSpecValues, &p->f_SailSpecParamsVisible);
+  LireCommentaireEtIdentifiant(*p);
 }
 
-void TFormGeometryGeKwo::FillGeometryWithInterface() { FillGeometryObjWithInterface(GetGeSheet()); }
+std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGeKwo::SaisiesReelles() const {
+  return {{LabeledEditTopToTackRef, &t_GeKwoOD::f_B_TopToTackPtLuffMax},
+          {LabeledEditTackSetOrDrumHeight, &t_GeKwoOD::f_B_TackPtToForestayDeckInter},
+          {LabeledEditHeadMargin, &t_GeKwoOD::f_B_HEADMARGIN},
+          {LabeledEditTopRollerAft, &t_GeKwoOD::f_B_TOPROLLERAFT},
+          {LabeledEditTopRollerFwd, &t_GeKwoOD::f_B_TOPROLLERFWD},
+          {LabeledEditTackRollerAft, &t_GeKwoOD::f_B_TACKROLLERAFT},
+          {LabeledEditTackRollerFwd, &t_GeKwoOD::f_B_TACKROLLERFWD},
+          {LabeledEditCenterLineRollerAft, &t_GeKwoOD::f_B_CENTERLINEROLLERAFT},
+          {LabeledEditCenterLineRollerFwd, &t_GeKwoOD::f_B_CENTERLINEROLLERFWD},
+          {LabeledEditTopHoundDistance, &t_GeKwoOD::f_B_HOUNDTOPDISTANCE},
+          {LabeledEditHead_b, &t_GeKwoOD::f_B_HEAD},
+          {LabeledEditClewDefClewHeight, &t_GeKwoOD::f_B_ClewDefClewHeight},
+          {LabeledEditLuff, &t_GeKwoOD::f_S_LUFF},
+          {LabeledEditLeech, &t_GeKwoOD::f_S_LEECH},
+          {LabeledEditSailMesTackSet, &t_GeKwoOD::f_S_TACKSET},
+          {LabeledEditHead_s, &t_GeKwoOD::f_S_HEAD},
+          {LabeledEditLeechRoachMaxCamberValue, &t_GeKwoOD::f_BS_LEECHROACHCAMBER},
+          {LabeledEditLeechRoachMaxCamberPosition, &t_GeKwoOD::f_BS_LEECHROACHCAMBERPOS}};
+}
+
+void TFormGeometryGeKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
+  FillGeometryObjWithInterface(dynamic_cast<t_GeKwoOD*>(&p_feuille));
+}
 
 void TFormGeometryGeKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   const t_GeKwoOD* g = GetGeSheet();
@@ -559,23 +561,13 @@ void TFormGeometryGeKwo::FillInterfaceWithGeometry(std::string& p_errors) {
     (g->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
     ComboBoxClewAttachmentType->setCurrentIndex(PisteGe(g->f_B_ClewAttachmentType));
     UpdateClewAttachmentLabels();
-    longueur(LabeledEditTopToTackRef, g->f_B_TopToTackPtLuffMax);
-    longueur(LabeledEditTackSetOrDrumHeight, g->f_B_TackPtToForestayDeckInter);
-    longueur(LabeledEditHeadMargin, g->f_B_HEADMARGIN);
-    longueur(LabeledEditTopRollerAft, g->f_B_TOPROLLERAFT);
-    longueur(LabeledEditTopRollerFwd, g->f_B_TOPROLLERFWD);
+    EcrireSaisies(*g, SaisiesReelles());
     longueurSi(LabeledEditTopChainplates, g->f_B_TOPCHAINPLATES, g->f_B_TOPCHAINPLATES > 0.001f);
     longueurSi(LabeledEditTopMastStepRoof, g->f_B_TOPMASTSTEPROOF, g->f_B_TOPMASTSTEPROOF > -0.001f);
     (g->f_B_TACKREFMODE == 1 ? RadioButtonTackRefIsForestayDeckAttachment : RadioButtonTackRefIsTack)->setChecked(true);
-    longueur(LabeledEditTackRollerAft, g->f_B_TACKROLLERAFT);
-    longueur(LabeledEditTackRollerFwd, g->f_B_TACKROLLERFWD);
     longueurSi(LabeledEditTackToMastFwd, g->f_B_TACKTOMASTFWD, g->f_B_TACKTOMASTFWD > -0.001f);
     longueurSi(LabeledEditTackChainplates, g->f_B_TACKCHAINPLATES, g->f_B_TACKCHAINPLATES > 0.001f);
     TackRefChanged();
-    longueur(LabeledEditCenterLineRollerAft, g->f_B_CENTERLINEROLLERAFT);
-    longueur(LabeledEditCenterLineRollerFwd, g->f_B_CENTERLINEROLLERFWD);
-    longueur(LabeledEditTopHoundDistance, g->f_B_HOUNDTOPDISTANCE);
-    longueur(LabeledEditHead_b, g->f_B_HEAD);
     CheckBoxBarberAndInHauler->setChecked(g->f_B_BarberAndInHauler);
     QRadioButton* const choix[] = {RadioButtonClewDefCarPosition, RadioButtonClewDefTackRefDist, RadioButtonClewDefLP,
                                    RadioButtonClewDefFoot};
@@ -585,7 +577,6 @@ void TFormGeometryGeKwo::FillInterfaceWithGeometry(std::string& p_errors) {
     longueur(LabeledEditClewDefClewMargin, g->f_B_ClewDefClewMargin);
     const bool parBordure = g->f_B_ClewDefMode == kChoixDistanceAmure || g->f_B_ClewDefMode == kChoixBordure;
     longueur(LabeledEditClewDefFootOrLP, parBordure ? g->f_B_ClewDefFoot : g->f_B_ClewDefLP);
-    longueur(LabeledEditClewDefClewHeight, g->f_B_ClewDefClewHeight);
     LabeledEditClewDefSheetDir->setText(texteGe(NombreVersTexte(double(g->f_B_ClewDefSheetDir) * 100, 1)));
     LabeledEditClewDefSheetDirLat->setText(texteGe(NombreVersTexte(g->f_B_ClewDefSheetDirLatDeg, 1)));
     const bool ring = g->f_B_BarberRingMeasurementMethod != 0;
@@ -605,8 +596,6 @@ void TFormGeometryGeKwo::FillInterfaceWithGeometry(std::string& p_errors) {
     position(EditWinchPosS, g->f_B_WinchPosS, false);
     position(EditBarberCarPos, g->f_B_BarberCarPos, false);
     UpdateClewDefinitionLayout();
-    longueur(LabeledEditLuff, g->f_S_LUFF);
-    longueur(LabeledEditLeech, g->f_S_LEECH);
     if (g->f_S_FOOT >= 0) {
       RadioButtonFoot->setChecked(true);
       longueur(LabeledEditFootOrLP, g->f_S_FOOT);
@@ -618,40 +607,29 @@ void TFormGeometryGeKwo::FillInterfaceWithGeometry(std::string& p_errors) {
       longueur(LabeledEditFootOrLP, g->f_S_LPSAIL);
     }
     UpdateFootLPOverlapUnit();
-    longueur(LabeledEditSailMesTackSet, g->f_S_TACKSET);
     LabeledEditSailMesFootAngle->setText(texteGe(NombreVersTexte(g->f_S_FOOTANGLE, 1)));
-    longueur(LabeledEditHead_s, g->f_S_HEAD);
-    QString memo = QString::fromStdString(g->f_COMMENT);
-    memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    MemoComment->setPlainText(memo);
-    LabeledEditMeasurementID->setText(texteGe(g->f_identificateur));
+    EcrireCommentaireEtIdentifiant(*g);
     (g->f_GenoaAttachments == 1   ? RadioButtonUseIJStaysail
      : g->f_GenoaAttachments == 2 ? RadioButtonUseIJAsy
                                   : RadioButtonUseIJGenoa)
         ->setChecked(true);
     CheckBoxUseBoatMeasurementsForSailAttachmentsPosition->setChecked(g->f_UseBoatMeasurementsForSailAttachmentsPosition);
     UpdateAttachmentFieldColours();
-    longueur(LabeledEditLeechRoachMaxCamberValue, g->f_BS_LEECHROACHCAMBER);
-    longueur(LabeledEditLeechRoachMaxCamberPosition, g->f_BS_LEECHROACHCAMBERPOS);
     CheckBoxCustomLeechRoach->setChecked(g->f_BS_LEECHROACHCAMBERPOS > 0.001f);
   }
   CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
   UpdateLayout();
 }
 
-bool TFormGeometryGeKwo::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-  t_GeKwoOD brouillon;
-  if (f_geometry) brouillon.f_SailSpec = f_geometry->f_SailSpec;
+std::unique_ptr<t_PriseCotesOD> TFormGeometryGeKwo::NouveauBrouillon() const {
+  auto brouillon = std::make_unique<t_GeKwoOD>();
   if (const t_GeKwoOD* g = GetGeSheet()) {
     // The flags the window reads but never writes.
-    brouillon.f_B_BarberRingMeasurementMethod = g->f_B_BarberRingMeasurementMethod;
-    brouillon.f_B_TACKREFMODE_letUserChoose = g->f_B_TACKREFMODE_letUserChoose;
-    brouillon.f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = g->f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline;
+    brouillon->f_B_BarberRingMeasurementMethod = g->f_B_BarberRingMeasurementMethod;
+    brouillon->f_B_TACKREFMODE_letUserChoose = g->f_B_TACKREFMODE_letUserChoose;
+    brouillon->f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = g->f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline;
   }
-  FillGeometryObjWithInterface(&brouillon);
-  const bool valide = brouillon.IsValid(p_errors);
-  p_PCIdent = brouillon.f_identificateur;
-  return valide;
+  return brouillon;
 }
 
 void TFormGeometryGeKwo::GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) {

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 #include "measure/forms/ge_form_model.h"
@@ -31,9 +33,7 @@ public:
 
   void ApplyHints() override;
   void FillInterfaceWithGeometry(std::string& p_errors) override;
-  void FillGeometryWithInterface() override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;
-  bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
   void LaunchActionsModeAuto(int32_t p_param) override;
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
                                    const TStringList& p_infosTrmListeParamValue,
@@ -178,6 +178,10 @@ protected:
   void AjusterPanneaux() override;
 
 private:
+  // The lengths and angles of the sheet that the edits show as they are.
+  std::vector<t_saisieReelle> SaisiesReelles() const;
+  std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
+  void RemplirFeuille(t_PriseCotesOD& p_feuille) override;
   void construireControles();
   void construirePanneauEcoute();
   void construireImages(QWidget* p_contenu);

@@ -407,34 +407,36 @@ void TFormGeometryGvKwo::FillGeometryObjWithInterface(t_GvKwoOD* p) {
     longueur(LabeledEditHeadMargin, p->f_B_HEADMARGIN);
     longueur(LabeledEditClewMargin, p->f_B_CLEWMARGIN);
   }
-  longueur(LabeledEditSlidesOffset, p->f_B_SLIDESOFFSET);
-  longueur(LabeledEditCrane, p->f_B_CRANE);
-  longueur(LabeledEditTackToBackstay, p->f_B_TACKBACKSTAY);
-  longueur(LabeledEditMaxLuffTopMast, p->f_B_MAXLUFFTOTOPMAST);
-  longueur(LabeledEditHead_b, p->f_B_HEAD);
-  angle(LabeledEditSheetingAngle, p->f_B_SHEETINGANGLE);
-  longueur(LabeledEditM_78, p->f_M_78);
-  longueur(LabeledEditM_34, p->f_M_34);
-  longueur(LabeledEditM_12, p->f_M_12);
-  longueur(LabeledEditM_14, p->f_M_14);
-  longueur(LabeledEditM_P, p->f_M_P);
-  longueur(LabeledEditM_E, p->f_M_E);
+  LireSaisies(*p, SaisiesReelles());
   p->f_NomJauge = ComboBoxJauge->currentText().toStdString();
   p->f_ISMEASUREDSAIL = CheckBoxMeasurementRules->isChecked() ? 1 : 0;
-  longueur(LabeledEditLuff, p->f_S_LUFF);
-  longueur(LabeledEditLeech, p->f_S_LEECH);
-  longueur(LabeledEditFoot, p->f_S_FOOT);
-  longueur(LabeledEditHead, p->f_S_HEAD);
-  longueur(LabeledEditLeechRoachMaxCamberValue, p->f_BS_LEECHROACHCAMBER);
-  longueur(LabeledEditLeechRoachMaxCamberPosition, p->f_BS_LEECHROACHCAMBERPOS);
-  QString memo = MemoComment->toPlainText();
-  memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  p->f_COMMENT = memo.toStdString();
-  p->f_identificateur = Trim(LabeledEditMeasurementID->text().toStdString());
-  FillSailSpecValues(p->f_SailSpecValues, &p->f_SailSpecParamsVisible);
+  LireCommentaireEtIdentifiant(*p);
 }
 
-void TFormGeometryGvKwo::FillGeometryWithInterface() { FillGeometryObjWithInterface(GetGvSheet()); }
+std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGvKwo::SaisiesReelles() const {
+  return {{LabeledEditSlidesOffset, &t_GvKwoOD::f_B_SLIDESOFFSET},
+          {LabeledEditCrane, &t_GvKwoOD::f_B_CRANE},
+          {LabeledEditTackToBackstay, &t_GvKwoOD::f_B_TACKBACKSTAY},
+          {LabeledEditMaxLuffTopMast, &t_GvKwoOD::f_B_MAXLUFFTOTOPMAST},
+          {LabeledEditHead_b, &t_GvKwoOD::f_B_HEAD},
+          {LabeledEditSheetingAngle, &t_GvKwoOD::f_B_SHEETINGANGLE, /*p_angle=*/true},
+          {LabeledEditM_78, &t_GvKwoOD::f_M_78},
+          {LabeledEditM_34, &t_GvKwoOD::f_M_34},
+          {LabeledEditM_12, &t_GvKwoOD::f_M_12},
+          {LabeledEditM_14, &t_GvKwoOD::f_M_14},
+          {LabeledEditM_P, &t_GvKwoOD::f_M_P},
+          {LabeledEditM_E, &t_GvKwoOD::f_M_E},
+          {LabeledEditLuff, &t_GvKwoOD::f_S_LUFF},
+          {LabeledEditLeech, &t_GvKwoOD::f_S_LEECH},
+          {LabeledEditFoot, &t_GvKwoOD::f_S_FOOT},
+          {LabeledEditHead, &t_GvKwoOD::f_S_HEAD},
+          {LabeledEditLeechRoachMaxCamberValue, &t_GvKwoOD::f_BS_LEECHROACHCAMBER},
+          {LabeledEditLeechRoachMaxCamberPosition, &t_GvKwoOD::f_BS_LEECHROACHCAMBERPOS}};
+}
+
+void TFormGeometryGvKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
+  FillGeometryObjWithInterface(dynamic_cast<t_GvKwoOD*>(&p_feuille));
+}
 
 void TFormGeometryGvKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   const t_GvKwoOD* g = GetGvSheet();
@@ -469,32 +471,12 @@ void TFormGeometryGvKwo::FillInterfaceWithGeometry(std::string& p_errors) {
       longueur(LabeledEditHeadMargin, g->f_B_HEADMARGIN);
       longueur(LabeledEditClewMargin, g->f_B_CLEWMARGIN);
     }
-    longueur(LabeledEditSlidesOffset, g->f_B_SLIDESOFFSET);
-    longueur(LabeledEditCrane, g->f_B_CRANE);
-    longueur(LabeledEditTackToBackstay, g->f_B_TACKBACKSTAY);
-    longueur(LabeledEditMaxLuffTopMast, g->f_B_MAXLUFFTOTOPMAST);
-    longueur(LabeledEditHead_b, g->f_B_HEAD);
-    angle(LabeledEditSheetingAngle, g->f_B_SHEETINGANGLE);
     ComboBoxJauge->setCurrentText(QString::fromStdString(g->f_NomJauge));
     ComboBoxJaugeChange();
-    longueur(LabeledEditM_78, g->f_M_78);
-    longueur(LabeledEditM_34, g->f_M_34);
-    longueur(LabeledEditM_12, g->f_M_12);
-    longueur(LabeledEditM_14, g->f_M_14);
-    longueur(LabeledEditM_P, g->f_M_P);
-    longueur(LabeledEditM_E, g->f_M_E);
+    EcrireSaisies(*g, SaisiesReelles());
     CheckBoxMeasurementRules->setChecked(g->f_ISMEASUREDSAIL == 1);
-    longueur(LabeledEditLuff, g->f_S_LUFF);
-    longueur(LabeledEditLeech, g->f_S_LEECH);
-    longueur(LabeledEditFoot, g->f_S_FOOT);
-    longueur(LabeledEditHead, g->f_S_HEAD);
-    longueur(LabeledEditLeechRoachMaxCamberValue, g->f_BS_LEECHROACHCAMBER);
-    longueur(LabeledEditLeechRoachMaxCamberPosition, g->f_BS_LEECHROACHCAMBERPOS);
     CheckBoxCustomLeechRoach->setChecked(g->f_BS_LEECHROACHCAMBERPOS > 0.001f);
-    QString memo = QString::fromStdString(g->f_COMMENT);
-    memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    MemoComment->setPlainText(memo);
-    LabeledEditMeasurementID->setText(QString::fromStdString(g->f_identificateur));
+    EcrireCommentaireEtIdentifiant(*g);
   }
   CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
   UpdateLayout();
@@ -516,14 +498,7 @@ void TFormGeometryGvKwo::UpdateMaxLeechBoomAngle() {
   }
 }
 
-bool TFormGeometryGvKwo::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-  t_GvKwoOD brouillon;
-  if (f_geometry) brouillon.f_SailSpec = f_geometry->f_SailSpec;
-  FillGeometryObjWithInterface(&brouillon);
-  const bool valide = brouillon.IsValid(p_errors);
-  p_PCIdent = brouillon.f_identificateur;
-  return valide;
-}
+std::unique_ptr<t_PriseCotesOD> TFormGeometryGvKwo::NouveauBrouillon() const { return std::make_unique<t_GvKwoOD>(); }
 
 // ---- Estimates
 

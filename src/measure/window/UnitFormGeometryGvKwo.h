@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/ke_decla.h"
 #include "measure/window/UnitFormGeometry.h"
@@ -43,9 +45,7 @@ public:
 
   void ApplyHints() override;
   void FillInterfaceWithGeometry(std::string& p_errors) override;
-  void FillGeometryWithInterface() override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;
-  bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
   void LaunchActionsModeAuto(int32_t p_param) override;
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
                                    const TStringList& p_infosTrmListeParamValue,
@@ -135,6 +135,10 @@ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
+  // The lengths and angles of the sheet that the edits show as they are.
+  std::vector<t_saisieReelle> SaisiesReelles() const;
+  std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
+  void RemplirFeuille(t_PriseCotesOD& p_feuille) override;
   void construireControles();
 
   QButtonGroup* f_groupeChute = nullptr;

@@ -157,68 +157,47 @@ t_SpiKwoOD* TFormGeometrySpiKwo::GetSpiSheet() const { return dynamic_cast<t_Spi
 
 void TFormGeometrySpiKwo::FillGeometryObjWithInterface(t_SpiKwoOD* p) {
   if (!p) return;
-  const t_unitesGeometrie& u = UnitesGeometrie();
-  auto longueur = [&u](QLineEdit* e, float& v) { TexteVersLongueur(lireSpi(e), u, v); };
   p->f_ISBOATMEASUREMENT = 0;
-  longueur(LabeledEditISpi, p->f_SpiKwo_I);
-  longueur(LabeledEditJSpi, p->f_SpiKwo_J);
-  longueur(LabeledEditSL, p->f_SpiKwo_SL);
-  longueur(LabeledEditSF, p->f_SpiKwo_SF);
-  longueur(EditSMG, p->f_SpiKwo_SMG);
-  TexteVersSurface(lireSpi(EditSurface), u, p->f_SpiKwo_Surface);
+  LireSaisies(*p, SaisiesReelles());
+  TexteVersSurface(lireSpi(EditSurface), UnitesGeometrie(), p->f_SpiKwo_Surface);
   p->f_SpiKwo_SizeParameter = RadioButtonSMG->isChecked() ? 0 : 1;
-  longueur(LabeledEditTackMargin, p->f_SpiKwo_TackMargin);
-  longueur(LabeledEditHeadMargin, p->f_SpiKwo_HeadMargin);
-  longueur(LabeledEditPoleLength, p->f_SpiKwo_PoleLength);
-  longueur(LabeledEditPoleHeight, p->f_SpiKwo_PoleHeight);
-  TexteVersAngle(lireSpi(LabeledEditPoleAngle), u, p->f_SpiKwo_PoleAngle);
-  QString memo = MemoComment->toPlainText();
-  memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  p->f_COMMENT = memo.toStdString();
-  p->f_identificateur = Trim(lireSpi(LabeledEditMeasurementID));
-  FillSailSpecValues(p->f_SailSpecValues, &p->f_SailSpecParamsVisible);
+  LireCommentaireEtIdentifiant(*p);
 }
 
-void TFormGeometrySpiKwo::FillGeometryWithInterface() { FillGeometryObjWithInterface(GetSpiSheet()); }
+std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometrySpiKwo::SaisiesReelles() const {
+  return {{LabeledEditISpi, &t_SpiKwoOD::f_SpiKwo_I},
+          {LabeledEditJSpi, &t_SpiKwoOD::f_SpiKwo_J},
+          {LabeledEditSL, &t_SpiKwoOD::f_SpiKwo_SL},
+          {LabeledEditSF, &t_SpiKwoOD::f_SpiKwo_SF},
+          {EditSMG, &t_SpiKwoOD::f_SpiKwo_SMG},
+          {LabeledEditHeadMargin, &t_SpiKwoOD::f_SpiKwo_HeadMargin},
+          {LabeledEditTackMargin, &t_SpiKwoOD::f_SpiKwo_TackMargin},
+          {LabeledEditPoleLength, &t_SpiKwoOD::f_SpiKwo_PoleLength},
+          {LabeledEditPoleHeight, &t_SpiKwoOD::f_SpiKwo_PoleHeight},
+          {LabeledEditPoleAngle, &t_SpiKwoOD::f_SpiKwo_PoleAngle, /*p_angle=*/true}};
+}
+
+void TFormGeometrySpiKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
+  FillGeometryObjWithInterface(dynamic_cast<t_SpiKwoOD*>(&p_feuille));
+}
 
 void TFormGeometrySpiKwo::FillInterfaceWithGeometry(std::string& p_errors) {
   const t_SpiKwoOD* g = GetSpiSheet();
   if (!g) return;
   {
     t_gardeInterface garde(f_interfaceConnected);
-    const t_unitesGeometrie& u = UnitesGeometrie();
-    auto longueur = [&u](QLineEdit* e, double v) { e->setText(texteSpi(LongueurVersTexte(v, u))); };
-    longueur(LabeledEditISpi, g->f_SpiKwo_I);
-    longueur(LabeledEditJSpi, g->f_SpiKwo_J);
-    longueur(LabeledEditSL, g->f_SpiKwo_SL);
-    longueur(LabeledEditSF, g->f_SpiKwo_SF);
-    longueur(EditSMG, g->f_SpiKwo_SMG);
-    EditSurface->setText(texteSpi(SurfaceVersTexte(g->f_SpiKwo_Surface, u)));
+    EcrireSaisies(*g, SaisiesReelles());
+    EditSurface->setText(texteSpi(SurfaceVersTexte(g->f_SpiKwo_Surface, UnitesGeometrie())));
     if (g->f_SpiKwo_SizeParameter == 0) RadioButtonSMG->setChecked(true);
     else if (g->f_SpiKwo_SizeParameter == 1) RadioButtonSurface->setChecked(true);
     else DecocherGroupe(f_groupeTaille);
-    longueur(LabeledEditHeadMargin, g->f_SpiKwo_HeadMargin);
-    longueur(LabeledEditTackMargin, g->f_SpiKwo_TackMargin);
-    longueur(LabeledEditPoleLength, g->f_SpiKwo_PoleLength);
-    longueur(LabeledEditPoleHeight, g->f_SpiKwo_PoleHeight);
-    LabeledEditPoleAngle->setText(texteSpi(AngleVersTexte(g->f_SpiKwo_PoleAngle, u)));
-    QString memo = QString::fromStdString(g->f_COMMENT);
-    memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    MemoComment->setPlainText(memo);
-    LabeledEditMeasurementID->setText(texteSpi(g->f_identificateur));
+    EcrireCommentaireEtIdentifiant(*g);
   }
   CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
   initSize(height());
 }
 
-bool TFormGeometrySpiKwo::CheckInputValues(std::string& p_errors, std::string& p_PCIdent) {
-  t_SpiKwoOD brouillon;
-  if (f_geometry) brouillon.f_SailSpec = f_geometry->f_SailSpec;
-  FillGeometryObjWithInterface(&brouillon);
-  const bool valide = brouillon.IsValid(p_errors);
-  p_PCIdent = brouillon.f_identificateur;
-  return valide;
-}
+std::unique_ptr<t_PriseCotesOD> TFormGeometrySpiKwo::NouveauBrouillon() const { return std::make_unique<t_SpiKwoOD>(); }
 
 void TFormGeometrySpiKwo::GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) {
   if (!p_BoatPC) return;

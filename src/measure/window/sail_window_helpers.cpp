@@ -110,15 +110,20 @@ QScrollArea* OngletMesuresDefilant(QWidget* p_fenetre, QTabWidget*& pv_pages, QW
   pv_pages->setObjectName(QStringLiteral("PageControl"));
   principal->addWidget(pv_pages);
   pv_onglet = new QWidget;
-  auto* dispositionOnglet = new QVBoxLayout(pv_onglet);
-  dispositionOnglet->setContentsMargins(0, 0, 0, 0);
-  auto* defilement = new QScrollArea;
-  defilement->setObjectName(QString::fromUtf8(p_nomDefilement));
-  defilement->setFrameShape(QFrame::NoFrame);
-  defilement->setWidgetResizable(true);
-  defilement->setFocusPolicy(Qt::StrongFocus);
+  QScrollArea* defilement = BoiteDefilante(pv_onglet, p_nomDefilement);
   defilement->viewport()->installEventFilter(p_fenetre);
-  dispositionOnglet->addWidget(defilement);
   pv_pages->addTab(pv_onglet, QString::fromUtf8(p_titre));
   return defilement;
+}
+
+QScrollArea* BoiteDefilante(QWidget* p_page, const char* p_nom) {
+  auto* disposition = new QVBoxLayout(p_page);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  auto* boite = new QScrollArea(p_page);
+  boite->setObjectName(QString::fromUtf8(p_nom));
+  boite->setFrameShape(QFrame::NoFrame);
+  boite->setWidgetResizable(true);
+  boite->setFocusPolicy(Qt::StrongFocus);
+  disposition->addWidget(boite);
+  return boite;
 }

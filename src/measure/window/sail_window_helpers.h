@@ -48,6 +48,9 @@ class QTabWidget;
 // the references, the scroll box as the result.
 QScrollArea* OngletMesuresDefilant(QWidget* p_fenetre, QTabWidget*& pv_pages, QWidget*& pv_onglet,
                                    const char* p_nomDefilement, const char* p_titre);
+// A page filled by a named scroll box without frame that resizes its content and takes the
+// focus (for the wheel).
+QScrollArea* BoiteDefilante(QWidget* p_page, const char* p_nom);
 
 // A panel of a window's content column: a vertical stack under an optional bold title.
 QWidget* PanneauGeometrie(const char* p_nom, const char* p_titre = nullptr);

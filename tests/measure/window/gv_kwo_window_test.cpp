@@ -469,6 +469,23 @@ TEST_F(GvKwoWindow, SampleValuesNeedCtrlAndShift) {
   EXPECT_EQ(f->LabeledEditHead->text(), "0.2");
 }
 
+TEST_F(GvKwoWindow, ClickedEditsKeepTheFocusForTyping) {
+  Remplir();
+  f->show();
+  // Edits the window watches for sample values, and one it does not: the click that gave
+  // them the focus leaves it there.
+  for (QLineEdit* e : {f->LabeledEditMaxLuff, f->LabeledEditBoomAngle, f->LabeledEditHead_b}) {
+    e->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(f->focusWidget(), e);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons boutons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+      QMouseEvent ev(type, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, boutons, Qt::NoModifier);
+      QApplication::sendEvent(e, &ev);
+    }
+    EXPECT_EQ(f->focusWidget(), e) << e->objectName().toStdString();
+  }
+}
+
 // ---- Hosted by the boat window
 
 TEST(GvKwoHosted, TypedAndEstimatedValuesReachTheCallbackAndTheProject) {
