@@ -30,7 +30,6 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
-#include "sail/zones/ke_zones.h"
 #include "sail_placement/triangulation.h"
 #include "scene/camera.h"
 #include "scene/elt3d_complexe.h"

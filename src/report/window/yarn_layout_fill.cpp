@@ -15,7 +15,6 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rapport_fibres.h"
 #include "sail/fibres/zone_fibres.h"
-#include "sail/zones/ke_zones.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/zone_panneaux.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_marquage.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/panels/zone_panneaux.h"
-#include "sail/zones/ke_zones.h"
 
 t_journalAppelsArbre& JournalAppelsArbre() {
   static t_journalAppelsArbre journal;

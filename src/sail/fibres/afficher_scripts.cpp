@@ -10,7 +10,6 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
-#include "sail/zones/ke_zones.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "platform/dialogs.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
-#include "sail/zones/ke_zones.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "sail/fibres/famille_rayons.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
-#include "sail/zones/ke_zones.h"
 
 using namespace famillerayons;
 

@@ -12,7 +12,6 @@
 #include "sail/flat/developpement_maillage_listes.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/UnitAdditionalPanels.h"
-#include "sail/zones/ke_zones.h"
 
 namespace {
 

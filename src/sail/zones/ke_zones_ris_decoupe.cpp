@@ -16,7 +16,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/zones/ke_zones.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "scene/liste_coul4byte.h"
