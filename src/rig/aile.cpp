@@ -14,19 +14,20 @@
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "rig/aile_params.h"
+#include "rig/vecteurs_cst_rig.h"
 #include "scene/resolution_ancrage.h"
 
 namespace {
+
+using vecteurs_cst_rig::foisRigCST;
+using vecteurs_cst_rig::moinsRigCST;
+using vecteurs_cst_rig::plusRigCST;
 
 // The start tangent is read between the start and this parameter.
 constexpr float kParametreTangenteWing = 0.001f;
 // Heights are walked along the axis in these parameter steps.
 constexpr int32_t kPasParametreWing = 200;
 constexpr float kPasWing = 1.0f / kPasParametreWing;
-
-t_vect3 moinsWing(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-t_vect3 plusWing(const t_vect3& a, const t_vect3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-t_vect3 foisWing(float f, const t_vect3& a) { return {f * a[0], f * a[1], f * a[2]}; }
 
 void multiplierVect3Wing(t_vect3& p_v, float p_f) {
   for (float& c : p_v) c *= p_f;
@@ -158,26 +159,26 @@ t_vect3 t_Wing::PointCintreWing(float p_t) {
   if (!f_cintre) return {0, 0, 0};
   if (p_t >= 0) return f_cintre->Point_a(p_t);
   const t_vect3 debut = f_cintre->Point_a(0);
-  const t_vect3 d = moinsWing(debut, f_cintre->Point_a(kParametreTangenteWing));
-  const t_vect3 c = moinsWing(f_cintre->Point_a(1), debut);
-  const t_vect3 Q = plusWing(debut, foisWing(p_t, c));
+  const t_vect3 d = moinsRigCST(debut, f_cintre->Point_a(kParametreTangenteWing));
+  const t_vect3 c = moinsRigCST(f_cintre->Point_a(1), debut);
+  const t_vect3 Q = plusRigCST(debut, foisRigCST(p_t, c));
   // The line through the start along d crosses the plane through Q across the chord.
   const float dc = produit_scalaire_3d(d, c);
   if (dc == 0) return debut;
-  const float s = produit_scalaire_3d(moinsWing(Q, debut), c) / dc;
-  return plusWing(debut, foisWing(s, d));
+  const float s = produit_scalaire_3d(moinsRigCST(Q, debut), c) / dc;
+  return plusRigCST(debut, foisRigCST(s, d));
 }
 
 float t_Wing::HauteurVersParametreCintreWing(float p_hauteur) {
   if (!f_cintre || p_hauteur == 0) return 0;
   if (p_hauteur < 0) {
     const t_vect3 debut = f_cintre->Point_a(0);
-    const t_vect3 d = moinsWing(debut, f_cintre->Point_a(kParametreTangenteWing));
+    const t_vect3 d = moinsRigCST(debut, f_cintre->Point_a(kParametreTangenteWing));
     const float nd = norme_3d(d);
-    const t_vect3 c = moinsWing(f_cintre->Point_a(1), debut);
+    const t_vect3 c = moinsRigCST(f_cintre->Point_a(1), debut);
     const float nc = norme_3d(c);
     if (nd == 0 || nc == 0) return 0;
-    return produit_scalaire_3d(foisWing(-p_hauteur / nd, d), foisWing(1 / nc, c)) / nc;
+    return produit_scalaire_3d(foisRigCST(-p_hauteur / nd, d), foisRigCST(1 / nc, c)) / nc;
   }
   double somme = 0;
   t_vect3 precedent = f_cintre->Point_a(0);
@@ -196,7 +197,7 @@ float t_Wing::HauteurVersParametreCintreWing(float p_hauteur) {
 }
 
 t_vect3 t_Wing::VersRepereLocalWing(const t_vect3& p_point) const {
-  const t_vect3 d = moinsWing(p_point, f_PLowerCon);
+  const t_vect3 d = moinsRigCST(p_point, f_PLowerCon);
   t_vect3 r = d;
   rotation_axe_z(d, r, f_Orientation);
   return r;

@@ -17,6 +17,7 @@
 #include "rig/aile_params.h"
 #include "rig/outils_cst_rig.h"
 #include "rig/repere_mat.h"
+#include "rig/vecteurs_cst_rig.h"
 #include "structural_model/cst_ancrages.h"
 #include "structural_model/cst_liste_objet.h"
 #include "structural_model/cst_noms.h"
@@ -26,13 +27,13 @@
 
 namespace {
 
+using vecteurs_cst_rig::moinsRigCST;
+
 constexpr float kDeltaAnneauxWingCST = 0.001f;     // the same rings as the skin
 constexpr int32_t kIntervallesCordeWing = 20;      // 21 aero points per chord
 constexpr float kDiviseurIsolementWing = 25;       // fraction of the first chord
 constexpr float kDistanceInitialeIsolementWing = 1e10f;
 constexpr float kPenalisationTubeWingParPied = 1000000.0f / 30;
-
-t_vect3 moinsWingCST(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
 // The aero point code by the ring's place among the part's rings and the chord index.
 int32_t codeAeroWing(int32_t p_anneau, int32_t p_nbAnneaux, int32_t p_i) {
@@ -76,7 +77,7 @@ struct ExportCSTWing {
     ptd->SetNomCST(nom(p_suffixe));
     ptd->lienP = porteur;
     ptd->lienPr = porteurRot;
-    ptd->SetPos(moinsWingCST(p_position, GetPositionAbsoluePtCST(porteur)), true);
+    ptd->SetPos(moinsRigCST(p_position, GetPositionAbsoluePtCST(porteur)), true);
     ptd->CheckLiensPTDRecurse(type);
     return ajouter(std::move(ptd));
   }
@@ -159,7 +160,7 @@ void ajouterTubeWing(ExportCSTWing& e, t_CST_PT* p_ref, t_CST_PTS* p_refRot, con
     blocage->lienPR2 = tubeRot;
     blocage->typeBlocage = 1;
     blocage->Kpenalisation = e.model.f_BoatLengthFeet * kPenalisationTubeWingParPied;
-    t_vect3 axe = moinsWingCST(p_axeFin, p_axeDebut);
+    t_vect3 axe = moinsRigCST(p_axeFin, p_axeDebut);
     normer_3d(axe);
     blocage->VecteurLiaison = axe;
     e.ajouter(std::move(blocage));
@@ -178,7 +179,7 @@ t_SuiviModelWing* ajouterGrillePartieWing(ExportCSTWing& e, int32_t p_part, cons
   points.reserve(size_t(R) * size_t(n));
   for (int32_t k = 0; k < R; ++k) {
     const t_vect3 a = J.get_element(k);
-    const t_vect3 c = moinsWingCST(K.get_element(k), a);
+    const t_vect3 c = moinsRigCST(K.get_element(k), a);
     for (int32_t i = 0; i < n; ++i) {
       const float f = float(i) / kIntervallesCordeWing;
       const t_vect3 position{a[0] + c[0] * f, a[1] + c[1] * f, a[2] + c[2] * f};

@@ -16,24 +16,16 @@
 #include "rig/aile.h"
 #include "rig/aile_anneaux.h"
 #include "rig/aile_params.h"
+#include "rig/vecteurs_cst_rig.h"
 #include "scene/resolution_ancrage.h"
 
 namespace {
 
-t_vect3 moinsMaillageWing(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-t_vect3 plusMaillageWing(const t_vect3& a, const t_vect3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-t_vect3 foisMaillageWing(float f, const t_vect3& a) { return {f * a[0], f * a[1], f * a[2]}; }
-
-t_vect3 unitaireMaillageWing(t_vect3 v) {
-  normer_3d(v);
-  return v;
-}
-
-t_vect3 vectorielMaillageWing(const t_vect3& a, const t_vect3& b) {
-  t_vect3 r;
-  produit_vectoriel_3d(a, b, r);
-  return r;
-}
+using vecteurs_cst_rig::foisRigCST;
+using vecteurs_cst_rig::moinsRigCST;
+using vecteurs_cst_rig::plusRigCST;
+using vecteurs_cst_rig::unitaireRigCST;
+using vecteurs_cst_rig::vectorielRigCST;
 
 int32_t arrondiMaillageWing(double p_v) {
   if (!std::isfinite(p_v)) return 0;
@@ -47,7 +39,7 @@ struct RepereAnneauWing {
   float inclinaison, orientation;
 
   t_vect3 placer(const t_vect2& p) const {
-    const t_vect3 v = plusMaillageWing(F, plusMaillageWing(foisMaillageWing(p[0], e2), foisMaillageWing(p[1], e1)));
+    const t_vect3 v = plusRigCST(F, plusRigCST(foisRigCST(p[0], e2), foisRigCST(p[1], e1)));
     t_vect3 incline, tourne;
     rotation_autour_axe_3d(F, {0, 0, 1}, v, inclinaison, incline);
     rotation_autour_axe_3d(F, e3, incline, -orientation, tourne);
@@ -67,12 +59,12 @@ t_vect2 pointOuOrigineWing(const t_polygone_2d* p_poly, int32_t i) {
 void t_Wing::RepereLocalWing(float p_t, float p_delta, t_vect3& pv_A, t_vect3& pv_e1, t_vect3& pv_e2,
                              t_vect3& pv_e3) {
   pv_A = PointCintreWing(p_t);
-  const t_vect3 T = p_t - p_delta < 0 ? moinsMaillageWing(PointCintreWing(p_t + p_delta), pv_A)
-                                      : moinsMaillageWing(pv_A, PointCintreWing(p_t - p_delta));
+  const t_vect3 T = p_t - p_delta < 0 ? moinsRigCST(PointCintreWing(p_t + p_delta), pv_A)
+                                      : moinsRigCST(pv_A, PointCintreWing(p_t - p_delta));
   const t_vect3 D = f_cintre ? f_cintre->vectdir() : t_vect3{1, 0, 0};
-  pv_e1 = unitaireMaillageWing(vectorielMaillageWing(D, T));
-  pv_e2 = unitaireMaillageWing(vectorielMaillageWing(T, pv_e1));
-  pv_e3 = unitaireMaillageWing(vectorielMaillageWing(pv_e1, pv_e2));
+  pv_e1 = unitaireRigCST(vectorielRigCST(D, T));
+  pv_e2 = unitaireRigCST(vectorielRigCST(T, pv_e1));
+  pv_e3 = unitaireRigCST(vectorielRigCST(pv_e1, pv_e2));
 }
 
 // ---- Rings
@@ -214,7 +206,7 @@ void t_Wing::CalculerPointsSections(t_sectionPointsArrays& pv_anneaux, int32_t& 
           t_polygone_2d Z;
           const bool vide = U0->f_PolySection.Count() == 0 && U1->f_PolySection.Count() == 0;
           if (transition) {
-            rep.F = plusMaillageWing(C0, foisMaillageWing(q, moinsMaillageWing(C1, C0)));
+            rep.F = plusRigCST(C0, foisRigCST(q, moinsRigCST(C1, C0)));
             CalculerSectionTransition(U0->f_PolySection, U1->f_PolySection, q, loi, tronquee, mat, x, Z);
           } else if (avant || apres) {
             for (int32_t c = 0; c < 3; ++c) {
@@ -234,7 +226,7 @@ void t_Wing::CalculerPointsSections(t_sectionPointsArrays& pv_anneaux, int32_t& 
               Z.ajouter(z);
             }
           } else {
-            rep.F = plusMaillageWing(C0, foisMaillageWing(q, moinsMaillageWing(C1, C0)));
+            rep.F = plusRigCST(C0, foisRigCST(q, moinsRigCST(C1, C0)));
             for (int32_t i = 0; i < r && !vide; ++i) {
               const t_vect2 p0 = pointOuOrigineWing(&U0->f_PolySection, i);
               const t_vect2 p1 = pointOuOrigineWing(&U1->f_PolySection, i);
@@ -264,17 +256,17 @@ void t_Wing::CalculerPointNommeWing(const t_vect3& p_point, bool p_prolonger, fl
   t_vect3 u;
   if (z < 0) {
     const t_vect3 debut = f_cintre->Point_a(0);
-    u = unitaireMaillageWing(moinsMaillageWing(f_cintre->Point_a(p_delta), debut));
-    pv_position = p_prolonger ? plusMaillageWing(debut, foisMaillageWing(z, u)) : debut;
+    u = unitaireRigCST(moinsRigCST(f_cintre->Point_a(p_delta), debut));
+    pv_position = p_prolonger ? plusRigCST(debut, foisRigCST(z, u)) : debut;
   } else if (z > p_longueurAxe) {
     const t_vect3 fin = f_cintre->Point_a(1);
-    u = unitaireMaillageWing(moinsMaillageWing(fin, f_cintre->Point_a(1 - p_delta)));
-    pv_position = p_prolonger ? plusMaillageWing(fin, foisMaillageWing(z - p_longueurAxe, u)) : fin;
+    u = unitaireRigCST(moinsRigCST(fin, f_cintre->Point_a(1 - p_delta)));
+    pv_position = p_prolonger ? plusRigCST(fin, foisRigCST(z - p_longueurAxe, u)) : fin;
   } else {
     const float tz = HauteurVersParametreCintreWing(z);
     pv_position = f_cintre->Point_a(tz);
-    u = tz - p_delta < 0 ? moinsMaillageWing(f_cintre->Point_a(tz + p_delta), pv_position)
-                         : moinsMaillageWing(pv_position, f_cintre->Point_a(tz - p_delta));
+    u = tz - p_delta < 0 ? moinsRigCST(f_cintre->Point_a(tz + p_delta), pv_position)
+                         : moinsRigCST(pv_position, f_cintre->Point_a(tz - p_delta));
   }
 
   // The orientation of part 0 interpolated by height; 0 where a level lacks it.
@@ -294,10 +286,10 @@ void t_Wing::CalculerPointNommeWing(const t_vect3& p_point, bool p_prolonger, fl
   rotation_2d({p_point[0], p_point[1]}, xy, -alpha);
 
   const t_vect3 D = f_cintre->vectdir();
-  const t_vect3 e1 = unitaireMaillageWing(vectorielMaillageWing(D, u));
-  const t_vect3 e2 = unitaireMaillageWing(vectorielMaillageWing(u, e1));
-  const t_vect3 e3 = unitaireMaillageWing(vectorielMaillageWing(e1, e2));
-  pv_position = plusMaillageWing(pv_position, plusMaillageWing(foisMaillageWing(xy[0], e2), foisMaillageWing(xy[1], e1)));
+  const t_vect3 e1 = unitaireRigCST(vectorielRigCST(D, u));
+  const t_vect3 e2 = unitaireRigCST(vectorielRigCST(u, e1));
+  const t_vect3 e3 = unitaireRigCST(vectorielRigCST(e1, e2));
+  pv_position = plusRigCST(pv_position, plusRigCST(foisRigCST(xy[0], e2), foisRigCST(xy[1], e1)));
   t_mat44 repere, rotation;
   MatriceRepere44({0, 0, 0}, e2, e3, e1, repere);
   MatriceRotationAxe44({0, 1, 0}, rotation, alpha);

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/streams.h"
 #include "rig/bateau.h"
+#include "rig/vecteurs_cst_rig.h"
 #include "sail_placement/tri_cordes.h"
 #include "sail_placement/triangulation.h"
 #include "sail/element/ke_voileSk.h"
@@ -23,6 +24,10 @@
 #include "scene/param_block.h"
 
 namespace {
+
+using vecteurs_cst_rig::moinsRigCST;
+using vecteurs_cst_rig::unitaireRigCST;
+using vecteurs_cst_rig::vectorielRigCST;
 
 // Below this the luff is not moved.
 inline constexpr float kDecalageGuindantMin = 1e-6f;
@@ -50,18 +55,8 @@ const t_vect3& coinTriangleVoile(const t_triangle& p_tri, int32_t p_coin) {
 // Corner indices outside 0..3 are read as the peak.
 int32_t coinValideVoile(int32_t p_coin) { return (p_coin >= 0 && p_coin <= 3) ? p_coin : 3; }
 
-t_vect3 moinsPlacement(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 t_vect3 plusPlacement(const t_vect3& a, const t_vect3& b, float k) {
   return {a[0] + b[0] * k, a[1] + b[1] * k, a[2] + b[2] * k};
-}
-t_vect3 unitairePlacement(t_vect3 v) {
-  normer_3d(v);
-  return v;
-}
-t_vect3 vectorielPlacement(const t_vect3& a, const t_vect3& b) {
-  t_vect3 r;
-  produit_vectoriel_3d(a, b, r);
-  return r;
 }
 t_vect3 transformerPlacement(const t_mat44& m, const t_vect3& p) {
   t_vect3 r;
@@ -89,17 +84,17 @@ float sinusAngleGuindant(const t_vect3& a, const t_vect3& b) {
 // written into B.
 void ajusterTroisCoins(t_triangle& B, const t_triangle& R, int32_t f, int32_t o, int32_t t) {
   const t_vect3 A = coinTriangleVoile(B, f);
-  const t_vect3 vb = moinsPlacement(coinTriangleVoile(B, o), A);
-  const t_vect3 wb = moinsPlacement(coinTriangleVoile(B, t), A);
-  const t_vect3 vs = moinsPlacement(coinTriangleVoile(R, o), coinTriangleVoile(R, f));
-  const t_vect3 ws = moinsPlacement(coinTriangleVoile(R, t), coinTriangleVoile(R, f));
-  const t_vect3 us = unitairePlacement(vs);
-  const t_vect3 ub = unitairePlacement(vb);
+  const t_vect3 vb = moinsRigCST(coinTriangleVoile(B, o), A);
+  const t_vect3 wb = moinsRigCST(coinTriangleVoile(B, t), A);
+  const t_vect3 vs = moinsRigCST(coinTriangleVoile(R, o), coinTriangleVoile(R, f));
+  const t_vect3 ws = moinsRigCST(coinTriangleVoile(R, t), coinTriangleVoile(R, f));
+  const t_vect3 us = unitaireRigCST(vs);
+  const t_vect3 ub = unitaireRigCST(vb);
 
   const t_vect3 Po = plusPlacement(A, ub, norme_3d(vs));
   const float x = produit_scalaire_3d(ws, us);
   const float h = distance_3d(plusPlacement(coinTriangleVoile(R, f), us, x), coinTriangleVoile(R, t));
-  const t_vect3 w = unitairePlacement(vectorielPlacement(vectorielPlacement(vb, wb), vb));
+  const t_vect3 w = unitaireRigCST(vectorielRigCST(vectorielRigCST(vb, wb), vb));
   const t_vect3 Pt = plusPlacement(plusPlacement(A, ub, x), w, h);
 
   coinTriangleVoile(B, f) = A;
@@ -109,10 +104,10 @@ void ajusterTroisCoins(t_triangle& B, const t_triangle& R, int32_t f, int32_t o,
 
 // The frame built on a fitted triangle: X from clew to tack, Y towards the head.
 t_mat44 repereSurTriangle(const t_triangle& B) {
-  const t_vect3 e1 = unitairePlacement(moinsPlacement(B.amure, B.ecoute));
-  t_vect3 e2 = unitairePlacement(moinsPlacement(B.drisse, B.ecoute));
-  const t_vect3 e3 = unitairePlacement(vectorielPlacement(e1, e2));
-  e2 = vectorielPlacement(e3, e1);
+  const t_vect3 e1 = unitaireRigCST(moinsRigCST(B.amure, B.ecoute));
+  t_vect3 e2 = unitaireRigCST(moinsRigCST(B.drisse, B.ecoute));
+  const t_vect3 e3 = unitaireRigCST(vectorielRigCST(e1, e2));
+  e2 = vectorielRigCST(e3, e1);
   t_mat44 r;
   MatriceRepere44(origine_3d, e1, e2, e3, r);
   return r;
@@ -132,9 +127,9 @@ t_quatre_points3d quatrePointsTriangle(const t_triangle& T) { return {T.amure, T
 t_triangle DecalerGuindantTriangle(const t_triangle& p_triangle, float p_decalage) {
   if (p_decalage < kDecalageGuindantMin) return p_triangle;
   t_triangle r = p_triangle;
-  const t_vect3 guindant = moinsPlacement(p_triangle.drisse, p_triangle.amure);
-  const t_vect3 bordure = unitairePlacement(moinsPlacement(p_triangle.ecoute, p_triangle.amure));
-  const t_vect3 corne = unitairePlacement(moinsPlacement(p_triangle.corne, p_triangle.drisse));
+  const t_vect3 guindant = moinsRigCST(p_triangle.drisse, p_triangle.amure);
+  const t_vect3 bordure = unitaireRigCST(moinsRigCST(p_triangle.ecoute, p_triangle.amure));
+  const t_vect3 corne = unitaireRigCST(moinsRigCST(p_triangle.corne, p_triangle.drisse));
   // A null foot or head edge, or one along the luff, leaves its corner where it is.
   const float sinAlpha = sinusAngleGuindant(guindant, bordure);
   if (sinAlpha >= kSinusAngleGuindantMin) r.amure = plusPlacement(p_triangle.amure, bordure, p_decalage / sinAlpha);
@@ -145,15 +140,15 @@ t_triangle DecalerGuindantTriangle(const t_triangle& p_triangle, float p_decalag
 
 t_vect3 ReporterPointEntreTriangles(const t_vect3& O, const t_vect3& U, const t_vect3& V, const t_vect3& Q,
                                     const t_vect3& O2, const t_vect3& U2, const t_vect3& V2) {
-  const t_vect3 ou = moinsPlacement(U, O);
-  const t_vect3 u = unitairePlacement(ou);
-  const t_vect3 n = unitairePlacement(vectorielPlacement(ou, moinsPlacement(V, O)));
-  const t_vect3 v = unitairePlacement(vectorielPlacement(n, ou));
-  const t_vect3 ou2 = moinsPlacement(U2, O2);
-  const t_vect3 u2 = unitairePlacement(ou2);
-  const t_vect3 n2 = unitairePlacement(vectorielPlacement(ou2, moinsPlacement(V2, O2)));
-  const t_vect3 v2 = unitairePlacement(vectorielPlacement(n2, ou2));
-  const t_vect3 q = moinsPlacement(Q, O);
+  const t_vect3 ou = moinsRigCST(U, O);
+  const t_vect3 u = unitaireRigCST(ou);
+  const t_vect3 n = unitaireRigCST(vectorielRigCST(ou, moinsRigCST(V, O)));
+  const t_vect3 v = unitaireRigCST(vectorielRigCST(n, ou));
+  const t_vect3 ou2 = moinsRigCST(U2, O2);
+  const t_vect3 u2 = unitaireRigCST(ou2);
+  const t_vect3 n2 = unitaireRigCST(vectorielRigCST(ou2, moinsRigCST(V2, O2)));
+  const t_vect3 v2 = unitaireRigCST(vectorielRigCST(n2, ou2));
+  const t_vect3 q = moinsRigCST(Q, O);
   t_vect3 r = plusPlacement(O2, u2, produit_scalaire_3d(q, u));
   r = plusPlacement(r, n2, produit_scalaire_3d(q, n));
   return plusPlacement(r, v2, produit_scalaire_3d(q, v));

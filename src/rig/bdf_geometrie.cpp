@@ -13,10 +13,16 @@
 #include "geometry/ke_polygones_2d.h"
 #include "rig/bdf.h"
 #include "rig/bdf_params.h"
+#include "rig/vecteurs_cst_rig.h"
 #include "scene/resolution_ancrage.h"
 #include "structural_model/cst_ancrages.h"
 
 namespace {
+
+using vecteurs_cst_rig::foisRigCST;
+using vecteurs_cst_rig::moinsRigCST;
+using vecteurs_cst_rig::plusRigCST;
+using vecteurs_cst_rig::vectorielRigCST;
 
 // A section whose four semi-axes are all below this is drawn as a line.
 constexpr float kSectionNulleBdf = 1e-8f;
@@ -35,19 +41,9 @@ const t_vect3 kAxeXBdf{1, 0, 0};
 const t_vect3 kAxeYBdf{0, 1, 0};
 const t_vect3 kAxeZBdf{0, 0, 1};
 
-t_vect3 plusBdf(const t_vect3& a, const t_vect3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-t_vect3 moinsBdf(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-t_vect3 foisBdf(float k, const t_vect3& a) { return {k * a[0], k * a[1], k * a[2]}; }
-
 t_vect3 tournerBdf(const t_vect3& p_point, const t_vect3& p_centre, const t_vect3& p_axe, float p_angle) {
   t_vect3 r;
   rotation_autour_axe_3d(p_centre, p_axe, p_point, p_angle, r);
-  return r;
-}
-
-t_vect3 vectorielBdf(const t_vect3& a, const t_vect3& b) {
-  t_vect3 r;
-  produit_vectoriel_3d(a, b, r);
   return r;
 }
 
@@ -174,19 +170,19 @@ t_AxesConnexionBdf t_Bdf::CalculerPointsAxesConnexion(const t_vect3& p_O, const 
     angleArriere = -angleArriere;
   }
 
-  const t_vect3 Pf = plusBdf(p_O, foisBdf(posAvant, p_Xa));
-  const t_vect3 Pa = plusBdf(p_O, foisBdf(posArriere, p_Xa));
+  const t_vect3 Pf = plusRigCST(p_O, foisRigCST(posAvant, p_Xa));
+  const t_vect3 Pa = plusRigCST(p_O, foisRigCST(posArriere, p_Xa));
   t_AxesConnexionBdf r;
-  r.Fi = plusBdf(Pf, foisBdf(intAvant, p_Zs));
-  r.Ai = plusBdf(Pa, foisBdf(intArriere, p_Zs));
+  r.Fi = plusRigCST(Pf, foisRigCST(intAvant, p_Zs));
+  r.Ai = plusRigCST(Pa, foisRigCST(intArriere, p_Zs));
   if (p_mode == 1) {
-    r.Fe = tournerBdf(moinsBdf(r.Fi, foisBdf(extAvant, p_Zs)), r.Fi, p_Ya, angleAvant);
-    r.Ae = tournerBdf(moinsBdf(r.Ai, foisBdf(extArriere, p_Zs)), r.Ai, p_Ya, angleArriere);
+    r.Fe = tournerBdf(moinsRigCST(r.Fi, foisRigCST(extAvant, p_Zs)), r.Fi, p_Ya, angleAvant);
+    r.Ae = tournerBdf(moinsRigCST(r.Ai, foisRigCST(extArriere, p_Zs)), r.Ai, p_Ya, angleArriere);
   } else {
     r.Fi = tournerBdf(r.Fi, Pf, p_Ya, angleAvant);
     r.Ai = tournerBdf(r.Ai, Pa, p_Ya, angleArriere);
-    r.Fe = tournerBdf(moinsBdf(Pf, foisBdf(extAvant, p_Zs)), Pf, p_Ya, angleAvant);
-    r.Ae = tournerBdf(moinsBdf(Pa, foisBdf(extArriere, p_Zs)), Pa, p_Ya, angleArriere);
+    r.Fe = tournerBdf(moinsRigCST(Pf, foisRigCST(extAvant, p_Zs)), Pf, p_Ya, angleAvant);
+    r.Ae = tournerBdf(moinsRigCST(Pa, foisRigCST(extArriere, p_Zs)), Pa, p_Ya, angleArriere);
   }
   return r;
 }
@@ -204,17 +200,17 @@ t_vect3 t_Bdf::AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_a
 
 void t_Bdf::AjouterTubeAxe(const t_vect3& p_A, const t_vect3& p_B, const t_vect3& p_ref,
                            float p_diametre) {
-  t_vect3 U = moinsBdf(p_B, p_A);
+  t_vect3 U = moinsRigCST(p_B, p_A);
   normer_3d(U);
-  t_vect3 V = vectorielBdf(vectorielBdf(U, p_ref), U);
+  t_vect3 V = vectorielRigCST(vectorielRigCST(U, p_ref), U);
   normer_3d(V);
-  V = foisBdf(p_diametre / 2, V);
+  V = foisRigCST(p_diametre / 2, V);
   std::vector<int32_t> anneauA, anneauB;
   for (int32_t k = 0; k < kCotesTubeAxeBdf; ++k) {
     const t_vect3 decalage =
         tournerBdf(V, kOrigineBdf, U, float(2 * std::numbers::pi * k / kCotesTubeAxeBdf));
-    const int32_t a = Allouer_Noeud(plusBdf(p_A, decalage));
-    const int32_t b = Allouer_Noeud(plusBdf(p_B, decalage));
+    const int32_t a = Allouer_Noeud(plusRigCST(p_A, decalage));
+    const int32_t b = Allouer_Noeud(plusRigCST(p_B, decalage));
     Allouer_maille({a, b});
     anneauA.push_back(a);
     anneauB.push_back(b);
@@ -293,7 +289,7 @@ void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
         C = courbe(u);
         C[2] *= s;
         const float du = kPasTangenteBdf / float(N);
-        const t_vect3 T = i == 0 ? moinsBdf(courbe(u + du), courbe(u)) : moinsBdf(courbe(u), courbe(u - du));
+        const t_vect3 T = i == 0 ? moinsRigCST(courbe(u + du), courbe(u)) : moinsRigCST(courbe(u), courbe(u - du));
         beta = -angle_signe_vecteurs_3d(T, kAxeZBdf, kAxeYBdf);
         if (p_cote == 1) beta = -beta;
       }
@@ -301,7 +297,7 @@ void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
       std::vector<int32_t> anneau;
       for (int32_t j = 0; j < n; ++j) {
         const t_vect3 q = tournerBdf(PointSectionBdf(j, n, corde, epaisseur), kOrigineBdf, kAxeYBdf, beta);
-        anneau.push_back(Allouer_Noeud(plusBdf(C, q)));
+        anneau.push_back(Allouer_Noeud(plusRigCST(C, q)));
       }
       anneau.push_back(anneau.front());
       const int32_t ligne = Allouer_maille(anneau);

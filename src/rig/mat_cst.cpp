@@ -19,6 +19,7 @@
 #include "rig/mat_sections.h"
 #include "rig/outils_cst_rig.h"
 #include "rig/repere_mat.h"
+#include "rig/vecteurs_cst_rig.h"
 #include "structural_model/cst_ancrages.h"
 #include "structural_model/cst_liste_objet.h"
 #include "structural_model/cst_objets.h"
@@ -26,6 +27,12 @@
 #include "structural_model/suivi_model.h"
 
 namespace {
+
+using vecteurs_cst_rig::foisRigCST;
+using vecteurs_cst_rig::moinsRigCST;
+using vecteurs_cst_rig::plusRigCST;
+using vecteurs_cst_rig::unitaireRigCST;
+using vecteurs_cst_rig::vectorielRigCST;
 
 constexpr float kToleranceFusionMin = 0.01f;      // stations closer than this merge
 constexpr float kEcartStationsConfondues = 1e-6f;  // two forced stations at one place
@@ -35,22 +42,9 @@ constexpr float kBarycentreAbsentCST = 100000;     // a record's centre beyond t
 constexpr int32_t kPointsContourDefautCST = 37;
 constexpr float kHauteurInitialeMin = 1e10f;
 
-t_vect3 plusCST(const t_vect3& a, const t_vect3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-t_vect3 moinsCST(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-t_vect3 foisCST(float k, const t_vect3& a) { return {k * a[0], k * a[1], k * a[2]}; }
-t_vect3 unitaireCST(t_vect3 v) {
-  normer_3d(v);
-  return v;
-}
-t_vect3 vectorielCST(const t_vect3& a, const t_vect3& b) {
-  t_vect3 r;
-  produit_vectoriel_3d(a, b, r);
-  return r;
-}
-
 // The bend frame to the mast frame: about z by θ after removing the start point.
 t_vect3 versRepereMatCST(const t_vect3& p, const t_vect3& p_depart, float p_theta) {
-  const t_vect3 d = moinsCST(p, p_depart);
+  const t_vect3 d = moinsRigCST(p, p_depart);
   t_vect3 r = d;
   rotation_axe_z(d, r, p_theta);
   r[2] = d[2];
@@ -234,7 +228,7 @@ t_vect3 t_ExportCSTMat::VersModeleDirection(const t_vect3& p) const {
   t_vect3 a, o;
   TransformerPoint44(M, p, a);
   TransformerPoint44(M, {0, 0, 0}, o);
-  return moinsCST(a, o);
+  return moinsRigCST(a, o);
 }
 
 // ---- The mast-frame lookup of the structural model
@@ -385,10 +379,10 @@ void calculerGeometrieStationsCST(t_Mat& p_mat, t_ExportCSTMat& p_e, const t_vec
     const float tj = p_mat.HauteurVersParametreCintre(zj - z0);
     const float t = p_mat.HauteurVersParametreCintre(h - z0);
     const t_vect3 Pref = pointCintre(t);
-    const t_vect3 X = unitaireCST(t - kDeltaTangenteCST < 0 ? moinsCST(pointCintre(t + kDeltaTangenteCST), Pref)
-                                                            : moinsCST(Pref, pointCintre(t - kDeltaTangenteCST)));
-    const t_vect3 Z = unitaireCST(vectorielCST(c, v));
-    const t_vect3 Y = unitaireCST(vectorielCST(Z, X));
+    const t_vect3 X = unitaireRigCST(t - kDeltaTangenteCST < 0 ? moinsRigCST(pointCintre(t + kDeltaTangenteCST), Pref)
+                                                            : moinsRigCST(Pref, pointCintre(t - kDeltaTangenteCST)));
+    const t_vect3 Z = unitaireRigCST(vectorielRigCST(c, v));
+    const t_vect3 Y = unitaireRigCST(vectorielRigCST(Z, X));
     // The outline and neutral point, interpolated between the two sections around the station.
     const float f = tj != ti ? (t - ti) / (tj - ti) : 0.0f;
     auto interpoler = [f](const t_vect2& a, const t_vect2& b) {
@@ -405,13 +399,13 @@ void calculerGeometrieStationsCST(t_Mat& p_mat, t_ExportCSTMat& p_e, const t_vec
         constante, rec0, rec1, h, zi, zj, demiTaille, {secI[0], secI[1]}, {secJ[0], secJ[1]});
     proprietes.Sec_BarySection = N;
     // The outline around the neutral fibre, into space.
-    const t_vect3 Pnf = plusCST(Pref, plusCST(foisCST(N[0], Y), foisCST(N[1], Z)));
+    const t_vect3 Pnf = plusRigCST(Pref, plusRigCST(foisRigCST(N[0], Y), foisRigCST(N[1], Z)));
     contour->EditValues([&](std::vector<t_vect2>& valeurs) {
       for (t_vect2& p : valeurs) p = {p[0] - N[0], p[1] - N[1]};
     });
     auto versEspace = [&](int32_t k) {
       const t_vect2 p = contour->get_element(k);
-      return plusCST(Pnf, plusCST(foisCST(p[0], Y), foisCST(p[1], Z)));
+      return plusRigCST(Pnf, plusRigCST(foisRigCST(p[0], Y), foisRigCST(p[1], Z)));
     };
     // The front, back and custom points, and a point on every generatrix.
     const t_vect3 avant = versEspace(p_e.F);

@@ -14,6 +14,7 @@
 #include "rig/mat.h"
 #include "rig/mat_cst.h"
 #include "rig/mat_params.h"
+#include "rig/vecteurs_cst_rig.h"
 #include "structural_model/cst_liste_objet.h"
 #include "structural_model/cst_noms.h"
 #include "structural_model/cst_objets.h"
@@ -21,6 +22,12 @@
 #include "structural_model/suivi_model.h"
 
 namespace {
+
+using vecteurs_cst_rig::foisRigCST;
+using vecteurs_cst_rig::moinsRigCST;
+using vecteurs_cst_rig::plusRigCST;
+using vecteurs_cst_rig::unitaireRigCST;
+using vecteurs_cst_rig::vectorielRigCST;
 
 constexpr float kAngleOrientationFluide = 0.5235987755982989f;  // π/6
 constexpr float kPiFluideMat = 3.14159265358979f;
@@ -32,19 +39,6 @@ constexpr int32_t kTypePointMesureCintre = 99;
 constexpr int32_t kChiffresPointCourbe = 5;
 
 enum class OrientationFluideMat { Verticale, Horizontale, HorizontaleInversee };
-
-t_vect3 plusFluide(const t_vect3& a, const t_vect3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-t_vect3 moinsFluide(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-t_vect3 foisFluide(float k, const t_vect3& a) { return {k * a[0], k * a[1], k * a[2]}; }
-t_vect3 unitaireFluide(t_vect3 v) {
-  normer_3d(v);
-  return v;
-}
-t_vect3 vectorielFluide(const t_vect3& a, const t_vect3& b) {
-  t_vect3 r;
-  produit_vectoriel_3d(a, b, r);
-  return r;
-}
 
 // The tube's position points with their absolute positions taken once, so that hanging
 // many points costs no repeated walk up the point chains.
@@ -65,7 +59,7 @@ public:
     float d2min = kDistanceCarreeInitialeFluide;
     const Candidat* meilleur = nullptr;
     for (const Candidat& c : f_candidats) {
-      const t_vect3 d = moinsFluide(c.position, p_Q);
+      const t_vect3 d = moinsRigCST(c.position, p_Q);
       const float d2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
       if (d2 < d2min) {
         d2min = d2;
@@ -103,7 +97,7 @@ t_CST_PTD* ajouterPointDependantFluide(t_ExportCSTMat& p_e, const std::string& p
   ptd->iSailSystem = p_e.iSailSystem;
   ptd->lienP = p_accroche.point;
   ptd->lienPr = p_accroche.rotation;
-  ptd->SetPos(moinsFluide(p_Q, p_accroche.position), true);
+  ptd->SetPos(moinsRigCST(p_Q, p_accroche.position), true);
   ptd->typePointSP = p_type;
   ptd->typePointSPAero = p_type;
   ptd->CheckLiensPTDRecurse(p_e.type);
@@ -112,9 +106,9 @@ t_CST_PTD* ajouterPointDependantFluide(t_ExportCSTMat& p_e, const std::string& p
 
 OrientationFluideMat orientationFluideMat(const t_polygone_3d& p_faceAvant) {
   if (p_faceAvant.Count() < 2) return OrientationFluideMat::Verticale;
-  const t_vect3 c = moinsFluide(p_faceAvant.get_element(p_faceAvant.Count() - 1), p_faceAvant.get_element(0));
+  const t_vect3 c = moinsRigCST(p_faceAvant.get_element(p_faceAvant.Count() - 1), p_faceAvant.get_element(0));
   const t_vect3 axeY{0, 1, 0};
-  const t_vect3 cp = produit_scalaire_3d(c, axeY) < 0 ? foisFluide(-1, c) : c;
+  const t_vect3 cp = produit_scalaire_3d(c, axeY) < 0 ? foisRigCST(-1, c) : c;
   if (angle_vecteurs_3d(axeY, cp) < kAngleOrientationFluide) return OrientationFluideMat::Verticale;
   const float phi = angle_vecteurs_projetes(axeY, {0, 0, 1}, {1, 0, 0}, {1, 0, 0}, c);
   if (std::fabs(phi) < kAngleOrientationFluide) return OrientationFluideMat::Horizontale;
@@ -143,11 +137,11 @@ std::vector<t_vect3> pointsStationFluide(const t_ExportCSTMat& p_e, int32_t s, i
   t_vect3 B = (bloc.f_StructureTrackMode == 4 && s < p_e.generatriceCustom.Count()) ? p_e.generatriceCustom.get_element(s)
                                                                                     : p_e.faceArriere.get_element(s);
   const float rho = bloc.f_StructureFluidMeshChordRatio;
-  if (rho < kRatioCordeEntiere && !p_modeContour) B = plusFluide(F, foisFluide(rho, moinsFluide(B, F)));
+  if (rho < kRatioCordeEntiere && !p_modeContour) B = plusRigCST(F, foisRigCST(rho, moinsRigCST(B, F)));
   const t_polygone_3d* demi = s < p_e.demiSections.Count() ? p_e.demiSections.get_element(s) : nullptr;
   float h = 0, L = 0;
-  const t_vect3 u = moinsFluide(B, F);
-  const t_vect3 uUnitaire = unitaireFluide(u);
+  const t_vect3 u = moinsRigCST(B, F);
+  const t_vect3 uUnitaire = unitaireRigCST(u);
   if (p_modeContour && demi != nullptr) {
     L = demi->longueur_dev() * rho;
     h = L / 2;
@@ -169,13 +163,13 @@ std::vector<t_vect3> pointsStationFluide(const t_ExportCSTMat& p_e, int32_t s, i
     }
   } else if (p_fusion && r <= 4) {
     static const float fractions[3][3] = {{0.125f, 0, 0}, {0.1f, 0.25f, 0}, {0.05f, 0.15f, 0.35f}};
-    for (int32_t i = 1; i < r; ++i) Q.push_back(plusFluide(F, foisFluide(fractions[r - 2][i - 1], u)));
+    for (int32_t i = 1; i < r; ++i) Q.push_back(plusRigCST(F, foisRigCST(fractions[r - 2][i - 1], u)));
   } else if (p_fusion) {
-    for (int32_t i = 1; i < r; ++i) Q.push_back(plusFluide(Q.back(), foisFluide(pasFusion(i), uUnitaire)));
+    for (int32_t i = 1; i < r; ++i) Q.push_back(plusRigCST(Q.back(), foisRigCST(pasFusion(i), uUnitaire)));
   } else {
     for (int32_t i = 1; i < r - 1; ++i) {
       const int32_t puissance = i <= m ? i - 1 : 2 * m - i;
-      Q.push_back(plusFluide(Q.back(), foisFluide(w * std::pow(2.0f, float(puissance)), uUnitaire)));
+      Q.push_back(plusRigCST(Q.back(), foisRigCST(w * std::pow(2.0f, float(puissance)), uUnitaire)));
     }
     Q.push_back(B);
   }
@@ -316,13 +310,13 @@ void AjouterPointsMesureCintreCST(t_ExportCSTMat& p_e) {
     // The measuring frame from the first two points of the bend.
     if (M->Count() > 1 && S->Count() > 1) {
       const t_vect3 O = M->get_element(0);
-      const t_vect3 e = unitaireFluide(moinsFluide(M->get_element(1), O));
-      const t_vect3 cote = inverse ? moinsFluide(O, S->get_element(0)) : moinsFluide(S->get_element(0), O);
-      const t_vect3 nn = unitaireFluide(vectorielFluide(vectorielFluide(e, cote), e));
+      const t_vect3 e = unitaireRigCST(moinsRigCST(M->get_element(1), O));
+      const t_vect3 cote = inverse ? moinsRigCST(O, S->get_element(0)) : moinsRigCST(S->get_element(0), O);
+      const t_vect3 nn = unitaireRigCST(vectorielRigCST(vectorielRigCST(e, cote), e));
       const AccrocheFluide a = accrocheVers(O);
       ajouterPointDependantFluide(p_e, "**refPt_1", O, a, kTypePointMesureCintre);
-      ajouterPointDependantFluide(p_e, "**refPt_2", plusFluide(O, e), a, kTypePointMesureCintre);
-      ajouterPointDependantFluide(p_e, "**refPt_3", plusFluide(O, nn), a, kTypePointMesureCintre);
+      ajouterPointDependantFluide(p_e, "**refPt_2", plusRigCST(O, e), a, kTypePointMesureCintre);
+      ajouterPointDependantFluide(p_e, "**refPt_3", plusRigCST(O, nn), a, kTypePointMesureCintre);
     }
     // A measuring point per point of the bend.
     for (int32_t j = 0; j < M->Count(); ++j) {

@@ -15,6 +15,7 @@
 #include "rig/mat.h"
 #include "rig/mat_cst.h"
 #include "rig/mat_params.h"
+#include "rig/vecteurs_cst_rig.h"
 #include "structural_model/cst_ancrages.h"
 #include "structural_model/cst_liste_objet.h"
 #include "structural_model/cst_noms.h"
@@ -23,6 +24,8 @@
 #include "structural_model/suivi_model.h"
 
 namespace {
+
+using vecteurs_cst_rig::vectorielRigCST;
 
 constexpr float kCoefficientMinPoints = 0.001f;     // below: the coefficient is not given
 constexpr float kPenalisationBlocageParPied = 1e6f / 30;
@@ -39,11 +42,6 @@ t_vect3 differencePointsTube(const t_vect3& a, const t_vect3& b) { return {a[0] 
 t_vect3 normePointsTube(t_vect3 v) {
   normer_3d(v);
   return v;
-}
-t_vect3 vectorielPointsTube(const t_vect3& a, const t_vect3& b) {
-  t_vect3 r;
-  produit_vectoriel_3d(a, b, r);
-  return r;
 }
 
 std::string numeroStationTube(int32_t k, int32_t n) { return std::to_string(k) + "/" + std::to_string(n); }
@@ -140,7 +138,7 @@ t_CST_LSQ* AjouterBlocageRotationTubeCST(FabriquePointsTube& f, t_element3D* p_R
   } else {
     const t_vect3 t = f.tangenteAncrage();
     const t_vect3 c = f.cordeAncrage();
-    const t_vect3 ct = vectorielPointsTube(c, t);
+    const t_vect3 ct = vectorielRigCST(c, t);
     struct Regle {
       int32_t type;
       t_vect3 vecteur;
@@ -203,8 +201,8 @@ void BloquerRotationPointTubeQel(FabriquePointsTube& f, t_element3D* p_A) {
   if (m < 0 || m > 7) return;
   const t_vect3 X = normePointsTube(f.tangenteAncrage());
   const t_vect3 c = normePointsTube(f.cordeAncrage());
-  const t_vect3 Z = normePointsTube(vectorielPointsTube(X, c));
-  const t_vect3 Y = normePointsTube(vectorielPointsTube(Z, X));
+  const t_vect3 Z = normePointsTube(vectorielRigCST(X, c));
+  const t_vect3 Y = normePointsTube(vectorielRigCST(Z, X));
   SetBlocageRotPointQel(p_A, X, Y, Z, blocages[m][0], blocages[m][1], blocages[m][2]);
 }
 

@@ -15,9 +15,16 @@
 #include "rig/mat.h"
 #include "rig/mat_params.h"
 #include "rig/mat_sections.h"
+#include "rig/vecteurs_cst_rig.h"
 #include "scene/resolution_ancrage.h"
 
 namespace {
+
+using vecteurs_cst_rig::foisRigCST;
+using vecteurs_cst_rig::moinsRigCST;
+using vecteurs_cst_rig::plusRigCST;
+using vecteurs_cst_rig::unitaireRigCST;
+using vecteurs_cst_rig::vectorielRigCST;
 
 constexpr int32_t kPasHauteurCintre = 200;     // steps of the height walk along the curve
 constexpr float kDeltaTangente = 0.001f;       // parameter step of the tangents
@@ -29,19 +36,6 @@ constexpr int32_t kPointsAnneauDefaut = 37;
 constexpr float kBarycentreAbsent = 100000;    // a record's centre beyond this is unset
 constexpr float kAngleLissageMat = 0.4363323f;  // 25°
 constexpr int32_t kSeuilAxeNeutreClair = 384;   // darker element colours get a white axis
-
-t_vect3 plusMat(const t_vect3& a, const t_vect3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-t_vect3 moinsMat(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-t_vect3 foisMat(float k, const t_vect3& a) { return {k * a[0], k * a[1], k * a[2]}; }
-t_vect3 unitaireMat(t_vect3 v) {
-  normer_3d(v);
-  return v;
-}
-t_vect3 vectorielMat(const t_vect3& a, const t_vect3& b) {
-  t_vect3 r;
-  produit_vectoriel_3d(a, b, r);
-  return r;
-}
 
 // Point r of outline k; a missing outline or point counts as the origin.
 t_vect2 pointContourMat(const t_liste_polygone_2d& p_contours, int32_t p_k, int32_t p_r) {
@@ -101,7 +95,7 @@ std::vector<t_vect2> CentresSectionsMat(const t_pMat& bloc, const t_liste_polygo
 // ---- Frames
 
 t_vect3 t_Mat::VersRepereLocalMat(const t_vect3& p_point) const {
-  const t_vect3 d = moinsMat(p_point, f_PLowerCon);
+  const t_vect3 d = moinsRigCST(p_point, f_PLowerCon);
   t_vect3 r = d;
   rotation_axe_z(d, r, f_Orientation);
   r[2] = d[2];
@@ -112,7 +106,7 @@ t_vect3 t_Mat::DepuisRepereLocalMat(const t_vect3& p_point) const {
   t_vect3 r = p_point;
   rotation_axe_z(p_point, r, -f_Orientation);
   r[2] = p_point[2];
-  return plusMat(r, f_PLowerCon);
+  return plusRigCST(r, f_PLowerCon);
 }
 
 t_mat44 t_Mat::TournerRotationMat(const t_mat44& p_rotation) const {
@@ -157,23 +151,23 @@ t_vect3 t_Mat::GetImagePoint(const t_vect3& p_point, bool p_peutDepasserLimites,
   t_vect3 base, T;
   if (h < 0) {
     const t_vect3 C0 = PointCintre(0);
-    T = unitaireMat(moinsMat(PointCintre(delta), C0));
-    base = p_peutDepasserLimites ? plusMat(C0, foisMat(h, T)) : C0;
+    T = unitaireRigCST(moinsRigCST(PointCintre(delta), C0));
+    base = p_peutDepasserLimites ? plusRigCST(C0, foisRigCST(h, T)) : C0;
   } else if (h > L) {
     const t_vect3 C1 = PointCintre(1);
-    T = unitaireMat(moinsMat(C1, PointCintre(1 - delta)));
-    base = p_peutDepasserLimites ? plusMat(C1, foisMat(h - L, T)) : C1;
+    T = unitaireRigCST(moinsRigCST(C1, PointCintre(1 - delta)));
+    base = p_peutDepasserLimites ? plusRigCST(C1, foisRigCST(h - L, T)) : C1;
   } else {
     const float u = HauteurVersParametreCintre(h);
     base = PointCintre(u);
-    T = u - delta < 0 ? moinsMat(PointCintre(u + delta), base) : moinsMat(base, PointCintre(u - delta));
+    T = u - delta < 0 ? moinsRigCST(PointCintre(u + delta), base) : moinsRigCST(base, PointCintre(u - delta));
   }
-  const t_vect3 ey = unitaireMat(vectorielMat(f_cintre->vectdir(), T));
-  const t_vect3 ex = unitaireMat(vectorielMat(T, ey));
-  const t_vect3 ez = unitaireMat(vectorielMat(ey, ex));
+  const t_vect3 ey = unitaireRigCST(vectorielRigCST(f_cintre->vectdir(), T));
+  const t_vect3 ex = unitaireRigCST(vectorielRigCST(T, ey));
+  const t_vect3 ez = unitaireRigCST(vectorielRigCST(ey, ex));
   p_dir = T;
   MatriceRepere44({0, 0, 0}, ex, ez, ey, p_rotationLocale);
-  return plusMat(base, plusMat(foisMat(p_point[0], ex), foisMat(p_point[1], ey)));
+  return plusRigCST(base, plusRigCST(foisRigCST(p_point[0], ex), foisRigCST(p_point[1], ey)));
 }
 
 t_vect3 t_Mat::GetInverseImagePoint(const t_vect3& p_point3d) {
@@ -187,7 +181,7 @@ t_vect3 t_Mat::GetInverseImagePoint(const t_vect3& p_point3d) {
   for (int32_t n = 0; std::fabs(haut - bas) >= L / kDiviseurPrecisionInverse && n < kMaxIterationsInverse; ++n) {
     const double h = (bas + haut) / 2;
     const t_vect3 I = GetImagePoint({0, 0, float(h)}, true, L, kDeltaTangente, rot, T);
-    const float e = produit_scalaire_3d(T, moinsMat(Q, I));
+    const float e = produit_scalaire_3d(T, moinsRigCST(Q, I));
     if (e < 0)
       haut = h;
     else if (e > 0)
@@ -197,9 +191,9 @@ t_vect3 t_Mat::GetInverseImagePoint(const t_vect3& p_point3d) {
   }
   const float h = float((bas + haut) / 2);
   const t_vect3 I = GetImagePoint({0, 0, h}, true, L, kDeltaTangente, rot, T);
-  const t_vect3 ey = unitaireMat(vectorielMat(f_cintre->vectdir(), T));
-  const t_vect3 ex = unitaireMat(vectorielMat(T, ey));
-  const t_vect3 d = moinsMat(Q, I);
+  const t_vect3 ey = unitaireRigCST(vectorielRigCST(f_cintre->vectdir(), T));
+  const t_vect3 ex = unitaireRigCST(vectorielRigCST(T, ey));
+  const t_vect3 d = moinsRigCST(Q, I);
   return {produit_scalaire_3d(ex, d), produit_scalaire_3d(ey, d), h};
 }
 
@@ -319,7 +313,7 @@ void t_Mat::ConstruireStations(t_etatMaillage& e) {
   const float z0 = bloc.f_sectionsTube.get_element(0)[2];
   const float zN = bloc.f_sectionsTube.get_element(nbSections - 1)[2];
   const float s = std::fabs(zN - z0) / float(E);
-  const t_vect3 q = unitaireMat(vectorielMat(f_cintre->vectdir(), foisMat(-1, f_cintre->GetVectCordeAdim())));
+  const t_vect3 q = unitaireRigCST(vectorielRigCST(f_cintre->vectdir(), foisRigCST(-1, f_cintre->GetVectCordeAdim())));
   for (int32_t k = 0; k + 1 < nbSections; ++k) {
     const float zk = bloc.f_sectionsTube.get_element(k)[2];
     const float zk1 = bloc.f_sectionsTube.get_element(k + 1)[2];
@@ -331,8 +325,8 @@ void t_Mat::ConstruireStations(t_etatMaillage& e) {
       if (k > 0 && j == 0) continue;  // the last station of the previous pair
       const float u = tk + float(j) * (tk1 - tk) / float(m - 1);
       const t_vect3 W = PointCintre(u);
-      const t_vect3 B = u - delta < 0 ? moinsMat(W, PointCintre(u + delta)) : moinsMat(PointCintre(u - delta), W);
-      const t_vect3 a = unitaireMat(vectorielMat(B, q));
+      const t_vect3 B = u - delta < 0 ? moinsRigCST(W, PointCintre(u + delta)) : moinsRigCST(PointCintre(u - delta), W);
+      const t_vect3 a = unitaireRigCST(vectorielRigCST(B, q));
       const float fractionCentre = tk1 != tk ? (u - tk) / (tk1 - tk) : float(j) / float(m - 1);
       const t_vect2 ck = centres[size_t(k)], ck1 = centres[size_t(k + 1)];
       const t_vect2 c{ck[0] + (ck1[0] - ck[0]) * fractionCentre, ck[1] + (ck1[1] - ck[1]) * fractionCentre};
@@ -351,13 +345,13 @@ void t_Mat::ConstruireStations(t_etatMaillage& e) {
           xArriere = p[0];
           rArriere = r;
         }
-        anneaux.push_back(plusMat(W, plusMat(foisMat(p[0], a), foisMat(p[1], q))));
+        anneaux.push_back(plusRigCST(W, plusRigCST(foisRigCST(p[0], a), foisRigCST(p[1], q))));
       }
       const size_t debut = size_t(stations) * size_t(P);
       f_poly3dFaceAvant->ajouter(anneaux[debut + size_t(rAvant)]);
       f_poly3dFaceArriere->ajouter(anneaux[debut + size_t(rArriere)]);
       f_poly3dRefLine->ajouter(W);
-      e.axeNeutre.ajouter(plusMat(W, plusMat(foisMat(c[0], a), foisMat(c[1], q))));
+      e.axeNeutre.ajouter(plusRigCST(W, plusRigCST(foisRigCST(c[0], a), foisRigCST(c[1], q))));
       ++stations;
     }
   }
@@ -430,7 +424,7 @@ void t_Mat::PasserDansRepereElement(t_etatMaillage& e) {
     for (t_vect3& p : valeurs) p = VersRepereLocalMat(p);
   });
   f_Normales.EditValues([&](std::vector<t_vect3>& valeurs) {
-    for (t_vect3& n : valeurs) n = VersRepereLocalMat(plusMat(n, f_PLowerCon));
+    for (t_vect3& n : valeurs) n = VersRepereLocalMat(plusRigCST(n, f_PLowerCon));
   });
   for (t_polygone_3d* ligneFace : {f_poly3dFaceAvant.get(), f_poly3dFaceArriere.get(), f_poly3dRefLine.get()}) {
     ligneFace->EditValues([&](std::vector<t_vect3>& valeurs) {

@@ -1,6 +1,6 @@
 #pragma once
-// Small vector steps shared by the structural exports of the rails and the mast frame;
-// their names stay unique, as the files of a folder are compiled together.
+// Small vector steps shared by the rig's elements: their geometry, meshes and structural
+// exports. Their names stay unique, as the files of a folder are compiled together.
 
 #include "foundation/ke_decla.h"
 #include "foundation/ke_math.h"
