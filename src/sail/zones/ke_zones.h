@@ -186,13 +186,11 @@ public:
   float f_facteur_precision_maillage = 1;
   float f_SeamToSeamCornerAngleThresholdRad = 0;
   float f_LeechEdgeDrawingSize = 0, f_HeadEdgeDrawingSize = 0, f_LuffEdgeDrawingSize = 0, f_FootEdgeDrawingSize = 0;
-  bool f_couturesHautePrecision = false;
   bool f_useOutlineWithNegatives = false;
   bool f_useOutlineWithMastSleeve = false;
   bool f_InvertNumberPos = false;
   bool f_NumberPosOnSeamLineSide = true;
   bool f_IsZoneSymmetric = false;
-  t_arbre_zones* f_RefZoneSymmetricReference = nullptr;  // not owned
   std::string f_VariableLeechHemming, f_VariableHeadHemming, f_VariableLuffHemming, f_VariableFootHemming;
   std::string f_VariableLeechOutline, f_VariableHeadOutline, f_VariableLuffOutline, f_VariableFootOutline;
   int32_t f_UVParamsFurlingMode = 0;
@@ -210,7 +208,6 @@ public:
       f_VariableUVParamsCoeffMargeFixeFoot, f_VariableUVParamsCoeffMargeFoot;
   float f_LeechCordEA = 0, f_HeadCordEA = 0, f_LuffCordEA = 0, f_FootCordEA = 0;
   std::string f_LeechCordSplitAt, f_HeadCordSplitAt, f_LuffCordSplitAt, f_FootCordSplitAt;
-  std::unique_ptr<t_ListeLienPointsCourbes> f_ListeLienPointsCourbes_NOTUSEDANYMORE;
   float f_SlideMinDistanceFromReef = -1, f_SlideMinDistanceFromFullBatten = -1;
   std::string f_VariableSlideMinDistanceFromReef, f_VariableSlideMinDistanceFromFullBatten;
   // Always false: the seams use the surface's own search hint.
@@ -585,8 +582,6 @@ public:
 
   // ---- Zone record of the design stream; zone variables
   // (ke_zones_flux.cpp, ke_zones_flux_contenu.cpp, ke_zones_variables.cpp)
-  // nil while the zone has no intermediate variable.
-  std::unique_ptr<t_FormulaIntermediateVarList, t_liberateurFormulaIntermediateVarList> f_FormulaIntermediateVarList;
   t_FormulaIntermediateVarList* FormulaIntermediateVarList() const { return f_FormulaIntermediateVarList.get(); }
   void SetFormulaIntermediateVarList(std::unique_ptr<t_FormulaIntermediateVarList> p_liste);
   // Reads one zone record into this zone, cutting it and reading its branches and layers
@@ -639,6 +634,13 @@ public:
   void SetVariableSlideMinDistanceFromFullBatten(const std::string& p_valeur);
 
 private:
+  // Read only by the zone itself.
+  bool f_couturesHautePrecision = false;
+  t_arbre_zones* f_RefZoneSymmetricReference = nullptr;  // not owned
+  std::unique_ptr<t_ListeLienPointsCourbes> f_ListeLienPointsCourbes_NOTUSEDANYMORE;
+  // nil while the zone has no intermediate variable.
+  std::unique_ptr<t_FormulaIntermediateVarList, t_liberateurFormulaIntermediateVarList> f_FormulaIntermediateVarList;
+
   // The content block of a zone record (ke_zones_flux_contenu.cpp).
   void LireContenuZoneFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                                  bool p_optimisation_NoYarnScriptCalculation, bool p_useSeamCornerIdsFromFile);
