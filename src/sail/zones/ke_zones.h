@@ -16,70 +16,23 @@
 #include "sail/shape/voile_forme.h"
 #include "sail/zones/ke_zones_donnees.h"
 
-class TStringList;
-class T_ListeSpline;
-class T_ScriptDecoupe;
 class T_BlocScriptDecoupe;
-class T_ScriptSlides;
-class t_3dAdevelopper;
 class t_ImageBase;
-class t_reference_decoupe;
-class T_BlocScriptDecoupe;
-class t_correction_decoupe;
-struct t_optionsPanneauDeveloppe;
-class t_3dFilaire;
 class t_ListeLienPointsCourbes;
-class t_Mat_entiers;
-class t_Spline;
-class t_contour_zone;
 class t_couture;
-class t_courbe;
 struct t_dispoContraintes;
 enum t_type_courbe : uint8_t;
-class t_elt3d_complexe;
-class t_listeInfoPanneau;
-class t_listeTools;
-class t_liste_3dAdevelopper;
-class t_listeGroupTissu;
 class t_element3D;
-struct t_decoupagesAretes;
-class t_liste_Boolean;
-class t_liste_Mat_entiers;
-class t_liste_NoeudModifContour;
-class t_liste_ScriptStringSail;
-class t_liste_coutures;
-class t_liste_entiers;
-class t_liste_indice;
-class t_liste_infosLatte;
-class t_liste_liste_Boolean;
-class t_liste_liste_indice;
-class t_liste_liste_polygone_2d;
-class t_liste_liste_polygone_3d;
-class t_liste_liste_reels;
-class t_ListeCourbes;
-class t_listeCouturesPasses;
-class t_liste_modifContour;
 class t_modifContour;
 struct t_NoeudModifContour;
-class t_liste_polygone_2d;
-class t_liste_polygone_3d;
-class t_liste_postModifPanneau;
-class t_liste_recouvrement;
 class t_liste_reels;
-class t_liste_tape;
 class t_plan_de_coupe;
-class t_polygone_3d;
-class t_ScriptStringSail;
 class t_polygone_2d;
-class t_liste_vect2;
 class t_skeleton;
 class t_surface_trimora;
-struct t_planMaillage;
 struct t_triangleSurface;
 class t_Liste_arbre_zones;
 class t_infoPanneau;
-class t_coutureOrvane;
-class t_liste_couturesOrvane;
 class t_additionalPanelList;
 struct t_optionsMarquageZone;
 // Zone record stream and zone variables
@@ -684,8 +637,6 @@ public:
 };
 
 // ---- Trimming the display of a reefed sail (ke_zones_ris_decoupe.cpp)
-class t_polygone_3d;
-class t_element3D;
 // Trims in place every mesh below p_element (composed from p_position, the identity for
 // the sail's composite) at the reef line: the removed side is set by the line's chord
 // against p_axeRef, and above p_max.y (reef on the luff) or below p_min.y (otherwise)

@@ -15,6 +15,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "scene/filaire3d.h"
 
 namespace {
 
