@@ -1,7 +1,10 @@
 // The edge-curve views of the broadseaming window: the foot, head, leech, miter and luff
 // before or after broadseaming, with their hollows, maximum, mid-chord depth and chord.
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QWidget>
 
