@@ -41,15 +41,6 @@ constexpr double kRetraitPointRefLatte = 0.001;
 // The ratio stored when a division by an edge or reference length fails.
 constexpr float kRatioParDefaut = 0.5f;
 
-bool ModeMesureDepuisFin(int32_t p_mode) {
-  switch (p_mode) {
-    case 2: case 8: case 9: case 10: case 12: case 16: case 17: case 18: case 20: case 22: case 24:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The unit direction from the end of p_poly (start or end) into it, 0 when degenerate.
 V3 DirectionVersInterieur(const t_polygone_3d& p_poly, bool p_debut) {
   const int32_t n = p_poly.Count();
@@ -85,6 +76,15 @@ namespace couture_regles {
 t_VoileSk* VoileDeCouture(const t_couture& p_couture) {
   t_arbre_zones* z = p_couture.f_parent;
   return z && z->f_parent ? z->f_parent->f_parent : nullptr;
+}
+
+bool ModeMesureDepuisFin(int32_t p_mode) {
+  switch (p_mode) {
+    case 2: case 8: case 9: case 10: case 12: case 16: case 17: case 18: case 20: case 22: case 24:
+      return true;
+    default:
+      return false;
+  }
 }
 
 float QuotientFini(double p_num, double p_den, float p_defaut) {
@@ -198,8 +198,7 @@ float t_couture::GetLongueurRefGuindantDev() const { return LongueurBordSquelett
 float t_couture::GetLongueurRefChuteDev() const { return LongueurBordSquelette(*this, 0); }
 float t_couture::GetLongueurRefTetiereDev() const { return LongueurBordSquelette(*this, 1); }
 
-// The reference length of a mode of the form s + r R or L - e - r R (0 for the others).
-static double LongueurReferenceMode(t_couture& p_c, int32_t p_mode, double p_L) {
+double couture_regles::LongueurReferenceMode(t_couture& p_c, int32_t p_mode, double p_L) {
   switch (p_mode) {
     case 5: case 8: return p_c.GetLongueurRefCordeChute_HeadFwd();
     case 6: case 9: return p_c.GetLongueurRefCordeGuindant();
@@ -224,8 +223,8 @@ float t_couture::CalculerPositionSelonMode(int32_t p_mode, float p_ratio, float 
   else if (p_mode == 2) x = L - e - p_distance;
   else if (p_mode == 22) x = L - e - r * L;
   else if (p_mode >= 5 && p_mode <= 24) {
-    const double R = LongueurReferenceMode(*this, p_mode, L);
-    x = ModeMesureDepuisFin(p_mode) ? L - e - r * R : s + r * R;
+    const double R = couture_regles::LongueurReferenceMode(*this, p_mode, L);
+    x = couture_regles::ModeMesureDepuisFin(p_mode) ? L - e - r * R : s + r * R;
   }
   if (!std::isfinite(x)) x = 0;
   if (p_limiter && !f_AncragePossibleSurContourEtendu) {
@@ -697,9 +696,9 @@ void t_couture::MAJDispoContraintesSelonPositionCourante() {
     distance = mode == 2 ? float(L - x - e) : float(x - s);
     angleStocke = angle;
     if (mode >= 5 && mode <= 24) {
-      const double R = LongueurReferenceMode(*this, mode, L);
-      ratio = ModeMesureDepuisFin(mode) ? QuotientFini(L - x - e, R, kRatioParDefaut)
-                                        : QuotientFini(x - s, R, kRatioParDefaut);
+      const double R = couture_regles::LongueurReferenceMode(*this, mode, L);
+      ratio = couture_regles::ModeMesureDepuisFin(mode) ? QuotientFini(L - x - e, R, kRatioParDefaut)
+                                                        : QuotientFini(x - s, R, kRatioParDefaut);
     }
   };
   majExtremite(d.modeP1, x1, L1, s1, e1, d.ratioP1, d.longDevToP1, d.AngleP1, angle1);

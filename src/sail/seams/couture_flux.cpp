@@ -90,34 +90,12 @@ void EcrirePolygoneFenetreFlux(TStream& p_stream, t_ReelTypeEnum p_reelType, con
     for (const t_vect2& p : p_poly->Items()) WriteVect2ToStream(p_stream, p_reelType, p);
 }
 
-// The reference length of the modes 5 to 24, and whether the mode measures from the edge's end.
-double LongueurReferenceModeFlux(t_couture& p_c, int32_t p_mode, double p_L) {
-  switch (p_mode) {
-    case 5: case 8: return p_c.GetLongueurRefCordeChute_HeadFwd();
-    case 6: case 9: return p_c.GetLongueurRefCordeGuindant();
-    case 7: case 10: return p_c.GetLongueurRefCordeBordure();
-    case 11: case 12: return p_c.GetLongueurRefCordeTetiere();
-    case 13: case 16: return p_c.GetLongueurRefChuteDev();
-    case 14: case 17: return p_c.GetLongueurRefGuindantDev();
-    case 15: case 18: return p_c.GetLongueurRefBordureDev();
-    case 19: case 20: return p_c.GetLongueurRefTetiereDev();
-    case 21: case 22: return p_L;
-    case 23: case 24: return p_c.GetLongueurRefCordeChute_HeadAft();
-    default: return 0;
-  }
-}
-bool ModeDepuisFinFlux(int32_t p_mode) {
-  switch (p_mode) {
-    case 2: case 8: case 9: case 10: case 12: case 16: case 17: case 18: case 20: case 22: case 24: return true;
-    default: return false;
-  }
-}
-
 // The ratio of an end at developed distance d on an edge of length L, with its reference offsets.
 float RatioEcritFlux(t_couture& p_c, int32_t p_mode, double d, double L, double s, double e) {
   if (p_mode >= 5 && p_mode <= 24) {
-    const double R = LongueurReferenceModeFlux(p_c, p_mode, L);
-    return couture_regles::QuotientFini(ModeDepuisFinFlux(p_mode) ? L - d - e : d - s, R, kRatioEcritParDefaut);
+    const double R = couture_regles::LongueurReferenceMode(p_c, p_mode, L);
+    return couture_regles::QuotientFini(couture_regles::ModeMesureDepuisFin(p_mode) ? L - d - e : d - s, R,
+                                        kRatioEcritParDefaut);
   }
   return couture_regles::QuotientFini(d - s, L, kRatioEcritParDefaut);
 }

@@ -26,6 +26,11 @@ float QuotientFini(double p_num, double p_den, float p_defaut);
 bool EstChaineAncres(const t_courbe* p_courbe);
 // Developed length of the 3D polyline between two of its indices (p_a <= p_b).
 double LongueurDevEntre(const t_polygone_3d& p_poly, int32_t p_a, int32_t p_b);
+// Whether a placement mode measures from the edge's end.
+bool ModeMesureDepuisFin(int32_t p_mode);
+// The reference length of a placement mode of the form s + r R or L - e - r R (modes 5 to
+// 24; p_L for 21 and 22), 0 for the others.
+double LongueurReferenceMode(t_couture& p_c, int32_t p_mode, double p_L);
 
 // ---- Sail services
 // The shortest geodesic on the sail from a point to a polyline (not high accuracy), nil
