@@ -12,7 +12,7 @@
 #include <string>
 
 #include "measure_model/UnitSailSpecLibrary.h"
-#include "measure/spec/sail_spec_conditions.h"
+#include "measure/commandes/sail_spec_conditions.h"
 #include "platform/string_list.h"
 
 namespace {

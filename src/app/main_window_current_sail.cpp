@@ -14,7 +14,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "measure/spec/sail_spec_container.h"
+#include "measure/commandes/sail_spec_container.h"
 #include "report/window/UnitFormFabricSheet.h"
 #include "platform/streams.h"
 #include "rig/bateau.h"

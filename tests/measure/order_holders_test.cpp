@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "measure/spec/UnitTypesNorvik.h"
-#include "measure/spec/UnitCommandeHalvo.h"
-#include "measure/spec/UnitCommandeNorvik.h"
+#include "measure/commandes/UnitTypesNorvik.h"
+#include "measure/commandes/UnitCommandeHalvo.h"
+#include "measure/commandes/UnitCommandeNorvik.h"
 
 namespace order_holders_test {
 

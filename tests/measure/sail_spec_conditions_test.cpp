@@ -9,7 +9,7 @@
 #include "foundation/formula_grammar.h"
 #include "foundation/scalar_lists.h"
 #include "measure_model/UnitSailSpecLibrary.h"
-#include "measure/spec/sail_spec_conditions.h"
+#include "measure/commandes/sail_spec_conditions.h"
 #include "platform/string_list.h"
 #include "rules/bound_condition.h"
 #include "sail/element/ke_voileSk.h"

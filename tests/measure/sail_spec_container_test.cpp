@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/stream_primitives.h"
-#include "measure/spec/sail_spec_container.h"
+#include "measure/commandes/sail_spec_container.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"

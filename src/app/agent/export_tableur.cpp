@@ -8,7 +8,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "measure_model/UnitPriseCotesBase.h"
 #include "measure_model/UnitSailSpecLibrary.h"
-#include "measure/spec/sail_spec_conditions.h"
+#include "measure/commandes/sail_spec_conditions.h"
 #include "platform/text_basics.h"
 
 std::string TexteVariableTableur(const t_PriseCotesOD& p_PC, int32_t p_indice) {

@@ -8,7 +8,7 @@
 
 #include "foundation/ke_decla.h"
 #include "measure_model/UnitSailSpecLibrary.h"
-#include "measure/spec/sail_spec_container.h"
+#include "measure/commandes/sail_spec_container.h"
 #include "platform/atomic_write.h"
 #include "platform/string_list.h"
 #include "platform/streams.h"

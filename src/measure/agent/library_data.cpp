@@ -8,7 +8,7 @@
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
-#include "measure/spec/sail_spec_container.h"
+#include "measure/commandes/sail_spec_container.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "sail/element/ke_voileSk.h"

@@ -12,7 +12,7 @@
 #include "measure/sheets/UnitGaffGenOD.h"
 #include "measure/sheets/UnitGeKwoOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
-#include "measure/spec/sail_spec_conditions.h"
+#include "measure/commandes/sail_spec_conditions.h"
 #include "measure_model/UnitPriseCotesBase.h"
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/dialogs.h"

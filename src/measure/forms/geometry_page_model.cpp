@@ -6,7 +6,7 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/scalar_lists.h"
 #include "measure_model/UnitSailSpecLibrary.h"
-#include "measure/spec/sail_spec_conditions.h"
+#include "measure/commandes/sail_spec_conditions.h"
 #include "platform/string_list.h"
 
 namespace {

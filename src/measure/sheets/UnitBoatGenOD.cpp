@@ -351,7 +351,7 @@ float t_BoatGenOD::EvaluatedMastBendPos() const {
 
 void t_BoatGenOD::LoadFromNodeXML(const pugi::xml_node& p_Node) {
   float angleBdf = 0;
-  // Other names than the older ones are not the boat's: the sheet has no sail specification values.
+  // Other names than the older ones are not the boat's: the sheet has no sail order form values.
   champs_feuille::Lire(*this, kEntreesBoat, p_Node, /*p_lu=*/nullptr, [&](const std::string& p_nom, const std::string& p_data) {
     if (p_nom == kCleAncienneBAS) {
       f_BASRoof = StrToReel(p_data, true, 0);

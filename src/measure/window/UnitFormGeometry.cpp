@@ -446,7 +446,7 @@ bool TFormGeometry::RoulerBoite(QScrollArea* p_boite, QObject* p_objet, QEvent* 
   return JvScrollBoxMouseWheel(p_boite, lignes, roue->modifiers() & Qt::ShiftModifier);
 }
 
-bool TFormGeometry::surPageSpec(const QWidget* p_control) const {
+bool TFormGeometry::surPageCommande(const QWidget* p_control) const {
   for (const QWidget* w = p_control; w; w = w->parentWidget())
     if (std::find(f_listeScrollBoxes.begin(), f_listeScrollBoxes.end(), w) != f_listeScrollBoxes.end()) return true;
   return false;
@@ -465,7 +465,7 @@ bool TFormGeometry::eventFilter(QObject* p_objet, QEvent* p_event) {
       if (auto* label = qobject_cast<QLabel*>(p_objet)) {
         ProcOnMouseUpLabel(label, static_cast<QMouseEvent*>(p_event)->modifiers() & Qt::ShiftModifier);
         ProcOnClickSetFocusToParentScrollBox(label);
-      } else if (widget && !qobject_cast<QAbstractItemView*>(widget->parentWidget()) && surPageSpec(widget)) {
+      } else if (widget && !qobject_cast<QAbstractItemView*>(widget->parentWidget()) && surPageCommande(widget)) {
         // The wheel then scrolls the page rather than turning a combo; a window's own edits keep
         // the focus the click gave them.
         ProcOnClickSetFocusToParentScrollBox(widget);

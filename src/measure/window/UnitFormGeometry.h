@@ -124,8 +124,8 @@ private:
   void construireWidgets(QTabWidget* p_parent);
   void synchroniserWidgets();
   int32_t paramDe(const QWidget* p_control) const;
-  // The control lies on a page of the sail specification.
-  bool surPageSpec(const QWidget* p_control) const;
+  // The control lies on a page of the sail order form.
+  bool surPageCommande(const QWidget* p_control) const;
   void defilerVersLigne(QWidget* p_row);
 
   t_geometryPageModel f_modele;
@@ -146,8 +146,8 @@ public:
 
   // The controls into the window's sheet.
   void FillGeometryWithInterface() override;
-  // A draft of the window's kind filled from the controls, with the sheet's sail
-  // specification: its faults and its identifier.
+  // A draft of the window's kind filled from the controls, with the faults and
+  // the identifier of the sheet's sail order form.
   bool CheckInputValues(std::string& p_errors, std::string& p_PCIdent) override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* /*p_BoatPC*/) override {}
   void InitValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override { f_PCBoat = p_BoatPC; }
@@ -216,7 +216,7 @@ protected:
   // A text that does not read leaves the value.
   void LireSaisies(t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) const;
   // The comment (lines ended by CR LF in the sheet) and the identifier into the controls, and
-  // back with the sail specification values.
+  // back with the sail order form's values.
   void EcrireCommentaireEtIdentifiant(const t_PriseCotesChamps& p_feuille);
   void LireCommentaireEtIdentifiant(t_PriseCotesChamps& p_feuille);
 

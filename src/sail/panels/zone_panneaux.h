@@ -10,11 +10,13 @@
 
 #include "foundation/ke_decla.h"
 
+class TStringList;
 class T_BlocScriptDecoupe;
 class t_3dAdevelopper;
 class t_3dFilaire;
 class t_ImageBase;
 class t_Spline;
+class t_additionalPanelList;
 class t_arbre_zones;
 class t_contour_zone;
 class t_courbe;
@@ -33,14 +35,12 @@ class t_liste_recouvrement;
 class t_liste_reels;
 class t_liste_vect2;
 enum t_methode_maillage : uint8_t;
+struct t_optionsMarquageZone;
 struct t_optionsPanneauDeveloppe;
 struct t_planMaillage;
 class t_polygone_2d;
 class t_polygone_3d;
 class t_reference_decoupe;
-class TStringList;
-class t_additionalPanelList;
-struct t_optionsMarquageZone;
 
 namespace zone_panneaux {
 

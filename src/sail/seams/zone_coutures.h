@@ -13,22 +13,22 @@
 class TStringList;
 class T_BlocScriptDecoupe;
 class T_ScriptSlides;
+class t_ListeLienPointsCourbes;
 class t_arbre_zones;
+class t_contour_zone;
 class t_correction_decoupe;
 class t_couture;
+class t_coutureOrvane;
 struct t_dispoContraintes;
+class t_elt3d_complexe;
 class t_liste_NoeudModifContour;
 class t_liste_indice;
+class t_liste_infosLatte;
+class t_liste_polygone_3d;
 class t_polygone_2d;
 class t_polygone_3d;
 class t_reference_decoupe;
 struct t_triangleSurface;
-class t_ListeLienPointsCourbes;
-class t_contour_zone;
-class t_coutureOrvane;
-class t_elt3d_complexe;
-class t_liste_infosLatte;
-class t_liste_polygone_3d;
 
 namespace zone_coutures {
 

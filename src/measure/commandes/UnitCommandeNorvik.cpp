@@ -1,4 +1,4 @@
-#include "measure/spec/UnitCommandeNorvik.h"
+#include "measure/commandes/UnitCommandeNorvik.h"
 
 int32_t t_commandeItems::Add(std::unique_ptr<t_elementCommande> p_item) {
   f_items.push_back(std::move(p_item));

@@ -2,7 +2,7 @@
 // The order of the outside order system: quote, agent, customer and rig. Plain data, as
 // the web order.
 
-#include "measure/spec/UnitCommandeNorvik.h"
+#include "measure/commandes/UnitCommandeNorvik.h"
 
 class t_CommandeHalvo : public t_commandeItems {
 public:

@@ -1,6 +1,6 @@
 // Conditions, loading rules and sail variables of a sail specification.
 
-#include "measure/spec/sail_spec_conditions.h"
+#include "measure/commandes/sail_spec_conditions.h"
 
 #include <string_view>
 

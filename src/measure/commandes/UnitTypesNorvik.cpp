@@ -1,4 +1,4 @@
-#include "measure/spec/UnitTypesNorvik.h"
+#include "measure/commandes/UnitTypesNorvik.h"
 
 namespace {
 template <size_t N>

@@ -1,6 +1,6 @@
 // Reading the library's entry container.
 
-#include "measure/spec/sail_spec_container.h"
+#include "measure/commandes/sail_spec_container.h"
 
 #include <vector>
 
