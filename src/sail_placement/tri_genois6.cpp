@@ -242,26 +242,28 @@ int32_t Champs::* champEntierG6(int32_t p_index) {
   }
 }
 
+// The block's field a member names, or null.
+template <class Bloc, class T>
+auto champDe(Bloc& p, T Champs::* p_membre) {
+  return p_membre != nullptr ? &(p.*p_membre) : nullptr;
+}
+
 }  // namespace genois6_detail
 
 float t_tri_genois6::GetByIndex(int32_t p_index) const {
-  const auto champ = genois6_detail::champReelG6(p_index);
-  return champ != nullptr ? pTriGenois6().*champ : 0;
+  return ValeurChamp(genois6_detail::champDe(pTriGenois6(), genois6_detail::champReelG6(p_index)));
 }
 
 void t_tri_genois6::SetByIndex(int32_t p_index, float p_value) {
-  if (const auto champ = genois6_detail::champReelG6(p_index)) pTriGenois6().*champ = p_value;
-  invalider3D();
+  StockerChamp(genois6_detail::champDe(pTriGenois6(), genois6_detail::champReelG6(p_index)), p_value);
 }
 
 int32_t t_tri_genois6::GetIntByIndex(int32_t p_index) const {
-  const auto champ = genois6_detail::champEntierG6(p_index);
-  return champ != nullptr ? pTriGenois6().*champ : 0;
+  return ValeurChamp(genois6_detail::champDe(pTriGenois6(), genois6_detail::champEntierG6(p_index)));
 }
 
 void t_tri_genois6::SetIntByIndex(int32_t p_index, int32_t p_value) {
-  if (const auto champ = genois6_detail::champEntierG6(p_index)) pTriGenois6().*champ = p_value;
-  invalider3D();
+  StockerChamp(genois6_detail::champDe(pTriGenois6(), genois6_detail::champEntierG6(p_index)), p_value);
 }
 
 t_vect3* t_tri_genois6::SpreaderBase(int32_t k) {
