@@ -149,16 +149,12 @@ bool memesDossiersBatch(std::string a, std::string b) {
 
 t_pFSIBatchResultsSet::t_pFSIBatchResultsSet() = default;
 
-namespace {
-
-// The record after the base block; the same walk reads and writes.
+// A copy goes through copie, which also takes the variable list.
 template <class Visiteur, class... Bloc>
-void parcourirBatch(Visiteur&& v, Bloc&... b) {
+void t_pFSIBatchResultsSet::Parcourir(Visiteur&& v, const t_chaine8& /*p_version*/, Bloc&... b) {
   v(b.BatchFilename...);
   v(b.chemin...);
 }
-
-}  // namespace
 
 t_pFSIBatchResultsSet::t_pFSIBatchResultsSet(const t_pFSIBatchResultsSet& p_source) : t_blocParcouru(p_source) {
   copie(p_source);
@@ -167,7 +163,7 @@ t_pFSIBatchResultsSet::t_pFSIBatchResultsSet(const t_pFSIBatchResultsSet& p_sour
 t_pFSIBatchResultsSet::t_pFSIBatchResultsSet(TStream& p_stream, const t_chaine8& p_version,
                                              t_ReelTypeEnum p_reelType)
     : t_blocParcouru(p_stream, p_version, p_reelType) {
-  parcourirBatch(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
+  LireChamps(p_stream, p_version, p_reelType);
 }
 
 t_pFSIBatchResultsSet::~t_pFSIBatchResultsSet() = default;
@@ -210,10 +206,6 @@ void t_pFSIBatchResultsSet::DES_InitFromLigneDescription(std::string& p_ligne) {
     BatchFilename = nomFichier;
 }
 
-void t_pFSIBatchResultsSet::EcrireChamps(TStream& p_stream, const t_chaine8& p_version,
-                                         t_ReelTypeEnum p_reelType) const {
-  parcourirBatch(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
-}
 
 // ---- Element
 

@@ -173,7 +173,12 @@ public:
   void copie(const t_pFSIBatchResultsSet& p_source);
   // BatchFilename from the token after the first "(", joined to chemin.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
+
+private:
+  friend t_blocParcouru;
+  // The record's fields in stream order, after the base block (see t_blocParcouru).
+  template <class Visiteur, class... Bloc>
+  static void Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b);
 };
 
 class t_FSIBatchResultsSet : public t_repere_cplx {

@@ -92,10 +92,13 @@ public:
   t_pEFResultsSet(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pEFResultsSet() override;
 
-  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 
 private:
   explicit t_pEFResultsSet(const t_pElt& p_base);
+  friend t_blocParcouru;
+  // The record's fields in stream order, after the base block (see t_blocParcouru).
+  template <class Visiteur, class... Bloc>
+  static void Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b);
 };
 
 class t_pSinvelResultsSet : public t_blocParcouru<t_pSinvelResultsSet, t_pFSIResultsSet> {
@@ -120,10 +123,13 @@ public:
   t_pSinvelResultsSet(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pSinvelResultsSet() override;
 
-  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 
 private:
   explicit t_pSinvelResultsSet(const t_pElt& p_base);
+  friend t_blocParcouru;
+  // The record's fields in stream order, after the base block (see t_blocParcouru).
+  template <class Visiteur, class... Bloc>
+  static void Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b);
 };
 
 class t_pQelResultsSet : public t_blocParcouru<t_pQelResultsSet, t_pFSIResultsSet> {
@@ -164,10 +170,13 @@ public:
   t_pQelResultsSet(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pQelResultsSet() override;
 
-  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 
 private:
   explicit t_pQelResultsSet(const t_pElt& p_base);
+  friend t_blocParcouru;
+  // The record's fields in stream order, after the base block (see t_blocParcouru).
+  template <class Visiteur, class... Bloc>
+  static void Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b);
 };
 
 // The element the three sets share: it owns its parameter object (class P) and the names

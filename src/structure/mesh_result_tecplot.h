@@ -113,7 +113,6 @@ public:
   t_pMeshResultTecplot(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pMeshResultTecplot() override;
 
-  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 
   // The value shown for a row of values (element or point row) under the display mode;
   // a value past the row's end counts 0.
@@ -122,6 +121,10 @@ public:
 private:
   // The base block's fields from p_base, the owned lists empty.
   explicit t_pMeshResultTecplot(const t_pElt& p_base);
+  friend t_blocParcouru;
+  // The record's fields in stream order, after the base block (see t_blocParcouru).
+  template <class Visiteur, class... Bloc>
+  static void Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b);
 };
 
 // The date after which field 3 of the parameter record is stored.

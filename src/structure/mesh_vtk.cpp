@@ -101,12 +101,9 @@ template class t_listeResultats<t_VTKProperty, t_liste_VTKProperties, kTailleMin
 
 // ---- Parameter record
 
-namespace {
-
-// Fields 1 to 21 in stream order; no field is gated. The same walk reads, writes and
-// copies (over a block and its source).
+// Fields 1 to 21; no field is gated.
 template <class Visiteur, class... Bloc>
-void parcourirMeshVTK(Visiteur&& v, Bloc&... b) {
+void t_pMeshVTK::Parcourir(Visiteur&& v, const t_chaine8& /*p_version*/, Bloc&... b) {
   v(b.f_filename...);
   v(*b.f_listePoints...);
   v(*b.f_listeElems...);
@@ -132,8 +129,6 @@ void parcourirMeshVTK(Visiteur&& v, Bloc&... b) {
   v(b.f_SmoothMeshFactorDeg...);
 }
 
-}  // namespace
-
 t_pMeshVTK::t_pMeshVTK(const t_pElt& p_base)
     : t_blocParcouru(p_base),
       f_listePoints(std::make_unique<t_liste_vect3>()),
@@ -145,19 +140,15 @@ t_pMeshVTK::t_pMeshVTK(const t_pElt& p_base)
 t_pMeshVTK::t_pMeshVTK() : t_pMeshVTK(t_pElt()) {}
 
 t_pMeshVTK::t_pMeshVTK(const t_pMeshVTK& p_source) : t_pMeshVTK(static_cast<const t_pElt&>(p_source)) {
-  parcourirMeshVTK(t_CopieurChampsResultat{}, *this, p_source);
+  CopierChamps(p_source);
 }
 
 t_pMeshVTK::t_pMeshVTK(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pMeshVTK(t_pElt(p_stream, p_version, p_reelType)) {
-  parcourirMeshVTK(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
+  LireChamps(p_stream, p_version, p_reelType);
 }
 
 t_pMeshVTK::~t_pMeshVTK() = default;
-
-void t_pMeshVTK::EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
-  parcourirMeshVTK(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
-}
 
 // ---- Element
 

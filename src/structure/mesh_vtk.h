@@ -126,11 +126,14 @@ public:
   bool Flip() const { return f_flip; }
   void SetFlip(bool p_value) { f_flip = p_value; }
 
-  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 
 private:
   // The base block's fields from p_base, the owned lists empty.
   explicit t_pMeshVTK(const t_pElt& p_base);
+  friend t_blocParcouru;
+  // The record's fields in stream order, after the base block (see t_blocParcouru).
+  template <class Visiteur, class... Bloc>
+  static void Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b);
 };
 
 class t_meshVTK : public t_repereResultat {
