@@ -364,10 +364,7 @@ bool t_tri_gv3::PositionnerSurSupport() {
   t_SupportTriangu* support = SupportDePlacement(repereSupport);
   if (support == nullptr) return false;
 
-  if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, mat44_identite, repereSupport);
-  const t_vect3 ancrageAmure = AncrageAmure();
-  const t_vect3 ancrageDrisse = AncrageDrisse();
-  const t_vect3 guindant = gv3Moins3(ancrageDrisse, ancrageAmure);
+  const t_vect3 guindant = GuindantSurSupport(*support, repereSupport);
 
   // Behind the mast, the luff reaching the head anchorage's distance.
   f_position = RepereDerriereMat(*support, repereSupport, guindant, norme_3d(guindant));
