@@ -244,7 +244,8 @@ const char* texteGenreEnsembleFSI(t_genreElt p_genre) {
 }  // namespace
 
 template <class P, t_genreElt G>
-t_FSIResultsSetElement<P, G>::t_FSIResultsSetElement() : t_repereResultat(/*p_affichageReconstruit=*/false) {
+t_FSIResultsSetElement<P, G>::t_FSIResultsSetElement()
+    : t_FSIResultsSetElement::t_elementABloc(/*p_affichageReconstruit=*/false) {
   t_FSIResultsSetElement::InitDefaults();
 }
 
@@ -253,18 +254,18 @@ t_FSIResultsSetElement<P, G>::~t_FSIResultsSetElement() = default;
 
 template <class P, t_genreElt G>
 void t_FSIResultsSetElement<P, G>::InitDefaults() {
-  t_repere_cplx::InitDefaults();
+  this->t_repere_cplx::InitDefaults();
   f_pBloc = std::make_unique<P>();
   InitialiserElement();
 }
 
 template <class P, t_genreElt G>
 void t_FSIResultsSetElement<P, G>::InitialiserElement() {
-  InitialiserResultat(G, texteGenreEnsembleFSI(G));
-  f_SaveAlsoHiddenChildElems = false;
+  this->InitialiserResultat(G, texteGenreEnsembleFSI(G));
+  this->f_SaveAlsoHiddenChildElems = false;
   if (f_pBloc) {
-    SetCouleur(f_pBloc->teinte);
-    SetCouleurSpec(f_pBloc->coulSpec);
+    this->SetCouleur(f_pBloc->teinte);
+    this->SetCouleurSpec(f_pBloc->coulSpec);
   }
   f_NomAncragesInduits = std::make_unique<TStringList>();
   f_ancragesInduits = std::make_unique<t_liste_vect3>();
@@ -275,37 +276,22 @@ void t_FSIResultsSetElement<P, G>::SetBloc(std::unique_ptr<P> p_bloc) {
   if (!p_bloc) return;
   f_pBloc = std::move(p_bloc);
   InitialiserElement();
-  ReInitFromParams(false);
-}
-
-template <class P, t_genreElt G>
-const t_pElt* t_FSIResultsSetElement<P, G>::GetPElt() const {
-  return f_pBloc.get();
+  this->ReInitFromParams(false);
 }
 
 template <class P, t_genreElt G>
 void t_FSIResultsSetElement<P, G>::copie(const t_element3D& p_elt) {
   if (&p_elt == this) return;
-  t_repere_cplx::copie(p_elt);
+  t_FSIResultsSetElement::t_elementABloc::copie(p_elt);
   const auto* source = dynamic_cast<const t_FSIResultsSetElement*>(&p_elt);
   if (source == nullptr) return;
-  f_pBloc.reset(static_cast<P*>(source->f_pBloc->get_copy().release()));
   f_NomAncragesInduits = std::make_unique<TStringList>(*source->f_NomAncragesInduits);
   f_ancragesInduits = t_liste_vect3::copie(*source->f_ancragesInduits);
 }
 
 template <class P, t_genreElt G>
-void t_FSIResultsSetElement<P, G>::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                                      t_ReelTypeEnum p_reelType,
-                                                      const t_CreateNewElement& p_createElement) {
-  t_repere_cplx::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pBloc = std::make_unique<P>(p_stream, p_version, p_reelType);
-  InitialiserElement();
-}
-
-template <class P, t_genreElt G>
 bool t_FSIResultsSetElement<P, G>::IsHiddenMesh() {
-  return !f_aDessiner;
+  return !this->f_aDessiner;
 }
 
 template <class P, t_genreElt G>
@@ -314,8 +300,8 @@ void t_FSIResultsSetElement<P, G>::Ecrire_ElementsDansStringList(TStringList& p_
                                                                  const TStringList* p_ListeGenreNotSaved,
                                                                  bool p_SaveOnlyVisibleElements,
                                                                  bool p_includeHiddenMeshes) {
-  if (p_includeHiddenMeshes || f_aDessiner)
-    t_repere_cplx::Ecrire_ElementsDansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+  if (p_includeHiddenMeshes || this->f_aDessiner)
+    this->t_repere_cplx::Ecrire_ElementsDansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
                                                  p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
 }
 

@@ -183,7 +183,7 @@ private:
 // and positions of its induced anchorages; its children are the solver's meshes. G is its
 // kind.
 template <class P, t_genreElt G>
-class t_FSIResultsSetElement : public t_repereResultat {
+class t_FSIResultsSetElement : public t_resultatABloc<t_FSIResultsSetElement<P, G>, P> {
 public:
   t_FSIResultsSetElement();
   ~t_FSIResultsSetElement() override;
@@ -198,11 +198,9 @@ public:
   // Takes the block and initialises the element from it, as a read does.
   void SetBloc(std::unique_ptr<P> p_bloc);
 
+  // The block's copy, then the induced anchorages.
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
   void InitDefaults() override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
   // Hidden while its drawable flag is clear.
   bool IsHiddenMesh() override;
   // The children only when hidden elements are asked for or the set is drawable.
@@ -216,6 +214,10 @@ protected:
   void InitialiserElement();
 
   std::unique_ptr<P> f_pBloc;
+
+public:
+  static constexpr auto kBloc = &t_FSIResultsSetElement::f_pBloc;
+  static constexpr auto kInitialiser = &t_FSIResultsSetElement::InitialiserElement;
 };
 
 class t_EFResultsSet : public t_FSIResultsSetElement<t_pEFResultsSet, EFRESULTSSET> {

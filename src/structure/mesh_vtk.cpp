@@ -154,7 +154,7 @@ t_pMeshVTK::~t_pMeshVTK() = default;
 
 static constexpr const char* kGenreMeshVTK = "MESHVTK";
 
-t_meshVTK::t_meshVTK() : t_repereResultat(/*p_affichageReconstruit=*/true) { t_meshVTK::InitDefaults(); }
+t_meshVTK::t_meshVTK() : t_elementABloc(/*p_affichageReconstruit=*/true) { t_meshVTK::InitDefaults(); }
 
 t_meshVTK::~t_meshVTK() = default;
 
@@ -178,37 +178,28 @@ void t_meshVTK::CalculerBornesEtMeshVTK() {
   CalculerMeshVTK(true, visibles, {mini, maxi});
 }
 
+void t_meshVTK::ReprendreBloc() {
+  InitialiserElement();
+  CalculerBornesEtMeshVTK();
+}
+
 void t_meshVTK::SetPMeshVTK(std::unique_ptr<t_pMeshVTK> p_bloc) {
   if (!p_bloc) return;
   f_pMeshVTK = std::move(p_bloc);
-  InitialiserElement();
-  CalculerBornesEtMeshVTK();
+  ReprendreBloc();
   ReInitFromParams(false);
 }
 
 bool t_meshVTK::AutoUpdate() const { return f_pMeshVTK->f_AutoUpdate; }
 void t_meshVTK::SetAutoUpdate(bool p_value) { f_pMeshVTK->f_AutoUpdate = p_value; }
 
-const t_pElt* t_meshVTK::GetPElt() const { return f_pMeshVTK.get(); }
-
 void t_meshVTK::copie(const t_element3D& p_elt) {
   if (&p_elt == this) return;
-  t_repere_cplx::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   const auto* source = dynamic_cast<const t_meshVTK*>(&p_elt);
   if (source == nullptr) return;
-  f_pMeshVTK.reset(static_cast<t_pMeshVTK*>(source->f_pMeshVTK->get_copy().release()));
   f_BornesData = source->f_BornesData;
   f_BornesDataVisibles = source->f_BornesDataVisibles;
-}
-
-std::unique_ptr<t_element3D> t_meshVTK::get_copy() const { return CopieDe(*this); }
-
-void t_meshVTK::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType, const t_CreateNewElement& p_createElement) {
-  t_repere_cplx::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pMeshVTK = std::make_unique<t_pMeshVTK>(p_stream, p_version, p_reelType);
-  InitialiserElement();
-  CalculerBornesEtMeshVTK();
 }
 
 void t_meshVTK::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
