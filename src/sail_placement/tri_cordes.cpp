@@ -153,7 +153,7 @@ void t_ptri_cordes::DES_InitFromLigneDescription(std::string& p_ligne) {
 
 // ---- t_tri_Cordes: construction
 
-t_tri_Cordes::t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
+t_tri_Cordes::t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_bloc) : t_triangulationCordesDe(std::move(p_bloc)) {
   Init();
 }
 
@@ -232,16 +232,7 @@ void t_tri_Cordes::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_Cordes::MettreLongueursAEchelle(float p_facteur) {
-  pTriCordes().MettreMesuresAEchelle(p_facteur, /*p_avecPosition=*/false);
-}
-
 // ---- The computation
-
-t_vect3 t_tri_Cordes::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
-                                  const t_vect3& p_ecoute) {
-  return CorneDuBloc(p_amure, p_drisse, p_ecoute, 1);
-}
 
 namespace {
 

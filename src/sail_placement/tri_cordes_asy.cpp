@@ -59,7 +59,8 @@ void t_ptri_cordesAsy::DES_InitFromLigneDescription(std::string& p_ligne) {
 
 // ---- t_tri_CordesAsy: construction
 
-t_tri_CordesAsy::t_tri_CordesAsy(std::unique_ptr<t_ptri_cordesAsy> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
+t_tri_CordesAsy::t_tri_CordesAsy(std::unique_ptr<t_ptri_cordesAsy> p_bloc)
+    : t_triangulationCordesDe(std::move(p_bloc)) {
   Init();
 }
 
@@ -96,16 +97,7 @@ void t_tri_CordesAsy::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_CordesAsy::MettreLongueursAEchelle(float p_facteur) {
-  pTriCordesAsy().MettreMesuresAEchelle(p_facteur, /*p_avecPosition=*/false);
-}
-
 // ---- The computation
-
-t_vect3 t_tri_CordesAsy::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
-                                     const t_vect3& p_ecoute) {
-  return CorneDuBloc(p_amure, p_drisse, p_ecoute, 1);
-}
 
 void t_tri_CordesAsy::calculer_triangulation() {
   if (f_calcul_ok) return;
