@@ -273,10 +273,7 @@ void t_FSIResultsSetElement<P, G>::InitialiserElement() {
 
 template <class P, t_genreElt G>
 void t_FSIResultsSetElement<P, G>::SetBloc(std::unique_ptr<P> p_bloc) {
-  if (!p_bloc) return;
-  f_pBloc = std::move(p_bloc);
-  InitialiserElement();
-  this->ReInitFromParams(false);
+  PrendreBlocResultat(*this, std::move(p_bloc));
 }
 
 template <class P, t_genreElt G>

@@ -58,10 +58,7 @@ void t_meshResultTecplot::ReprendreBloc() {
 }
 
 void t_meshResultTecplot::SetPMeshResultTecplot(std::unique_ptr<t_pMeshResultTecplot> p_bloc) {
-  if (!p_bloc) return;
-  f_pMeshResultTecplot = std::move(p_bloc);
-  ReprendreBloc();
-  ReInitFromParams(false);
+  PrendreBlocResultat(*this, std::move(p_bloc));
 }
 
 bool t_meshResultTecplot::AutoUpdate() const { return f_pMeshResultTecplot->f_AutoUpdate; }

@@ -183,12 +183,7 @@ void t_meshVTK::ReprendreBloc() {
   CalculerBornesEtMeshVTK();
 }
 
-void t_meshVTK::SetPMeshVTK(std::unique_ptr<t_pMeshVTK> p_bloc) {
-  if (!p_bloc) return;
-  f_pMeshVTK = std::move(p_bloc);
-  ReprendreBloc();
-  ReInitFromParams(false);
-}
+void t_meshVTK::SetPMeshVTK(std::unique_ptr<t_pMeshVTK> p_bloc) { PrendreBlocResultat(*this, std::move(p_bloc)); }
 
 bool t_meshVTK::AutoUpdate() const { return f_pMeshVTK->f_AutoUpdate; }
 void t_meshVTK::SetAutoUpdate(bool p_value) { f_pMeshVTK->f_AutoUpdate = p_value; }

@@ -43,3 +43,13 @@ private:
 // (what follows from a block just read).
 template <class Kind, class Bloc>
 using t_resultatABloc = scene_detail::t_elementABloc<Kind, t_repereResultat, Bloc>;
+
+// Takes p_bloc into a result kind's block (none: nothing changes), sets the element from it
+// as a read does, and places it again.
+template <class Kind, class Bloc>
+void PrendreBlocResultat(Kind& p_element, std::unique_ptr<Bloc> p_bloc) {
+  if (!p_bloc) return;
+  p_element.*Kind::kBloc = std::move(p_bloc);
+  (p_element.*Kind::kInitialiser)();
+  p_element.ReInitFromParams(false);
+}
