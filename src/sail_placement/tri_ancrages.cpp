@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <stdexcept>
 
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_math.h"
@@ -44,7 +43,7 @@ t_ptri_ancrages::t_ptri_ancrages() { nom = "NewAnchorageGeometry"; }
 
 t_ptri_ancrages::t_ptri_ancrages(TStream& p_stream, const t_chaine8& p_version,
                                  t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType) {
+    : t_pEltDe(p_stream, p_version, p_reelType) {
   f_ForSymmetricalVizad = ReadBooleanFromStream(p_stream);
   for (std::string* texte : {&f_RefEc, &f_RefDr, &f_RefAm, &f_RefCo, &f_RefInterneEc,
                              &f_RefInterneDr, &f_RefInterneAm, &f_RefInterneCo})
@@ -108,10 +107,6 @@ void t_ptri_ancrages::WriteToStream(TStream& p_stream, const t_chaine8& p_versio
   const float etais[4] = {f_ForestayTopAngle, f_ForestayTopTwist, f_ForestayBottomAngle,
                           f_ForestayBottomTwist};
   WriteReelsToStream(p_stream, p_reelType, etais, 4);
-}
-
-std::unique_ptr<t_pElt> t_ptri_ancrages::get_copy() const {
-  return std::make_unique<t_ptri_ancrages>(*this);
 }
 
 void t_ptri_ancrages::DES_InitFromLigneDescription(std::string& p_ligne) {
@@ -209,58 +204,12 @@ std::string t_ptri_ancrages::GetLigneDescription() const {
 
 // ---- t_tri_ancrages: construction
 
-t_tri_ancrages::t_tri_ancrages() : t_tri_ancrages(std::make_unique<t_ptri_ancrages>()) {}
-
-t_tri_ancrages::t_tri_ancrages(std::unique_ptr<t_ptri_ancrages> p_ptri_ancrages) {
-  f_pTri = p_ptri_ancrages ? std::move(p_ptri_ancrages) : std::make_unique<t_ptri_ancrages>();
+t_tri_ancrages::t_tri_ancrages(std::unique_ptr<t_ptri_ancrages> p_ptri_ancrages)
+    : t_triangulationDe(std::move(p_ptri_ancrages)) {
   Init();
 }
 
 t_tri_ancrages::~t_tri_ancrages() = default;
-
-t_ptri_ancrages& t_tri_ancrages::pTriAncrages() { return static_cast<t_ptri_ancrages&>(*f_pTri); }
-
-const t_ptri_ancrages& t_tri_ancrages::pTriAncrages() const {
-  return static_cast<const t_ptri_ancrages&>(*f_pTri);
-}
-
-void t_tri_ancrages::Init() {
-  f_genreElt = TRIANCRAGES;
-  if (dynamic_cast<t_ptri_ancrages*>(f_pTri.get()) == nullptr)
-    throw std::logic_error("t_tri_ancrages needs a t_ptri_ancrages parameter block");
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
-  f_genre = "GEOATTACH";
-  f_NomTypeTriangulation = "Attachment geometry";
-  f_angleBo = pTriAncrages().f_incidence;
-}
-
-std::unique_ptr<t_element3D> t_tri_ancrages::get_copy() const {
-  auto copy = std::make_unique<t_tri_ancrages>();
-  copy->copie(*this);
-  return copy;
-}
-
-void t_tri_ancrages::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                        t_ReelTypeEnum p_reelType,
-                                        const t_CreateNewElement& p_createElement) {
-  auto bloc = std::make_unique<t_ptri_ancrages>(p_stream, p_version, p_reelType);
-  t_triangulation::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pTri = std::move(bloc);
-  Init();
-}
-
-void t_tri_ancrages::Ecrire_DansStringList(TStringList& p_StringList,
-                                           const std::string& /*p_destPath*/,
-                                           const TStringList* /*p_ListeGenreNotSaved*/,
-                                           bool /*p_SaveOnlyVisibleElements*/,
-                                           bool /*p_includeHiddenMeshes*/) {
-  p_StringList.Add("[" + GenreEltToMotCleDES(TRIANCRAGES, 0));
-  EcrireLignesCommunesDES(p_StringList);
-  p_StringList.Add(pTriAncrages().GetLigneDescription());
-  p_StringList.Add("]");
-}
 
 void CalculerTriAncragesApresConstruction(t_element3D& p_element) {
   if (auto* geo = dynamic_cast<t_tri_ancrages*>(&p_element)) geo->calculer_triangulation();
@@ -339,13 +288,11 @@ void t_tri_ancrages::SetValeur(int32_t p_index, float p_value) {
 }
 
 int32_t t_tri_ancrages::GetMode(int32_t p_index) const {
-  const int32_t* mode = champModeAncrages(pTriAncrages(), p_index);
-  return mode != nullptr ? *mode : 0;
+  return ValeurChamp(champModeAncrages(pTriAncrages(), p_index));
 }
 
 void t_tri_ancrages::SetMode(int32_t p_index, int32_t p_value) {
-  if (int32_t* mode = champModeAncrages(pTriAncrages(), p_index)) *mode = p_value;
-  invalider3D();
+  StockerChamp(champModeAncrages(pTriAncrages(), p_index), p_value);
 }
 
 bool t_tri_ancrages::GetSymetrique(int32_t p_index) const {
@@ -357,24 +304,10 @@ void t_tri_ancrages::SetSymetrique(int32_t p_index, bool p_value) {
   invalider3D();
 }
 
-void t_tri_ancrages::UpdateAngleTetiere(float p_AngleTetiereDegre) {
-  SetValeur(3, float(p_AngleTetiereDegre / kDegresAncrages));
-}
-
-void t_tri_ancrages::UpdateAngleBordure(float p_AngleBordureDegre) {
-  const float angle = float(p_AngleBordureDegre / kDegresAncrages);
-  pTriAncrages().f_incidence = angle;
-  invalider3D();
-  SetAngleBo(angle);
-}
-
 void t_tri_ancrages::GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
                                       float& pv_twistCorne) {
-  const t_ptri_ancrages& p = pTriAncrages();
-  if (p.f_RefCo.empty()) {
-    pv_longueurCorne = p.f_longueur_corne;
-    pv_angleCorne = p.f_angle_corne;
-    pv_twistCorne = p.f_twist_corne;
+  if (pTriAncrages().f_RefCo.empty()) {
+    t_triangulationDe::GetInfosTetieres(pv_longueurCorne, pv_angleCorne, pv_twistCorne);
     return;
   }
   const t_triangle t = GetTriangle();
@@ -412,6 +345,10 @@ void t_tri_ancrages::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   for (t_vect3* v : {&f_AmureAvantSlidesOffset, &f_DrisseAvantSlidesOffset,
                      &f_CorneAvantSlidesOffset, &f_DrisseSym})
     for (float& c : *v) c *= p_facteur;
+  MettreLongueursAEchelle(p_facteur);
+}
+
+void t_tri_ancrages::MettreLongueursAEchelle(float p_facteur) {
   t_ptri_ancrages& p = pTriAncrages();
   for (float* longueur :
        {&p.f_longueur_corne, &p.f_marge_Amure, &p.f_marge_Drisse, &p.f_marge_Ecoute,

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "sail_placement/triangulation.h"
+#include "sail_placement/triangulation_de.h"
 #include "scene/param_block.h"
 
-class t_ptri_ancrages : public t_pElt {
+class t_ptri_ancrages : public t_pEltDe<t_ptri_ancrages> {
 public:
   bool f_ForSymmetricalVizad = false;
   std::string f_RefEc, f_RefDr, f_RefAm, f_RefCo;  // elements of clew, head, tack, peak
@@ -56,7 +56,6 @@ public:
   // EReadError.
   t_ptri_ancrages(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
 
-  std::unique_ptr<t_pElt> get_copy() const override;
   // 38 values, texts upper-cased, the four element names and the peak's anchorage name
   // trimmed; an unreadable mode reads 1, symmetric only for the integer 1.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
@@ -65,8 +64,11 @@ public:
   std::string GetLigneDescription() const;
 };
 
-class t_tri_ancrages : public t_triangulation {
+class t_tri_ancrages : public t_triangulationDe<t_tri_ancrages, t_ptri_ancrages> {
 public:
+  static constexpr t_genreTriangulation kGenre{TRIANCRAGES, "Attachment geometry", 3,
+                                                t_angleBordure::DansBloc};
+
   // In the local frame: tack and head before the luff-slide offset, the peak
   // anchorage, and the centre-line head (the head outside symmetric mode).
   t_vect3 f_AmureAvantSlidesOffset{};
@@ -74,14 +76,13 @@ public:
   t_vect3 f_CorneAvantSlidesOffset{};
   t_vect3 f_DrisseSym{};
 
-  t_tri_ancrages();
+  // A default block.
+  t_tri_ancrages() : t_tri_ancrages(nullptr) {}
   explicit t_tri_ancrages(std::unique_ptr<t_ptri_ancrages> p_ptri_ancrages);
   ~t_tri_ancrages() override;
 
-  t_ptri_ancrages& pTriAncrages();
-  const t_ptri_ancrages& pTriAncrages() const;
-
-  void Init();
+  t_ptri_ancrages& pTriAncrages() { return Bloc(); }
+  const t_ptri_ancrages& pTriAncrages() const { return Bloc(); }
 
   // Indexed properties: 1 Longueur_corne, 2 Angle_corne, 3 Twist_corne, 4 marge_Amure,
   // 5 marge_Drisse, 6 marge_Ecoute, 7 dirEcoute, 8 twistEcoute, 9 ForestayTopAngle,
@@ -107,23 +108,17 @@ public:
   // ---- Sail geometry operations
   void calculer_triangulation() override;
   bool PositionnerSurSupport() override;
-  void UpdateAngleTetiere(float p_AngleTetiereDegre) override;
-  void UpdateAngleBordure(float p_AngleBordureDegre) override;
   // With a peak anchorage, measured on the computed triangle.
   void GetInfosTetieres(float& pv_longueurCorne, float& pv_angleCorne,
                         float& pv_twistCorne) override;
 
   // ---- Overrides
-  std::unique_ptr<t_element3D> get_copy() const override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void Ecrire_DansStringList(TStringList& p_StringList, const std::string& p_destPath,
-                             const TStringList* p_ListeGenreNotSaved,
-                             bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes) override;
   // Lengths only; the element is not placed again.
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // The base invalidation (no re-placement); the error message may show again.
   void invalider3D() override;
+  // Closing an update bracket does not place the element again.
+  void EndUpdate() override { t_triangulation::EndUpdate(); }
   // The base re-application of the block; the triangle is computed again inside it, so
   // that the placement is the corner frame turned by the foot angle.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
@@ -138,6 +133,16 @@ public:
   void ConstruireMaillage() override;
 
 private:
+  friend t_triangulationDe;
+  // The gaff, the margins and the slides' offsets and axes.
+  void MettreLongueursAEchelle(float p_facteur);
+  // The head angle goes through the real accessor.
+  void SetByIndex(int32_t p_index, float p_value) { SetValeur(p_index, p_value); }
+  // Placed as the block says, and a copy stands where its source stands.
+  void PreparerInit() {}
+  void CompleterInit() { f_angleBo = pTriAncrages().f_incidence; }
+  void CopierPropre(const t_tri_ancrages* /*p_source*/) {}
+
   // One anchorage point in the scene, or (0, 0, 0) carried through the frame.
   t_vect3 ancrageEnScene(const std::string& p_ref, const std::string& p_refInterne,
                          const t_mat44& p_position);

@@ -142,14 +142,10 @@ t_tri_Asy2::~t_tri_Asy2() = default;
 
 // ---- Parameters
 
-float t_tri_Asy2::GetByIndex(int32_t p_index) const {
-  const float* champ = champAsy2(pTriAsy2(), p_index);
-  return champ != nullptr ? *champ : 0;
-}
+float t_tri_Asy2::GetByIndex(int32_t p_index) const { return ValeurChamp(champAsy2(pTriAsy2(), p_index)); }
 
 void t_tri_Asy2::SetByIndex(int32_t p_index, float p_value) {
-  if (float* champ = champAsy2(pTriAsy2(), p_index)) *champ = p_value;
-  invalider3D();
+  StockerChamp(champAsy2(pTriAsy2(), p_index), p_value);
 }
 
 std::string t_tri_Asy2::GetTexteByIndex(int32_t p_index) const {

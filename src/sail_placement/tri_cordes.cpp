@@ -45,7 +45,6 @@ t_vect2 unitaire(const t_vect2& v) {
   return {v[0] / l, v[1] / l};
 }
 t_vect3 en3d(const t_vect2& v) { return {v[0], v[1], 0}; }
-t_vect2 en2d(const t_vect3& v) { return {v[0], v[1]}; }
 
 std::string nombreMessage(float v) { return FormatFixed(v, 5); }
 
@@ -154,7 +153,7 @@ void t_ptri_cordes::DES_InitFromLigneDescription(std::string& p_ligne) {
 
 // ---- t_tri_Cordes: construction
 
-t_tri_Cordes::t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
+t_tri_Cordes::t_tri_Cordes(std::unique_ptr<t_ptri_cordes> p_bloc) : t_triangulationCordesDe(std::move(p_bloc)) {
   Init();
 }
 
@@ -233,16 +232,7 @@ void t_tri_Cordes::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_Cordes::MettreLongueursAEchelle(float p_facteur) {
-  pTriCordes().MettreMesuresAEchelle(p_facteur, /*p_avecPosition=*/false);
-}
-
 // ---- The computation
-
-t_vect3 t_tri_Cordes::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
-                                  const t_vect3& p_ecoute) {
-  return CorneDuBloc(p_amure, p_drisse, p_ecoute, 1);
-}
 
 namespace {
 
@@ -340,26 +330,13 @@ bool t_tri_Cordes::PositionnerSurSupport() {
   if (support == nullptr) return false;
 
   f_positionnementGlobal = true;
-  if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, mat44_identite, repereSupport);
-  const t_vect3 ancrageAmure = AncrageAmure();
-  const t_vect3 ancrageDrisse = AncrageDrisse();
-  const t_vect3 guindant{ancrageDrisse[0] - ancrageAmure[0], ancrageDrisse[1] - ancrageAmure[1],
-                         ancrageDrisse[2] - ancrageAmure[2]};
-
+  const t_vect3 guindant = GuindantSurSupport(*support, repereSupport);
   if (AnsiSameText(p.f_RefTypeVoile, "MAINSAIL")) {
-    // Behind the mast, the luff reaching the head anchorage's distance.
-    const t_mat44 position = RepereDerriereMat(*support, repereSupport, guindant, norme_3d(guindant));
-    f_position = Produit44(position, RotationAutourAxe(guindant, f_angleBo));
+    // The luff reaching the head anchorage's distance.
+    PlacerDerriereMat(*support, repereSupport, guindant, norme_3d(guindant));
   } else if (p.f_RefTypeVoile == "GENOA") {
-    // In front of the mast, at the distance of the head anchorage from the tack anchorage.
-    const float L = p.f_Gu + p.f_marge_Amure + p.f_marge_Drisse;
-    const float alpha = AngleVersLigneAvant(*support, en2d(ancrageAmure), en2d(guindant), L);
-    const t_vect3 amure = Amure();
-    const t_vect3 drisse = Drisse();
-    t_mat44 position = Produit44(repereSupport, RotationAutourAxe({0, 0, 1}, alpha));
-    f_position = Produit44(position, RotationAutourAxe({drisse[0] - amure[0], drisse[1] - amure[1],
-                                                        drisse[2] - amure[2]},
-                                                       f_angleBo));
+    // At the distance of the head anchorage from the tack anchorage.
+    PlacerDevantMat(*support, repereSupport, guindant, p.f_Gu + p.f_marge_Amure + p.f_marge_Drisse);
   }
   return true;
 }

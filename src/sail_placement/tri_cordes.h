@@ -67,7 +67,28 @@ public:
                      t_ReelTypeEnum p_reelType) const override;
 };
 
-class t_tri_Cordes : public t_triangulationDe<t_tri_Cordes, t_ptri_cordes> {
+// What both chord geometries do the same way over their shared measures: the support they
+// name, the scaling of the measures, the foot angle from the block and the peak in the
+// current gaff convention.
+template <class TSelf, class TParams>
+class t_triangulationCordesDe : public t_triangulationDe<TSelf, TParams> {
+protected:
+  using t_triangulationDe<TSelf, TParams>::t_triangulationDe;
+
+  std::string* RefSupport() override { return &this->Bloc().f_RefSupport; }
+  // The peak from the tack, head and clew in the current gaff convention.
+  virtual t_vect3 PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
+                              const t_vect3& p_ecoute) {
+    return this->CorneDuBloc(p_amure, p_drisse, p_ecoute, 1);
+  }
+  // Scaling: the chords, margins and gaff length (not the sheet ratio nor the angles).
+  void MettreLongueursAEchelle(float p_facteur) {
+    this->Bloc().MettreMesuresAEchelle(p_facteur, /*p_avecPosition=*/false);
+  }
+  void CompleterInit() { this->f_angleBo = this->Bloc().f_incidence; }
+};
+
+class t_tri_Cordes : public t_triangulationCordesDe<t_tri_Cordes, t_ptri_cordes> {
 public:
   // The parameters by index: 1 CordeGu, 2 CordeCh, 3 CordeBo, 4 Longueur_corne,
   // 5 Angle_corne, 6 Twist_corne, 7 Incidence.
@@ -111,18 +132,9 @@ public:
   // placed by the element's matrix, and the seven anchorages when valid.
   void ConstruireMaillage() override;
 
-protected:
-  std::string* RefSupport() override { return &pTriCordes().f_RefSupport; }
-  // The peak from the tack, head and clew in the current gaff convention.
-  virtual t_vect3 PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
-                              const t_vect3& p_ecoute);
-
 private:
   friend t_triangulationDe;
-  // Scaling: the lengths and margins (not the sheet ratio nor the angles).
-  void MettreLongueursAEchelle(float p_facteur);
   void PreparerInit() {}
-  void CompleterInit() { f_angleBo = pTriCordes().f_incidence; }
   void CopierPropre(const t_tri_Cordes* /*p_source*/) {}
 
 };

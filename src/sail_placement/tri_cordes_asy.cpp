@@ -31,8 +31,6 @@ constexpr const char* kMessageCordesAsy = "Asy chord geometry calculation error;
 // the head anchorage stands straight above it.
 constexpr float kDecalageTeteNulCordesAsy = 1e-8f;
 
-t_vect2 en2dCordesAsy(const t_vect3& v) { return {v[0], v[1]}; }
-
 }  // namespace
 
 // ---- t_ptri_cordesAsy
@@ -61,7 +59,8 @@ void t_ptri_cordesAsy::DES_InitFromLigneDescription(std::string& p_ligne) {
 
 // ---- t_tri_CordesAsy: construction
 
-t_tri_CordesAsy::t_tri_CordesAsy(std::unique_ptr<t_ptri_cordesAsy> p_bloc) : t_triangulationDe(std::move(p_bloc)) {
+t_tri_CordesAsy::t_tri_CordesAsy(std::unique_ptr<t_ptri_cordesAsy> p_bloc)
+    : t_triangulationCordesDe(std::move(p_bloc)) {
   Init();
 }
 
@@ -98,16 +97,7 @@ void t_tri_CordesAsy::ReInitFromParams(bool p_updateMatiereRecurse) {
   t_triangulation::ReInitFromParams(p_updateMatiereRecurse);
 }
 
-void t_tri_CordesAsy::MettreLongueursAEchelle(float p_facteur) {
-  pTriCordesAsy().MettreMesuresAEchelle(p_facteur, /*p_avecPosition=*/false);
-}
-
 // ---- The computation
-
-t_vect3 t_tri_CordesAsy::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
-                                     const t_vect3& p_ecoute) {
-  return CorneDuBloc(p_amure, p_drisse, p_ecoute, 1);
-}
 
 void t_tri_CordesAsy::calculer_triangulation() {
   if (f_calcul_ok) return;
@@ -167,26 +157,13 @@ bool t_tri_CordesAsy::PositionnerSurSupport() {
   if (support == nullptr) return false;
 
   f_positionnementGlobal = true;
-  if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, mat44_identite, repereSupport);
-  const t_vect3 ancrageAmure = AncrageAmure();
-  const t_vect3 ancrageDrisse = AncrageDrisse();
-  const t_vect3 guindant = genesp::Moins(ancrageDrisse, ancrageAmure);
+  const t_vect3 guindant = GuindantSurSupport(*support, repereSupport);
+  // The luff chord, behind or in front of the mast.
   const std::string type = AnsiUpperCase(p.f_RefTypeVoile);
-
-  if (type.find("MAINSAIL") != std::string::npos) {
-    // Behind the mast, the luff reaching the luff chord.
-    const t_mat44 position = RepereDerriereMat(*support, repereSupport, guindant, p.f_Gu);
-    f_position = Produit44(position, RotationAutourAxe(guindant, f_angleBo));
-  } else if (type.find("GENOA") != std::string::npos || type.find("ASY") != std::string::npos) {
-    // In front of the mast, at the luff chord.
-    const float alpha =
-        AngleVersLigneAvant(*support, en2dCordesAsy(ancrageAmure), en2dCordesAsy(guindant), p.f_Gu);
-    const t_vect3 amure = Amure();
-    const t_vect3 drisse = Drisse();
-    t_mat44 position = Produit44(repereSupport, RotationAutourAxe({0, 0, 1}, alpha));
-    f_position =
-        Produit44(position, RotationAutourAxe(genesp::Moins(drisse, amure), f_angleBo));
-  }
+  if (type.find("MAINSAIL") != std::string::npos)
+    PlacerDerriereMat(*support, repereSupport, guindant, p.f_Gu);
+  else if (type.find("GENOA") != std::string::npos || type.find("ASY") != std::string::npos)
+    PlacerDevantMat(*support, repereSupport, guindant, p.f_Gu);
   return true;
 }
 

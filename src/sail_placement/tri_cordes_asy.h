@@ -28,7 +28,7 @@ public:
                      t_ReelTypeEnum p_reelType) const override;
 };
 
-class t_tri_CordesAsy : public t_triangulationDe<t_tri_CordesAsy, t_ptri_cordesAsy> {
+class t_tri_CordesAsy : public t_triangulationCordesDe<t_tri_CordesAsy, t_ptri_cordesAsy> {
 public:
   // The parameters by index: 1 CordeGu, 2 CordeCh, 3 CordeBo, 7 Incidence (read only);
   // 4 Longueur_corne, 5 Angle_corne, 6 Twist_corne, 8 Marge_Amure, 9 Marge_Drisse,
@@ -54,17 +54,8 @@ public:
   // the four common anchorages when valid.
   void ConstruireMaillage() override;
 
-protected:
-  std::string* RefSupport() override { return &pTriCordesAsy().f_RefSupport; }
-  // The peak from the tack, head and clew in the current gaff convention.
-  virtual t_vect3 PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
-                              const t_vect3& p_ecoute);
-
 private:
   friend t_triangulationDe;
-  // Scaling: the chords, margins and gaff length.
-  void MettreLongueursAEchelle(float p_facteur);
-  void CompleterInit() { f_angleBo = pTriCordesAsy().f_incidence; }
   void CopierPropre(const t_tri_CordesAsy* p_source) { GarderPositionnementDe(p_source); }
 
 };

@@ -164,13 +164,11 @@ auto champEntierG4(Bloc& p, int32_t p_index) -> decltype(&p.f_angleTireMode) {
 }  // namespace genois4_detail
 
 int32_t t_tri_genois4::GetIntByIndex(int32_t p_index) const {
-  const int32_t* champ = genois4_detail::champEntierG4(pTriGenois4(), p_index);
-  return champ != nullptr ? *champ : 0;
+  return ValeurChamp(genois4_detail::champEntierG4(pTriGenois4(), p_index));
 }
 
 void t_tri_genois4::SetIntByIndex(int32_t p_index, int32_t p_value) {
-  if (int32_t* champ = genois4_detail::champEntierG4(pTriGenois4(), p_index)) *champ = p_value;
-  invalider3D();
+  StockerChamp(genois4_detail::champEntierG4(pTriGenois4(), p_index), p_value);
 }
 
 // ---- Element operations

@@ -165,13 +165,11 @@ auto champReelG5(Bloc& p, int32_t p_index) -> decltype(&p.f_longueur_corne) {
 }  // namespace genois5_detail
 
 float t_tri_genois5::GetByIndex(int32_t p_index) const {
-  const float* champ = genois5_detail::champReelG5(pTriGenois5(), p_index);
-  return champ != nullptr ? *champ : 0;
+  return ValeurChamp(genois5_detail::champReelG5(pTriGenois5(), p_index));
 }
 
 void t_tri_genois5::SetByIndex(int32_t p_index, float p_value) {
-  if (float* champ = genois5_detail::champReelG5(pTriGenois5(), p_index)) *champ = p_value;
-  invalider3D();
+  StockerChamp(genois5_detail::champReelG5(pTriGenois5(), p_index), p_value);
 }
 
 // ---- Element operations

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -242,26 +243,28 @@ int32_t Champs::* champEntierG6(int32_t p_index) {
   }
 }
 
+// The block's field a member names, or null.
+template <class Bloc, class T>
+auto champDe(Bloc& p, T Champs::* p_membre) {
+  return p_membre != nullptr ? &(p.*p_membre) : nullptr;
+}
+
 }  // namespace genois6_detail
 
 float t_tri_genois6::GetByIndex(int32_t p_index) const {
-  const auto champ = genois6_detail::champReelG6(p_index);
-  return champ != nullptr ? pTriGenois6().*champ : 0;
+  return ValeurChamp(genois6_detail::champDe(pTriGenois6(), genois6_detail::champReelG6(p_index)));
 }
 
 void t_tri_genois6::SetByIndex(int32_t p_index, float p_value) {
-  if (const auto champ = genois6_detail::champReelG6(p_index)) pTriGenois6().*champ = p_value;
-  invalider3D();
+  StockerChamp(genois6_detail::champDe(pTriGenois6(), genois6_detail::champReelG6(p_index)), p_value);
 }
 
 int32_t t_tri_genois6::GetIntByIndex(int32_t p_index) const {
-  const auto champ = genois6_detail::champEntierG6(p_index);
-  return champ != nullptr ? pTriGenois6().*champ : 0;
+  return ValeurChamp(genois6_detail::champDe(pTriGenois6(), genois6_detail::champEntierG6(p_index)));
 }
 
 void t_tri_genois6::SetIntByIndex(int32_t p_index, int32_t p_value) {
-  if (const auto champ = genois6_detail::champEntierG6(p_index)) pTriGenois6().*champ = p_value;
-  invalider3D();
+  StockerChamp(genois6_detail::champDe(pTriGenois6(), genois6_detail::champEntierG6(p_index)), p_value);
 }
 
 t_vect3* t_tri_genois6::SpreaderBase(int32_t k) {
@@ -356,6 +359,18 @@ void t_tri_genois6::calculer_triangulation() {
   const t_triangle& secours = kTriSecours;
   t_vect3 tack = secours.amure, head = secours.drisse, clew = secours.ecoute,
           peak = secours.corne, leadR{};
+  // The computed points: levelled with the boat, and put back to the origin when the
+  // computation fails. Past the first three, a point without value makes the input invalid.
+  t_vect3* const points[] = {
+      &f_PtStem, &f_PtBottomFurlingShackle, &f_PtBottomShackle, &f_PtDeckMastInterFwd,
+      &f_PtMaxHoist, &f_PtTackPinOrBottomShackleCheck, &f_PtTopFurlingShackle, &f_PtDeckMid,
+      &f_ptTrack1Front, &f_ptTrack1Back, &f_ptTrack2Front, &f_ptTrack2Back,
+      &f_ptFwdLowerShroudCp, &f_ptAftLowerShroudCp, &f_ptCapShroudCp, &f_ptInHauler,
+      &f_ptOutBoardLead1, &f_ptOutBoardLead2, &f_ptCarPos, &f_PtDeckMastInterAft,
+      &f_PtTopMastAft, &f_ptSpreaderBase1, &f_ptSpreaderBase2, &f_ptSpreaderBase3,
+      &f_ptSpreaderBase4, &f_ptSpreaderTip1, &f_ptSpreaderTip2, &f_ptSpreaderTip3,
+      &f_ptSpreaderTip4};
+  const size_t nonVerifies = 3;
   bool ok = true;
   try {
     // Stay and mast front.
@@ -481,20 +496,15 @@ void t_tri_genois6::calculer_triangulation() {
     if (!(D > 0) || !(std::fabs(s1) <= 1) || !(std::fabs(s2) <= 1)) throw gd::MesureImpossibleG6{};
     const float theta = std::asin(s1) - std::asin(s2);
     const t_vect3 pivot = f_PtStem;
-    for (t_vect3* point :
-         {&f_PtStem, &f_PtDeckMastInterFwd, &f_PtMaxHoist, &f_PtBottomFurlingShackle,
-          &f_PtBottomShackle, &f_PtTackPinOrBottomShackleCheck, &f_PtTopFurlingShackle,
-          &f_PtDeckMid, &f_ptTrack1Front, &f_ptTrack1Back, &f_ptTrack2Front, &f_ptTrack2Back,
-          &f_ptFwdLowerShroudCp, &f_ptAftLowerShroudCp, &f_ptCapShroudCp, &f_ptInHauler,
-          &f_ptOutBoardLead1, &f_ptOutBoardLead2, &f_ptCarPos, &f_PtDeckMastInterAft,
-          &f_PtTopMastAft, &f_ptSpreaderBase1, &f_ptSpreaderBase2, &f_ptSpreaderBase3,
-          &f_ptSpreaderBase4, &f_ptSpreaderTip1, &f_ptSpreaderTip2, &f_ptSpreaderTip3,
-          &f_ptSpreaderTip4, &K, &E}) {
+    auto niveler = [&](t_vect3& point) {
       t_vect3 tourne{};
-      rotation_autour_axe_3d(pivot, ge::kAxeZ, *point, theta, tourne);
+      rotation_autour_axe_3d(pivot, ge::kAxeZ, point, theta, tourne);
       tourne[1] += p.c_SheerAtStem;
-      *point = tourne;
-    }
+      point = tourne;
+    };
+    for (t_vect3* point : points) niveler(*point);
+    niveler(K);
+    niveler(E);
 
     // Luff.
     const t_vect3 luffBas = enrouleur ? f_PtBottomFurlingShackle : f_PtBottomShackle;
@@ -544,14 +554,7 @@ void t_tri_genois6::calculer_triangulation() {
     peak = CorneDuBloc(tack, head, clew, p.f_ModeCalculCorne);
 
     // Input that passes the tests above can still leave a drawn point without value.
-    for (const t_vect3* point :
-         {&f_PtDeckMastInterFwd, &f_PtMaxHoist, &f_PtTackPinOrBottomShackleCheck,
-          &f_PtTopFurlingShackle, &f_PtDeckMid, &f_ptFwdLowerShroudCp, &f_ptAftLowerShroudCp,
-          &f_ptInHauler, &f_ptOutBoardLead1, &f_ptOutBoardLead2, &f_ptCarPos,
-          &f_PtDeckMastInterAft, &f_PtTopMastAft, &f_ptSpreaderBase1, &f_ptSpreaderBase2,
-          &f_ptSpreaderBase3, &f_ptSpreaderBase4, &f_ptSpreaderTip1, &f_ptSpreaderTip2,
-          &f_ptSpreaderTip3, &f_ptSpreaderTip4, &f_ptTrack1Front, &f_ptTrack1Back,
-          &f_ptTrack2Front, &f_ptTrack2Back, &f_ptCapShroudCp})
+    for (const t_vect3* point : std::span(points).subspan(nonVerifies))
       if (!ge::EstFini(*point)) ok = false;
   } catch (...) {
     ok = false;
@@ -568,16 +571,7 @@ void t_tri_genois6::calculer_triangulation() {
   ok = ConclureCalcul(ok, secours, kAncragesSecours, genois6_detail::kMessageGenois6);
   f_calcul_ok = true;
   if (!ok)
-    for (t_vect3* point :
-         {&f_PtStem, &f_PtDeckMastInterFwd, &f_PtMaxHoist, &f_PtBottomFurlingShackle,
-          &f_PtBottomShackle, &f_PtTackPinOrBottomShackleCheck, &f_PtTopFurlingShackle,
-          &f_PtDeckMid, &f_ptTrack1Front, &f_ptTrack1Back, &f_ptTrack2Front, &f_ptTrack2Back,
-          &f_ptFwdLowerShroudCp, &f_ptAftLowerShroudCp, &f_ptCapShroudCp, &f_ptInHauler,
-          &f_ptOutBoardLead1, &f_ptOutBoardLead2, &f_ptCarPos, &f_PtDeckMastInterAft,
-          &f_PtTopMastAft, &f_ptSpreaderBase1, &f_ptSpreaderBase2, &f_ptSpreaderBase3,
-          &f_ptSpreaderBase4, &f_ptSpreaderTip1, &f_ptSpreaderTip2, &f_ptSpreaderTip3,
-          &f_ptSpreaderTip4})
-      ge::OrigineSiNonFini(*point);
+    for (t_vect3* point : points) ge::OrigineSiNonFini(*point);
 }
 
 // ---- Wire figure

@@ -211,23 +211,6 @@ void t_tri_gv3::MettreLongueursAEchelle(float p_facteur) {
     *longueur *= p_facteur;
 }
 
-void t_tri_gv3::GetRefElementDependants(TStringList& p_liste_refs, bool /*p_recurse*/,
-                                        bool p_onlyIfVisible, TStringList* p_liste_nomElemsCorresp) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refs.Add(pTriGV3().f_RefSupport);
-  if (p_liste_nomElemsCorresp != nullptr) p_liste_nomElemsCorresp->Add(pTriGV3().nom);
-}
-
-void t_tri_gv3::GetRefInterneElementDependants(TStringList& p_liste_refsInternes,
-                                               bool /*p_recurse*/, bool p_onlyIfVisible) {
-  if (p_onlyIfVisible && !f_aDessiner) return;
-  p_liste_refsInternes.Add("");
-}
-
-void t_tri_gv3::SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) {
-  if (p_index == 0) pTriGV3().f_RefSupport = p_nouveauNom;
-}
-
 // ---- The computation
 
 t_vect3 t_tri_gv3::PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
@@ -364,10 +347,7 @@ bool t_tri_gv3::PositionnerSurSupport() {
   t_SupportTriangu* support = SupportDePlacement(repereSupport);
   if (support == nullptr) return false;
 
-  if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(support, mat44_identite, repereSupport);
-  const t_vect3 ancrageAmure = AncrageAmure();
-  const t_vect3 ancrageDrisse = AncrageDrisse();
-  const t_vect3 guindant = gv3Moins3(ancrageDrisse, ancrageAmure);
+  const t_vect3 guindant = GuindantSurSupport(*support, repereSupport);
 
   // Behind the mast, the luff reaching the head anchorage's distance.
   f_position = RepereDerriereMat(*support, repereSupport, guindant, norme_3d(guindant));

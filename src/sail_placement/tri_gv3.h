@@ -113,17 +113,13 @@ public:
   // Never turned about the luff: the boom angle acts through the computation. Globally
   // positioned only on a support.
   void ReInitFromParams(bool p_updateMatiereRecurse) override;
-  // The support, by name (even when empty).
-  void GetRefElementDependants(TStringList& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
-                               TStringList* p_liste_nomElemsCorresp) override;
-  void GetRefInterneElementDependants(TStringList& p_liste_refsInternes, bool p_recurse,
-                                      bool p_onlyIfVisible) override;
-  void SetNomRefElementDependant(int32_t p_index, const std::string& p_nouveauNom) override;
   // Nodes 0-17 (corners, crane, backstay, marks) then the mast curve; placed by the
   // element's matrix only on a support. The six anchorages are the computed points.
   void ConstruireMaillage() override;
 
 protected:
+  // The support, listed by name as the one dependency (even when empty).
+  std::string* RefSupport() override { return &pTriGV3().f_RefSupport; }
   // The peak from the tack, head and clew in the block's gaff convention.
   virtual t_vect3 PlacerCorne(const t_vect3& p_amure, const t_vect3& p_drisse,
                               const t_vect3& p_ecoute);

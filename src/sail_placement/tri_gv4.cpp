@@ -160,6 +160,13 @@ T P::* MembreDe(const Champ* c) {
   return nullptr;
 }
 
+// The block's field of type T an index names, or null.
+template <class T, class Bloc>
+auto ChampDe(Bloc& p, int32_t p_index) {
+  const auto m = MembreDe<T>(ChampDIndice(p_index));
+  return m ? &(p.*m) : nullptr;
+}
+
 constexpr double kDegresParRadian = 180.0 / std::numbers::pi;
 
 }  // namespace gv4_champs
@@ -353,47 +360,36 @@ void t_tri_gv4::CopierPropre(const t_tri_gv4* p_source) {
 // ---- Parameters
 
 float t_tri_gv4::GetByIndex(int32_t p_index) const {
-  const auto m = gv4_champs::MembreDe<float>(gv4_champs::ChampDIndice(p_index));
-  return m ? pTriGV4().*m : 0;
+  return ValeurChamp(gv4_champs::ChampDe<float>(pTriGV4(), p_index));
 }
 
 void t_tri_gv4::SetByIndex(int32_t p_index, float p_value) {
-  if (const auto m = gv4_champs::MembreDe<float>(gv4_champs::ChampDIndice(p_index)))
-    pTriGV4().*m = p_value;
-  invalider3D();
+  StockerChamp(gv4_champs::ChampDe<float>(pTriGV4(), p_index), p_value);
 }
 
 int32_t t_tri_gv4::GetIntByIndex(int32_t p_index) const {
-  const auto m = gv4_champs::MembreDe<int32_t>(gv4_champs::ChampDIndice(p_index));
-  return m ? pTriGV4().*m : 0;
+  return ValeurChamp(gv4_champs::ChampDe<int32_t>(pTriGV4(), p_index));
 }
 
 void t_tri_gv4::SetIntByIndex(int32_t p_index, int32_t p_value) {
-  if (const auto m = gv4_champs::MembreDe<int32_t>(gv4_champs::ChampDIndice(p_index)))
-    pTriGV4().*m = p_value;
-  invalider3D();
+  StockerChamp(gv4_champs::ChampDe<int32_t>(pTriGV4(), p_index), p_value);
 }
 
 bool t_tri_gv4::GetBoolByIndex(int32_t p_index) const {
-  const auto m = gv4_champs::MembreDe<bool>(gv4_champs::ChampDIndice(p_index));
-  return m ? pTriGV4().*m : false;
+  return ValeurChamp(gv4_champs::ChampDe<bool>(pTriGV4(), p_index));
 }
 
 void t_tri_gv4::SetBoolByIndex(int32_t p_index, bool p_value) {
-  if (const auto m = gv4_champs::MembreDe<bool>(gv4_champs::ChampDIndice(p_index)))
-    pTriGV4().*m = p_value;
-  invalider3D();
+  StockerChamp(gv4_champs::ChampDe<bool>(pTriGV4(), p_index), p_value);
 }
 
+// An index that names no text leaves pv_texte as it was.
 void t_tri_gv4::GetTexteByIndex(int32_t p_index, std::string& pv_texte) const {
-  if (const auto m = gv4_champs::MembreDe<std::string>(gv4_champs::ChampDIndice(p_index)))
-    pv_texte = pTriGV4().*m;
+  if (const std::string* texte = gv4_champs::ChampDe<std::string>(pTriGV4(), p_index)) pv_texte = *texte;
 }
 
 void t_tri_gv4::SetTexteByIndex(int32_t p_index, const std::string& p_value) {
-  if (const auto m = gv4_champs::MembreDe<std::string>(gv4_champs::ChampDIndice(p_index)))
-    pTriGV4().*m = p_value;
-  invalider3D();
+  StockerChamp(gv4_champs::ChampDe<std::string>(pTriGV4(), p_index), p_value);
 }
 
 std::string t_tri_gv4::NomPropriete(int32_t p_index) {

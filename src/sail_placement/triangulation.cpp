@@ -122,6 +122,33 @@ t_SupportTriangu* t_triangulation::SupportDePlacement(t_mat44& pv_repere) {
   return dynamic_cast<t_SupportTriangu*>(element);
 }
 
+t_vect3 t_triangulation::GuindantSurSupport(t_SupportTriangu& p_support, t_mat44& pv_repere) {
+  if (f_scene != nullptr) f_scene->trouve_chgt_repere_elem(&p_support, mat44_identite, pv_repere);
+  const t_vect3 ancrageAmure = AncrageAmure();
+  const t_vect3 ancrageDrisse = AncrageDrisse();
+  return {ancrageDrisse[0] - ancrageAmure[0], ancrageDrisse[1] - ancrageAmure[1],
+          ancrageDrisse[2] - ancrageAmure[2]};
+}
+
+void t_triangulation::PlacerDerriereMat(t_SupportTriangu& p_support, const t_mat44& p_repere,
+                                        const t_vect3& p_guindant, float p_rayon) {
+  const t_mat44 position = RepereDerriereMat(p_support, p_repere, p_guindant, p_rayon);
+  f_position = Produit44(position, RotationAutourAxe(p_guindant, f_angleBo));
+}
+
+void t_triangulation::PlacerDevantMat(t_SupportTriangu& p_support, const t_mat44& p_repere,
+                                      const t_vect3& p_guindant, float p_rayon) {
+  const t_vect3 ancrageAmure = AncrageAmure();
+  const float alpha = AngleVersLigneAvant(p_support, {ancrageAmure[0], ancrageAmure[1]},
+                                          {p_guindant[0], p_guindant[1]}, p_rayon);
+  const t_vect3 amure = Amure();
+  const t_vect3 drisse = Drisse();
+  const t_mat44 position = Produit44(p_repere, RotationAutourAxe({0, 0, 1}, alpha));
+  f_position = Produit44(position, RotationAutourAxe({drisse[0] - amure[0], drisse[1] - amure[1],
+                                                      drisse[2] - amure[2]},
+                                                     f_angleBo));
+}
+
 void t_triangulation::PublierCoins(const t_triangle& p_tri) {
   AjouterAncrageInduit("Clew", p_tri.ecoute, mat44_identite);
   AjouterAncrageInduit("Tack", p_tri.amure, mat44_identite);

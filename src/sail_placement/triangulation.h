@@ -147,6 +147,17 @@ protected:
   // The support element the kind stands on (its first dependency), brought up to date, and
   // its frame; null when there is none, it has no frame or it is not a support.
   t_SupportTriangu* SupportDePlacement(t_mat44& pv_repere);
+  // The support's frame brought into the scene, and the luff from the tack anchorage to the
+  // head anchorage: where every placement on a support starts from.
+  t_vect3 GuindantSurSupport(t_SupportTriangu& p_support, t_mat44& pv_repere);
+  // A sail on a support: behind its mast, the luff p_guindant reaching p_rayon, then turned
+  // by the foot angle about that luff; or in front of it, the tack anchorage's luff turned
+  // onto the point of the front line p_rayon away, then turned by the foot angle about the
+  // corners' luff. Both set f_position.
+  void PlacerDerriereMat(t_SupportTriangu& p_support, const t_mat44& p_repere,
+                         const t_vect3& p_guindant, float p_rayon);
+  void PlacerDevantMat(t_SupportTriangu& p_support, const t_mat44& p_repere,
+                       const t_vect3& p_guindant, float p_rayon);
   // A computed value, the triangle computed first when stale.
   template <class T>
   T Calcule(const T& p_champ) {

@@ -167,6 +167,19 @@ protected:
                             p.f_twist_corne, p_mode);
   }
 
+  // For kinds that find a parameter by index themselves: p_champ is the block's field the
+  // index names, or null for an index the kind does not hold (read as zero, nothing
+  // stored). A store, even of nothing, makes the element stale.
+  template <class T>
+  static T ValeurChamp(const T* p_champ) {
+    return p_champ != nullptr ? *p_champ : T{};
+  }
+  template <class T>
+  void StockerChamp(T* p_champ, const T& p_valeur) {
+    if (p_champ != nullptr) *p_champ = p_valeur;
+    invalider3D();
+  }
+
   // The block given, or a default one.
   explicit t_triangulationDe(std::unique_ptr<TParams> p_bloc) {
     f_pTri = p_bloc ? std::move(p_bloc) : std::make_unique<TParams>();

@@ -258,47 +258,43 @@ bool t_clothStiffnessLogic::lireFichierResultat(const std::string& p_fichier, co
   return true;
 }
 
+void t_clothStiffnessLogic::calculExterne(const std::string& p_dossier, const std::string& p_nom,
+                                          bool p_pourQuelvo,
+                                          std::string (*p_texte)(const t_essaisTraction&),
+                                          const std::string& p_entree,
+                                          const std::vector<std::string>& p_arguments,
+                                          const std::string& p_resultat) {
+  const std::string programme = TrouverProgramme(p_dossier, p_nom);
+  if (programme.empty()) {
+    ShowMessage("Error: the stiffness matrix calculation software can not be found in the folder \"" +
+                p_dossier + "\"");
+    return;
+  }
+  t_essaisTraction essais;
+  if (!LireEssais(p_pourQuelvo, essais)) {
+    ShowMessage(kMessageInvalide);
+    return;
+  }
+  ecrireFichier(p_entree, p_texte(essais));
+  std::error_code e;
+  std::filesystem::remove(p_resultat, e);
+  lancer(programme, p_arguments, p_dossier);
+  lireFichierResultat(p_resultat, p_dossier, /*p_layoutE=*/p_pourQuelvo);
+}
+
 void t_clothStiffnessLogic::CalculRigicalc(bool p_asymetrique) {
   const std::string f = DossierOutils(false);
   const std::string nom =
       p_asymetrique ? "Rigicalc_ASYM" : (f_saisies.chaineTrameBiais ? "Rigicalc_45" : "Rigicalc");
-  const std::string programme = TrouverProgramme(f, nom);
-  if (programme.empty()) {
-    ShowMessage("Error: the stiffness matrix calculation software can not be found in the folder \"" + f + "\"");
-    return;
-  }
-  t_essaisTraction essais;
-  if (!LireEssais(/*p_pourQuelvo=*/false, essais)) {
-    ShowMessage(kMessageInvalide);
-    return;
-  }
-  const std::string resultat = f + (p_asymetrique ? "matrice" : "INPUT.txt.MATRICE");
-  ecrireFichier(f + "INPUT.txt", p_asymetrique ? TexteLayoutB(essais) : TexteLayoutA(essais));
-  std::error_code e;
-  std::filesystem::remove(resultat, e);
-  lancer(programme, {}, f);
-  lireFichierResultat(resultat, f, /*p_layoutE=*/false);
+  calculExterne(f, nom, /*p_pourQuelvo=*/false, p_asymetrique ? &TexteLayoutB : &TexteLayoutA,
+                f + "INPUT.txt", {}, f + (p_asymetrique ? "matrice" : "INPUT.txt.MATRICE"));
 }
 
 void t_clothStiffnessLogic::CalculQuelvo() {
   const std::string f = DossierOutils(true);
-  const std::string programme = TrouverProgramme(f, "Quelvo");
-  if (programme.empty()) {
-    ShowMessage("Error: the stiffness matrix calculation software can not be found in the folder \"" + f + "\"");
-    return;
-  }
-  t_essaisTraction essais;
-  if (!LireEssais(/*p_pourQuelvo=*/true, essais)) {
-    ShowMessage(kMessageInvalide);
-    return;
-  }
   const std::string entree = f + "INPUT.yml";
-  const std::string resultat = f + "output/outputStiffnessMatrix.dat";
-  ecrireFichier(entree, TexteLayoutD(essais));
-  std::error_code e;
-  std::filesystem::remove(resultat, e);
-  lancer(programme, {entree}, f);
-  lireFichierResultat(resultat, f, /*p_layoutE=*/true);
+  calculExterne(f, "Quelvo", /*p_pourQuelvo=*/true, &TexteLayoutD, entree, {entree},
+                f + "output/outputStiffnessMatrix.dat");
 }
 
 void t_clothStiffnessLogic::CalculIsotrope() {

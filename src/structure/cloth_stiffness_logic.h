@@ -112,5 +112,12 @@ public:
 private:
   void lancer(const std::string& p_programme, const std::vector<std::string>& p_arguments,
               const std::string& p_dossier);
+  // One outside calculation: the program p_nom of p_dossier and the tensile tests, then the
+  // input file p_entree (p_texte of the tests), the old result p_resultat removed, the run
+  // with p_arguments and the result read. A missing program or invalid tests are reported
+  // and nothing runs.
+  void calculExterne(const std::string& p_dossier, const std::string& p_nom, bool p_pourQuelvo,
+                     std::string (*p_texte)(const t_essaisTraction&), const std::string& p_entree,
+                     const std::vector<std::string>& p_arguments, const std::string& p_resultat);
   bool lireFichierResultat(const std::string& p_fichier, const std::string& p_dossier, bool p_layoutE);
 };

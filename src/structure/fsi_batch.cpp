@@ -149,16 +149,12 @@ bool memesDossiersBatch(std::string a, std::string b) {
 
 t_pFSIBatchResultsSet::t_pFSIBatchResultsSet() = default;
 
-namespace {
-
-// The record after the base block; the same walk reads and writes.
+// A copy goes through copie, which also takes the variable list.
 template <class Visiteur, class... Bloc>
-void parcourirBatch(Visiteur&& v, Bloc&... b) {
+void t_pFSIBatchResultsSet::Parcourir(Visiteur&& v, const t_chaine8& /*p_version*/, Bloc&... b) {
   v(b.BatchFilename...);
   v(b.chemin...);
 }
-
-}  // namespace
 
 t_pFSIBatchResultsSet::t_pFSIBatchResultsSet(const t_pFSIBatchResultsSet& p_source) : t_blocParcouru(p_source) {
   copie(p_source);
@@ -167,7 +163,7 @@ t_pFSIBatchResultsSet::t_pFSIBatchResultsSet(const t_pFSIBatchResultsSet& p_sour
 t_pFSIBatchResultsSet::t_pFSIBatchResultsSet(TStream& p_stream, const t_chaine8& p_version,
                                              t_ReelTypeEnum p_reelType)
     : t_blocParcouru(p_stream, p_version, p_reelType) {
-  parcourirBatch(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
+  LireChamps(p_stream, p_version, p_reelType);
 }
 
 t_pFSIBatchResultsSet::~t_pFSIBatchResultsSet() = default;
@@ -210,10 +206,6 @@ void t_pFSIBatchResultsSet::DES_InitFromLigneDescription(std::string& p_ligne) {
     BatchFilename = nomFichier;
 }
 
-void t_pFSIBatchResultsSet::EcrireChamps(TStream& p_stream, const t_chaine8& p_version,
-                                         t_ReelTypeEnum p_reelType) const {
-  parcourirBatch(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
-}
 
 // ---- Element
 
@@ -244,36 +236,12 @@ void t_FSIBatchResultsSet::InitialiserElement() {
   f_indexVarSelected = -1;
 }
 
-const t_pElt* t_FSIBatchResultsSet::GetPElt() const { return f_pFSIBatchResultsSet.get(); }
-
 void t_FSIBatchResultsSet::copie(const t_element3D& p_elt) {
   if (&p_elt == this) return;
-  t_repere_cplx::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   const auto* source = dynamic_cast<const t_FSIBatchResultsSet*>(&p_elt);
   if (source == nullptr) return;
-  f_pFSIBatchResultsSet.reset(
-      static_cast<t_pFSIBatchResultsSet*>(source->f_pFSIBatchResultsSet->get_copy().release()));
   f_indexVarSelected = source->f_indexVarSelected;
-}
-
-std::unique_ptr<t_element3D> t_FSIBatchResultsSet::get_copy() const {
-  auto e = std::make_unique<t_FSIBatchResultsSet>();
-  e->copie(*this);
-  return e;
-}
-
-void t_FSIBatchResultsSet::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                              t_ReelTypeEnum p_reelType,
-                                              const t_CreateNewElement& p_createElement) {
-  t_repere_cplx::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pFSIBatchResultsSet = std::make_unique<t_pFSIBatchResultsSet>(p_stream, p_version, p_reelType);
-  InitialiserElement();
-}
-
-void t_FSIBatchResultsSet::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version,
-                                             t_ReelTypeEnum p_reelType, bool p_saveOnlyVisibleElements) {
-  t_repere_cplx::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  f_pFSIBatchResultsSet->WriteToStream(p_stream, p_version, p_reelType);
 }
 
 void t_FSIBatchResultsSet::Ecrire_DebutDansStringList(TStringList& p_StringList, bool /*p_includeHiddenMeshes*/) {

@@ -11,6 +11,7 @@
 
 #include "foundation/ke_decla.h"
 #include "foundation/list_base.h"
+#include "scene/detail/element_a_bloc.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
 #include "structure/bloc_parcouru.h"
@@ -173,10 +174,16 @@ public:
   void copie(const t_pFSIBatchResultsSet& p_source);
   // BatchFilename from the token after the first "(", joined to chemin.
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
+
+private:
+  friend t_blocParcouru;
+  // The record's fields in stream order, after the base block (see t_blocParcouru).
+  template <class Visiteur, class... Bloc>
+  static void Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b);
 };
 
-class t_FSIBatchResultsSet : public t_repere_cplx {
+class t_FSIBatchResultsSet
+    : public scene_detail::t_elementABloc<t_FSIBatchResultsSet, t_repere_cplx, t_pFSIBatchResultsSet> {
 public:
   t_FSIBatchResultsSet();
   explicit t_FSIBatchResultsSet(std::unique_ptr<t_pFSIBatchResultsSet> p_bloc);
@@ -189,14 +196,9 @@ public:
   int32_t indexVarSelected() const { return f_indexVarSelected; }
   void SetindexVarSelected(int32_t p_value) { f_indexVarSelected = p_value; }
 
+  // The block's copy, then the selected variable.
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void InitDefaults() override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
-  void WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                         bool p_saveOnlyVisibleElements) override;
   // "{FSIBATCH", whatever the flag.
   void Ecrire_DebutDansStringList(TStringList& p_StringList, bool p_includeHiddenMeshes) override;
   // The frame group's lines, "chemin=" (empty when the batch file's folder is the
@@ -211,6 +213,10 @@ private:
   void InitialiserElement();
 
   std::unique_ptr<t_pFSIBatchResultsSet> f_pFSIBatchResultsSet;
+
+public:
+  static constexpr auto kBloc = &t_FSIBatchResultsSet::f_pFSIBatchResultsSet;
+  static constexpr auto kInitialiser = &t_FSIBatchResultsSet::InitialiserElement;
 };
 
 // Registers the batch kind (79) with the factory: stream creation, DES block, DES build

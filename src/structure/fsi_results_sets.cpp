@@ -42,8 +42,10 @@ void parcourirPointsFixesEtPoutres(Visiteur&& v, Bloc&... b) {
   v(b.f_FilenameBeamsInfo...);
 }
 
+}  // namespace
+
 template <class Visiteur, class... Bloc>
-void parcourirEF(Visiteur&& v, const t_chaine8& p_version, Bloc&... b) {
+void t_pEFResultsSet::Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b) {
   parcourirAffichage(v, b...);
   v(b.f_ShowSpring3DLoadArrows...);
   parcourirFlechesCharge(v, b...);
@@ -73,7 +75,7 @@ void parcourirEF(Visiteur&& v, const t_chaine8& p_version, Bloc&... b) {
 }
 
 template <class Visiteur, class... Bloc>
-void parcourirSinvel(Visiteur&& v, Bloc&... b) {
+void t_pSinvelResultsSet::Parcourir(Visiteur&& v, const t_chaine8& /*p_version*/, Bloc&... b) {
   parcourirAffichage(v, b...);
   parcourirFlechesCharge(v, b...);
   v(b.f_ShowWake...);
@@ -96,7 +98,7 @@ void parcourirSinvel(Visiteur&& v, Bloc&... b) {
 }
 
 template <class Visiteur, class... Bloc>
-void parcourirQel(Visiteur&& v, Bloc&... b) {
+void t_pQelResultsSet::Parcourir(Visiteur&& v, const t_chaine8& /*p_version*/, Bloc&... b) {
   parcourirAffichage(v, b...);
   parcourirFlechesCharge(v, b...);
   v(b.f_ShowWindSensors...);
@@ -127,8 +129,7 @@ void parcourirQel(Visiteur&& v, Bloc&... b) {
   v(b.f_isResultQelV2...);
 }
 
-// A copy takes every field, whatever the date that gates it in the stream.
-const t_chaine8 kVersionCopieEnsembleFSI("31129999");
+namespace {
 
 std::unique_ptr<t_CST_listeObject> copieListeCST(const t_CST_listeObject& p_source) {
   return std::unique_ptr<t_CST_listeObject>(static_cast<t_CST_listeObject*>(p_source.get_copy().release()));
@@ -160,19 +161,15 @@ t_pEFResultsSet::t_pEFResultsSet() : t_pEFResultsSet(t_pElt()) {}
 
 t_pEFResultsSet::t_pEFResultsSet(const t_pEFResultsSet& p_source) : t_pEFResultsSet(static_cast<const t_pElt&>(p_source)) {
   f_EFCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM = copieListeCST(*p_source.f_EFCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM);
-  parcourirEF(t_CopieurChampsResultat{}, kVersionCopieEnsembleFSI, *this, p_source);
+  CopierChamps(p_source);
 }
 
 t_pEFResultsSet::t_pEFResultsSet(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pEFResultsSet(t_pElt(p_stream, p_version, p_reelType)) {
-  parcourirEF(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, p_version, *this);
+  LireChamps(p_stream, p_version, p_reelType);
 }
 
 t_pEFResultsSet::~t_pEFResultsSet() = default;
-
-void t_pEFResultsSet::EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
-  parcourirEF(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, p_version, *this);
-}
 
 // ---- Sinvel
 
@@ -188,21 +185,16 @@ t_pSinvelResultsSet::t_pSinvelResultsSet(const t_pSinvelResultsSet& p_source)
     : t_pSinvelResultsSet(static_cast<const t_pElt&>(p_source)) {
   f_SinvelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM_FFB =
       copieListeCST(*p_source.f_SinvelCSTListeObj_VOI_SFT_RLS_PTS_PTD_PRL_SCM_FFB);
-  parcourirSinvel(t_CopieurChampsResultat{}, *this, p_source);
+  CopierChamps(p_source);
 }
 
 t_pSinvelResultsSet::t_pSinvelResultsSet(TStream& p_stream, const t_chaine8& p_version,
                                          t_ReelTypeEnum p_reelType)
     : t_pSinvelResultsSet(t_pElt(p_stream, p_version, p_reelType)) {
-  parcourirSinvel(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
+  LireChamps(p_stream, p_version, p_reelType);
 }
 
 t_pSinvelResultsSet::~t_pSinvelResultsSet() = default;
-
-void t_pSinvelResultsSet::EcrireChamps(TStream& p_stream, const t_chaine8& p_version,
-                                       t_ReelTypeEnum p_reelType) const {
-  parcourirSinvel(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
-}
 
 // ---- Qel
 
@@ -227,19 +219,15 @@ t_pQelResultsSet::t_pQelResultsSet(const t_pQelResultsSet& p_source)
   f_liste_listeFacettesVoile = t_liste_Mat_entiers::copie(*p_source.f_liste_listeFacettesVoile);
   f_mastNbSectionsFromCalculateFile = p_source.f_mastNbSectionsFromCalculateFile;
   f_mastNbPtsPerSectionFromCalculateFile = p_source.f_mastNbPtsPerSectionFromCalculateFile;
-  parcourirQel(t_CopieurChampsResultat{}, *this, p_source);
+  CopierChamps(p_source);
 }
 
 t_pQelResultsSet::t_pQelResultsSet(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pQelResultsSet(t_pElt(p_stream, p_version, p_reelType)) {
-  parcourirQel(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
+  LireChamps(p_stream, p_version, p_reelType);
 }
 
 t_pQelResultsSet::~t_pQelResultsSet() = default;
-
-void t_pQelResultsSet::EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
-  parcourirQel(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
-}
 
 // ---- Elements
 
@@ -256,7 +244,8 @@ const char* texteGenreEnsembleFSI(t_genreElt p_genre) {
 }  // namespace
 
 template <class P, t_genreElt G>
-t_FSIResultsSetElement<P, G>::t_FSIResultsSetElement() : t_repereResultat(/*p_affichageReconstruit=*/false) {
+t_FSIResultsSetElement<P, G>::t_FSIResultsSetElement()
+    : t_FSIResultsSetElement::t_elementABloc(/*p_affichageReconstruit=*/false) {
   t_FSIResultsSetElement::InitDefaults();
 }
 
@@ -265,18 +254,18 @@ t_FSIResultsSetElement<P, G>::~t_FSIResultsSetElement() = default;
 
 template <class P, t_genreElt G>
 void t_FSIResultsSetElement<P, G>::InitDefaults() {
-  t_repere_cplx::InitDefaults();
+  this->t_repere_cplx::InitDefaults();
   f_pBloc = std::make_unique<P>();
   InitialiserElement();
 }
 
 template <class P, t_genreElt G>
 void t_FSIResultsSetElement<P, G>::InitialiserElement() {
-  InitialiserResultat(G, texteGenreEnsembleFSI(G));
-  f_SaveAlsoHiddenChildElems = false;
+  this->InitialiserResultat(G, texteGenreEnsembleFSI(G));
+  this->f_SaveAlsoHiddenChildElems = false;
   if (f_pBloc) {
-    SetCouleur(f_pBloc->teinte);
-    SetCouleurSpec(f_pBloc->coulSpec);
+    this->SetCouleur(f_pBloc->teinte);
+    this->SetCouleurSpec(f_pBloc->coulSpec);
   }
   f_NomAncragesInduits = std::make_unique<TStringList>();
   f_ancragesInduits = std::make_unique<t_liste_vect3>();
@@ -284,40 +273,22 @@ void t_FSIResultsSetElement<P, G>::InitialiserElement() {
 
 template <class P, t_genreElt G>
 void t_FSIResultsSetElement<P, G>::SetBloc(std::unique_ptr<P> p_bloc) {
-  if (!p_bloc) return;
-  f_pBloc = std::move(p_bloc);
-  InitialiserElement();
-  ReInitFromParams(false);
-}
-
-template <class P, t_genreElt G>
-const t_pElt* t_FSIResultsSetElement<P, G>::GetPElt() const {
-  return f_pBloc.get();
+  PrendreBlocResultat(*this, std::move(p_bloc));
 }
 
 template <class P, t_genreElt G>
 void t_FSIResultsSetElement<P, G>::copie(const t_element3D& p_elt) {
   if (&p_elt == this) return;
-  t_repere_cplx::copie(p_elt);
+  t_FSIResultsSetElement::t_elementABloc::copie(p_elt);
   const auto* source = dynamic_cast<const t_FSIResultsSetElement*>(&p_elt);
   if (source == nullptr) return;
-  f_pBloc.reset(static_cast<P*>(source->f_pBloc->get_copy().release()));
   f_NomAncragesInduits = std::make_unique<TStringList>(*source->f_NomAncragesInduits);
   f_ancragesInduits = t_liste_vect3::copie(*source->f_ancragesInduits);
 }
 
 template <class P, t_genreElt G>
-void t_FSIResultsSetElement<P, G>::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                                      t_ReelTypeEnum p_reelType,
-                                                      const t_CreateNewElement& p_createElement) {
-  t_repere_cplx::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pBloc = std::make_unique<P>(p_stream, p_version, p_reelType);
-  InitialiserElement();
-}
-
-template <class P, t_genreElt G>
 bool t_FSIResultsSetElement<P, G>::IsHiddenMesh() {
-  return !f_aDessiner;
+  return !this->f_aDessiner;
 }
 
 template <class P, t_genreElt G>
@@ -326,8 +297,8 @@ void t_FSIResultsSetElement<P, G>::Ecrire_ElementsDansStringList(TStringList& p_
                                                                  const TStringList* p_ListeGenreNotSaved,
                                                                  bool p_SaveOnlyVisibleElements,
                                                                  bool p_includeHiddenMeshes) {
-  if (p_includeHiddenMeshes || f_aDessiner)
-    t_repere_cplx::Ecrire_ElementsDansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
+  if (p_includeHiddenMeshes || this->f_aDessiner)
+    this->t_repere_cplx::Ecrire_ElementsDansStringList(p_StringList, p_destPath, p_ListeGenreNotSaved,
                                                  p_SaveOnlyVisibleElements, p_includeHiddenMeshes);
 }
 

@@ -92,10 +92,13 @@ public:
   t_pEFResultsSet(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pEFResultsSet() override;
 
-  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 
 private:
   explicit t_pEFResultsSet(const t_pElt& p_base);
+  friend t_blocParcouru;
+  // The record's fields in stream order, after the base block (see t_blocParcouru).
+  template <class Visiteur, class... Bloc>
+  static void Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b);
 };
 
 class t_pSinvelResultsSet : public t_blocParcouru<t_pSinvelResultsSet, t_pFSIResultsSet> {
@@ -120,10 +123,13 @@ public:
   t_pSinvelResultsSet(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pSinvelResultsSet() override;
 
-  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 
 private:
   explicit t_pSinvelResultsSet(const t_pElt& p_base);
+  friend t_blocParcouru;
+  // The record's fields in stream order, after the base block (see t_blocParcouru).
+  template <class Visiteur, class... Bloc>
+  static void Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b);
 };
 
 class t_pQelResultsSet : public t_blocParcouru<t_pQelResultsSet, t_pFSIResultsSet> {
@@ -164,17 +170,20 @@ public:
   t_pQelResultsSet(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pQelResultsSet() override;
 
-  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 
 private:
   explicit t_pQelResultsSet(const t_pElt& p_base);
+  friend t_blocParcouru;
+  // The record's fields in stream order, after the base block (see t_blocParcouru).
+  template <class Visiteur, class... Bloc>
+  static void Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b);
 };
 
 // The element the three sets share: it owns its parameter object (class P) and the names
 // and positions of its induced anchorages; its children are the solver's meshes. G is its
 // kind.
 template <class P, t_genreElt G>
-class t_FSIResultsSetElement : public t_repereResultat {
+class t_FSIResultsSetElement : public t_resultatABloc<t_FSIResultsSetElement<P, G>, P> {
 public:
   t_FSIResultsSetElement();
   ~t_FSIResultsSetElement() override;
@@ -189,11 +198,9 @@ public:
   // Takes the block and initialises the element from it, as a read does.
   void SetBloc(std::unique_ptr<P> p_bloc);
 
+  // The block's copy, then the induced anchorages.
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
   void InitDefaults() override;
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
   // Hidden while its drawable flag is clear.
   bool IsHiddenMesh() override;
   // The children only when hidden elements are asked for or the set is drawable.
@@ -207,6 +214,10 @@ protected:
   void InitialiserElement();
 
   std::unique_ptr<P> f_pBloc;
+
+public:
+  static constexpr auto kBloc = &t_FSIResultsSetElement::f_pBloc;
+  static constexpr auto kInitialiser = &t_FSIResultsSetElement::InitialiserElement;
 };
 
 class t_EFResultsSet : public t_FSIResultsSetElement<t_pEFResultsSet, EFRESULTSSET> {

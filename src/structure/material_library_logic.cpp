@@ -528,25 +528,29 @@ void t_materialLibraryLogic::selectionnerLigne(t_material* p_record) {
   changer();
 }
 
+namespace {
+
+// A text of the selected material; empty without a selection.
+std::string texteDe(const t_material* p_material, std::string t_material::* p_champ) {
+  return p_material ? p_material->*p_champ : std::string();
+}
+
+}  // namespace
+
 std::string t_materialLibraryLogic::SelectedMaterial() const {
-  const t_material* m = RecordSelectionne();
-  return m ? m->f_FullName : std::string();
+  return texteDe(RecordSelectionne(), &t_material::f_FullName);
 }
 std::string t_materialLibraryLogic::SelectedMaterialColorCode() const {
-  const t_material* m = RecordSelectionne();
-  return m ? m->f_colorCode : std::string();
+  return texteDe(RecordSelectionne(), &t_material::f_colorCode);
 }
 std::string t_materialLibraryLogic::SelectedMaterialColorName() const {
-  const t_material* m = RecordSelectionne();
-  return m ? m->f_color : std::string();
+  return texteDe(RecordSelectionne(), &t_material::f_color);
 }
 std::string t_materialLibraryLogic::SelectedMaterialSurfaceWeightGrM2() const {
-  const t_material* m = RecordSelectionne();
-  return m ? m->f_surfaceWeightGrM2 : std::string();
+  return texteDe(RecordSelectionne(), &t_material::f_surfaceWeightGrM2);
 }
 std::string t_materialLibraryLogic::SelectedMaterialThickness() const {
-  const t_material* m = RecordSelectionne();
-  return m ? m->f_thickness : std::string();
+  return texteDe(RecordSelectionne(), &t_material::f_thickness);
 }
 
 bool t_materialLibraryLogic::SelectMaterial(const std::string& p_Name, const std::string& p_colorName) {

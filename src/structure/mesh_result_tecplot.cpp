@@ -100,12 +100,9 @@ template class t_listeResultats<t_zoneResultat, t_listeZoneResultat, kTailleMinZ
 
 // ---- Parameter record
 
-namespace {
-
-// Fields 1 to 30 in stream order; field 3 only after its date. The same walk reads,
-// writes and copies (over a block and its source).
+// Fields 1 to 30; field 3 only after its date.
 template <class Visiteur, class... Bloc>
-void parcourirTecplot(Visiteur&& v, const t_chaine8& p_version, Bloc&... b) {
+void t_pMeshResultTecplot::Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b) {
   v(b.f_filenameMRA...);
   v(b.f_filenameMRAInfosParElement...);
   if (VersionPosterieureA(kVersionCleanPropsTecplot, p_version))
@@ -139,11 +136,6 @@ void parcourirTecplot(Visiteur&& v, const t_chaine8& p_version, Bloc&... b) {
   v(*b.f_FilterZonesToKeep...);
 }
 
-// A copy takes every field, whatever the date that gates it in the stream.
-const t_chaine8 kVersionCopieTecplot("31129999");
-
-}  // namespace
-
 t_pMeshResultTecplot::t_pMeshResultTecplot(const t_pElt& p_base)
     : t_blocParcouru(p_base),
       f_listeZoneResultat(std::make_unique<t_listeZoneResultat>()),
@@ -157,21 +149,16 @@ t_pMeshResultTecplot::t_pMeshResultTecplot() : t_pMeshResultTecplot(t_pElt()) {}
 
 t_pMeshResultTecplot::t_pMeshResultTecplot(const t_pMeshResultTecplot& p_source)
     : t_pMeshResultTecplot(static_cast<const t_pElt&>(p_source)) {
-  parcourirTecplot(t_CopieurChampsResultat{}, kVersionCopieTecplot, *this, p_source);
+  CopierChamps(p_source);
 }
 
 t_pMeshResultTecplot::t_pMeshResultTecplot(TStream& p_stream, const t_chaine8& p_version,
                                            t_ReelTypeEnum p_reelType)
     : t_pMeshResultTecplot(t_pElt(p_stream, p_version, p_reelType)) {
-  parcourirTecplot(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, p_version, *this);
+  LireChamps(p_stream, p_version, p_reelType);
 }
 
 t_pMeshResultTecplot::~t_pMeshResultTecplot() = default;
-
-void t_pMeshResultTecplot::EcrireChamps(TStream& p_stream, const t_chaine8& p_version,
-                                        t_ReelTypeEnum p_reelType) const {
-  parcourirTecplot(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, p_version, *this);
-}
 
 float t_pMeshResultTecplot::ValeurLigne(const std::vector<float>* p_ligne) const {
   const int32_t c = f_idPropertyDisplayed;

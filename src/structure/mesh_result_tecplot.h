@@ -113,7 +113,6 @@ public:
   t_pMeshResultTecplot(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   ~t_pMeshResultTecplot() override;
 
-  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 
   // The value shown for a row of values (element or point row) under the display mode;
   // a value past the row's end counts 0.
@@ -122,12 +121,16 @@ public:
 private:
   // The base block's fields from p_base, the owned lists empty.
   explicit t_pMeshResultTecplot(const t_pElt& p_base);
+  friend t_blocParcouru;
+  // The record's fields in stream order, after the base block (see t_blocParcouru).
+  template <class Visiteur, class... Bloc>
+  static void Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b);
 };
 
 // The date after which field 3 of the parameter record is stored.
 inline constexpr const char* kVersionCleanPropsTecplot = "11092025";
 
-class t_meshResultTecplot : public t_repereResultat {
+class t_meshResultTecplot : public t_resultatABloc<t_meshResultTecplot, t_pMeshResultTecplot> {
 public:
   t_meshResultTecplot();
   ~t_meshResultTecplot() override;
@@ -158,13 +161,9 @@ public:
   bool AvecBornes() const;
   t_coulRGB CouleurValeur(float p_valeur) const;
 
+  // The block's copy, then the ranges and cable lists.
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void InitDefaults() override;
-  // The display meshes are rebuilt from the zones when they are read.
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
 
 private:
   // Locked, kind 82, colours from the block, empty ranges and lists.
@@ -172,6 +171,9 @@ private:
   void ViderListesCables();
   void PreparerDonneesCables();
   void ConstruireFlechesTensions();
+  // The element from a block just taken or read: the display meshes are rebuilt from the
+  // zones.
+  void ReprendreBloc();
 
   friend class TecplotMeshBuilder;
 
@@ -183,6 +185,10 @@ private:
   std::unique_ptr<t_liste_vect3> f_listeExtEndCablesDir;
   std::unique_ptr<t_liste_reels> f_listeTensionsCables;
   std::unique_ptr<t_liste_indice> f_listeNbNoeudsCables;
+
+public:
+  static constexpr auto kBloc = &t_meshResultTecplot::f_pMeshResultTecplot;
+  static constexpr auto kInitialiser = &t_meshResultTecplot::ReprendreBloc;
 };
 
 // The factor of a load-arrow scale code.

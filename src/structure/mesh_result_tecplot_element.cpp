@@ -11,7 +11,7 @@
 // Genre code and text of the result sets.
 static constexpr const char* kGenreMeshTecplot = "MESHTECPLOT";
 
-t_meshResultTecplot::t_meshResultTecplot() : t_repereResultat(/*p_affichageReconstruit=*/true) {
+t_meshResultTecplot::t_meshResultTecplot() : t_elementABloc(/*p_affichageReconstruit=*/true) {
   t_meshResultTecplot::InitDefaults();
 }
 
@@ -51,27 +51,24 @@ void t_meshResultTecplot::ViderListesCables() {
   f_listeNbNoeudsCables->vider();
 }
 
-void t_meshResultTecplot::SetPMeshResultTecplot(std::unique_ptr<t_pMeshResultTecplot> p_bloc) {
-  if (!p_bloc) return;
-  f_pMeshResultTecplot = std::move(p_bloc);
+void t_meshResultTecplot::ReprendreBloc() {
   InitialiserElement();
   CalculerBornesResultTecplot();
   CalculerMeshResultTecplot();
-  ReInitFromParams(false);
+}
+
+void t_meshResultTecplot::SetPMeshResultTecplot(std::unique_ptr<t_pMeshResultTecplot> p_bloc) {
+  PrendreBlocResultat(*this, std::move(p_bloc));
 }
 
 bool t_meshResultTecplot::AutoUpdate() const { return f_pMeshResultTecplot->f_AutoUpdate; }
 void t_meshResultTecplot::SetAutoUpdate(bool p_value) { f_pMeshResultTecplot->f_AutoUpdate = p_value; }
 
-const t_pElt* t_meshResultTecplot::GetPElt() const { return f_pMeshResultTecplot.get(); }
-
 void t_meshResultTecplot::copie(const t_element3D& p_elt) {
   if (&p_elt == this) return;
-  t_repere_cplx::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   const auto* source = dynamic_cast<const t_meshResultTecplot*>(&p_elt);
   if (source == nullptr) return;
-  f_pMeshResultTecplot.reset(static_cast<t_pMeshResultTecplot*>(
-      source->f_pMeshResultTecplot->get_copy().release()));
   f_BornesData = source->f_BornesData;
   f_BornesDataOpti = source->f_BornesDataOpti;
   f_BornesDataVisibles = source->f_BornesDataVisibles;
@@ -84,15 +81,4 @@ void t_meshResultTecplot::copie(const t_element3D& p_elt) {
   f_listeNbNoeudsCables = t_liste_indice::copie(*source->f_listeNbNoeudsCables);
 }
 
-std::unique_ptr<t_element3D> t_meshResultTecplot::get_copy() const { return CopieDe(*this); }
-
-void t_meshResultTecplot::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                             t_ReelTypeEnum p_reelType,
-                                             const t_CreateNewElement& p_createElement) {
-  t_repere_cplx::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pMeshResultTecplot = std::make_unique<t_pMeshResultTecplot>(p_stream, p_version, p_reelType);
-  InitialiserElement();
-  CalculerBornesResultTecplot();
-  CalculerMeshResultTecplot();
-}
 

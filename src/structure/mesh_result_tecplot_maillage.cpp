@@ -175,6 +175,22 @@ private:
     e.ajouter_element(std::move(m));
     return ref;
   }
+  // The vector or point mesh of zone iz, made on its zone's first arrow or point: the
+  // block's colour and transparency, no specular colour, lit only without a property.
+  // p_taillePoint 0 leaves the point size as it is.
+  t_Mesh& meshDeZone(t_Mesh*& pv_mesh, int32_t& pv_zone, int32_t iz, float p_taillePoint) {
+    if (pv_mesh == nullptr || pv_zone != iz) {
+      pv_mesh = &nouvelEnfant(kPrefixeMeshResult + std::to_string(iz + 1));
+      pv_zone = iz;
+      fixerSpecMesh(*pv_mesh, kSpecNulle);
+      fixerCouleurMesh(*pv_mesh, p.teinte);
+      fixerAlphaMesh(*pv_mesh, p.alpha);
+      if (p_taillePoint != 0) pv_mesh->SetPointSize(p_taillePoint);
+      pv_mesh->ReInitFromParams(true);
+      pv_mesh->SetUseLighting(c < 0);
+    }
+    return *pv_mesh;
+  }
   t_coulRGB couleurBase(const t_zoneResultat& z) const {
     return z.f_ColorDefined ? EntierToCoulRGB(z.f_Color) : p.teinte;
   }
@@ -348,16 +364,7 @@ void TecplotMeshBuilder::ZoneMesh(const t_zoneResultat& z, int32_t iz) {
 }
 
 void TecplotMeshBuilder::FlecheVecteur(const t_zoneResultat& z, int32_t iz, int32_t i) {
-  if (meshVecteurs == nullptr || zoneVecteurs != iz) {
-    meshVecteurs = &nouvelEnfant(kPrefixeMeshResult + std::to_string(iz + 1));
-    zoneVecteurs = iz;
-    fixerSpecMesh(*meshVecteurs, kSpecNulle);
-    fixerCouleurMesh(*meshVecteurs, p.teinte);
-    fixerAlphaMesh(*meshVecteurs, p.alpha);
-    meshVecteurs->ReInitFromParams(true);
-    meshVecteurs->SetUseLighting(c < 0);
-  }
-  t_Mesh& m = *meshVecteurs;
+  t_Mesh& m = meshDeZone(meshVecteurs, zoneVecteurs, iz, /*p_taillePoint=*/0);
   const std::vector<float>* ligne = ligneOuNul(z.f_listePointsPropertiesList, i);
   const t_coulRGB coul = avecBornes ? e.CouleurValeur(p.ValeurLigne(ligne)) : p.teinte;
   auto brut = [&](int64_t q) -> float {
@@ -381,20 +388,10 @@ void TecplotMeshBuilder::FlecheVecteur(const t_zoneResultat& z, int32_t iz, int3
 }
 
 void TecplotMeshBuilder::PointColore(const t_zoneResultat& z, int32_t iz, int32_t i) {
-  if (meshPoints == nullptr || zonePoints != iz) {
-    meshPoints = &nouvelEnfant(kPrefixeMeshResult + std::to_string(iz + 1));
-    zonePoints = iz;
-    fixerSpecMesh(*meshPoints, kSpecNulle);
-    fixerCouleurMesh(*meshPoints, p.teinte);
-    fixerAlphaMesh(*meshPoints, p.alpha);
-    meshPoints->SetPointSize(2);
-    meshPoints->ReInitFromParams(true);
-    meshPoints->SetUseLighting(c < 0);
-  }
+  t_Mesh& m = meshDeZone(meshPoints, zonePoints, iz, /*p_taillePoint=*/2);
   const t_coulRGB coul =
       avecBornes ? e.CouleurValeur(valeurColonne(p, ligneOuNul(z.f_listePointsPropertiesList, i))) : p.teinte;
-  meshPoints->Allouer_PointIntWithColor(z.f_listePoints[size_t(i)], coul, Coul4ToCoul4Byte(kSpecNulle),
-                                        false, false);
+  m.Allouer_PointIntWithColor(z.f_listePoints[size_t(i)], coul, Coul4ToCoul4Byte(kSpecNulle), false, false);
 }
 
 void t_meshResultTecplot::PreparerDonneesCables() {

@@ -101,12 +101,9 @@ template class t_listeResultats<t_VTKProperty, t_liste_VTKProperties, kTailleMin
 
 // ---- Parameter record
 
-namespace {
-
-// Fields 1 to 21 in stream order; no field is gated. The same walk reads, writes and
-// copies (over a block and its source).
+// Fields 1 to 21; no field is gated.
 template <class Visiteur, class... Bloc>
-void parcourirMeshVTK(Visiteur&& v, Bloc&... b) {
+void t_pMeshVTK::Parcourir(Visiteur&& v, const t_chaine8& /*p_version*/, Bloc&... b) {
   v(b.f_filename...);
   v(*b.f_listePoints...);
   v(*b.f_listeElems...);
@@ -132,8 +129,6 @@ void parcourirMeshVTK(Visiteur&& v, Bloc&... b) {
   v(b.f_SmoothMeshFactorDeg...);
 }
 
-}  // namespace
-
 t_pMeshVTK::t_pMeshVTK(const t_pElt& p_base)
     : t_blocParcouru(p_base),
       f_listePoints(std::make_unique<t_liste_vect3>()),
@@ -145,25 +140,21 @@ t_pMeshVTK::t_pMeshVTK(const t_pElt& p_base)
 t_pMeshVTK::t_pMeshVTK() : t_pMeshVTK(t_pElt()) {}
 
 t_pMeshVTK::t_pMeshVTK(const t_pMeshVTK& p_source) : t_pMeshVTK(static_cast<const t_pElt&>(p_source)) {
-  parcourirMeshVTK(t_CopieurChampsResultat{}, *this, p_source);
+  CopierChamps(p_source);
 }
 
 t_pMeshVTK::t_pMeshVTK(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_pMeshVTK(t_pElt(p_stream, p_version, p_reelType)) {
-  parcourirMeshVTK(t_LecteurChampsResultat{p_stream, p_version, p_reelType}, *this);
+  LireChamps(p_stream, p_version, p_reelType);
 }
 
 t_pMeshVTK::~t_pMeshVTK() = default;
-
-void t_pMeshVTK::EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
-  parcourirMeshVTK(t_EcrivainChampsResultat{p_stream, p_version, p_reelType}, *this);
-}
 
 // ---- Element
 
 static constexpr const char* kGenreMeshVTK = "MESHVTK";
 
-t_meshVTK::t_meshVTK() : t_repereResultat(/*p_affichageReconstruit=*/true) { t_meshVTK::InitDefaults(); }
+t_meshVTK::t_meshVTK() : t_elementABloc(/*p_affichageReconstruit=*/true) { t_meshVTK::InitDefaults(); }
 
 t_meshVTK::~t_meshVTK() = default;
 
@@ -187,37 +178,23 @@ void t_meshVTK::CalculerBornesEtMeshVTK() {
   CalculerMeshVTK(true, visibles, {mini, maxi});
 }
 
-void t_meshVTK::SetPMeshVTK(std::unique_ptr<t_pMeshVTK> p_bloc) {
-  if (!p_bloc) return;
-  f_pMeshVTK = std::move(p_bloc);
+void t_meshVTK::ReprendreBloc() {
   InitialiserElement();
   CalculerBornesEtMeshVTK();
-  ReInitFromParams(false);
 }
+
+void t_meshVTK::SetPMeshVTK(std::unique_ptr<t_pMeshVTK> p_bloc) { PrendreBlocResultat(*this, std::move(p_bloc)); }
 
 bool t_meshVTK::AutoUpdate() const { return f_pMeshVTK->f_AutoUpdate; }
 void t_meshVTK::SetAutoUpdate(bool p_value) { f_pMeshVTK->f_AutoUpdate = p_value; }
 
-const t_pElt* t_meshVTK::GetPElt() const { return f_pMeshVTK.get(); }
-
 void t_meshVTK::copie(const t_element3D& p_elt) {
   if (&p_elt == this) return;
-  t_repere_cplx::copie(p_elt);
+  t_elementABloc::copie(p_elt);
   const auto* source = dynamic_cast<const t_meshVTK*>(&p_elt);
   if (source == nullptr) return;
-  f_pMeshVTK.reset(static_cast<t_pMeshVTK*>(source->f_pMeshVTK->get_copy().release()));
   f_BornesData = source->f_BornesData;
   f_BornesDataVisibles = source->f_BornesDataVisibles;
-}
-
-std::unique_ptr<t_element3D> t_meshVTK::get_copy() const { return CopieDe(*this); }
-
-void t_meshVTK::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
-                                   t_ReelTypeEnum p_reelType, const t_CreateNewElement& p_createElement) {
-  t_repere_cplx::ReadDataFromStream(p_stream, p_version, p_reelType, p_createElement);
-  f_pMeshVTK = std::make_unique<t_pMeshVTK>(p_stream, p_version, p_reelType);
-  InitialiserElement();
-  CalculerBornesEtMeshVTK();
 }
 
 void t_meshVTK::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {

@@ -126,14 +126,17 @@ public:
   bool Flip() const { return f_flip; }
   void SetFlip(bool p_value) { f_flip = p_value; }
 
-  void EcrireChamps(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 
 private:
   // The base block's fields from p_base, the owned lists empty.
   explicit t_pMeshVTK(const t_pElt& p_base);
+  friend t_blocParcouru;
+  // The record's fields in stream order, after the base block (see t_blocParcouru).
+  template <class Visiteur, class... Bloc>
+  static void Parcourir(Visiteur&& v, const t_chaine8& p_version, Bloc&... b);
 };
 
-class t_meshVTK : public t_repereResultat {
+class t_meshVTK : public t_resultatABloc<t_meshVTK, t_pMeshVTK> {
 public:
   t_meshVTK();
   ~t_meshVTK() override;
@@ -159,13 +162,9 @@ public:
   // with it set they are stored once the meshes are built.
   void CalculerMeshVTK(bool p_maj, const t_vect2& p_bornesVisibles, const t_vect2& p_bornesData);
 
+  // The block's copy, then the ranges.
   void copie(const t_element3D& p_elt) override;
-  const t_pElt* GetPElt() const override;
-  std::unique_ptr<t_element3D> get_copy() const override;
   void InitDefaults() override;
-  // The display meshes are rebuilt from the data set when it is read.
-  void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          const t_CreateNewElement& p_createElement) override;
   void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
   // A result mesh does not appear in DES text.
   void Ecrire_DebutDansStringList(TStringList& p_StringList, bool p_includeHiddenMeshes) override;
@@ -180,8 +179,14 @@ private:
   void InitialiserElement();
   // The ranges of the displayed property, then the meshes with them.
   void CalculerBornesEtMeshVTK();
+  // The element from a block just taken or read: the display meshes are rebuilt from it.
+  void ReprendreBloc();
 
   std::unique_ptr<t_pMeshVTK> f_pMeshVTK;
+
+public:
+  static constexpr auto kBloc = &t_meshVTK::f_pMeshVTK;
+  static constexpr auto kInitialiser = &t_meshVTK::ReprendreBloc;
 };
 
 // Registers the VTK-style result mesh (kind 73) with the factory.

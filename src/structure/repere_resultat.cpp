@@ -2,12 +2,6 @@
 
 #include "scene/param_block.h"
 
-void t_repereResultat::WriteDataToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                                         bool p_saveOnlyVisibleElements) {
-  t_repere_cplx::WriteDataToStream(p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
-  GetPElt()->WriteToStream(p_stream, p_version, p_reelType);
-}
-
 void t_repereResultat::ReadChildrenFromStream(TStream& p_stream, const t_chaine8& p_version,
                                               t_ReelTypeEnum p_reelType,
                                               const t_CreateNewElement& p_createElement) {
