@@ -88,25 +88,6 @@ float LongueurDev3d(const t_polygone_3d& p, int32_t a, int32_t b) {
   return p.longueur_dev_entre(a, b);
 }
 
-// The side test of a seam, on the stretch A0..A1 joining outline indices a and b of Cp.
-bool SensPanneauSelonTroncon(const t_polygone_2d& Cp, int32_t a, int32_t b, const t_vect2& A0, const t_vect2& A1) {
-  const int32_t n = Cp.Count() - 1;
-  if (n < 1) return true;
-  int32_t k = -1;
-  float distMax = -1;
-  const int32_t depart = (b >= 0 && b < n) ? b : 0;
-  for (int32_t pas = 1; pas <= n; ++pas) {
-    const int32_t i = (depart + pas) % n;
-    if (i == a || i == b) continue;
-    const float d = std::fabs(distance_signee_point_droite_2d(Cp.get_element(i), A0, A1));
-    if (d > distMax) distMax = d, k = i;
-  }
-  if (k < 0) return true;
-  const bool f = (b < k && k < a) || (k < a && a < b) || (a < b && b < k);
-  const bool g = distance_signee_point_droite_2d(Cp.get_element(k), A0, A1) < 0;
-  return f == g;
-}
-
 int32_t PointPlusProche(const t_polygone_2d& p, const t_vect2& q, int32_t p_limite) {
   int32_t best = -1;
   float d = 0;
