@@ -63,3 +63,9 @@ const t_ParametricService& ParametricService();
 void InstallParametricService(const t_ParametricService& p_service);
 // Back to the built-in table (registers nothing, finds nothing, renames nothing).
 void ResetParametricService();
+
+// A non-empty text resolved through the installed table: true with the value (and its text
+// when pv_texteValeur is given); false, both left as they were, when the text is empty or
+// gives no value.
+bool ResoudreTexteParametrique(std::string& pv_texte, const t_VariableTableResolve& p_table, bool& pv_needRecalc,
+                               float& pv_valeur, std::string* pv_texteValeur = nullptr);
