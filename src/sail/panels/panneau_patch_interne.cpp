@@ -472,6 +472,16 @@ void PreparerSousPatch(t_arbre_zones& Z, int32_t i, int32_t j) {
   zone_panneaux::CalculerContourPatchInterne(Z, i);
 }
 
+// Sub-patch j of internal patch i in one of the zone's per-patch caches, computed first
+// when stale.
+template <class Listes>
+auto& EntreeSousPatch(t_arbre_zones& Z, int32_t i, int32_t j,
+                      std::unique_ptr<Listes> t_donneesPanneauxZone::*p_cache) {
+  PreparerSousPatch(Z, i, j);
+  if constexpr (std::is_same_v<Listes, t_liste_Mat_entiers>) return *(Z.f_donneesPanneaux.*p_cache)->Get_valeur(i, j);
+  else return *(Z.f_donneesPanneaux.*p_cache)->get_element(i)->get_element(j);
+}
+
 }  // namespace
 
 int32_t zone_panneaux::get_NbContourPatchInterne(const t_arbre_zones& p_zone, int32_t p_indiceCoutPatch) {
@@ -484,29 +494,24 @@ int32_t zone_panneaux::get_NbContourPatchInterne(const t_arbre_zones& p_zone, in
 }
 
 t_polygone_2d& zone_panneaux::get_contour_patchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j) {
-  PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_donneesPanneaux.f_contoursPatchesInternes->get_element(i)->get_element(j);
+  return EntreeSousPatch(p_zone, i, j, &t_donneesPanneauxZone::f_contoursPatchesInternes);
 }
 t_polygone_2d& zone_panneaux::get_coins_patchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j) {
-  PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_donneesPanneaux.f_coinsPatchesInternes->get_element(i)->get_element(j);
+  return EntreeSousPatch(p_zone, i, j, &t_donneesPanneauxZone::f_coinsPatchesInternes);
 }
 t_polygone_3d& zone_panneaux::get_contour_patchInterne3D(t_arbre_zones& p_zone, int32_t i, int32_t j) {
-  PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_donneesPanneaux.f_contoursPatchesInternes3D->get_element(i)->get_element(j);
+  return EntreeSousPatch(p_zone, i, j, &t_donneesPanneauxZone::f_contoursPatchesInternes3D);
 }
 t_polygone_3d& zone_panneaux::get_coins_patchInterne3D(t_arbre_zones& p_zone, int32_t i, int32_t j) {
-  PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_donneesPanneaux.f_coinsPatchesInternes3D->get_element(i)->get_element(j);
+  return EntreeSousPatch(p_zone, i, j, &t_donneesPanneauxZone::f_coinsPatchesInternes3D);
 }
-t_liste_entiers& zone_panneaux::get_indicesPositionCoutureSurPatchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j) {
-  PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_donneesPanneaux.f_indicesPositionsCoutureSurPatchInterne->Get_valeur(i, j);
+t_liste_entiers& zone_panneaux::get_indicesPositionCoutureSurPatchInterne(t_arbre_zones& p_zone, int32_t i,
+                                                                          int32_t j) {
+  return EntreeSousPatch(p_zone, i, j, &t_donneesPanneauxZone::f_indicesPositionsCoutureSurPatchInterne);
 }
 t_liste_entiers& zone_panneaux::get_indicesPositionCoutureVirtuelleSurPatchInterne(t_arbre_zones& p_zone, int32_t i,
                                                                                    int32_t j) {
-  PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurPatchInterne->Get_valeur(i, j);
+  return EntreeSousPatch(p_zone, i, j, &t_donneesPanneauxZone::f_indicesPositionCoutureVirtuelleSurPatchInterne);
 }
 int32_t zone_panneaux::get_indicesPanneauxSupport(t_arbre_zones& p_zone, int32_t i, int32_t j) {
   PreparerSousPatch(p_zone, i, j);
