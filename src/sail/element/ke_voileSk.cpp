@@ -90,12 +90,7 @@ t_VoileSk::~t_VoileSk() {
   f_skeleton.reset();
   f_ProprietesVoile.reset();
   f_TrmFileSet.reset();
-  f_fourreau.reset();
-  f_PlanDeLattes.reset();
-  f_PlanDeCoupe.reset();
-  f_PlanDePatches.reset();
-  f_PlanFibres.reset();
-  f_PlanHabillage.reset();
+  libererFourreauEtPlans();
   f_ListeGroupeLaize.reset();
   f_listeGroupeTissu.reset();
   LibererPlansAPlat();
