@@ -2,6 +2,7 @@
 
 #include "sail/element/UnitPreNestingData.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/UnitConversionUnite.h"
@@ -30,10 +31,8 @@ int64_t tailleVect2(t_ReelTypeEnum p_reelType) { return 2 * int64_t(ReelSize(p_r
 template <class Enregistrements>
 void EcrireNonNuls(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                    const Enregistrements& p_items) {
-  int32_t n = 0;
-  for (const auto& p : p_items)
-    if (p) ++n;
-  WriteIntegerToStream(p_stream, n);
+  WriteIntegerToStream(p_stream, int32_t(std::count_if(p_items.begin(), p_items.end(),
+                                                       [](const auto& p) { return p != nullptr; })));
   for (const auto& p : p_items)
     if (p) p->ecrire_sur_stream(p_stream, p_version, p_reelType);
 }
