@@ -2,6 +2,8 @@
 
 #include "sail/parametric_service.h"
 
+#include <utility>
+
 #include "platform/text_basics.h"
 
 namespace {
@@ -62,3 +64,15 @@ void InstallParametricService(const t_ParametricService& p_service) {
 }
 
 void ResetParametricService() { serviceInstalle() = kServiceIntegre; }
+
+bool ResoudreTexteParametrique(std::string& pv_texte, const t_VariableTableResolve& p_table, bool& pv_needRecalc,
+                               float& pv_valeur, std::string* pv_texteValeur) {
+  if (pv_texte.empty()) return false;
+  float valeur = 0;
+  std::string texteValeur;
+  if (!ParametricService().UpdateParamFromVariableList(pv_texte, p_table, valeur, texteValeur, pv_needRecalc))
+    return false;
+  pv_valeur = valeur;
+  if (pv_texteValeur) *pv_texteValeur = std::move(texteValeur);
+  return true;
+}

@@ -27,6 +27,20 @@ struct t_VariableTableCollect {
   TStringList* p_usedBy = nullptr;
   t_liste_liste_reels* p_usedByValuesList = nullptr;
   t_liste_liste_Boolean* p_usedByInFormulaList = nullptr;
+
+  // Points the eight lists every collection fills at the caller's.
+  void lier(TStringList& p_noms, t_liste_reels& p_valeurs, TStringList& p_textes, t_listeTypeMesure& p_types,
+            t_listeUniteMesure& p_unites, t_liste_Boolean& p_largeUnites, t_liste_Boolean& p_depuisFormule,
+            t_liste_Boolean& p_visibles) {
+    p_variableList = &p_noms;
+    p_defaultValues = &p_valeurs;
+    p_defaultValuesText = &p_textes;
+    p_typeMesureList = &p_types;
+    p_uniteMesureList = &p_unites;
+    p_UseLargeUnitList = &p_largeUnites;
+    p_VarFromFormula = &p_depuisFormule;
+    p_VarVisible = &p_visibles;
+  }
 };
 
 // The resolving form; p_variableNeedRecalc and p_listeVarsUnChecked may be null.
@@ -63,3 +77,9 @@ const t_ParametricService& ParametricService();
 void InstallParametricService(const t_ParametricService& p_service);
 // Back to the built-in table (registers nothing, finds nothing, renames nothing).
 void ResetParametricService();
+
+// A non-empty text resolved through the installed table: true with the value (and its text
+// when pv_texteValeur is given); false, both left as they were, when the text is empty or
+// gives no value.
+bool ResoudreTexteParametrique(std::string& pv_texte, const t_VariableTableResolve& p_table, bool& pv_needRecalc,
+                               float& pv_valeur, std::string* pv_texteValeur = nullptr);

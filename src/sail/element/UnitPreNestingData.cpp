@@ -2,6 +2,7 @@
 
 #include "sail/element/UnitPreNestingData.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/UnitConversionUnite.h"
@@ -24,6 +25,17 @@ constexpr int64_t kOctetsMinPanneau = 4 + 256 + 4 + 4 + 1 + 4 + 8 + 1 + 256;
 constexpr int64_t kOctetsMinNesting = 256 + 12 + 4;
 
 int64_t tailleVect2(t_ReelTypeEnum p_reelType) { return 2 * int64_t(ReelSize(p_reelType)); }
+
+// The count of the records that are there, then each: a nil record cannot be written and
+// is left out of the count as well.
+template <class Enregistrements>
+void EcrireNonNuls(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                   const Enregistrements& p_items) {
+  WriteIntegerToStream(p_stream, int32_t(std::count_if(p_items.begin(), p_items.end(),
+                                                       [](const auto& p) { return p != nullptr; })));
+  for (const auto& p : p_items)
+    if (p) p->ecrire_sur_stream(p_stream, p_version, p_reelType);
+}
 
 }  // namespace
 
@@ -287,13 +299,7 @@ void t_PanelInfoListForNP::ecrire_sur_stream(TStream& p_stream, const t_chaine8&
   WriteReelToStream(p_stream, p_reelType, f_materialWidth);
   WriteReelToStream(p_stream, p_reelType, f_panelsMargin);
   WriteReelToStream(p_stream, p_reelType, f_materialMargin);
-  // A nil record cannot be written; it is left out of the count as well.
-  int32_t n = 0;
-  for (const auto& p : f_items)
-    if (p) ++n;
-  WriteIntegerToStream(p_stream, n);
-  for (const auto& p : f_items)
-    if (p) p->ecrire_sur_stream(p_stream, p_version, p_reelType);
+  EcrireNonNuls(p_stream, p_version, p_reelType, f_items);
   if (VersionPosterieureA("26082019", p_version)) WriteBooleanToStream(p_stream, f_UseCustomPanelOrder);
   if (VersionPosterieureA("07062023", p_version)) {
     WriteIntegerToStream(p_stream, f_aligmentTargetsType);
@@ -356,12 +362,7 @@ std::unique_ptr<t_NestingPreviewList> t_NestingPreviewList::LoadFromStream(TStre
 
 void t_NestingPreviewList::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
                                              t_ReelTypeEnum p_reelType) const {
-  int32_t n = 0;
-  for (const auto& p : f_items)
-    if (p) ++n;
-  WriteIntegerToStream(p_stream, n);
-  for (const auto& p : f_items)
-    if (p) p->ecrire_sur_stream(p_stream, p_version, p_reelType);
+  EcrireNonNuls(p_stream, p_version, p_reelType, f_items);
 }
 
 void t_NestingPreviewList::FillVariableList(const t_VariableTableCollect& p_table,

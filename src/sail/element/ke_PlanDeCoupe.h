@@ -285,4 +285,11 @@ private:
   void invaliderCommun();
   // A guarded display step failed: logged, its flag stays clear.
   void noterEchecAffichage(const char* p_etape, const char* p_message) const;
+  // The panels' and internal patches' meshes, built once into their two caches (p_etape
+  // names the step and the panels' element); null after a failure.
+  using t_remplirMaillage = void (*)(t_arbre_zones&, t_elt3d_complexe&);
+  t_elt3d_complexe* maillagePanneauxEtPatches(bool& pv_calcule, std::unique_ptr<t_elt3d_complexe>& pv_panneaux,
+                                              std::unique_ptr<t_elt3d_complexe>& pv_patches, const char* p_etape,
+                                              const char* p_nomPatches, t_remplirMaillage p_remplirPanneaux,
+                                              t_remplirMaillage p_remplirPatches);
 };

@@ -2,6 +2,7 @@
 
 #include "sail/element/ke_voileSk.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -29,6 +30,20 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+
+namespace {
+
+// The flat-plan lists that exist from creation and are emptied, not freed, with the caches.
+std::array<std::unique_ptr<t_liste_polygone_2d>*, 16> ListesPlansAPlat(t_VoileSk& v) {
+  return {&v.f_listePolyCreuxChuteBefore,      &v.f_listePolyCreuxGuindantBefore, &v.f_listePolyCreuxMiterBefore,
+          &v.f_listePolyCreuxBordureBefore,    &v.f_listePolyCreuxTetiereBefore,  &v.f_liste_polyResultBeforeHoriz,
+          &v.f_liste_polyResultBeforeVert,     &v.f_liste_couturesDevBeforeHoriz, &v.f_liste_couturesDevBeforeVert,
+          &v.f_listePolyCreuxChuteAfter,       &v.f_listePolyCreuxGuindantAfter,  &v.f_listePolyCreuxBordureAfter,
+          &v.f_listePolyCreuxTetiereAfter,     &v.f_listePolyCreuxChuteBeforeReel,
+          &v.f_listePolyCreuxGuindantBeforeReel, &v.f_liste_polyResultBeforeHorizReel};
+}
+
+}  // namespace
 
 t_VoileSk::t_VoileSk() {
   t_VoileSk::InitDefaults();
@@ -66,12 +81,7 @@ void t_VoileSk::InitDefautsVoile() {
   f_maillage_3D = std::make_unique<t_elt3d_complexe>();
   f_maillage_3D_actif = true;
   f_ancragesInduitsOk = false;
-  for (auto* l : {&f_listePolyCreuxChuteBefore, &f_listePolyCreuxGuindantBefore, &f_listePolyCreuxMiterBefore,
-                  &f_listePolyCreuxBordureBefore, &f_listePolyCreuxTetiereBefore, &f_liste_polyResultBeforeHoriz,
-                  &f_liste_polyResultBeforeVert, &f_liste_couturesDevBeforeHoriz, &f_liste_couturesDevBeforeVert,
-                  &f_listePolyCreuxChuteAfter, &f_listePolyCreuxGuindantAfter, &f_listePolyCreuxBordureAfter,
-                  &f_listePolyCreuxTetiereAfter, &f_listePolyCreuxChuteBeforeReel,
-                  &f_listePolyCreuxGuindantBeforeReel, &f_liste_polyResultBeforeHorizReel})
+  for (auto* l : ListesPlansAPlat(*this))
     *l = std::make_unique<t_liste_polygone_2d>();
   markChanged();
 }
@@ -80,12 +90,7 @@ t_VoileSk::~t_VoileSk() {
   f_skeleton.reset();
   f_ProprietesVoile.reset();
   f_TrmFileSet.reset();
-  f_fourreau.reset();
-  f_PlanDeLattes.reset();
-  f_PlanDeCoupe.reset();
-  f_PlanDePatches.reset();
-  f_PlanFibres.reset();
-  f_PlanHabillage.reset();
+  libererFourreauEtPlans();
   f_ListeGroupeLaize.reset();
   f_listeGroupeTissu.reset();
   LibererPlansAPlat();
@@ -161,12 +166,7 @@ void t_VoileSk::LibererPlansAPlat() {
                   &f_GuindantAfterBroadseaming, &f_BordureAfterBroadseaming, &f_TetiereAfterBroadseaming,
                   &f_chuteBeforeBroadseamingReel, &f_guindantBeforeBroadSeamingReel})
     p->reset();
-  for (auto* l : {&f_listePolyCreuxChuteBefore, &f_listePolyCreuxGuindantBefore, &f_listePolyCreuxMiterBefore,
-                  &f_listePolyCreuxBordureBefore, &f_listePolyCreuxTetiereBefore, &f_liste_polyResultBeforeHoriz,
-                  &f_liste_polyResultBeforeVert, &f_liste_couturesDevBeforeHoriz, &f_liste_couturesDevBeforeVert,
-                  &f_listePolyCreuxChuteAfter, &f_listePolyCreuxGuindantAfter, &f_listePolyCreuxBordureAfter,
-                  &f_listePolyCreuxTetiereAfter, &f_listePolyCreuxChuteBeforeReel,
-                  &f_listePolyCreuxGuindantBeforeReel, &f_liste_polyResultBeforeHorizReel})
+  for (auto* l : ListesPlansAPlat(*this))
     if (*l) (*l)->vider();
   for (auto* d : {&f_DescriptionRondChuteBeforeBroadseaming, &f_DescriptionRondGuindantBeforeBroadseaming,
                   &f_DescriptionRondBordureBeforeBroadseaming, &f_DescriptionRondTetiereBeforeBroadseaming,

@@ -47,30 +47,42 @@ void t_plan_de_coupe::noterEchecAffichage(const char* p_etape, const char* p_mes
 
 // ---- Panels and internal patches
 
-t_elt3d_complexe* t_plan_de_coupe::maillage_panneaux() {
-  if (!f_liste_panneaux_3d_calculee) {
-    f_maillage_panneaux.reset();
-    f_maillage_patchesInternes.reset();
+t_elt3d_complexe* t_plan_de_coupe::maillagePanneauxEtPatches(bool& pv_calcule,
+                                                             std::unique_ptr<t_elt3d_complexe>& pv_panneaux,
+                                                             std::unique_ptr<t_elt3d_complexe>& pv_patches,
+                                                             const char* p_etape, const char* p_nomPatches,
+                                                             t_remplirMaillage p_remplirPanneaux,
+                                                             t_remplirMaillage p_remplirPatches) {
+  if (!pv_calcule) {
+    pv_panneaux.reset();
+    pv_patches.reset();
     if (affichageAvecPanneaux(f_type)) {
       try {
-        affichageNoterEtape(this, "MaillagePanneaux");
+        affichageNoterEtape(this, p_etape);
         auto panneaux = std::make_unique<t_elt3d_complexe>();
-        panneaux->SetIdentificateur("MaillagePanneaux");
-        zone_panneaux::Fill_elt3d_complexe_with_panneaux(*f_arbre_zones, *panneaux);
+        panneaux->SetIdentificateur(p_etape);
+        p_remplirPanneaux(*f_arbre_zones, *panneaux);
         if (f_type == 2 || f_type == 3) affichageLayer(*panneaux, 1);
         auto patches = std::make_unique<t_elt3d_complexe>();
-        patches->SetIdentificateur("MaillagePatchesInternes");
-        zone_panneaux::Fill_elt3d_complexe_with_patchesInternes(*f_arbre_zones, *patches);
-        f_maillage_panneaux = std::move(panneaux);
-        f_maillage_patchesInternes = std::move(patches);
+        patches->SetIdentificateur(p_nomPatches);
+        p_remplirPatches(*f_arbre_zones, *patches);
+        pv_panneaux = std::move(panneaux);
+        pv_patches = std::move(patches);
       } catch (const std::exception& e) {
-        noterEchecAffichage("MaillagePanneaux", e.what());
+        noterEchecAffichage(p_etape, e.what());
         return nullptr;
       }
     }
-    f_liste_panneaux_3d_calculee = true;
+    pv_calcule = true;
   }
-  return f_maillage_panneaux.get();
+  return pv_panneaux.get();
+}
+
+t_elt3d_complexe* t_plan_de_coupe::maillage_panneaux() {
+  return maillagePanneauxEtPatches(f_liste_panneaux_3d_calculee, f_maillage_panneaux, f_maillage_patchesInternes,
+                                   "MaillagePanneaux", "MaillagePatchesInternes",
+                                   zone_panneaux::Fill_elt3d_complexe_with_panneaux,
+                                   zone_panneaux::Fill_elt3d_complexe_with_patchesInternes);
 }
 
 t_elt3d_complexe* t_plan_de_coupe::maillage_patchesInternes() {
@@ -80,29 +92,10 @@ t_elt3d_complexe* t_plan_de_coupe::maillage_patchesInternes() {
 }
 
 t_elt3d_complexe* t_plan_de_coupe::maillage_panneaux_tri() {
-  if (!f_liste_panneaux_3d_tri_calculee) {
-    f_maillage_panneaux_tri.reset();
-    f_maillage_patchesInternes_tri.reset();
-    if (affichageAvecPanneaux(f_type)) {
-      try {
-        affichageNoterEtape(this, "MaillagePanneauxTri");
-        auto panneaux = std::make_unique<t_elt3d_complexe>();
-        panneaux->SetIdentificateur("MaillagePanneauxTri");
-        zone_panneaux::Fill_elt3d_complexe_with_panneaux_tri(*f_arbre_zones, *panneaux);
-        if (f_type == 2 || f_type == 3) affichageLayer(*panneaux, 1);
-        auto patches = std::make_unique<t_elt3d_complexe>();
-        patches->SetIdentificateur("MaillagePatchesInternesTri");
-        zone_panneaux::Fill_elt3d_complexe_with_patchesInternes_tri(*f_arbre_zones, *patches);
-        f_maillage_panneaux_tri = std::move(panneaux);
-        f_maillage_patchesInternes_tri = std::move(patches);
-      } catch (const std::exception& e) {
-        noterEchecAffichage("MaillagePanneauxTri", e.what());
-        return nullptr;
-      }
-    }
-    f_liste_panneaux_3d_tri_calculee = true;
-  }
-  return f_maillage_panneaux_tri.get();
+  return maillagePanneauxEtPatches(f_liste_panneaux_3d_tri_calculee, f_maillage_panneaux_tri,
+                                   f_maillage_patchesInternes_tri, "MaillagePanneauxTri", "MaillagePatchesInternesTri",
+                                   zone_panneaux::Fill_elt3d_complexe_with_panneaux_tri,
+                                   zone_panneaux::Fill_elt3d_complexe_with_patchesInternes_tri);
 }
 
 t_elt3d_complexe* t_plan_de_coupe::maillage_patchesInternes_tri() {

@@ -46,14 +46,7 @@ void listerVariablesFusion(t_arbre_zones& p_arbre, int32_t p_typePlan, TStringLi
   t_listeUniteMesure unites;
   t_liste_Boolean largeUnites, depuisFormule, visibles;
   t_VariableTableCollect table;
-  table.p_variableList = &pv_noms;
-  table.p_defaultValues = &valeurs;
-  table.p_defaultValuesText = &textes;
-  table.p_typeMesureList = &types;
-  table.p_uniteMesureList = &unites;
-  table.p_UseLargeUnitList = &largeUnites;
-  table.p_VarFromFormula = &depuisFormule;
-  table.p_VarVisible = &visibles;
+  table.lier(pv_noms, valeurs, textes, types, unites, largeUnites, depuisFormule, visibles);
   p_arbre.FillVariableList(table, true, referenceDispositionFusion(p_typePlan));
 }
 

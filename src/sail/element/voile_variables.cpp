@@ -92,14 +92,7 @@ void t_VoileSk::FillVariableListVSK(TStringList& p_variableList, t_liste_reels& 
   t_liste_liste_reels usedByValeurs;
   t_liste_liste_Boolean usedByDansFormule;
   t_VariableTableCollect table;
-  table.p_variableList = &noms;
-  table.p_defaultValues = &valeurs;
-  table.p_defaultValuesText = &textes;
-  table.p_typeMesureList = &types;
-  table.p_uniteMesureList = &unites;
-  table.p_UseLargeUnitList = &grandesUnites;
-  table.p_VarFromFormula = &depuisFormule;
-  table.p_VarVisible = &visibles;
+  table.lier(noms, valeurs, textes, types, unites, grandesUnites, depuisFormule, visibles);
   if (p_usedByNotSorted || p_usedByValuesListNotSorted || p_usedByInFormulaListNotSorted) {
     table.p_usedBy = &usedBy;
     table.p_usedByValuesList = &usedByValeurs;

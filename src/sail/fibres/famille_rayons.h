@@ -118,11 +118,12 @@ struct t_repereRayons {
 bool PointSurCourbeGuide(t_arbre_zones& p_zone, const t_polygone_2d& p_guide, double p_distance, bool p_relatif,
                          t_vect3& pv_point, t_vect3& pv_tangente, double& pv_longueur);
 t_repereRayons RepereRayons(t_arbre_zones& p_zone, const t_vect3& p_point, const t_vect3& p_tangente);
-// The angles from the frame's in-plane direction to the root outline, at the distance
-// p_distance before (pv_deltaIni) and after (pv_deltaFin) the outline vertex nearest to
-// the centre; both 0 without a root outline.
+// The family's first and last angles turned onto the root outline: each gains the angle
+// from the frame's in-plane direction to the outline at the distance p_distance before
+// (first) or after (last) the outline vertex nearest to the centre; none without a root
+// outline.
 void AnglesAlignementContour(t_arbre_zones& p_zone, const t_repereRayons& p_repere, double p_distance,
-                             double& pv_deltaIni, double& pv_deltaFin);
+                             double& pv_angleIni, double& pv_angleFin);
 // The spoke at p_angle, from p_interieur behind the centre to p_exterieur beyond it, by
 // two surface geodesics, or straight off the surface or when one is missing; projected
 // on the zone's reference plane and appended.

@@ -68,9 +68,10 @@ t_repereRayons RepereRayons(t_arbre_zones& p_zone, const t_vect3& p_point, const
   return r;
 }
 
-void AnglesAlignementContour(t_arbre_zones& p_zone, const t_repereRayons& p_repere, double p_distance,
-                             double& pv_deltaIni, double& pv_deltaFin) {
-  pv_deltaIni = pv_deltaFin = 0;
+namespace {
+
+void AnglesVersContour(t_arbre_zones& p_zone, const t_repereRayons& p_repere, double p_distance, double& pv_deltaIni,
+                       double& pv_deltaFin) {
   t_arbre_zones* racine = p_zone.parent() && p_zone.parent()->arbre_zones() ? p_zone.parent()->arbre_zones() : &p_zone;
   t_contour_zone* O = racine->contour();
   if (!O || !O->polygone() || O->polygone()->Count() < 2) return;
@@ -87,6 +88,16 @@ void AnglesAlignementContour(t_arbre_zones& p_zone, const t_repereRayons& p_repe
   const int32_t apres = C3.trouveIndicePtDistantPt(iE, E, float(p_distance), /*p_sens=*/true);
   if (avant >= 0) pv_deltaIni = AngleSigneRayons(T, of(C3.get_element(avant)) - of(E), N);
   if (apres >= 0) pv_deltaFin = AngleSigneRayons(T, of(C3.get_element(apres)) - of(E), N);
+}
+
+}  // namespace
+
+void AnglesAlignementContour(t_arbre_zones& p_zone, const t_repereRayons& p_repere, double p_distance,
+                             double& pv_angleIni, double& pv_angleFin) {
+  double dIni = 0, dFin = 0;
+  AnglesVersContour(p_zone, p_repere, p_distance, dIni, dFin);
+  pv_angleIni += dIni;
+  pv_angleFin += dFin;
 }
 
 void PoserRayon(t_arbre_zones& p_zone, const t_repereRayons& p_repere, double p_angle, double p_interieur,

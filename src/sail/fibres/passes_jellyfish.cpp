@@ -44,12 +44,7 @@ void zone_fibres::CalculerPassesJellyfish(t_arbre_zones& p_zone, t_liste_polygon
   forme.R1 = RayonSelonLongueurLatte(0, p_script.f_JellyfishLongueurLatteRef, forme.R1);
 
   double angleIni = p_script.f_JellyfishAngleIni, angleFin = p_script.f_JellyfishAngleFin;
-  if (p_script.f_JellyfishAutoAlignOnSailOutline) {
-    double dIni = 0, dFin = 0;
-    AnglesAlignementContour(p_zone, repere, forme.R2, dIni, dFin);
-    angleIni += dIni;
-    angleFin += dFin;
-  }
+  if (p_script.f_JellyfishAutoAlignOnSailOutline) AnglesAlignementContour(p_zone, repere, forme.R2, angleIni, angleFin);
 
   t_pasRayons pas;
   pas.nbPas = p_nbPasses;

@@ -238,6 +238,17 @@ void ajusterLigneAuContour(t_polygone_2d& pv_ligne, int32_t p_code, const t_poly
   }
 }
 
+// Each side's convergence point: the mean of the ends counted on it, put on the surface.
+void poserConvergences(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, const V2& p_somme0, const V2& p_somme100,
+                       bool p_voilePlate) {
+  if (p_script.f_OutputTapeQtyCote0Percent > 0)
+    p_script.f_OutputTapePtConvergenceCote0Percent =
+        pointSurSurface(p_zone, single((1.0 / p_script.f_OutputTapeQtyCote0Percent) * p_somme0), p_voilePlate);
+  if (p_script.f_OutputTapeQtyCote100Percent > 0)
+    p_script.f_OutputTapePtConvergenceCote100Percent =
+        pointSurSurface(p_zone, single((1.0 / p_script.f_OutputTapeQtyCote100Percent) * p_somme100), p_voilePlate);
+}
+
 // The side counts and convergence points of a script from its lines.
 void compterLignes(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, const t_liste_polygone_2d& p_lignes,
                    const t_liste_indice& p_codes, bool p_voilePlate) {
@@ -255,12 +266,7 @@ void compterLignes(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, const t_
       somme100 = somme100 + of(L->get_element(L->Count() - 1));
     }
   }
-  if (p_script.f_OutputTapeQtyCote0Percent > 0)
-    p_script.f_OutputTapePtConvergenceCote0Percent =
-        pointSurSurface(p_zone, single((1.0 / p_script.f_OutputTapeQtyCote0Percent) * somme0), p_voilePlate);
-  if (p_script.f_OutputTapeQtyCote100Percent > 0)
-    p_script.f_OutputTapePtConvergenceCote100Percent =
-        pointSurSurface(p_zone, single((1.0 / p_script.f_OutputTapeQtyCote100Percent) * somme100), p_voilePlate);
+  poserConvergences(p_zone, p_script, somme0, somme100, p_voilePlate);
 }
 
 // The same from laid tapes: their extremity codes and their ends.
@@ -283,12 +289,7 @@ void recompterTapes(t_arbre_zones& p_zone, t_ScriptStringSail& p_script,
       somme100 = somme100 + of(O->Projeter_Point3d_Sur_PlanRef(t->f_Pt2));
     }
   }
-  if (p_script.f_OutputTapeQtyCote0Percent > 0)
-    p_script.f_OutputTapePtConvergenceCote0Percent =
-        pointSurSurface(p_zone, single((1.0 / p_script.f_OutputTapeQtyCote0Percent) * somme0), p_voilePlate);
-  if (p_script.f_OutputTapeQtyCote100Percent > 0)
-    p_script.f_OutputTapePtConvergenceCote100Percent =
-        pointSurSurface(p_zone, single((1.0 / p_script.f_OutputTapeQtyCote100Percent) * somme100), p_voilePlate);
+  poserConvergences(p_zone, p_script, somme0, somme100, p_voilePlate);
 }
 
 // The code of piece k of p_n pieces of a line of code p_code.

@@ -63,12 +63,7 @@ void zone_fibres::CalculerTapesRosette(t_arbre_zones& p_zone, t_liste_polygone_2
   forme.excentricite = p_script.f_tapeRosetteOffset;
 
   double angleIni = p_script.f_tapeRosetteAngleIni, angleFin = p_script.f_tapeRosetteAngleFin;
-  if (p_script.f_tapeRosetteAutoAlignOnSailOutline) {
-    double dIni = 0, dFin = 0;
-    AnglesAlignementContour(p_zone, repere, forme.R2, dIni, dFin);
-    angleIni += dIni;
-    angleFin += dFin;
-  }
+  if (p_script.f_tapeRosetteAutoAlignOnSailOutline) AnglesAlignementContour(p_zone, repere, forme.R2, angleIni, angleFin);
 
   t_pasRayons pas;
   pas.pasCorde = true;

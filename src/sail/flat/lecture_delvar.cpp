@@ -64,33 +64,23 @@ void t_ImageBase::LireLaizeDelvar(TStream& p_fichier, int32_t p_mode, float& pv_
   pv_angleDeg = reel(ligne);
 
   float x = 0, y = 0;
-  // Outline records: kind, one skipped token, point count, points.
-  const int32_t n1 = compteDelvar(p_fichier, 4);
-  for (int32_t r = 0; r < n1; ++r) {
-    ligne = lireLigne(p_fichier);
-    const bool arc = jeton(ligne) == "1";
-    jeton(ligne);
-    const int32_t m = entierDuJeton(jeton(ligne));
-    for (int32_t q = 1; q <= m; ++q) {
-      pointDelvar(ligne, x, y);
-      const TypeModeDelvar tm = typeModeContourDelvar(arc, m, q);
-      if (ajouter) Ajoute(tm.tipe, tm.mode, x, y);
+  // Outline and tracing records: kind, skipped tokens, point count, points.
+  auto lireEnregistrements = [&](int32_t p_sautes, TypeModeDelvar (*p_typeMode)(bool, int32_t, int32_t)) {
+    const int32_t n = compteDelvar(p_fichier, 4);
+    for (int32_t r = 0; r < n; ++r) {
+      ligne = lireLigne(p_fichier);
+      const bool arc = jeton(ligne) == "1";
+      for (int32_t k = 0; k < p_sautes; ++k) jeton(ligne);
+      const int32_t m = entierDuJeton(jeton(ligne));
+      for (int32_t q = 1; q <= m; ++q) {
+        pointDelvar(ligne, x, y);
+        const TypeModeDelvar tm = p_typeMode(arc, m, q);
+        if (ajouter) Ajoute(tm.tipe, tm.mode, x, y);
+      }
     }
-  }
-  // Tracing records: kind, two skipped tokens, point count, points.
-  const int32_t n2 = compteDelvar(p_fichier, 4);
-  for (int32_t r = 0; r < n2; ++r) {
-    ligne = lireLigne(p_fichier);
-    const bool arc = jeton(ligne) == "1";
-    jeton(ligne);
-    jeton(ligne);
-    const int32_t m = entierDuJeton(jeton(ligne));
-    for (int32_t q = 1; q <= m; ++q) {
-      pointDelvar(ligne, x, y);
-      const TypeModeDelvar tm = typeModeTraceDelvar(arc, m, q);
-      if (ajouter) Ajoute(tm.tipe, tm.mode, x, y);
-    }
-  }
+  };
+  lireEnregistrements(1, typeModeContourDelvar);
+  lireEnregistrements(2, typeModeTraceDelvar);
   // Marks: one skipped token, one point.
   const int32_t n3 = compteDelvar(p_fichier, 5);
   for (int32_t r = 0; r < n3; ++r) {

@@ -2,6 +2,7 @@
 // inside it), the development behind it, and the split zone meshed as one panel.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -311,6 +312,13 @@ void InsererCoinsDansBordZR(t_polygone_3d& pv_bord, const t_polygone_3d& p_coins
   }
 }
 
+// The split zone's virtual leech, head, luff and foot, in edge-code order.
+std::array<std::unique_ptr<t_polygone_3d>*, 4> BordsVirtuelsZR(t_arbre_zones& Z) {
+  t_donneesContourZone& c = Z.f_donneesContour;
+  return {&c.f_polyChuteVirtuelleZoneRefendue, &c.f_polyCorneVirtuelleZoneRefendue,
+          &c.f_polyGuindantVirtuelleZoneRefendue, &c.f_polyBordureVirtuelleZoneRefendue};
+}
+
 }  // namespace
 
 std::unique_ptr<t_ImageBase> zone_panneaux::CalculerPanneauZoneRefendue(t_arbre_zones& p_zone,
@@ -381,11 +389,7 @@ void zone_panneaux::ConstruireContourZoneRefendue(t_arbre_zones& p_zone) {
   // sail edges) gets the sail outline flagged flat, which is also the outcome of a failure.
   p_zone.f_donneesContour.f_contour_zone_refendue = t_contour_zone::copie(*p_zone.f_donneesContour.f_contour_zone);
   p_zone.f_donneesContour.f_contour_zone_refendue->f_is_contour_FlatZone = true;
-  for (auto* bord : {&p_zone.f_donneesContour.f_polyChuteVirtuelleZoneRefendue,
-                     &p_zone.f_donneesContour.f_polyCorneVirtuelleZoneRefendue,
-                     &p_zone.f_donneesContour.f_polyGuindantVirtuelleZoneRefendue,
-                     &p_zone.f_donneesContour.f_polyBordureVirtuelleZoneRefendue})
-    *bord = std::make_unique<t_polygone_3d>();
+  for (auto* bord : BordsVirtuelsZR(p_zone)) *bord = std::make_unique<t_polygone_3d>();
 
   std::unique_ptr<t_ImageBase> image;
   try {
@@ -402,11 +406,7 @@ void zone_panneaux::PoserContourZoneRefendue(t_arbre_zones& p_zone, const t_Imag
     p_zone.f_donneesContour.f_contour_zone_refendue = t_contour_zone::copie(*p_zone.f_donneesContour.f_contour_zone);
     p_zone.f_donneesContour.f_contour_zone_refendue->f_is_contour_FlatZone = true;
   }
-  for (auto* bord : {&p_zone.f_donneesContour.f_polyChuteVirtuelleZoneRefendue,
-                     &p_zone.f_donneesContour.f_polyCorneVirtuelleZoneRefendue,
-                     &p_zone.f_donneesContour.f_polyGuindantVirtuelleZoneRefendue,
-                     &p_zone.f_donneesContour.f_polyBordureVirtuelleZoneRefendue})
-    *bord = std::make_unique<t_polygone_3d>();
+  for (auto* bord : BordsVirtuelsZR(p_zone)) *bord = std::make_unique<t_polygone_3d>();
   if (image->Count() == 0) return;
 
   PolyZR P;
@@ -427,10 +427,7 @@ void zone_panneaux::PoserContourZoneRefendue(t_arbre_zones& p_zone, const t_Imag
     t_polygone_2d Pp = VersPolygoneZR(P);
     const t_cadre cadre = Pp.Cadre(true);
     const float T = std::max(cadre.hauteur, cadre.largeur) / 200;
-    std::unique_ptr<t_polygone_3d>* bords[4] = {&p_zone.f_donneesContour.f_polyChuteVirtuelleZoneRefendue,
-                                                &p_zone.f_donneesContour.f_polyCorneVirtuelleZoneRefendue,
-                                                &p_zone.f_donneesContour.f_polyGuindantVirtuelleZoneRefendue,
-                                                &p_zone.f_donneesContour.f_polyBordureVirtuelleZoneRefendue};
+    const auto bords = BordsVirtuelsZR(p_zone);
     for (t_traceBordZR& trace : TracesInternesZR(*image)) {
       if (!(trace.densite >= kCodeBordsZR)) continue;
       const long code = std::lrint(trace.densite - kCodeBordsZR);

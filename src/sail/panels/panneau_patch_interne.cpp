@@ -88,25 +88,6 @@ float LongueurDev3d(const t_polygone_3d& p, int32_t a, int32_t b) {
   return p.longueur_dev_entre(a, b);
 }
 
-// The side test of a seam, on the stretch A0..A1 joining outline indices a and b of Cp.
-bool SensPanneauSelonTroncon(const t_polygone_2d& Cp, int32_t a, int32_t b, const t_vect2& A0, const t_vect2& A1) {
-  const int32_t n = Cp.Count() - 1;
-  if (n < 1) return true;
-  int32_t k = -1;
-  float distMax = -1;
-  const int32_t depart = (b >= 0 && b < n) ? b : 0;
-  for (int32_t pas = 1; pas <= n; ++pas) {
-    const int32_t i = (depart + pas) % n;
-    if (i == a || i == b) continue;
-    const float d = std::fabs(distance_signee_point_droite_2d(Cp.get_element(i), A0, A1));
-    if (d > distMax) distMax = d, k = i;
-  }
-  if (k < 0) return true;
-  const bool f = (b < k && k < a) || (k < a && a < b) || (a < b && b < k);
-  const bool g = distance_signee_point_droite_2d(Cp.get_element(k), A0, A1) < 0;
-  return f == g;
-}
-
 int32_t PointPlusProche(const t_polygone_2d& p, const t_vect2& q, int32_t p_limite) {
   int32_t best = -1;
   float d = 0;
@@ -491,6 +472,16 @@ void PreparerSousPatch(t_arbre_zones& Z, int32_t i, int32_t j) {
   zone_panneaux::CalculerContourPatchInterne(Z, i);
 }
 
+// Sub-patch j of internal patch i in one of the zone's per-patch caches, computed first
+// when stale.
+template <class Listes>
+auto& EntreeSousPatch(t_arbre_zones& Z, int32_t i, int32_t j,
+                      std::unique_ptr<Listes> t_donneesPanneauxZone::*p_cache) {
+  PreparerSousPatch(Z, i, j);
+  if constexpr (std::is_same_v<Listes, t_liste_Mat_entiers>) return *(Z.f_donneesPanneaux.*p_cache)->Get_valeur(i, j);
+  else return *(Z.f_donneesPanneaux.*p_cache)->get_element(i)->get_element(j);
+}
+
 }  // namespace
 
 int32_t zone_panneaux::get_NbContourPatchInterne(const t_arbre_zones& p_zone, int32_t p_indiceCoutPatch) {
@@ -503,29 +494,24 @@ int32_t zone_panneaux::get_NbContourPatchInterne(const t_arbre_zones& p_zone, in
 }
 
 t_polygone_2d& zone_panneaux::get_contour_patchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j) {
-  PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_donneesPanneaux.f_contoursPatchesInternes->get_element(i)->get_element(j);
+  return EntreeSousPatch(p_zone, i, j, &t_donneesPanneauxZone::f_contoursPatchesInternes);
 }
 t_polygone_2d& zone_panneaux::get_coins_patchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j) {
-  PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_donneesPanneaux.f_coinsPatchesInternes->get_element(i)->get_element(j);
+  return EntreeSousPatch(p_zone, i, j, &t_donneesPanneauxZone::f_coinsPatchesInternes);
 }
 t_polygone_3d& zone_panneaux::get_contour_patchInterne3D(t_arbre_zones& p_zone, int32_t i, int32_t j) {
-  PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_donneesPanneaux.f_contoursPatchesInternes3D->get_element(i)->get_element(j);
+  return EntreeSousPatch(p_zone, i, j, &t_donneesPanneauxZone::f_contoursPatchesInternes3D);
 }
 t_polygone_3d& zone_panneaux::get_coins_patchInterne3D(t_arbre_zones& p_zone, int32_t i, int32_t j) {
-  PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_donneesPanneaux.f_coinsPatchesInternes3D->get_element(i)->get_element(j);
+  return EntreeSousPatch(p_zone, i, j, &t_donneesPanneauxZone::f_coinsPatchesInternes3D);
 }
-t_liste_entiers& zone_panneaux::get_indicesPositionCoutureSurPatchInterne(t_arbre_zones& p_zone, int32_t i, int32_t j) {
-  PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_donneesPanneaux.f_indicesPositionsCoutureSurPatchInterne->Get_valeur(i, j);
+t_liste_entiers& zone_panneaux::get_indicesPositionCoutureSurPatchInterne(t_arbre_zones& p_zone, int32_t i,
+                                                                          int32_t j) {
+  return EntreeSousPatch(p_zone, i, j, &t_donneesPanneauxZone::f_indicesPositionsCoutureSurPatchInterne);
 }
 t_liste_entiers& zone_panneaux::get_indicesPositionCoutureVirtuelleSurPatchInterne(t_arbre_zones& p_zone, int32_t i,
                                                                                    int32_t j) {
-  PreparerSousPatch(p_zone, i, j);
-  return *p_zone.f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurPatchInterne->Get_valeur(i, j);
+  return EntreeSousPatch(p_zone, i, j, &t_donneesPanneauxZone::f_indicesPositionCoutureVirtuelleSurPatchInterne);
 }
 int32_t zone_panneaux::get_indicesPanneauxSupport(t_arbre_zones& p_zone, int32_t i, int32_t j) {
   PreparerSousPatch(p_zone, i, j);

@@ -48,30 +48,6 @@ void ViderPanneau(t_arbre_zones& Z, int32_t p) {
   StockerPanneauBloc(Z, p, vide2, vide3, vide2, vide3, vide2, vide3, vide, vide);
 }
 
-void CoinsVirtuelsZone(t_contour_zone& C, t_liste_entiers& V) {
-  const t_liste_indice& K = *C.f_indices_coins;
-  const int32_t m = K.Count();
-  if (m == 5) {
-    for (int32_t i = 1; i <= 4; ++i) V.ajouter(K.get_valeur(i));
-    return;
-  }
-  if (m < 2) return;
-  V.ajouter(K.get_valeur(m - 2));
-  V.ajouter(K.get_valeur(m - 1));
-  int32_t jMax = -1;
-  float lMax = -1;
-  for (int32_t j = 0; j <= m - 3; ++j) {
-    const int32_t a = K.get_valeur(j), b = K.get_valeur(j + 1);
-    if (a < 0 || a > b || b >= C.f_polygone->Count()) continue;
-    const float l = C.f_polygone->longueur_dev_entre(a, b);
-    if (l > lMax) lMax = l, jMax = j;
-  }
-  if (jMax >= 0) {
-    V.ajouter(K.get_valeur(jMax));
-    V.ajouter(K.get_valeur(jMax + 1));
-  }
-}
-
 }  // namespace
 
 int32_t zone_panneaux::PositionSurCouture2d(const t_polygone_2d& Cp, t_couture& p_couture, int32_t r) {
@@ -102,7 +78,7 @@ void zone_panneaux::CalculerContoursEtCoinsInternesPatchBloc(t_arbre_zones& p_zo
   ViderPanneau(p_zone, p);
   if (p == 0) {
     t_liste_entiers V;
-    CoinsVirtuelsZone(C, V);
+    CouturesVirtuellesSansCouture(C, V);
     const t_polygone_2d& coins2 = *C.Get_coins_projete();
     StockerPanneauBloc(p_zone, 0, Cp, C3, coins2, *C.f_coins, coins2, *C.f_coins, t_liste_entiers(), V);
     return;

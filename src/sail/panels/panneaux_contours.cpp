@@ -183,13 +183,9 @@ void SupprimerPointsRepetesCoins(t_polygone_2d& p_coins2d, t_polygone_3d& p_coin
   }
 }
 
-bool SensPanneauSelonCouture(const t_polygone_2d& Cp, t_contour_zone& p_contour, t_couture& p_couture) {
-  const t_polygone_3d& s3 = p_couture.polygone3d();
+bool SensPanneauSelonTroncon(const t_polygone_2d& Cp, int32_t a, int32_t b, const t_vect2& A0, const t_vect2& A1) {
   const int32_t n = Cp.Count() - 1;
-  if (s3.Count() < 1 || n < 1) return true;
-  const t_vect2 A0 = p_contour.Projeter_Point3d_Sur_PlanRef(s3.premier());
-  const t_vect2 A1 = p_contour.Projeter_Point3d_Sur_PlanRef(s3.dernier());
-  const int32_t a = p_couture.f_ip1, b = p_couture.f_ip2;
+  if (n < 1) return true;
   int32_t k = -1;
   float distMax = -1;
   const int32_t depart = (b >= 0 && b < n) ? b : 0;
@@ -205,6 +201,14 @@ bool SensPanneauSelonCouture(const t_polygone_2d& Cp, t_contour_zone& p_contour,
   return f == g;
 }
 
+bool SensPanneauSelonCouture(const t_polygone_2d& Cp, t_contour_zone& p_contour, t_couture& p_couture) {
+  const t_polygone_3d& s3 = p_couture.polygone3d();
+  if (s3.Count() < 1 || Cp.Count() < 2) return true;
+  const t_vect2 A0 = p_contour.Projeter_Point3d_Sur_PlanRef(s3.premier());
+  const t_vect2 A1 = p_contour.Projeter_Point3d_Sur_PlanRef(s3.dernier());
+  return SensPanneauSelonTroncon(Cp, p_couture.f_ip1, p_couture.f_ip2, A0, A1);
+}
+
 void PolygonesCoins(const t_travailContour& T, const t_liste_indice& p_positions, t_polygone_2d& pv_coins2d,
                     t_polygone_3d& pv_coins3d) {
   pv_coins2d.vider();
@@ -217,6 +221,31 @@ void PolygonesCoins(const t_travailContour& T, const t_liste_indice& p_positions
   if (pv_coins2d.Count() > 0) {
     pv_coins2d.Ajouter(pv_coins2d.premier());
     pv_coins3d.ajouter(pv_coins3d.premier());
+  }
+}
+
+void CouturesVirtuellesSansCouture(t_contour_zone& C, t_liste_entiers& V) {
+  const t_liste_indice& K = *C.f_indices_coins;
+  const int32_t m = K.Count();
+  if (m == 5) {
+    for (int32_t i = 1; i <= 4; ++i) V.ajouter(K.get_valeur(i));
+    return;
+  }
+  if (m < 2) return;
+  V.ajouter(K.get_valeur(m - 2));
+  V.ajouter(K.get_valeur(m - 1));
+  const t_polygone_3d& C3 = *C.f_polygone;
+  int32_t jMax = -1;
+  float lMax = -1;
+  for (int32_t j = 0; j <= m - 3; ++j) {
+    const int32_t a = K.get_valeur(j), b = K.get_valeur(j + 1);
+    if (a < 0 || b >= C3.Count() || a > b) continue;
+    const float l = C3.longueur_dev_entre(a, b);
+    if (l > lMax) lMax = l, jMax = j;
+  }
+  if (jMax >= 0) {
+    V.ajouter(K.get_valeur(jMax));
+    V.ajouter(K.get_valeur(jMax + 1));
   }
 }
 
@@ -415,31 +444,6 @@ void ReduireCouturesVirtuelles(t_travailContour& T) {
   else if (v1 == e) T.V.supprimer_element(1);
 }
 
-void CouturesVirtuellesSansCouture(t_contour_zone& C, t_liste_indice& V) {
-  const t_liste_indice& K = *C.f_indices_coins;
-  const int32_t m = K.Count();
-  if (m == 5) {
-    for (int32_t i = 1; i <= 4; ++i) V.ajouter(K.get_valeur(i));
-    return;
-  }
-  if (m < 2) return;
-  V.ajouter(K.get_valeur(m - 2));
-  V.ajouter(K.get_valeur(m - 1));
-  const t_polygone_3d& C3 = *C.f_polygone;
-  int32_t jMax = -1;
-  float lMax = -1;
-  for (int32_t j = 0; j <= m - 3; ++j) {
-    const int32_t a = K.get_valeur(j), b = K.get_valeur(j + 1);
-    if (a < 0 || b >= C3.Count() || a > b) continue;
-    const float l = C3.longueur_dev_entre(a, b);
-    if (l > lMax) lMax = l, jMax = j;
-  }
-  if (jMax >= 0) {
-    V.ajouter(K.get_valeur(jMax));
-    V.ajouter(K.get_valeur(jMax + 1));
-  }
-}
-
 void CopierSansFermeture(const t_liste_indice* p_source, t_liste_indice& pv_dest) {
   if (!p_source) return;
   for (int32_t i = 0; i + 1 < p_source->Count(); ++i) pv_dest.ajouter(p_source->get_valeur(i));
@@ -481,52 +485,49 @@ void PreparerPanneau(t_arbre_zones& Z, int32_t p) {
   zone_panneaux::CalculerContoursEtCoinsInternes(Z, p, type, option, reference);
 }
 
+// Panel p's entry of one of the zone's per-panel caches, computed first when stale.
+template <class Liste>
+auto& EntreePanneau(t_arbre_zones& Z, int32_t p, std::unique_ptr<Liste> t_donneesPanneauxZone::*p_cache) {
+  PreparerPanneau(Z, p);
+  if constexpr (std::is_same_v<Liste, t_Mat_entiers>) return *(Z.f_donneesPanneaux.*p_cache)->Items().at(size_t(p));
+  else return *(Z.f_donneesPanneaux.*p_cache)->get_element(p);
+}
+
 }  // namespace
 
 t_polygone_2d& zone_panneaux::get_contour_interne(t_arbre_zones& p_zone, int32_t p) {
-  PreparerPanneau(p_zone, p);
-  return *p_zone.f_donneesPanneaux.f_contoursInternes->get_element(p);
+  return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_contoursInternes);
 }
 t_polygone_2d& zone_panneaux::get_contour_interneSansRecou(t_arbre_zones& p_zone, int32_t p) {
-  PreparerPanneau(p_zone, p);
-  return *p_zone.f_donneesPanneaux.f_contoursInternesSansRecou->get_element(p);
+  return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_contoursInternesSansRecou);
 }
 t_polygone_2d& zone_panneaux::get_coins_interne(t_arbre_zones& p_zone, int32_t p) {
-  PreparerPanneau(p_zone, p);
-  return *p_zone.f_donneesPanneaux.f_coinsInternes->get_element(p);
+  return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_coinsInternes);
 }
 t_polygone_2d& zone_panneaux::get_coins_interne_avec_recou(t_arbre_zones& p_zone, int32_t p) {
-  PreparerPanneau(p_zone, p);
-  return *p_zone.f_donneesPanneaux.f_coinsInternesAvecRecou->get_element(p);
+  return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_coinsInternesAvecRecou);
 }
 t_polygone_3d& zone_panneaux::get_contour_interne3D(t_arbre_zones& p_zone, int32_t p) {
-  PreparerPanneau(p_zone, p);
-  return *p_zone.f_donneesPanneaux.f_contoursInternes3D->get_element(p);
+  return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_contoursInternes3D);
 }
 t_polygone_3d& zone_panneaux::get_contour_interne3DSansRecou(t_arbre_zones& p_zone, int32_t p) {
-  PreparerPanneau(p_zone, p);
-  return *p_zone.f_donneesPanneaux.f_contoursInternes3DSansRecou->get_element(p);
+  return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_contoursInternes3DSansRecou);
 }
 t_polygone_3d& zone_panneaux::get_coins_interne3D(t_arbre_zones& p_zone, int32_t p) {
-  PreparerPanneau(p_zone, p);
-  return *p_zone.f_donneesPanneaux.f_coinsInternes3D->get_element(p);
+  return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_coinsInternes3D);
 }
 t_polygone_3d& zone_panneaux::get_coins_interne3D_avec_recou(t_arbre_zones& p_zone, int32_t p) {
-  PreparerPanneau(p_zone, p);
-  return *p_zone.f_donneesPanneaux.f_coinsInternes3DAvecRecou->get_element(p);
+  return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_coinsInternes3DAvecRecou);
 }
 t_liste_entiers& zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(t_arbre_zones& p_zone, int32_t p) {
-  PreparerPanneau(p_zone, p);
-  return *p_zone.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterne->Items().at(size_t(p));
+  return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_indicesPositionsCoutureSurContourInterne);
 }
 t_liste_entiers& zone_panneaux::Get_indicesPositionsCoutureSurContourInterneSansRecou(t_arbre_zones& p_zone,
                                                                                       int32_t p) {
-  PreparerPanneau(p_zone, p);
-  return *p_zone.f_donneesPanneaux.f_indicesPositionsCoutureSurContourInterneSansRecou->Items().at(size_t(p));
+  return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_indicesPositionsCoutureSurContourInterneSansRecou);
 }
 t_liste_entiers& zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(t_arbre_zones& p_zone, int32_t p) {
-  PreparerPanneau(p_zone, p);
-  return *p_zone.f_donneesPanneaux.f_indicesPositionCoutureVirtuelleSurContourInterne->Items().at(size_t(p));
+  return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_indicesPositionCoutureVirtuelleSurContourInterne);
 }
 
 // ---- Builder

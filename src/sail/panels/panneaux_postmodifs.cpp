@@ -459,6 +459,31 @@ NoeudTrouvePM NoeudPlusProchePM(const t_vect3& P, const t_3dAdevelopper& m, cons
   return n;
 }
 
+// A record's start, middle and end outline points and the mesh nodes nearest to them, among
+// the nodes p_test(X, W) keeps against the outline stretch W from start to end.
+struct TroisNoeudsPM {
+  t_vect3 S, Mi, E;
+  NoeudTrouvePM d, m, f;
+};
+
+// False when one of the three indices is off the outline.
+template <class Test>
+bool ChercherTroisNoeudsPM(const t_polygone_3d& O, int32_t a, int32_t mi, int32_t b, const t_3dAdevelopper& p_maillage,
+                           int32_t p_premierCouture, int32_t p_premierExtremite, Test p_test, TroisNoeudsPM& pv) {
+  const int32_t n = O.Count();
+  auto dedans = [n](int32_t k) { return k >= 0 && k < n; };
+  if (!dedans(a) || !dedans(mi) || !dedans(b)) return false;
+  pv.S = O.get_element(a), pv.Mi = O.get_element(mi), pv.E = O.get_element(b);
+  const t_polygone_3d W = TronconContourPM(O, a, b);
+  t_liste_indice cC, cE;
+  CandidatsPanneau(p_maillage, p_premierCouture, p_premierExtremite, [&](const t_vect3& X) { return p_test(X, W); },
+                   cC, cE);
+  pv.d = NoeudPlusProchePM(pv.S, p_maillage, cC, cE);
+  pv.m = NoeudPlusProchePM(pv.Mi, p_maillage, cC, cE);
+  pv.f = NoeudPlusProchePM(pv.E, p_maillage, cC, cE);
+  return true;
+}
+
 bool MilieuTropLoin(const t_vect3& Mi, const t_vect3& X, const t_vect3& S, const t_vect3& E) {
   return Dist3CarreePM(Mi, X) > std::max(Dist3CarreePM(Mi, S), Dist3CarreePM(Mi, E)) / 4;
 }
@@ -498,23 +523,15 @@ void zone_panneaux::AjouterPostModifsPanneauMaillage(t_arbre_zones& p_zone, t_3d
     c.indiceNoeudDebut = c.indiceNoeudFin = c.indiceNoeudMid = -1;
     c.TypeNoeudDebut = c.TypeNoeudFin = c.TypeNoeudMid = -1;
     c.vect2Debut = c.vect2Fin = c.vect2Mid = kPointNonPlace;
-    const int32_t n = O.Count();
-    auto dedans = [n](int32_t k) { return k >= 0 && k < n; };
-    if (dedans(source.indiceNoeudDebut) && dedans(source.indiceNoeudMid) && dedans(source.indiceNoeudFin)) {
-      const t_vect3 S = O.get_element(source.indiceNoeudDebut), Mi = O.get_element(source.indiceNoeudMid),
-                    E = O.get_element(source.indiceNoeudFin);
-      const t_polygone_3d W = TronconContourPM(O, source.indiceNoeudDebut, source.indiceNoeudFin);
-      t_liste_indice cC, cE;
-      CandidatsPanneau(p_maillage, p_premierNoeudCouture, p_premierNoeudExtremite,
-                       [&W](const t_vect3& X) { return NoeudSurTroncon(X, W); }, cC, cE);
-      const NoeudTrouvePM d = NoeudPlusProchePM(S, p_maillage, cC, cE);
-      const NoeudTrouvePM m = NoeudPlusProchePM(Mi, p_maillage, cC, cE);
-      const NoeudTrouvePM f = NoeudPlusProchePM(E, p_maillage, cC, cE);
-      c.indiceNoeudDebut = d.indice, c.TypeNoeudDebut = d.type;
-      c.indiceNoeudMid = m.indice, c.TypeNoeudMid = m.type;
-      c.indiceNoeudFin = f.indice, c.TypeNoeudFin = f.type;
-      const t_vect3 X = m.trouve() ? m.position : t_vect3{(S[0] + E[0]) / 2, (S[1] + E[1]) / 2, (S[2] + E[2]) / 2};
-      if (MilieuTropLoin(Mi, X, S, E)) c.indiceNoeudMid = d.indice, c.TypeNoeudMid = d.type;
+    TroisNoeudsPM t;
+    if (ChercherTroisNoeudsPM(O, source.indiceNoeudDebut, source.indiceNoeudMid, source.indiceNoeudFin, p_maillage,
+                              p_premierNoeudCouture, p_premierNoeudExtremite, NoeudSurTroncon, t)) {
+      c.indiceNoeudDebut = t.d.indice, c.TypeNoeudDebut = t.d.type;
+      c.indiceNoeudMid = t.m.indice, c.TypeNoeudMid = t.m.type;
+      c.indiceNoeudFin = t.f.indice, c.TypeNoeudFin = t.f.type;
+      const t_vect3 &S = t.S, &E = t.E;
+      const t_vect3 X = t.m.trouve() ? t.m.position : t_vect3{(S[0] + E[0]) / 2, (S[1] + E[1]) / 2, (S[2] + E[2]) / 2};
+      if (MilieuTropLoin(t.Mi, X, S, E)) c.indiceNoeudMid = t.d.indice, c.TypeNoeudMid = t.d.type;
     }
     cible.ajouter(c);
   }
@@ -541,31 +558,24 @@ void zone_panneaux::AjouterRecouvrementsPanneauMaillage(t_arbre_zones& p_zone, t
     c.indiceDebut = c.indiceMilieu = c.indiceFin = -1;
     c.TypeNoeudDebut = c.TypeNoeudMilieu = c.TypeNoeudFin = -1;
     c.Vect2Debut = c.Vect2Milieu = c.Vect2Fin = kPointNonPlace;
-    const int32_t n = O.Count();
-    auto dedans = [n](int32_t k) { return k >= 0 && k < n; };
-    if (dedans(source.indiceDebut) && dedans(source.indiceMilieu) && dedans(source.indiceFin)) {
-      const t_vect3 S = O.get_element(source.indiceDebut), Mi = O.get_element(source.indiceMilieu),
-                    E = O.get_element(source.indiceFin);
-      const t_polygone_3d W = TronconContourPM(O, source.indiceDebut, source.indiceFin);
-      const float tol = 2 * source.Valeur, tol2 = tol * tol;
-      auto prochesTroncon = [&W, tol2](const t_vect3& X) {
-        for (int32_t k = 0; k + 1 < W.Count(); ++k)
-          if (DistCarreePointSegment3(X, W.get_element(k), W.get_element(k + 1)) < tol2) return true;
-        return W.Count() == 1 && Dist3CarreePM(X, W.get_element(0)) < tol2;
-      };
-      t_liste_indice cC, cE;
-      CandidatsPanneau(p_maillage, p_premierNoeudCouture, p_premierNoeudExtremite, prochesTroncon, cC, cE);
-      const NoeudTrouvePM d = NoeudPlusProchePM(S, p_maillage, cC, cE);
-      const NoeudTrouvePM m = NoeudPlusProchePM(Mi, p_maillage, cC, cE);
-      const NoeudTrouvePM f = NoeudPlusProchePM(E, p_maillage, cC, cE);
+    const float tol = 2 * source.Valeur, tol2 = tol * tol;
+    auto prochesTroncon = [tol2](const t_vect3& X, const t_polygone_3d& W) {
+      for (int32_t k = 0; k + 1 < W.Count(); ++k)
+        if (DistCarreePointSegment3(X, W.get_element(k), W.get_element(k + 1)) < tol2) return true;
+      return W.Count() == 1 && Dist3CarreePM(X, W.get_element(0)) < tol2;
+    };
+    TroisNoeudsPM t;
+    if (ChercherTroisNoeudsPM(O, source.indiceDebut, source.indiceMilieu, source.indiceFin, p_maillage,
+                              p_premierNoeudCouture, p_premierNoeudExtremite, prochesTroncon, t)) {
+      const NoeudTrouvePM &d = t.d, &m = t.m, &f = t.f;
       c.indiceDebut = d.indice, c.TypeNoeudDebut = d.type;
       c.indiceFin = f.indice, c.TypeNoeudFin = f.type;
       bool refuse = !m.trouve();
       if (!refuse) {
-        refuse = MilieuTropLoin(Mi, m.position, S, E);
+        refuse = MilieuTropLoin(t.Mi, m.position, t.S, t.E);
         const bool autreQueLesBouts = !(m.indice == d.indice && m.type == d.type) &&
                                       !(m.indice == f.indice && m.type == f.type);
-        if (!refuse && autreQueLesBouts) refuse = MilieuCoude(Mi, m.position, S, E);
+        if (!refuse && autreQueLesBouts) refuse = MilieuCoude(t.Mi, m.position, t.S, t.E);
       }
       c.indiceMilieu = refuse ? d.indice : m.indice;
       c.TypeNoeudMilieu = refuse ? d.type : m.type;

@@ -85,8 +85,13 @@ void SupprimerPointsDoublesCoins(t_polygone_2d& p_coins2d, t_polygone_3d* p_coin
 void SupprimerPointsRepetesCoins(t_polygone_2d& p_coins2d, t_polygone_3d& p_coins3d);
 // The walk from b forward back to a encloses the region left of the seam.
 bool SensPanneauSelonCouture(const t_polygone_2d& Cp, t_contour_zone& p_contour, t_couture& p_couture);
+// The same side test on the stretch A0..A1 joining outline indices a and b of Cp.
+bool SensPanneauSelonTroncon(const t_polygone_2d& Cp, int32_t a, int32_t b, const t_vect2& A0, const t_vect2& A1);
 // The seam's 2D ends: its curve ends, else the projected ends of its polyline.
 void ExtremitesCouture2d(t_contour_zone& p_contour, t_couture& p_couture, t_vect2& pv_debut, t_vect2& pv_fin);
+// The virtual-seam corners of a zone without seams: the four inner corners of a five-entry
+// corner list, else the last two corners and the ends of the longest side before them.
+void CouturesVirtuellesSansCouture(t_contour_zone& C, t_liste_entiers& V);
 // A closed polygon of the points at the given positions.
 void PolygonesCoins(const t_travailContour& T, const t_liste_indice& p_positions, t_polygone_2d& pv_coins2d,
                     t_polygone_3d& pv_coins3d);

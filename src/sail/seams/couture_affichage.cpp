@@ -198,6 +198,36 @@ std::string TexteImprimeCouture(const t_couture& p_couture) {
   }
 }
 
+std::vector<t_traitTexteImprime> TraitsTexteImprime(t_couture& c, int32_t p_flip, int32_t p_nbMax, bool p_normales) {
+  std::vector<t_traitTexteImprime> traits;
+  if (!c.f_printedTextProperties || !c.f_parent) return traits;
+  const t_printedTextProperties& pt = *c.f_printedTextProperties;
+  const t_polygone_3d& S = c.polygone3d();
+  int32_t i = 0;
+  V3 ancre{};
+  if (!PointALongueurAffichage(S, pt.f_PrintedTextPosition, i, ancre)) return traits;
+  const V3 d = unit(of(S.Items()[size_t(i + 1)]) - of(S.Items()[size_t(i)]));
+  t_contour_zone* contour = c.Get_ContourParent();
+  if (!contour) return traits;
+  const t_vect2 pos2d = contour->Projeter_Point3d_Sur_PlanRef(single(ancre));
+  const t_vect2 pi2d = contour->Projeter_Point3d_Sur_PlanRef(S.Items()[size_t(i)]);
+  const V2 dir2d = unit(rotate(of(pos2d) - of(pi2d), -double(pt.f_PrintedTextAngle)));
+  const V2 perp2d = unit(perpendicular(dir2d, true));
+  t_vect3 dir3d{}, norm3d{}, perp3d{};
+  const uint8_t mode =
+      c.CalculerRepereSurSurface(single(ancre), single(d), -pt.f_PrintedTextAngle, dir3d, norm3d, perp3d) ? 1 : 0;
+  t_liste_polygone_2d lettres;
+  ConvertirTexteEnPolygones2D(lettres, TexteImprimeCouture(c), pt.f_PrintedTextAlign, pt.f_PrintedTextHeight, p_flip);
+  traits.resize(size_t(std::max(0, lettres.Count())));
+  for (int32_t k = 0; k < lettres.Count(); ++k) {
+    t_traitTexteImprime& t = traits[size_t(k)];
+    ProjeterPolyLocal2dSurSurface(*c.f_parent, c.f_ContourNonFlatZone, *lettres.get_element(k), t.poly,
+                                  p_normales ? &t.normales : nullptr, mode, p_nbMax, single(ancre), dir3d, norm3d,
+                                  perp3d, pos2d, single(dir2d), single(perp2d));
+  }
+  return traits;
+}
+
 // ---- Display helpers
 
 float t_couture::TailleMarqueurOeillet() {
@@ -408,31 +438,9 @@ void AjouterFenetre(t_couture& c, t_elt3d_complexe& M) {
 }
 
 void AjouterTexteImprime(t_couture& c, t_elt3d_complexe& M) {
-  if (!c.f_printedTextProperties || !c.f_parent) return;
-  const t_printedTextProperties& pt = *c.f_printedTextProperties;
-  const t_polygone_3d& S = c.polygone3d();
-  int32_t i = 0;
-  V3 ancre{};
-  if (!PointALongueurAffichage(S, pt.f_PrintedTextPosition, i, ancre)) return;
-  const V3 d = unit(of(S.Items()[size_t(i + 1)]) - of(S.Items()[size_t(i)]));
-  t_contour_zone* contour = c.Get_ContourParent();
-  if (!contour) return;
-  const t_vect2 pos2d = contour->Projeter_Point3d_Sur_PlanRef(single(ancre));
-  const t_vect2 pi2d = contour->Projeter_Point3d_Sur_PlanRef(S.Items()[size_t(i)]);
-  const V2 dir2d = unit(rotate(of(pos2d) - of(pi2d), -double(pt.f_PrintedTextAngle)));
-  const V2 perp2d = unit(perpendicular(dir2d, true));
-  t_vect3 dir3d{}, norm3d{}, perp3d{};
-  const uint8_t mode =
-      c.CalculerRepereSurSurface(single(ancre), single(d), -pt.f_PrintedTextAngle, dir3d, norm3d, perp3d) ? 1 : 0;
-  t_liste_polygone_2d traits;
-  ConvertirTexteEnPolygones2D(traits, TexteImprimeCouture(c), pt.f_PrintedTextAlign, pt.f_PrintedTextHeight, 0);
-  for (int32_t t = 0; t < traits.Count(); ++t) {
-    t_polygone_3d poly;
-    ProjeterPolyLocal2dSurSurface(*c.f_parent, c.f_ContourNonFlatZone, *traits.get_element(t), poly, nullptr, mode,
-                                  kNbMaxPointsProjection, single(ancre), dir3d, norm3d, perp3d, pos2d, single(dir2d),
-                                  single(perp2d));
+  for (const t_traitTexteImprime& trait : TraitsTexteImprime(c, 0, kNbMaxPointsProjection, false)) {
     auto f = NouveauFilaireCouture("", "");
-    AjouterLigneNoeuds(*f, poly.Items(), 2);
+    AjouterLigneNoeuds(*f, trait.poly.Items(), 2);
     M.ajouter_element(std::move(f));
   }
 }

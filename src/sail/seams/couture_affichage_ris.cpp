@@ -84,6 +84,16 @@ bool CroisementExtremiteRis(const t_polygone_2d& p_O, const t_vect2& p_P, const 
   return true;
 }
 
+// Where an explicit eyelet lies along a batten of length D, as a share of it from the
+// start, and its offset across the batten.
+double FractionOeilletRis(const t_reefEyeletProp& r, double D) {
+  const double t = r.f_positionValueIsRelative ? r.f_position : (D > 0 ? r.f_position / D : 0.0);
+  return r.f_positionRefIsStart ? t : 1 - t;
+}
+float DecalageOeilletRis(const t_reefEyeletProp& r, double D) {
+  return float(r.f_offsetValueIsRelative ? D * r.f_offset : r.f_offset);
+}
+
 }  // namespace
 
 // ---- Eyelets and marks
@@ -139,12 +149,10 @@ void t_couture::FillReefEyeletsList(t_liste_vect3& p_liste, bool /*p_RisDansBatt
       }
     } else {
       for (const auto& r : f_listeReefEyeletProp->Items()) {
-        double t = r->f_positionValueIsRelative ? r->f_position : (D > 0 ? r->f_position / D : 0.0);
-        if (!r->f_positionRefIsStart) t = 1 - t;
-        const double offset = r->f_offsetValueIsRelative ? D * r->f_offset : r->f_offset;
+        const double t = FractionOeilletRis(*r, D);
         int32_t k = 0;
         const t_vect3 B = PointRisALongueur(P, t * D, k);
-        AjouterPointDecaleTransversal(B, it[size_t(k)], it[size_t(k + 1)], float(offset), p_liste, true, P);
+        AjouterPointDecaleTransversal(B, it[size_t(k)], it[size_t(k + 1)], DecalageOeilletRis(*r, D), p_liste, true, P);
       }
     }
   }
@@ -201,9 +209,8 @@ void t_couture::FillReefEyeletPosListPourMarquage(t_liste_vect3& p_liste, float 
   }
   const double m = kRetraitMarqueRis / D;
   for (const auto& r : f_listeReefEyeletProp->Items()) {
-    double t = r->f_positionValueIsRelative ? r->f_position : r->f_position / D;
-    if (!r->f_positionRefIsStart) t = 1 - t;
-    const float offset = float(r->f_offsetValueIsRelative ? D * r->f_offset : r->f_offset);
+    const double t = FractionOeilletRis(*r, D);
+    const float offset = DecalageOeilletRis(*r, D);
     if (p_DoubleMarksForReefEyelets) {
       ajouterAFraction(std::min(1 - m, std::max(m, t + g / (2 * D))), offset);
       ajouterAFraction(std::min(1 - m, std::max(m, t - g / (2 * D))), offset);
@@ -266,10 +273,8 @@ void t_couture::FillReefMarksPosPourMarquage(t_liste_vect3& p_mark1, t_liste_vec
   if (D <= 0) return;
   const double m = kRetraitMarqueRis / D;
   auto marque = [&](const t_reefEyeletProp& r, t_liste_vect3& dest) {
-    double t = r.f_positionValueIsRelative ? r.f_position : r.f_position / D;
-    if (!r.f_positionRefIsStart) t = 1 - t;
-    t = std::clamp(t, m, 1 - m);
-    const float offset = float(r.f_offsetValueIsRelative ? D * r.f_offset : r.f_offset);
+    const double t = std::clamp(FractionOeilletRis(r, D), m, 1 - m);
+    const float offset = DecalageOeilletRis(r, D);
     int32_t k = 0;
     const t_vect3 B = PointRisALongueur(P, t * D, k);
     AjouterMarqueRis(P, B, it[size_t(k)], it[size_t(k + 1)], offset, t < 0.5, p_markSize, dest);

@@ -343,45 +343,8 @@ void MarquerCutAwayMarquage(t_travailMarquage& w) {
 }
 
 void MarquerTexteImprimeMarquage(t_travailMarquage& w) {
-  t_couture& c = w.c;
-  if (!c.f_printedTextProperties || !c.f_parent) return;
-  const t_printedTextProperties& pt = *c.f_printedTextProperties;
-  const t_polygone_3d& S = c.polygone3d();
-  t_contour_zone* contour = c.Get_ContourParent();
-  if (!contour || S.Count() < 2) return;
-  // The anchor on the seam; a text beyond its end is not laid.
-  const double pos = pt.f_PrintedTextPosition;
-  int32_t i = -1;
-  V3 ancre{};
-  double cumul = 0;
-  for (int32_t k = 0; k + 1 < S.Count(); ++k) {
-    const V3 a = of(S.Items()[size_t(k)]), b = of(S.Items()[size_t(k + 1)]);
-    const double l = norm(b - a);
-    if (pos <= cumul + l) {
-      i = k;
-      ancre = a + (l > 0 ? (pos - cumul) / l : 0.0) * (b - a);
-      break;
-    }
-    cumul += l;
-  }
-  if (i < 0) return;
-  const V3 d = unit(of(S.Items()[size_t(i + 1)]) - of(S.Items()[size_t(i)]));
-  const t_vect2 pos2d = contour->Projeter_Point3d_Sur_PlanRef(single(ancre));
-  const t_vect2 pi2d = contour->Projeter_Point3d_Sur_PlanRef(S.Items()[size_t(i)]);
-  const V2 dir2d = unit(rotate(of(pos2d) - of(pi2d), -double(pt.f_PrintedTextAngle)));
-  const V2 perp2d = unit(perpendicular(dir2d, true));
-  t_vect3 dir3d{}, norm3d{}, perp3d{};
-  const uint8_t mode =
-      c.CalculerRepereSurSurface(single(ancre), single(d), -pt.f_PrintedTextAngle, dir3d, norm3d, perp3d) ? 1 : 0;
-  t_liste_polygone_2d traits;
-  ConvertirTexteEnPolygones2D(traits, TexteImprimeCouture(c), pt.f_PrintedTextAlign, pt.f_PrintedTextHeight,
-                              w.o.flipped ? 2 : 0);
-  for (int32_t k = 0; k < traits.Count(); ++k) {
-    t_polygone_3d poly, normales;
-    ProjeterPolyLocal2dSurSurface(*c.f_parent, c.f_ContourNonFlatZone, *traits.get_element(k), poly, &normales, mode, 0,
-                                  single(ancre), dir3d, norm3d, perp3d, pos2d, single(dir2d), single(perp2d));
-    w.Ligne(poly, &normales, true, -1, false, false, "Window");
-  }
+  for (t_traitTexteImprime& trait : TraitsTexteImprime(w.c, w.o.flipped ? 2 : 0, 0, true))
+    w.Ligne(trait.poly, &trait.normales, true, -1, false, false, "Window");
 }
 
 void MarquerFinitionMarquage(t_travailMarquage& w) {

@@ -95,14 +95,7 @@ public:
 
   // The service may rewrite a formula's text (its stored entries).
   bool resoudre(std::string& pv_texte, float& pv_valeur, std::string& pv_texteValeur) {
-    if (pv_texte.empty()) return false;
-    float valeur = 0;
-    std::string texteValeur;
-    if (!ParametricService().UpdateParamFromVariableList(pv_texte, f_table, valeur, texteValeur, f_needRecalc))
-      return false;
-    pv_valeur = valeur;
-    pv_texteValeur = std::move(texteValeur);
-    return true;
+    return ResoudreTexteParametrique(pv_texte, f_table, f_needRecalc, pv_valeur, &pv_texteValeur);
   }
   bool lireReel(std::string& pv_texte, float& pv_champ) {
     float v = 0;

@@ -144,8 +144,7 @@ std::unique_ptr<t_couture> zone_coutures::Script_RechercherCoutureCustom(
     // No panel left counts as the last one: the whole remaining width.
     const int32_t r = std::max(b.f_nombrePanneauDansZone - n, 1);
     const float W = LargeurRestanteCustom(p_zone, p_reference, b);
-    const float e = b.f_panelWidthEvolution;
-    w = std::fabs(e - 1) > 0.0001f ? W * (1 - e) / (1 - std::pow(e, float(r))) : W / float(r);
+    w = sr::PremierePart(W, b.f_panelWidthEvolution, r);
   }
 
   // The two sides, their corners slid along the outline.

@@ -116,21 +116,13 @@ std::unique_ptr<t_couture> zone_coutures::Script_RechercherCoutureParallele(
   if (p_reference.f_polygone->Count() == 0) return nullptr;
   const t_vect2 R0 = p_reference.f_polygone->premier(), R1 = p_reference.f_polygone->dernier();
   const t_vect2 ud = sr::Unit(p_reference.f_direction);
-  const float e = b.f_panelWidthEvolution;
 
   float w = b.f_largeurPanneau;
   int32_t r = -1, passes = 1;
   if (b.f_typeSeparationZone == 1) {
     w = b.GetLargeurEvolutivePanneau(n);
   } else if (b.f_typeSeparationZone == 2) {
-    w = 1000;
-    r = b.f_nombrePanneauDansZone - n;
-    if (r > 1) {
-      const float W =
-          Script_LargeurPanneauOuSecours(p_zone, p_zone.NbCoutures(), &p_reference, b.f_largeurPanneau, "-7.SRCP");
-      w = std::fabs(e - 1) > 0.0001f ? W * (1 - e) / (1 - std::pow(e, float(r))) : W / float(r);
-      passes = 2;
-    }
+    Script_LargeurParNombreRestant(p_zone, p_reference, b, n, "-7.SRCP", w, r, passes);
   }
 
   std::unique_ptr<t_couture> couture;

@@ -125,7 +125,7 @@ std::unique_ptr<t_couture> zone_coutures::Script_RechercherCoutureRadiale(
         u = sr::Sub(R, P);
       }
       const float theta = std::fabs(sr::AngleSigne(u, v));
-      phi = std::fabs(e - 1) > 0.0001f ? theta * (1 - e) / (1 - std::pow(e, float(r))) : theta / float(r);
+      phi = sr::PremierePart(theta, e, r);
       break;
     }
     case 3:

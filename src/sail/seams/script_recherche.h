@@ -30,6 +30,12 @@ void Script_InfoPanneauSelonBloc(t_arbre_zones& p_zone, T_BlocScriptDecoupe& p_B
 // fallback, after the message "Panel calc. error. (<code>) - …" unless p_code is null.
 float Script_LargeurPanneauOuSecours(t_arbre_zones& p_zone, int32_t p_panneau, t_reference_decoupe* p_reference,
                                      float p_secours, const char* p_code);
+// A block of a panel count: pv_r, the panels left after n seams, and when more than one is
+// left, the first one's width (p_code names a failed measure) with a trial and a corrected
+// pass; else a width of 1000 and pv_passes unchanged.
+void Script_LargeurParNombreRestant(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                    const T_BlocScriptDecoupe& p_BlocScript, int32_t n, const char* p_code,
+                                    float& pv_w, int32_t& pv_r, int32_t& pv_passes);
 // The block's mesh colour, overlap flags and linear mass, given to a seam a search adds.
 void Script_AppliquerReglagesCouture(t_couture& p_couture, const T_BlocScriptDecoupe& p_BlocScript);
 // The zone invalidated after the trial seam p_couture was added to it or taken out of it
@@ -85,6 +91,12 @@ inline float Angle0_2Pi(const t_vect2& a) {
   float t = std::atan2(a[1], a[0]);
   if (t < 0) t += 2 * kPi;
   return t;
+}
+// The first of p_parts shares of p_total, each p_facteur times the one before; equal
+// shares when the factor is 1 within 0.0001.
+inline float PremierePart(float p_total, float p_facteur, int32_t p_parts) {
+  const float e = p_facteur;
+  return std::fabs(e - 1) > 0.0001f ? p_total * (1 - e) / (1 - std::pow(e, float(p_parts))) : p_total / float(p_parts);
 }
 // Signed angle from a to b in (-pi, pi].
 inline float AngleSigne(const t_vect2& a, const t_vect2& b) { return std::atan2(Cross(a, b), Dot(a, b)); }

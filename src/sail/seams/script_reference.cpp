@@ -730,6 +730,18 @@ float Script_LargeurPanneauOuSecours(t_arbre_zones& p_zone, int32_t p_panneau, t
   return p_secours;
 }
 
+void Script_LargeurParNombreRestant(t_arbre_zones& p_zone, t_reference_decoupe& p_reference,
+                                    const T_BlocScriptDecoupe& p_BlocScript, int32_t n, const char* p_code,
+                                    float& pv_w, int32_t& pv_r, int32_t& pv_passes) {
+  pv_w = 1000;
+  pv_r = p_BlocScript.f_nombrePanneauDansZone - n;
+  if (pv_r <= 1) return;
+  const float W =
+      Script_LargeurPanneauOuSecours(p_zone, p_zone.NbCoutures(), &p_reference, p_BlocScript.f_largeurPanneau, p_code);
+  pv_w = script_recherche::PremierePart(W, p_BlocScript.f_panelWidthEvolution, pv_r);
+  pv_passes = 2;
+}
+
 void Script_AppliquerReglagesCouture(t_couture& p_couture, const T_BlocScriptDecoupe& p_BlocScript) {
   p_couture.f_couleurMaillage = p_BlocScript.f_CouleurMaillageCouture;
   p_couture.f_recouADroite = p_BlocScript.f_recouADroite;

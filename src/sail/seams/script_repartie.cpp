@@ -192,7 +192,6 @@ std::unique_ptr<t_couture> zone_coutures::Script_RechercherCoutureRepartie(
   if (p_reference.f_polygone->Count() < 2) return nullptr;
   const t_vect2 R0 = p_reference.f_polygone->premier(), R1 = p_reference.f_polygone->dernier();
   const t_vect2 d = p_reference.f_direction, ud = sr::Unit(d);
-  const float e = b.f_panelWidthEvolution;
 
   // Target width, or the next pair of division points.
   float w = b.f_largeurPanneau;
@@ -201,16 +200,7 @@ std::unique_ptr<t_couture> zone_coutures::Script_RechercherCoutureRepartie(
   t_vect2 T1{}, T2{};
   switch (b.f_typeSeparationZone) {
     case 1: w = b.GetLargeurEvolutivePanneau(n); break;
-    case 2:
-      w = 1000;
-      r = b.f_nombrePanneauDansZone - n;
-      if (r > 1) {
-        const float W =
-            Script_LargeurPanneauOuSecours(p_zone, p_zone.NbCoutures(), &p_reference, b.f_largeurPanneau, "-4.SRCR");
-        w = std::fabs(e - 1) > 0.0001f ? W * (1 - e) / (1 - std::pow(e, float(r))) : W / float(r);
-        passes = 2;
-      }
-      break;
+    case 2: Script_LargeurParNombreRestant(p_zone, p_reference, b, n, "-4.SRCR", w, r, passes); break;
     case 3:
       if (b.f_nombreDivisionEdge > 1) {
         zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(p_zone, p_reference, b, *E, n, 1);

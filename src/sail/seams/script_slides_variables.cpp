@@ -57,13 +57,7 @@ public:
       : f_table(p_table), f_needRecalc(pv_needRecalc) {}
 
   bool resoudre(std::string& pv_texte, float& pv_valeur) {
-    if (pv_texte.empty()) return false;
-    float valeur = 0;
-    std::string texteValeur;
-    if (!ParametricService().UpdateParamFromVariableList(pv_texte, f_table, valeur, texteValeur, f_needRecalc))
-      return false;
-    pv_valeur = valeur;
-    return true;
+    return ResoudreTexteParametrique(pv_texte, f_table, f_needRecalc, pv_valeur);
   }
   void lireReel(std::string& pv_texte, float& pv_champ) {
     float v = 0;

@@ -35,6 +35,31 @@ constexpr float kSeuilSlice = 0.001f;
 constexpr int32_t kDecalageDerivee = 5;
 constexpr float kFacteurAffichageCoupes = 10;
 
+// A cached display piece: built again when out of date or missing.
+template <class T, class Construire>
+T& enCache(std::unique_ptr<T>& pv_valeur, bool& pv_ok, Construire p_construire) {
+  if (!pv_ok || !pv_valeur) {
+    pv_valeur = p_construire();
+    pv_ok = true;
+  }
+  return *pv_valeur;
+}
+
+std::unique_ptr<t_elt3d_complexe> groupeNomme(const char* p_identificateur) {
+  auto groupe = std::make_unique<t_elt3d_complexe>();
+  groupe->SetIdentificateur(p_identificateur);
+  return groupe;
+}
+
+// A line added to its group under its name and kind, in the given colour.
+void ajouterLigne(t_elt3d_complexe& p_groupe, std::unique_ptr<t_3dFilaire> p_ligne, const std::string& p_identificateur,
+                  const char* p_genre, const t_coulRGB& p_couleur) {
+  p_ligne->SetIdentificateur(p_identificateur);
+  p_ligne->f_genre = p_genre;
+  p_ligne->SetCouleur(p_couleur);
+  p_groupe.ajouter_element(std::move(p_ligne));
+}
+
 std::unique_ptr<t_3dFilaire> filairePolyligne(const t_polygone_3d& p_poly) {
   auto m = std::make_unique<t_3dFilaire>();
   std::vector<int32_t> indices;
@@ -64,7 +89,7 @@ std::unique_ptr<t_liste_polygone_3d> copieListeCoupes(const t_liste_polygone_3d&
 // ---- Meshes
 
 t_3dFilaire& t_skeleton::Maillage_triangle() {
-  if (!f_maillage_triangle_ok || !f_maillage_triangle) {
+  return enCache(f_maillage_triangle, f_maillage_triangle_ok, [&] {
     auto m = std::make_unique<t_3dFilaire>();
     m->SetIdentificateur("MaillageTriangle");
     const int32_t e = m->Allouer_Noeud(f_triangle.ecoute), c = m->Allouer_Noeud(f_triangle.corne);
@@ -77,30 +102,21 @@ t_3dFilaire& t_skeleton::Maillage_triangle() {
     }
     m->SetCouleur(f_couleur_Squelette);
     m->f_maillage_Ok = true;
-    f_maillage_triangle = std::move(m);
-    f_maillage_triangle_ok = true;
-  }
-  return *f_maillage_triangle;
+    return m;
+  });
 }
 
 t_elt3d_complexe& t_skeleton::Maillage_Squelette() {
-  if (!f_maillage_Squelette_ok || !f_maillage_Squelette) {
-    auto groupe = std::make_unique<t_elt3d_complexe>();
-    groupe->SetIdentificateur("MaillageSquelette");
+  return enCache(f_maillage_Squelette, f_maillage_Squelette_ok, [&] {
+    auto groupe = groupeNomme("MaillageSquelette");
     auto contour = f_Contour->Maillage_contour().get_copy();
     contour->SetCouleur(f_couleur_Squelette);
     groupe->ajouter_element(std::move(contour));
-    for (int32_t i = 0; i < NbSectionsDeControle(); ++i) {
-      auto m = filairePolyligne(get_sectionDeControle(i)->Polygone3dHD());
-      m->SetIdentificateur("M_Profils_" + std::to_string(i));
-      m->f_genre = "M_Profils";
-      m->SetCouleur(f_couleur_Squelette);
-      groupe->ajouter_element(std::move(m));
-    }
-    f_maillage_Squelette = std::move(groupe);
-    f_maillage_Squelette_ok = true;
-  }
-  return *f_maillage_Squelette;
+    for (int32_t i = 0; i < NbSectionsDeControle(); ++i)
+      ajouterLigne(*groupe, filairePolyligne(get_sectionDeControle(i)->Polygone3dHD()),
+                   "M_Profils_" + std::to_string(i), "M_Profils", f_couleur_Squelette);
+    return groupe;
+  });
 }
 
 namespace {
@@ -135,9 +151,8 @@ std::vector<t_vect3> pointsCreux(t_skeleton& sk, int32_t p_mode, bool p_courbe) 
 }  // namespace
 
 t_elt3d_complexe& t_skeleton::Maillage_SqueletteCMax() {
-  if (!f_maillage_SqueletteCMax_ok || !f_maillage_SqueletteCMax) {
-    auto groupe = std::make_unique<t_elt3d_complexe>();
-    groupe->SetIdentificateur("MaillageSqueletteCMax");
+  return enCache(f_maillage_SqueletteCMax, f_maillage_SqueletteCMax_ok, [&] {
+    auto groupe = groupeNomme("MaillageSqueletteCMax");
     const t_triangle& t = f_triangle;
     const double corde = std::max({norm(of(t.drisse) - of(t.amure)), norm(of(t.ecoute) - of(t.amure)),
                                    norm(of(t.corne) - of(t.ecoute)), norm(of(t.corne) - of(t.drisse))});
@@ -146,10 +161,8 @@ t_elt3d_complexe& t_skeleton::Maillage_SqueletteCMax() {
       cube->SetCouleur(f_couleur_Squelette);
       groupe->ajouter_element(std::move(cube));
     }
-    f_maillage_SqueletteCMax = std::move(groupe);
-    f_maillage_SqueletteCMax_ok = true;
-  }
-  return *f_maillage_SqueletteCMax;
+    return groupe;
+  });
 }
 
 namespace {
@@ -180,24 +193,17 @@ t_polygone_3d courbeCreuxSurMoule(t_skeleton& sk, const std::vector<t_vect3>& p_
 }  // namespace
 
 t_elt3d_complexe& t_skeleton::Maillage_SqueletteCMaxCurve() {
-  if (!f_maillage_SqueletteCMaxCurve_ok || !f_maillage_SqueletteCMaxCurve) {
-    auto groupe = std::make_unique<t_elt3d_complexe>();
-    groupe->SetIdentificateur("MaillageSqueletteCMaxCurve");
-    auto m = filairePolyligne(courbeCreuxSurMoule(*this, pointsCreux(*this, 0, true), false));
-    m->SetIdentificateur("MaxCamberCurve");
-    m->f_genre = "MaillageSqueletteCMaxCurve";
-    m->SetCouleur(f_couleur_Squelette);
-    groupe->ajouter_element(std::move(m));
-    f_maillage_SqueletteCMaxCurve = std::move(groupe);
-    f_maillage_SqueletteCMaxCurve_ok = true;
-  }
-  return *f_maillage_SqueletteCMaxCurve;
+  return enCache(f_maillage_SqueletteCMaxCurve, f_maillage_SqueletteCMaxCurve_ok, [&] {
+    auto groupe = groupeNomme("MaillageSqueletteCMaxCurve");
+    ajouterLigne(*groupe, filairePolyligne(courbeCreuxSurMoule(*this, pointsCreux(*this, 0, true), false)),
+                 "MaxCamberCurve", "MaillageSqueletteCMaxCurve", f_couleur_Squelette);
+    return groupe;
+  });
 }
 
 t_elt3d_complexe& t_skeleton::Maillage_SqueletteFrontBackCurve() {
-  if (!f_maillage_SqueletteFrontBackCurve_ok || !f_maillage_SqueletteFrontBackCurve) {
-    auto groupe = std::make_unique<t_elt3d_complexe>();
-    groupe->SetIdentificateur("MaillageSqueletteFrontBackCurve");
+  return enCache(f_maillage_SqueletteFrontBackCurve, f_maillage_SqueletteFrontBackCurve_ok, [&] {
+    auto groupe = groupeNomme("MaillageSqueletteFrontBackCurve");
     auto m = std::make_unique<t_3dFilaire>();
     for (int32_t mode : {-1, 1}) {
       const t_polygone_3d c = courbeCreuxSurMoule(*this, pointsCreux(*this, mode, true), true);
@@ -206,20 +212,14 @@ t_elt3d_complexe& t_skeleton::Maillage_SqueletteFrontBackCurve() {
       m->Allouer_maille(indices);
     }
     m->f_maillage_Ok = true;
-    m->SetIdentificateur("MaxCamberCurve");
-    m->f_genre = "MaillageSqueletteFrontBackCurve";
-    m->SetCouleur(f_couleur_Squelette);
-    groupe->ajouter_element(std::move(m));
-    f_maillage_SqueletteFrontBackCurve = std::move(groupe);
-    f_maillage_SqueletteFrontBackCurve_ok = true;
-  }
-  return *f_maillage_SqueletteFrontBackCurve;
+    ajouterLigne(*groupe, std::move(m), "MaxCamberCurve", "MaillageSqueletteFrontBackCurve", f_couleur_Squelette);
+    return groupe;
+  });
 }
 
 t_elt3d_complexe& t_skeleton::maillage_SqueletteProfilsInduits() {
-  if (!f_maillage_SqueletteProfilsInduits_ok || !f_maillage_SqueletteProfilsInduits) {
-    auto groupe = std::make_unique<t_elt3d_complexe>();
-    groupe->SetIdentificateur("MaillageSqueletteProfilsInduits");
+  return enCache(f_maillage_SqueletteProfilsInduits, f_maillage_SqueletteProfilsInduits_ok, [&] {
+    auto groupe = groupeNomme("MaillageSqueletteProfilsInduits");
     for (int32_t i = 0; i < NbSectionsInduite(); ++i) {
       t_Profil* s = get_sectionInduite(i);
       auto m = filairePolyligne(s->Polygone3d());
@@ -229,15 +229,10 @@ t_elt3d_complexe& t_skeleton::maillage_SqueletteProfilsInduits() {
       const int32_t b = m->Allouer_Noeud(single(P1 + double(Po) * (P2 - P1)));
       const int32_t c = m->Allouer_Noeud(s->Point1());
       m->Allouer_maille({a, b, c});
-      m->SetIdentificateur("M_Profils_induit_" + std::to_string(i));
-      m->f_genre = "M_Profils";
-      m->SetCouleur(f_couleur_Squelette);
-      groupe->ajouter_element(std::move(m));
+      ajouterLigne(*groupe, std::move(m), "M_Profils_induit_" + std::to_string(i), "M_Profils", f_couleur_Squelette);
     }
-    f_maillage_SqueletteProfilsInduits = std::move(groupe);
-    f_maillage_SqueletteProfilsInduits_ok = true;
-  }
-  return *f_maillage_SqueletteProfilsInduits;
+    return groupe;
+  });
 }
 
 // ---- Slices
@@ -322,15 +317,10 @@ std::unique_ptr<t_liste_polygone_3d> afficher(const t_liste_polygone_3d& p_sourc
 }
 
 std::unique_ptr<t_elt3d_complexe> maillageCoupes(const t_liste_polygone_3d& p_coupes, const t_coulRGB& p_couleur) {
-  auto groupe = std::make_unique<t_elt3d_complexe>();
-  groupe->SetIdentificateur("MaillageCoupes");
-  for (int32_t k = 0; k < p_coupes.Count(); ++k) {
-    auto m = filairePolyligne(*p_coupes.get_element(k));
-    m->SetIdentificateur("MaillageCoupes_" + std::to_string(k));
-    m->f_genre = "MaillageCoupes";
-    m->SetCouleur(p_couleur);
-    groupe->ajouter_element(std::move(m));
-  }
+  auto groupe = groupeNomme("MaillageCoupes");
+  for (int32_t k = 0; k < p_coupes.Count(); ++k)
+    ajouterLigne(*groupe, filairePolyligne(*p_coupes.get_element(k)), "MaillageCoupes_" + std::to_string(k),
+                 "MaillageCoupes", p_couleur);
   return groupe;
 }
 
@@ -376,27 +366,17 @@ t_liste_polygone_3d& t_skeleton::Coupes() {
 }
 
 t_liste_polygone_3d& t_skeleton::Coupes_derivee1() {
-  if (!f_coupes_derivee1_ok || !f_Coupes_derivee1) {
-    f_Coupes_derivee1 = deriver(Coupes(), *this);
-    f_coupes_derivee1_ok = true;
-  }
-  return *f_Coupes_derivee1;
+  return enCache(f_Coupes_derivee1, f_coupes_derivee1_ok, [&] { return deriver(Coupes(), *this); });
 }
 
 t_liste_polygone_3d& t_skeleton::Coupes_derivee2() {
-  if (!f_coupes_derivee2_ok || !f_Coupes_derivee2) {
-    f_Coupes_derivee2 = deriver(Coupes_derivee1(), *this);
-    f_coupes_derivee2_ok = true;
-  }
-  return *f_Coupes_derivee2;
+  return enCache(f_Coupes_derivee2, f_coupes_derivee2_ok, [&] { return deriver(Coupes_derivee1(), *this); });
 }
 
 t_liste_polygone_3d& t_skeleton::CoupesAffichees() {
-  if (!f_coupesAffichees_ok || !f_CoupesAffichees) {
-    f_CoupesAffichees = f_ScaleCoupes == 0 ? copieListeCoupes(Coupes()) : afficher(Coupes(), false, f_ScaleCoupes, 0);
-    f_coupesAffichees_ok = true;
-  }
-  return *f_CoupesAffichees;
+  return enCache(f_CoupesAffichees, f_coupesAffichees_ok, [&] {
+    return f_ScaleCoupes == 0 ? copieListeCoupes(Coupes()) : afficher(Coupes(), false, f_ScaleCoupes, 0);
+  });
 }
 
 namespace {
@@ -406,45 +386,33 @@ double longueurGuindantSquelette(const t_triangle& t) { return norm(of(t.amure) 
 }  // namespace
 
 t_liste_polygone_3d& t_skeleton::CoupesAffichees_derivee1() {
-  if (!f_CoupesAffichees_derivee1_ok || !f_CoupesAffichees_derivee1) {
-    f_CoupesAffichees_derivee1 = f_ScaleCoupes == 1 ? copieListeCoupes(Coupes_derivee1())
-                                                    : afficher(Coupes_derivee1(), true, f_ScaleCoupes,
-                                                               longueurGuindantSquelette(f_triangle));
-    f_CoupesAffichees_derivee1_ok = true;
-  }
-  return *f_CoupesAffichees_derivee1;
+  return enCache(f_CoupesAffichees_derivee1, f_CoupesAffichees_derivee1_ok, [&] {
+    return f_ScaleCoupes == 1 ? copieListeCoupes(Coupes_derivee1())
+                              : afficher(Coupes_derivee1(), true, f_ScaleCoupes, longueurGuindantSquelette(f_triangle));
+  });
 }
 
 t_liste_polygone_3d& t_skeleton::CoupesAffichees_derivee2() {
-  if (!f_CoupesAffichees_derivee2_ok || !f_CoupesAffichees_derivee2) {
-    f_CoupesAffichees_derivee2 = f_ScaleCoupes == 1 ? copieListeCoupes(Coupes_derivee2())
-                                                    : afficher(Coupes_derivee2(), true, f_ScaleCoupes,
-                                                               longueurGuindantSquelette(f_triangle));
-    f_CoupesAffichees_derivee2_ok = true;
-  }
-  return *f_CoupesAffichees_derivee2;
+  return enCache(f_CoupesAffichees_derivee2, f_CoupesAffichees_derivee2_ok, [&] {
+    return f_ScaleCoupes == 1 ? copieListeCoupes(Coupes_derivee2())
+                              : afficher(Coupes_derivee2(), true, f_ScaleCoupes, longueurGuindantSquelette(f_triangle));
+  });
 }
 
 t_elt3d_complexe& t_skeleton::Maillage_Coupes() {
-  if (!f_maillage_Coupes_ok || !f_maillage_Coupes) {
-    f_maillage_Coupes = maillageCoupes(CoupesAffichees(), f_couleur_Squelette);
-    f_maillage_Coupes_ok = true;
-  }
-  return *f_maillage_Coupes;
+  return enCache(f_maillage_Coupes, f_maillage_Coupes_ok, [&] {
+    return maillageCoupes(CoupesAffichees(), f_couleur_Squelette);
+  });
 }
 
 t_elt3d_complexe& t_skeleton::Maillage_Coupes_derivee1() {
-  if (!f_maillage_Coupes_derivee1_ok || !f_maillage_Coupes_derivee1) {
-    f_maillage_Coupes_derivee1 = maillageCoupes(CoupesAffichees_derivee1(), f_couleur_Squelette);
-    f_maillage_Coupes_derivee1_ok = true;
-  }
-  return *f_maillage_Coupes_derivee1;
+  return enCache(f_maillage_Coupes_derivee1, f_maillage_Coupes_derivee1_ok, [&] {
+    return maillageCoupes(CoupesAffichees_derivee1(), f_couleur_Squelette);
+  });
 }
 
 t_elt3d_complexe& t_skeleton::Maillage_Coupes_derivee2() {
-  if (!f_maillage_Coupes_derivee2_ok || !f_maillage_Coupes_derivee2) {
-    f_maillage_Coupes_derivee2 = maillageCoupes(CoupesAffichees_derivee2(), f_couleur_Squelette);
-    f_maillage_Coupes_derivee2_ok = true;
-  }
-  return *f_maillage_Coupes_derivee2;
+  return enCache(f_maillage_Coupes_derivee2, f_maillage_Coupes_derivee2_ok, [&] {
+    return maillageCoupes(CoupesAffichees_derivee2(), f_couleur_Squelette);
+  });
 }

@@ -476,6 +476,19 @@ void affVecteursBord(t_surface_trimora& S, const t_polygone_3d& p_poly, t_polygo
   }
 }
 
+// A foot or head edge the patches reach, with its tangents, normals and second tangents.
+struct t_bordAffiche {
+  std::unique_ptr<t_polygone_3d> P, T, N, T2;
+
+  void remplir(t_surface_trimora& S, const t_polygone_3d& p_bord) {
+    P = std::make_unique<t_polygone_3d>(p_bord);
+    T = std::make_unique<t_polygone_3d>();
+    N = std::make_unique<t_polygone_3d>();
+    T2 = std::make_unique<t_polygone_3d>();
+    affVecteursBord(S, *P, *T, *N, *T2);
+  }
+};
+
 }  // namespace
 
 t_elt3d_complexe* t_surface_coons::GetMaillage3D() {
@@ -502,25 +515,14 @@ t_elt3d_complexe* t_surface_coons::GetMaillage3D() {
         break;
       }
       case 2: {
-        std::unique_ptr<t_polygone_3d> pied, piedT, piedN, piedT2, tete, teteT, teteN, teteT2;
+        t_bordAffiche pied, tete;
         t_skeleton* sk = squelette();
-        if (sk && sk->f_Contour && sk->ProfileBasEnDessousBordure()) {
-          pied = std::make_unique<t_polygone_3d>(sk->contour().Polygone_bordure());
-          piedT = std::make_unique<t_polygone_3d>();
-          piedN = std::make_unique<t_polygone_3d>();
-          piedT2 = std::make_unique<t_polygone_3d>();
-          affVecteursBord(*this, *pied, *piedT, *piedN, *piedT2);
-        }
-        if (sk && sk->f_Contour && sk->ProfileHautAuDessusCorne()) {
-          tete = std::make_unique<t_polygone_3d>(sk->contour().Polygone_corne());
-          teteT = std::make_unique<t_polygone_3d>();
-          teteN = std::make_unique<t_polygone_3d>();
-          teteT2 = std::make_unique<t_polygone_3d>();
-          affVecteursBord(*this, *tete, *teteT, *teteN, *teteT2);
-        }
+        if (sk && sk->f_Contour && sk->ProfileBasEnDessousBordure())
+          pied.remplir(*this, sk->contour().Polygone_bordure());
+        if (sk && sk->f_Contour && sk->ProfileHautAuDessusCorne()) tete.remplir(*this, sk->contour().Polygone_corne());
         for (const auto& P : f_patch_liste)
-          P->drawSurface3(*m, /*p_afficherRecouvrement=*/true, pied.get(), piedT.get(), piedN.get(), piedT2.get(),
-                          tete.get(), teteT.get(), teteN.get(), teteT2.get());
+          P->drawSurface3(*m, /*p_afficherRecouvrement=*/true, pied.P.get(), pied.T.get(), pied.N.get(), pied.T2.get(),
+                          tete.P.get(), tete.T.get(), tete.N.get(), tete.T2.get());
         const t_coul4 mauve{0.4f, 0.2f, 0.4f, 0.5f}, speculaire{0.6f, 0.8f, 0.6f, 0.8f};
         m->SetMatiere(mauve, mauve, speculaire, kAffZero);
         m->f_maillage_Ok = true;

@@ -150,13 +150,7 @@ void PublierParametreAP(const std::string& p_texte, const t_VariableTableCollect
 
 bool LireParametreAP(std::string& pv_texte, const t_VariableTableResolve& p_table, bool& pv_needRecalc,
                      float& pv_valeur) {
-  if (pv_texte.empty()) return false;
-  float v = 0;
-  std::string texteValeur;
-  if (!ParametricService().UpdateParamFromVariableList(pv_texte, p_table, v, texteValeur, pv_needRecalc))
-    return false;
-  pv_valeur = v;
-  return true;
+  return ResoudreTexteParametrique(pv_texte, p_table, pv_needRecalc, pv_valeur);
 }
 
 void RenommerAP(std::string& pv_texte, const std::string& p_oldName, const std::string& p_newName) {

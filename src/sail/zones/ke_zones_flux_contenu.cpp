@@ -70,6 +70,15 @@ void EcrireCoutureTypeeFlux(TStream& p_stream, t_couture& p_couture, const t_cha
   p_couture.ecrire_sur_stream(p_stream, p_version, p_reelType, p_refs, p_refIds);
 }
 
+// A counted list: the count, refused when the bytes left cannot hold that many items of
+// p_octetsMin bytes, then each item read by p_lire(i).
+template <class Lire>
+void LireCompte(TStream& p_stream, int64_t p_octetsMin, Lire p_lire) {
+  const int32_t n = ReadIntegerFromStream(p_stream);
+  CheckStreamCount(p_stream, n, p_octetsMin);
+  for (int32_t i = 0; i < n; ++i) p_lire(i);
+}
+
 }  // namespace
 
 void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8& p_version,
@@ -96,11 +105,10 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
 
   if (!VersionPosterieureA("29122002", p_version)) {
     // C3': the old seam list.
-    const int32_t n = ReadIntegerFromStream(p_stream);
-    CheckStreamCount(p_stream, n, kOctetsMinCoutureFlux);
-    for (int32_t i = 0; i < n; ++i)
+    LireCompte(p_stream, kOctetsMinCoutureFlux, [&](int32_t) {
       ajouter_couture(LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, 0, kLectureCouture,
                                              p_useSeamCornerIdsFromFile));
+    });
     if (f_donneesCoutures.f_scriptSlidesActifs) zone_coutures::Script_reconstruire_Slides(*this);
     return;
   }
@@ -132,9 +140,7 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
   f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2 = -1;
   TStringList identifiants;
   if (VersionPosterieureA("02052024", p_version)) {
-    const int32_t n = ReadIntegerFromStream(p_stream);
-    CheckStreamCount(p_stream, n, 256);
-    for (int32_t i = 0; i < n; ++i) identifiants.Add(ReadShortStringAsStringFromStream(p_stream));
+    LireCompte(p_stream, 256, [&](int32_t) { identifiants.Add(ReadShortStringAsStringFromStream(p_stream)); });
   }
 
   // C10, C11: the cutting script, and the seams when it has no block.
@@ -143,47 +149,41 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
   if (f_donneesCoutures.f_scriptDecoupe->Count() > 0) {
     zone_coutures::Script_reconstruire_selon_script(*this, false, &identifiants);
   } else {
-    const int32_t n = ReadIntegerFromStream(p_stream);
-    CheckStreamCount(p_stream, n, kOctetsMinCoutureFlux);
-    for (int32_t i = 0; i < n; ++i) {
+    LireCompte(p_stream, kOctetsMinCoutureFlux, [&](int32_t) {
       const int32_t type = VersionPosterieureA("03022003", p_version) ? ReadIntegerFromStream(p_stream) : 0;
       ajouter_couture(LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, type, kLectureCouture,
                                              p_useSeamCornerIdsFromFile));
-    }
+    });
   }
 
   // C12, C13.
   if (VersionPosterieureA("07012003", p_version)) {
     f_donneesContour.f_coutures_modifs_contour->vider();
-    const int32_t n = ReadIntegerFromStream(p_stream);
-    CheckStreamCount(p_stream, n, 4);
-    for (int32_t i = 0; i < n; ++i)
+    LireCompte(p_stream, 4, [&](int32_t) {
       f_donneesContour.f_coutures_modifs_contour->ajouter(
           t_modifContour::loadfromStream(f_parent, p_stream, p_version, p_reelType));
+    });
     f_donneesContour.f_ListeNoeudPourModifContour_ok = false;
     f_donneesContour.f_Polygone_Contour_modifie_ok = false;
   }
   if (VersionPosterieureA("23022003", p_version)) {
     while (zone_coutures::NbCouturesOrvane(*this) > 0)
       zone_coutures::retirer_coutureOrvane(*this, zone_coutures::NbCouturesOrvane(*this) - 1);
-    const int32_t n = ReadIntegerFromStream(p_stream);
-    CheckStreamCount(p_stream, n, 2 * kOctetsMinCoutureFlux);
-    for (int32_t i = 0; i < n; ++i)
+    LireCompte(p_stream, 2 * kOctetsMinCoutureFlux, [&](int32_t) {
       zone_coutures::ajouter_coutureOrvane(
           *this, t_coutureOrvane::loadfromStream(this, p_stream, p_version, p_reelType, false));
+    });
   }
 
   // C14: fibre-layout curves, then the fibre scripts.
   if (VersionPosterieureA("16052004", p_version)) {
     const bool planPatchs = zone_panneaux::Type_Plan(*this) == 2;
     const t_lectureCoutureContenu lectureCourbe{"Shape curve", false, planPatchs ? 0 : 150, !planPatchs};
-    const int32_t n = ReadIntegerFromStream(p_stream);
-    CheckStreamCount(p_stream, n, kOctetsMinCoutureFlux);
-    for (int32_t i = 0; i < n; ++i) {
+    LireCompte(p_stream, kOctetsMinCoutureFlux, [&](int32_t) {
       const int32_t type = VersionPosterieureA("08122005", p_version) ? ReadIntegerFromStream(p_stream) : 0;
       ajouter_courbeStringSail(LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, type, lectureCourbe,
                                                       p_useSeamCornerIdsFromFile));
-    }
+    });
     zone_coutures::AjusterShapeCurvesControlPointsWithVariables(*this, true, contour());
     zone_coutures::AjusterShapeCurvesAvecLienCourbes(*this, true, contour(), false);
     f_donneesFibres.f_ListeScriptStringSail->Lire_Stream(p_stream, p_version, p_reelType);
@@ -193,27 +193,23 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
 
   // C15, C16: internal patches and their sub-patch counts.
   if (VersionPosterieureA("18032003", p_version)) {
-    const int32_t n = ReadIntegerFromStream(p_stream);
-    CheckStreamCount(p_stream, n, 4 + kOctetsMinCoutureFlux);
     bool avertir = false;
-    for (int32_t i = 0; i < n; ++i) {
+    LireCompte(p_stream, 4 + kOctetsMinCoutureFlux, [&](int32_t) {
       const int32_t type = ReadIntegerFromStream(p_stream);
       auto couture = LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, type, kLecturePatchInterne,
                                             p_useSeamCornerIdsFromFile);
       if (!VersionPosterieureA("26062003", p_version) && couture->f_type_couture_patch_interne != 0) avertir = true;
       ajouter_couture_patchInterne(std::move(couture));
-    }
+    });
     if (avertir) ShowMessage("This sail is damaged and must not be used any more.");
   }
   if (VersionPosterieureA("26062003", p_version)) {
-    const int32_t n = ReadIntegerFromStream(p_stream);
-    CheckStreamCount(p_stream, n, 4);
-    for (int32_t i = 0; i < n; ++i) {
+    LireCompte(p_stream, 4, [&](int32_t i) {
       const int32_t valeur = ReadIntegerAtMostFromStream(p_stream, kMaxSousPatchsFlux);
       // Values beyond the internal-patch seams have no entry to go to.
       if (i < f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->Count())
         f_donneesPanneaux.f_liste_nbInfosPatch_par_CoutPatchInterne->SET_valeur(i, valeur);
-    }
+    });
   }
 
   // C17.

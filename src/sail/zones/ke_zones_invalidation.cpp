@@ -150,43 +150,6 @@ float t_arbre_zones::GetSeuilStraightEdge() const {
   return f_parent ? f_parent->f_seuilStraightEdge : kSeuilStraightEdgeSansPlan;
 }
 
-void t_arbre_zones::SetZoneRefendue(bool p_valeur) {
-  f_ZoneRefendue = p_valeur;
-  invaliderCouturesArbre();
-}
-void t_arbre_zones::SetZoneRefendueChecked(bool p_valeur) {
-  f_ZoneRefendueChecked = p_valeur;
-  invaliderCouturesArbre();
-}
-void t_arbre_zones::SetParentZoneRefendue(bool p_valeur) {
-  f_ParentZoneRefendue = p_valeur;
-  invaliderCouturesArbre();
-}
-void t_arbre_zones::SetRefParentZoneRefendue(t_arbre_zones* p_valeur) {
-  f_RefParentZoneRefendue = p_valeur;
-  invaliderCouturesArbre();
-}
-void t_arbre_zones::SetShowMaillageZoneRefendue(bool p_valeur) {
-  f_ShowMaillageZoneRefendue = p_valeur;
-  invaliderCouturesArbre();
-}
-void t_arbre_zones::SetStraightEdgeOnLeftPanelOfZoneSeams(bool p_valeur) {
-  f_StraightEdgeOnLeftPanelOfZoneSeams = p_valeur;
-  invaliderCouturesArbre();
-}
-void t_arbre_zones::SetStraightEdgeOnRightPanelOfZoneSeams(bool p_valeur) {
-  f_StraightEdgeOnRightPanelOfZoneSeams = p_valeur;
-  invaliderCouturesArbre();
-}
-void t_arbre_zones::SetStraightEdgeOnTopSeam(bool p_valeur) {
-  f_StraightEdgeOnTopSeam = p_valeur;
-  invaliderCouturesArbre();
-}
-void t_arbre_zones::SetStraightEdgeOnBottomSeam(bool p_valeur) {
-  f_StraightEdgeOnBottomSeam = p_valeur;
-  invaliderCouturesArbre();
-}
-
 // ---- Settings: store, then the seams of the tree below
 #define TRIMORA_REGLAGE_COUTURES(Nom, Type)     \
   void t_arbre_zones::Set##Nom(Type p_valeur) { \
@@ -198,6 +161,16 @@ void t_arbre_zones::SetStraightEdgeOnBottomSeam(bool p_valeur) {
   void t_arbre_zones::Set##Nom(Type p_valeur) {                        \
     if (EcrireReglageZone(Champ, p_valeur, true)) invaliderToutArbre(); \
   }
+
+TRIMORA_REGLAGE_COUTURES(ZoneRefendue, bool)
+TRIMORA_REGLAGE_COUTURES(ZoneRefendueChecked, bool)
+TRIMORA_REGLAGE_COUTURES(ParentZoneRefendue, bool)
+TRIMORA_REGLAGE_COUTURES(RefParentZoneRefendue, t_arbre_zones*)
+TRIMORA_REGLAGE_COUTURES(ShowMaillageZoneRefendue, bool)
+TRIMORA_REGLAGE_COUTURES(StraightEdgeOnLeftPanelOfZoneSeams, bool)
+TRIMORA_REGLAGE_COUTURES(StraightEdgeOnRightPanelOfZoneSeams, bool)
+TRIMORA_REGLAGE_COUTURES(StraightEdgeOnTopSeam, bool)
+TRIMORA_REGLAGE_COUTURES(StraightEdgeOnBottomSeam, bool)
 
 TRIMORA_REGLAGE_COUTURES(LeechCordEA, float)
 TRIMORA_REGLAGE_COUTURES(HeadCordEA, float)

@@ -105,16 +105,30 @@ void t_arbre_zones::Polygone_PlanRef_To_Surface(const t_polygone_2d& p_poly2dSou
   }
 }
 
+namespace {
+
+// The skeleton a 3D point of zone Z is laid on; null when the zone is plane (the point
+// stays where it is, not out) or has no skeleton (not found, out).
+t_skeleton* SqueletteDePose3d(const t_arbre_zones& Z, const t_vect3& p_Point, bool& pv_out,
+                              t_triangleSurface*& pv_ptr_triangleSurface, t_vect3& pv_resultat) {
+  pv_ptr_triangleSurface = nullptr;
+  if (Z.ZonePlane()) {
+    pv_out = false;
+    pv_resultat = p_Point;
+    return nullptr;
+  }
+  pv_out = true;
+  pv_resultat = kNonTrouve;
+  return Z.SkeletonDeLaZone();
+}
+
+}  // namespace
+
 t_vect3 t_arbre_zones::Point3d_To_Surface(const t_vect3& p_Point, bool& p_out,
                                           t_triangleSurface*& p_ptr_triangleSurface) {
-  p_ptr_triangleSurface = nullptr;
-  if (ZonePlane()) {
-    p_out = false;
-    return p_Point;
-  }
-  p_out = true;
-  t_skeleton* sk = SkeletonDeLaZone();
-  if (!sk) return kNonTrouve;
+  t_vect3 resultat;
+  t_skeleton* sk = SqueletteDePose3d(*this, p_Point, p_out, p_ptr_triangleSurface, resultat);
+  if (!sk) return resultat;
   bool surMoule = false;
   ptr_triangleSurface dernier = nullptr;
   return sk->Point_Surface(f_SurfaceReferenceType, p_Point, contour()->PlanRef_Normale(), p_out,
@@ -124,14 +138,9 @@ t_vect3 t_arbre_zones::Point3d_To_Surface(const t_vect3& p_Point, bool& p_out,
 
 t_vect3 t_arbre_zones::Point3d_To_Surface_WithLocalNormalVect(const t_vect3& p_Point, bool& p_out,
                                                               t_triangleSurface*& p_ptr_triangleSurface) {
-  p_ptr_triangleSurface = nullptr;
-  if (ZonePlane()) {
-    p_out = false;
-    return p_Point;
-  }
-  p_out = true;
-  t_skeleton* sk = SkeletonDeLaZone();
-  if (!sk) return kNonTrouve;
+  t_vect3 resultat;
+  t_skeleton* sk = SqueletteDePose3d(*this, p_Point, p_out, p_ptr_triangleSurface, resultat);
+  if (!sk) return resultat;
   return sk->Point3d_To_Surface_WithLocalNormalVect(f_SurfaceReferenceType, p_Point, contour()->PlanRef_Normale(),
                                                     p_out, p_ptr_triangleSurface);
 }

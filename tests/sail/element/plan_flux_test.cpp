@@ -307,6 +307,26 @@ TEST(PlanAffichage, PanneauxSelonLeType) {
   }
 }
 
+// The sorted twins have their own caches and flag, and their own names.
+TEST(PlanAffichage, PanneauxTriesAPartDesPanneaux) {
+  for (int32_t type : {0, 1, 2}) {
+    ZonePlate p(type);
+    p.zone->ajouter_couture(p.Couture(0.5f));
+    const bool avec = type != 1;
+    t_elt3d_complexe* tries = p.plan->maillage_panneaux_tri();
+    EXPECT_FALSE(p.plan->panneaux_calcules_3d()) << type;
+    EXPECT_EQ(p.plan->f_maillage_panneaux, nullptr) << type;
+    ASSERT_EQ(tries != nullptr, avec) << type;
+    EXPECT_EQ(p.plan->maillage_patchesInternes_tri() != nullptr, avec) << type;
+    if (!tries) continue;
+    EXPECT_EQ(tries->f_identificateur, "MaillagePanneauxTri");
+    EXPECT_EQ(tries->f_layerEclatement, type == 0 ? 0 : 1) << type;
+    EXPECT_EQ(p.plan->maillage_patchesInternes_tri()->f_identificateur, "MaillagePatchesInternesTri");
+    EXPECT_EQ(p.plan->maillage_panneaux_tri(), tries) << "built once";
+    EXPECT_NE(p.plan->maillage_panneaux(), tries);
+  }
+}
+
 struct JournalPlan : IAppender {
   TLogLevel getMinLogLevel() override { return DEBUG_LEVEL; }
   void setMinLogLevel(TLogLevel) override {}

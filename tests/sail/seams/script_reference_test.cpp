@@ -366,4 +366,23 @@ TEST(ScriptReferenceDepart, WithoutACornerInTheQuadrantTheHalfMatchingCornersCom
   EXPECT_TRUE(ref.f_point[0] > c[0] || ref.f_point[1] > c[1]) << ref.f_point[0] << " " << ref.f_point[1];
 }
 
+// The panels left share the remaining width, each the factor times the one before: the
+// first share, grown part by part, adds up to the total; a factor within 0.0001 of 1 shares
+// evenly.
+TEST(ScriptPremierePart, SharesGrowByTheFactorAndAddUpToTheTotal) {
+  struct Cas {
+    float total, facteur;
+    int32_t parts;
+    float premiere;
+  };
+  for (const Cas& c : {Cas{6, 1, 3, 2}, Cas{6, 1.00005f, 3, 2}, Cas{7, 2, 3, 1}, Cas{7, 0.5f, 3, 4}, Cas{5, 0.8f, 1, 5}}) {
+    SCOPED_TRACE(testing::Message() << c.total << " " << c.facteur << " " << c.parts);
+    const float premiere = script_recherche::PremierePart(c.total, c.facteur, c.parts);
+    EXPECT_NEAR(premiere, c.premiere, 1e-4f);
+    float somme = 0, part = premiere;
+    for (int32_t i = 0; i < c.parts; ++i, part *= c.facteur) somme += part;
+    EXPECT_NEAR(somme, c.total, 1e-3f);
+  }
+}
+
 }  // namespace script_reference_test
