@@ -19,9 +19,7 @@
 
 namespace {
 
-using vecteurs_cst_rig::foisRigCST;
-using vecteurs_cst_rig::moinsRigCST;
-using vecteurs_cst_rig::plusRigCST;
+using namespace vecteurs_cst_rig;
 
 // The start tangent is read between the start and this parameter.
 constexpr float kParametreTangenteWing = 0.001f;

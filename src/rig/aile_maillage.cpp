@@ -21,11 +21,7 @@
 
 namespace {
 
-using vecteurs_cst_rig::foisRigCST;
-using vecteurs_cst_rig::moinsRigCST;
-using vecteurs_cst_rig::plusRigCST;
-using vecteurs_cst_rig::unitaireRigCST;
-using vecteurs_cst_rig::vectorielRigCST;
+using namespace vecteurs_cst_rig;
 
 int32_t arrondiMaillageWing(double p_v) {
   if (!std::isfinite(p_v)) return 0;

@@ -19,10 +19,7 @@
 
 namespace {
 
-using vecteurs_cst_rig::foisRigCST;
-using vecteurs_cst_rig::moinsRigCST;
-using vecteurs_cst_rig::plusRigCST;
-using vecteurs_cst_rig::vectorielRigCST;
+using namespace vecteurs_cst_rig;
 
 // A section whose four semi-axes are all below this is drawn as a line.
 constexpr float kSectionNulleBdf = 1e-8f;

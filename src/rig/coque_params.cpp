@@ -9,6 +9,7 @@
 #include "foundation/ke_toolsGen.h"
 #include "foundation/record_walk.h"
 #include "foundation/UnitConversionUnite.h"
+#include "rig/ancrages_induits_des.h"
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
@@ -19,10 +20,6 @@
 namespace {
 
 std::string texteReelCoque(float p_valeur) { return ReelToStrPoint(double(p_valeur)); }
-
-bool commenceParFermanteCoque(const std::string& p_texte) {
-  return !p_texte.empty() && p_texte.front() == ')';
-}
 
 // The thirteen main dimensions, in their declaration order.
 template <class Cotes>
@@ -182,28 +179,9 @@ bool t_pCoque::LireParamValueFromLigneFichierDES(t_parametre p_param, std::strin
       }
       return true;
     }
-    case pa_ancragesinduits: {
-      p_suiteSaisie = FinitPar('/', p_ligne);
-      const int32_t nbGroupes = CompterParentheses(p_ligne);
-      for (int32_t i = 0; i < nbGroupes; ++i) {
-        CouperAvantParenthese(p_ligne);
-        auto param = std::make_unique<t_param_ancrage_induit>();
-        param->nom = Trim(UpperCase(LireJetonParentheses(p_ligne)));
-        param->modeAncrageInduit = PrendreEntierDES(p_ligne);
-        param->nb = PrendreEntierDES(p_ligne);
-        for (float& c : param->PtRail1) c = PrendreReelDES(p_ligne);
-        for (float& c : param->PtRail2) c = PrendreReelDES(p_ligne);
-        p_ligne = Trim(p_ligne);
-        param->PtRailInter = {0, 0, 0};
-        if (!p_ligne.empty() && !commenceParFermanteCoque(p_ligne))
-          for (float& c : param->PtRailInter) c = PrendreReelDES(p_ligne);
-        p_ligne = Trim(p_ligne);
-        if (!p_ligne.empty() && !commenceParFermanteCoque(p_ligne))
-          param->SetTravelerPosition(PrendreReelDES(p_ligne));
-        listeParamsAncragesInduits->ajouter(std::move(param));
-      }
+    case pa_ancragesinduits:
+      p_suiteSaisie = LireLigneAncragesInduitsDES(p_ligne, *listeParamsAncragesInduits);
       return true;
-    }
     default:
       return false;
   }
@@ -248,18 +226,8 @@ void t_pCoque::EcrireLignesDES(TStringList& p_liste) const {
   p_liste.Add(des_bloc::LigneDistorsion(*this));
   p_liste.Add("longueur=" + texteReelCoque(f_Longueur));
   p_liste.Add("tailleancragesinduits=" + texteReelCoque(diago));
-  if (listeParamsAncragesInduits->Count() > 0) {
-    std::string ligne = "ancragesinduits=";
-    for (const auto& param : listeParamsAncragesInduits->Items()) {
-      if (!param) continue;
-      ligne += "(" + param->nom + "," + std::to_string(param->modeAncrageInduit) + "," +
-               std::to_string(param->nb);
-      for (const t_vect3* p : {&param->PtRail1, &param->PtRail2, &param->PtRailInter})
-        for (float c : *p) ligne += "," + texteReelCoque(c);
-      ligne += "," + texteReelCoque(param->TravelerPosition()) + ")";
-    }
-    p_liste.Add(ligne);
-  }
+  if (listeParamsAncragesInduits->Count() > 0)
+    p_liste.Add(LigneAncragesInduitsDES(*listeParamsAncragesInduits));
   p_liste.Add(GetLigneDescription());
 }
 

@@ -23,11 +23,7 @@
 
 namespace {
 
-using vecteurs_cst_rig::foisRigCST;
-using vecteurs_cst_rig::moinsRigCST;
-using vecteurs_cst_rig::plusRigCST;
-using vecteurs_cst_rig::unitaireRigCST;
-using vecteurs_cst_rig::vectorielRigCST;
+using namespace vecteurs_cst_rig;
 
 constexpr float kAngleOrientationFluide = 0.5235987755982989f;  // π/6
 constexpr float kPiFluideMat = 3.14159265358979f;

@@ -20,11 +20,7 @@
 
 namespace {
 
-using vecteurs_cst_rig::foisRigCST;
-using vecteurs_cst_rig::moinsRigCST;
-using vecteurs_cst_rig::plusRigCST;
-using vecteurs_cst_rig::unitaireRigCST;
-using vecteurs_cst_rig::vectorielRigCST;
+using namespace vecteurs_cst_rig;
 
 constexpr int32_t kPasHauteurCintre = 200;     // steps of the height walk along the curve
 constexpr float kDeltaTangente = 0.001f;       // parameter step of the tangents

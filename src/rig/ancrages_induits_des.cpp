@@ -1,0 +1,56 @@
+// The "ancragesinduits=" line shared by the hull, advanced hull and rail blocks.
+
+#include "rig/ancrages_induits_des.h"
+
+#include "foundation/ke_toolsGen.h"
+#include "foundation/UnitConversionUnite.h"
+#include "platform/text_basics.h"
+#include "scene/des_valeurs.h"
+#include "scene/param_ancrage_induit.h"
+
+bool ResteValeurGroupeDES(std::string& p_texte) {
+  p_texte = Trim(p_texte);
+  return !p_texte.empty() && p_texte.front() != ')';
+}
+
+std::unique_ptr<t_param_ancrage_induit> LireGroupeAncrageInduitDES(std::string& p_ligne) {
+  auto param = std::make_unique<t_param_ancrage_induit>();
+  param->nom = Trim(UpperCase(LireJetonParentheses(p_ligne)));
+  param->modeAncrageInduit = PrendreEntierDES(p_ligne);
+  param->nb = PrendreEntierDES(p_ligne);
+  for (float& c : param->PtRail1) c = PrendreReelDES(p_ligne);
+  for (float& c : param->PtRail2) c = PrendreReelDES(p_ligne);
+  param->PtRailInter = {0, 0, 0};
+  if (ResteValeurGroupeDES(p_ligne))
+    for (float& c : param->PtRailInter) c = PrendreReelDES(p_ligne);
+  if (ResteValeurGroupeDES(p_ligne)) param->SetTravelerPosition(PrendreReelDES(p_ligne));
+  return param;
+}
+
+bool LireLigneAncragesInduitsDES(std::string& p_ligne, t_liste_param_ancrage_induit& p_liste,
+                                 std::unique_ptr<t_param_ancrage_induit> (*p_lire)(std::string&)) {
+  const bool suite = FinitPar('/', p_ligne);
+  const int32_t nbGroupes = CompterParentheses(p_ligne);
+  for (int32_t i = 0; i < nbGroupes; ++i) {
+    CouperAvantParenthese(p_ligne);
+    p_liste.ajouter(p_lire(p_ligne));
+  }
+  return suite;
+}
+
+std::string DebutGroupeAncrageInduitDES(const t_param_ancrage_induit& p_param) {
+  std::string groupe = "(" + p_param.nom + "," + std::to_string(p_param.modeAncrageInduit) + "," +
+                       std::to_string(p_param.nb);
+  for (const t_vect3* p : {&p_param.PtRail1, &p_param.PtRail2, &p_param.PtRailInter})
+    for (float c : *p) groupe += "," + ReelToStrPoint(double(c));
+  return groupe;
+}
+
+std::string LigneAncragesInduitsDES(const t_liste_param_ancrage_induit& p_liste) {
+  std::string ligne = "ancragesinduits=";
+  for (const auto& param : p_liste.Items())
+    if (param)
+      ligne += DebutGroupeAncrageInduitDES(*param) + "," +
+               ReelToStrPoint(double(param->TravelerPosition())) + ")";
+  return ligne;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The "ancragesinduits=" line of the hull, advanced hull and rail blocks: its groups read
+// into the block's list and written from it. The rail's groups carry its travellers
+// after the fields every kind has.
+
+#include <memory>
+#include <string>
+
+class t_param_ancrage_induit;
+class t_liste_param_ancrage_induit;
+
+// One group, the text placed after its "(": name (trimmed, in capitals), mode, count, the
+// two rail points, then the middle point and the traveller position when the group goes
+// on. The text is left after what was read.
+std::unique_ptr<t_param_ancrage_induit> LireGroupeAncrageInduitDES(std::string& p_ligne);
+// The trimmed rest still holds a value before the group's ")".
+bool ResteValeurGroupeDES(std::string& p_texte);
+
+// Every "(...)" group of the line appended to p_liste, each read by p_lire; whether the
+// value goes on over the next line (a final "/").
+bool LireLigneAncragesInduitsDES(
+    std::string& p_ligne, t_liste_param_ancrage_induit& p_liste,
+    std::unique_ptr<t_param_ancrage_induit> (*p_lire)(std::string&) = LireGroupeAncrageInduitDES);
+
+// "(name,mode,count" and the nine coordinates of the three rail points, group left open.
+std::string DebutGroupeAncrageInduitDES(const t_param_ancrage_induit& p_param);
+// "ancragesinduits=" and one closed group per anchorage (traveller position last); empty
+// groups are passed over.
+std::string LigneAncragesInduitsDES(const t_liste_param_ancrage_induit& p_liste);
