@@ -135,14 +135,7 @@ t_vect4 rotationSegmentBdfCST(const t_ExportCSTBdf& e, const t_vect4& p_q, const
 
 t_CST_PTS* nouveauPTSBdfCST(t_ExportCSTBdf& e, const std::string& p_nom, t_NaturePTS p_nature,
                             const t_vect3& p_pos, int32_t p_liberte) {
-  auto p = std::make_unique<t_CST_PTS>();
-  p->source = e.ident;
-  p->iSailSystem = e.iSailSystem;
-  p->SetNomCST(p_nom);
-  p->Nature = p_nature;
-  p->Pos = p_pos;
-  p->Liberte = p_liberte;
-  return e.ajouter(std::move(p));
+  return e.ajouter(NouveauPTSRig(e.ident, p_nom, e.iSailSystem, p_nature, p_liberte, p_pos));
 }
 
 // A position point and its rotation point at the origin.
@@ -157,12 +150,7 @@ t_PaireBdfCST nouvellePairePTSBdfCST(t_ExportCSTBdf& e, const std::string& p_nom
 // A dependent point, not yet appended: its links and relative position.
 std::unique_ptr<t_CST_PTD> nouveauPTDBdfCST(const t_ExportCSTBdf& e, const std::string& p_nom, t_element3D* p_lienP,
                                             t_CST_PTS* p_lienPr, const t_vect3& p_relatif, bool p_avecRotation) {
-  auto p = std::make_unique<t_CST_PTD>();
-  p->source = e.ident;
-  p->iSailSystem = e.iSailSystem;
-  p->SetNomCST(p_nom);
-  p->lienP = p_lienP;
-  p->lienPr = p_lienPr;
+  auto p = NouveauPTDRig(e.ident, p_nom, e.iSailSystem, p_lienP, p_lienPr);
   p->SetPos(p_relatif, p_avecRotation);
   return p;
 }

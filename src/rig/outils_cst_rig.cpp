@@ -8,6 +8,7 @@
 #include "platform/string_list.h"
 #include "rig/repere_mat.h"
 #include "scene/cst_export_hook.h"
+#include "structural_model/cst_points.h"
 #include "structural_model/section_properties.h"
 #include "structural_model/suivi_model.h"
 
@@ -121,4 +122,29 @@ t_vect4 QuaternionRelatifNoeudCST(const t_vect4& p_q, const t_vect4& p_qNoeud) {
   t_vect4 q;
   QuaternionDepuisMatrice33(m33, kMethodeQuaternionSegmentCST, q);
   return q;
+}
+
+std::unique_ptr<t_CST_PTS> NouveauPTSRig(const std::string& p_source, const std::string& p_nom,
+                                         int32_t p_iSailSystem, t_NaturePTS p_nature,
+                                         int32_t p_liberte, const t_vect3& p_pos) {
+  auto pts = std::make_unique<t_CST_PTS>();
+  pts->source = p_source;
+  pts->SetNomCST(p_nom);
+  pts->iSailSystem = p_iSailSystem;
+  pts->Nature = p_nature;
+  pts->Liberte = p_liberte;
+  pts->Pos = p_pos;
+  return pts;
+}
+
+std::unique_ptr<t_CST_PTD> NouveauPTDRig(const std::string& p_source, const std::string& p_nom,
+                                         int32_t p_iSailSystem, t_element3D* p_lienP,
+                                         t_CST_PTS* p_lienPr) {
+  auto ptd = std::make_unique<t_CST_PTD>();
+  ptd->source = p_source;
+  ptd->SetNomCST(p_nom);
+  ptd->iSailSystem = p_iSailSystem;
+  ptd->lienP = p_lienP;
+  ptd->lienPr = p_lienPr;
+  return ptd;
 }

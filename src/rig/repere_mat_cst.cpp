@@ -6,6 +6,7 @@
 
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
+#include "rig/outils_cst_rig.h"
 #include "rig/repere_mat.h"
 #include "rig/vecteurs_cst_rig.h"
 #include "structural_model/cst_liste_objet.h"
@@ -24,13 +25,8 @@ constexpr double kPenalisationRotationRepereMat = 1000000.0;
 t_CST_PTS* nouveauPointRepereMat(t_CST_listeObject& p_liste, const std::string& p_source,
                                  const std::string& p_nom, t_NaturePTS p_nature, int32_t p_liberte,
                                  const t_vect3& p_pos) {
-  auto pts = std::make_unique<t_CST_PTS>();
-  pts->source = p_source;
-  pts->SetNomCST(p_nom);
-  pts->Nature = p_nature;
-  pts->Liberte = p_liberte;
-  pts->Pos = p_pos;
-  return static_cast<t_CST_PTS*>(p_liste.AjouterCST(std::move(pts)));
+  return static_cast<t_CST_PTS*>(
+      p_liste.AjouterCST(NouveauPTSRig(p_source, p_nom, -1, p_nature, p_liberte, p_pos)));
 }
 
 }  // namespace
