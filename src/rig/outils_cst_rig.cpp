@@ -28,6 +28,13 @@ float masseLineiqueOutilsCst(const t_listeSectionProperties* p_proprietes, int32
   return record != nullptr ? record->Sec_ML : 0.0f;
 }
 
+void identifierPointOutilsCst(t_CST_PT& p_point, const std::string& p_source, const std::string& p_nom,
+                              int32_t p_iSailSystem) {
+  p_point.source = p_source;
+  p_point.SetNomCST(p_nom);
+  p_point.iSailSystem = p_iSailSystem;
+}
+
 }  // namespace
 
 bool AdmettreExportCSTRig(t_element3D& p_element, const t_ArgsExportCST& p_args,
@@ -128,9 +135,7 @@ std::unique_ptr<t_CST_PTS> NouveauPTSRig(const std::string& p_source, const std:
                                          int32_t p_iSailSystem, t_NaturePTS p_nature,
                                          int32_t p_liberte, const t_vect3& p_pos) {
   auto pts = std::make_unique<t_CST_PTS>();
-  pts->source = p_source;
-  pts->SetNomCST(p_nom);
-  pts->iSailSystem = p_iSailSystem;
+  identifierPointOutilsCst(*pts, p_source, p_nom, p_iSailSystem);
   pts->Nature = p_nature;
   pts->Liberte = p_liberte;
   pts->Pos = p_pos;
@@ -141,9 +146,7 @@ std::unique_ptr<t_CST_PTD> NouveauPTDRig(const std::string& p_source, const std:
                                          int32_t p_iSailSystem, t_element3D* p_lienP,
                                          t_CST_PTS* p_lienPr) {
   auto ptd = std::make_unique<t_CST_PTD>();
-  ptd->source = p_source;
-  ptd->SetNomCST(p_nom);
-  ptd->iSailSystem = p_iSailSystem;
+  identifierPointOutilsCst(*ptd, p_source, p_nom, p_iSailSystem);
   ptd->lienP = p_lienP;
   ptd->lienPr = p_lienPr;
   return ptd;
