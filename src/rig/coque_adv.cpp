@@ -12,7 +12,7 @@
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
-#include "rig/ancrages_induits_des.h"
+#include "rig/groupes_des_rig.h"
 #include "scene/des_lignes_bloc.h"
 #include "scene/des_valeurs.h"
 #include "scene/element_rig_outils.h"
@@ -227,30 +227,26 @@ bool t_pCoqueAdv::LireParamValueFromLigneFichierDES(t_parametre p_param, std::st
     case pa_tailleancragesinduits:
       diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
       return true;
-    case pa_sections: {
-      p_suiteSaisie = FinitPar('/', p_ligne);
-      const int32_t nbGroupes = CompterParentheses(p_ligne);
-      for (int32_t g = 0; g < nbGroupes; ++g) {
-        CouperAvantParenthese(p_ligne);
-        const float n = PrendreReelDES(p_ligne);
+    case pa_sections:
+      p_suiteSaisie = ParcourirGroupesRigDES(p_ligne, [this](std::string& p_groupe) {
+        const float n = PrendreReelDES(p_groupe);
         // A point takes more than one character of the line: a count beyond what is left
         // is damaged text and must not size the section.
-        const float plafond = float(p_ligne.size());
+        const float plafond = float(p_groupe.size());
         const int32_t nbPoints =
             std::isfinite(n) && n > 0 ? int32_t(std::nearbyint(std::min(n, plafond))) : 0;
         auto s = std::make_unique<t_sectionCoque>();
-        s->f_posLongitudinale = PrendreReelDES(p_ligne);
+        s->f_posLongitudinale = PrendreReelDES(p_groupe);
         for (int32_t i = 0; i < nbPoints; ++i) {
-          const float x = PrendreReelDES(p_ligne);
-          const float y = PrendreReelDES(p_ligne);
-          const bool lisse = PrendreReelDES(p_ligne) == 1;
-          const bool neutre = PrendreReelDES(p_ligne) == 1;
+          const float x = PrendreReelDES(p_groupe);
+          const float y = PrendreReelDES(p_groupe);
+          const bool lisse = PrendreReelDES(p_groupe) == 1;
+          const bool neutre = PrendreReelDES(p_groupe) == 1;
           s->AjouterPoint({x, y}, lisse, neutre);
         }
         f_listeSectionsCoque->ajouter(std::move(s));
-      }
+      });
       return true;
-    }
     case pa_ancragesinduits:
       p_suiteSaisie = LireLigneAncragesInduitsDES(p_ligne, *listeParamsAncragesInduits);
       return true;

@@ -9,7 +9,7 @@
 #include "foundation/ke_toolsGen.h"
 #include "foundation/record_walk.h"
 #include "foundation/UnitConversionUnite.h"
-#include "rig/ancrages_induits_des.h"
+#include "rig/groupes_des_rig.h"
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
@@ -165,20 +165,16 @@ bool t_pCoque::LireParamValueFromLigneFichierDES(t_parametre p_param, std::strin
     case pa_tailleancragesinduits:
       diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
       return true;
-    case pa_sections: {
-      p_suiteSaisie = FinitPar('/', p_ligne);
-      const int32_t nbGroupes = CompterParentheses(p_ligne);
-      for (int32_t i = 0; i < nbGroupes; ++i) {
-        CouperAvantParenthese(p_ligne);
+    case pa_sections:
+      p_suiteSaisie = ParcourirGroupesRigDES(p_ligne, [this](std::string& p_groupe) {
         t_param_section s;
-        s.pos = PrendreReelDES(p_ligne);
-        s.hmax = PrendreReelDES(p_ligne);
-        s.hLmax = PrendreReelDES(p_ligne);
-        s.Lmax = PrendreReelDES(p_ligne);
+        s.pos = PrendreReelDES(p_groupe);
+        s.hmax = PrendreReelDES(p_groupe);
+        s.hLmax = PrendreReelDES(p_groupe);
+        s.Lmax = PrendreReelDES(p_groupe);
         f_listeParams->set_param_section(f_listeParams->Count(), s);
-      }
+      });
       return true;
-    }
     case pa_ancragesinduits:
       p_suiteSaisie = LireLigneAncragesInduitsDES(p_ligne, *listeParamsAncragesInduits);
       return true;

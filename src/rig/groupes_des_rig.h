@@ -1,13 +1,19 @@
 #pragma once
-// The "ancragesinduits=" line of the hull, advanced hull and rail blocks: its groups read
-// into the block's list and written from it. The rail's groups carry its travellers
-// after the fields every kind has.
+// The "(...)" groups of the rig blocks' DES keyword lines, read one after the other from
+// the front of the line; and the "ancragesinduits=" line of the hull, advanced hull and
+// rail blocks, read into the block's list and written from it (the rail's groups carry
+// its travellers after the fields every kind has).
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class t_param_ancrage_induit;
 class t_liste_param_ancrage_induit;
+
+// Each group of the line handed to p_lire with the text placed after its "(" (p_lire takes
+// its values off the front); whether the value goes on over the next line (a final "/").
+bool ParcourirGroupesRigDES(std::string& p_ligne, const std::function<void(std::string&)>& p_lire);
 
 // One group, the text placed after its "(": name (trimmed, in capitals), mode, count, the
 // two rail points, then the middle point and the traveller position when the group goes
@@ -16,8 +22,8 @@ std::unique_ptr<t_param_ancrage_induit> LireGroupeAncrageInduitDES(std::string& 
 // The trimmed rest still holds a value before the group's ")".
 bool ResteValeurGroupeDES(std::string& p_texte);
 
-// Every "(...)" group of the line appended to p_liste, each read by p_lire; whether the
-// value goes on over the next line (a final "/").
+// Every group of the line appended to p_liste, each read by p_lire; whether the value
+// goes on over the next line.
 bool LireLigneAncragesInduitsDES(
     std::string& p_ligne, t_liste_param_ancrage_induit& p_liste,
     std::unique_ptr<t_param_ancrage_induit> (*p_lire)(std::string&) = LireGroupeAncrageInduitDES);

@@ -1,6 +1,6 @@
-// The "ancragesinduits=" line shared by the hull, advanced hull and rail blocks.
+// The groups of the rig blocks' DES lines and the induced anchorage line.
 
-#include "rig/ancrages_induits_des.h"
+#include "rig/groupes_des_rig.h"
 
 #include "foundation/ke_toolsGen.h"
 #include "foundation/UnitConversionUnite.h"
@@ -27,15 +27,19 @@ std::unique_ptr<t_param_ancrage_induit> LireGroupeAncrageInduitDES(std::string& 
   return param;
 }
 
-bool LireLigneAncragesInduitsDES(std::string& p_ligne, t_liste_param_ancrage_induit& p_liste,
-                                 std::unique_ptr<t_param_ancrage_induit> (*p_lire)(std::string&)) {
+bool ParcourirGroupesRigDES(std::string& p_ligne, const std::function<void(std::string&)>& p_lire) {
   const bool suite = FinitPar('/', p_ligne);
   const int32_t nbGroupes = CompterParentheses(p_ligne);
   for (int32_t i = 0; i < nbGroupes; ++i) {
     CouperAvantParenthese(p_ligne);
-    p_liste.ajouter(p_lire(p_ligne));
+    p_lire(p_ligne);
   }
   return suite;
+}
+
+bool LireLigneAncragesInduitsDES(std::string& p_ligne, t_liste_param_ancrage_induit& p_liste,
+                                 std::unique_ptr<t_param_ancrage_induit> (*p_lire)(std::string&)) {
+  return ParcourirGroupesRigDES(p_ligne, [&](std::string& p_groupe) { p_liste.ajouter(p_lire(p_groupe)); });
 }
 
 std::string DebutGroupeAncrageInduitDES(const t_param_ancrage_induit& p_param) {
