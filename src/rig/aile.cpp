@@ -42,10 +42,10 @@ std::unique_ptr<t_courbe_parabolik> arcWing(float p_longueur, float p_va, float 
 
 // ---- Construction and copy
 
-t_Wing::t_Wing() : f_pWing(std::make_unique<t_pWing>()) { InitialiserWing(); }
+t_Wing::t_Wing() : t_Wing(std::make_unique<t_pWing>()) {}
 
-t_Wing::t_Wing(std::unique_ptr<t_pWing> p_pWing) : f_pWing(std::move(p_pWing)) {
-  if (!f_pWing) f_pWing = std::make_unique<t_pWing>();
+t_Wing::t_Wing(std::unique_ptr<t_pWing> p_pWing)
+    : f_pWing(p_pWing ? std::move(p_pWing) : std::make_unique<t_pWing>()) {
   InitialiserWing();
 }
 

@@ -89,11 +89,10 @@ std::string t_pWindSensor::GetLigneDescription() const {
 
 // ---- Element: construction and copy
 
-t_WindSensor::t_WindSensor() : f_pWindSensor(std::make_unique<t_pWindSensor>()) { Initialiser(); }
+t_WindSensor::t_WindSensor() : t_WindSensor(std::make_unique<t_pWindSensor>()) {}
 
 t_WindSensor::t_WindSensor(std::unique_ptr<t_pWindSensor> p_pWindSensor)
-    : f_pWindSensor(std::move(p_pWindSensor)) {
-  if (!f_pWindSensor) f_pWindSensor = std::make_unique<t_pWindSensor>();
+    : f_pWindSensor(p_pWindSensor ? std::move(p_pWindSensor) : std::make_unique<t_pWindSensor>()) {
   Initialiser();
 }
 

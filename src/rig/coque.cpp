@@ -6,6 +6,7 @@
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "rig/coque_params.h"
+#include "rig/element_rig_references.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ void multiplierVect3ParVecteurCoque(t_vect3& p_v, const t_vect3& p_f) {
 
 // ---- Construction and copy
 
-t_Coque::t_Coque() : f_pCoque(std::make_unique<t_pCoque>()) { InitialiserCoque(); }
+t_Coque::t_Coque() : t_Coque(std::make_unique<t_pCoque>()) {}
 
-t_Coque::t_Coque(std::unique_ptr<t_pCoque> p_pCoque) : f_pCoque(std::move(p_pCoque)) {
-  if (!f_pCoque) f_pCoque = std::make_unique<t_pCoque>();
+t_Coque::t_Coque(std::unique_ptr<t_pCoque> p_pCoque)
+    : f_pCoque(p_pCoque ? std::move(p_pCoque) : std::make_unique<t_pCoque>()) {
   InitialiserCoque();
 }
 
@@ -33,11 +34,7 @@ t_Coque::~t_Coque() = default;
 void t_Coque::LignesDES(TStringList& p_liste) const { f_pCoque->EcrireLignesDES(p_liste); }
 
 void t_Coque::InitialiserCoque() {
-  f_genreElt = COQUE;
-  f_genre = "COQUE";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, COQUE, "COQUE");
 }
 
 // ---- Induced anchorage names

@@ -4,6 +4,7 @@
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "rig/coque_adv.h"
+#include "rig/element_rig_references.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ constexpr float kTaillePointsCoqueAdv = 1.5f;
 
 // ---- Construction and copy
 
-t_CoqueAdv::t_CoqueAdv() : f_pCoqueAdv(std::make_unique<t_pCoqueAdv>()) { InitialiserCoqueAdv(); }
+t_CoqueAdv::t_CoqueAdv() : t_CoqueAdv(std::make_unique<t_pCoqueAdv>()) {}
 
-t_CoqueAdv::t_CoqueAdv(std::unique_ptr<t_pCoqueAdv> p_pCoqueAdv) : f_pCoqueAdv(std::move(p_pCoqueAdv)) {
-  if (!f_pCoqueAdv) f_pCoqueAdv = std::make_unique<t_pCoqueAdv>();
+t_CoqueAdv::t_CoqueAdv(std::unique_ptr<t_pCoqueAdv> p_pCoqueAdv)
+    : f_pCoqueAdv(p_pCoqueAdv ? std::move(p_pCoqueAdv) : std::make_unique<t_pCoqueAdv>()) {
   InitialiserCoqueAdv();
 }
 
@@ -32,11 +33,7 @@ t_CoqueAdv::~t_CoqueAdv() = default;
 
 void t_CoqueAdv::InitialiserCoqueAdv() {
   f_ensemble_a_dessiner |= DrawSet(DPOINTS);
-  f_genreElt = COQUEADV;
-  f_genre = "COQUEADV";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, COQUEADV, "COQUEADV");
   f_creerFacettes = true;
   f_representeSkeleton = false;
   f_glPointSize = kTaillePointsCoqueAdv;

@@ -26,11 +26,7 @@ void t_ElementRigDeforme::OublierRigDeforme() {
 }
 
 void t_ElementRigDeforme::DemarrerRigDeforme(t_genreElt p_genreElt, const char* p_genre) {
-  f_genreElt = p_genreElt;
-  f_genre = p_genre;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, p_genreElt, p_genre);
   OublierRigDeforme();
 }
 

@@ -82,25 +82,17 @@ std::string t_pGlissement::GetLigneDescription() const {
 
 // ---- Element: construction and copy
 
-t_Glissement::t_Glissement() : f_pGlissement(std::make_unique<t_pGlissement>()) {
-  InitialiserGlissement();
-}
+t_Glissement::t_Glissement() : t_Glissement(std::make_unique<t_pGlissement>()) {}
 
 t_Glissement::t_Glissement(std::unique_ptr<t_pGlissement> p_pGlissement)
-    : f_pGlissement(std::move(p_pGlissement)) {
-  if (!f_pGlissement) f_pGlissement = std::make_unique<t_pGlissement>();
+    : f_pGlissement(p_pGlissement ? std::move(p_pGlissement) : std::make_unique<t_pGlissement>()) {
   InitialiserGlissement();
 }
 
 t_Glissement::~t_Glissement() = default;
 
 void t_Glissement::InitialiserGlissement() {
-  f_genreElt = GLISSEMENT;
-  f_genre = "GLISSEMENT";
-  f_positionnementGlobal = true;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, GLISSEMENT, "GLISSEMENT", /*p_global=*/true);
 }
 
 void t_Glissement::copie(const t_element3D& p_elt) {

@@ -91,28 +91,17 @@ std::string t_pElemQelContactLineToPolyline::GetLigneDescription() const {
 
 // ---- Element: construction and copy
 
-t_ElemQelContactLineToPolyline::t_ElemQelContactLineToPolyline()
-    : f_pElemQelContactLineToPolyline(std::make_unique<t_pElemQelContactLineToPolyline>()) {
-  Initialiser();
-}
+t_ElemQelContactLineToPolyline::t_ElemQelContactLineToPolyline() : t_ElemQelContactLineToPolyline(std::make_unique<t_pElemQelContactLineToPolyline>()) {}
 
-t_ElemQelContactLineToPolyline::t_ElemQelContactLineToPolyline(
-    std::unique_ptr<t_pElemQelContactLineToPolyline> p_bloc)
-    : f_pElemQelContactLineToPolyline(std::move(p_bloc)) {
-  if (!f_pElemQelContactLineToPolyline)
-    f_pElemQelContactLineToPolyline = std::make_unique<t_pElemQelContactLineToPolyline>();
+t_ElemQelContactLineToPolyline::t_ElemQelContactLineToPolyline(std::unique_ptr<t_pElemQelContactLineToPolyline> p_bloc)
+    : f_pElemQelContactLineToPolyline(p_bloc ? std::move(p_bloc) : std::make_unique<t_pElemQelContactLineToPolyline>()) {
   Initialiser();
 }
 
 t_ElemQelContactLineToPolyline::~t_ElemQelContactLineToPolyline() = default;
 
 void t_ElemQelContactLineToPolyline::Initialiser() {
-  f_genreElt = ELEMQELCONTACTLINETOPOLYLINE;
-  f_genre = "ELEMQELCONTACTLINETOPOLYLINE";
-  f_positionnementGlobal = true;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, ELEMQELCONTACTLINETOPOLYLINE, "ELEMQELCONTACTLINETOPOLYLINE", /*p_global=*/true);
 }
 
 void t_ElemQelContactLineToPolyline::copie(const t_element3D& p_elt) {

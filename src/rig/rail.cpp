@@ -17,6 +17,7 @@
 #include "geometry/ke_polygones_routines_3d.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
+#include "rig/element_rig_references.h"
 #include "scene/element_rig_outils.h"
 
 namespace {
@@ -127,21 +128,17 @@ t_polygone_3d ReechantillonnerPolyligneRail(const t_polygone_3d& p_poly, int32_t
 
 // ---- Construction and copy
 
-t_Rail::t_Rail() : f_pRail(std::make_unique<t_pRail>()) { InitialiserRail(); }
+t_Rail::t_Rail() : t_Rail(std::make_unique<t_pRail>()) {}
 
-t_Rail::t_Rail(std::unique_ptr<t_pRail> p_pRail) : f_pRail(std::move(p_pRail)) {
-  if (!f_pRail) f_pRail = std::make_unique<t_pRail>();
+t_Rail::t_Rail(std::unique_ptr<t_pRail> p_pRail)
+    : f_pRail(p_pRail ? std::move(p_pRail) : std::make_unique<t_pRail>()) {
   InitialiserRail();
 }
 
 t_Rail::~t_Rail() = default;
 
 void t_Rail::InitialiserRail() {
-  f_genreElt = RAIL;
-  f_genre = "RAIL";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, RAIL, "RAIL");
 }
 
 void t_Rail::ReInitFromParams(bool p_updateMatiereRecurse) {
