@@ -12,7 +12,7 @@
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
-#include "rig/groupes_des_rig.h"
+#include "rig/ancrages_induits_rig.h"
 #include "scene/des_lignes_bloc.h"
 #include "scene/des_valeurs.h"
 #include "scene/element_rig_outils.h"

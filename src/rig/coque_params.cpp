@@ -9,7 +9,7 @@
 #include "foundation/ke_toolsGen.h"
 #include "foundation/record_walk.h"
 #include "foundation/UnitConversionUnite.h"
-#include "rig/groupes_des_rig.h"
+#include "rig/ancrages_induits_rig.h"
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"

@@ -8,7 +8,7 @@
 #include "foundation/ke_toolsGen.h"
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"
-#include "rig/groupes_des_rig.h"
+#include "rig/ancrages_induits_rig.h"
 #include "rig/rail.h"
 #include "scene/des_valeurs.h"
 

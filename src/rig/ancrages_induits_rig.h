@@ -1,12 +1,14 @@
 #pragma once
-// The "(...)" groups of the rig blocks' DES keyword lines, read one after the other from
-// the front of the line; and the "ancragesinduits=" line of the hull, advanced hull and
-// rail blocks, read into the block's list and written from it (the rail's groups carry
-// its travellers after the fields every kind has).
+// The induced anchorages of the hull, advanced hull and rail blocks: their
+// "ancragesinduits=" line, read into the block's list and written from it (the rail's
+// groups carry its travellers after the fields every kind has), and their scaling. Also
+// the walk over the "(...)" groups of the rig blocks' DES keyword lines.
 
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "foundation/ke_decla.h"
 
 class t_param_ancrage_induit;
 class t_liste_param_ancrage_induit;
@@ -33,3 +35,10 @@ std::string DebutGroupeAncrageInduitDES(const t_param_ancrage_induit& p_param);
 // "ancragesinduits=" and one closed group per anchorage (traveller position last); empty
 // groups are passed over.
 std::string LigneAncragesInduitsDES(const t_liste_param_ancrage_induit& p_liste);
+
+// Every anchorage's three rail points scaled by p_facteur, and its travellers: each one
+// when p_tousVoyageurs, else the first one (set even on an empty list).
+void MultiplierAncragesInduits(t_liste_param_ancrage_induit& p_liste, float p_facteur,
+                               bool p_tousVoyageurs);
+// Every anchorage's three rail points scaled axis by axis; the travellers stay.
+void MultiplierAncragesInduits(t_liste_param_ancrage_induit& p_liste, const t_vect3& p_facteur);

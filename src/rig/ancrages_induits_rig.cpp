@@ -1,6 +1,7 @@
-// The groups of the rig blocks' DES lines and the induced anchorage line.
+// The induced anchorages of the hull kinds and the rail, and the groups of the rig blocks'
+// DES lines.
 
-#include "rig/groupes_des_rig.h"
+#include "rig/ancrages_induits_rig.h"
 
 #include "foundation/ke_toolsGen.h"
 #include "foundation/UnitConversionUnite.h"
@@ -57,4 +58,25 @@ std::string LigneAncragesInduitsDES(const t_liste_param_ancrage_induit& p_liste)
       ligne += DebutGroupeAncrageInduitDES(*param) + "," +
                ReelToStrPoint(double(param->TravelerPosition())) + ")";
   return ligne;
+}
+
+void MultiplierAncragesInduits(t_liste_param_ancrage_induit& p_liste, float p_facteur,
+                               bool p_tousVoyageurs) {
+  for (auto& param : p_liste.Items()) {
+    if (!param) continue;
+    for (t_vect3* p : {&param->PtRail1, &param->PtRail2, &param->PtRailInter})
+      for (float& c : *p) c *= p_facteur;
+    t_liste_reels& positions = param->f_listeTravelerPosition;
+    if (!p_tousVoyageurs) param->SetTravelerPosition(param->TravelerPosition() * p_facteur);
+    else
+      for (int32_t j = 0; j < positions.Count(); ++j) positions.SET_valeur(j, positions.GET_valeur(j) * p_facteur);
+  }
+}
+
+void MultiplierAncragesInduits(t_liste_param_ancrage_induit& p_liste, const t_vect3& p_facteur) {
+  for (auto& param : p_liste.Items()) {
+    if (!param) continue;
+    for (t_vect3* p : {&param->PtRail1, &param->PtRail2, &param->PtRailInter})
+      for (size_t i = 0; i < 3; ++i) (*p)[i] *= p_facteur[i];
+  }
 }
