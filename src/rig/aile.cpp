@@ -195,18 +195,11 @@ float t_Wing::HauteurVersParametreCintreWing(float p_hauteur) {
 }
 
 t_vect3 t_Wing::VersRepereLocalWing(const t_vect3& p_point) const {
-  const t_vect3 d = moinsRigCST(p_point, f_PLowerCon);
-  t_vect3 r = d;
-  rotation_axe_z(d, r, f_Orientation);
-  return r;
+  return VersRepereEspar(p_point, f_PLowerCon, f_Orientation);
 }
 
 t_mat44 t_Wing::TournerRotationWing(const t_mat44& p_rotation) const {
-  t_mat44 Rz;
-  MatriceRotationAxe44({0, 0, 1}, Rz, f_Orientation);
-  t_mat44 r;
-  ProduitMatrices44(Rz, p_rotation, r);
-  return r;
+  return TournerRotationEspar(p_rotation, f_Orientation);
 }
 
 // ---- Scaling

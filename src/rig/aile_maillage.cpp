@@ -350,18 +350,7 @@ void t_Wing::ConstruireMaillage() {
 
   for (const t_vect3& m : marques) AjouterMaillageAncrage(m, bloc.diago, {0, 0, 0, 0}, false);
 
-  f_Noeuds.EditValues([&](std::vector<t_vect3>& valeurs) {
-    for (t_vect3& p : valeurs) p = VersRepereLocalWing(p);
-  });
-  f_PointsInt.EditValues([&](std::vector<t_vect3>& valeurs) {
-    for (t_vect3& p : valeurs) p = VersRepereLocalWing(p);
-  });
-  f_ancragesInduits.EditValues([&](std::vector<t_vect3>& valeurs) {
-    for (t_vect3& p : valeurs) p = VersRepereLocalWing(p);
-  });
-  f_rotAncragesInduits.EditValues([&](std::vector<t_mat44>& valeurs) {
-    for (t_mat44& m : valeurs) m = TournerRotationWing(m);
-  });
+  PasserDansRepereEspar(f_PLowerCon, f_Orientation);
 
   // The mesh lines seen along x, as (y, z).
   f_listePolySectionProjete->vider();
