@@ -5,8 +5,10 @@
 
 #include "foundation/ke_toolsGen.h"
 #include "foundation/UnitConversionUnite.h"
+#include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "scene/des_valeurs.h"
+#include "scene/element_kinds.h"
 #include "scene/param_ancrage_induit.h"
 
 bool ResteValeurGroupeDES(std::string& p_texte) {
@@ -41,6 +43,27 @@ bool ParcourirGroupesRigDES(std::string& p_ligne, const std::function<void(std::
 bool LireLigneAncragesInduitsDES(std::string& p_ligne, t_liste_param_ancrage_induit& p_liste,
                                  std::unique_ptr<t_param_ancrage_induit> (*p_lire)(std::string&)) {
   return ParcourirGroupesRigDES(p_ligne, [&](std::string& p_groupe) { p_liste.ajouter(p_lire(p_groupe)); });
+}
+
+bool LireParamAncragesInduitsDES(t_parametre p_param, std::string& p_ligne, bool& p_suiteSaisie,
+                                 float& p_diago, t_liste_param_ancrage_induit& p_liste,
+                                 std::unique_ptr<t_param_ancrage_induit> (*p_lire)(std::string&)) {
+  switch (p_param) {
+    case pa_tailleancragesinduits:
+      p_diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
+      return true;
+    case pa_ancragesinduits:
+      p_suiteSaisie = LireLigneAncragesInduitsDES(p_ligne, p_liste, p_lire);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void EcrireLignesAncragesInduitsDES(TStringList& p_liste, float p_diago,
+                                    const t_liste_param_ancrage_induit& p_ancrages) {
+  p_liste.Add("tailleancragesinduits=" + ReelToStrPoint(double(p_diago)));
+  if (p_ancrages.Count() > 0) p_liste.Add(LigneAncragesInduitsDES(p_ancrages));
 }
 
 std::string DebutGroupeAncrageInduitDES(const t_param_ancrage_induit& p_param) {

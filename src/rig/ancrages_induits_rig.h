@@ -4,14 +4,17 @@
 // groups carry its travellers after the fields every kind has), and their scaling. Also
 // the walk over the "(...)" groups of the rig blocks' DES keyword lines.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "foundation/ke_decla.h"
 
+class TStringList;
 class t_param_ancrage_induit;
 class t_liste_param_ancrage_induit;
+enum t_parametre : uint8_t;
 
 // Each group of the line handed to p_lire with the text placed after its "(" (p_lire takes
 // its values off the front); whether the value goes on over the next line (a final "/").
@@ -29,6 +32,16 @@ bool ResteValeurGroupeDES(std::string& p_texte);
 bool LireLigneAncragesInduitsDES(
     std::string& p_ligne, t_liste_param_ancrage_induit& p_liste,
     std::unique_ptr<t_param_ancrage_induit> (*p_lire)(std::string&) = LireGroupeAncrageInduitDES);
+
+// The keyword lines "tailleancragesinduits" (the crosses' size, into p_diago) and
+// "ancragesinduits" (groups read by p_lire); false for any other keyword.
+bool LireParamAncragesInduitsDES(
+    t_parametre p_param, std::string& p_ligne, bool& p_suiteSaisie, float& p_diago,
+    t_liste_param_ancrage_induit& p_liste,
+    std::unique_ptr<t_param_ancrage_induit> (*p_lire)(std::string&) = LireGroupeAncrageInduitDES);
+// "tailleancragesinduits=" and, when there are anchorages, their line.
+void EcrireLignesAncragesInduitsDES(TStringList& p_liste, float p_diago,
+                                    const t_liste_param_ancrage_induit& p_ancrages);
 
 // "(name,mode,count" and the nine coordinates of the three rail points, group left open.
 std::string DebutGroupeAncrageInduitDES(const t_param_ancrage_induit& p_param);

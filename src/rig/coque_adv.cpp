@@ -224,9 +224,6 @@ bool t_pCoqueAdv::LireParamValueFromLigneFichierDES(t_parametre p_param, std::st
                                                     bool& p_suiteSaisie) {
   if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
   switch (p_param) {
-    case pa_tailleancragesinduits:
-      diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
-      return true;
     case pa_sections:
       p_suiteSaisie = ParcourirGroupesRigDES(p_ligne, [this](std::string& p_groupe) {
         const float n = PrendreReelDES(p_groupe);
@@ -247,11 +244,9 @@ bool t_pCoqueAdv::LireParamValueFromLigneFichierDES(t_parametre p_param, std::st
         f_listeSectionsCoque->ajouter(std::move(s));
       });
       return true;
-    case pa_ancragesinduits:
-      p_suiteSaisie = LireLigneAncragesInduitsDES(p_ligne, *listeParamsAncragesInduits);
-      return true;
     default:
-      return false;
+      return LireParamAncragesInduitsDES(p_param, p_ligne, p_suiteSaisie, diago,
+                                         *listeParamsAncragesInduits);
   }
 }
 
@@ -263,9 +258,7 @@ void t_pCoqueAdv::DES_InitFromLigneDescription(std::string& p_ligne) {
 void t_pCoqueAdv::EcrireLignesDES(TStringList& p_liste) const {
   EcrireLignesDESBloc(*this, [&p_liste](const std::string& l) { p_liste.Add(l); });
   p_liste.Add(des_bloc::LigneDistorsion(*this));
-  p_liste.Add("tailleancragesinduits=" + texteReelCoqueAdv(diago));
-  if (listeParamsAncragesInduits->Count() > 0)
-    p_liste.Add(LigneAncragesInduitsDES(*listeParamsAncragesInduits));
+  EcrireLignesAncragesInduitsDES(p_liste, diago, *listeParamsAncragesInduits);
   std::string sections = "sections=";
   for (const auto& s : f_listeSectionsCoque->Items()) {
     if (!s) continue;

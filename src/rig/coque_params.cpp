@@ -162,9 +162,6 @@ bool t_pCoque::LireParamValueFromLigneFichierDES(t_parametre p_param, std::strin
     case pa_Longueur:
       f_Longueur = LireReelApresEgalPoint(p_ligne, true, true, 0);
       return true;
-    case pa_tailleancragesinduits:
-      diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
-      return true;
     case pa_sections:
       p_suiteSaisie = ParcourirGroupesRigDES(p_ligne, [this](std::string& p_groupe) {
         t_param_section s;
@@ -175,11 +172,9 @@ bool t_pCoque::LireParamValueFromLigneFichierDES(t_parametre p_param, std::strin
         f_listeParams->set_param_section(f_listeParams->Count(), s);
       });
       return true;
-    case pa_ancragesinduits:
-      p_suiteSaisie = LireLigneAncragesInduitsDES(p_ligne, *listeParamsAncragesInduits);
-      return true;
     default:
-      return false;
+      return LireParamAncragesInduitsDES(p_param, p_ligne, p_suiteSaisie, diago,
+                                         *listeParamsAncragesInduits);
   }
 }
 
@@ -221,9 +216,7 @@ void t_pCoque::EcrireLignesDES(TStringList& p_liste) const {
   }
   p_liste.Add(des_bloc::LigneDistorsion(*this));
   p_liste.Add("longueur=" + texteReelCoque(f_Longueur));
-  p_liste.Add("tailleancragesinduits=" + texteReelCoque(diago));
-  if (listeParamsAncragesInduits->Count() > 0)
-    p_liste.Add(LigneAncragesInduitsDES(*listeParamsAncragesInduits));
+  EcrireLignesAncragesInduitsDES(p_liste, diago, *listeParamsAncragesInduits);
   p_liste.Add(GetLigneDescription());
 }
 

@@ -92,14 +92,11 @@ bool t_pRail::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
   if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
   switch (p_param) {
     case pa_Longueur:
-    case pa_tailleancragesinduits:
       diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
       return true;
-    case pa_ancragesinduits:
-      p_suiteSaisie = LireLigneAncragesInduitsDES(p_ligne, *listeParamsAncragesInduits, lireGroupeAncrageRail);
-      return true;
     default:
-      return false;
+      return LireParamAncragesInduitsDES(p_param, p_ligne, p_suiteSaisie, diago,
+                                         *listeParamsAncragesInduits, lireGroupeAncrageRail);
   }
 }
 
