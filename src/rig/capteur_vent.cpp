@@ -34,15 +34,7 @@ std::string lireReferenceCapteur(std::string& p_texte) {
 
 t_pWindSensor::t_pWindSensor() { teinte = {50, 50, 50}; }
 
-t_pWindSensor::t_pWindSensor(const t_pWindSensor& p_source)
-    : t_blocCopiable(p_source),
-      Longueur(p_source.Longueur),
-      CoreRadius(p_source.CoreRadius),
-      f_pt(p_source.f_pt),
-      f_RefPt(p_source.f_RefPt),
-      f_RefInternePt(p_source.f_RefInternePt),
-      f_UseRefOrientation(p_source.f_UseRefOrientation),
-      f_UseFixedPositionDesignState_ForQel(p_source.f_UseFixedPositionDesignState_ForQel) {}
+t_pWindSensor::t_pWindSensor(const t_pWindSensor& p_source) = default;
 
 t_pWindSensor::t_pWindSensor(TStream& p_stream, const t_chaine8& p_version,
                              t_ReelTypeEnum p_reelType)

@@ -26,12 +26,7 @@ t_pGlissement::t_pGlissement() {
   f_listeRefInternePt.Add("");
 }
 
-t_pGlissement::t_pGlissement(const t_pGlissement& p_source)
-    : t_blocCopiable(p_source),
-      f_LinkingCoeff(p_source.f_LinkingCoeff),
-      f_RefTrack(p_source.f_RefTrack),
-      f_listeRefPt(p_source.f_listeRefPt),
-      f_listeRefInternePt(p_source.f_listeRefInternePt) {}
+t_pGlissement::t_pGlissement(const t_pGlissement& p_source) = default;
 
 t_pGlissement::t_pGlissement(TStream& p_stream, const t_chaine8& p_version,
                              t_ReelTypeEnum p_reelType)

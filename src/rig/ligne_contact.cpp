@@ -23,17 +23,7 @@ std::string lireNomContact(std::string& p_texte) {
 // ---- Parameter block
 
 t_pElemQelContactLineToPolyline::t_pElemQelContactLineToPolyline(
-    const t_pElemQelContactLineToPolyline& p_source)
-    : t_blocCopiable(p_source),
-      f_ContactLineID(p_source.f_ContactLineID),
-      f_PolyLine_ParentType(p_source.f_PolyLine_ParentType),
-      f_Polyline_ParentID(p_source.f_Polyline_ParentID),
-      f_Polyline_ElemType(p_source.f_Polyline_ElemType),
-      f_Polyline_ElemID(p_source.f_Polyline_ElemID),
-      f_RefRig2PtsCable(p_source.f_RefRig2PtsCable),
-      f_RefRigTrackOrCableInContact(p_source.f_RefRigTrackOrCableInContact),
-      f_CSRadius(p_source.f_CSRadius),
-      f_CSBulkModulus(p_source.f_CSBulkModulus) {}
+    const t_pElemQelContactLineToPolyline& p_source) = default;
 
 t_pElemQelContactLineToPolyline::t_pElemQelContactLineToPolyline(TStream& p_stream,
                                                                  const t_chaine8& p_version,
