@@ -129,26 +129,13 @@ void ajouterTubeWing(ExportCSTWing& e, t_CST_PT* p_ref, t_CST_PTS* p_refRot, con
   t_CST_PTS* tubeRot = ajouterPointRotationWing(e, "TubeAnchorageRot", 1);
   tube->lienPAssoc = tubeRot;
 
-  auto lien = std::make_unique<t_CST_LSN>();
-  lien->source = e.ident;
-  lien->nomCST = e.nom("LiaisonTube");
-  lien->lienP1 = p_ref;
-  lien->lienP2 = tube;
-  lien->raideurLiaison = GetMaxLSNStiffnessSuiviModel(e.model);
-  e.ajouter(std::move(lien));
+  e.ajouter(NouveauLSNRig(e.ident, e.nom("LiaisonTube"), p_ref, tube, GetMaxLSNStiffnessSuiviModel(e.model)));
 
   if (e.aile.pWing().f_StructureRotationMode == 2) {
-    auto blocage = std::make_unique<t_CST_LSQ>();
-    blocage->source = e.ident;
-    blocage->nomCST = e.nom("BlocageRotationTube");
-    blocage->lienPR1 = p_refRot;
-    blocage->lienPR2 = tubeRot;
-    blocage->typeBlocage = 1;
-    blocage->Kpenalisation = e.model.f_BoatLengthFeet * kPenalisationTubeWingParPied;
     t_vect3 axe = moinsRigCST(p_axeFin, p_axeDebut);
     normer_3d(axe);
-    blocage->VecteurLiaison = axe;
-    e.ajouter(std::move(blocage));
+    e.ajouter(NouveauLSQRig(e.ident, e.nom("BlocageRotationTube"), p_refRot, tubeRot, 1,
+                            e.model.f_BoatLengthFeet * kPenalisationTubeWingParPied, axe));
   }
   e.porteur = tube;
   e.porteurRot = tubeRot;

@@ -162,27 +162,12 @@ t_CST_PTD* ajouterPTDBdfCST(t_ExportCSTBdf& e, std::unique_ptr<t_CST_PTD> p_poin
 
 t_CST_LSN* ajouterLSNBdfCST(t_ExportCSTBdf& e, const std::string& p_nom, t_element3D* p_1, t_element3D* p_2,
                             double p_raideur) {
-  auto l = std::make_unique<t_CST_LSN>();
-  l->source = e.ident;
-  l->nomCST = p_nom;
-  l->lienP1 = p_1;
-  l->lienP2 = p_2;
-  l->raideurLiaison = p_raideur;
-  return e.ajouter(std::move(l));
+  return e.ajouter(NouveauLSNRig(e.ident, p_nom, p_1, p_2, p_raideur));
 }
 
 t_CST_LSQ* ajouterLSQBdfCST(t_ExportCSTBdf& e, const std::string& p_nom, t_element3D* p_1, t_element3D* p_2,
                             float p_K, int32_t p_type, const t_vect3& p_vecteur, int32_t p_axe) {
-  auto l = std::make_unique<t_CST_LSQ>();
-  l->source = e.ident;
-  l->nomCST = p_nom;
-  l->lienPR1 = p_1;
-  l->lienPR2 = p_2;
-  l->Kpenalisation = p_K;
-  l->typeBlocage = p_type;
-  l->VecteurLiaison = p_vecteur;
-  l->VecteurLiaisonAxis = p_axe;
-  return e.ajouter(std::move(l));
+  return e.ajouter(NouveauLSQRig(e.ident, p_nom, p_1, p_2, p_type, p_K, p_vecteur, p_axe));
 }
 
 // The rotation stiffness of the root: the block's coefficient, else one by boat length.

@@ -98,19 +98,15 @@ t_CST_PTS* pointRotationDe(t_element3D* p_point) {
 }
 
 void AjouterLiaisonTubeCST(FabriquePointsTube& f, t_element3D* p_P1, t_element3D* p_P2) {
-  auto lien = std::make_unique<t_CST_LSN>();
-  lien->source = f.e.ident;
-  lien->nomCST = f.nom("LiaisonTube");
-  lien->lienP1 = p_P1;
-  lien->lienP2 = p_P2;
   const float coeff = f.e.bloc->f_StructureAttachmentTranslationStiffnessCoeff;
+  double raideur;
   if (coeff >= kCoefficientMinPoints)
-    lien->raideurLiaison = coeff;
+    raideur = coeff;
   else if (f.e.ESmax >= kCoefficientMinPoints)
-    lien->raideurLiaison = 2.0 * double(f.e.ESmax);
+    raideur = 2.0 * double(f.e.ESmax);
   else
-    lien->raideurLiaison = GetMaxLSNStiffnessSuiviModel(*f.e.model);
-  f.e.liste->AjouterCST(std::move(lien));
+    raideur = GetMaxLSNStiffnessSuiviModel(*f.e.model);
+  f.e.liste->AjouterCST(NouveauLSNRig(f.e.ident, f.nom("LiaisonTube"), p_P1, p_P2, raideur));
 }
 
 t_CST_LSQ* AjouterBlocageRotationTubeCST(FabriquePointsTube& f, t_element3D* p_Rrot, t_element3D* p_Trot) {

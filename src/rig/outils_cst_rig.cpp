@@ -8,6 +8,7 @@
 #include "platform/string_list.h"
 #include "rig/repere_mat.h"
 #include "scene/cst_export_hook.h"
+#include "structural_model/cst_objets.h"
 #include "structural_model/cst_points.h"
 #include "structural_model/section_properties.h"
 #include "structural_model/suivi_model.h"
@@ -33,6 +34,20 @@ void identifierPointOutilsCst(t_CST_PT& p_point, const std::string& p_source, co
   p_point.source = p_source;
   p_point.SetNomCST(p_nom);
   p_point.iSailSystem = p_iSailSystem;
+}
+
+// A link of the model: its source, its name and the two objects it joins, kept in the
+// kind's own pair of fields.
+template <class Lien>
+std::unique_ptr<Lien> lienOutilsCst(const std::string& p_source, const std::string& p_nom,
+                                    t_element3D* Lien::*p_champ1, t_element3D* Lien::*p_champ2,
+                                    t_element3D* p_1, t_element3D* p_2) {
+  auto l = std::make_unique<Lien>();
+  l->source = p_source;
+  l->nomCST = p_nom;
+  l.get()->*p_champ1 = p_1;
+  l.get()->*p_champ2 = p_2;
+  return l;
 }
 
 }  // namespace
@@ -150,4 +165,22 @@ std::unique_ptr<t_CST_PTD> NouveauPTDRig(const std::string& p_source, const std:
   ptd->lienP = p_lienP;
   ptd->lienPr = p_lienPr;
   return ptd;
+}
+
+std::unique_ptr<t_CST_LSN> NouveauLSNRig(const std::string& p_source, const std::string& p_nom,
+                                         t_element3D* p_1, t_element3D* p_2, double p_raideur) {
+  auto l = lienOutilsCst(p_source, p_nom, &t_CST_LSN::lienP1, &t_CST_LSN::lienP2, p_1, p_2);
+  l->raideurLiaison = p_raideur;
+  return l;
+}
+
+std::unique_ptr<t_CST_LSQ> NouveauLSQRig(const std::string& p_source, const std::string& p_nom,
+                                         t_element3D* p_1, t_element3D* p_2, int32_t p_type,
+                                         float p_K, const t_vect3& p_vecteur, int32_t p_axe) {
+  auto l = lienOutilsCst(p_source, p_nom, &t_CST_LSQ::lienPR1, &t_CST_LSQ::lienPR2, p_1, p_2);
+  l->typeBlocage = p_type;
+  l->Kpenalisation = p_K;
+  l->VecteurLiaison = p_vecteur;
+  l->VecteurLiaisonAxis = p_axe;
+  return l;
 }

@@ -15,6 +15,8 @@ class t_polygone_3d;
 class t_listeSectionProperties;
 class t_CST_PTS;
 class t_CST_PTD;
+class t_CST_LSN;
+class t_CST_LSQ;
 struct t_ArgsExportCST;
 enum t_NaturePTS : uint8_t;
 
@@ -37,6 +39,15 @@ std::unique_ptr<t_CST_PTS> NouveauPTSRig(const std::string& p_source, const std:
 std::unique_ptr<t_CST_PTD> NouveauPTDRig(const std::string& p_source, const std::string& p_nom,
                                          int32_t p_iSailSystem, t_element3D* p_lienP,
                                          t_CST_PTS* p_lienPr);
+
+// A link between two nodes of an element's export, not yet added.
+std::unique_ptr<t_CST_LSN> NouveauLSNRig(const std::string& p_source, const std::string& p_nom,
+                                         t_element3D* p_1, t_element3D* p_2, double p_raideur);
+// A blocking link between two rotation points, not yet added: blocking type, penalty, the
+// vector and the local axis it follows (-1: none).
+std::unique_ptr<t_CST_LSQ> NouveauLSQRig(const std::string& p_source, const std::string& p_nom,
+                                         t_element3D* p_1, t_element3D* p_2, int32_t p_type,
+                                         float p_K, const t_vect3& p_vecteur, int32_t p_axe = -1);
 
 // The element itself when it is a mast frame, else the frame of the groups that hold
 // it, nearest first; none outside any frame.

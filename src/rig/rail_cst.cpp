@@ -174,17 +174,11 @@ void ajouterTravelersRail(t_ExportCSTRail& p_e, float p_coefRotation, float p_bo
     P->lienPAssoc = Q;
     tr.point = ajouterObjetRail(*p_e.K, std::move(P));
     if (p_e.t == MT_EF && !rotationLibre) {
-      auto lien = std::make_unique<t_CST_LSQ>();
-      lien->source = p_e.ident;
-      lien->nomCST = p_e.nom(tr.nom + "_rot");
-      lien->lienPR1 = p_e.Pf;
-      lien->lienPR2 = tr.point;
-      lien->typeBlocage = kBlocageRotationTraveler;
-      lien->Kpenalisation = p_coefRotation > 0
-                                ? p_coefRotation
-                                : float(double(p_boatLengthFeet) * kPenalisationRotationRail / 30);
-      lien->VecteurLiaison = {0, 0, 0};
-      ajouterObjetRail(*p_e.K, std::move(lien));
+      const float K = p_coefRotation > 0
+                          ? p_coefRotation
+                          : float(double(p_boatLengthFeet) * kPenalisationRotationRail / 30);
+      ajouterObjetRail(*p_e.K, NouveauLSQRig(p_e.ident, p_e.nom(tr.nom + "_rot"), p_e.Pf, tr.point,
+                                             kBlocageRotationTraveler, K, {0, 0, 0}));
     }
   }
 }

@@ -79,22 +79,11 @@ void t_repere_mat::CompleterListeElementCSTFileLocal(
   auto* moveRot = nouveauPointRepereMat(K, ident, nom("MoveRot"), NPTS_Rot, 1, {0, 0, 0});
   movePt->lienPAssoc = moveRot;
 
-  auto linkPos = std::make_unique<t_CST_LSN>();
-  linkPos->source = ident;
-  linkPos->nomCST = nom("LinkPos");
-  linkPos->lienP1 = E;
-  linkPos->lienP2 = movePt;
-  linkPos->raideurLiaison = GetMaxLSNStiffnessSuiviModel(*p_SuiviModel);
-  K.AjouterCST(std::move(linkPos));
+  K.AjouterCST(NouveauLSNRig(ident, nom("LinkPos"), E, movePt, GetMaxLSNStiffnessSuiviModel(*p_SuiviModel)));
 
-  auto linkRot = std::make_unique<t_CST_LSQ>();
-  linkRot->source = ident;
-  linkRot->nomCST = nom("LinkRot");
-  linkRot->lienPR1 = Er;
-  linkRot->lienPR2 = moveRot;
-  linkRot->typeBlocage = bloc.f_StructureRotationMode;
-  linkRot->Kpenalisation = float(double(p_SuiviModel->f_BoatLengthFeet) * kPenalisationRotationRepereMat / 30);
-  linkRot->VecteurLiaison = unitaireRigCST(moinsRigCST(placer(unitaireRigCST(bloc.f_StructureAxis)), placer({0, 0, 0})));
-  K.AjouterCST(std::move(linkRot));
+  K.AjouterCST(NouveauLSQRig(
+      ident, nom("LinkRot"), Er, moveRot, bloc.f_StructureRotationMode,
+      float(double(p_SuiviModel->f_BoatLengthFeet) * kPenalisationRotationRepereMat / 30),
+      unitaireRigCST(moinsRigCST(placer(unitaireRigCST(bloc.f_StructureAxis)), placer({0, 0, 0})))));
   // The content follows through the group's own export.
 }
