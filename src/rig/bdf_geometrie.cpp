@@ -73,12 +73,7 @@ bool t_Bdf::PositionnerSurReference() {
   reference->Recalculer3DSiNecessaire();
   t_mat44 M;
   if (!f_scene->trouve_chgt_repere_elem(reference, f_scene->f_position, M)) return false;
-  t_vect3 pt1;
-  t_mat44 G;
-  PoserSurAncrage(reference, bloc.f_RefInternePt1, M, pt1, G);
-  bloc.f_pt1 = pt1;
-  bloc.posi = pt1;
-  if (bloc.f_UseRefOrientation) AnglesDepuisMatrice44(G, true, bloc.angles);
+  PoserBlocSurAncrage(bloc, reference, bloc.f_RefInternePt1, M, bloc.f_pt1, bloc.f_UseRefOrientation);
   return true;
 }
 

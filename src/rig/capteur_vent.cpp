@@ -119,10 +119,7 @@ bool t_WindSensor::PositionnerSurReference() {
   if (f_scene == nullptr || !f_scene->trouve_chgt_repere_elem(reference, f_scene->f_position, F))
     F = mat44_identite;
 
-  t_mat44 R;
-  PoserSurAncrage(reference, b.f_RefInternePt, F, b.f_pt, R);
-  b.posi = b.f_pt;
-  if (b.f_UseRefOrientation) AnglesDepuisMatrice44(R, true, b.angles);
+  PoserBlocSurAncrage(b, reference, b.f_RefInternePt, F, b.f_pt, b.f_UseRefOrientation);
   return true;
 }
 
