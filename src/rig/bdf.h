@@ -40,6 +40,8 @@ class t_Bdf : public scene_detail::t_elementABloc<t_Bdf, t_EsparSurPied, t_pBdf>
 public:
   // Sections per arm of the display mesh.
   static constexpr int32_t kNbSectionsBdf = 21;
+  // Parameter step of the bend's tangents, as a fraction of one section's step.
+  static constexpr float kPasTangenteCintreBdf = 0.1f;
 
   // A default block (the stream reader's starting point).
   t_Bdf();
@@ -106,6 +108,13 @@ private:
   void InitialiserBdf();
   void EchelleParametresBdf(float p_facteur, t_element3D* p_elemPosFixe);
   void ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre);
+
+public:
+  // The arms' bend along z up to the block's length; none when too slight or when its
+  // deepest point lies at an end. The display mesh and the structural model take this one.
+  std::unique_ptr<t_courbe_parabolik> CintreBdf() const;
+
+private:
   // An 8-sided tube of diameter p_diametre from A to B; p_ref fixes its first side.
   void AjouterTubeAxe(const t_vect3& p_A, const t_vect3& p_B, const t_vect3& p_ref,
                       float p_diametre);

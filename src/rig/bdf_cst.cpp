@@ -43,11 +43,6 @@ constexpr float kCoeffRotationMinBdfCST = 0.001f;
 constexpr float kCd0MinBdfCST = 1e-6f;
 constexpr float kDimensionMinBdfCST = 1e-8f;
 constexpr int32_t kVersionFSIMasseBdf = 1;
-// The same bend as the display mesh.
-constexpr float kCintreMinBdfCST = 1e-5f;
-constexpr float kPosCintreMinBdfCST = 0.001f;
-constexpr float kPosCintreMaxBdfCST = 0.999f;
-constexpr float kPasTangenteBdfCST = 0.1f;
 
 // A point of the chain with the point that carries its rotation.
 struct t_PaireBdfCST {
@@ -220,7 +215,7 @@ void construireStationsBdfCST(t_ExportCSTBdf& e, t_courbe_parabolik* p_cintre) {
     if (p_cintre != nullptr) {
       A = p_cintre->Point_a(u);
       A[2] *= s;
-      const float du = kPasTangenteBdfCST / float(t);
+      const float du = t_Bdf::kPasTangenteCintreBdf / float(t);
       const t_vect3 T = k == 0 ? moinsRigCST(p_cintre->Point_a(u + du), p_cintre->Point_a(u))
                                : moinsRigCST(p_cintre->Point_a(u), p_cintre->Point_a(u - du));
       float beta = -angle_signe_vecteurs_3d(T, {0, 0, 1}, {0, 1, 0});
@@ -897,13 +892,8 @@ bool t_Bdf::ExporterCST(const t_ArgsExportCST& p_args) {
   f_listePolysGeneratrices3DPourQel_0 = std::make_unique<t_liste_polygone_3d>();
   f_listePolysGeneratrices3DPourQel_1 = std::make_unique<t_liste_polygone_3d>();
   e.h = bloc.get_MasseLineaireMoyenne();
-  std::unique_ptr<t_courbe_parabolik> cintre;
-  if (std::fabs(bloc.f_cintreMax) > kCintreMinBdfCST && bloc.f_posCintreMax > kPosCintreMinBdfCST &&
-      bloc.f_posCintreMax < kPosCintreMaxBdfCST) {
-    cintre = std::make_unique<t_courbe_parabolik>(t_vect3{0, 0, 0}, t_vect3{0, 0, bloc.Longueur},
-                                                  t_vect3{bloc.Longueur, 0, 0});
-    cintre->set_vapo(bloc.f_cintreMax, bloc.f_posCintreMax);
-  }
+  // The same bend as the display mesh.
+  const std::unique_ptr<t_courbe_parabolik> cintre = CintreBdf();
   e.t = bloc.f_BDFStructureSubElemNumber > 0 ? bloc.f_BDFStructureSubElemNumber + 1 : (cintre ? 5 : 2);
   e.deformable = bloc.f_BDFStructureDeformationMode != 0;
   e.mode = bloc.f_BDFStructureRotationMode;

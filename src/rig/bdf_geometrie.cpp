@@ -29,8 +29,6 @@ constexpr int32_t kPointsCercleMinBdf = 500;
 constexpr float kCintreMinBdf = 1e-5f;
 constexpr float kPosCintreMinBdf = 0.001f;
 constexpr float kPosCintreMaxBdf = 0.999f;
-// Parameter step of the bend tangents, as a fraction of a section step.
-constexpr float kPasTangenteBdf = 0.1f;
 constexpr int32_t kCotesTubeAxeBdf = 8;
 
 const t_vect3 kOrigineBdf{0, 0, 0};
@@ -231,14 +229,7 @@ void t_Bdf::ConstruireMaillage() {
   }
   ViderAncragesInduits();
 
-  // The bend.
-  std::unique_ptr<t_courbe_parabolik> cintre;
-  if (std::fabs(bloc.f_cintreMax) > kCintreMinBdf && bloc.f_posCintreMax > kPosCintreMinBdf &&
-      bloc.f_posCintreMax < kPosCintreMaxBdf) {
-    cintre = std::make_unique<t_courbe_parabolik>(kOrigineBdf, t_vect3{0, 0, bloc.Longueur},
-                                                  t_vect3{bloc.Longueur, 0, 0});
-    cintre->set_vapo(bloc.f_cintreMax, bloc.f_posCintreMax);
-  }
+  std::unique_ptr<t_courbe_parabolik> cintre = CintreBdf();
 
   // Both arms.
   f_NbSecGlob = kNbSectionsBdf;
@@ -247,6 +238,17 @@ void t_Bdf::ConstruireMaillage() {
   // The induced anchorage at the origin.
   AjouterAncrageInduit("Anc_C", kOrigineBdf, mat44_identite);
   f_maillage_Ok = true;
+}
+
+std::unique_ptr<t_courbe_parabolik> t_Bdf::CintreBdf() const {
+  const t_pBdf& bloc = *f_pBdf;
+  if (!(std::fabs(bloc.f_cintreMax) > kCintreMinBdf && bloc.f_posCintreMax > kPosCintreMinBdf &&
+        bloc.f_posCintreMax < kPosCintreMaxBdf))
+    return nullptr;
+  auto cintre = std::make_unique<t_courbe_parabolik>(kOrigineBdf, t_vect3{0, 0, bloc.Longueur},
+                                                     t_vect3{bloc.Longueur, 0, 0});
+  cintre->set_vapo(bloc.f_cintreMax, bloc.f_posCintreMax);
+  return cintre;
 }
 
 void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
@@ -280,7 +282,7 @@ void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
       if (p_cintre != nullptr) {
         C = courbe(u);
         C[2] *= s;
-        const float du = kPasTangenteBdf / float(N);
+        const float du = kPasTangenteCintreBdf / float(N);
         const t_vect3 T = i == 0 ? moinsRigCST(courbe(u + du), courbe(u)) : moinsRigCST(courbe(u), courbe(u - du));
         beta = -angle_signe_vecteurs_3d(T, kAxeZBdf, kAxeYBdf);
         if (p_cote == 1) beta = -beta;
