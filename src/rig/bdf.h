@@ -40,8 +40,6 @@ class t_Bdf : public scene_detail::t_elementABloc<t_Bdf, t_EsparSurPied, t_pBdf>
 public:
   // Sections per arm of the display mesh.
   static constexpr int32_t kNbSectionsBdf = 21;
-  // Parameter step of the bend's tangents, as a fraction of one section's step.
-  static constexpr float kPasTangenteCintreBdf = 0.1f;
 
   // A default block (the stream reader's starting point).
   t_Bdf();
@@ -113,6 +111,11 @@ public:
   // The arms' bend along z up to the block's length; none when too slight or when its
   // deepest point lies at an end. The display mesh and the structural model take this one.
   std::unique_ptr<t_courbe_parabolik> CintreBdf() const;
+  // Station p_k of p_n along the arm on side p_cote (z mirrored on side 1): its point on
+  // the bend at u = p_k / (p_n − 1), and the angle about y that makes the station follow
+  // the bend's tangent (taken ahead at the root, behind elsewhere).
+  static void StationCintreBdf(t_courbe_parabolik& p_cintre, int32_t p_k, int32_t p_n,
+                               int32_t p_cote, t_vect3& pv_point, float& pv_beta);
 
 private:
   // An 8-sided tube of diameter p_diametre from A to B; p_ref fixes its first side.

@@ -213,13 +213,8 @@ void construireStationsBdfCST(t_ExportCSTBdf& e, t_courbe_parabolik* p_cintre) {
     t_vect3 A{0, 0, s * bloc.Longueur * u};
     t_vect3 E1 = E1d, E2 = E2d, E3 = E3d;
     if (p_cintre != nullptr) {
-      A = p_cintre->Point_a(u);
-      A[2] *= s;
-      const float du = t_Bdf::kPasTangenteCintreBdf / float(t);
-      const t_vect3 T = k == 0 ? moinsRigCST(p_cintre->Point_a(u + du), p_cintre->Point_a(u))
-                               : moinsRigCST(p_cintre->Point_a(u), p_cintre->Point_a(u - du));
-      float beta = -angle_signe_vecteurs_3d(T, {0, 0, 1}, {0, 1, 0});
-      if (e.cote == 1) beta = -beta;
+      float beta = 0;
+      t_Bdf::StationCintreBdf(*p_cintre, k, t, e.cote, A, beta);
       E1 = tournerAxeYBdfCST(E1, beta);
       E2 = tournerAxeYBdfCST(E2, beta);
       E3 = tournerAxeYBdfCST(E3, beta);

@@ -29,6 +29,8 @@ constexpr int32_t kPointsCercleMinBdf = 500;
 constexpr float kCintreMinBdf = 1e-5f;
 constexpr float kPosCintreMinBdf = 0.001f;
 constexpr float kPosCintreMaxBdf = 0.999f;
+// Parameter step of the bend tangents, as a fraction of a section step.
+constexpr float kPasTangenteBdf = 0.1f;
 constexpr int32_t kCotesTubeAxeBdf = 8;
 
 const t_vect3 kOrigineBdf{0, 0, 0};
@@ -251,6 +253,18 @@ std::unique_ptr<t_courbe_parabolik> t_Bdf::CintreBdf() const {
   return cintre;
 }
 
+void t_Bdf::StationCintreBdf(t_courbe_parabolik& p_cintre, int32_t p_k, int32_t p_n,
+                             int32_t p_cote, t_vect3& pv_point, float& pv_beta) {
+  const float u = float(p_k) / float(p_n - 1);
+  pv_point = p_cintre.Point_a(u);
+  if (p_cote != 0) pv_point[2] = -pv_point[2];
+  const float du = kPasTangenteBdf / float(p_n);
+  const t_vect3 T = p_k == 0 ? moinsRigCST(p_cintre.Point_a(u + du), p_cintre.Point_a(u))
+                             : moinsRigCST(p_cintre.Point_a(u), p_cintre.Point_a(u - du));
+  pv_beta = -angle_signe_vecteurs_3d(T, kAxeZBdf, kAxeYBdf);
+  if (p_cote == 1) pv_beta = -pv_beta;
+}
+
 void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
   const t_pBdf& bloc = *f_pBdf;
   const int32_t N = kNbSectionsBdf;
@@ -271,7 +285,6 @@ void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
     // Sections: their rings, and the facets between consecutive rings.
     float angleRacine = 0;
     int32_t lignePrecedente = -1;
-    auto courbe = [p_cintre](float u) { return p_cintre->Point_a(u); };
     for (int32_t i = 0; i < N; ++i) {
       const float u = float(i) / float(N - 1);
       float corde = bloc.SectionBase[0] + (bloc.SectionSommet[0] - bloc.SectionBase[0]) * u;
@@ -279,14 +292,7 @@ void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
       if (sansPoints) corde = epaisseur = 0;
       t_vect3 C{0, 0, s * bloc.Longueur * u};
       float beta = 0;
-      if (p_cintre != nullptr) {
-        C = courbe(u);
-        C[2] *= s;
-        const float du = kPasTangenteCintreBdf / float(N);
-        const t_vect3 T = i == 0 ? moinsRigCST(courbe(u + du), courbe(u)) : moinsRigCST(courbe(u), courbe(u - du));
-        beta = -angle_signe_vecteurs_3d(T, kAxeZBdf, kAxeYBdf);
-        if (p_cote == 1) beta = -beta;
-      }
+      if (p_cintre != nullptr) StationCintreBdf(*p_cintre, i, N, p_cote, C, beta);
       if (i == 0) angleRacine = beta;
       std::vector<int32_t> anneau;
       for (int32_t j = 0; j < n; ++j) {
