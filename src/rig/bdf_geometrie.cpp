@@ -29,8 +29,6 @@ constexpr int32_t kPointsCercleMinBdf = 500;
 constexpr float kCintreMinBdf = 1e-5f;
 constexpr float kPosCintreMinBdf = 0.001f;
 constexpr float kPosCintreMaxBdf = 0.999f;
-// Parameter step of the bend tangents, as a fraction of a section step.
-constexpr float kPasTangenteBdf = 0.1f;
 constexpr int32_t kCotesTubeAxeBdf = 8;
 
 const t_vect3 kOrigineBdf{0, 0, 0};
@@ -255,6 +253,8 @@ std::unique_ptr<t_courbe_parabolik> t_Bdf::CintreBdf() const {
 
 void t_Bdf::StationCintreBdf(t_courbe_parabolik& p_cintre, int32_t p_k, int32_t p_n,
                              int32_t p_cote, t_vect3& pv_point, float& pv_beta) {
+  // Parameter step of the tangent, as a fraction of a station step.
+  constexpr float kPasTangenteBdf = 0.1f;
   const float u = float(p_k) / float(p_n - 1);
   pv_point = p_cintre.Point_a(u);
   if (p_cote != 0) pv_point[2] = -pv_point[2];
