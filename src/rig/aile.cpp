@@ -19,9 +19,7 @@
 
 namespace {
 
-using vecteurs_cst_rig::foisRigCST;
-using vecteurs_cst_rig::moinsRigCST;
-using vecteurs_cst_rig::plusRigCST;
+using namespace vecteurs_cst_rig;
 
 // The start tangent is read between the start and this parameter.
 constexpr float kParametreTangenteWing = 0.001f;
@@ -44,10 +42,10 @@ std::unique_ptr<t_courbe_parabolik> arcWing(float p_longueur, float p_va, float 
 
 // ---- Construction and copy
 
-t_Wing::t_Wing() : f_pWing(std::make_unique<t_pWing>()) { InitialiserWing(); }
+t_Wing::t_Wing() : t_Wing(std::make_unique<t_pWing>()) {}
 
-t_Wing::t_Wing(std::unique_ptr<t_pWing> p_pWing) : f_pWing(std::move(p_pWing)) {
-  if (!f_pWing) f_pWing = std::make_unique<t_pWing>();
+t_Wing::t_Wing(std::unique_ptr<t_pWing> p_pWing)
+    : f_pWing(p_pWing ? std::move(p_pWing) : std::make_unique<t_pWing>()) {
   InitialiserWing();
 }
 
@@ -197,18 +195,11 @@ float t_Wing::HauteurVersParametreCintreWing(float p_hauteur) {
 }
 
 t_vect3 t_Wing::VersRepereLocalWing(const t_vect3& p_point) const {
-  const t_vect3 d = moinsRigCST(p_point, f_PLowerCon);
-  t_vect3 r = d;
-  rotation_axe_z(d, r, f_Orientation);
-  return r;
+  return VersRepereEspar(p_point, f_PLowerCon, f_Orientation);
 }
 
 t_mat44 t_Wing::TournerRotationWing(const t_mat44& p_rotation) const {
-  t_mat44 Rz;
-  MatriceRotationAxe44({0, 0, 1}, Rz, f_Orientation);
-  t_mat44 r;
-  ProduitMatrices44(Rz, p_rotation, r);
-  return r;
+  return TournerRotationEspar(p_rotation, f_Orientation);
 }
 
 // ---- Scaling

@@ -72,11 +72,7 @@ struct ExportCSTWing {
 
   // A dependent point on the carrying pair at the model position p_position.
   t_CST_PTD* pointPorte(const std::string& p_suffixe, const t_vect3& p_position) {
-    auto ptd = std::make_unique<t_CST_PTD>();
-    ptd->source = ident;
-    ptd->SetNomCST(nom(p_suffixe));
-    ptd->lienP = porteur;
-    ptd->lienPr = porteurRot;
+    auto ptd = NouveauPTDRig(ident, nom(p_suffixe), -1, porteur, porteurRot);
     ptd->SetPos(moinsRigCST(p_position, GetPositionAbsoluePtCST(porteur)), true);
     ptd->CheckLiensPTDRecurse(type);
     return ajouter(std::move(ptd));
@@ -119,13 +115,7 @@ void trouverReferenceWing(ExportCSTWing& e, t_CST_PT*& pv_ref, t_CST_PTS*& pv_ro
     if (pv_rot == nullptr) pv_rot = ajouterPointRotationWing(e, "WingAnchorageRefRot", 0);
     return;
   }
-  auto pts = std::make_unique<t_CST_PTS>();
-  pts->source = e.ident;
-  pts->SetNomCST(e.nom("WingAnchorageRef"));
-  pts->Nature = NPTS_Pos;
-  pts->Liberte = 0;
-  pts->Pos = {0, 0, 0};
-  t_CST_PTS* ref = e.ajouter(std::move(pts));
+  t_CST_PTS* ref = e.ajouter(NouveauPTSRig(e.ident, e.nom("WingAnchorageRef"), -1, NPTS_Pos, 0, {0, 0, 0}));
   pv_rot = ajouterPointRotationWing(e, "WingAnchorageRefRot", 0);
   ref->lienPAssoc = pv_rot;
   pv_ref = ref;
@@ -134,36 +124,18 @@ void trouverReferenceWing(ExportCSTWing& e, t_CST_PT*& pv_ref, t_CST_PTS*& pv_ro
 // The tube pair on the reference, its link and, in mode 2, the blocking of its turn.
 void ajouterTubeWing(ExportCSTWing& e, t_CST_PT* p_ref, t_CST_PTS* p_refRot, const t_vect3& p_axeDebut,
                      const t_vect3& p_axeFin) {
-  auto pts = std::make_unique<t_CST_PTS>();
-  pts->source = e.ident;
-  pts->SetNomCST(e.nom("TubeAnchorage"));
-  pts->Nature = NPTS_Pos;
-  pts->Liberte = 1;
-  pts->Pos = GetPositionAbsoluePtCST(p_ref);
-  t_CST_PTS* tube = e.ajouter(std::move(pts));
+  t_CST_PTS* tube =
+      e.ajouter(NouveauPTSRig(e.ident, e.nom("TubeAnchorage"), -1, NPTS_Pos, 1, GetPositionAbsoluePtCST(p_ref)));
   t_CST_PTS* tubeRot = ajouterPointRotationWing(e, "TubeAnchorageRot", 1);
   tube->lienPAssoc = tubeRot;
 
-  auto lien = std::make_unique<t_CST_LSN>();
-  lien->source = e.ident;
-  lien->nomCST = e.nom("LiaisonTube");
-  lien->lienP1 = p_ref;
-  lien->lienP2 = tube;
-  lien->raideurLiaison = GetMaxLSNStiffnessSuiviModel(e.model);
-  e.ajouter(std::move(lien));
+  e.ajouter(NouveauLSNRig(e.ident, e.nom("LiaisonTube"), p_ref, tube, GetMaxLSNStiffnessSuiviModel(e.model)));
 
   if (e.aile.pWing().f_StructureRotationMode == 2) {
-    auto blocage = std::make_unique<t_CST_LSQ>();
-    blocage->source = e.ident;
-    blocage->nomCST = e.nom("BlocageRotationTube");
-    blocage->lienPR1 = p_refRot;
-    blocage->lienPR2 = tubeRot;
-    blocage->typeBlocage = 1;
-    blocage->Kpenalisation = e.model.f_BoatLengthFeet * kPenalisationTubeWingParPied;
     t_vect3 axe = moinsRigCST(p_axeFin, p_axeDebut);
     normer_3d(axe);
-    blocage->VecteurLiaison = axe;
-    e.ajouter(std::move(blocage));
+    e.ajouter(NouveauLSQRig(e.ident, e.nom("BlocageRotationTube"), p_refRot, tubeRot, 1,
+                            e.model.f_BoatLengthFeet * kPenalisationTubeWingParPied, axe));
   }
   e.porteur = tube;
   e.porteurRot = tubeRot;

@@ -21,11 +21,7 @@
 
 namespace {
 
-using vecteurs_cst_rig::foisRigCST;
-using vecteurs_cst_rig::moinsRigCST;
-using vecteurs_cst_rig::plusRigCST;
-using vecteurs_cst_rig::unitaireRigCST;
-using vecteurs_cst_rig::vectorielRigCST;
+using namespace vecteurs_cst_rig;
 
 int32_t arrondiMaillageWing(double p_v) {
   if (!std::isfinite(p_v)) return 0;
@@ -354,18 +350,7 @@ void t_Wing::ConstruireMaillage() {
 
   for (const t_vect3& m : marques) AjouterMaillageAncrage(m, bloc.diago, {0, 0, 0, 0}, false);
 
-  f_Noeuds.EditValues([&](std::vector<t_vect3>& valeurs) {
-    for (t_vect3& p : valeurs) p = VersRepereLocalWing(p);
-  });
-  f_PointsInt.EditValues([&](std::vector<t_vect3>& valeurs) {
-    for (t_vect3& p : valeurs) p = VersRepereLocalWing(p);
-  });
-  f_ancragesInduits.EditValues([&](std::vector<t_vect3>& valeurs) {
-    for (t_vect3& p : valeurs) p = VersRepereLocalWing(p);
-  });
-  f_rotAncragesInduits.EditValues([&](std::vector<t_mat44>& valeurs) {
-    for (t_mat44& m : valeurs) m = TournerRotationWing(m);
-  });
+  PasserDansRepereEspar(f_PLowerCon, f_Orientation);
 
   // The mesh lines seen along x, as (y, z).
   f_listePolySectionProjete->vider();

@@ -25,9 +25,7 @@
 
 namespace {
 
-using vecteurs_cst_rig::moinsRigCST;
-using vecteurs_cst_rig::unitaireRigCST;
-using vecteurs_cst_rig::vectorielRigCST;
+using namespace vecteurs_cst_rig;
 
 // Below this the luff is not moved.
 inline constexpr float kDecalageGuindantMin = 1e-6f;

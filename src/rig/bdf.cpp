@@ -40,10 +40,10 @@ void multiplierSiDonneBdf(float& p_valeur, float p_f) {
 
 // ---- Construction and copy
 
-t_Bdf::t_Bdf() : f_pBdf(std::make_unique<t_pBdf>()) { InitialiserBdf(); }
+t_Bdf::t_Bdf() : t_Bdf(std::make_unique<t_pBdf>()) {}
 
-t_Bdf::t_Bdf(std::unique_ptr<t_pBdf> p_pBdf) : f_pBdf(std::move(p_pBdf)) {
-  if (!f_pBdf) f_pBdf = std::make_unique<t_pBdf>();
+t_Bdf::t_Bdf(std::unique_ptr<t_pBdf> p_pBdf)
+    : f_pBdf(p_pBdf ? std::move(p_pBdf) : std::make_unique<t_pBdf>()) {
   InitialiserBdf();
 }
 

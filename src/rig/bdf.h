@@ -106,6 +106,18 @@ private:
   void InitialiserBdf();
   void EchelleParametresBdf(float p_facteur, t_element3D* p_elemPosFixe);
   void ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre);
+
+public:
+  // The arms' bend along z up to the block's length; none when too slight or when its
+  // deepest point lies at an end. The display mesh and the structural model take this one.
+  std::unique_ptr<t_courbe_parabolik> CintreBdf() const;
+  // Station p_k of p_n along the arm on side p_cote (z mirrored on side 1): its point on
+  // the bend at u = p_k / (p_n − 1), and the angle about y that makes the station follow
+  // the bend's tangent (taken ahead at the root, behind elsewhere).
+  static void StationCintreBdf(t_courbe_parabolik& p_cintre, int32_t p_k, int32_t p_n,
+                               int32_t p_cote, t_vect3& pv_point, float& pv_beta);
+
+private:
   // An 8-sided tube of diameter p_diametre from A to B; p_ref fixes its first side.
   void AjouterTubeAxe(const t_vect3& p_A, const t_vect3& p_B, const t_vect3& p_ref,
                       float p_diametre);

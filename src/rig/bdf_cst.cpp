@@ -43,11 +43,6 @@ constexpr float kCoeffRotationMinBdfCST = 0.001f;
 constexpr float kCd0MinBdfCST = 1e-6f;
 constexpr float kDimensionMinBdfCST = 1e-8f;
 constexpr int32_t kVersionFSIMasseBdf = 1;
-// The same bend as the display mesh.
-constexpr float kCintreMinBdfCST = 1e-5f;
-constexpr float kPosCintreMinBdfCST = 0.001f;
-constexpr float kPosCintreMaxBdfCST = 0.999f;
-constexpr float kPasTangenteBdfCST = 0.1f;
 
 // A point of the chain with the point that carries its rotation.
 struct t_PaireBdfCST {
@@ -135,14 +130,7 @@ t_vect4 rotationSegmentBdfCST(const t_ExportCSTBdf& e, const t_vect4& p_q, const
 
 t_CST_PTS* nouveauPTSBdfCST(t_ExportCSTBdf& e, const std::string& p_nom, t_NaturePTS p_nature,
                             const t_vect3& p_pos, int32_t p_liberte) {
-  auto p = std::make_unique<t_CST_PTS>();
-  p->source = e.ident;
-  p->iSailSystem = e.iSailSystem;
-  p->SetNomCST(p_nom);
-  p->Nature = p_nature;
-  p->Pos = p_pos;
-  p->Liberte = p_liberte;
-  return e.ajouter(std::move(p));
+  return e.ajouter(NouveauPTSRig(e.ident, p_nom, e.iSailSystem, p_nature, p_liberte, p_pos));
 }
 
 // A position point and its rotation point at the origin.
@@ -157,12 +145,7 @@ t_PaireBdfCST nouvellePairePTSBdfCST(t_ExportCSTBdf& e, const std::string& p_nom
 // A dependent point, not yet appended: its links and relative position.
 std::unique_ptr<t_CST_PTD> nouveauPTDBdfCST(const t_ExportCSTBdf& e, const std::string& p_nom, t_element3D* p_lienP,
                                             t_CST_PTS* p_lienPr, const t_vect3& p_relatif, bool p_avecRotation) {
-  auto p = std::make_unique<t_CST_PTD>();
-  p->source = e.ident;
-  p->iSailSystem = e.iSailSystem;
-  p->SetNomCST(p_nom);
-  p->lienP = p_lienP;
-  p->lienPr = p_lienPr;
+  auto p = NouveauPTDRig(e.ident, p_nom, e.iSailSystem, p_lienP, p_lienPr);
   p->SetPos(p_relatif, p_avecRotation);
   return p;
 }
@@ -174,27 +157,12 @@ t_CST_PTD* ajouterPTDBdfCST(t_ExportCSTBdf& e, std::unique_ptr<t_CST_PTD> p_poin
 
 t_CST_LSN* ajouterLSNBdfCST(t_ExportCSTBdf& e, const std::string& p_nom, t_element3D* p_1, t_element3D* p_2,
                             double p_raideur) {
-  auto l = std::make_unique<t_CST_LSN>();
-  l->source = e.ident;
-  l->nomCST = p_nom;
-  l->lienP1 = p_1;
-  l->lienP2 = p_2;
-  l->raideurLiaison = p_raideur;
-  return e.ajouter(std::move(l));
+  return e.ajouter(NouveauLSNRig(e.ident, p_nom, p_1, p_2, p_raideur));
 }
 
 t_CST_LSQ* ajouterLSQBdfCST(t_ExportCSTBdf& e, const std::string& p_nom, t_element3D* p_1, t_element3D* p_2,
                             float p_K, int32_t p_type, const t_vect3& p_vecteur, int32_t p_axe) {
-  auto l = std::make_unique<t_CST_LSQ>();
-  l->source = e.ident;
-  l->nomCST = p_nom;
-  l->lienPR1 = p_1;
-  l->lienPR2 = p_2;
-  l->Kpenalisation = p_K;
-  l->typeBlocage = p_type;
-  l->VecteurLiaison = p_vecteur;
-  l->VecteurLiaisonAxis = p_axe;
-  return e.ajouter(std::move(l));
+  return e.ajouter(NouveauLSQRig(e.ident, p_nom, p_1, p_2, p_type, p_K, p_vecteur, p_axe));
 }
 
 // The rotation stiffness of the root: the block's coefficient, else one by boat length.
@@ -245,13 +213,8 @@ void construireStationsBdfCST(t_ExportCSTBdf& e, t_courbe_parabolik* p_cintre) {
     t_vect3 A{0, 0, s * bloc.Longueur * u};
     t_vect3 E1 = E1d, E2 = E2d, E3 = E3d;
     if (p_cintre != nullptr) {
-      A = p_cintre->Point_a(u);
-      A[2] *= s;
-      const float du = kPasTangenteBdfCST / float(t);
-      const t_vect3 T = k == 0 ? moinsRigCST(p_cintre->Point_a(u + du), p_cintre->Point_a(u))
-                               : moinsRigCST(p_cintre->Point_a(u), p_cintre->Point_a(u - du));
-      float beta = -angle_signe_vecteurs_3d(T, {0, 0, 1}, {0, 1, 0});
-      if (e.cote == 1) beta = -beta;
+      float beta = 0;
+      t_Bdf::StationCintreBdf(*p_cintre, k, t, e.cote, A, beta);
       E1 = tournerAxeYBdfCST(E1, beta);
       E2 = tournerAxeYBdfCST(E2, beta);
       E3 = tournerAxeYBdfCST(E3, beta);
@@ -924,13 +887,8 @@ bool t_Bdf::ExporterCST(const t_ArgsExportCST& p_args) {
   f_listePolysGeneratrices3DPourQel_0 = std::make_unique<t_liste_polygone_3d>();
   f_listePolysGeneratrices3DPourQel_1 = std::make_unique<t_liste_polygone_3d>();
   e.h = bloc.get_MasseLineaireMoyenne();
-  std::unique_ptr<t_courbe_parabolik> cintre;
-  if (std::fabs(bloc.f_cintreMax) > kCintreMinBdfCST && bloc.f_posCintreMax > kPosCintreMinBdfCST &&
-      bloc.f_posCintreMax < kPosCintreMaxBdfCST) {
-    cintre = std::make_unique<t_courbe_parabolik>(t_vect3{0, 0, 0}, t_vect3{0, 0, bloc.Longueur},
-                                                  t_vect3{bloc.Longueur, 0, 0});
-    cintre->set_vapo(bloc.f_cintreMax, bloc.f_posCintreMax);
-  }
+  // The same bend as the display mesh.
+  const std::unique_ptr<t_courbe_parabolik> cintre = CintreBdf();
   e.t = bloc.f_BDFStructureSubElemNumber > 0 ? bloc.f_BDFStructureSubElemNumber + 1 : (cintre ? 5 : 2);
   e.deformable = bloc.f_BDFStructureDeformationMode != 0;
   e.mode = bloc.f_BDFStructureRotationMode;

@@ -19,10 +19,7 @@
 
 namespace {
 
-using vecteurs_cst_rig::foisRigCST;
-using vecteurs_cst_rig::moinsRigCST;
-using vecteurs_cst_rig::plusRigCST;
-using vecteurs_cst_rig::vectorielRigCST;
+using namespace vecteurs_cst_rig;
 
 // A section whose four semi-axes are all below this is drawn as a line.
 constexpr float kSectionNulleBdf = 1e-8f;
@@ -32,8 +29,6 @@ constexpr int32_t kPointsCercleMinBdf = 500;
 constexpr float kCintreMinBdf = 1e-5f;
 constexpr float kPosCintreMinBdf = 0.001f;
 constexpr float kPosCintreMaxBdf = 0.999f;
-// Parameter step of the bend tangents, as a fraction of a section step.
-constexpr float kPasTangenteBdf = 0.1f;
 constexpr int32_t kCotesTubeAxeBdf = 8;
 
 const t_vect3 kOrigineBdf{0, 0, 0};
@@ -76,12 +71,7 @@ bool t_Bdf::PositionnerSurReference() {
   reference->Recalculer3DSiNecessaire();
   t_mat44 M;
   if (!f_scene->trouve_chgt_repere_elem(reference, f_scene->f_position, M)) return false;
-  t_vect3 pt1;
-  t_mat44 G;
-  PoserSurAncrage(reference, bloc.f_RefInternePt1, M, pt1, G);
-  bloc.f_pt1 = pt1;
-  bloc.posi = pt1;
-  if (bloc.f_UseRefOrientation) AnglesDepuisMatrice44(G, true, bloc.angles);
+  PoserBlocSurAncrage(bloc, reference, bloc.f_RefInternePt1, M, bloc.f_pt1, bloc.f_UseRefOrientation);
   return true;
 }
 
@@ -239,14 +229,7 @@ void t_Bdf::ConstruireMaillage() {
   }
   ViderAncragesInduits();
 
-  // The bend.
-  std::unique_ptr<t_courbe_parabolik> cintre;
-  if (std::fabs(bloc.f_cintreMax) > kCintreMinBdf && bloc.f_posCintreMax > kPosCintreMinBdf &&
-      bloc.f_posCintreMax < kPosCintreMaxBdf) {
-    cintre = std::make_unique<t_courbe_parabolik>(kOrigineBdf, t_vect3{0, 0, bloc.Longueur},
-                                                  t_vect3{bloc.Longueur, 0, 0});
-    cintre->set_vapo(bloc.f_cintreMax, bloc.f_posCintreMax);
-  }
+  std::unique_ptr<t_courbe_parabolik> cintre = CintreBdf();
 
   // Both arms.
   f_NbSecGlob = kNbSectionsBdf;
@@ -255,6 +238,31 @@ void t_Bdf::ConstruireMaillage() {
   // The induced anchorage at the origin.
   AjouterAncrageInduit("Anc_C", kOrigineBdf, mat44_identite);
   f_maillage_Ok = true;
+}
+
+std::unique_ptr<t_courbe_parabolik> t_Bdf::CintreBdf() const {
+  const t_pBdf& bloc = *f_pBdf;
+  if (!(std::fabs(bloc.f_cintreMax) > kCintreMinBdf && bloc.f_posCintreMax > kPosCintreMinBdf &&
+        bloc.f_posCintreMax < kPosCintreMaxBdf))
+    return nullptr;
+  auto cintre = std::make_unique<t_courbe_parabolik>(kOrigineBdf, t_vect3{0, 0, bloc.Longueur},
+                                                     t_vect3{bloc.Longueur, 0, 0});
+  cintre->set_vapo(bloc.f_cintreMax, bloc.f_posCintreMax);
+  return cintre;
+}
+
+void t_Bdf::StationCintreBdf(t_courbe_parabolik& p_cintre, int32_t p_k, int32_t p_n,
+                             int32_t p_cote, t_vect3& pv_point, float& pv_beta) {
+  // Parameter step of the tangent, as a fraction of a station step.
+  constexpr float kPasTangenteBdf = 0.1f;
+  const float u = float(p_k) / float(p_n - 1);
+  pv_point = p_cintre.Point_a(u);
+  if (p_cote != 0) pv_point[2] = -pv_point[2];
+  const float du = kPasTangenteBdf / float(p_n);
+  const t_vect3 T = p_k == 0 ? moinsRigCST(p_cintre.Point_a(u + du), p_cintre.Point_a(u))
+                             : moinsRigCST(p_cintre.Point_a(u), p_cintre.Point_a(u - du));
+  pv_beta = -angle_signe_vecteurs_3d(T, kAxeZBdf, kAxeYBdf);
+  if (p_cote == 1) pv_beta = -pv_beta;
 }
 
 void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
@@ -277,7 +285,6 @@ void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
     // Sections: their rings, and the facets between consecutive rings.
     float angleRacine = 0;
     int32_t lignePrecedente = -1;
-    auto courbe = [p_cintre](float u) { return p_cintre->Point_a(u); };
     for (int32_t i = 0; i < N; ++i) {
       const float u = float(i) / float(N - 1);
       float corde = bloc.SectionBase[0] + (bloc.SectionSommet[0] - bloc.SectionBase[0]) * u;
@@ -285,14 +292,7 @@ void t_Bdf::ConstruireBrasBdf(int32_t p_cote, t_courbe_parabolik* p_cintre) {
       if (sansPoints) corde = epaisseur = 0;
       t_vect3 C{0, 0, s * bloc.Longueur * u};
       float beta = 0;
-      if (p_cintre != nullptr) {
-        C = courbe(u);
-        C[2] *= s;
-        const float du = kPasTangenteBdf / float(N);
-        const t_vect3 T = i == 0 ? moinsRigCST(courbe(u + du), courbe(u)) : moinsRigCST(courbe(u), courbe(u - du));
-        beta = -angle_signe_vecteurs_3d(T, kAxeZBdf, kAxeYBdf);
-        if (p_cote == 1) beta = -beta;
-      }
+      if (p_cintre != nullptr) StationCintreBdf(*p_cintre, i, N, p_cote, C, beta);
       if (i == 0) angleRacine = beta;
       std::vector<int32_t> anneau;
       for (int32_t j = 0; j < n; ++j) {

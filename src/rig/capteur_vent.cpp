@@ -34,15 +34,7 @@ std::string lireReferenceCapteur(std::string& p_texte) {
 
 t_pWindSensor::t_pWindSensor() { teinte = {50, 50, 50}; }
 
-t_pWindSensor::t_pWindSensor(const t_pWindSensor& p_source)
-    : t_blocCopiable(p_source),
-      Longueur(p_source.Longueur),
-      CoreRadius(p_source.CoreRadius),
-      f_pt(p_source.f_pt),
-      f_RefPt(p_source.f_RefPt),
-      f_RefInternePt(p_source.f_RefInternePt),
-      f_UseRefOrientation(p_source.f_UseRefOrientation),
-      f_UseFixedPositionDesignState_ForQel(p_source.f_UseFixedPositionDesignState_ForQel) {}
+t_pWindSensor::t_pWindSensor(const t_pWindSensor& p_source) = default;
 
 t_pWindSensor::t_pWindSensor(TStream& p_stream, const t_chaine8& p_version,
                              t_ReelTypeEnum p_reelType)
@@ -89,11 +81,10 @@ std::string t_pWindSensor::GetLigneDescription() const {
 
 // ---- Element: construction and copy
 
-t_WindSensor::t_WindSensor() : f_pWindSensor(std::make_unique<t_pWindSensor>()) { Initialiser(); }
+t_WindSensor::t_WindSensor() : t_WindSensor(std::make_unique<t_pWindSensor>()) {}
 
 t_WindSensor::t_WindSensor(std::unique_ptr<t_pWindSensor> p_pWindSensor)
-    : f_pWindSensor(std::move(p_pWindSensor)) {
-  if (!f_pWindSensor) f_pWindSensor = std::make_unique<t_pWindSensor>();
+    : f_pWindSensor(p_pWindSensor ? std::move(p_pWindSensor) : std::make_unique<t_pWindSensor>()) {
   Initialiser();
 }
 
@@ -128,10 +119,7 @@ bool t_WindSensor::PositionnerSurReference() {
   if (f_scene == nullptr || !f_scene->trouve_chgt_repere_elem(reference, f_scene->f_position, F))
     F = mat44_identite;
 
-  t_mat44 R;
-  PoserSurAncrage(reference, b.f_RefInternePt, F, b.f_pt, R);
-  b.posi = b.f_pt;
-  if (b.f_UseRefOrientation) AnglesDepuisMatrice44(R, true, b.angles);
+  PoserBlocSurAncrage(b, reference, b.f_RefInternePt, F, b.f_pt, b.f_UseRefOrientation);
   return true;
 }
 

@@ -24,13 +24,7 @@ T* ajouterObjetCapteur(t_CST_listeObject& p_liste, std::unique_ptr<T> p_objet) {
 
 std::unique_ptr<t_CST_PTS> pointCapteur(const std::string& p_source, const std::string& p_nom,
                                         t_NaturePTS p_nature, const t_vect3& p_pos) {
-  auto pts = std::make_unique<t_CST_PTS>();
-  pts->source = p_source;
-  pts->SetNomCST(p_nom);
-  pts->Nature = p_nature;
-  pts->Liberte = 0;
-  pts->Pos = p_pos;
-  return pts;
+  return NouveauPTSRig(p_source, p_nom, -1, p_nature, 0, p_pos);
 }
 
 // Whether the point already has its rotation point.

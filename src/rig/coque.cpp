@@ -5,26 +5,17 @@
 
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
+#include "rig/ancrages_induits_rig.h"
 #include "rig/coque_params.h"
-
-namespace {
-
-void multiplierVect3Coque(t_vect3& p_v, float p_f) {
-  for (float& c : p_v) c *= p_f;
-}
-
-void multiplierVect3ParVecteurCoque(t_vect3& p_v, const t_vect3& p_f) {
-  for (size_t i = 0; i < 3; ++i) p_v[i] *= p_f[i];
-}
-
-}  // namespace
+#include "rig/element_rig_references.h"
+#include "rig/vecteurs_cst_rig.h"
 
 // ---- Construction and copy
 
-t_Coque::t_Coque() : f_pCoque(std::make_unique<t_pCoque>()) { InitialiserCoque(); }
+t_Coque::t_Coque() : t_Coque(std::make_unique<t_pCoque>()) {}
 
-t_Coque::t_Coque(std::unique_ptr<t_pCoque> p_pCoque) : f_pCoque(std::move(p_pCoque)) {
-  if (!f_pCoque) f_pCoque = std::make_unique<t_pCoque>();
+t_Coque::t_Coque(std::unique_ptr<t_pCoque> p_pCoque)
+    : f_pCoque(p_pCoque ? std::move(p_pCoque) : std::make_unique<t_pCoque>()) {
   InitialiserCoque();
 }
 
@@ -33,11 +24,7 @@ t_Coque::~t_Coque() = default;
 void t_Coque::LignesDES(TStringList& p_liste) const { f_pCoque->EcrireLignesDES(p_liste); }
 
 void t_Coque::InitialiserCoque() {
-  f_genreElt = COQUE;
-  f_genre = "COQUE";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, COQUE, "COQUE");
 }
 
 // ---- Induced anchorage names
@@ -55,13 +42,7 @@ void t_Coque::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   const float f = p_facteur;
   b.f_Longueur *= f;
   b.diago *= f;
-  for (auto& param : b.listeParamsAncragesInduits->Items()) {
-    if (!param) continue;
-    multiplierVect3Coque(param->PtRail1, f);
-    multiplierVect3Coque(param->PtRail2, f);
-    multiplierVect3Coque(param->PtRailInter, f);
-    param->SetTravelerPosition(param->TravelerPosition() * f);
-  }
+  MultiplierAncragesInduits(*b.listeParamsAncragesInduits, f, /*p_tousVoyageurs=*/false);
   b.cotesGen.InternalPointRefX *= f;
   b.cotesGen.InternalPointRefY *= f;
   b.cotesGen.InternalPointRefZ *= f;
@@ -79,7 +60,7 @@ void t_Coque::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   for (float* v : {&k.HullMaxBeam, &k.FrontCrossBeamPos, &k.FrontCrossBeamHeight,
                    &k.SeagullStrikerHeight})
     *v *= f;
-  if (p_elemPosFixe != this) multiplierVect3Coque(b.posi, f);
+  if (p_elemPosFixe != this) b.posi = vecteurs_cst_rig::foisRigCST(f, b.posi);
   ReInitFromParams(true);
 }
 
@@ -102,12 +83,7 @@ void t_Coque::ScaleElemVect3(const t_vect3& p_facteur, bool p_scaleIntPts, bool 
                    &r.Roof_width_back, &r.Roof_width_front, &k.HullMaxBeam})
     *v *= p_facteur[2];
   if (p_scaleIntPts) {
-    for (auto& param : b.listeParamsAncragesInduits->Items()) {
-      if (!param) continue;
-      multiplierVect3ParVecteurCoque(param->PtRail1, p_facteur);
-      multiplierVect3ParVecteurCoque(param->PtRail2, p_facteur);
-      multiplierVect3ParVecteurCoque(param->PtRailInter, p_facteur);
-    }
+    MultiplierAncragesInduits(*b.listeParamsAncragesInduits, p_facteur);
     b.cotesGen.InternalPointRefX *= p_facteur[0];
     b.cotesGen.InternalPointRefY *= p_facteur[1];
     b.cotesGen.InternalPointRefZ *= p_facteur[2];

@@ -12,25 +12,14 @@
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
+#include "rig/ancrages_induits_rig.h"
 #include "scene/des_lignes_bloc.h"
+#include "scene/des_valeurs.h"
 #include "scene/element_rig_outils.h"
 
 namespace {
 
 std::string texteReelCoqueAdv(float p_valeur) { return ReelToStrPoint(double(p_valeur)); }
-
-float lireReelCoqueAdv(std::string& p_texte) {
-  return LireReelApresEgalPoint(p_texte, false, true, 0);
-}
-
-int32_t lireEntierCoqueAdv(std::string& p_texte) {
-  return LireEntierApresEgalOption(p_texte, false, 0, false);
-}
-
-bool resteDeGroupeCoqueAdv(std::string& p_texte) {
-  p_texte = Trim(p_texte);
-  return !p_texte.empty() && p_texte.front() != ')';
-}
 
 // A section's fixed part: int64 point count, two int32 flag counts and the position.
 int64_t tailleMinimaleSectionCoqueAdv(t_ReelTypeEnum p_reelType) {
@@ -235,78 +224,41 @@ bool t_pCoqueAdv::LireParamValueFromLigneFichierDES(t_parametre p_param, std::st
                                                     bool& p_suiteSaisie) {
   if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
   switch (p_param) {
-    case pa_tailleancragesinduits:
-      diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
-      return true;
-    case pa_sections: {
-      p_suiteSaisie = FinitPar('/', p_ligne);
-      const int32_t nbGroupes = CompterParentheses(p_ligne);
-      for (int32_t g = 0; g < nbGroupes; ++g) {
-        CouperAvantParenthese(p_ligne);
-        const float n = lireReelCoqueAdv(p_ligne);
+    case pa_sections:
+      p_suiteSaisie = ParcourirGroupesRigDES(p_ligne, [this](std::string& p_groupe) {
+        const float n = PrendreReelDES(p_groupe);
         // A point takes more than one character of the line: a count beyond what is left
         // is damaged text and must not size the section.
-        const float plafond = float(p_ligne.size());
+        const float plafond = float(p_groupe.size());
         const int32_t nbPoints =
             std::isfinite(n) && n > 0 ? int32_t(std::nearbyint(std::min(n, plafond))) : 0;
         auto s = std::make_unique<t_sectionCoque>();
-        s->f_posLongitudinale = lireReelCoqueAdv(p_ligne);
+        s->f_posLongitudinale = PrendreReelDES(p_groupe);
         for (int32_t i = 0; i < nbPoints; ++i) {
-          const float x = lireReelCoqueAdv(p_ligne);
-          const float y = lireReelCoqueAdv(p_ligne);
-          const bool lisse = lireReelCoqueAdv(p_ligne) == 1;
-          const bool neutre = lireReelCoqueAdv(p_ligne) == 1;
+          const float x = PrendreReelDES(p_groupe);
+          const float y = PrendreReelDES(p_groupe);
+          const bool lisse = PrendreReelDES(p_groupe) == 1;
+          const bool neutre = PrendreReelDES(p_groupe) == 1;
           s->AjouterPoint({x, y}, lisse, neutre);
         }
         f_listeSectionsCoque->ajouter(std::move(s));
-      }
+      });
       return true;
-    }
-    case pa_ancragesinduits: {
-      p_suiteSaisie = FinitPar('/', p_ligne);
-      const int32_t nbGroupes = CompterParentheses(p_ligne);
-      for (int32_t g = 0; g < nbGroupes; ++g) {
-        CouperAvantParenthese(p_ligne);
-        auto param = std::make_unique<t_param_ancrage_induit>();
-        param->nom = Trim(UpperCase(LireJetonParentheses(p_ligne)));
-        param->modeAncrageInduit = lireEntierCoqueAdv(p_ligne);
-        param->nb = lireEntierCoqueAdv(p_ligne);
-        for (float& c : param->PtRail1) c = lireReelCoqueAdv(p_ligne);
-        for (float& c : param->PtRail2) c = lireReelCoqueAdv(p_ligne);
-        param->PtRailInter = {0, 0, 0};
-        if (resteDeGroupeCoqueAdv(p_ligne))
-          for (float& c : param->PtRailInter) c = lireReelCoqueAdv(p_ligne);
-        if (resteDeGroupeCoqueAdv(p_ligne)) param->SetTravelerPosition(lireReelCoqueAdv(p_ligne));
-        listeParamsAncragesInduits->ajouter(std::move(param));
-      }
-      return true;
-    }
     default:
-      return false;
+      return LireParamAncragesInduitsDES(p_param, p_ligne, p_suiteSaisie, diago,
+                                         *listeParamsAncragesInduits);
   }
 }
 
 void t_pCoqueAdv::DES_InitFromLigneDescription(std::string& p_ligne) {
   CouperAvantParenthese(p_ligne);
-  f_PrecisionNbSectionsInduites = lireEntierCoqueAdv(p_ligne);
+  f_PrecisionNbSectionsInduites = PrendreEntierDES(p_ligne);
 }
 
 void t_pCoqueAdv::EcrireLignesDES(TStringList& p_liste) const {
   EcrireLignesDESBloc(*this, [&p_liste](const std::string& l) { p_liste.Add(l); });
   p_liste.Add(des_bloc::LigneDistorsion(*this));
-  p_liste.Add("tailleancragesinduits=" + texteReelCoqueAdv(diago));
-  if (listeParamsAncragesInduits->Count() > 0) {
-    std::string ligne = "ancragesinduits=";
-    for (const auto& param : listeParamsAncragesInduits->Items()) {
-      if (!param) continue;
-      ligne += "(" + param->nom + "," + std::to_string(param->modeAncrageInduit) + "," +
-               std::to_string(param->nb);
-      for (const t_vect3* p : {&param->PtRail1, &param->PtRail2, &param->PtRailInter})
-        for (float c : *p) ligne += "," + texteReelCoqueAdv(c);
-      ligne += "," + texteReelCoqueAdv(param->TravelerPosition()) + ")";
-    }
-    p_liste.Add(ligne);
-  }
+  EcrireLignesAncragesInduitsDES(p_liste, diago, *listeParamsAncragesInduits);
   std::string sections = "sections=";
   for (const auto& s : f_listeSectionsCoque->Items()) {
     if (!s) continue;

@@ -3,17 +3,12 @@
 
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
+#include "rig/ancrages_induits_rig.h"
 #include "rig/coque_adv.h"
+#include "rig/element_rig_references.h"
+#include "rig/vecteurs_cst_rig.h"
 
 namespace {
-
-void multiplierVect3CoqueAdv(t_vect3& p_v, float p_f) {
-  for (float& c : p_v) c *= p_f;
-}
-
-void multiplierVect3ParVecteurCoqueAdv(t_vect3& p_v, const t_vect3& p_f) {
-  for (size_t i = 0; i < 3; ++i) p_v[i] *= p_f[i];
-}
 
 constexpr float kTaillePointsCoqueAdv = 1.5f;
 
@@ -21,10 +16,10 @@ constexpr float kTaillePointsCoqueAdv = 1.5f;
 
 // ---- Construction and copy
 
-t_CoqueAdv::t_CoqueAdv() : f_pCoqueAdv(std::make_unique<t_pCoqueAdv>()) { InitialiserCoqueAdv(); }
+t_CoqueAdv::t_CoqueAdv() : t_CoqueAdv(std::make_unique<t_pCoqueAdv>()) {}
 
-t_CoqueAdv::t_CoqueAdv(std::unique_ptr<t_pCoqueAdv> p_pCoqueAdv) : f_pCoqueAdv(std::move(p_pCoqueAdv)) {
-  if (!f_pCoqueAdv) f_pCoqueAdv = std::make_unique<t_pCoqueAdv>();
+t_CoqueAdv::t_CoqueAdv(std::unique_ptr<t_pCoqueAdv> p_pCoqueAdv)
+    : f_pCoqueAdv(p_pCoqueAdv ? std::move(p_pCoqueAdv) : std::make_unique<t_pCoqueAdv>()) {
   InitialiserCoqueAdv();
 }
 
@@ -32,11 +27,7 @@ t_CoqueAdv::~t_CoqueAdv() = default;
 
 void t_CoqueAdv::InitialiserCoqueAdv() {
   f_ensemble_a_dessiner |= DrawSet(DPOINTS);
-  f_genreElt = COQUEADV;
-  f_genre = "COQUEADV";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, COQUEADV, "COQUEADV");
   f_creerFacettes = true;
   f_representeSkeleton = false;
   f_glPointSize = kTaillePointsCoqueAdv;
@@ -66,16 +57,10 @@ void t_CoqueAdv::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   t_ElementRig::ScaleElem(p_facteur, p_elemPosFixe);
   t_pCoqueAdv& b = *f_pCoqueAdv;
   b.diago *= p_facteur;
-  for (auto& param : b.listeParamsAncragesInduits->Items()) {
-    if (!param) continue;
-    multiplierVect3CoqueAdv(param->PtRail1, p_facteur);
-    multiplierVect3CoqueAdv(param->PtRail2, p_facteur);
-    multiplierVect3CoqueAdv(param->PtRailInter, p_facteur);
-    param->SetTravelerPosition(param->TravelerPosition() * p_facteur);
-  }
+  MultiplierAncragesInduits(*b.listeParamsAncragesInduits, p_facteur, /*p_tousVoyageurs=*/false);
   b.f_listeSectionsCoque->Scale(p_facteur);
   b.f_listeSectionsCoqueInduites->Scale(p_facteur);
-  if (p_elemPosFixe != this) multiplierVect3CoqueAdv(b.posi, p_facteur);
+  if (p_elemPosFixe != this) b.posi = vecteurs_cst_rig::foisRigCST(p_facteur, b.posi);
   ReInitFromParams(true);
 }
 
@@ -83,14 +68,7 @@ void t_CoqueAdv::ScaleElemVect3(const t_vect3& p_facteur, bool p_scaleIntPts, bo
                                 bool& pv_res) {
   t_ElementRig::ScaleElemVect3(p_facteur, p_scaleIntPts, p_scalePosition, pv_res);
   t_pCoqueAdv& b = *f_pCoqueAdv;
-  if (p_scaleIntPts) {
-    for (auto& param : b.listeParamsAncragesInduits->Items()) {
-      if (!param) continue;
-      multiplierVect3ParVecteurCoqueAdv(param->PtRail1, p_facteur);
-      multiplierVect3ParVecteurCoqueAdv(param->PtRail2, p_facteur);
-      multiplierVect3ParVecteurCoqueAdv(param->PtRailInter, p_facteur);
-    }
-  }
+  if (p_scaleIntPts) MultiplierAncragesInduits(*b.listeParamsAncragesInduits, p_facteur);
   b.f_listeSectionsCoque->ScaleVect3(p_facteur);
   b.f_listeSectionsCoqueInduites->ScaleVect3(p_facteur);
   pv_res = true;

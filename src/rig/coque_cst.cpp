@@ -42,31 +42,17 @@ void AjouterAncragesInduitsCoqueCST(t_ElementRig& p_coque, const t_mat44& p_repe
     TransformerPoint44(placement, ancrages.get_element(k), Q);
     const std::string nom = noms[k];
     if (mobile) {
-      auto ptd = std::make_unique<t_CST_PTD>();
-      ptd->source = ident;
-      ptd->SetNomCST(ConstruireNomCST(ident, nom, type));
-      ptd->lienP = F;
-      ptd->lienPr = R;
+      auto ptd = NouveauPTDRig(ident, ConstruireNomCST(ident, nom, type), -1, F, R);
       const t_vect3 origine = GetPositionAbsoluePtCST(F);
       ptd->SetPos({Q[0] - origine[0], Q[1] - origine[1], Q[2] - origine[2]}, true);
       ptd->CheckLiensPTDRecurse(type);
       p_liste.AjouterCST(std::move(ptd));
       continue;
     }
-    auto pts = std::make_unique<t_CST_PTS>();
-    pts->source = ident;
-    pts->SetNomCST(ConstruireNomCST(ident, nom, type));
-    pts->Nature = NPTS_Pos;
-    pts->Liberte = 0;
-    pts->Pos = Q;
-    auto* position = static_cast<t_CST_PTS*>(p_liste.AjouterCST(std::move(pts)));
-    auto rot = std::make_unique<t_CST_PTS>();
-    rot->source = ident;
-    rot->SetNomCST(ConstruireNomCST(ident, nom + "_quat", type));
-    rot->Nature = NPTS_Rot;
-    rot->Liberte = 0;
-    rot->Pos = {0, 0, 0};
-    position->lienPAssoc = static_cast<t_CST_PTS*>(p_liste.AjouterCST(std::move(rot)));
+    auto* position = static_cast<t_CST_PTS*>(
+        p_liste.AjouterCST(NouveauPTSRig(ident, ConstruireNomCST(ident, nom, type), -1, NPTS_Pos, 0, Q)));
+    position->lienPAssoc = static_cast<t_CST_PTS*>(p_liste.AjouterCST(
+        NouveauPTSRig(ident, ConstruireNomCST(ident, nom + "_quat", type), -1, NPTS_Rot, 0, {0, 0, 0})));
   }
 }
 

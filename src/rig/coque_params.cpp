@@ -9,6 +9,7 @@
 #include "foundation/ke_toolsGen.h"
 #include "foundation/record_walk.h"
 #include "foundation/UnitConversionUnite.h"
+#include "rig/ancrages_induits_rig.h"
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
@@ -19,10 +20,6 @@
 namespace {
 
 std::string texteReelCoque(float p_valeur) { return ReelToStrPoint(double(p_valeur)); }
-
-bool commenceParFermanteCoque(const std::string& p_texte) {
-  return !p_texte.empty() && p_texte.front() == ')';
-}
 
 // The thirteen main dimensions, in their declaration order.
 template <class Cotes>
@@ -165,47 +162,19 @@ bool t_pCoque::LireParamValueFromLigneFichierDES(t_parametre p_param, std::strin
     case pa_Longueur:
       f_Longueur = LireReelApresEgalPoint(p_ligne, true, true, 0);
       return true;
-    case pa_tailleancragesinduits:
-      diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
-      return true;
-    case pa_sections: {
-      p_suiteSaisie = FinitPar('/', p_ligne);
-      const int32_t nbGroupes = CompterParentheses(p_ligne);
-      for (int32_t i = 0; i < nbGroupes; ++i) {
-        CouperAvantParenthese(p_ligne);
+    case pa_sections:
+      p_suiteSaisie = ParcourirGroupesRigDES(p_ligne, [this](std::string& p_groupe) {
         t_param_section s;
-        s.pos = PrendreReelDES(p_ligne);
-        s.hmax = PrendreReelDES(p_ligne);
-        s.hLmax = PrendreReelDES(p_ligne);
-        s.Lmax = PrendreReelDES(p_ligne);
+        s.pos = PrendreReelDES(p_groupe);
+        s.hmax = PrendreReelDES(p_groupe);
+        s.hLmax = PrendreReelDES(p_groupe);
+        s.Lmax = PrendreReelDES(p_groupe);
         f_listeParams->set_param_section(f_listeParams->Count(), s);
-      }
+      });
       return true;
-    }
-    case pa_ancragesinduits: {
-      p_suiteSaisie = FinitPar('/', p_ligne);
-      const int32_t nbGroupes = CompterParentheses(p_ligne);
-      for (int32_t i = 0; i < nbGroupes; ++i) {
-        CouperAvantParenthese(p_ligne);
-        auto param = std::make_unique<t_param_ancrage_induit>();
-        param->nom = Trim(UpperCase(LireJetonParentheses(p_ligne)));
-        param->modeAncrageInduit = PrendreEntierDES(p_ligne);
-        param->nb = PrendreEntierDES(p_ligne);
-        for (float& c : param->PtRail1) c = PrendreReelDES(p_ligne);
-        for (float& c : param->PtRail2) c = PrendreReelDES(p_ligne);
-        p_ligne = Trim(p_ligne);
-        param->PtRailInter = {0, 0, 0};
-        if (!p_ligne.empty() && !commenceParFermanteCoque(p_ligne))
-          for (float& c : param->PtRailInter) c = PrendreReelDES(p_ligne);
-        p_ligne = Trim(p_ligne);
-        if (!p_ligne.empty() && !commenceParFermanteCoque(p_ligne))
-          param->SetTravelerPosition(PrendreReelDES(p_ligne));
-        listeParamsAncragesInduits->ajouter(std::move(param));
-      }
-      return true;
-    }
     default:
-      return false;
+      return LireParamAncragesInduitsDES(p_param, p_ligne, p_suiteSaisie, diago,
+                                         *listeParamsAncragesInduits);
   }
 }
 
@@ -247,19 +216,7 @@ void t_pCoque::EcrireLignesDES(TStringList& p_liste) const {
   }
   p_liste.Add(des_bloc::LigneDistorsion(*this));
   p_liste.Add("longueur=" + texteReelCoque(f_Longueur));
-  p_liste.Add("tailleancragesinduits=" + texteReelCoque(diago));
-  if (listeParamsAncragesInduits->Count() > 0) {
-    std::string ligne = "ancragesinduits=";
-    for (const auto& param : listeParamsAncragesInduits->Items()) {
-      if (!param) continue;
-      ligne += "(" + param->nom + "," + std::to_string(param->modeAncrageInduit) + "," +
-               std::to_string(param->nb);
-      for (const t_vect3* p : {&param->PtRail1, &param->PtRail2, &param->PtRailInter})
-        for (float c : *p) ligne += "," + texteReelCoque(c);
-      ligne += "," + texteReelCoque(param->TravelerPosition()) + ")";
-    }
-    p_liste.Add(ligne);
-  }
+  EcrireLignesAncragesInduitsDES(p_liste, diago, *listeParamsAncragesInduits);
   p_liste.Add(GetLigneDescription());
 }
 

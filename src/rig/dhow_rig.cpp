@@ -10,6 +10,7 @@
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "rig/coque_adv.h"
+#include "rig/element_rig_references.h"
 #include "rig/mat.h"
 #include "rig/mat_params.h"
 #include "rig/repere_mat.h"
@@ -197,12 +198,8 @@ void t_DhowRig::InitialiserNoms() {
 }
 
 void t_DhowRig::InitialiserDhowRig() {
-  f_genreElt = DHOWRIG;
-  f_genre = "DHOWRIG";
-  ReInitFromParams(true);
+  DemarrerElementRig(*this, DHOWRIG, "DHOWRIG");
   MatriceTransformation44(f_pDhowRig->angles, f_pDhowRig->posi, 1, f_position);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
   f_locked = true;
   f_enableSelectIfLocked = true;
 }

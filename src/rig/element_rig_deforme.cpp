@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "foundation/ke_rotations.h"
+#include "scene/param_block.h"
 #include "scene/resolution_ancrage.h"
 #include "structural_model/cst_ancrages.h"
 
@@ -26,11 +27,7 @@ void t_ElementRigDeforme::OublierRigDeforme() {
 }
 
 void t_ElementRigDeforme::DemarrerRigDeforme(t_genreElt p_genreElt, const char* p_genre) {
-  f_genreElt = p_genreElt;
-  f_genre = p_genre;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, p_genreElt, p_genre);
   OublierRigDeforme();
 }
 
@@ -83,4 +80,14 @@ void t_ElementRigDeforme::PoserSurAncrage(t_element3D* p_reference, const std::s
   InverserMatrice44(repereParent, inverse);
   TransformerPoint44(inverse, pv_position, pv_position);
   ProduitMatrices44(inverse, pv_rotation, pv_rotation);
+}
+
+void t_ElementRigDeforme::PoserBlocSurAncrage(t_pElt& p_bloc, t_element3D* p_reference,
+                                              const std::string& p_refInterne,
+                                              const t_mat44& p_repereReference, t_vect3& pv_point,
+                                              bool p_suivreOrientation) {
+  t_mat44 rotation;
+  PoserSurAncrage(p_reference, p_refInterne, p_repereReference, pv_point, rotation);
+  p_bloc.posi = pv_point;
+  if (p_suivreOrientation) AnglesDepuisMatrice44(rotation, true, p_bloc.angles);
 }

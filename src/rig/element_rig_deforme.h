@@ -10,6 +10,7 @@
 #include "scene/structure_hooks.h"
 
 class t_elt3d_complexe;
+class t_pElt;
 class t_liste_PointsAndQuats;
 
 class t_ElementRigDeforme : public t_ElementRigReferences {
@@ -50,4 +51,9 @@ protected:
   void PoserSurAncrage(t_element3D* p_reference, const std::string& p_refInterne,
                        const t_mat44& p_repereReference, t_vect3& pv_position,
                        t_mat44& pv_rotation);
+  // The block placed on that anchorage (PoserSurAncrage): pv_point and its posi take the
+  // position, its angles the rotation when p_suivreOrientation.
+  void PoserBlocSurAncrage(t_pElt& p_bloc, t_element3D* p_reference, const std::string& p_refInterne,
+                           const t_mat44& p_repereReference, t_vect3& pv_point,
+                           bool p_suivreOrientation);
 };

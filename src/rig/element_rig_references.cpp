@@ -13,6 +13,16 @@ std::string texteRefRig(const t_refRig& p_ref) {
 
 }  // namespace
 
+void DemarrerElementRig(t_element3D& p_element, t_genreElt p_genreElt, const char* p_genre,
+                        bool p_global) {
+  p_element.f_genreElt = p_genreElt;
+  p_element.f_genre = p_genre;
+  if (p_global) p_element.f_positionnementGlobal = true;
+  p_element.ReInitFromParams(true);
+  p_element.SetCentre_local({0, 0, 0});
+  p_element.SetRayon_Englobant(0);
+}
+
 void ListerRefsRig(const t_referencesRig& p_table, TStringList& p_liste_refs,
                    TStringList* p_liste_nomElemsCorresp) {
   for (const t_refRig& ref : p_table.refs) {

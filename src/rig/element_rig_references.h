@@ -32,6 +32,12 @@ void ListerRefsInternesRig(const t_referencesRig& p_table, TStringList& p_liste_
 void RenommerRefRig(const std::vector<t_refRig>& p_refs, int32_t p_index,
                     const std::string& p_nouveauNom);
 
+// How a rig element starts, and starts again once it has read its record: its kind, placed
+// globally when p_global (set before its settings follow from its block), its settings
+// from its block, the local origin as centre with no radius yet.
+void DemarrerElementRig(t_element3D& p_element, t_genreElt p_genreElt, const char* p_genre,
+                        bool p_global = false);
+
 class t_ElementRigReferences : public t_ElementRig {
 public:
   using t_ElementRig::t_ElementRig;

@@ -10,6 +10,7 @@
 #include "foundation/text_case.h"
 #include "platform/paths.h"
 #include "platform/text_basics.h"
+#include "rig/element_rig_references.h"
 #include "scene/des_lignes_bloc.h"
 #include "scene/element_rig_outils.h"
 #include "scene/fichier_points_3dp.h"
@@ -155,13 +156,9 @@ t_Generat::t_Generat(std::unique_ptr<t_pGenerat> p_pGenerat) : f_pGenerat(std::m
 t_Generat::~t_Generat() = default;
 
 void t_Generat::InitialiserGenerat() {
-  f_genreElt = GENERAT;
-  f_genre = "GENERAT";
   invalider3D();
-  ReInitFromParams(true);
+  DemarrerElementRig(*this, GENERAT, "GENERAT");
   MatriceTransformation44(f_pGenerat->angles, f_pGenerat->posi, 1, f_position);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
 }
 
 void t_Generat::LignesDES(TStringList& p_liste) const {

@@ -26,12 +26,7 @@ t_pGlissement::t_pGlissement() {
   f_listeRefInternePt.Add("");
 }
 
-t_pGlissement::t_pGlissement(const t_pGlissement& p_source)
-    : t_blocCopiable(p_source),
-      f_LinkingCoeff(p_source.f_LinkingCoeff),
-      f_RefTrack(p_source.f_RefTrack),
-      f_listeRefPt(p_source.f_listeRefPt),
-      f_listeRefInternePt(p_source.f_listeRefInternePt) {}
+t_pGlissement::t_pGlissement(const t_pGlissement& p_source) = default;
 
 t_pGlissement::t_pGlissement(TStream& p_stream, const t_chaine8& p_version,
                              t_ReelTypeEnum p_reelType)
@@ -82,25 +77,17 @@ std::string t_pGlissement::GetLigneDescription() const {
 
 // ---- Element: construction and copy
 
-t_Glissement::t_Glissement() : f_pGlissement(std::make_unique<t_pGlissement>()) {
-  InitialiserGlissement();
-}
+t_Glissement::t_Glissement() : t_Glissement(std::make_unique<t_pGlissement>()) {}
 
 t_Glissement::t_Glissement(std::unique_ptr<t_pGlissement> p_pGlissement)
-    : f_pGlissement(std::move(p_pGlissement)) {
-  if (!f_pGlissement) f_pGlissement = std::make_unique<t_pGlissement>();
+    : f_pGlissement(p_pGlissement ? std::move(p_pGlissement) : std::make_unique<t_pGlissement>()) {
   InitialiserGlissement();
 }
 
 t_Glissement::~t_Glissement() = default;
 
 void t_Glissement::InitialiserGlissement() {
-  f_genreElt = GLISSEMENT;
-  f_genre = "GLISSEMENT";
-  f_positionnementGlobal = true;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, GLISSEMENT, "GLISSEMENT", /*p_global=*/true);
 }
 
 void t_Glissement::copie(const t_element3D& p_elt) {

@@ -23,17 +23,7 @@ std::string lireNomContact(std::string& p_texte) {
 // ---- Parameter block
 
 t_pElemQelContactLineToPolyline::t_pElemQelContactLineToPolyline(
-    const t_pElemQelContactLineToPolyline& p_source)
-    : t_blocCopiable(p_source),
-      f_ContactLineID(p_source.f_ContactLineID),
-      f_PolyLine_ParentType(p_source.f_PolyLine_ParentType),
-      f_Polyline_ParentID(p_source.f_Polyline_ParentID),
-      f_Polyline_ElemType(p_source.f_Polyline_ElemType),
-      f_Polyline_ElemID(p_source.f_Polyline_ElemID),
-      f_RefRig2PtsCable(p_source.f_RefRig2PtsCable),
-      f_RefRigTrackOrCableInContact(p_source.f_RefRigTrackOrCableInContact),
-      f_CSRadius(p_source.f_CSRadius),
-      f_CSBulkModulus(p_source.f_CSBulkModulus) {}
+    const t_pElemQelContactLineToPolyline& p_source) = default;
 
 t_pElemQelContactLineToPolyline::t_pElemQelContactLineToPolyline(TStream& p_stream,
                                                                  const t_chaine8& p_version,
@@ -91,28 +81,17 @@ std::string t_pElemQelContactLineToPolyline::GetLigneDescription() const {
 
 // ---- Element: construction and copy
 
-t_ElemQelContactLineToPolyline::t_ElemQelContactLineToPolyline()
-    : f_pElemQelContactLineToPolyline(std::make_unique<t_pElemQelContactLineToPolyline>()) {
-  Initialiser();
-}
+t_ElemQelContactLineToPolyline::t_ElemQelContactLineToPolyline() : t_ElemQelContactLineToPolyline(std::make_unique<t_pElemQelContactLineToPolyline>()) {}
 
-t_ElemQelContactLineToPolyline::t_ElemQelContactLineToPolyline(
-    std::unique_ptr<t_pElemQelContactLineToPolyline> p_bloc)
-    : f_pElemQelContactLineToPolyline(std::move(p_bloc)) {
-  if (!f_pElemQelContactLineToPolyline)
-    f_pElemQelContactLineToPolyline = std::make_unique<t_pElemQelContactLineToPolyline>();
+t_ElemQelContactLineToPolyline::t_ElemQelContactLineToPolyline(std::unique_ptr<t_pElemQelContactLineToPolyline> p_bloc)
+    : f_pElemQelContactLineToPolyline(p_bloc ? std::move(p_bloc) : std::make_unique<t_pElemQelContactLineToPolyline>()) {
   Initialiser();
 }
 
 t_ElemQelContactLineToPolyline::~t_ElemQelContactLineToPolyline() = default;
 
 void t_ElemQelContactLineToPolyline::Initialiser() {
-  f_genreElt = ELEMQELCONTACTLINETOPOLYLINE;
-  f_genre = "ELEMQELCONTACTLINETOPOLYLINE";
-  f_positionnementGlobal = true;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, ELEMQELCONTACTLINETOPOLYLINE, "ELEMQELCONTACTLINETOPOLYLINE", /*p_global=*/true);
 }
 
 void t_ElemQelContactLineToPolyline::copie(const t_element3D& p_elt) {

@@ -173,12 +173,7 @@ bool t_Mat::ResoudrePlacementMat() {
   if (f_scene == nullptr || !f_scene->trouve_chgt_repere_elem(reference, f_scene->f_position, M))
     M = mat44_identite;
 
-  t_vect3 pt1;
-  t_mat44 Rp;
-  PoserSurAncrage(reference, bloc.f_RefInternePt1, M, pt1, Rp);
-  bloc.f_pt1 = pt1;
-  bloc.posi = pt1;
-  if (bloc.f_UseRefOrientation) AnglesDepuisMatrice44(Rp, true, bloc.angles);
+  PoserBlocSurAncrage(bloc, reference, bloc.f_RefInternePt1, M, bloc.f_pt1, bloc.f_UseRefOrientation);
   return true;
 }
 

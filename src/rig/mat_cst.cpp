@@ -28,11 +28,7 @@
 
 namespace {
 
-using vecteurs_cst_rig::foisRigCST;
-using vecteurs_cst_rig::moinsRigCST;
-using vecteurs_cst_rig::plusRigCST;
-using vecteurs_cst_rig::unitaireRigCST;
-using vecteurs_cst_rig::vectorielRigCST;
+using namespace vecteurs_cst_rig;
 
 constexpr float kToleranceFusionMin = 0.01f;      // stations closer than this merge
 constexpr float kEcartStationsConfondues = 1e-6f;  // two forced stations at one place

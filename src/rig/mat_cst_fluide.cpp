@@ -14,6 +14,7 @@
 #include "rig/mat.h"
 #include "rig/mat_cst.h"
 #include "rig/mat_params.h"
+#include "rig/outils_cst_rig.h"
 #include "rig/vecteurs_cst_rig.h"
 #include "structural_model/cst_liste_objet.h"
 #include "structural_model/cst_noms.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-using vecteurs_cst_rig::foisRigCST;
-using vecteurs_cst_rig::moinsRigCST;
-using vecteurs_cst_rig::plusRigCST;
-using vecteurs_cst_rig::unitaireRigCST;
-using vecteurs_cst_rig::vectorielRigCST;
+using namespace vecteurs_cst_rig;
 
 constexpr float kAngleOrientationFluide = 0.5235987755982989f;  // π/6
 constexpr float kPiFluideMat = 3.14159265358979f;
@@ -91,12 +88,8 @@ struct AccrocheFluide {
 // A dependent point at p_Q hung on p_accroche, typed p_type, added to the object list.
 t_CST_PTD* ajouterPointDependantFluide(t_ExportCSTMat& p_e, const std::string& p_suffixe, const t_vect3& p_Q,
                                        const AccrocheFluide& p_accroche, int32_t p_type) {
-  auto ptd = std::make_unique<t_CST_PTD>();
-  ptd->source = p_e.ident;
-  ptd->SetNomCST(ConstruireNomCST(p_e.ident, p_suffixe, p_e.type));
-  ptd->iSailSystem = p_e.iSailSystem;
-  ptd->lienP = p_accroche.point;
-  ptd->lienPr = p_accroche.rotation;
+  auto ptd = NouveauPTDRig(p_e.ident, ConstruireNomCST(p_e.ident, p_suffixe, p_e.type), p_e.iSailSystem,
+                           p_accroche.point, p_accroche.rotation);
   ptd->SetPos(moinsRigCST(p_Q, p_accroche.position), true);
   ptd->typePointSP = p_type;
   ptd->typePointSPAero = p_type;

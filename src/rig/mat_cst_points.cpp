@@ -15,6 +15,7 @@
 #include "rig/mat.h"
 #include "rig/mat_cst.h"
 #include "rig/mat_params.h"
+#include "rig/outils_cst_rig.h"
 #include "rig/vecteurs_cst_rig.h"
 #include "structural_model/cst_ancrages.h"
 #include "structural_model/cst_liste_objet.h"
@@ -58,24 +59,15 @@ public:
   // A structural point, named when p_suffixe is given, added to the object list.
   t_CST_PTS* PTS(const std::string& p_suffixe, t_NaturePTS p_nature, int32_t p_liberte,
                  const t_vect3& p_pos) {
-    auto pts = std::make_unique<t_CST_PTS>();
-    pts->source = e.ident;
-    if (!p_suffixe.empty()) pts->SetNomCST(nom(p_suffixe));
-    pts->Nature = p_nature;
-    pts->Liberte = p_liberte;
-    pts->Pos = p_pos;
-    pts->iSailSystem = e.iSailSystem;
+    auto pts = NouveauPTSRig(e.ident, nom(p_suffixe), e.iSailSystem, p_nature, p_liberte, p_pos);
+    if (p_suffixe.empty()) pts->nomsCST.Clear();
     return static_cast<t_CST_PTS*>(e.liste->AjouterCST(std::move(pts)));
   }
 
   // A dependent point, not yet added.
   std::unique_ptr<t_CST_PTD> PTD(const std::string& p_suffixe, t_element3D* p_lienP, t_CST_PTS* p_lienPr) {
-    auto ptd = std::make_unique<t_CST_PTD>();
-    ptd->source = e.ident;
-    if (!p_suffixe.empty()) ptd->SetNomCST(nom(p_suffixe));
-    ptd->lienP = p_lienP;
-    ptd->lienPr = p_lienPr;
-    ptd->iSailSystem = e.iSailSystem;
+    auto ptd = NouveauPTDRig(e.ident, nom(p_suffixe), e.iSailSystem, p_lienP, p_lienPr);
+    if (p_suffixe.empty()) ptd->nomsCST.Clear();
     return ptd;
   }
 
@@ -106,19 +98,15 @@ t_CST_PTS* pointRotationDe(t_element3D* p_point) {
 }
 
 void AjouterLiaisonTubeCST(FabriquePointsTube& f, t_element3D* p_P1, t_element3D* p_P2) {
-  auto lien = std::make_unique<t_CST_LSN>();
-  lien->source = f.e.ident;
-  lien->nomCST = f.nom("LiaisonTube");
-  lien->lienP1 = p_P1;
-  lien->lienP2 = p_P2;
   const float coeff = f.e.bloc->f_StructureAttachmentTranslationStiffnessCoeff;
+  double raideur;
   if (coeff >= kCoefficientMinPoints)
-    lien->raideurLiaison = coeff;
+    raideur = coeff;
   else if (f.e.ESmax >= kCoefficientMinPoints)
-    lien->raideurLiaison = 2.0 * double(f.e.ESmax);
+    raideur = 2.0 * double(f.e.ESmax);
   else
-    lien->raideurLiaison = GetMaxLSNStiffnessSuiviModel(*f.e.model);
-  f.e.liste->AjouterCST(std::move(lien));
+    raideur = GetMaxLSNStiffnessSuiviModel(*f.e.model);
+  f.e.liste->AjouterCST(NouveauLSNRig(f.e.ident, f.nom("LiaisonTube"), p_P1, p_P2, raideur));
 }
 
 t_CST_LSQ* AjouterBlocageRotationTubeCST(FabriquePointsTube& f, t_element3D* p_Rrot, t_element3D* p_Trot) {

@@ -20,11 +20,7 @@
 
 namespace {
 
-using vecteurs_cst_rig::foisRigCST;
-using vecteurs_cst_rig::moinsRigCST;
-using vecteurs_cst_rig::plusRigCST;
-using vecteurs_cst_rig::unitaireRigCST;
-using vecteurs_cst_rig::vectorielRigCST;
+using namespace vecteurs_cst_rig;
 
 constexpr int32_t kPasHauteurCintre = 200;     // steps of the height walk along the curve
 constexpr float kDeltaTangente = 0.001f;       // parameter step of the tangents
@@ -95,11 +91,7 @@ std::vector<t_vect2> CentresSectionsMat(const t_pMat& bloc, const t_liste_polygo
 // ---- Frames
 
 t_vect3 t_Mat::VersRepereLocalMat(const t_vect3& p_point) const {
-  const t_vect3 d = moinsRigCST(p_point, f_PLowerCon);
-  t_vect3 r = d;
-  rotation_axe_z(d, r, f_Orientation);
-  r[2] = d[2];
-  return r;
+  return VersRepereEspar(p_point, f_PLowerCon, f_Orientation);
 }
 
 t_vect3 t_Mat::DepuisRepereLocalMat(const t_vect3& p_point) const {
@@ -110,11 +102,7 @@ t_vect3 t_Mat::DepuisRepereLocalMat(const t_vect3& p_point) const {
 }
 
 t_mat44 t_Mat::TournerRotationMat(const t_mat44& p_rotation) const {
-  t_mat44 Rz;
-  MatriceRotationAxe44({0, 0, 1}, Rz, f_Orientation);
-  t_mat44 r;
-  ProduitMatrices44(Rz, p_rotation, r);
-  return r;
+  return TournerRotationEspar(p_rotation, f_Orientation);
 }
 
 // ---- Along the bend curve
@@ -420,9 +408,7 @@ void t_Mat::PasserDansRepereElement(t_etatMaillage& e) {
     AjouterMaillageAncrage(a.point, e.bloc.diago, a.couleur, !a.defaut);
 
   // Everything into the element frame. The normals turn with the nodes.
-  f_Noeuds.EditValues([&](std::vector<t_vect3>& valeurs) {
-    for (t_vect3& p : valeurs) p = VersRepereLocalMat(p);
-  });
+  PasserDansRepereEspar(f_PLowerCon, f_Orientation);
   f_Normales.EditValues([&](std::vector<t_vect3>& valeurs) {
     for (t_vect3& n : valeurs) n = VersRepereLocalMat(plusRigCST(n, f_PLowerCon));
   });
@@ -431,16 +417,6 @@ void t_Mat::PasserDansRepereElement(t_etatMaillage& e) {
       for (t_vect3& p : valeurs) p = VersRepereLocalMat(p);
     });
   }
-  f_PointsInt.EditValues([&](std::vector<t_vect3>& valeurs) {
-    for (t_vect3& p : valeurs) p = VersRepereLocalMat(p);
-  });
-  f_ancragesInduits.EditValues([&](std::vector<t_vect3>& valeurs) {
-    for (t_vect3& p : valeurs) p = VersRepereLocalMat(p);
-  });
-  f_rotAncragesInduits.EditValues([&](std::vector<t_mat44>& valeurs) {
-    for (t_mat44& r : valeurs) r = TournerRotationMat(r);
-  });
-
 }
 
 void t_Mat::ConstruireMaillage() {

@@ -8,6 +8,8 @@
 #include "platform/string_list.h"
 #include "rig/repere_mat.h"
 #include "scene/cst_export_hook.h"
+#include "structural_model/cst_objets.h"
+#include "structural_model/cst_points.h"
 #include "structural_model/section_properties.h"
 #include "structural_model/suivi_model.h"
 
@@ -25,6 +27,27 @@ float masseLineiqueOutilsCst(const t_listeSectionProperties* p_proprietes, int32
       p_indice >= 0 && p_indice < p_proprietes->Count() ? p_proprietes->Items()[size_t(p_indice)].get()
                                                         : nullptr;
   return record != nullptr ? record->Sec_ML : 0.0f;
+}
+
+void identifierPointOutilsCst(t_CST_PT& p_point, const std::string& p_source, const std::string& p_nom,
+                              int32_t p_iSailSystem) {
+  p_point.source = p_source;
+  p_point.SetNomCST(p_nom);
+  p_point.iSailSystem = p_iSailSystem;
+}
+
+// A link of the model: its source, its name and the two objects it joins, kept in the
+// kind's own pair of fields.
+template <class Lien>
+std::unique_ptr<Lien> lienOutilsCst(const std::string& p_source, const std::string& p_nom,
+                                    t_element3D* Lien::*p_champ1, t_element3D* Lien::*p_champ2,
+                                    t_element3D* p_1, t_element3D* p_2) {
+  auto l = std::make_unique<Lien>();
+  l->source = p_source;
+  l->nomCST = p_nom;
+  l.get()->*p_champ1 = p_1;
+  l.get()->*p_champ2 = p_2;
+  return l;
 }
 
 }  // namespace
@@ -121,4 +144,43 @@ t_vect4 QuaternionRelatifNoeudCST(const t_vect4& p_q, const t_vect4& p_qNoeud) {
   t_vect4 q;
   QuaternionDepuisMatrice33(m33, kMethodeQuaternionSegmentCST, q);
   return q;
+}
+
+std::unique_ptr<t_CST_PTS> NouveauPTSRig(const std::string& p_source, const std::string& p_nom,
+                                         int32_t p_iSailSystem, t_NaturePTS p_nature,
+                                         int32_t p_liberte, const t_vect3& p_pos) {
+  auto pts = std::make_unique<t_CST_PTS>();
+  identifierPointOutilsCst(*pts, p_source, p_nom, p_iSailSystem);
+  pts->Nature = p_nature;
+  pts->Liberte = p_liberte;
+  pts->Pos = p_pos;
+  return pts;
+}
+
+std::unique_ptr<t_CST_PTD> NouveauPTDRig(const std::string& p_source, const std::string& p_nom,
+                                         int32_t p_iSailSystem, t_element3D* p_lienP,
+                                         t_CST_PTS* p_lienPr) {
+  auto ptd = std::make_unique<t_CST_PTD>();
+  identifierPointOutilsCst(*ptd, p_source, p_nom, p_iSailSystem);
+  ptd->lienP = p_lienP;
+  ptd->lienPr = p_lienPr;
+  return ptd;
+}
+
+std::unique_ptr<t_CST_LSN> NouveauLSNRig(const std::string& p_source, const std::string& p_nom,
+                                         t_element3D* p_1, t_element3D* p_2, double p_raideur) {
+  auto l = lienOutilsCst(p_source, p_nom, &t_CST_LSN::lienP1, &t_CST_LSN::lienP2, p_1, p_2);
+  l->raideurLiaison = p_raideur;
+  return l;
+}
+
+std::unique_ptr<t_CST_LSQ> NouveauLSQRig(const std::string& p_source, const std::string& p_nom,
+                                         t_element3D* p_1, t_element3D* p_2, int32_t p_type,
+                                         float p_K, const t_vect3& p_vecteur, int32_t p_axe) {
+  auto l = lienOutilsCst(p_source, p_nom, &t_CST_LSQ::lienPR1, &t_CST_LSQ::lienPR2, p_1, p_2);
+  l->typeBlocage = p_type;
+  l->Kpenalisation = p_K;
+  l->VecteurLiaison = p_vecteur;
+  l->VecteurLiaisonAxis = p_axe;
+  return l;
 }

@@ -3,6 +3,8 @@
 // starts with, the mast frame that holds an element, the mass and centre of a polyline whose linear mass varies along
 // it, and the interpolation of a 2D point by a parameter.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/ke_decla.h"
@@ -11,7 +13,12 @@ class t_element3D;
 class t_repere_mat;
 class t_polygone_3d;
 class t_listeSectionProperties;
+class t_CST_PTS;
+class t_CST_PTD;
+class t_CST_LSN;
+class t_CST_LSQ;
 struct t_ArgsExportCST;
+enum t_NaturePTS : uint8_t;
 
 // The steps every rig element's export starts with: an element already exported, one of
 // the Qel system "Undefined" in a Qel model (p_QelSystem, for the kinds that name a
@@ -21,6 +28,26 @@ bool AdmettreExportCSTRig(t_element3D& p_element, const t_ArgsExportCST& p_args,
                           const std::string* p_QelSystem = nullptr);
 // A model to name the objects and a list to add them to.
 bool ModeleExportCST(const t_ArgsExportCST& p_args);
+
+// A free point of an element's export, not yet added: its source (the element's
+// identifier), its one model name, its sail system (-1: none), nature, freedom and position.
+std::unique_ptr<t_CST_PTS> NouveauPTSRig(const std::string& p_source, const std::string& p_nom,
+                                         int32_t p_iSailSystem, t_NaturePTS p_nature,
+                                         int32_t p_liberte, const t_vect3& p_pos);
+// A dependent point, not yet added: source, one model name, sail system, the point it
+// hangs on and its rotation point; the caller sets its position once the links are there.
+std::unique_ptr<t_CST_PTD> NouveauPTDRig(const std::string& p_source, const std::string& p_nom,
+                                         int32_t p_iSailSystem, t_element3D* p_lienP,
+                                         t_CST_PTS* p_lienPr);
+
+// A link between two nodes of an element's export, not yet added.
+std::unique_ptr<t_CST_LSN> NouveauLSNRig(const std::string& p_source, const std::string& p_nom,
+                                         t_element3D* p_1, t_element3D* p_2, double p_raideur);
+// A blocking link between two rotation points, not yet added: blocking type, penalty, the
+// vector and the local axis it follows (-1: none).
+std::unique_ptr<t_CST_LSQ> NouveauLSQRig(const std::string& p_source, const std::string& p_nom,
+                                         t_element3D* p_1, t_element3D* p_2, int32_t p_type,
+                                         float p_K, const t_vect3& p_vecteur, int32_t p_axe = -1);
 
 // The element itself when it is a mast frame, else the frame of the groups that hold
 // it, nearest first; none outside any frame.

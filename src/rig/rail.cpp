@@ -17,6 +17,9 @@
 #include "geometry/ke_polygones_routines_3d.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
+#include "rig/ancrages_induits_rig.h"
+#include "rig/element_rig_references.h"
+#include "rig/vecteurs_cst_rig.h"
 #include "scene/element_rig_outils.h"
 
 namespace {
@@ -90,10 +93,6 @@ std::string nombreRapportRail(double p_valeur) {
   return ReelToStrChiffres(6, false, 4, p_valeur, -1, -1, false, false);
 }
 
-void multiplierVect3Rail(t_vect3& p_v, float p_f) {
-  for (float& c : p_v) c *= p_f;
-}
-
 }  // namespace
 
 // ---- Lines of the definitions
@@ -127,21 +126,17 @@ t_polygone_3d ReechantillonnerPolyligneRail(const t_polygone_3d& p_poly, int32_t
 
 // ---- Construction and copy
 
-t_Rail::t_Rail() : f_pRail(std::make_unique<t_pRail>()) { InitialiserRail(); }
+t_Rail::t_Rail() : t_Rail(std::make_unique<t_pRail>()) {}
 
-t_Rail::t_Rail(std::unique_ptr<t_pRail> p_pRail) : f_pRail(std::move(p_pRail)) {
-  if (!f_pRail) f_pRail = std::make_unique<t_pRail>();
+t_Rail::t_Rail(std::unique_ptr<t_pRail> p_pRail)
+    : f_pRail(p_pRail ? std::move(p_pRail) : std::make_unique<t_pRail>()) {
   InitialiserRail();
 }
 
 t_Rail::~t_Rail() = default;
 
 void t_Rail::InitialiserRail() {
-  f_genreElt = RAIL;
-  f_genre = "RAIL";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, RAIL, "RAIL");
 }
 
 void t_Rail::ReInitFromParams(bool p_updateMatiereRecurse) {
@@ -225,16 +220,9 @@ void t_Rail::ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) {
   t_pRail& b = *f_pRail;
   const float f = p_facteur;
   b.diago *= f;
-  for (auto& param : b.listeParamsAncragesInduits->Items()) {
-    if (!param) continue;
-    multiplierVect3Rail(param->PtRail1, f);
-    multiplierVect3Rail(param->PtRail2, f);
-    multiplierVect3Rail(param->PtRailInter, f);
-    // Every traveller keeps its place along the scaled line.
-    t_liste_reels& positions = param->f_listeTravelerPosition;
-    for (int32_t j = 0; j < positions.Count(); ++j) positions.SET_valeur(j, positions.GET_valeur(j) * f);
-  }
-  if (p_elemPosFixe != this) multiplierVect3Rail(b.posi, f);
+  // Every traveller keeps its place along the scaled line.
+  MultiplierAncragesInduits(*b.listeParamsAncragesInduits, f, /*p_tousVoyageurs=*/true);
+  if (p_elemPosFixe != this) b.posi = vecteurs_cst_rig::foisRigCST(f, b.posi);
   ReInitFromParams(true);
 }
 

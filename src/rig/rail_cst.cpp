@@ -122,12 +122,7 @@ void evaluerDepartFixeRail(t_ExportCSTRail& p_e) {
 
 std::unique_ptr<t_CST_PTD> pointDependantRail(const t_ExportCSTRail& p_e, const std::string& p_nom,
                                               t_element3D* p_lien, const t_vect3& p_position) {
-  auto ptd = std::make_unique<t_CST_PTD>();
-  ptd->source = p_e.ident;
-  ptd->SetNomCST(p_nom);
-  ptd->iSailSystem = p_e.s;
-  ptd->lienP = p_lien;
-  ptd->lienPr = p_e.Rr;
+  auto ptd = NouveauPTDRig(p_e.ident, p_nom, p_e.s, p_lien, p_e.Rr);
   ptd->SetPos(moinsRigCST(p_position, GetPositionAbsoluePtCST(p_lien)), true);
   ptd->CheckLiensPTDRecurse(p_e.t);
   return ptd;
@@ -136,14 +131,7 @@ std::unique_ptr<t_CST_PTD> pointDependantRail(const t_ExportCSTRail& p_e, const 
 std::unique_ptr<t_CST_PTS> pointStructurelRail(const t_ExportCSTRail& p_e, const std::string& p_nom,
                                                t_NaturePTS p_nature, int32_t p_liberte,
                                                const t_vect3& p_pos) {
-  auto pts = std::make_unique<t_CST_PTS>();
-  pts->source = p_e.ident;
-  pts->SetNomCST(p_nom);
-  pts->iSailSystem = p_e.s;
-  pts->Nature = p_nature;
-  pts->Liberte = p_liberte;
-  pts->Pos = p_pos;
-  return pts;
+  return NouveauPTSRig(p_e.ident, p_nom, p_e.s, p_nature, p_liberte, p_pos);
 }
 
 // The end point, outside the Qel model.
@@ -186,17 +174,11 @@ void ajouterTravelersRail(t_ExportCSTRail& p_e, float p_coefRotation, float p_bo
     P->lienPAssoc = Q;
     tr.point = ajouterObjetRail(*p_e.K, std::move(P));
     if (p_e.t == MT_EF && !rotationLibre) {
-      auto lien = std::make_unique<t_CST_LSQ>();
-      lien->source = p_e.ident;
-      lien->nomCST = p_e.nom(tr.nom + "_rot");
-      lien->lienPR1 = p_e.Pf;
-      lien->lienPR2 = tr.point;
-      lien->typeBlocage = kBlocageRotationTraveler;
-      lien->Kpenalisation = p_coefRotation > 0
-                                ? p_coefRotation
-                                : float(double(p_boatLengthFeet) * kPenalisationRotationRail / 30);
-      lien->VecteurLiaison = {0, 0, 0};
-      ajouterObjetRail(*p_e.K, std::move(lien));
+      const float K = p_coefRotation > 0
+                          ? p_coefRotation
+                          : float(double(p_boatLengthFeet) * kPenalisationRotationRail / 30);
+      ajouterObjetRail(*p_e.K, NouveauLSQRig(p_e.ident, p_e.nom(tr.nom + "_rot"), p_e.Pf, tr.point,
+                                             kBlocageRotationTraveler, K, {0, 0, 0}));
     }
   }
 }
@@ -298,14 +280,8 @@ void CreerPointsCSTRail(t_Rail& p_rail, t_SuiviModelFile& p_SuiviModel, t_CST_li
   const std::string ident = p_rail.GetIdentificateur();
   const t_modelType t = p_SuiviModel.f_modelType;
   auto nouveau = [&](const std::string& p_nom, t_NaturePTS p_nature, const t_vect3& p_pos) {
-    auto pts = std::make_unique<t_CST_PTS>();
-    pts->source = ident;
-    pts->SetNomCST(ConstruireNomCST(ident, p_nom, t));
-    pts->iSailSystem = p_iSailSystem;
-    pts->Nature = p_nature;
-    pts->Liberte = 0;
-    pts->Pos = p_pos;
-    return ajouterObjetRail(p_liste, std::move(pts));
+    return ajouterObjetRail(p_liste, NouveauPTSRig(ident, ConstruireNomCST(ident, p_nom, t), p_iSailSystem,
+                                                   p_nature, 0, p_pos));
   };
   pv_ptPosition = nouveau(p_suffixe, NPTS_Pos, p_position);
   pv_ptRotation = nouveau("quat", NPTS_Rot, {0, 0, 0});

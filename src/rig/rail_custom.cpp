@@ -159,27 +159,19 @@ std::string t_pRailCustom::GetLigneDescription() const {
 
 // ---- Element: construction and copy
 
-t_RailCustom::t_RailCustom() : f_pRailCustom(std::make_unique<t_pRailCustom>()) {
-  InitialiserRailCustom();
-}
+t_RailCustom::t_RailCustom() : t_RailCustom(std::make_unique<t_pRailCustom>()) {}
 
 t_RailCustom::t_RailCustom(std::unique_ptr<t_pRailCustom> p_pRailCustom)
-    : f_pRailCustom(std::move(p_pRailCustom)) {
-  if (!f_pRailCustom) f_pRailCustom = std::make_unique<t_pRailCustom>();
+    : f_pRailCustom(p_pRailCustom ? std::move(p_pRailCustom) : std::make_unique<t_pRailCustom>()) {
   InitialiserRailCustom();
 }
 
 t_RailCustom::~t_RailCustom() = default;
 
 void t_RailCustom::InitialiserRailCustom() {
-  f_genreElt = RAILCUSTOM;
-  f_genre = "RAILCUSTOM";
   f_pListePointsRail = std::make_unique<t_polygone_3d>();
-  f_positionnementGlobal = true;
   f_glLineWidth = 3.0f;
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, RAILCUSTOM, "RAILCUSTOM", /*p_global=*/true);
 }
 
 void t_RailCustom::copie(const t_element3D& p_elt) {

@@ -8,43 +8,30 @@
 #include "foundation/ke_toolsGen.h"
 #include "foundation/stream_primitives.h"
 #include "platform/text_basics.h"
+#include "rig/ancrages_induits_rig.h"
 #include "rig/rail.h"
 #include "scene/des_valeurs.h"
 
 namespace {
 
-// The group goes on while the trimmed rest holds something before its ")".
-bool resteValeurRail(std::string& p_texte) {
-  p_texte = Trim(p_texte);
-  return !p_texte.empty() && p_texte.front() != ')';
-}
-
-// One "ancragesinduits" group, the text placed at its "(".
+// One "ancragesinduits" group, the text placed at its "(": the common fields, then the
+// extra traveller positions and the travellers' names.
 std::unique_ptr<t_param_ancrage_induit> lireGroupeAncrageRail(std::string& p_ligne) {
-  auto param = std::make_unique<t_param_ancrage_induit>();
-  param->nom = Trim(UpperCase(LireJetonParentheses(p_ligne)));
-  param->modeAncrageInduit = PrendreEntierDES(p_ligne);
-  param->nb = PrendreEntierDES(p_ligne);
-  for (float& c : param->PtRail1) c = PrendreReelDES(p_ligne);
-  for (float& c : param->PtRail2) c = PrendreReelDES(p_ligne);
-  param->PtRailInter = {0, 0, 0};
-  if (resteValeurRail(p_ligne))
-    for (float& c : param->PtRailInter) c = PrendreReelDES(p_ligne);
-  if (resteValeurRail(p_ligne)) param->SetTravelerPosition(PrendreReelDES(p_ligne));
+  auto param = LireGroupeAncrageInduitDES(p_ligne);
   int32_t m = 0;
-  if (resteValeurRail(p_ligne)) {
+  if (ResteValeurGroupeDES(p_ligne)) {
     m = PrendreEntierDES(p_ligne);
     // A count beyond the values left on the line would only append empty names.
     const size_t fin = std::min(p_ligne.find(')'), p_ligne.size());
     const int32_t valeursRestantes = int32_t(std::count(p_ligne.begin(), p_ligne.begin() + fin, ','));
     m = std::clamp(m, 0, valeursRestantes);
     for (int32_t i = 0; i < m; ++i)
-      if (resteValeurRail(p_ligne)) param->f_listeTravelerPosition.Ajouter(PrendreReelDES(p_ligne));
+      if (ResteValeurGroupeDES(p_ligne)) param->f_listeTravelerPosition.Ajouter(PrendreReelDES(p_ligne));
   }
   param->f_listeTravelerNames.Clear();
   for (int32_t i = 0; i <= m; ++i) {
     std::string nom;
-    if (resteValeurRail(p_ligne)) nom = LireMotApresEgal(p_ligne, false, false, false);
+    if (ResteValeurGroupeDES(p_ligne)) nom = LireMotApresEgal(p_ligne, false, false, false);
     param->f_listeTravelerNames.Add(nom);
   }
   return param;
@@ -105,20 +92,11 @@ bool t_pRail::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
   if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, p_suiteSaisie)) return true;
   switch (p_param) {
     case pa_Longueur:
-    case pa_tailleancragesinduits:
       diago = LireReelApresEgalPoint(p_ligne, true, true, 0);
       return true;
-    case pa_ancragesinduits: {
-      p_suiteSaisie = FinitPar('/', p_ligne);
-      const int32_t nbGroupes = CompterParentheses(p_ligne);
-      for (int32_t i = 0; i < nbGroupes; ++i) {
-        CouperAvantParenthese(p_ligne);
-        listeParamsAncragesInduits->ajouter(lireGroupeAncrageRail(p_ligne));
-      }
-      return true;
-    }
     default:
-      return false;
+      return LireParamAncragesInduitsDES(p_param, p_ligne, p_suiteSaisie, diago,
+                                         *listeParamsAncragesInduits, lireGroupeAncrageRail);
   }
 }
 
@@ -135,9 +113,7 @@ std::string t_pRail::GetLigneAncragesInduits() const {
   for (const auto& source : listeParamsAncragesInduits->Items()) {
     const t_param_ancrage_induit vide;
     const t_param_ancrage_induit& p = source ? *source : vide;
-    ligne += "(" + p.nom + "," + std::to_string(p.modeAncrageInduit) + "," + std::to_string(p.nb);
-    for (const t_vect3* pt : {&p.PtRail1, &p.PtRail2, &p.PtRailInter})
-      for (float c : *pt) ligne += "," + ReelToStrPoint(c);
+    ligne += DebutGroupeAncrageInduitDES(p);
     const int32_t nbPositions = p.f_listeTravelerPosition.Count();
     ligne += "," + ReelToStrPoint(p.TravelerPosition()) + "," + std::to_string(std::max(nbPositions - 1, 0));
     for (int32_t i = 1; i < nbPositions; ++i)

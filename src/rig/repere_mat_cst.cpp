@@ -6,6 +6,7 @@
 
 #include "foundation/ke_rotations.h"
 #include "platform/string_list.h"
+#include "rig/outils_cst_rig.h"
 #include "rig/repere_mat.h"
 #include "rig/vecteurs_cst_rig.h"
 #include "structural_model/cst_liste_objet.h"
@@ -24,13 +25,8 @@ constexpr double kPenalisationRotationRepereMat = 1000000.0;
 t_CST_PTS* nouveauPointRepereMat(t_CST_listeObject& p_liste, const std::string& p_source,
                                  const std::string& p_nom, t_NaturePTS p_nature, int32_t p_liberte,
                                  const t_vect3& p_pos) {
-  auto pts = std::make_unique<t_CST_PTS>();
-  pts->source = p_source;
-  pts->SetNomCST(p_nom);
-  pts->Nature = p_nature;
-  pts->Liberte = p_liberte;
-  pts->Pos = p_pos;
-  return static_cast<t_CST_PTS*>(p_liste.AjouterCST(std::move(pts)));
+  return static_cast<t_CST_PTS*>(
+      p_liste.AjouterCST(NouveauPTSRig(p_source, p_nom, -1, p_nature, p_liberte, p_pos)));
 }
 
 }  // namespace
@@ -83,22 +79,11 @@ void t_repere_mat::CompleterListeElementCSTFileLocal(
   auto* moveRot = nouveauPointRepereMat(K, ident, nom("MoveRot"), NPTS_Rot, 1, {0, 0, 0});
   movePt->lienPAssoc = moveRot;
 
-  auto linkPos = std::make_unique<t_CST_LSN>();
-  linkPos->source = ident;
-  linkPos->nomCST = nom("LinkPos");
-  linkPos->lienP1 = E;
-  linkPos->lienP2 = movePt;
-  linkPos->raideurLiaison = GetMaxLSNStiffnessSuiviModel(*p_SuiviModel);
-  K.AjouterCST(std::move(linkPos));
+  K.AjouterCST(NouveauLSNRig(ident, nom("LinkPos"), E, movePt, GetMaxLSNStiffnessSuiviModel(*p_SuiviModel)));
 
-  auto linkRot = std::make_unique<t_CST_LSQ>();
-  linkRot->source = ident;
-  linkRot->nomCST = nom("LinkRot");
-  linkRot->lienPR1 = Er;
-  linkRot->lienPR2 = moveRot;
-  linkRot->typeBlocage = bloc.f_StructureRotationMode;
-  linkRot->Kpenalisation = float(double(p_SuiviModel->f_BoatLengthFeet) * kPenalisationRotationRepereMat / 30);
-  linkRot->VecteurLiaison = unitaireRigCST(moinsRigCST(placer(unitaireRigCST(bloc.f_StructureAxis)), placer({0, 0, 0})));
-  K.AjouterCST(std::move(linkRot));
+  K.AjouterCST(NouveauLSQRig(
+      ident, nom("LinkRot"), Er, moveRot, bloc.f_StructureRotationMode,
+      float(double(p_SuiviModel->f_BoatLengthFeet) * kPenalisationRotationRepereMat / 30),
+      unitaireRigCST(moinsRigCST(placer(unitaireRigCST(bloc.f_StructureAxis)), placer({0, 0, 0})))));
   // The content follows through the group's own export.
 }

@@ -221,11 +221,7 @@ t_RigConfigurator::t_RigConfigurator(std::unique_ptr<t_pRigConfigurator> p_pRigC
 t_RigConfigurator::~t_RigConfigurator() = default;
 
 void t_RigConfigurator::InitialiserRigConfigurator() {
-  f_genreElt = RIGCONFIGURATOR;
-  f_genre = "RIGCONFIGURATOR";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, RIGCONFIGURATOR, "RIGCONFIGURATOR");
 }
 
 void t_RigConfigurator::LignesDES(TStringList& p_liste) const {

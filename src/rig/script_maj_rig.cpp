@@ -137,27 +137,17 @@ std::string RefInterneParamScript(const std::string& p_paramToModify) {
 
 // ---- Element: construction and copy
 
-t_RigUpdateFromPointsScript::t_RigUpdateFromPointsScript()
-    : f_pRigUpdateFromPointsScript(std::make_unique<t_pRigUpdateFromPointsScript>()) {
-  InitialiserScript();
-}
+t_RigUpdateFromPointsScript::t_RigUpdateFromPointsScript() : t_RigUpdateFromPointsScript(std::make_unique<t_pRigUpdateFromPointsScript>()) {}
 
-t_RigUpdateFromPointsScript::t_RigUpdateFromPointsScript(
-    std::unique_ptr<t_pRigUpdateFromPointsScript> p_bloc)
-    : f_pRigUpdateFromPointsScript(std::move(p_bloc)) {
-  if (!f_pRigUpdateFromPointsScript)
-    f_pRigUpdateFromPointsScript = std::make_unique<t_pRigUpdateFromPointsScript>();
+t_RigUpdateFromPointsScript::t_RigUpdateFromPointsScript(std::unique_ptr<t_pRigUpdateFromPointsScript> p_bloc)
+    : f_pRigUpdateFromPointsScript(p_bloc ? std::move(p_bloc) : std::make_unique<t_pRigUpdateFromPointsScript>()) {
   InitialiserScript();
 }
 
 t_RigUpdateFromPointsScript::~t_RigUpdateFromPointsScript() = default;
 
 void t_RigUpdateFromPointsScript::InitialiserScript() {
-  f_genreElt = RIGUPDATEFROMPOINTSSCRIPT;
-  f_genre = "RIGUPDATEFROMPOINTSSCRIPT";
-  ReInitFromParams(true);
-  SetCentre_local({0, 0, 0});
-  SetRayon_Englobant(0);
+  DemarrerElementRig(*this, RIGUPDATEFROMPOINTSSCRIPT, "RIGUPDATEFROMPOINTSSCRIPT");
 }
 
 // ---- Element record and DES text
