@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -534,6 +535,33 @@ bool TFormGeometryVoile::eventFilter(QObject* p_objet, QEvent* p_event) {
     }
   }
   return TFormGeometry::eventFilter(p_objet, p_event);
+}
+
+void TFormGeometryVoile::FillInterfaceWithGeometry(std::string& p_errors) {
+  const t_PriseCotesChamps* g = FeuilleDuGenre(f_geometry);
+  if (!g) return;
+  {
+    t_gardeInterface garde(f_interfaceConnected);
+    if (RadioButtonBoatMeasurements)
+      (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
+    if (RadioButtonModeIJPE) (g->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
+    EcrireSaisies(*g, SaisiesReelles());
+    EcrireControles(*g);
+    EcrireCommentaireEtIdentifiant(*g);
+  }
+  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
+  ApresEcriture();
+}
+
+void TFormGeometryVoile::RemplirFeuille(t_PriseCotesOD& p_feuille) {
+  t_PriseCotesChamps* f = FeuilleDuGenre(&p_feuille);
+  if (!f) return;
+  // A window without the choice writes sail measurements.
+  f->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements && RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
+  if (RadioButtonModeIJPE) f->f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
+  LireSaisies(*f, SaisiesReelles());
+  LireControles(*f);
+  LireCommentaireEtIdentifiant(*f);
 }
 
 void TFormGeometryVoile::FillGeometryWithInterface() {

@@ -144,6 +144,10 @@ public:
   explicit TFormGeometryVoile(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
   ~TFormGeometryVoile() override;
 
+  // The window's sheet into the controls, the same walk for every kind: the method and
+  // mode choices, the bound lengths and angles, what the kind shows beside them, the
+  // comment and the identifier, then the sail order form pages.
+  void FillInterfaceWithGeometry(std::string& p_errors) override;
   // The controls into the window's sheet.
   void FillGeometryWithInterface() override;
   // A draft of the window's kind filled from the controls, with the faults and
@@ -170,6 +174,9 @@ public:
   QWidget* TBXAlignmentPanelMeasurementType = nullptr;
   QRadioButton* RadioButtonBoatMeasurements = nullptr;
   QRadioButton* RadioButtonSailMeasurements = nullptr;
+  // The choice between quotation (estimated) and measurement mode, on the windows that offer it.
+  QRadioButton* RadioButtonModeIJPE = nullptr;
+  QRadioButton* RadioButtonMeasurementMode = nullptr;
   QWidget* TBXAlignmentPanelComments = nullptr;
   QPlainTextEdit* MemoComment = nullptr;
   QWidget* TBXAlignmentPanelSpacer = nullptr;
@@ -179,8 +186,15 @@ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
   // An empty sheet of the window's kind, with what the window does not show taken from its sheet.
   virtual std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const = 0;
+  // The sheet when it is of the window's kind; nil otherwise.
+  virtual t_PriseCotesChamps* FeuilleDuGenre(t_PriseCotesOD* p_feuille) const = 0;
+  // What the kind shows and reads beside the choices and the bound reals, on a sheet of its kind.
+  virtual void EcrireControles(const t_PriseCotesChamps& p_feuille) = 0;
+  virtual void LireControles(t_PriseCotesChamps& p_feuille) = 0;
+  // What the kind lays out once its sheet and the order form pages are shown.
+  virtual void ApresEcriture() { initSize(height()); }
   // The controls into a sheet; nothing for a sheet of another kind.
-  virtual void RemplirFeuille(t_PriseCotesOD& p_feuille) = 0;
+  void RemplirFeuille(t_PriseCotesOD& p_feuille);
   // What a kind lays out again before the spacer is measured.
   virtual void AjusterPanneaux() {}
 
@@ -212,6 +226,13 @@ protected:
     t_saisieReelle(QLineEdit* p_edit, float C::*p_champ, bool p_angle = false)
         : edit(p_edit), champ(static_cast<float t_PriseCotesOD::*>(p_champ)), angle(p_angle) {}
   };
+  // The lengths and angles of the sheet that the edits show as they are.
+  virtual std::vector<t_saisieReelle> SaisiesReelles() const = 0;
+
+  std::map<QWidget*, QLabel*> f_legendes;
+  QButtonGroup* f_groupeMethode = nullptr;
+
+private:
   void EcrireSaisies(const t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies);
   // A text that does not read leaves the value.
   void LireSaisies(t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) const;
@@ -220,10 +241,6 @@ protected:
   void EcrireCommentaireEtIdentifiant(const t_PriseCotesChamps& p_feuille);
   void LireCommentaireEtIdentifiant(t_PriseCotesChamps& p_feuille);
 
-  std::map<QWidget*, QLabel*> f_legendes;
-  QButtonGroup* f_groupeMethode = nullptr;
-
-private:
   std::map<QWidget*, QAbstractButton*> f_boutonsLegende;
   QScrollArea* f_boiteMesures = nullptr;
 };

@@ -228,18 +228,19 @@ void TFormGeometryAsyKwo::construireControles() {
 
 t_AsyKwoOD* TFormGeometryAsyKwo::GetAsySheet() const { return dynamic_cast<t_AsyKwoOD*>(f_geometry); }
 
-void TFormGeometryAsyKwo::FillGeometryObjWithInterface(t_AsyKwoOD* p) {
-  if (!p) return;
+t_PriseCotesChamps* TFormGeometryAsyKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuille) const {
+  return dynamic_cast<t_AsyKwoOD*>(p_feuille);
+}
+
+void TFormGeometryAsyKwo::LireControles(t_PriseCotesChamps& p_feuille) {
+  auto* p = static_cast<t_AsyKwoOD*>(&p_feuille);
   const t_unitesGeometrie& u = UnitesGeometrie();
   auto angleRad = [&u](QLineEdit* e, float& v) {
     float degres = 0;
     if (TexteVersAngle(lireAsy(e), u, degres)) v = float(degres * kRadParDegreAsy);
   };
-  p->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
-  p->f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
   p->f_headRefToMastBase = LireLongueur(lireAsy(LabeledEditHeadRefToMastBase), u, 0);
   p->f_tackRefToMastBase = LireLongueur(lireAsy(LabeledEditTackRefToMastBase), u, 0);
-  LireSaisies(*p, SaisiesReelles());
   p->f_ClewDefinitionMode = RadioButtonClewDefSurface->isChecked() ? 0 : 1;
   TexteVersSurface(lireAsy(EditClewDefSurface), u, p->f_ClewDefinitionSurface);
   p->f_directionEcoute = LireNombre(lireAsy(LabeledEditDirectionEcoute), p->f_directionEcoute * 100) / 100;
@@ -249,7 +250,6 @@ void TFormGeometryAsyKwo::FillGeometryObjWithInterface(t_AsyKwoOD* p) {
   angleRad(LabeledEditSheetingAngle, p->f_S_SheetingAngleRad);
   p->f_AsyAttachments = RadioButtonUseJGenoa->isChecked() ? 0 : RadioButtonUseJ2ndStay->isChecked() ? 1 : 2;
   p->f_AsyAttachmentsHead = RadioButtonUseIGenoa->isChecked() ? 0 : RadioButtonUseI2ndStay->isChecked() ? 1 : 2;
-  LireCommentaireEtIdentifiant(*p);
 }
 
 std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryAsyKwo::SaisiesReelles() const {
@@ -267,48 +267,35 @@ std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryAsyKwo::SaisiesReel
           {LabeledEditFoot, &t_AsyKwoOD::f_S_FOOT}};
 }
 
-void TFormGeometryAsyKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
-  FillGeometryObjWithInterface(dynamic_cast<t_AsyKwoOD*>(&p_feuille));
-}
-
-void TFormGeometryAsyKwo::FillInterfaceWithGeometry(std::string& p_errors) {
-  const t_AsyKwoOD* g = GetAsySheet();
-  if (!g) return;
-  {
-    t_gardeInterface garde(f_interfaceConnected);
-    const t_unitesGeometrie& u = UnitesGeometrie();
-    auto angleRad = [&u](QLineEdit* e, double v) { e->setText(texteAsy(AngleVersTexte(v / kRadParDegreAsy, u))); };
-    (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
-    (g->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
-    for (const auto& [e, v] : {std::pair{LabeledEditHeadRefToMastBase, g->f_headRefToMastBase},
-                               std::pair{LabeledEditTackRefToMastBase, g->f_tackRefToMastBase}}) {
-      if (v > 0.001f) e->setText(texteAsy(LongueurVersTexte(v, u)));
-      else e->clear();
-    }
-    EcrireSaisies(*g, SaisiesReelles());
-    if (g->f_ClewDefinitionMode == 0) RadioButtonClewDefSurface->setChecked(true);
-    else if (g->f_ClewDefinitionMode == 1) RadioButtonClewDefFootLength->setChecked(true);
-    else DecocherGroupe(f_groupeEcoute);
-    EditClewDefSurface->setText(texteAsy(SurfaceVersTexte(g->f_ClewDefinitionSurface, u)));
-    LabeledEditDirectionEcoute->setText(texteAsy(NombreVersTexte(double(g->f_directionEcoute) * 100, 1)));
-    angleRad(LabeledEditAngleEcoute, g->f_angleEcouteRad);
-    angleRad(LabeledEditSheetingAngle, g->f_S_SheetingAngleRad);
-    EcrireCommentaireEtIdentifiant(*g);
-    (g->f_AsyAttachments == 0   ? RadioButtonUseJGenoa
-     : g->f_AsyAttachments == 1 ? RadioButtonUseJ2ndStay
-                                : RadioButtonUseJAsy)
-        ->setChecked(true);
-    (g->f_AsyAttachmentsHead == 0   ? RadioButtonUseIGenoa
-     : g->f_AsyAttachmentsHead == 1 ? RadioButtonUseI2ndStay
-                                    : RadioButtonUseIAsy)
-        ->setChecked(true);
-    const bool defauts = g->f_AsyAttachments == 2 && g->f_AsyAttachmentsHead == 2;
-    TBXAlignmentPanelTackAttachments->setVisible(!defauts);
-    TBXAlignmentPanelHeadAttachments->setVisible(!defauts);
-    TBXLinkEditSailAttachments->setVisible(defauts);
-    LabelSailAttachmentsDefaults->setVisible(defauts);
+void TFormGeometryAsyKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {
+  const auto* g = static_cast<const t_AsyKwoOD*>(&p_feuille);
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  auto angleRad = [&u](QLineEdit* e, double v) { e->setText(texteAsy(AngleVersTexte(v / kRadParDegreAsy, u))); };
+  for (const auto& [e, v] : {std::pair{LabeledEditHeadRefToMastBase, g->f_headRefToMastBase},
+                             std::pair{LabeledEditTackRefToMastBase, g->f_tackRefToMastBase}}) {
+    if (v > 0.001f) e->setText(texteAsy(LongueurVersTexte(v, u)));
+    else e->clear();
   }
-  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
+  if (g->f_ClewDefinitionMode == 0) RadioButtonClewDefSurface->setChecked(true);
+  else if (g->f_ClewDefinitionMode == 1) RadioButtonClewDefFootLength->setChecked(true);
+  else DecocherGroupe(f_groupeEcoute);
+  EditClewDefSurface->setText(texteAsy(SurfaceVersTexte(g->f_ClewDefinitionSurface, u)));
+  LabeledEditDirectionEcoute->setText(texteAsy(NombreVersTexte(double(g->f_directionEcoute) * 100, 1)));
+  angleRad(LabeledEditAngleEcoute, g->f_angleEcouteRad);
+  angleRad(LabeledEditSheetingAngle, g->f_S_SheetingAngleRad);
+  (g->f_AsyAttachments == 0   ? RadioButtonUseJGenoa
+   : g->f_AsyAttachments == 1 ? RadioButtonUseJ2ndStay
+                              : RadioButtonUseJAsy)
+      ->setChecked(true);
+  (g->f_AsyAttachmentsHead == 0   ? RadioButtonUseIGenoa
+   : g->f_AsyAttachmentsHead == 1 ? RadioButtonUseI2ndStay
+                                  : RadioButtonUseIAsy)
+      ->setChecked(true);
+  const bool defauts = g->f_AsyAttachments == 2 && g->f_AsyAttachmentsHead == 2;
+  TBXAlignmentPanelTackAttachments->setVisible(!defauts);
+  TBXAlignmentPanelHeadAttachments->setVisible(!defauts);
+  TBXLinkEditSailAttachments->setVisible(defauts);
+  LabelSailAttachmentsDefaults->setVisible(defauts);
 }
 
 std::unique_ptr<t_PriseCotesOD> TFormGeometryAsyKwo::NouveauBrouillon() const { return std::make_unique<t_AsyKwoOD>(); }

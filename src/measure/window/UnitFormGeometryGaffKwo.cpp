@@ -99,8 +99,12 @@ void TFormGeometryGaffKwo::construireControles() {
 
 t_GaffGenOD* TFormGeometryGaffKwo::GetGaffSheet() const { return dynamic_cast<t_GaffGenOD*>(f_geometry); }
 
-void TFormGeometryGaffKwo::FillGeometryObjWithInterface(t_GaffGenOD* p) {
-  if (!p) return;
+t_PriseCotesChamps* TFormGeometryGaffKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuille) const {
+  return dynamic_cast<t_GaffGenOD*>(p_feuille);
+}
+
+void TFormGeometryGaffKwo::LireControles(t_PriseCotesChamps& p_feuille) {
+  auto* p = static_cast<t_GaffGenOD*>(&p_feuille);
   const t_unitesGeometrie& u = UnitesGeometrie();
   // An empty optional edit stores its marker; a text that does not read keeps the value.
   auto optionnelle = [&u](QLineEdit* e, float& v, bool p_angle, float p_marqueur) {
@@ -109,8 +113,6 @@ void TFormGeometryGaffKwo::FillGeometryObjWithInterface(t_GaffGenOD* p) {
     else if (p_angle) TexteVersAngle(texte, u, v);
     else TexteVersLongueur(texte, u, v);
   };
-  p->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
-  LireSaisies(*p, SaisiesReelles());
   optionnelle(LabeledEditClewToThroat, p->f_B_ClewThroatStraightLength, false, 0);
   optionnelle(LabeledEditBoomAngle, p->f_B_BoomAngleVsVertDeg, true, kAngleGaffNonDonne);
   optionnelle(LabeledEditTackToPeak, p->f_B_TackToPeakStraightLength, false, 0);
@@ -119,7 +121,6 @@ void TFormGeometryGaffKwo::FillGeometryObjWithInterface(t_GaffGenOD* p) {
   float twistDeg = float(double(p->f_S_HEADTWIST) * 180 / std::numbers::pi);
   if (TexteVersAngle(LabeledEditSailHeadTwist->text().toStdString(), u, twistDeg))
     p->f_S_HEADTWIST = float(double(twistDeg) * std::numbers::pi / 180);
-  LireCommentaireEtIdentifiant(*p);
 }
 
 std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGaffKwo::SaisiesReelles() const {
@@ -134,38 +135,24 @@ std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGaffKwo::SaisiesRee
           {LabeledEditSailHead, &t_GaffGenOD::f_S_HEAD}};
 }
 
-void TFormGeometryGaffKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
-  FillGeometryObjWithInterface(dynamic_cast<t_GaffGenOD*>(&p_feuille));
-}
-
-void TFormGeometryGaffKwo::FillInterfaceWithGeometry(std::string& p_errors) {
-  const t_GaffGenOD* g = GetGaffSheet();
-  if (!g) return;
-  {
-    t_gardeInterface garde(f_interfaceConnected);
-    const t_unitesGeometrie& u = UnitesGeometrie();
-    auto longueur = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(LongueurVersTexte(v, u))); };
-    auto angle = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(AngleVersTexte(v, u))); };
-    auto longueurOptionnelle = [&](QLineEdit* e, float v) {
-      if (v > kLongueurGaffVide) longueur(e, v);
-      else e->clear();
-    };
-    auto angleOptionnel = [&](QLineEdit* e, float v) {
-      if (std::fabs(v) < kAngleGaffVide) angle(e, v);
-      else e->clear();
-    };
-    (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
-    EcrireSaisies(*g, SaisiesReelles());
-    longueurOptionnelle(LabeledEditClewToThroat, g->f_B_ClewThroatStraightLength);
-    longueurOptionnelle(LabeledEditTackToPeak, g->f_B_TackToPeakStraightLength);
-    longueurOptionnelle(LabeledEditClewtoPeak, g->f_B_LeechStraightLength);
-    angleOptionnel(LabeledEditBoomAngle, g->f_B_BoomAngleVsVertDeg);
-    angleOptionnel(LabeledEditGaffAngle, g->f_B_HeadAngleVsVertDeg);
-    angle(LabeledEditSailHeadTwist, double(g->f_S_HEADTWIST) * 180 / std::numbers::pi);
-    EcrireCommentaireEtIdentifiant(*g);
-  }
-  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
-  UpdateLayout();
+void TFormGeometryGaffKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {
+  const auto& g = static_cast<const t_GaffGenOD&>(p_feuille);
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  auto longueur = [&u](QLineEdit* e, float v) {
+    if (v > kLongueurGaffVide) e->setText(QString::fromStdString(LongueurVersTexte(v, u)));
+    else e->clear();
+  };
+  auto angle = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(AngleVersTexte(v, u))); };
+  auto angleOptionnel = [&](QLineEdit* e, float v) {
+    if (std::fabs(v) < kAngleGaffVide) angle(e, v);
+    else e->clear();
+  };
+  longueur(LabeledEditClewToThroat, g.f_B_ClewThroatStraightLength);
+  longueur(LabeledEditTackToPeak, g.f_B_TackToPeakStraightLength);
+  longueur(LabeledEditClewtoPeak, g.f_B_LeechStraightLength);
+  angleOptionnel(LabeledEditBoomAngle, g.f_B_BoomAngleVsVertDeg);
+  angleOptionnel(LabeledEditGaffAngle, g.f_B_HeadAngleVsVertDeg);
+  angle(LabeledEditSailHeadTwist, double(g.f_S_HEADTWIST) * 180 / std::numbers::pi);
 }
 
 std::unique_ptr<t_PriseCotesOD> TFormGeometryGaffKwo::NouveauBrouillon() const { return std::make_unique<t_GaffGenOD>(); }

@@ -25,9 +25,6 @@ public:
   explicit TFormGeometryGaffKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
   ~TFormGeometryGaffKwo() override;
 
-  void FillInterfaceWithGeometry(std::string& p_errors) override;
-
-  void FillGeometryObjWithInterface(t_GaffGenOD* p_geometry);
   t_GaffGenOD* GetGaffSheet() const;
   void UpdateLayout();
   void UpdateUnitCaptions() override;
@@ -57,10 +54,12 @@ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
-  // The lengths and angles of the sheet that the edits show as they are.
-  std::vector<t_saisieReelle> SaisiesReelles() const;
+  std::vector<t_saisieReelle> SaisiesReelles() const override;
   std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
-  void RemplirFeuille(t_PriseCotesOD& p_feuille) override;
+  t_PriseCotesChamps* FeuilleDuGenre(t_PriseCotesOD* p_feuille) const override;
+  void EcrireControles(const t_PriseCotesChamps& p_feuille) override;
+  void LireControles(t_PriseCotesChamps& p_feuille) override;
+  void ApresEcriture() override { UpdateLayout(); }
   void construireControles();
 
 };

@@ -440,18 +440,19 @@ int32_t TFormGeometryGeKwo::ChoixEcoute() const {
 
 // ---- Sheet and controls
 
-void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p) {
-  if (!p) return;
+t_PriseCotesChamps* TFormGeometryGeKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuille) const {
+  return dynamic_cast<t_GeKwoOD*>(p_feuille);
+}
+
+void TFormGeometryGeKwo::LireControles(t_PriseCotesChamps& p_feuille) {
+  auto* p = static_cast<t_GeKwoOD*>(&p_feuille);
   const t_unitesGeometrie& u = UnitesGeometrie();
   auto longueur = [&u](QLineEdit* e, float& v) { TexteVersLongueur(lireTexteGe(e), u, v); };
   auto facultative = [&u](QLineEdit* e, float& v, float p_absente) {
     if (Trim(lireTexteGe(e)).empty()) v = p_absente;
     else TexteVersLongueur(lireTexteGe(e), u, v);
   };
-  p->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
-  p->f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
   p->f_B_ClewAttachmentType = std::max(0, ComboBoxClewAttachmentType->currentIndex());
-  LireSaisies(*p, SaisiesReelles());
   p->f_B_TACKMARGIN = 0;
   p->f_B_TOPCHAINPLATES = LireLongueur(lireTexteGe(LabeledEditTopChainplates), u, 0);
   p->f_B_TOPMASTSTEPROOF = LireLongueur(lireTexteGe(LabeledEditTopMastStepRoof), u, -1);
@@ -518,7 +519,6 @@ void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p) {
   p->f_S_FOOTANGLE = LireNombre(lireTexteGe(LabeledEditSailMesFootAngle), p->f_S_FOOTANGLE);
   p->f_GenoaAttachments = RadioButtonUseIJStaysail->isChecked() ? 1 : RadioButtonUseIJAsy->isChecked() ? 2 : 0;
   p->f_UseBoatMeasurementsForSailAttachmentsPosition = CheckBoxUseBoatMeasurementsForSailAttachmentsPosition->isChecked();
-  LireCommentaireEtIdentifiant(*p);
 }
 
 std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGeKwo::SaisiesReelles() const {
@@ -542,83 +542,69 @@ std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGeKwo::SaisiesReell
           {LabeledEditLeechRoachMaxCamberPosition, &t_GeKwoOD::f_BS_LEECHROACHCAMBERPOS}};
 }
 
-void TFormGeometryGeKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
-  FillGeometryObjWithInterface(dynamic_cast<t_GeKwoOD*>(&p_feuille));
-}
-
-void TFormGeometryGeKwo::FillInterfaceWithGeometry(std::string& p_errors) {
-  const t_GeKwoOD* g = GetGeSheet();
-  if (!g) return;
-  {
-    t_gardeInterface garde(f_interfaceConnected);
-    const t_unitesGeometrie& u = UnitesGeometrie();
-    auto longueur = [&u](QLineEdit* e, double v) { e->setText(texteGe(LongueurVersTexte(v, u))); };
-    auto longueurSi = [&](QLineEdit* e, double v, bool p_montree) {
-      if (p_montree) longueur(e, v);
-      else e->clear();
-    };
-    (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
-    (g->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
-    ComboBoxClewAttachmentType->setCurrentIndex(PisteGe(g->f_B_ClewAttachmentType));
-    UpdateClewAttachmentLabels();
-    EcrireSaisies(*g, SaisiesReelles());
-    longueurSi(LabeledEditTopChainplates, g->f_B_TOPCHAINPLATES, g->f_B_TOPCHAINPLATES > 0.001f);
-    longueurSi(LabeledEditTopMastStepRoof, g->f_B_TOPMASTSTEPROOF, g->f_B_TOPMASTSTEPROOF > -0.001f);
-    (g->f_B_TACKREFMODE == 1 ? RadioButtonTackRefIsForestayDeckAttachment : RadioButtonTackRefIsTack)->setChecked(true);
-    longueurSi(LabeledEditTackToMastFwd, g->f_B_TACKTOMASTFWD, g->f_B_TACKTOMASTFWD > -0.001f);
-    longueurSi(LabeledEditTackChainplates, g->f_B_TACKCHAINPLATES, g->f_B_TACKCHAINPLATES > 0.001f);
-    TackRefChanged();
-    CheckBoxBarberAndInHauler->setChecked(g->f_B_BarberAndInHauler);
-    QRadioButton* const choix[] = {RadioButtonClewDefCarPosition, RadioButtonClewDefTackRefDist, RadioButtonClewDefLP,
-                                   RadioButtonClewDefFoot};
-    if (g->f_B_ClewDefMode >= 0 && g->f_B_ClewDefMode <= 3) choix[g->f_B_ClewDefMode]->setChecked(true);
-    else DecocherGroupe(f_groupeEcoute);
-    longueur(LabeledEditClewDefDistRollerRollerFwd, g->f_B_ClewDefDistanceRollerToRollerFwd);
-    longueur(LabeledEditClewDefClewMargin, g->f_B_ClewDefClewMargin);
-    const bool parBordure = g->f_B_ClewDefMode == kChoixDistanceAmure || g->f_B_ClewDefMode == kChoixBordure;
-    longueur(LabeledEditClewDefFootOrLP, parBordure ? g->f_B_ClewDefFoot : g->f_B_ClewDefLP);
-    LabeledEditClewDefSheetDir->setText(texteGe(NombreVersTexte(double(g->f_B_ClewDefSheetDir) * 100, 1)));
-    LabeledEditClewDefSheetDirLat->setText(texteGe(NombreVersTexte(g->f_B_ClewDefSheetDirLatDeg, 1)));
-    const bool ring = g->f_B_BarberRingMeasurementMethod != 0;
-    auto position = [&](QLineEdit* e, float v, bool p_angle) {
-      if (v < kSeuilPositionAbsenteGe) e->clear();
-      else if (p_angle) e->setText(texteGe(AngleVersTexte(double(v) * 180 / kPiGe, u)));
-      else longueur(e, v);
-    };
-    position(EditBarberBlockPosL, g->f_B_BarberBlockPosL, false);
-    position(EditBarberBlockPosV, g->f_B_BarberBlockPosV, ring);
-    position(EditBarberBlockPosS, g->f_B_BarberBlockPosS, ring);
-    position(EditInhaulerAncPosL, g->f_B_InhaulerAncPosL, false);
-    position(EditInhaulerAncPosV, g->f_B_InhaulerAncPosV, false);
-    position(EditInhaulerAncPosS, g->f_B_InhaulerAncPosS, false);
-    position(EditWinchPosL, g->f_B_WinchPosL, false);
-    position(EditWinchPosV, g->f_B_WinchPosV, false);
-    position(EditWinchPosS, g->f_B_WinchPosS, false);
-    position(EditBarberCarPos, g->f_B_BarberCarPos, false);
-    UpdateClewDefinitionLayout();
-    if (g->f_S_FOOT >= 0) {
-      RadioButtonFoot->setChecked(true);
-      longueur(LabeledEditFootOrLP, g->f_S_FOOT);
-    } else if (g->f_S_OVERLAP >= 0) {
-      RadioButtonRecouvrement->setChecked(true);
-      LabeledEditFootOrLP->setText(texteGe(NombreVersTexte(g->f_S_OVERLAP, u.decimalesLarge)));
-    } else {
-      RadioButtonLP->setChecked(true);
-      longueur(LabeledEditFootOrLP, g->f_S_LPSAIL);
-    }
-    UpdateFootLPOverlapUnit();
-    LabeledEditSailMesFootAngle->setText(texteGe(NombreVersTexte(g->f_S_FOOTANGLE, 1)));
-    EcrireCommentaireEtIdentifiant(*g);
-    (g->f_GenoaAttachments == 1   ? RadioButtonUseIJStaysail
-     : g->f_GenoaAttachments == 2 ? RadioButtonUseIJAsy
-                                  : RadioButtonUseIJGenoa)
-        ->setChecked(true);
-    CheckBoxUseBoatMeasurementsForSailAttachmentsPosition->setChecked(g->f_UseBoatMeasurementsForSailAttachmentsPosition);
-    UpdateAttachmentFieldColours();
-    CheckBoxCustomLeechRoach->setChecked(g->f_BS_LEECHROACHCAMBERPOS > 0.001f);
+void TFormGeometryGeKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {
+  const auto* g = static_cast<const t_GeKwoOD*>(&p_feuille);
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  auto longueur = [&u](QLineEdit* e, double v) { e->setText(texteGe(LongueurVersTexte(v, u))); };
+  auto longueurSi = [&](QLineEdit* e, double v, bool p_montree) {
+    if (p_montree) longueur(e, v);
+    else e->clear();
+  };
+  ComboBoxClewAttachmentType->setCurrentIndex(PisteGe(g->f_B_ClewAttachmentType));
+  UpdateClewAttachmentLabels();
+  longueurSi(LabeledEditTopChainplates, g->f_B_TOPCHAINPLATES, g->f_B_TOPCHAINPLATES > 0.001f);
+  longueurSi(LabeledEditTopMastStepRoof, g->f_B_TOPMASTSTEPROOF, g->f_B_TOPMASTSTEPROOF > -0.001f);
+  (g->f_B_TACKREFMODE == 1 ? RadioButtonTackRefIsForestayDeckAttachment : RadioButtonTackRefIsTack)->setChecked(true);
+  longueurSi(LabeledEditTackToMastFwd, g->f_B_TACKTOMASTFWD, g->f_B_TACKTOMASTFWD > -0.001f);
+  longueurSi(LabeledEditTackChainplates, g->f_B_TACKCHAINPLATES, g->f_B_TACKCHAINPLATES > 0.001f);
+  TackRefChanged();
+  CheckBoxBarberAndInHauler->setChecked(g->f_B_BarberAndInHauler);
+  QRadioButton* const choix[] = {RadioButtonClewDefCarPosition, RadioButtonClewDefTackRefDist, RadioButtonClewDefLP,
+                                 RadioButtonClewDefFoot};
+  if (g->f_B_ClewDefMode >= 0 && g->f_B_ClewDefMode <= 3) choix[g->f_B_ClewDefMode]->setChecked(true);
+  else DecocherGroupe(f_groupeEcoute);
+  longueur(LabeledEditClewDefDistRollerRollerFwd, g->f_B_ClewDefDistanceRollerToRollerFwd);
+  longueur(LabeledEditClewDefClewMargin, g->f_B_ClewDefClewMargin);
+  const bool parBordure = g->f_B_ClewDefMode == kChoixDistanceAmure || g->f_B_ClewDefMode == kChoixBordure;
+  longueur(LabeledEditClewDefFootOrLP, parBordure ? g->f_B_ClewDefFoot : g->f_B_ClewDefLP);
+  LabeledEditClewDefSheetDir->setText(texteGe(NombreVersTexte(double(g->f_B_ClewDefSheetDir) * 100, 1)));
+  LabeledEditClewDefSheetDirLat->setText(texteGe(NombreVersTexte(g->f_B_ClewDefSheetDirLatDeg, 1)));
+  const bool ring = g->f_B_BarberRingMeasurementMethod != 0;
+  auto position = [&](QLineEdit* e, float v, bool p_angle) {
+    if (v < kSeuilPositionAbsenteGe) e->clear();
+    else if (p_angle) e->setText(texteGe(AngleVersTexte(double(v) * 180 / kPiGe, u)));
+    else longueur(e, v);
+  };
+  position(EditBarberBlockPosL, g->f_B_BarberBlockPosL, false);
+  position(EditBarberBlockPosV, g->f_B_BarberBlockPosV, ring);
+  position(EditBarberBlockPosS, g->f_B_BarberBlockPosS, ring);
+  position(EditInhaulerAncPosL, g->f_B_InhaulerAncPosL, false);
+  position(EditInhaulerAncPosV, g->f_B_InhaulerAncPosV, false);
+  position(EditInhaulerAncPosS, g->f_B_InhaulerAncPosS, false);
+  position(EditWinchPosL, g->f_B_WinchPosL, false);
+  position(EditWinchPosV, g->f_B_WinchPosV, false);
+  position(EditWinchPosS, g->f_B_WinchPosS, false);
+  position(EditBarberCarPos, g->f_B_BarberCarPos, false);
+  UpdateClewDefinitionLayout();
+  if (g->f_S_FOOT >= 0) {
+    RadioButtonFoot->setChecked(true);
+    longueur(LabeledEditFootOrLP, g->f_S_FOOT);
+  } else if (g->f_S_OVERLAP >= 0) {
+    RadioButtonRecouvrement->setChecked(true);
+    LabeledEditFootOrLP->setText(texteGe(NombreVersTexte(g->f_S_OVERLAP, u.decimalesLarge)));
+  } else {
+    RadioButtonLP->setChecked(true);
+    longueur(LabeledEditFootOrLP, g->f_S_LPSAIL);
   }
-  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
-  UpdateLayout();
+  UpdateFootLPOverlapUnit();
+  LabeledEditSailMesFootAngle->setText(texteGe(NombreVersTexte(g->f_S_FOOTANGLE, 1)));
+  (g->f_GenoaAttachments == 1   ? RadioButtonUseIJStaysail
+   : g->f_GenoaAttachments == 2 ? RadioButtonUseIJAsy
+                                : RadioButtonUseIJGenoa)
+      ->setChecked(true);
+  CheckBoxUseBoatMeasurementsForSailAttachmentsPosition->setChecked(g->f_UseBoatMeasurementsForSailAttachmentsPosition);
+  UpdateAttachmentFieldColours();
+  CheckBoxCustomLeechRoach->setChecked(g->f_BS_LEECHROACHCAMBERPOS > 0.001f);
 }
 
 std::unique_ptr<t_PriseCotesOD> TFormGeometryGeKwo::NouveauBrouillon() const {

@@ -32,7 +32,6 @@ public:
   ~TFormGeometryGeKwo() override;
 
   void ApplyHints() override;
-  void FillInterfaceWithGeometry(std::string& p_errors) override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;
   void LaunchActionsModeAuto(int32_t p_param) override;
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
@@ -40,7 +39,6 @@ public:
                                    const t_listeTypeMesure& p_infosTrmListeParamValueTypeMesure,
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
 
-  void FillGeometryObjWithInterface(t_GeKwoOD* p_geometry);
   t_GeKwoOD* GetGeSheet() const;
   void EstimateMeasurementsFromIJ(bool p_messages);
   // The stay of the checked attachment (the forestay when none is): length and inclination.
@@ -144,8 +142,6 @@ public:
   QWidget* TBXAlignmentPanelEstimateMeasurement = nullptr;
   QLabel* TBXLabelSailMeasurements = nullptr;
   QPushButton* SpeedButtonEstimateMeasurement = nullptr;
-  QRadioButton* RadioButtonModeIJPE = nullptr;
-  QRadioButton* RadioButtonMeasurementMode = nullptr;
   QWidget* TBXAlignmentPanelSailAttachments = nullptr;
   QRadioButton* RadioButtonUseIJGenoa = nullptr;
   QRadioButton* RadioButtonUseIJStaysail = nullptr;
@@ -178,10 +174,12 @@ protected:
   void AjusterPanneaux() override;
 
 private:
-  // The lengths and angles of the sheet that the edits show as they are.
-  std::vector<t_saisieReelle> SaisiesReelles() const;
+  std::vector<t_saisieReelle> SaisiesReelles() const override;
   std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
-  void RemplirFeuille(t_PriseCotesOD& p_feuille) override;
+  t_PriseCotesChamps* FeuilleDuGenre(t_PriseCotesOD* p_feuille) const override;
+  void EcrireControles(const t_PriseCotesChamps& p_feuille) override;
+  void LireControles(t_PriseCotesChamps& p_feuille) override;
+  void ApresEcriture() override { UpdateLayout(); }
   void construireControles();
   void construirePanneauEcoute();
   void construireImages(QWidget* p_contenu);

@@ -381,13 +381,15 @@ void TFormGeometryGvKwo::construireControles() {
 
 t_GvKwoOD* TFormGeometryGvKwo::GetGvSheet() const { return dynamic_cast<t_GvKwoOD*>(f_geometry); }
 
-void TFormGeometryGvKwo::FillGeometryObjWithInterface(t_GvKwoOD* p) {
-  if (!p) return;
+t_PriseCotesChamps* TFormGeometryGvKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuille) const {
+  return dynamic_cast<t_GvKwoOD*>(p_feuille);
+}
+
+void TFormGeometryGvKwo::LireControles(t_PriseCotesChamps& p_feuille) {
+  auto* p = static_cast<t_GvKwoOD*>(&p_feuille);
   const t_unitesGeometrie& u = UnitesGeometrie();
   auto longueur = [&u](QLineEdit* e, float& v) { TexteVersLongueur(e->text().toStdString(), u, v); };
   auto angle = [&u](QLineEdit* e, float& v) { TexteVersAngle(e->text().toStdString(), u, v); };
-  p->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
-  p->f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
   longueur(LabeledEditMaxLuff, p->f_B_MAXLUFF);
   longueur(LabeledEditMaxFoot, p->f_B_MAXFOOT);
   if (RadioButtonMaxLeech->isChecked()) {
@@ -407,10 +409,8 @@ void TFormGeometryGvKwo::FillGeometryObjWithInterface(t_GvKwoOD* p) {
     longueur(LabeledEditHeadMargin, p->f_B_HEADMARGIN);
     longueur(LabeledEditClewMargin, p->f_B_CLEWMARGIN);
   }
-  LireSaisies(*p, SaisiesReelles());
   p->f_NomJauge = ComboBoxJauge->currentText().toStdString();
   p->f_ISMEASUREDSAIL = CheckBoxMeasurementRules->isChecked() ? 1 : 0;
-  LireCommentaireEtIdentifiant(*p);
 }
 
 std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGvKwo::SaisiesReelles() const {
@@ -434,52 +434,38 @@ std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGvKwo::SaisiesReell
           {LabeledEditLeechRoachMaxCamberPosition, &t_GvKwoOD::f_BS_LEECHROACHCAMBERPOS}};
 }
 
-void TFormGeometryGvKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
-  FillGeometryObjWithInterface(dynamic_cast<t_GvKwoOD*>(&p_feuille));
-}
-
-void TFormGeometryGvKwo::FillInterfaceWithGeometry(std::string& p_errors) {
-  const t_GvKwoOD* g = GetGvSheet();
-  if (!g) return;
-  {
-    t_gardeInterface garde(f_interfaceConnected);
-    const t_unitesGeometrie& u = UnitesGeometrie();
-    auto longueur = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(LongueurVersTexte(v, u))); };
-    auto angle = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(AngleVersTexte(v, u))); };
-    (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
-    (g->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
-    longueur(LabeledEditMaxLuff, g->f_B_MAXLUFF);
-    longueur(LabeledEditMaxFoot, g->f_B_MAXFOOT);
-    if (g->f_B_MAXLEECH > 0) {
-      RadioButtonMaxLeech->setChecked(true);
-      longueur(LabeledEditMaxLeech, g->f_B_MAXLEECH);
-      angle(LabeledEditBoomAngle, angle_triangle_3_cotes_deg(g->f_B_MAXLUFF, g->f_B_MAXFOOT, g->f_B_MAXLEECH));
-    } else {
-      RadioButtonBoomAngle->setChecked(true);
-      angle(LabeledEditBoomAngle, g->f_B_BOOMANGLE);
-      longueur(LabeledEditMaxLeech, cote_triangle_2_cotes_angle_deg(g->f_B_MAXLUFF, g->f_B_MAXFOOT, g->f_B_BOOMANGLE));
-    }
-    ComboBoxMeasurementMethod->setCurrentIndex(std::clamp(g->f_B_MeasurementMethod, 0, 1));
-    if (g->f_B_MeasurementMethod == 1) {
-      longueur(LabeledEditFinalLuff, g->f_B_MAXLUFF - g->f_B_HEADMARGIN);
-      longueur(LabeledEditFinalFoot, g->f_B_MAXFOOT - g->f_B_CLEWMARGIN);
-      LabeledEditHeadMargin->clear();
-      LabeledEditClewMargin->clear();
-    } else {
-      LabeledEditFinalLuff->clear();
-      LabeledEditFinalFoot->clear();
-      longueur(LabeledEditHeadMargin, g->f_B_HEADMARGIN);
-      longueur(LabeledEditClewMargin, g->f_B_CLEWMARGIN);
-    }
-    ComboBoxJauge->setCurrentText(QString::fromStdString(g->f_NomJauge));
-    ComboBoxJaugeChange();
-    EcrireSaisies(*g, SaisiesReelles());
-    CheckBoxMeasurementRules->setChecked(g->f_ISMEASUREDSAIL == 1);
-    CheckBoxCustomLeechRoach->setChecked(g->f_BS_LEECHROACHCAMBERPOS > 0.001f);
-    EcrireCommentaireEtIdentifiant(*g);
+void TFormGeometryGvKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {
+  const auto* g = static_cast<const t_GvKwoOD*>(&p_feuille);
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  auto longueur = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(LongueurVersTexte(v, u))); };
+  auto angle = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(AngleVersTexte(v, u))); };
+  longueur(LabeledEditMaxLuff, g->f_B_MAXLUFF);
+  longueur(LabeledEditMaxFoot, g->f_B_MAXFOOT);
+  if (g->f_B_MAXLEECH > 0) {
+    RadioButtonMaxLeech->setChecked(true);
+    longueur(LabeledEditMaxLeech, g->f_B_MAXLEECH);
+    angle(LabeledEditBoomAngle, angle_triangle_3_cotes_deg(g->f_B_MAXLUFF, g->f_B_MAXFOOT, g->f_B_MAXLEECH));
+  } else {
+    RadioButtonBoomAngle->setChecked(true);
+    angle(LabeledEditBoomAngle, g->f_B_BOOMANGLE);
+    longueur(LabeledEditMaxLeech, cote_triangle_2_cotes_angle_deg(g->f_B_MAXLUFF, g->f_B_MAXFOOT, g->f_B_BOOMANGLE));
   }
-  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
-  UpdateLayout();
+  ComboBoxMeasurementMethod->setCurrentIndex(std::clamp(g->f_B_MeasurementMethod, 0, 1));
+  if (g->f_B_MeasurementMethod == 1) {
+    longueur(LabeledEditFinalLuff, g->f_B_MAXLUFF - g->f_B_HEADMARGIN);
+    longueur(LabeledEditFinalFoot, g->f_B_MAXFOOT - g->f_B_CLEWMARGIN);
+    LabeledEditHeadMargin->clear();
+    LabeledEditClewMargin->clear();
+  } else {
+    LabeledEditFinalLuff->clear();
+    LabeledEditFinalFoot->clear();
+    longueur(LabeledEditHeadMargin, g->f_B_HEADMARGIN);
+    longueur(LabeledEditClewMargin, g->f_B_CLEWMARGIN);
+  }
+  ComboBoxJauge->setCurrentText(QString::fromStdString(g->f_NomJauge));
+  ComboBoxJaugeChange();
+  CheckBoxMeasurementRules->setChecked(g->f_ISMEASUREDSAIL == 1);
+  CheckBoxCustomLeechRoach->setChecked(g->f_BS_LEECHROACHCAMBERPOS > 0.001f);
 }
 
 void TFormGeometryGvKwo::UpdateMaxLeechBoomAngle() {
@@ -548,7 +534,7 @@ void TFormGeometryGvKwo::CheckBoxCustomLeechRoachClick() {
 void TFormGeometryGvKwo::SpeedButtonEstimateLeechRoachClick() {
   if (!f_PCBoat) return;
   t_GvKwoOD brouillon;
-  FillGeometryObjWithInterface(&brouillon);
+  RemplirFeuille(brouillon);
   const t_estimationCreuxChute e = EstimerCreuxChute(brouillon, *f_PCBoat);
   const t_unitesGeometrie& u = UnitesGeometrie();
   LabeledEditLeechRoachMaxCamberPosition->setText(QString::fromStdString(LongueurVersTexte(e.position, u)));

@@ -155,13 +155,14 @@ void TFormGeometrySpiKwo::construireControles() {
 
 t_SpiKwoOD* TFormGeometrySpiKwo::GetSpiSheet() const { return dynamic_cast<t_SpiKwoOD*>(f_geometry); }
 
-void TFormGeometrySpiKwo::FillGeometryObjWithInterface(t_SpiKwoOD* p) {
-  if (!p) return;
-  p->f_ISBOATMEASUREMENT = 0;
-  LireSaisies(*p, SaisiesReelles());
-  TexteVersSurface(lireSpi(EditSurface), UnitesGeometrie(), p->f_SpiKwo_Surface);
-  p->f_SpiKwo_SizeParameter = RadioButtonSMG->isChecked() ? 0 : 1;
-  LireCommentaireEtIdentifiant(*p);
+t_PriseCotesChamps* TFormGeometrySpiKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuille) const {
+  return dynamic_cast<t_SpiKwoOD*>(p_feuille);
+}
+
+void TFormGeometrySpiKwo::LireControles(t_PriseCotesChamps& p_feuille) {
+  auto& p = static_cast<t_SpiKwoOD&>(p_feuille);
+  TexteVersSurface(lireSpi(EditSurface), UnitesGeometrie(), p.f_SpiKwo_Surface);
+  p.f_SpiKwo_SizeParameter = RadioButtonSMG->isChecked() ? 0 : 1;
 }
 
 std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometrySpiKwo::SaisiesReelles() const {
@@ -177,24 +178,12 @@ std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometrySpiKwo::SaisiesReel
           {LabeledEditPoleAngle, &t_SpiKwoOD::f_SpiKwo_PoleAngle, /*p_angle=*/true}};
 }
 
-void TFormGeometrySpiKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
-  FillGeometryObjWithInterface(dynamic_cast<t_SpiKwoOD*>(&p_feuille));
-}
-
-void TFormGeometrySpiKwo::FillInterfaceWithGeometry(std::string& p_errors) {
-  const t_SpiKwoOD* g = GetSpiSheet();
-  if (!g) return;
-  {
-    t_gardeInterface garde(f_interfaceConnected);
-    EcrireSaisies(*g, SaisiesReelles());
-    EditSurface->setText(texteSpi(SurfaceVersTexte(g->f_SpiKwo_Surface, UnitesGeometrie())));
-    if (g->f_SpiKwo_SizeParameter == 0) RadioButtonSMG->setChecked(true);
-    else if (g->f_SpiKwo_SizeParameter == 1) RadioButtonSurface->setChecked(true);
-    else DecocherGroupe(f_groupeTaille);
-    EcrireCommentaireEtIdentifiant(*g);
-  }
-  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
-  initSize(height());
+void TFormGeometrySpiKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {
+  const auto& g = static_cast<const t_SpiKwoOD&>(p_feuille);
+  EditSurface->setText(texteSpi(SurfaceVersTexte(g.f_SpiKwo_Surface, UnitesGeometrie())));
+  if (g.f_SpiKwo_SizeParameter == 0) RadioButtonSMG->setChecked(true);
+  else if (g.f_SpiKwo_SizeParameter == 1) RadioButtonSurface->setChecked(true);
+  else DecocherGroupe(f_groupeTaille);
 }
 
 std::unique_ptr<t_PriseCotesOD> TFormGeometrySpiKwo::NouveauBrouillon() const { return std::make_unique<t_SpiKwoOD>(); }

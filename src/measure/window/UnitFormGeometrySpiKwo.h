@@ -30,7 +30,6 @@ public:
   ~TFormGeometrySpiKwo() override;
 
   void ApplyHints() override;
-  void FillInterfaceWithGeometry(std::string& p_errors) override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;
   void LaunchActionsModeAuto(int32_t) override { ButtonCalculateStandardMeasurementsClick(); }
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
@@ -38,7 +37,6 @@ public:
                                    const t_listeTypeMesure& p_infosTrmListeParamValueTypeMesure,
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
 
-  void FillGeometryObjWithInterface(t_SpiKwoOD* p_geometry);
   t_SpiKwoOD* GetSpiSheet() const;
   void UpdateUnitCaptions() override;
 
@@ -74,10 +72,11 @@ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
-  // The lengths and angles of the sheet that the edits show as they are.
-  std::vector<t_saisieReelle> SaisiesReelles() const;
+  std::vector<t_saisieReelle> SaisiesReelles() const override;
   std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
-  void RemplirFeuille(t_PriseCotesOD& p_feuille) override;
+  t_PriseCotesChamps* FeuilleDuGenre(t_PriseCotesOD* p_feuille) const override;
+  void EcrireControles(const t_PriseCotesChamps& p_feuille) override;
+  void LireControles(t_PriseCotesChamps& p_feuille) override;
   void construireControles();
 
   QButtonGroup* f_groupeTaille = nullptr;
