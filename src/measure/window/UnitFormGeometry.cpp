@@ -494,6 +494,15 @@ bool TFormGeometry::eventFilter(QObject* p_objet, QEvent* p_event) {
 
 TFormGeometryVoile::TFormGeometryVoile(QWidget* p_parent, double p_dpiLogique) : TFormGeometry(p_parent, p_dpiLogique) {}
 
+TFormGeometryVoile::TFormGeometryVoile(QWidget* p_parent, double p_dpiLogique, const char* p_nom, const char* p_titre,
+                                       int p_largeur, int p_hauteur, const char* p_identificateur)
+    : TFormGeometryVoile(p_parent, p_dpiLogique) {
+  setObjectName(QString::fromUtf8(p_nom));
+  setWindowTitle(QString::fromUtf8(p_titre));
+  resize(p_largeur, p_hauteur);
+  f_identificateurGeo = p_identificateur;
+}
+
 TFormGeometryVoile::~TFormGeometryVoile() = default;
 
 void TFormGeometryVoile::initSize(int32_t p_height) {

@@ -142,6 +142,10 @@ private:
 class TFormGeometryVoile : public TFormGeometry {
 public:
   explicit TFormGeometryVoile(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
+  // A kind's window: its object name, title, width and height, and the identifier of its
+  // kind of sheet.
+  TFormGeometryVoile(QWidget* p_parent, double p_dpiLogique, const char* p_nom, const char* p_titre, int p_largeur,
+                     int p_hauteur, const char* p_identificateur);
   ~TFormGeometryVoile() override;
 
   // The window's sheet into the controls, the same walk for every kind: the method and

@@ -51,18 +51,11 @@ QPixmap esquisseAsy() {
 
 }  // namespace
 
-TFormGeometryAsyKwo::TFormGeometryAsyKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometryVoile(p_parent, p_dpiLogique) {
-  setObjectName(QStringLiteral("FormGeometryAsyKwo"));
-  setWindowTitle(QStringLiteral("Asy measurement"));
-  resize(420, 700);
+TFormGeometryAsyKwo::TFormGeometryAsyKwo(QWidget* p_parent, double p_dpiLogique)
+    : TFormGeometryVoile(p_parent, p_dpiLogique, "FormGeometryAsyKwo", "Asy measurement", 420, 700, "Asy") {
   construireControles();
-  f_identificateurGeo = "Asy";
   UpdateLayout();
-  f_PCBoat = nullptr;
-  f_interfaceConnected = true;
 }
-
-TFormGeometryAsyKwo::~TFormGeometryAsyKwo() = default;
 
 void TFormGeometryAsyKwo::construireControles() {
   JvScrollBoxAsy = OngletMesures("JvScrollBoxAsy", "Asy measurements");

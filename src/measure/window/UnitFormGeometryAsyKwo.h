@@ -30,7 +30,6 @@ inline constexpr t_facteursAsy kFacteursCode0{1.0f, 0.95f};
 class TFormGeometryAsyKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometryAsyKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
-  ~TFormGeometryAsyKwo() override;
 
   void ApplyHints() override;
   void LaunchActionsModeAuto(int32_t p_param) override;

@@ -29,18 +29,10 @@ constexpr float kAngleGaffVide = 360.0f;
 }  // namespace
 
 TFormGeometryGaffKwo::TFormGeometryGaffKwo(QWidget* p_parent, double p_dpiLogique)
-    : TFormGeometryVoile(p_parent, p_dpiLogique) {
-  setObjectName(QStringLiteral("FormGeometryGaffKwo"));
-  setWindowTitle(QStringLiteral("Gaff vizad measurement"));
-  resize(420, 600);
+    : TFormGeometryVoile(p_parent, p_dpiLogique, "FormGeometryGaffKwo", "Gaff vizad measurement", 420, 600, "Gaff") {
   construireControles();
-  f_identificateurGeo = "Gaff";
-  f_interfaceConnected = true;
   UpdateLayout();
-  f_PCBoat = nullptr;
 }
-
-TFormGeometryGaffKwo::~TFormGeometryGaffKwo() = default;
 
 void TFormGeometryGaffKwo::construireControles() {
   JvScrollBoxGaffsail = OngletMesures("JvScrollBoxGaffsail", "Gaff sail measurements");

@@ -23,7 +23,6 @@ inline constexpr float kAngleGaffNonDonne = 100000.0f;
 class TFormGeometryGaffKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometryGaffKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
-  ~TFormGeometryGaffKwo() override;
 
   t_GaffGenOD* GetGaffSheet() const;
   void UpdateLayout();

@@ -78,17 +78,11 @@ QLabel* labelGe(const char* p_texte, const char* p_nom = nullptr) {
 
 }  // namespace
 
-TFormGeometryGeKwo::TFormGeometryGeKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometryVoile(p_parent, p_dpiLogique) {
-  setObjectName(QStringLiteral("FormGeometryGeKwo"));
-  setWindowTitle(QStringLiteral("Genoa geometry"));
-  resize(440, 700);
+TFormGeometryGeKwo::TFormGeometryGeKwo(QWidget* p_parent, double p_dpiLogique)
+    : TFormGeometryVoile(p_parent, p_dpiLogique, "FormGeometryGeKwo", "Genoa geometry", 440, 700, "Genoa") {
   construireControles();
-  f_identificateurGeo = "Genoa";
   UpdateLayout();
-  f_interfaceConnected = true;
 }
-
-TFormGeometryGeKwo::~TFormGeometryGeKwo() = default;
 
 // ---- Controls
 

@@ -29,7 +29,6 @@ inline constexpr const char* kTexteLPInvalide = "LP is not valid.";
 class TFormGeometryGeKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometryGeKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
-  ~TFormGeometryGeKwo() override;
 
   void ApplyHints() override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;

@@ -176,18 +176,11 @@ QPixmap esquisseGv(bool p_surBateau) {
 
 }  // namespace
 
-TFormGeometryGvKwo::TFormGeometryGvKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometryVoile(p_parent, p_dpiLogique) {
-  setObjectName(QStringLiteral("FormGeometryGvKwo"));
-  setWindowTitle(QStringLiteral("Mainsail information"));
-  resize(420, 700);
+TFormGeometryGvKwo::TFormGeometryGvKwo(QWidget* p_parent, double p_dpiLogique)
+    : TFormGeometryVoile(p_parent, p_dpiLogique, "FormGeometryGvKwo", "Mainsail information", 420, 700, "Mainsail") {
   construireControles();
-  f_identificateurGeo = "Mainsail";
-  f_interfaceConnected = true;
   UpdateLayout();
-  f_PCBoat = nullptr;
 }
-
-TFormGeometryGvKwo::~TFormGeometryGvKwo() = default;
 
 void TFormGeometryGvKwo::construireControles() {
   JvScrollBoxMainsail = OngletMesures("JvScrollBoxMainsail", "Mainsail measurements");

@@ -41,7 +41,6 @@ inline constexpr const char* kTexteRappelEstimations = "Please check that you do
 class TFormGeometryGvKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometryGvKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
-  ~TFormGeometryGvKwo() override;
 
   void ApplyHints() override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;

@@ -56,18 +56,11 @@ t_mesuresStandardSpi MesuresStandardSpi(float p_I, float p_J) {
   return m;
 }
 
-TFormGeometrySpiKwo::TFormGeometrySpiKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometryVoile(p_parent, p_dpiLogique) {
-  setObjectName(QStringLiteral("FormGeometrySpiKwo"));
-  setWindowTitle(QStringLiteral("Spi measurement"));
-  resize(420, 700);
+TFormGeometrySpiKwo::TFormGeometrySpiKwo(QWidget* p_parent, double p_dpiLogique)
+    : TFormGeometryVoile(p_parent, p_dpiLogique, "FormGeometrySpiKwo", "Spi measurement", 420, 700, "Spi") {
   construireControles();
-  f_identificateurGeo = "Spi";
   initSize(height());
-  f_PCBoat = nullptr;
-  f_interfaceConnected = true;
 }
-
-TFormGeometrySpiKwo::~TFormGeometrySpiKwo() = default;
 
 void TFormGeometrySpiKwo::construireControles() {
   JvScrollBox1 = OngletMesures("JvScrollBox1", "Spinnaker measurements");

@@ -27,7 +27,6 @@ t_mesuresStandardSpi MesuresStandardSpi(float p_I, float p_J);
 class TFormGeometrySpiKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometrySpiKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
-  ~TFormGeometrySpiKwo() override;
 
   void ApplyHints() override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;
