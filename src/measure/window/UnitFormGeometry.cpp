@@ -554,7 +554,7 @@ void TFormGeometryVoile::FillInterfaceWithGeometry(std::string& p_errors) {
     if (RadioButtonBoatMeasurements)
       (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
     if (RadioButtonModeIJPE) (g->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
-    EcrireSaisies(*g, SaisiesReelles());
+    EcrireSaisies(*g);
     EcrireControles(*g);
     EcrireCommentaireEtIdentifiant(*g);
   }
@@ -568,7 +568,7 @@ void TFormGeometryVoile::RemplirFeuille(t_PriseCotesOD& p_feuille) {
   // A window without the choice writes sail measurements.
   f->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements && RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
   if (RadioButtonModeIJPE) f->f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
-  LireSaisies(*f, SaisiesReelles());
+  LireSaisies(*f);
   LireControles(*f);
   LireCommentaireEtIdentifiant(*f);
 }
@@ -586,20 +586,20 @@ bool TFormGeometryVoile::CheckInputValues(std::string& p_errors, std::string& p_
   return valide;
 }
 
-void TFormGeometryVoile::EcrireSaisies(const t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) {
+void TFormGeometryVoile::EcrireSaisies(const t_PriseCotesOD& p_feuille) {
   const t_unitesGeometrie& u = UnitesGeometrie();
-  for (const t_saisieReelle& s : p_saisies) {
-    const double v = p_feuille.*s.champ;
-    s.edit->setText(QString::fromStdString(s.angle ? AngleVersTexte(v, u) : LongueurVersTexte(v, u)));
+  for (const auto& [edit, c] : f_saisies) {
+    const double v = p_feuille.*c.champ;
+    edit->setText(QString::fromStdString(c.angle ? AngleVersTexte(v, u) : LongueurVersTexte(v, u)));
   }
 }
 
-void TFormGeometryVoile::LireSaisies(t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) const {
+void TFormGeometryVoile::LireSaisies(t_PriseCotesOD& p_feuille) const {
   const t_unitesGeometrie& u = UnitesGeometrie();
-  for (const t_saisieReelle& s : p_saisies) {
-    const std::string texte = s.edit->text().toStdString();
-    if (s.angle) TexteVersAngle(texte, u, p_feuille.*s.champ);
-    else TexteVersLongueur(texte, u, p_feuille.*s.champ);
+  for (const auto& [edit, c] : f_saisies) {
+    const std::string texte = edit->text().toStdString();
+    if (c.angle) TexteVersAngle(texte, u, p_feuille.*c.champ);
+    else TexteVersLongueur(texte, u, p_feuille.*c.champ);
   }
 }
 
@@ -640,6 +640,13 @@ QLineEdit* TFormGeometryVoile::LigneLegendee(QWidget* p_panneau, const char* p_n
   QLabel* legende = nullptr;
   QLineEdit* edit = LigneEditGeometrie(p_panneau, p_nom, p_legende, p_marque, &legende);
   f_legendes[edit] = legende;
+  return edit;
+}
+
+QLineEdit* TFormGeometryVoile::LigneLegendee(QWidget* p_panneau, const char* p_nom, const char* p_legende,
+                                             t_champReel p_champ, const char* p_marque) {
+  QLineEdit* edit = LigneLegendee(p_panneau, p_nom, p_legende, p_marque);
+  Lier(edit, p_champ);
   return edit;
 }
 

@@ -208,8 +208,23 @@ protected:
   // The box's content: a row with the main column at its left; the kind adds its pictures
   // to the row, then gives the content to the box.
   QWidget* ContenuMesures();
+  // A real of the sheet an edit shows as it is: a length, or an angle in degrees, in the
+  // display units.
+  struct t_champReel {
+    float t_PriseCotesOD::*champ;
+    bool angle = false;
+
+    template <class C>
+    t_champReel(float C::*p_champ, bool p_angle = false)
+        : champ(static_cast<float t_PriseCotesOD::*>(p_champ)), angle(p_angle) {}
+  };
   // A row of a panel whose caption Legende and LegendesUnite find.
   QLineEdit* LigneLegendee(QWidget* p_panneau, const char* p_nom, const char* p_legende, const char* p_marque = nullptr);
+  // The same row bound to a real of the sheet, which the window base writes and reads.
+  QLineEdit* LigneLegendee(QWidget* p_panneau, const char* p_nom, const char* p_legende, t_champReel p_champ,
+                           const char* p_marque = nullptr);
+  // An edit bound to a real of the sheet; a text that does not read leaves the value.
+  void Lier(QLineEdit* p_edit, t_champReel p_champ) { f_saisies.push_back({p_edit, p_champ}); }
   // The captions of the given rows: prefix, the symbol and ")".
   void LegendesUnite(std::initializer_list<std::pair<QWidget*, const char*>> p_lignes, const std::string& p_symbole);
   QLabel* LegendeDe(QWidget* p_edit) const;
@@ -220,32 +235,24 @@ protected:
   void ConstruireCommentaires();
   void ConstruireEspaceur();
 
-  // A real of the sheet shown in an edit: a length, or an angle in degrees, in the display units.
-  struct t_saisieReelle {
-    QLineEdit* edit;
-    float t_PriseCotesOD::*champ;
-    bool angle = false;
-
-    template <class C>
-    t_saisieReelle(QLineEdit* p_edit, float C::*p_champ, bool p_angle = false)
-        : edit(p_edit), champ(static_cast<float t_PriseCotesOD::*>(p_champ)), angle(p_angle) {}
-  };
-  // The lengths and angles of the sheet that the edits show as they are.
-  virtual std::vector<t_saisieReelle> SaisiesReelles() const = 0;
-
   std::map<QWidget*, QLabel*> f_legendes;
   QButtonGroup* f_groupeMethode = nullptr;
 
 private:
-  void EcrireSaisies(const t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies);
-  // A text that does not read leaves the value.
-  void LireSaisies(t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) const;
+  struct t_saisieReelle {
+    QLineEdit* edit;
+    t_champReel champ;
+  };
+  void EcrireSaisies(const t_PriseCotesOD& p_feuille);
+  void LireSaisies(t_PriseCotesOD& p_feuille) const;
   // The comment (lines ended by CR LF in the sheet) and the identifier into the controls, and
   // back with the sail order form's values.
   void EcrireCommentaireEtIdentifiant(const t_PriseCotesChamps& p_feuille);
   void LireCommentaireEtIdentifiant(t_PriseCotesChamps& p_feuille);
 
   std::map<QWidget*, QAbstractButton*> f_boutonsLegende;
+  // The bound edits, in the order they were built.
+  std::vector<t_saisieReelle> f_saisies;
   QScrollArea* f_boiteMesures = nullptr;
 };
 

@@ -97,11 +97,15 @@ void TFormGeometryAsyKwo::construireControles() {
   LabeledEditTackRefToMastBase = LigneLegendee(rig, "LabeledEditTackRefToMastBase", "Tack point to mast base ()",
                                                "(Jm)");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("(optional)")));
-  LabeledEditMaxLuffChord = LigneLegendee(rig, "LabeledEditMaxLuffChord", "Max luff chord ()", "(1)");
+  LabeledEditMaxLuffChord =
+      LigneLegendee(rig, "LabeledEditMaxLuffChord", "Max luff chord ()", &t_AsyKwoOD::f_distamuredrisse, "(1)");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("Clew point definition")));
-  LabeledEditPulleyHead = LigneLegendee(rig, "LabeledEditPulleyHead", "Clew block to head point ()", "(2)");
-  LabeledEditPulleyTack = LigneLegendee(rig, "LabeledEditPulleyTack", "Clew block to tack point ()", "(3)");
-  LabeledEditPulleyCenterLine = LigneLegendee(rig, "LabeledEditPulleyCenterLine", "Clew block to boat axis ()", "(4)");
+  LabeledEditPulleyHead = LigneLegendee(rig, "LabeledEditPulleyHead", "Clew block to head point ()",
+                                        &t_AsyKwoOD::f_distpouliedrisse, "(2)");
+  LabeledEditPulleyTack =
+      LigneLegendee(rig, "LabeledEditPulleyTack", "Clew block to tack point ()", &t_AsyKwoOD::f_distpoulieamure, "(3)");
+  LabeledEditPulleyCenterLine = LigneLegendee(rig, "LabeledEditPulleyCenterLine", "Clew block to boat axis ()",
+                                              &t_AsyKwoOD::f_distpoulieBoatCenterLine, "(4)");
   TBXAlignmentPanelClewDef = PanneauGeometrie("TBXAlignmentPanelClewDef");
   f_groupeEcoute = new QButtonGroup(this);
   auto ligneRadio = [this](QRadioButton* r, QLineEdit*& pv_edit, const char* p_nom) {
@@ -121,21 +125,29 @@ void TFormGeometryAsyKwo::construireControles() {
   RadioButtonClewDefFootLength = radio(f_groupeEcoute, nullptr, "by the foot length ()");
   ligneRadio(RadioButtonClewDefSurface, EditClewDefSurface, "EditClewDefSurface");
   ligneRadio(RadioButtonClewDefFootLength, EditClewDefFootLength, "EditClewDefFootLength");
+  Lier(EditClewDefFootLength, &t_AsyKwoOD::f_ClewDefinitionFootLength);
   RadioButtonClewDefSurface->setChecked(true);
   AjouterAuPanneau(rig, TBXAlignmentPanelClewDef);
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("Margins")));
-  LabeledEditHeadMargin = LigneLegendee(rig, "LabeledEditHeadMargin", "Head margin ()", "(5)");
-  LabeledEditTackMargin = LigneLegendee(rig, "LabeledEditTackMargin", "Tack margin ()", "(6)");
+  LabeledEditHeadMargin =
+      LigneLegendee(rig, "LabeledEditHeadMargin", "Head margin ()", &t_AsyKwoOD::f_MargeDrisse, "(5)");
+  LabeledEditTackMargin =
+      LigneLegendee(rig, "LabeledEditTackMargin", "Tack margin ()", &t_AsyKwoOD::f_MargeAmure, "(6)");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("Advanced")));
   LabeledEditDirectionEcoute = LigneLegendee(rig, "LabeledEditDirectionEcoute", "Sheet direction (%luff)");
   LabeledEditAngleEcoute = LigneLegendee(rig, "LabeledEditAngleEcoute", "Sheet angle (\xC2\xB0 lateral)");
-  LabeledEditTackRefOffset = LigneLegendee(rig, "LabeledEditTackRefOffset", "Tack ref offset ()");
-  LabeledEditHeadRefOffset = LigneLegendee(rig, "LabeledEditHeadRefOffset", "Head ref offset ()");
+  LabeledEditTackRefOffset =
+      LigneLegendee(rig, "LabeledEditTackRefOffset", "Tack ref offset ()", &t_AsyKwoOD::f_TackRefOffset);
+  LabeledEditHeadRefOffset =
+      LigneLegendee(rig, "LabeledEditHeadRefOffset", "Head ref offset ()", &t_AsyKwoOD::f_HeadRefOffset);
 
   TBXAlignmentPanelSailMeasurements = PanneauGeometrie("TBXAlignmentPanelSailMeasurements");
-  LabeledEditLuff = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff ()");
-  LabeledEditLeech = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech ()");
-  LabeledEditFoot = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditFoot", "Foot ()");
+  LabeledEditLuff =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff ()", &t_AsyKwoOD::f_S_LUFF);
+  LabeledEditLeech =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech ()", &t_AsyKwoOD::f_S_LEECH);
+  LabeledEditFoot =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditFoot", "Foot ()", &t_AsyKwoOD::f_S_FOOT);
   AjouterAuPanneau(TBXAlignmentPanelSailMeasurements, new QLabel(QStringLiteral("Trimmings:")));
   LabeledEditSheetingAngle = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditSheetingAngle",
                                            "Sheeting angle (\xC2\xB0)");
@@ -243,21 +255,6 @@ void TFormGeometryAsyKwo::LireControles(t_PriseCotesChamps& p_feuille) {
   angleRad(LabeledEditSheetingAngle, p->f_S_SheetingAngleRad);
   p->f_AsyAttachments = RadioButtonUseJGenoa->isChecked() ? 0 : RadioButtonUseJ2ndStay->isChecked() ? 1 : 2;
   p->f_AsyAttachmentsHead = RadioButtonUseIGenoa->isChecked() ? 0 : RadioButtonUseI2ndStay->isChecked() ? 1 : 2;
-}
-
-std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryAsyKwo::SaisiesReelles() const {
-  return {{LabeledEditMaxLuffChord, &t_AsyKwoOD::f_distamuredrisse},
-          {LabeledEditPulleyHead, &t_AsyKwoOD::f_distpouliedrisse},
-          {LabeledEditPulleyTack, &t_AsyKwoOD::f_distpoulieamure},
-          {LabeledEditPulleyCenterLine, &t_AsyKwoOD::f_distpoulieBoatCenterLine},
-          {LabeledEditTackRefOffset, &t_AsyKwoOD::f_TackRefOffset},
-          {LabeledEditHeadRefOffset, &t_AsyKwoOD::f_HeadRefOffset},
-          {EditClewDefFootLength, &t_AsyKwoOD::f_ClewDefinitionFootLength},
-          {LabeledEditHeadMargin, &t_AsyKwoOD::f_MargeDrisse},
-          {LabeledEditTackMargin, &t_AsyKwoOD::f_MargeAmure},
-          {LabeledEditLuff, &t_AsyKwoOD::f_S_LUFF},
-          {LabeledEditLeech, &t_AsyKwoOD::f_S_LEECH},
-          {LabeledEditFoot, &t_AsyKwoOD::f_S_FOOT}};
 }
 
 void TFormGeometryAsyKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {

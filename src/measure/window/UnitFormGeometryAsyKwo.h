@@ -101,7 +101,6 @@ protected:
   void AjusterPanneaux() override;
 
 private:
-  std::vector<t_saisieReelle> SaisiesReelles() const override;
   std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
   t_PriseCotesChamps* FeuilleDuGenre(t_PriseCotesOD* p_feuille) const override;
   void EcrireControles(const t_PriseCotesChamps& p_feuille) override;

@@ -57,14 +57,18 @@ void TFormGeometryGaffKwo::construireControles() {
 
   TBXAlignmentPanelBoatMeasurements1 = PanneauGeometrie("TBXAlignmentPanelBoatMeasurements1", "Corner to corner distances");
   QWidget* rig = TBXAlignmentPanelBoatMeasurements1;
-  LabeledEditTackToThroat = LigneLegendee(rig, "LabeledEditTackToThroat", "Tack to throat ()");
-  LabeledEditTackToClew = LigneLegendee(rig, "LabeledEditTackToClew", "Tack to clew ()");
+  LabeledEditTackToThroat =
+      LigneLegendee(rig, "LabeledEditTackToThroat", "Tack to throat ()", &t_GaffGenOD::f_B_LuffStraightLength);
+  LabeledEditTackToClew =
+      LigneLegendee(rig, "LabeledEditTackToClew", "Tack to clew ()", &t_GaffGenOD::f_B_FootStraightLength);
   LabeledEditClewToThroat = LigneLegendee(rig, "LabeledEditClewToThroat", "Clew to throat ()");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("or")));
   LabeledEditBoomAngle = LigneLegendee(rig, "LabeledEditBoomAngle", "Boom angle ()");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("(angle vs mast)")));
-  LabeledEditThroatToPeak = LigneLegendee(rig, "LabeledEditThroatToPeak", "Throat to peak ()");
-  LabeledEditGaffTwist = LigneLegendee(rig, "LabeledEditGaffTwist", "Gaff twist ()");
+  LabeledEditThroatToPeak =
+      LigneLegendee(rig, "LabeledEditThroatToPeak", "Throat to peak ()", &t_GaffGenOD::f_B_HeadStraightLength);
+  LabeledEditGaffTwist =
+      LigneLegendee(rig, "LabeledEditGaffTwist", "Gaff twist ()", {&t_GaffGenOD::f_B_HeadTwistDeg, /*p_angle=*/true});
   LabeledEditTackToPeak = LigneLegendee(rig, "LabeledEditTackToPeak", "Tack to peak ()");
   LabeledEditClewtoPeak = LigneLegendee(rig, "LabeledEditClewtoPeak", "Clew to peak ()");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("or")));
@@ -73,11 +77,12 @@ void TFormGeometryGaffKwo::construireControles() {
 
   TBXAlignmentPanelSailMeasurements = PanneauGeometrie("TBXAlignmentPanelSailMeasurements", "Luff, Leech, Foot & Head");
   QWidget* voile = TBXAlignmentPanelSailMeasurements;
-  LabeledEditSailLuff = LigneLegendee(voile, "LabeledEditSailLuff", "Luff ()");
-  LabeledEditSailLeech = LigneLegendee(voile, "LabeledEditSailLeech", "Leech ()");
-  LabeledEditSailFoot = LigneLegendee(voile, "LabeledEditSailFoot", "Foot ()");
-  LabeledEditSailHead = LigneLegendee(voile, "LabeledEditSailHead", "Head ()");
-  LabeledEditSailClewThroat = LigneLegendee(voile, "LabeledEditSailClewThroat", "Clew-throat ()");
+  LabeledEditSailLuff = LigneLegendee(voile, "LabeledEditSailLuff", "Luff ()", &t_GaffGenOD::f_S_LUFF);
+  LabeledEditSailLeech = LigneLegendee(voile, "LabeledEditSailLeech", "Leech ()", &t_GaffGenOD::f_S_LEECH);
+  LabeledEditSailFoot = LigneLegendee(voile, "LabeledEditSailFoot", "Foot ()", &t_GaffGenOD::f_S_FOOT);
+  LabeledEditSailHead = LigneLegendee(voile, "LabeledEditSailHead", "Head ()", &t_GaffGenOD::f_S_HEAD);
+  LabeledEditSailClewThroat =
+      LigneLegendee(voile, "LabeledEditSailClewThroat", "Clew-throat ()", &t_GaffGenOD::f_S_CLEWTHROAT);
   LabeledEditSailHeadTwist = LigneLegendee(voile, "LabeledEditSailHeadTwist", "Head twist ()");
 
   ConstruireCommentaires();
@@ -113,18 +118,6 @@ void TFormGeometryGaffKwo::LireControles(t_PriseCotesChamps& p_feuille) {
   float twistDeg = float(double(p->f_S_HEADTWIST) * 180 / std::numbers::pi);
   if (TexteVersAngle(LabeledEditSailHeadTwist->text().toStdString(), u, twistDeg))
     p->f_S_HEADTWIST = float(double(twistDeg) * std::numbers::pi / 180);
-}
-
-std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGaffKwo::SaisiesReelles() const {
-  return {{LabeledEditTackToThroat, &t_GaffGenOD::f_B_LuffStraightLength},
-          {LabeledEditTackToClew, &t_GaffGenOD::f_B_FootStraightLength},
-          {LabeledEditThroatToPeak, &t_GaffGenOD::f_B_HeadStraightLength},
-          {LabeledEditGaffTwist, &t_GaffGenOD::f_B_HeadTwistDeg, /*p_angle=*/true},
-          {LabeledEditSailLuff, &t_GaffGenOD::f_S_LUFF},
-          {LabeledEditSailFoot, &t_GaffGenOD::f_S_FOOT},
-          {LabeledEditSailClewThroat, &t_GaffGenOD::f_S_CLEWTHROAT},
-          {LabeledEditSailLeech, &t_GaffGenOD::f_S_LEECH},
-          {LabeledEditSailHead, &t_GaffGenOD::f_S_HEAD}};
 }
 
 void TFormGeometryGaffKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {

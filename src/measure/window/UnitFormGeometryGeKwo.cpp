@@ -138,28 +138,30 @@ void TFormGeometryGeKwo::construireControles() {
   TBXAlignmentPanelBoatMeasurements3 = PanneauGeometrie("TBXAlignmentPanelBoatMeasurements3");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements3, labelGe("Distance from tack ref to..."));
   LabeledEditTackRollerFwd = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackRollerFwd",
-                                           "... front track", "(T1)");
+                                           "... front track", &t_GeKwoOD::f_B_TACKROLLERFWD, "(T1)");
   LabeledEditTackRollerAft = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackRollerAft",
-                                           "... aft track", "(T2)");
+                                           "... aft track", &t_GeKwoOD::f_B_TACKROLLERAFT, "(T2)");
   LabeledEditTackChainplates = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackChainplates",
                                              "... chainplates", "(T3)");
   LabeledEditTackToMastFwd = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackToMastFwd",
                                            "... mast (front side)", "(T4)");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements3, labelGe("Distance from boat axis to..."));
   LabeledEditCenterLineRollerFwd = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditCenterLineRollerFwd",
-                                                 "... front track", "(B1)");
+                                                 "... front track", &t_GeKwoOD::f_B_CENTERLINEROLLERFWD, "(B1)");
   LabeledEditCenterLineRollerAft = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditCenterLineRollerAft",
-                                                 "... aft track", "(B2)");
+                                                 "... aft track", &t_GeKwoOD::f_B_CENTERLINEROLLERAFT, "(B2)");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements3, labelGe("Offsets, margins..."));
-  LabeledEditTackSetOrDrumHeight = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackSetOrDrumHeight",
-                                                 "Tack-set / Drum height", "(MT1)");
+  LabeledEditTackSetOrDrumHeight =
+      LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackSetOrDrumHeight", "Tack-set / Drum height",
+                    &t_GeKwoOD::f_B_TackPtToForestayDeckInter, "(MT1)");
   LabeledEditHeadMargin = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditHeadMargin", "Head margin",
-                                        "(MH1)");
+                                        &t_GeKwoOD::f_B_HEADMARGIN, "(MH1)");
   LabeledEditTopHoundDistance = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTopHoundDistance",
                                               "Distance between max-hoist and\r\nforestay attachment on the mast",
-                                              "(MH2)");
+                                              &t_GeKwoOD::f_B_HOUNDTOPDISTANCE, "(MH2)");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements3, labelGe("(Estimation)"));
-  LabeledEditHead_b = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditHead_b", "Head length");
+  LabeledEditHead_b =
+      LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditHead_b", "Head length", &t_GeKwoOD::f_B_HEAD);
   // Nothing shows or reads the forestay-deck height: kept hidden.
   LabelForestayDeckAttachmentHeight =
       labelGe("Height of the forestay-deck intersection\r\n(reference: sheerline at mast level)");
@@ -196,14 +198,17 @@ void TFormGeometryGeKwo::construireControles() {
   rangee->addStretch(1);
   RadioButtonFoot->setChecked(true);
   AjouterAuPanneau(TBXAlignmentPanelSailMeasurements, TBXAlignmentPanel2);
-  LabeledEditLuff = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff");
-  LabeledEditLeech = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech");
+  LabeledEditLuff = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff", &t_GeKwoOD::f_S_LUFF);
+  LabeledEditLeech =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech", &t_GeKwoOD::f_S_LEECH);
   ButtonEstimateLeech = new QPushButton(QStringLiteral("Estimate  leech"));
   AjouterAuPanneau(TBXAlignmentPanelSailMeasurements, ButtonEstimateLeech);
   connect(ButtonEstimateLeech, &QPushButton::clicked, this, [this] { ButtonEstimateLeechClick(); });
-  LabeledEditHead_s = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditHead_s", "Head");
+  LabeledEditHead_s =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditHead_s", "Head", &t_GeKwoOD::f_S_HEAD);
   AjouterAuPanneau(TBXAlignmentPanelSailMeasurements, labelGe("Advanced (parameters for rendering)"));
-  LabeledEditSailMesTackSet = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditSailMesTackSet", "Tack-set");
+  LabeledEditSailMesTackSet = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditSailMesTackSet", "Tack-set",
+                                            &t_GeKwoOD::f_S_TACKSET);
   LabelSailMesTackSetUnit = MarqueLigne(LabeledEditSailMesTackSet);
   LabelSailMesTackSetUnit->setText(QStringLiteral("m"));
   LabeledEditSailMesFootAngle = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditSailMesFootAngle",
@@ -244,11 +249,12 @@ void TFormGeometryGeKwo::construireControles() {
   TBXAlignmentPanelCustomLeechRoachTop = ligneHorizontaleGe({labelGe("Leech roach"), CheckBoxCustomLeechRoach});
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachGenoa, TBXAlignmentPanelCustomLeechRoachTop);
   TBXAlignmentPanelCustomLeechRoach = PanneauGeometrie("TBXAlignmentPanelCustomLeechRoach");
-  LabeledEditLeechRoachMaxCamberValue = LigneLegendee(TBXAlignmentPanelCustomLeechRoach,
-                                                      "LabeledEditLeechRoachMaxCamberValue", "Max camber ()", "(LR1)");
-  LabeledEditLeechRoachMaxCamberPosition = LigneLegendee(TBXAlignmentPanelCustomLeechRoach,
-                                                         "LabeledEditLeechRoachMaxCamberPosition", "Max position ()",
-                                                         "(LR2)");
+  LabeledEditLeechRoachMaxCamberValue =
+      LigneLegendee(TBXAlignmentPanelCustomLeechRoach, "LabeledEditLeechRoachMaxCamberValue", "Max camber ()",
+                    &t_GeKwoOD::f_BS_LEECHROACHCAMBER, "(LR1)");
+  LabeledEditLeechRoachMaxCamberPosition =
+      LigneLegendee(TBXAlignmentPanelCustomLeechRoach, "LabeledEditLeechRoachMaxCamberPosition", "Max position ()",
+                    &t_GeKwoOD::f_BS_LEECHROACHCAMBERPOS, "(LR2)");
   TBXAlignmentPanelCustomLeechRoach->hide();
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachGenoa, TBXAlignmentPanelCustomLeechRoach);
   connect(CheckBoxCustomLeechRoach, &QCheckBox::toggled, this, [this] { CheckBoxCustomLeechRoachClick(); });
@@ -283,16 +289,16 @@ void TFormGeometryGeKwo::construireControles() {
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements1, TBXLabelRigMeasurements);
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements1, labelGe("Distance from max-hoist to..."));
   LabeledEditTopRollerFwd = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopRollerFwd",
-                                          "... front track", "(H1)");
+                                          "... front track", &t_GeKwoOD::f_B_TOPROLLERFWD, "(H1)");
   LabeledEditTopRollerAft = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopRollerAft",
-                                          "... aft track", "(H2)");
+                                          "... aft track", &t_GeKwoOD::f_B_TOPROLLERAFT, "(H2)");
   LabeledEditTopChainplates = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopChainplates",
                                             "... chainplates", "(H3)");
   LabeledEditTopMastStepRoof = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopMastStepRoof",
                                              "... mast-step (roof)", "(H4)");
   LabeledEditTopMastStepRoof->setToolTip(QStringLiteral("For check"));
   LabeledEditTopToTackRef = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopToTackRef", "... tack",
-                                          "(L)");
+                                          &t_GeKwoOD::f_B_TopToTackPtLuffMax, "(L)");
 
   TBXAlignmentPanelBoatMeasurements2 = PanneauGeometrie("TBXAlignmentPanelBoatMeasurements2");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements2, labelGe("Tack ref.:"));
@@ -358,7 +364,8 @@ void TFormGeometryGeKwo::construirePanneauEcoute() {
   SpeedButtonUseLPBoat->setToolTip(QStringLiteral("Use LP from the general boat information"));
   AjouterAuPanneau(distance, SpeedButtonUseLPBoat);
   connect(SpeedButtonUseLPBoat, &QPushButton::clicked, this, [this] { SpeedButtonUseLPBoatClick(); });
-  LabeledEditClewDefClewHeight = LigneLegendee(distance, "LabeledEditClewDefClewHeight", "Clew height", "(C2)");
+  LabeledEditClewDefClewHeight =
+      LigneLegendee(distance, "LabeledEditClewDefClewHeight", "Clew height", &t_GeKwoOD::f_B_ClewDefClewHeight, "(C2)");
   distance->hide();
   LabeledEditClewDefSheetDir = LigneLegendee(sousPanneau(kSpSheetDir, "TBXAlignmentPanelSheetDir"),
                                              "LabeledEditClewDefSheetDir", "Sheet direction (% Luff)", "(C3)");
@@ -513,27 +520,6 @@ void TFormGeometryGeKwo::LireControles(t_PriseCotesChamps& p_feuille) {
   p->f_S_FOOTANGLE = LireNombre(lireTexteGe(LabeledEditSailMesFootAngle), p->f_S_FOOTANGLE);
   p->f_GenoaAttachments = RadioButtonUseIJStaysail->isChecked() ? 1 : RadioButtonUseIJAsy->isChecked() ? 2 : 0;
   p->f_UseBoatMeasurementsForSailAttachmentsPosition = CheckBoxUseBoatMeasurementsForSailAttachmentsPosition->isChecked();
-}
-
-std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGeKwo::SaisiesReelles() const {
-  return {{LabeledEditTopToTackRef, &t_GeKwoOD::f_B_TopToTackPtLuffMax},
-          {LabeledEditTackSetOrDrumHeight, &t_GeKwoOD::f_B_TackPtToForestayDeckInter},
-          {LabeledEditHeadMargin, &t_GeKwoOD::f_B_HEADMARGIN},
-          {LabeledEditTopRollerAft, &t_GeKwoOD::f_B_TOPROLLERAFT},
-          {LabeledEditTopRollerFwd, &t_GeKwoOD::f_B_TOPROLLERFWD},
-          {LabeledEditTackRollerAft, &t_GeKwoOD::f_B_TACKROLLERAFT},
-          {LabeledEditTackRollerFwd, &t_GeKwoOD::f_B_TACKROLLERFWD},
-          {LabeledEditCenterLineRollerAft, &t_GeKwoOD::f_B_CENTERLINEROLLERAFT},
-          {LabeledEditCenterLineRollerFwd, &t_GeKwoOD::f_B_CENTERLINEROLLERFWD},
-          {LabeledEditTopHoundDistance, &t_GeKwoOD::f_B_HOUNDTOPDISTANCE},
-          {LabeledEditHead_b, &t_GeKwoOD::f_B_HEAD},
-          {LabeledEditClewDefClewHeight, &t_GeKwoOD::f_B_ClewDefClewHeight},
-          {LabeledEditLuff, &t_GeKwoOD::f_S_LUFF},
-          {LabeledEditLeech, &t_GeKwoOD::f_S_LEECH},
-          {LabeledEditSailMesTackSet, &t_GeKwoOD::f_S_TACKSET},
-          {LabeledEditHead_s, &t_GeKwoOD::f_S_HEAD},
-          {LabeledEditLeechRoachMaxCamberValue, &t_GeKwoOD::f_BS_LEECHROACHCAMBER},
-          {LabeledEditLeechRoachMaxCamberPosition, &t_GeKwoOD::f_BS_LEECHROACHCAMBERPOS}};
 }
 
 void TFormGeometryGeKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {

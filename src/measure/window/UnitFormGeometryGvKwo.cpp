@@ -265,13 +265,15 @@ void TFormGeometryGvKwo::construireControles() {
   f_groupeChute->addButton(RadioButtonMaxLeech);
   f_groupeChute->addButton(RadioButtonBoomAngle);
   RadioButtonMaxLeech->setChecked(true);
-  LabeledEditHead_b = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditHead_b", "Head ()");
+  LabeledEditHead_b =
+      LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditHead_b", "Head ()", &t_GvKwoOD::f_B_HEAD);
   TBXAlignmentPanelCraneAndBackstay = PanneauGeometrie("TBXAlignmentPanelCraneAndBackstay", "Backstay");
-  LabeledEditCrane = LigneLegendee(TBXAlignmentPanelCraneAndBackstay, "LabeledEditCrane", "Crane ()", "(4)");
+  LabeledEditCrane =
+      LigneLegendee(TBXAlignmentPanelCraneAndBackstay, "LabeledEditCrane", "Crane ()", &t_GvKwoOD::f_B_CRANE, "(4)");
   LabeledEditTackToBackstay = LigneLegendee(TBXAlignmentPanelCraneAndBackstay, "LabeledEditTackToBackstay",
-                                            "Tack to Backstay ()", "(5)");
+                                            "Tack to Backstay ()", &t_GvKwoOD::f_B_TACKBACKSTAY, "(5)");
   LabeledEditMaxLuffTopMast = LigneLegendee(TBXAlignmentPanelCraneAndBackstay, "LabeledEditMaxLuffTopMast",
-                                            "P to Top mast ()", "(6)");
+                                            "P to Top mast ()", &t_GvKwoOD::f_B_MAXLUFFTOTOPMAST, "(6)");
   TBXAlignmentPanelCraneAndBackstay->hide();
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements1, TBXAlignmentPanelCraneAndBackstay);
 
@@ -294,16 +296,20 @@ void TFormGeometryGvKwo::construireControles() {
   TBXAlignmentPanelBoatMeasurements4 =
       PanneauGeometrie("TBXAlignmentPanelBoatMeasurements4", "Advanced (parameters for rendering)");
   LabeledEditSheetingAngle = LigneLegendee(TBXAlignmentPanelBoatMeasurements4, "LabeledEditSheetingAngle",
-                                           "Sheeting angle ()");
+                                           "Sheeting angle ()", {&t_GvKwoOD::f_B_SHEETINGANGLE, /*p_angle=*/true});
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements4, new QLabel(QStringLiteral("Misc.")));
   LabeledEditSlidesOffset = LigneLegendee(TBXAlignmentPanelBoatMeasurements4, "LabeledEditSlidesOffset",
-                                          "Luff slides offset ()");
+                                          "Luff slides offset ()", &t_GvKwoOD::f_B_SLIDESOFFSET);
 
   TBXAlignmentPanelSailMeasurements = PanneauGeometrie("TBXAlignmentPanelSailMeasurements", "Luff, Leech, Foot & Head");
-  LabeledEditLuff = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff ()", "(Lu)");
-  LabeledEditLeech = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech ()", "(Le)");
-  LabeledEditFoot = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditFoot", "Foot ()", "(Fo)");
-  LabeledEditHead = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditHead", "Head ()");
+  LabeledEditLuff =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff ()", &t_GvKwoOD::f_S_LUFF, "(Lu)");
+  LabeledEditLeech =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech ()", &t_GvKwoOD::f_S_LEECH, "(Le)");
+  LabeledEditFoot =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditFoot", "Foot ()", &t_GvKwoOD::f_S_FOOT, "(Fo)");
+  LabeledEditHead =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditHead", "Head ()", &t_GvKwoOD::f_S_HEAD);
 
   TBXAlignmentPanelCustomLeechRoachMain = PanneauGeometrie("TBXAlignmentPanelCustomLeechRoachMain");
   TBXAlignmentPanelCustomLeechRoachTop = new QWidget;
@@ -319,11 +325,12 @@ void TFormGeometryGvKwo::construireControles() {
   haut->addWidget(SpeedButtonEstimateLeechRoach);
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachMain, TBXAlignmentPanelCustomLeechRoachTop);
   TBXAlignmentPanelCustomLeechRoach = PanneauGeometrie("TBXAlignmentPanelCustomLeechRoach");
-  LabeledEditLeechRoachMaxCamberValue = LigneLegendee(TBXAlignmentPanelCustomLeechRoach,
-                                                      "LabeledEditLeechRoachMaxCamberValue", "Max camber ()", "(LR1)");
-  LabeledEditLeechRoachMaxCamberPosition = LigneLegendee(TBXAlignmentPanelCustomLeechRoach,
-                                                         "LabeledEditLeechRoachMaxCamberPosition", "Max position ()",
-                                                         "(LR2)");
+  LabeledEditLeechRoachMaxCamberValue =
+      LigneLegendee(TBXAlignmentPanelCustomLeechRoach, "LabeledEditLeechRoachMaxCamberValue", "Max camber ()",
+                    &t_GvKwoOD::f_BS_LEECHROACHCAMBER, "(LR1)");
+  LabeledEditLeechRoachMaxCamberPosition =
+      LigneLegendee(TBXAlignmentPanelCustomLeechRoach, "LabeledEditLeechRoachMaxCamberPosition", "Max position ()",
+                    &t_GvKwoOD::f_BS_LEECHROACHCAMBERPOS, "(LR2)");
   TBXAlignmentPanelCustomLeechRoach->hide();
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachMain, TBXAlignmentPanelCustomLeechRoach);
   connect(CheckBoxCustomLeechRoach, &QCheckBox::toggled, this, [this] { CheckBoxCustomLeechRoachClick(); });
@@ -341,16 +348,18 @@ void TFormGeometryGvKwo::construireControles() {
   ComboBoxJauge->setCurrentText(QString());
   AjouterAuPanneau(TBXAlignmentPanelMeasurementRules, ComboBoxJauge);
   connect(ComboBoxJauge, &QComboBox::currentTextChanged, this, [this] { ComboBoxJaugeChange(); });
-  const std::pair<QLineEdit**, std::pair<const char*, const char*>> regles[] = {
-      {&LabeledEditM_P, {"LabeledEditM_P", "P (rule)"}},
-      {&LabeledEditM_E, {"LabeledEditM_E", "E (rule)"}},
-      {&LabeledEditM_78, {"LabeledEditM_78", "Top girth (7/8)"}},
-      {&LabeledEditM_34, {"LabeledEditM_34", "Upper girth (3/4)"}},
-      {&LabeledEditM_12, {"LabeledEditM_12", "Middle girth (1/2)"}},
-      {&LabeledEditM_14, {"LabeledEditM_14", "Bottom girth (1/4)"}}};
-  for (const auto& [edit, noms] : regles) {
-    *edit = LigneLegendee(TBXAlignmentPanelMeasurementRules, noms.first, noms.second);
-  }
+  const struct {
+    QLineEdit** edit;
+    const char* nom;
+    const char* legende;
+    t_champReel champ;
+  } regles[] = {{&LabeledEditM_P, "LabeledEditM_P", "P (rule)", &t_GvKwoOD::f_M_P},
+                {&LabeledEditM_E, "LabeledEditM_E", "E (rule)", &t_GvKwoOD::f_M_E},
+                {&LabeledEditM_78, "LabeledEditM_78", "Top girth (7/8)", &t_GvKwoOD::f_M_78},
+                {&LabeledEditM_34, "LabeledEditM_34", "Upper girth (3/4)", &t_GvKwoOD::f_M_34},
+                {&LabeledEditM_12, "LabeledEditM_12", "Middle girth (1/2)", &t_GvKwoOD::f_M_12},
+                {&LabeledEditM_14, "LabeledEditM_14", "Bottom girth (1/4)", &t_GvKwoOD::f_M_14}};
+  for (const auto& r : regles) *r.edit = LigneLegendee(TBXAlignmentPanelMeasurementRules, r.nom, r.legende, r.champ);
 
   ConstruireCommentaires();
   LegendeParBouton(LabeledEditMaxLeech, RadioButtonMaxLeech);
@@ -404,27 +413,6 @@ void TFormGeometryGvKwo::LireControles(t_PriseCotesChamps& p_feuille) {
   }
   p->f_NomJauge = ComboBoxJauge->currentText().toStdString();
   p->f_ISMEASUREDSAIL = CheckBoxMeasurementRules->isChecked() ? 1 : 0;
-}
-
-std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGvKwo::SaisiesReelles() const {
-  return {{LabeledEditSlidesOffset, &t_GvKwoOD::f_B_SLIDESOFFSET},
-          {LabeledEditCrane, &t_GvKwoOD::f_B_CRANE},
-          {LabeledEditTackToBackstay, &t_GvKwoOD::f_B_TACKBACKSTAY},
-          {LabeledEditMaxLuffTopMast, &t_GvKwoOD::f_B_MAXLUFFTOTOPMAST},
-          {LabeledEditHead_b, &t_GvKwoOD::f_B_HEAD},
-          {LabeledEditSheetingAngle, &t_GvKwoOD::f_B_SHEETINGANGLE, /*p_angle=*/true},
-          {LabeledEditM_78, &t_GvKwoOD::f_M_78},
-          {LabeledEditM_34, &t_GvKwoOD::f_M_34},
-          {LabeledEditM_12, &t_GvKwoOD::f_M_12},
-          {LabeledEditM_14, &t_GvKwoOD::f_M_14},
-          {LabeledEditM_P, &t_GvKwoOD::f_M_P},
-          {LabeledEditM_E, &t_GvKwoOD::f_M_E},
-          {LabeledEditLuff, &t_GvKwoOD::f_S_LUFF},
-          {LabeledEditLeech, &t_GvKwoOD::f_S_LEECH},
-          {LabeledEditFoot, &t_GvKwoOD::f_S_FOOT},
-          {LabeledEditHead, &t_GvKwoOD::f_S_HEAD},
-          {LabeledEditLeechRoachMaxCamberValue, &t_GvKwoOD::f_BS_LEECHROACHCAMBER},
-          {LabeledEditLeechRoachMaxCamberPosition, &t_GvKwoOD::f_BS_LEECHROACHCAMBERPOS}};
 }
 
 void TFormGeometryGvKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {

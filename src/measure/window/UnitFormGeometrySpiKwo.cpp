@@ -87,15 +87,15 @@ void TFormGeometrySpiKwo::construireControles() {
   ConstruireCommentaires();
 
   TBXAlignmentPanel4 = PanneauGeometrie("TBXAlignmentPanel4", "Boat geometry");
-  LabeledEditISpi = LigneLegendee(TBXAlignmentPanel4, "LabeledEditISpi", "I ()", "(1)");
-  LabeledEditJSpi = LigneLegendee(TBXAlignmentPanel4, "LabeledEditJSpi", "J ()", "(2)");
+  LabeledEditISpi = LigneLegendee(TBXAlignmentPanel4, "LabeledEditISpi", "I ()", &t_SpiKwoOD::f_SpiKwo_I, "(1)");
+  LabeledEditJSpi = LigneLegendee(TBXAlignmentPanel4, "LabeledEditJSpi", "J ()", &t_SpiKwoOD::f_SpiKwo_J, "(2)");
   ButtonCalculateStandardMeasurements = new QPushButton(QStringLiteral("Calculate standard measurements from I && J"));
   AjouterAuPanneau(TBXAlignmentPanel4, ButtonCalculateStandardMeasurements);
   connect(ButtonCalculateStandardMeasurements, &QPushButton::clicked, this,
           [this] { ButtonCalculateStandardMeasurementsClick(); });
   AjouterAuPanneau(TBXAlignmentPanel4, new QLabel(QStringLiteral("Sail measurements")));
-  LabeledEditSL = LigneLegendee(TBXAlignmentPanel4, "LabeledEditSL", "SL (Luff) ()");
-  LabeledEditSF = LigneLegendee(TBXAlignmentPanel4, "LabeledEditSF", "SF (Foot) ()");
+  LabeledEditSL = LigneLegendee(TBXAlignmentPanel4, "LabeledEditSL", "SL (Luff) ()", &t_SpiKwoOD::f_SpiKwo_SL);
+  LabeledEditSF = LigneLegendee(TBXAlignmentPanel4, "LabeledEditSF", "SF (Foot) ()", &t_SpiKwoOD::f_SpiKwo_SF);
   TBXAlignmentPanelClewDef = PanneauGeometrie("TBXAlignmentPanelClewDef");
   f_groupeTaille = new QButtonGroup(this);
   auto ligneRadio = [this](QRadioButton*& pv_radio, const char* p_texte, QLineEdit*& pv_edit, const char* p_nom) {
@@ -114,15 +114,21 @@ void TFormGeometrySpiKwo::construireControles() {
     AjouterAuPanneau(TBXAlignmentPanelClewDef, rangee);
   };
   ligneRadio(RadioButtonSMG, "SMG ()", EditSMG, "EditSMG");
+  Lier(EditSMG, &t_SpiKwoOD::f_SpiKwo_SMG);
   ligneRadio(RadioButtonSurface, "Surface ()", EditSurface, "EditSurface");
   RadioButtonSMG->setChecked(true);
   AjouterAuPanneau(TBXAlignmentPanel4, TBXAlignmentPanelClewDef);
-  LabeledEditHeadMargin = LigneLegendee(TBXAlignmentPanel4, "LabeledEditHeadMargin", "Head margin ()");
-  LabeledEditTackMargin = LigneLegendee(TBXAlignmentPanel4, "LabeledEditTackMargin", "Tack margin ()");
+  LabeledEditHeadMargin =
+      LigneLegendee(TBXAlignmentPanel4, "LabeledEditHeadMargin", "Head margin ()", &t_SpiKwoOD::f_SpiKwo_HeadMargin);
+  LabeledEditTackMargin =
+      LigneLegendee(TBXAlignmentPanel4, "LabeledEditTackMargin", "Tack margin ()", &t_SpiKwoOD::f_SpiKwo_TackMargin);
   AjouterAuPanneau(TBXAlignmentPanel4, new QLabel(QStringLiteral("Additional measurements (parameters for rendering)")));
-  LabeledEditPoleLength = LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleLength", "Pole length ()");
-  LabeledEditPoleHeight = LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleHeight", "Avg. pole height ()");
-  LabeledEditPoleAngle = LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleAngle", "Avg. pole angle ()");
+  LabeledEditPoleLength =
+      LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleLength", "Pole length ()", &t_SpiKwoOD::f_SpiKwo_PoleLength);
+  LabeledEditPoleHeight = LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleHeight", "Avg. pole height ()",
+                                        &t_SpiKwoOD::f_SpiKwo_PoleHeight);
+  LabeledEditPoleAngle = LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleAngle", "Avg. pole angle ()",
+                                       {&t_SpiKwoOD::f_SpiKwo_PoleAngle, /*p_angle=*/true});
 
   ConstruireIdentifiant("Measurement ID");
 
@@ -156,19 +162,6 @@ void TFormGeometrySpiKwo::LireControles(t_PriseCotesChamps& p_feuille) {
   auto& p = static_cast<t_SpiKwoOD&>(p_feuille);
   TexteVersSurface(lireSpi(EditSurface), UnitesGeometrie(), p.f_SpiKwo_Surface);
   p.f_SpiKwo_SizeParameter = RadioButtonSMG->isChecked() ? 0 : 1;
-}
-
-std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometrySpiKwo::SaisiesReelles() const {
-  return {{LabeledEditISpi, &t_SpiKwoOD::f_SpiKwo_I},
-          {LabeledEditJSpi, &t_SpiKwoOD::f_SpiKwo_J},
-          {LabeledEditSL, &t_SpiKwoOD::f_SpiKwo_SL},
-          {LabeledEditSF, &t_SpiKwoOD::f_SpiKwo_SF},
-          {EditSMG, &t_SpiKwoOD::f_SpiKwo_SMG},
-          {LabeledEditHeadMargin, &t_SpiKwoOD::f_SpiKwo_HeadMargin},
-          {LabeledEditTackMargin, &t_SpiKwoOD::f_SpiKwo_TackMargin},
-          {LabeledEditPoleLength, &t_SpiKwoOD::f_SpiKwo_PoleLength},
-          {LabeledEditPoleHeight, &t_SpiKwoOD::f_SpiKwo_PoleHeight},
-          {LabeledEditPoleAngle, &t_SpiKwoOD::f_SpiKwo_PoleAngle, /*p_angle=*/true}};
 }
 
 void TFormGeometrySpiKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {

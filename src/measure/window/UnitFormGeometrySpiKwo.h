@@ -71,7 +71,6 @@ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
-  std::vector<t_saisieReelle> SaisiesReelles() const override;
   std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
   t_PriseCotesChamps* FeuilleDuGenre(t_PriseCotesOD* p_feuille) const override;
   void EcrireControles(const t_PriseCotesChamps& p_feuille) override;
