@@ -650,6 +650,15 @@ QLineEdit* TFormGeometryVoile::LigneLegendee(QWidget* p_panneau, const char* p_n
   return edit;
 }
 
+QWidget* TFormGeometryVoile::PanneauCreuxChute(QLineEdit*& pv_creux, QLineEdit*& pv_position, t_champReel p_creux,
+                                              t_champReel p_position) {
+  QWidget* panneau = PanneauGeometrie("TBXAlignmentPanelCustomLeechRoach");
+  pv_creux = LigneLegendee(panneau, "LabeledEditLeechRoachMaxCamberValue", "Max camber ()", p_creux, "(LR1)");
+  pv_position = LigneLegendee(panneau, "LabeledEditLeechRoachMaxCamberPosition", "Max position ()", p_position, "(LR2)");
+  panneau->hide();
+  return panneau;
+}
+
 void TFormGeometryVoile::LegendesUnite(std::initializer_list<std::pair<QWidget*, const char*>> p_lignes,
                                        const std::string& p_symbole) {
   for (const auto& [edit, prefixe] : p_lignes)

@@ -223,6 +223,10 @@ protected:
   // The same row bound to a real of the sheet, which the window base writes and reads.
   QLineEdit* LigneLegendee(QWidget* p_panneau, const char* p_nom, const char* p_legende, t_champReel p_champ,
                            const char* p_marque = nullptr);
+  // The hidden panel of a custom leech roach: its max camber and that camber's position,
+  // bound to the sheet's fields.
+  QWidget* PanneauCreuxChute(QLineEdit*& pv_creux, QLineEdit*& pv_position, t_champReel p_creux,
+                             t_champReel p_position);
   // An edit bound to a real of the sheet; a text that does not read leaves the value.
   void Lier(QLineEdit* p_edit, t_champReel p_champ) { f_saisies.push_back({p_edit, p_champ}); }
   // The captions of the given rows: prefix, the symbol and ")".

@@ -248,14 +248,9 @@ void TFormGeometryGeKwo::construireControles() {
   CheckBoxCustomLeechRoach = new QCheckBox(QStringLiteral("custom leech roach"));
   TBXAlignmentPanelCustomLeechRoachTop = ligneHorizontaleGe({labelGe("Leech roach"), CheckBoxCustomLeechRoach});
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachGenoa, TBXAlignmentPanelCustomLeechRoachTop);
-  TBXAlignmentPanelCustomLeechRoach = PanneauGeometrie("TBXAlignmentPanelCustomLeechRoach");
-  LabeledEditLeechRoachMaxCamberValue =
-      LigneLegendee(TBXAlignmentPanelCustomLeechRoach, "LabeledEditLeechRoachMaxCamberValue", "Max camber ()",
-                    &t_GeKwoOD::f_BS_LEECHROACHCAMBER, "(LR1)");
-  LabeledEditLeechRoachMaxCamberPosition =
-      LigneLegendee(TBXAlignmentPanelCustomLeechRoach, "LabeledEditLeechRoachMaxCamberPosition", "Max position ()",
-                    &t_GeKwoOD::f_BS_LEECHROACHCAMBERPOS, "(LR2)");
-  TBXAlignmentPanelCustomLeechRoach->hide();
+  TBXAlignmentPanelCustomLeechRoach =
+      PanneauCreuxChute(LabeledEditLeechRoachMaxCamberValue, LabeledEditLeechRoachMaxCamberPosition,
+                        &t_GeKwoOD::f_BS_LEECHROACHCAMBER, &t_GeKwoOD::f_BS_LEECHROACHCAMBERPOS);
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachGenoa, TBXAlignmentPanelCustomLeechRoach);
   connect(CheckBoxCustomLeechRoach, &QCheckBox::toggled, this, [this] { CheckBoxCustomLeechRoachClick(); });
 

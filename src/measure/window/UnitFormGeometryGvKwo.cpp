@@ -324,14 +324,9 @@ void TFormGeometryGvKwo::construireControles() {
   haut->addWidget(CheckBoxCustomLeechRoach);
   haut->addWidget(SpeedButtonEstimateLeechRoach);
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachMain, TBXAlignmentPanelCustomLeechRoachTop);
-  TBXAlignmentPanelCustomLeechRoach = PanneauGeometrie("TBXAlignmentPanelCustomLeechRoach");
-  LabeledEditLeechRoachMaxCamberValue =
-      LigneLegendee(TBXAlignmentPanelCustomLeechRoach, "LabeledEditLeechRoachMaxCamberValue", "Max camber ()",
-                    &t_GvKwoOD::f_BS_LEECHROACHCAMBER, "(LR1)");
-  LabeledEditLeechRoachMaxCamberPosition =
-      LigneLegendee(TBXAlignmentPanelCustomLeechRoach, "LabeledEditLeechRoachMaxCamberPosition", "Max position ()",
-                    &t_GvKwoOD::f_BS_LEECHROACHCAMBERPOS, "(LR2)");
-  TBXAlignmentPanelCustomLeechRoach->hide();
+  TBXAlignmentPanelCustomLeechRoach =
+      PanneauCreuxChute(LabeledEditLeechRoachMaxCamberValue, LabeledEditLeechRoachMaxCamberPosition,
+                        &t_GvKwoOD::f_BS_LEECHROACHCAMBER, &t_GvKwoOD::f_BS_LEECHROACHCAMBERPOS);
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachMain, TBXAlignmentPanelCustomLeechRoach);
   connect(CheckBoxCustomLeechRoach, &QCheckBox::toggled, this, [this] { CheckBoxCustomLeechRoachClick(); });
   connect(SpeedButtonEstimateLeechRoach, &QPushButton::clicked, this, [this] { SpeedButtonEstimateLeechRoachClick(); });
