@@ -4,18 +4,11 @@
 // the edges of an existing sail estimated from the boat's I and J.
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 
-class QButtonGroup;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class t_AsyKwoOD;
 
 // The factors of luff and leech on sqrt(I² + J²) of each estimate.

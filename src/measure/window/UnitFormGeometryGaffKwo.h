@@ -3,18 +3,10 @@
 // distances and angles of the rig, or the edges of an existing sail. Optional lengths left
 // empty are stored as 0 and optional angles as 100000.
 
-#include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 
-class QButtonGroup;
-class QLineEdit;
-class QPlainTextEdit;
-class QRadioButton;
 class t_GaffGenOD;
 
 // An optional angle not given.

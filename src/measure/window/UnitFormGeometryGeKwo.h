@@ -6,21 +6,13 @@
 // is estimated from the boat's I and J, the leech from the luff and the clew.
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 #include "measure/forms/ge_form_model.h"
 
-class QAbstractButton;
-class QButtonGroup;
 class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class t_GeKwoOD;
 
 inline constexpr const char* kTexteOverlapInvalide = "Overlap is not valid.\r(between 20 and 400%)";

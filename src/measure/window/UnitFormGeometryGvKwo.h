@@ -5,21 +5,13 @@
 // the backstay.
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "foundation/ke_decla.h"
 #include "measure/window/UnitFormGeometry.h"
 
-class QAbstractButton;
-class QButtonGroup;
 class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class t_GvKwoOD;
 
 // The largest leech roach the backstay leaves, as the window proposes it.

@@ -4,18 +4,11 @@
 // Every sheet it writes is a sail measurement.
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 
-class QButtonGroup;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class t_SpiKwoOD;
 
 // What the standard measurements give for I and J (metres, m²).
