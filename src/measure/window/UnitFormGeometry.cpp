@@ -640,6 +640,9 @@ QLineEdit* TFormGeometryVoile::LigneLegendee(QWidget* p_panneau, const char* p_n
   QLabel* legende = nullptr;
   QLineEdit* edit = LigneEditGeometrie(p_panneau, p_nom, p_legende, p_marque, &legende);
   f_legendes[edit] = legende;
+  const std::string texte = p_legende;
+  if (texte.size() >= 2 && texte.compare(texte.size() - 2, 2, "()") == 0)
+    f_prefixesUnite[edit] = texte.substr(0, texte.size() - 1);
   return edit;
 }
 
@@ -663,6 +666,15 @@ void TFormGeometryVoile::LegendesUnite(std::initializer_list<std::pair<QWidget*,
                                        const std::string& p_symbole) {
   for (const auto& [edit, prefixe] : p_lignes)
     if (QLabel* legende = LegendeDe(edit)) legende->setText(QString::fromStdString(LegendeAvecUnite(prefixe, p_symbole)));
+}
+
+void TFormGeometryVoile::LegendesUnite(std::initializer_list<QWidget*> p_lignes, const std::string& p_symbole) {
+  for (QWidget* edit : p_lignes) {
+    const auto it = f_prefixesUnite.find(edit);
+    QLabel* legende = LegendeDe(edit);
+    if (it != f_prefixesUnite.end() && legende)
+      legende->setText(QString::fromStdString(LegendeAvecUnite(it->second, p_symbole)));
+  }
 }
 
 void TFormGeometryVoile::ConstruireIdentifiant(const char* p_legende) {

@@ -231,6 +231,9 @@ protected:
   void Lier(QLineEdit* p_edit, t_champReel p_champ) { f_saisies.push_back({p_edit, p_champ}); }
   // The captions of the given rows: prefix, the symbol and ")".
   void LegendesUnite(std::initializer_list<std::pair<QWidget*, const char*>> p_lignes, const std::string& p_symbole);
+  // The same for rows built with a caption ending in "()", whose prefix is that caption without
+  // its ")".
+  void LegendesUnite(std::initializer_list<QWidget*> p_lignes, const std::string& p_symbole);
   QLabel* LegendeDe(QWidget* p_edit) const;
   // An edit whose caption is the text of the button that chooses it.
   void LegendeParBouton(QWidget* p_edit, QAbstractButton* p_bouton) { f_boutonsLegende[p_edit] = p_bouton; }
@@ -255,6 +258,8 @@ private:
   void LireCommentaireEtIdentifiant(t_PriseCotesChamps& p_feuille);
 
   std::map<QWidget*, QAbstractButton*> f_boutonsLegende;
+  // The caption prefixes of the rows built with an empty unit "()".
+  std::map<QWidget*, std::string> f_prefixesUnite;
   // The bound edits, in the order they were built.
   std::vector<t_saisieReelle> f_saisies;
   QScrollArea* f_boiteMesures = nullptr;

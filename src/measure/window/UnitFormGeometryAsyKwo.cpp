@@ -361,20 +361,11 @@ void TFormGeometryAsyKwo::InitFromInfosTrmParamValues(const TStringList& p_noms,
 void TFormGeometryAsyKwo::UpdateUnitCaptions() {
   const t_unitesGeometrie& u = UnitesGeometrie();
   const std::string s = SymboleLongueur(u);
-  LegendesUnite({{LabeledEditHeadRefToMastBase, "Head point to mast base ("},
-                 {LabeledEditTackRefToMastBase, "Tack point to mast base ("},
-                 {LabeledEditMaxLuffChord, "Max luff chord ("},
-                 {LabeledEditPulleyHead, "Clew block to head point ("},
-                 {LabeledEditPulleyTack, "Clew block to tack point ("},
-                 {LabeledEditPulleyCenterLine, "Clew block to boat axis ("},
-                 {LabeledEditTackRefOffset, "Tack ref offset ("},
-                 {LabeledEditHeadRefOffset, "Head ref offset ("},
-                 {LabeledEditHeadMargin, "Head margin ("},
-                 {LabeledEditTackMargin, "Tack margin ("},
-                 {LabeledEditLuff, "Luff ("},
-                 {LabeledEditLeech, "Leech ("},
-                 {LabeledEditFoot, "Foot ("}},
-                s);
+  LegendesUnite(
+      {LabeledEditHeadRefToMastBase, LabeledEditTackRefToMastBase, LabeledEditMaxLuffChord, LabeledEditPulleyHead,
+       LabeledEditPulleyTack, LabeledEditPulleyCenterLine, LabeledEditTackRefOffset, LabeledEditHeadRefOffset,
+       LabeledEditHeadMargin, LabeledEditTackMargin, LabeledEditLuff, LabeledEditLeech, LabeledEditFoot},
+      s);
   AppliquerLegendesUniteBoutons({{RadioButtonClewDefFootLength, "by the foot length ("}}, s);
   AppliquerLegendesUniteBoutons({{RadioButtonClewDefSurface, "by the sail area ("}}, SymboleSurface(u));
   LegendeDe(LabeledEditDirectionEcoute)->setText(QStringLiteral("Sheet direction (%luff)"));

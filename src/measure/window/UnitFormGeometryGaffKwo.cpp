@@ -155,22 +155,11 @@ void TFormGeometryGaffKwo::UpdateLayout() {
 
 void TFormGeometryGaffKwo::UpdateUnitCaptions() {
   const t_unitesGeometrie& u = UnitesGeometrie();
-  LegendesUnite({{LabeledEditTackToThroat, "Tack to throat ("},
-                 {LabeledEditTackToClew, "Tack to clew ("},
-                 {LabeledEditClewToThroat, "Clew to throat ("},
-                 {LabeledEditThroatToPeak, "Throat to peak ("},
-                 {LabeledEditTackToPeak, "Tack to peak ("},
-                 {LabeledEditClewtoPeak, "Clew to peak ("},
-                 {LabeledEditSailLuff, "Luff ("},
-                 {LabeledEditSailFoot, "Foot ("},
-                 {LabeledEditSailClewThroat, "Clew-throat ("},
-                 {LabeledEditSailLeech, "Leech ("},
-                 {LabeledEditSailHead, "Head ("}},
+  LegendesUnite({LabeledEditTackToThroat, LabeledEditTackToClew, LabeledEditClewToThroat, LabeledEditThroatToPeak,
+                 LabeledEditTackToPeak, LabeledEditClewtoPeak, LabeledEditSailLuff, LabeledEditSailFoot,
+                 LabeledEditSailClewThroat, LabeledEditSailLeech, LabeledEditSailHead},
                 SymboleLongueur(u));
-  LegendesUnite({{LabeledEditBoomAngle, "Boom angle ("},
-                 {LabeledEditGaffTwist, "Gaff twist ("},
-                 {LabeledEditGaffAngle, "Gaff angle ("},
-                 {LabeledEditSailHeadTwist, "Head twist ("}},
+  LegendesUnite({LabeledEditBoomAngle, LabeledEditGaffTwist, LabeledEditGaffAngle, LabeledEditSailHeadTwist},
                 SymboleAngle(u));
 }
 

@@ -583,24 +583,12 @@ void TFormGeometryGvKwo::ComboBoxJaugeChange() {
 
 void TFormGeometryGvKwo::UpdateUnitCaptions() {
   const std::string s = SymboleLongueur(UnitesGeometrie());
-  LegendesUnite({{LabeledEditMaxLuff, "Max-luff ("},
-                 {LabeledEditMaxFoot, "Max-foot ("},
-                 {LabeledEditHead_b, "Head ("},
-                 {LabeledEditFinalLuff, "Final-luff ("},
-                 {LabeledEditFinalFoot, "Final-foot ("},
-                 {LabeledEditHeadMargin, "Head margin ("},
-                 {LabeledEditClewMargin, "Clew margin ("},
-                 {LabeledEditSlidesOffset, "Luff slides offset ("},
-                 {LabeledEditCrane, "Crane ("},
-                 {LabeledEditTackToBackstay, "Tack to Backstay ("},
-                 {LabeledEditMaxLuffTopMast, "Max luff to Top mast ("},
-                 {LabeledEditLuff, "Luff ("},
-                 {LabeledEditLeech, "Leech ("},
-                 {LabeledEditHead, "Head ("},
-                 {LabeledEditFoot, "Foot ("},
-                 {LabeledEditLeechRoachMaxCamberValue, "Max camber ("},
-                 {LabeledEditLeechRoachMaxCamberPosition, "Max position ("}},
+  LegendesUnite({LabeledEditMaxLuff, LabeledEditMaxFoot, LabeledEditHead_b, LabeledEditFinalLuff, LabeledEditFinalFoot,
+                 LabeledEditHeadMargin, LabeledEditClewMargin, LabeledEditSlidesOffset, LabeledEditCrane,
+                 LabeledEditTackToBackstay, LabeledEditLuff, LabeledEditLeech, LabeledEditHead, LabeledEditFoot,
+                 LabeledEditLeechRoachMaxCamberValue, LabeledEditLeechRoachMaxCamberPosition},
                 s);
+  LegendesUnite({{LabeledEditMaxLuffTopMast, "Max luff to Top mast ("}}, s);
   AppliquerLegendesUniteBoutons({{RadioButtonMaxLeech, "Max leech ("}}, s);
   RadioButtonBoomAngle->setText(QString::fromUtf8("Boom angle (\xC2\xB0)"));
   f_legendes[LabeledEditSheetingAngle]->setText(QString::fromUtf8("Sheeting angle (\xC2\xB0)"));

@@ -223,14 +223,8 @@ void TFormGeometrySpiKwo::InitFromInfosTrmParamValues(const TStringList& p_noms,
 void TFormGeometrySpiKwo::UpdateUnitCaptions() {
   const t_unitesGeometrie& u = UnitesGeometrie();
   const std::string s = SymboleLongueur(u);
-  LegendesUnite({{LabeledEditISpi, "I ("},
-                 {LabeledEditJSpi, "J ("},
-                 {LabeledEditSL, "SL (Luff) ("},
-                 {LabeledEditSF, "SF (Foot) ("},
-                 {LabeledEditHeadMargin, "Head margin ("},
-                 {LabeledEditTackMargin, "Tack margin ("},
-                 {LabeledEditPoleLength, "Pole length ("},
-                 {LabeledEditPoleHeight, "Avg. pole height ("}},
+  LegendesUnite({LabeledEditISpi, LabeledEditJSpi, LabeledEditSL, LabeledEditSF, LabeledEditHeadMargin,
+                 LabeledEditTackMargin, LabeledEditPoleLength, LabeledEditPoleHeight},
                 s);
   AppliquerLegendesUniteBoutons({{RadioButtonSMG, "SMG ("}}, s);
   AppliquerLegendesUniteBoutons({{RadioButtonSurface, "Surface ("}}, SymboleSurface(u));
