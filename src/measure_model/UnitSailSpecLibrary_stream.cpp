@@ -385,6 +385,22 @@ int64_t tailleMinImage(const t_chaine8& p_version) {
   return kSpecMinImage + (VersionPosterieureA(kSpecGateFormatImage, p_version) ? 4 : 0);
 }
 
+// An item record read, from its cleared state, and written by its walk (the pictures beside
+// the record kept).
+template <class T, class Parcours>
+void lireParcours(TStream& p_stream, const t_chaine8& p_version, T& p_record, Parcours p_parcours) {
+  p_record.Reset();
+  SpecLecteur io{p_stream, p_version};
+  p_parcours(io, p_record);
+}
+
+template <class T, class Parcours>
+void ecrireParcours(TStream& p_stream, const t_chaine8& p_version, const T& p_record, Parcours p_parcours) {
+  const std::string aucunDossier;
+  SpecEcrivain io{p_stream, p_version, aucunDossier, true};
+  p_parcours(io, p_record);
+}
+
 }  // namespace
 
 // ---- Item records
@@ -396,28 +412,21 @@ void t_sailSpecPage::SaveToStream(TStream& p_stream) const {
 }
 
 void t_sailSpecCategory::LoadFromStream(TStream& p_stream, const t_chaine8& p_version) {
-  Reset();
-  SpecLecteur io{p_stream, p_version};
-  parcourirCategorie(io, *this);
+  lireParcours(p_stream, p_version, *this, [](auto& io, auto& c) { parcourirCategorie(io, c); });
 }
 
 void t_sailSpecCategory::SaveToStream(TStream& p_stream, const t_chaine8& p_version) const {
-  const std::string aucunDossier;
-  SpecEcrivain io{p_stream, p_version, aucunDossier, true};
-  parcourirCategorie(io, *this);
+  ecrireParcours(p_stream, p_version, *this, [](auto& io, auto& c) { parcourirCategorie(io, c); });
 }
 
 void t_SailSpecListeOptions::LoadFromStream(TStream& p_stream) {
-  Reset();
-  SpecLecteur io{p_stream, t_chaine8(kVersionSailSpecCopie)};
-  parcourirListeOptions(io, *this);
+  lireParcours(p_stream, t_chaine8(kVersionSailSpecCopie), *this,
+               [](auto& io, auto& l) { parcourirListeOptions(io, l); });
 }
 
 void t_SailSpecListeOptions::SaveToStream(TStream& p_stream) const {
-  const std::string aucunDossier;
-  const t_chaine8 version(kVersionSailSpecCopie);
-  SpecEcrivain io{p_stream, version, aucunDossier, true};
-  parcourirListeOptions(io, *this);
+  ecrireParcours(p_stream, t_chaine8(kVersionSailSpecCopie), *this,
+                 [](auto& io, auto& l) { parcourirListeOptions(io, l); });
 }
 
 void t_ListeSailSpecListeOptions::LoadFromStream(TStream& p_stream) {
@@ -437,27 +446,19 @@ void t_ListeSailSpecListeOptions::SaveToStream(TStream& p_stream) const {
 }
 
 void t_SailSpecParam::LoadFromStream(TStream& p_stream, const t_chaine8& p_version) {
-  Reset();
-  SpecLecteur io{p_stream, p_version};
-  parcourirParam(io, *this);
+  lireParcours(p_stream, p_version, *this, [](auto& io, auto& p) { parcourirParam(io, p); });
 }
 
 void t_SailSpecParam::SaveToStream(TStream& p_stream, const t_chaine8& p_version) const {
-  const std::string aucunDossier;
-  SpecEcrivain io{p_stream, p_version, aucunDossier, true};
-  parcourirParam(io, *this);
+  ecrireParcours(p_stream, p_version, *this, [](auto& io, auto& p) { parcourirParam(io, p); });
 }
 
 void t_SailElemLoadingRule::LoadFromStream(TStream& p_stream, const t_chaine8& p_version) {
-  Reset();
-  SpecLecteur io{p_stream, p_version};
-  parcourirRegle(io, *this);
+  lireParcours(p_stream, p_version, *this, [](auto& io, auto& r) { parcourirRegle(io, r); });
 }
 
 void t_SailElemLoadingRule::SaveToStream(TStream& p_stream, const t_chaine8& p_version) const {
-  const std::string aucunDossier;
-  SpecEcrivain io{p_stream, p_version, aucunDossier, true};
-  parcourirRegle(io, *this);
+  ecrireParcours(p_stream, p_version, *this, [](auto& io, auto& r) { parcourirRegle(io, r); });
 }
 
 // ---- Specification record
