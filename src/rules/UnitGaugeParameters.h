@@ -62,6 +62,10 @@ struct t_markageCourbe {
   std::string Comment;
   std::string Warning;
   bool IsCourbeSurMoule = false;
+
+  // A drawn curve from one named point to another, both its associated points.
+  static t_markageCourbe Entre(const std::string& p_nom, std::shared_ptr<t_polygone_3d> p_poly,
+                               const std::string& p_dep, const std::string& p_arr);
 };
 
 struct t_actionGauge {

@@ -106,15 +106,7 @@ t_markagePoint actions_point(const std::string& p_nom, const t_vect3& p_position
 
 t_markageCourbe actions_courbe(const std::string& p_nom, std::shared_ptr<t_polygone_3d> p_poly,
                                const std::string& p_dep, const std::string& p_arr) {
-  t_markageCourbe c;
-  c.Nom = p_nom;
-  c.Polygone = std::move(p_poly);
-  c.NomPointDep = p_dep;
-  c.NomPointArr = p_arr;
-  c.NomsPointsAssocies = std::make_shared<TStringList>();
-  c.NomsPointsAssocies->Add(p_dep);
-  c.NomsPointsAssocies->Add(p_arr);
-  c.Dessiner = true;
+  t_markageCourbe c = t_markageCourbe::Entre(p_nom, std::move(p_poly), p_dep, p_arr);
   c.AfficherNomCourbe = true;
   c.Color = kCouleurAction;
   return c;
