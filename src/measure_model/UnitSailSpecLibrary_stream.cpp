@@ -394,6 +394,19 @@ void lireParcours(TStream& p_stream, const t_chaine8& p_version, T& p_record, Pa
   p_parcours(io, p_record);
 }
 
+// A counted list of records: the count, checked against the bytes each record takes at the
+// least, then each record read into the list.
+template <class T, class Liste, class Lire>
+void lireEnregistrements(SpecLecteur& io, int64_t p_tailleMin, Liste& p_liste, Lire p_lire) {
+  int32_t nb = 0;
+  io.nombre(nb, p_tailleMin);
+  for (int32_t i = 0; i < nb; ++i) {
+    auto enregistrement = std::make_unique<T>();
+    p_lire(*enregistrement);
+    p_liste.Add(std::move(enregistrement));
+  }
+}
+
 template <class T, class Parcours>
 void ecrireParcours(TStream& p_stream, const t_chaine8& p_version, const T& p_record, Parcours p_parcours) {
   const std::string aucunDossier;
@@ -557,39 +570,22 @@ void t_SailSpec::lireSpec(TStream& p_stream, const t_chaine8& p_version, t_ReelT
       io.S(nom);
       io.image(image, nom, f_imagesLues);
     }
-    int32_t nbPages = 0;
-    io.nombre(nbPages, kSpecCourte);
-    for (int32_t i = 0; i < nbPages; ++i) {
-      auto page = std::make_unique<t_sailSpecPage>();
-      page->LoadFromStream(p_stream);
-      f_ListePages.Add(std::move(page));
-    }
+    lireEnregistrements<t_sailSpecPage>(io, kSpecCourte, f_ListePages,
+                                        [&](t_sailSpecPage& p) { p.LoadFromStream(p_stream); });
   }
-  int32_t nbCategories = 0;
-  io.nombre(nbCategories, kSpecCourte);
-  for (int32_t i = 0; i < nbCategories; ++i) {
-    auto categorie = std::make_unique<t_sailSpecCategory>();
-    categorie->LoadFromStream(p_stream, p_version);
-    categorie->ResolvePage(f_ListePages);
-    f_ListeCategories.Add(std::move(categorie));
-  }
-  int32_t nbParams = 0;
-  io.nombre(nbParams, kSpecMinParam);
-  for (int32_t i = 0; i < nbParams; ++i) {
-    auto param = std::make_unique<t_SailSpecParam>();
-    param->LoadFromStream(p_stream, p_version);
-    param->ResolveCategory(f_ListeCategories);
-    attacherImages(*param, images);
-    f_ListeParams.Add(std::move(param));
-  }
-  int32_t nbRegles = 0;
-  io.nombre(nbRegles, kSpecMinRegle);
-  for (int32_t i = 0; i < nbRegles; ++i) {
-    auto regle = std::make_unique<t_SailElemLoadingRule>();
-    regle->LoadFromStream(p_stream, p_version);
-    regle->ResolveParams(f_ListeParams);
-    f_ListeLoadingRules.Add(std::move(regle));
-  }
+  lireEnregistrements<t_sailSpecCategory>(io, kSpecCourte, f_ListeCategories, [&](t_sailSpecCategory& c) {
+    c.LoadFromStream(p_stream, p_version);
+    c.ResolvePage(f_ListePages);
+  });
+  lireEnregistrements<t_SailSpecParam>(io, kSpecMinParam, f_ListeParams, [&](t_SailSpecParam& p) {
+    p.LoadFromStream(p_stream, p_version);
+    p.ResolveCategory(f_ListeCategories);
+    attacherImages(p, images);
+  });
+  lireEnregistrements<t_SailElemLoadingRule>(io, kSpecMinRegle, f_ListeLoadingRules, [&](t_SailElemLoadingRule& r) {
+    r.LoadFromStream(p_stream, p_version);
+    r.ResolveParams(f_ListeParams);
+  });
   verifierBudgetCles(f_ListeLoadingRules, pv_resteBiblio);
   RegenerateRuleKeys();
   int32_t nbExports = 1;
