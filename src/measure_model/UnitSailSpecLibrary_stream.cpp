@@ -608,6 +608,25 @@ void t_SailSpec::CopieFrom(const t_SailSpec& p_source) {
 
 // ---- Library record
 
+namespace {
+
+// The library record's fields after its logo and background, one walk for both ways.
+template <class Io, class Biblio>
+void parcourirFinBiblio(Io& io, Biblio& b) {
+  if (io.present(kSpecGateExcelAuto)) {
+    io.S(b.f_AutoExcelFileName);
+    io.O(*b.f_AutoExcelFile, b.f_AutoExcelFileName);
+  }
+  if (io.present(kSpecGateMessage)) io.S(b.f_DisplayedMessage);
+  if (io.present(kSpecGateTackRef)) io.I(b.f_DefaultTackRefMode);
+  if (io.present(kSpecGateMethode)) io.I(b.f_DefaultMeasurementMethod);
+  if (io.present(kSpecGateAttachments)) io.I(b.f_DefaultAttachmentsMode);
+  if (io.present(kSpecGateBarberBlock)) io.I(b.f_DefaultBarberBlockMode);
+  if (io.present(kSpecGateBarberRing)) io.I(b.f_DefaultBarberRingMeasurementMethod);
+}
+
+}  // namespace
+
 void t_ListeSailSpec::SaveToStream(TStream& p_stream, const t_chaine8& p_version, int32_t p_groupNumber,
                                    const std::string& p_baseFolder, bool p_keepStored,
                                    t_ReelTypeEnum p_reelType) const {
@@ -627,16 +646,7 @@ void t_ListeSailSpec::SaveToStream(TStream& p_stream, const t_chaine8& p_version
     io.image(f_Background, f_BackgroundFileName, f_imagesLues);
     io.B(f_BackgroundUserChangeable);
   }
-  if (io.present(kSpecGateExcelAuto)) {
-    io.S(f_AutoExcelFileName);
-    io.O(*f_AutoExcelFile, f_AutoExcelFileName);
-  }
-  if (io.present(kSpecGateMessage)) io.S(f_DisplayedMessage);
-  if (io.present(kSpecGateTackRef)) io.I(f_DefaultTackRefMode);
-  if (io.present(kSpecGateMethode)) io.I(f_DefaultMeasurementMethod);
-  if (io.present(kSpecGateAttachments)) io.I(f_DefaultAttachmentsMode);
-  if (io.present(kSpecGateBarberBlock)) io.I(f_DefaultBarberBlockMode);
-  if (io.present(kSpecGateBarberRing)) io.I(f_DefaultBarberRingMeasurementMethod);
+  parcourirFinBiblio(io, *this);
 }
 
 void t_ListeSailSpec::LoadFromStream(TStream& p_stream) {
@@ -678,16 +688,7 @@ void t_ListeSailSpec::LoadFromStream(TStream& p_stream, int32_t& pv_groupNumber)
       io.B(f_BackgroundUserChangeable);
       f_imagesLues = std::move(gardees);
     }
-    if (io.present(kSpecGateExcelAuto)) {
-      io.S(f_AutoExcelFileName);
-      io.O(*f_AutoExcelFile, f_AutoExcelFileName);
-    }
-    if (io.present(kSpecGateMessage)) io.S(f_DisplayedMessage);
-    if (io.present(kSpecGateTackRef)) io.I(f_DefaultTackRefMode);
-    if (io.present(kSpecGateMethode)) io.I(f_DefaultMeasurementMethod);
-    if (io.present(kSpecGateAttachments)) io.I(f_DefaultAttachmentsMode);
-    if (io.present(kSpecGateBarberBlock)) io.I(f_DefaultBarberBlockMode);
-    if (io.present(kSpecGateBarberRing)) io.I(f_DefaultBarberRingMeasurementMethod);
+    parcourirFinBiblio(io, *this);
   } catch (...) {
     Clear();
     throw;
