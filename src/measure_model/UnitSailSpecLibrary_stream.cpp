@@ -610,7 +610,18 @@ void t_SailSpec::CopieFrom(const t_SailSpec& p_source) {
 
 namespace {
 
-// The library record's fields after its logo and background, one walk for both ways.
+// The library record's logo and background, with the stored pictures they are read into or
+// written from, then its fields after them: one walk each for both ways.
+template <class Io, class Biblio, class Images>
+void parcourirLogoBiblio(Io& io, Biblio& b, Images& p_images) {
+  io.S(b.f_LogoFileName);
+  io.image(b.f_Logo, b.f_LogoFileName, p_images);
+  io.B(b.f_LogoUserChangeable);
+  io.S(b.f_BackgroundFileName);
+  io.image(b.f_Background, b.f_BackgroundFileName, p_images);
+  io.B(b.f_BackgroundUserChangeable);
+}
+
 template <class Io, class Biblio>
 void parcourirFinBiblio(Io& io, Biblio& b) {
   if (io.present(kSpecGateExcelAuto)) {
@@ -638,14 +649,7 @@ void t_ListeSailSpec::SaveToStream(TStream& p_stream, const t_chaine8& p_version
   if (io.present(kSpecGateListesOptions)) f_ListeOptions.SaveToStream(p_stream);
   io.I(Count());
   for (const t_SailSpec* spec : Items()) spec->SaveToStream(p_stream, p_version, p_baseFolder, p_keepStored, p_reelType);
-  if (io.present(kSpecGateLogo)) {
-    io.S(f_LogoFileName);
-    io.image(f_Logo, f_LogoFileName, f_imagesLues);
-    io.B(f_LogoUserChangeable);
-    io.S(f_BackgroundFileName);
-    io.image(f_Background, f_BackgroundFileName, f_imagesLues);
-    io.B(f_BackgroundUserChangeable);
-  }
+  if (io.present(kSpecGateLogo)) parcourirLogoBiblio(io, *this, f_imagesLues);
   parcourirFinBiblio(io, *this);
 }
 
@@ -680,12 +684,7 @@ void t_ListeSailSpec::LoadFromStream(TStream& p_stream, int32_t& pv_groupNumber)
     f_BackgroundUserChangeable = true;
     if (io.present(kSpecGateLogo)) {
       t_imagesGardees gardees;
-      io.S(f_LogoFileName);
-      io.image(f_Logo, f_LogoFileName, gardees);
-      io.B(f_LogoUserChangeable);
-      io.S(f_BackgroundFileName);
-      io.image(f_Background, f_BackgroundFileName, gardees);
-      io.B(f_BackgroundUserChangeable);
+      parcourirLogoBiblio(io, *this, gardees);
       f_imagesLues = std::move(gardees);
     }
     parcourirFinBiblio(io, *this);
