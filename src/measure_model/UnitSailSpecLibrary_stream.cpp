@@ -385,6 +385,35 @@ int64_t tailleMinImage(const t_chaine8& p_version) {
   return kSpecMinImage + (VersionPosterieureA(kSpecGateFormatImage, p_version) ? 4 : 0);
 }
 
+// An item record read, from its cleared state, and written by its walk (the pictures beside
+// the record kept).
+template <class T, class Parcours>
+void lireParcours(TStream& p_stream, const t_chaine8& p_version, T& p_record, Parcours p_parcours) {
+  p_record.Reset();
+  SpecLecteur io{p_stream, p_version};
+  p_parcours(io, p_record);
+}
+
+// A counted list of records: the count, checked against the bytes each record takes at the
+// least, then each record read into the list.
+template <class T, class Liste, class Lire>
+void lireEnregistrements(SpecLecteur& io, int64_t p_tailleMin, Liste& p_liste, Lire p_lire) {
+  int32_t nb = 0;
+  io.nombre(nb, p_tailleMin);
+  for (int32_t i = 0; i < nb; ++i) {
+    auto enregistrement = std::make_unique<T>();
+    p_lire(*enregistrement);
+    p_liste.Add(std::move(enregistrement));
+  }
+}
+
+template <class T, class Parcours>
+void ecrireParcours(TStream& p_stream, const t_chaine8& p_version, const T& p_record, Parcours p_parcours) {
+  const std::string aucunDossier;
+  SpecEcrivain io{p_stream, p_version, aucunDossier, true};
+  p_parcours(io, p_record);
+}
+
 }  // namespace
 
 // ---- Item records
@@ -396,28 +425,21 @@ void t_sailSpecPage::SaveToStream(TStream& p_stream) const {
 }
 
 void t_sailSpecCategory::LoadFromStream(TStream& p_stream, const t_chaine8& p_version) {
-  Reset();
-  SpecLecteur io{p_stream, p_version};
-  parcourirCategorie(io, *this);
+  lireParcours(p_stream, p_version, *this, [](auto& io, auto& c) { parcourirCategorie(io, c); });
 }
 
 void t_sailSpecCategory::SaveToStream(TStream& p_stream, const t_chaine8& p_version) const {
-  const std::string aucunDossier;
-  SpecEcrivain io{p_stream, p_version, aucunDossier, true};
-  parcourirCategorie(io, *this);
+  ecrireParcours(p_stream, p_version, *this, [](auto& io, auto& c) { parcourirCategorie(io, c); });
 }
 
 void t_SailSpecListeOptions::LoadFromStream(TStream& p_stream) {
-  Reset();
-  SpecLecteur io{p_stream, t_chaine8(kVersionSailSpecCopie)};
-  parcourirListeOptions(io, *this);
+  lireParcours(p_stream, t_chaine8(kVersionSailSpecCopie), *this,
+               [](auto& io, auto& l) { parcourirListeOptions(io, l); });
 }
 
 void t_SailSpecListeOptions::SaveToStream(TStream& p_stream) const {
-  const std::string aucunDossier;
-  const t_chaine8 version(kVersionSailSpecCopie);
-  SpecEcrivain io{p_stream, version, aucunDossier, true};
-  parcourirListeOptions(io, *this);
+  ecrireParcours(p_stream, t_chaine8(kVersionSailSpecCopie), *this,
+                 [](auto& io, auto& l) { parcourirListeOptions(io, l); });
 }
 
 void t_ListeSailSpecListeOptions::LoadFromStream(TStream& p_stream) {
@@ -437,27 +459,19 @@ void t_ListeSailSpecListeOptions::SaveToStream(TStream& p_stream) const {
 }
 
 void t_SailSpecParam::LoadFromStream(TStream& p_stream, const t_chaine8& p_version) {
-  Reset();
-  SpecLecteur io{p_stream, p_version};
-  parcourirParam(io, *this);
+  lireParcours(p_stream, p_version, *this, [](auto& io, auto& p) { parcourirParam(io, p); });
 }
 
 void t_SailSpecParam::SaveToStream(TStream& p_stream, const t_chaine8& p_version) const {
-  const std::string aucunDossier;
-  SpecEcrivain io{p_stream, p_version, aucunDossier, true};
-  parcourirParam(io, *this);
+  ecrireParcours(p_stream, p_version, *this, [](auto& io, auto& p) { parcourirParam(io, p); });
 }
 
 void t_SailElemLoadingRule::LoadFromStream(TStream& p_stream, const t_chaine8& p_version) {
-  Reset();
-  SpecLecteur io{p_stream, p_version};
-  parcourirRegle(io, *this);
+  lireParcours(p_stream, p_version, *this, [](auto& io, auto& r) { parcourirRegle(io, r); });
 }
 
 void t_SailElemLoadingRule::SaveToStream(TStream& p_stream, const t_chaine8& p_version) const {
-  const std::string aucunDossier;
-  SpecEcrivain io{p_stream, p_version, aucunDossier, true};
-  parcourirRegle(io, *this);
+  ecrireParcours(p_stream, p_version, *this, [](auto& io, auto& r) { parcourirRegle(io, r); });
 }
 
 // ---- Specification record
@@ -556,39 +570,22 @@ void t_SailSpec::lireSpec(TStream& p_stream, const t_chaine8& p_version, t_ReelT
       io.S(nom);
       io.image(image, nom, f_imagesLues);
     }
-    int32_t nbPages = 0;
-    io.nombre(nbPages, kSpecCourte);
-    for (int32_t i = 0; i < nbPages; ++i) {
-      auto page = std::make_unique<t_sailSpecPage>();
-      page->LoadFromStream(p_stream);
-      f_ListePages.Add(std::move(page));
-    }
+    lireEnregistrements<t_sailSpecPage>(io, kSpecCourte, f_ListePages,
+                                        [&](t_sailSpecPage& p) { p.LoadFromStream(p_stream); });
   }
-  int32_t nbCategories = 0;
-  io.nombre(nbCategories, kSpecCourte);
-  for (int32_t i = 0; i < nbCategories; ++i) {
-    auto categorie = std::make_unique<t_sailSpecCategory>();
-    categorie->LoadFromStream(p_stream, p_version);
-    categorie->ResolvePage(f_ListePages);
-    f_ListeCategories.Add(std::move(categorie));
-  }
-  int32_t nbParams = 0;
-  io.nombre(nbParams, kSpecMinParam);
-  for (int32_t i = 0; i < nbParams; ++i) {
-    auto param = std::make_unique<t_SailSpecParam>();
-    param->LoadFromStream(p_stream, p_version);
-    param->ResolveCategory(f_ListeCategories);
-    attacherImages(*param, images);
-    f_ListeParams.Add(std::move(param));
-  }
-  int32_t nbRegles = 0;
-  io.nombre(nbRegles, kSpecMinRegle);
-  for (int32_t i = 0; i < nbRegles; ++i) {
-    auto regle = std::make_unique<t_SailElemLoadingRule>();
-    regle->LoadFromStream(p_stream, p_version);
-    regle->ResolveParams(f_ListeParams);
-    f_ListeLoadingRules.Add(std::move(regle));
-  }
+  lireEnregistrements<t_sailSpecCategory>(io, kSpecCourte, f_ListeCategories, [&](t_sailSpecCategory& c) {
+    c.LoadFromStream(p_stream, p_version);
+    c.ResolvePage(f_ListePages);
+  });
+  lireEnregistrements<t_SailSpecParam>(io, kSpecMinParam, f_ListeParams, [&](t_SailSpecParam& p) {
+    p.LoadFromStream(p_stream, p_version);
+    p.ResolveCategory(f_ListeCategories);
+    attacherImages(p, images);
+  });
+  lireEnregistrements<t_SailElemLoadingRule>(io, kSpecMinRegle, f_ListeLoadingRules, [&](t_SailElemLoadingRule& r) {
+    r.LoadFromStream(p_stream, p_version);
+    r.ResolveParams(f_ListeParams);
+  });
   verifierBudgetCles(f_ListeLoadingRules, pv_resteBiblio);
   RegenerateRuleKeys();
   int32_t nbExports = 1;
@@ -611,6 +608,36 @@ void t_SailSpec::CopieFrom(const t_SailSpec& p_source) {
 
 // ---- Library record
 
+namespace {
+
+// The library record's logo and background, with the stored pictures they are read into or
+// written from, then its fields after them: one walk each for both ways.
+template <class Io, class Biblio, class Images>
+void parcourirLogoBiblio(Io& io, Biblio& b, Images& p_images) {
+  io.S(b.f_LogoFileName);
+  io.image(b.f_Logo, b.f_LogoFileName, p_images);
+  io.B(b.f_LogoUserChangeable);
+  io.S(b.f_BackgroundFileName);
+  io.image(b.f_Background, b.f_BackgroundFileName, p_images);
+  io.B(b.f_BackgroundUserChangeable);
+}
+
+template <class Io, class Biblio>
+void parcourirFinBiblio(Io& io, Biblio& b) {
+  if (io.present(kSpecGateExcelAuto)) {
+    io.S(b.f_AutoExcelFileName);
+    io.O(*b.f_AutoExcelFile, b.f_AutoExcelFileName);
+  }
+  if (io.present(kSpecGateMessage)) io.S(b.f_DisplayedMessage);
+  if (io.present(kSpecGateTackRef)) io.I(b.f_DefaultTackRefMode);
+  if (io.present(kSpecGateMethode)) io.I(b.f_DefaultMeasurementMethod);
+  if (io.present(kSpecGateAttachments)) io.I(b.f_DefaultAttachmentsMode);
+  if (io.present(kSpecGateBarberBlock)) io.I(b.f_DefaultBarberBlockMode);
+  if (io.present(kSpecGateBarberRing)) io.I(b.f_DefaultBarberRingMeasurementMethod);
+}
+
+}  // namespace
+
 void t_ListeSailSpec::SaveToStream(TStream& p_stream, const t_chaine8& p_version, int32_t p_groupNumber,
                                    const std::string& p_baseFolder, bool p_keepStored,
                                    t_ReelTypeEnum p_reelType) const {
@@ -622,24 +649,8 @@ void t_ListeSailSpec::SaveToStream(TStream& p_stream, const t_chaine8& p_version
   if (io.present(kSpecGateListesOptions)) f_ListeOptions.SaveToStream(p_stream);
   io.I(Count());
   for (const t_SailSpec* spec : Items()) spec->SaveToStream(p_stream, p_version, p_baseFolder, p_keepStored, p_reelType);
-  if (io.present(kSpecGateLogo)) {
-    io.S(f_LogoFileName);
-    io.image(f_Logo, f_LogoFileName, f_imagesLues);
-    io.B(f_LogoUserChangeable);
-    io.S(f_BackgroundFileName);
-    io.image(f_Background, f_BackgroundFileName, f_imagesLues);
-    io.B(f_BackgroundUserChangeable);
-  }
-  if (io.present(kSpecGateExcelAuto)) {
-    io.S(f_AutoExcelFileName);
-    io.O(*f_AutoExcelFile, f_AutoExcelFileName);
-  }
-  if (io.present(kSpecGateMessage)) io.S(f_DisplayedMessage);
-  if (io.present(kSpecGateTackRef)) io.I(f_DefaultTackRefMode);
-  if (io.present(kSpecGateMethode)) io.I(f_DefaultMeasurementMethod);
-  if (io.present(kSpecGateAttachments)) io.I(f_DefaultAttachmentsMode);
-  if (io.present(kSpecGateBarberBlock)) io.I(f_DefaultBarberBlockMode);
-  if (io.present(kSpecGateBarberRing)) io.I(f_DefaultBarberRingMeasurementMethod);
+  if (io.present(kSpecGateLogo)) parcourirLogoBiblio(io, *this, f_imagesLues);
+  parcourirFinBiblio(io, *this);
 }
 
 void t_ListeSailSpec::LoadFromStream(TStream& p_stream) {
@@ -673,24 +684,10 @@ void t_ListeSailSpec::LoadFromStream(TStream& p_stream, int32_t& pv_groupNumber)
     f_BackgroundUserChangeable = true;
     if (io.present(kSpecGateLogo)) {
       t_imagesGardees gardees;
-      io.S(f_LogoFileName);
-      io.image(f_Logo, f_LogoFileName, gardees);
-      io.B(f_LogoUserChangeable);
-      io.S(f_BackgroundFileName);
-      io.image(f_Background, f_BackgroundFileName, gardees);
-      io.B(f_BackgroundUserChangeable);
+      parcourirLogoBiblio(io, *this, gardees);
       f_imagesLues = std::move(gardees);
     }
-    if (io.present(kSpecGateExcelAuto)) {
-      io.S(f_AutoExcelFileName);
-      io.O(*f_AutoExcelFile, f_AutoExcelFileName);
-    }
-    if (io.present(kSpecGateMessage)) io.S(f_DisplayedMessage);
-    if (io.present(kSpecGateTackRef)) io.I(f_DefaultTackRefMode);
-    if (io.present(kSpecGateMethode)) io.I(f_DefaultMeasurementMethod);
-    if (io.present(kSpecGateAttachments)) io.I(f_DefaultAttachmentsMode);
-    if (io.present(kSpecGateBarberBlock)) io.I(f_DefaultBarberBlockMode);
-    if (io.present(kSpecGateBarberRing)) io.I(f_DefaultBarberRingMeasurementMethod);
+    parcourirFinBiblio(io, *this);
   } catch (...) {
     Clear();
     throw;

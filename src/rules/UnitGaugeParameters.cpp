@@ -20,43 +20,30 @@
 
 // ---- Owning lists
 
-int32_t t_liste_markagesPoints::AjouterMarkagePoint(const t_markagePoint& p_point) {
-  f_items.push_back(std::make_unique<t_markagePoint>(p_point));
+template <class T>
+int32_t t_listeMarkages<T>::Ajouter(const T& p_valeur) {
+  f_items.push_back(std::make_unique<T>(p_valeur));
   return Count() - 1;
 }
 
-void t_liste_markagesPoints::SET_valeur(int32_t p_indice, const t_markagePoint& p_point) {
+template <class T>
+void t_listeMarkages<T>::SET_valeur(int32_t p_indice, const T& p_valeur) {
   if (p_indice >= Count()) {
-    AjouterMarkagePoint(p_point);
+    Ajouter(p_valeur);
     return;
   }
   if (p_indice < 0) throw EListError(ListIndexErrorText(p_indice));
-  f_items[size_t(p_indice)] = std::make_unique<t_markagePoint>(p_point);
+  f_items[size_t(p_indice)] = std::make_unique<T>(p_valeur);
 }
 
-t_markagePoint t_liste_markagesPoints::GET_valeur(int32_t p_indice) const {
+template <class T>
+T t_listeMarkages<T>::GET_valeur(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) throw EListError(ListIndexErrorText(p_indice));
   return *f_items[size_t(p_indice)];
 }
 
-int32_t t_liste_markagesCourbes::AjouterMarkageCourbe(const t_markageCourbe& p_courbe) {
-  f_items.push_back(std::make_unique<t_markageCourbe>(p_courbe));
-  return Count() - 1;
-}
-
-void t_liste_markagesCourbes::SET_valeur(int32_t p_indice, const t_markageCourbe& p_courbe) {
-  if (p_indice >= Count()) {
-    AjouterMarkageCourbe(p_courbe);
-    return;
-  }
-  if (p_indice < 0) throw EListError(ListIndexErrorText(p_indice));
-  f_items[size_t(p_indice)] = std::make_unique<t_markageCourbe>(p_courbe);
-}
-
-t_markageCourbe t_liste_markagesCourbes::GET_valeur(int32_t p_indice) const {
-  if (p_indice < 0 || p_indice >= Count()) throw EListError(ListIndexErrorText(p_indice));
-  return *f_items[size_t(p_indice)];
-}
+template class t_listeMarkages<t_markagePoint>;
+template class t_listeMarkages<t_markageCourbe>;
 
 namespace {
 
@@ -163,6 +150,20 @@ void t_gaugeParameters::viderGauge() {
 
 // ---- Base markings
 
+t_markageCourbe t_markageCourbe::Entre(const std::string& p_nom, std::shared_ptr<t_polygone_3d> p_poly,
+                                       const std::string& p_dep, const std::string& p_arr) {
+  t_markageCourbe c;
+  c.Nom = p_nom;
+  c.Polygone = std::move(p_poly);
+  c.NomPointDep = p_dep;
+  c.NomPointArr = p_arr;
+  c.NomsPointsAssocies = std::make_shared<TStringList>();
+  c.NomsPointsAssocies->Add(p_dep);
+  c.NomsPointsAssocies->Add(p_arr);
+  c.Dessiner = true;
+  return c;
+}
+
 namespace {
 
 // Below it a skeleton's luff-tape offset counts as none.
@@ -178,15 +179,7 @@ t_markagePoint gauge_point(const std::string& p_nom, const t_vect3& p_position, 
 
 t_markageCourbe gauge_courbeDeBase(const std::string& p_nom, const t_polygone_3d& p_poly, const std::string& p_dep,
                                    const std::string& p_arr) {
-  t_markageCourbe c;
-  c.Nom = p_nom;
-  c.Polygone = std::make_shared<t_polygone_3d>(p_poly);
-  c.NomPointDep = p_dep;
-  c.NomPointArr = p_arr;
-  c.NomsPointsAssocies = std::make_shared<TStringList>();
-  c.NomsPointsAssocies->Add(p_dep);
-  c.NomsPointsAssocies->Add(p_arr);
-  c.Dessiner = true;
+  t_markageCourbe c = t_markageCourbe::Entre(p_nom, std::make_shared<t_polygone_3d>(p_poly), p_dep, p_arr);
   c.IsCourbeSurMoule = true;
   return c;
 }

@@ -62,6 +62,10 @@ struct t_markageCourbe {
   std::string Comment;
   std::string Warning;
   bool IsCourbeSurMoule = false;
+
+  // A drawn curve from one named point to another, both its associated points.
+  static t_markageCourbe Entre(const std::string& p_nom, std::shared_ptr<t_polygone_3d> p_poly,
+                               const std::string& p_dep, const std::string& p_arr);
 };
 
 struct t_actionGauge {
@@ -70,28 +74,32 @@ struct t_actionGauge {
   TStringList Liste_output;
 };
 
-class t_liste_markagesPoints {
+// An owning list of markings, each a copy of the one given; built for points and curves
+// only (UnitGaugeParameters.cpp).
+template <class T>
+class t_listeMarkages {
 public:
   int32_t Count() const { return int32_t(f_items.size()); }
-  int32_t AjouterMarkagePoint(const t_markagePoint& p_point);
-  void SET_valeur(int32_t p_indice, const t_markagePoint& p_point);
-  t_markagePoint GET_valeur(int32_t p_indice) const;
+  // An index at or past the end appends.
+  void SET_valeur(int32_t p_indice, const T& p_valeur);
+  T GET_valeur(int32_t p_indice) const;
   void vider() { f_items.clear(); }
 
+protected:
+  int32_t Ajouter(const T& p_valeur);
+
 private:
-  std::vector<std::unique_ptr<t_markagePoint>> f_items;
+  std::vector<std::unique_ptr<T>> f_items;
 };
 
-class t_liste_markagesCourbes {
+class t_liste_markagesPoints : public t_listeMarkages<t_markagePoint> {
 public:
-  int32_t Count() const { return int32_t(f_items.size()); }
-  int32_t AjouterMarkageCourbe(const t_markageCourbe& p_courbe);
-  void SET_valeur(int32_t p_indice, const t_markageCourbe& p_courbe);
-  t_markageCourbe GET_valeur(int32_t p_indice) const;
-  void vider() { f_items.clear(); }
+  int32_t AjouterMarkagePoint(const t_markagePoint& p_point) { return Ajouter(p_point); }
+};
 
-private:
-  std::vector<std::unique_ptr<t_markageCourbe>> f_items;
+class t_liste_markagesCourbes : public t_listeMarkages<t_markageCourbe> {
+public:
+  int32_t AjouterMarkageCourbe(const t_markageCourbe& p_courbe) { return Ajouter(p_courbe); }
 };
 
 class t_liste_actions {

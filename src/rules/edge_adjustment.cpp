@@ -309,6 +309,34 @@ int32_t t_geometryAdjustment::TerminerAjustementAuto(t_VoileSk* p_voile, const t
   return p_resultat;
 }
 
+t_skeleton* t_geometryAdjustment::CommencerAjustementAuto(t_VoileSk* p_voile, t_gaugeParameters* p_regles) {
+  f_voileSk = p_voile;
+  f_GaugeParameters = p_regles;
+  t_skeleton* sk = p_voile ? p_voile->skeleton() : nullptr;
+  return p_regles ? sk : nullptr;
+}
+
+void t_geometryAdjustment::OuvrirModeAuto() {
+  f_modeAuto = true;
+  if (f_OnMAJFormMRulesAjustement) f_OnMAJFormMRulesAjustement();
+  f_MRulesAjustementList.vider();
+}
+
+void t_geometryAdjustment::PreparerBoucleAuto(t_VoileSk* p_voile) {
+  TakeSailSnapshot(p_voile);
+  f_nbBouclesMax = kNbBouclesAuto;
+  if (f_OnListeModifiee) f_OnListeModifiee();
+  PrepareSailIfAlreadyAssociatedToAGeometry();
+}
+
+int32_t t_geometryAdjustment::PoserTriangleAuto(t_VoileSk* p_voile, t_skeleton& p_sk, const t_triangle& p_triangle,
+                                                bool p_refresh) {
+  p_sk.SetTriangle(p_triangle);
+  p_voile->invaliderVSk(/*p_reconstruire=*/true, /*p_ForcerReconstructionPlanLattes=*/false);
+  GoUpdateSail(p_refresh, false);
+  return f_resAjustement;
+}
+
 int32_t t_geometryAdjustment::SimpleGeometryAdjustement(t_VoileSk* p_VoileSk, t_gaugeParameters* p_GaugeParameters,
                                                         bool p_LuffGeo, bool p_HeadGeo, int32_t p_FootMode,
                                                         int32_t p_LeechMode, float p_luff, float p_leech,
@@ -334,17 +362,13 @@ int32_t t_geometryAdjustment::SimpleGeometryAdjustement(t_VoileSk* p_VoileSk, t_
   record.headTwist = p_headTwist;
   record.Mesures_iLt = p_Mesures_iLt;
   const int32_t nbBoucles = f_nbBouclesMax;
-  f_voileSk = p_VoileSk;
-  f_GaugeParameters = p_GaugeParameters;
-  t_skeleton* sk = p_VoileSk ? p_VoileSk->skeleton() : nullptr;
-  if (!sk || !p_GaugeParameters) return TerminerAjustementAuto(p_VoileSk, record, nbBoucles, 0);
+  t_skeleton* sk = CommencerAjustementAuto(p_VoileSk, p_GaugeParameters);
+  if (!sk) return TerminerAjustementAuto(p_VoileSk, record, nbBoucles, 0);
   // The rules of the edges.
   BuildSailEdgeMeasurementRules(p_VoileSk, p_GaugeParameters, p_LuffGeo, p_Mesures_iLt, p_widthAdjustementMode,
                                 p_LeechMode, p_FootMode, p_HeadGeo);
   // Automatic mode.
-  f_modeAuto = true;
-  if (f_OnMAJFormMRulesAjustement) f_OnMAJFormMRulesAjustement();
-  f_MRulesAjustementList.vider();
+  OuvrirModeAuto();
   // The adjustments.
   const bool symetrique = sk->Symetrique();
   t_MRulesAjustementList& liste = f_MRulesAjustementList;
@@ -371,10 +395,7 @@ int32_t t_geometryAdjustment::SimpleGeometryAdjustement(t_VoileSk* p_VoileSk, t_
       return TerminerAjustementAuto(p_VoileSk, record, nbBoucles, 2);
   }
   // The snapshot and the loop count of the run.
-  TakeSailSnapshot(p_VoileSk);
-  f_nbBouclesMax = kNbBouclesAuto;
-  if (f_OnListeModifiee) f_OnListeModifiee();
-  PrepareSailIfAlreadyAssociatedToAGeometry();
+  PreparerBoucleAuto(p_VoileSk);
   // The corners placed from the targets through a chord geometry, then the loop.
   const t_cordesCibles c = CordesCibles(symetrique, p_Mesures_iLt, sk->LuffTapeOffset(), p_LeechMode, p_FootMode,
                                         p_luff, p_leech, p_foot, p_head);
@@ -390,12 +411,7 @@ int32_t t_geometryAdjustment::SimpleGeometryAdjustement(t_VoileSk* p_VoileSk, t_
     faisable = faisable && triangleFini(triangle);
   }
   int32_t resultat = 0;
-  if (faisable) {
-    sk->SetTriangle(triangle);
-    p_VoileSk->invaliderVSk(/*p_reconstruire=*/true, /*p_ForcerReconstructionPlanLattes=*/false);
-    GoUpdateSail(p_refreshInterface, false);
-    resultat = f_resAjustement;
-  }
+  if (faisable) resultat = PoserTriangleAuto(p_VoileSk, *sk, triangle, p_refreshInterface);
   // The sail's snapshot goes; the result is reported.
   FreeSailSnapshot();
   return TerminerAjustementAuto(p_VoileSk, record, nbBoucles, resultat);
@@ -422,14 +438,10 @@ int32_t t_geometryAdjustment::GaffSailGeometryAdjustement(t_VoileSk* p_VoileSk, 
   record.headLength = p_head;
   record.headTwist = p_headTwist;
   const int32_t nbBoucles = f_nbBouclesMax;
-  f_voileSk = p_VoileSk;
-  f_GaugeParameters = p_GaugeParameters;
-  t_skeleton* sk = p_VoileSk ? p_VoileSk->skeleton() : nullptr;
-  if (!sk || !p_GaugeParameters) return TerminerAjustementAuto(p_VoileSk, record, nbBoucles, 0);
+  t_skeleton* sk = CommencerAjustementAuto(p_VoileSk, p_GaugeParameters);
+  if (!sk) return TerminerAjustementAuto(p_VoileSk, record, nbBoucles, 0);
   BuildGaffSailMeasurementRules(p_VoileSk, p_GaugeParameters, p_LuffGeo, p_LeechGeo, p_HeadGeo, p_FootGeo);
-  f_modeAuto = true;
-  if (f_OnMAJFormMRulesAjustement) f_OnMAJFormMRulesAjustement();
-  f_MRulesAjustementList.vider();
+  OuvrirModeAuto();
   t_MRulesAjustementList& liste = f_MRulesAjustementList;
   ajouterAjustementAuto(liste, 1, "[Luff]", "Tack", p_LuffGeo ? "LuffGeo" : "[Luff]", p_luff);
   ajouterAjustementAuto(liste, 1, "[Foot]", "Tack&Clew", p_FootGeo ? "FootGeo" : "[Foot]", p_foot);
@@ -448,10 +460,7 @@ int32_t t_geometryAdjustment::GaffSailGeometryAdjustement(t_VoileSk* p_VoileSk, 
         pres(m.tetiere, p_head) && pres(m.chute, p_leech) && pres(m.twistTetiere, p_headTwist))
       return TerminerAjustementAuto(p_VoileSk, record, nbBoucles, 2);
   }
-  TakeSailSnapshot(p_VoileSk);
-  f_nbBouclesMax = kNbBouclesAuto;
-  if (f_OnListeModifiee) f_OnListeModifiee();
-  PrepareSailIfAlreadyAssociatedToAGeometry();
+  PreparerBoucleAuto(p_VoileSk);
   t_triangle triangle{};
   bool faisable = false;
   try {
@@ -467,10 +476,7 @@ int32_t t_geometryAdjustment::GaffSailGeometryAdjustement(t_VoileSk* p_VoileSk, 
     if (f_OnListeModifiee) f_OnListeModifiee();
     return 0;
   }
-  sk->SetTriangle(triangle);
-  p_VoileSk->invaliderVSk(/*p_reconstruire=*/true, /*p_ForcerReconstructionPlanLattes=*/false);
-  GoUpdateSail(p_refreshInterface, false);
-  const int32_t resultat = f_resAjustement;
+  const int32_t resultat = PoserTriangleAuto(p_VoileSk, *sk, triangle, p_refreshInterface);
   FreeSailSnapshot();
   return TerminerAjustementAuto(p_VoileSk, record, nbBoucles, resultat);
 }

@@ -50,6 +50,34 @@ bool actions_tailleSuffit(t_typeActionGauge p_type, const t_array_strings& p_in,
          p_out.size() >= kTailles[p_type].sorties;
 }
 
+// The value of the rule of that name (0 when there is none); false when there is none.
+bool actions_valeurRegle(t_gaugeParameters& p_regles, const std::string& p_nom, double& pv_valeur) {
+  float v = 0;
+  t_TypeMesure type = TM_LONGUEUR;
+  std::string unite;
+  const bool ok = p_regles.RetourneValeurGauge(nullptr, p_nom, v, type, unite);
+  pv_valeur = v;
+  return ok;
+}
+
+// A length typed in the value's unit, given in the work unit, else the value of the rule of
+// that name; false when a unit is unknown (the value left) or neither reads.
+bool actions_longueur(t_gaugeParameters& p_regles, const std::string& p_texte, const std::string& p_uniteValeur,
+                      const std::string& p_uniteTravail, double& pv_valeur) {
+  t_Unite uniteValeur{}, uniteTravail{};
+  if (!StrToUnite(p_uniteValeur, uniteValeur) || !StrToUnite(p_uniteTravail, uniteTravail)) return false;
+  int32_t code = 0;
+  pv_valeur = StrToValeurUniteCode(p_texte, uniteTravail, uniteValeur, TM_LONGUEUR, 0, code);
+  return code == 0 || actions_valeurRegle(p_regles, p_texte, pv_valeur);
+}
+
+// A plain number, else the value of the rule of that name, else 0.
+double actions_nombre(t_gaugeParameters& p_regles, const std::string& p_texte) {
+  double valeur = 0;
+  if (!TryStrToFloat(p_texte, valeur, '.') && !actions_valeurRegle(p_regles, p_texte, valeur)) valeur = 0;
+  return valeur;
+}
+
 t_vect3 actions_moins(const t_vect3& a, const t_vect3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 double actions_scalaire(const t_vect3& a, const t_vect3& b) {
   return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2];
@@ -78,15 +106,7 @@ t_markagePoint actions_point(const std::string& p_nom, const t_vect3& p_position
 
 t_markageCourbe actions_courbe(const std::string& p_nom, std::shared_ptr<t_polygone_3d> p_poly,
                                const std::string& p_dep, const std::string& p_arr) {
-  t_markageCourbe c;
-  c.Nom = p_nom;
-  c.Polygone = std::move(p_poly);
-  c.NomPointDep = p_dep;
-  c.NomPointArr = p_arr;
-  c.NomsPointsAssocies = std::make_shared<TStringList>();
-  c.NomsPointsAssocies->Add(p_dep);
-  c.NomsPointsAssocies->Add(p_arr);
-  c.Dessiner = true;
+  t_markageCourbe c = t_markageCourbe::Entre(p_nom, std::move(p_poly), p_dep, p_arr);
   c.AfficherNomCourbe = true;
   c.Color = kCouleurAction;
   return c;
@@ -292,31 +312,14 @@ void t_gaugeParameters::positionnerPointSurCourbe(const t_array_strings& p_in, c
     const bool depuisFin = !texte.empty() && texte.front() == '-';
     if (depuisFin) texte.erase(0, 1);
     const double longueur = poly->longueur_dev();
-    auto mesure = [&](double& pv_valeur) {
-      float v = 0;
-      t_TypeMesure t = TM_LONGUEUR;
-      std::string unite;
-      const bool ok = RetourneValeurGauge(nullptr, texte, v, t, unite);
-      pv_valeur = v;
-      return ok;
-    };
     bool erreur = false;
     double distance = 0;
     if (in[2] == "0") {
-      t_Unite uniteValeur{}, uniteTravail{};
       double valeur = 0;
-      if (!StrToUnite(in[3], uniteValeur) || !StrToUnite(in[4], uniteTravail)) {
-        erreur = true;
-      } else {
-        int32_t code = 0;
-        valeur = StrToValeurUniteCode(texte, uniteTravail, uniteValeur, TM_LONGUEUR, 0, code);
-        if (code != 0) erreur = !mesure(valeur);
-      }
+      erreur = !actions_longueur(*this, texte, in[3], in[4], valeur);
       distance = depuisFin ? longueur - std::fabs(valeur) : valeur;
     } else {
-      double valeur = 0;
-      if (!TryStrToFloat(texte, valeur, '.') && !mesure(valeur)) valeur = 0;
-      double fraction = std::fabs(valeur) / 100;
+      double fraction = std::fabs(actions_nombre(*this, texte)) / 100;
       if (fraction < 0 || fraction > 1 || !std::isfinite(fraction)) erreur = true;
       if (depuisFin) fraction = 1 - fraction;
       distance = longueur * fraction;
@@ -442,30 +445,10 @@ void t_gaugeParameters::extendCurve(const t_array_strings& p_in, const t_array_s
   t_vect3 bout{0, 0, 0};
   if (poly && poly->Count() > 0) {
     const std::string texte = Trim(p_in[1]);
-    auto mesure = [&](double& pv_valeur) {
-      float v = 0;
-      t_TypeMesure t = TM_LONGUEUR;
-      std::string unite;
-      const bool ok = RetourneValeurGauge(nullptr, texte, v, t, unite);
-      pv_valeur = v;
-      return ok;
-    };
     bool erreur = false;
     double distance = 0;
-    if (p_in[2] == "0") {
-      t_Unite uniteValeur{}, uniteTravail{};
-      if (!StrToUnite(p_in[4], uniteValeur) || !StrToUnite(p_in[5], uniteTravail)) {
-        erreur = true;
-      } else {
-        int32_t code = 0;
-        distance = StrToValeurUniteCode(texte, uniteTravail, uniteValeur, TM_LONGUEUR, 0, code);
-        if (code != 0) erreur = !mesure(distance);
-      }
-    } else {
-      double valeur = 0;
-      if (!TryStrToFloat(texte, valeur, '.') && !mesure(valeur)) valeur = 0;
-      distance = poly->longueur_dev() * valeur / 100;
-    }
+    if (p_in[2] == "0") erreur = !actions_longueur(*this, texte, p_in[4], p_in[5], distance);
+    else distance = poly->longueur_dev() * actions_nombre(*this, texte) / 100;
     if (!erreur && distance > kProlongationMin && poly->Count() >= 2)
       poly->prolongerDe(float(distance), /*p_start=*/auDebut, /*p_end=*/!auDebut, /*p_addExtremities=*/true);
     bout = auDebut ? poly->get_element(0) : poly->get_element(poly->Count() - 1);
@@ -1141,21 +1124,7 @@ void t_gaugeParameters::positionnerPointSurCourbeDistantAutrePoint(const t_array
   bool erreur = sansCourbe || sansPoint || !courbe.Polygone || courbe.Polygone->Count() < 2;
   double valeur = 0;
   if (!erreur) {
-    const std::string texte = Trim(p_in[1]);
-    t_Unite uniteValeur{}, uniteTravail{};
-    if (StrToUnite(p_in[3], uniteValeur) && StrToUnite(p_in[4], uniteTravail)) {
-      int32_t code = 0;
-      valeur = StrToValeurUniteCode(texte, uniteTravail, uniteValeur, TM_LONGUEUR, 0, code);
-      if (code != 0) {
-        float v = 0;
-        t_TypeMesure t = TM_LONGUEUR;
-        std::string unite;
-        erreur = !RetourneValeurGauge(nullptr, texte, v, t, unite);
-        valeur = v;
-      }
-    } else {
-      erreur = true;
-    }
+    erreur = !actions_longueur(*this, Trim(p_in[1]), p_in[3], p_in[4], valeur);
     if (!std::isfinite(valeur)) erreur = true;
   }
   if (!erreur) {

@@ -10,6 +10,7 @@
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "rules/UnitGaugeParameters.h"
+#include "rules/texte_sans_casse.h"
 
 namespace {
 
@@ -23,30 +24,8 @@ constexpr const char* kNomsSpeciauxFormule[] = {
     "GeometryHeadAngle", "GeometryHeadTwist",
 };
 
-// Lower case that keeps byte offsets, so a position found in the lowered text is the same
-// in the text.
-std::string formule_minuscules(const std::string& p_texte) {
-  std::string r = AnsiLowerCase(p_texte);
-  return r.size() == p_texte.size() ? r : LowerCase(p_texte);
-}
-
-// Every occurrence of the key, ignoring case, replaced by the value text.
-void formule_remplacer(std::string& pv_formule, const std::string& p_cle, const std::string& p_valeur) {
-  const std::string cle = formule_minuscules(p_cle);
-  const std::string minuscule = formule_minuscules(pv_formule);
-  std::string resultat;
-  size_t debut = 0;
-  for (size_t p = minuscule.find(cle); p != std::string::npos; p = minuscule.find(cle, debut)) {
-    resultat.append(pv_formule, debut, p - debut);
-    resultat += p_valeur;
-    debut = p + cle.size();
-  }
-  resultat.append(pv_formule, debut, std::string::npos);
-  pv_formule = std::move(resultat);
-}
-
 bool formule_contient(const std::string& p_formule, const std::string& p_cle) {
-  return formule_minuscules(p_formule).find(formule_minuscules(p_cle)) != std::string::npos;
+  return MinusculesEnPlace(p_formule).find(MinusculesEnPlace(p_cle)) != std::string::npos;
 }
 
 std::string formule_nomLibre(const char* p_base, const std::string& p_texte) {
@@ -112,7 +91,7 @@ std::string t_gaugeParameters::RemplacerMesuresDansFormule(const std::string& p_
     t_TypeMesure type = TM_LONGUEUR;
     std::string unite;
     RetourneValeurGauge(p_courbe, p_nom, valeur, type, unite);
-    formule_remplacer(formule, p_cle, FormatFixedFile(valeur, 8));
+    formule = RemplacerSansCasse(formule, p_cle, FormatFixedFile(valeur, 8));
   };
   for (const char* nom : kNomsSpeciauxFormule) substituer(std::string("[") + nom + "]", nullptr, nom);
   for (int32_t i = 0; i < f_markagesCourbes.Count(); ++i) {

@@ -583,24 +583,25 @@ CibleCoef cibleCoefDe(t_skeleton* p_skeleton, const t_MRulesAjustement& p_ajuste
   if (!p_skeleton || !p_skeleton->f_Contour) return c;
   const std::string& nom = p_ajustement.f_param1;
   t_Contour& contour = p_skeleton->contour();
+  // The edge named first in this order, with its opposite edge.
+  using t_areteDuContour = t_bicourbe& (t_Contour::*)() const;
+  static constexpr struct {
+    const char* marque;
+    AreteCoef arete;
+    t_areteDuContour courbe, opposee;
+  } kAretes[] = {{"[Luff]", AreteCoef::Guindant, &t_Contour::guindant, &t_Contour::chute},
+                 {"[Leech]", AreteCoef::Chute, &t_Contour::chute, &t_Contour::guindant},
+                 {"[Foot]", AreteCoef::Bordure, &t_Contour::bordure, &t_Contour::corne},
+                 {"[Head]", AreteCoef::Corne, &t_Contour::corne, &t_Contour::bordure}};
   t_bicourbe *arete = nullptr, *opposee = nullptr;
-  if (nom.find("[Luff]") != std::string::npos) {
-    c.arete = AreteCoef::Guindant;
-    arete = &contour.guindant();
-    opposee = &contour.chute();
-  } else if (nom.find("[Leech]") != std::string::npos) {
-    c.arete = AreteCoef::Chute;
-    arete = &contour.chute();
-    opposee = &contour.guindant();
-  } else if (nom.find("[Foot]") != std::string::npos) {
-    c.arete = AreteCoef::Bordure;
-    arete = &contour.bordure();
-    opposee = &contour.corne();
-  } else if (nom.find("[Head]") != std::string::npos) {
-    c.arete = AreteCoef::Corne;
-    arete = &contour.corne();
-    opposee = &contour.bordure();
-  } else if (nom.find("Profiles") != std::string::npos) {
+  for (const auto& a : kAretes) {
+    if (nom.find(a.marque) == std::string::npos) continue;
+    c.arete = a.arete;
+    arete = &(contour.*a.courbe)();
+    opposee = &(contour.*a.opposee)();
+    break;
+  }
+  if (!arete && nom.find("Profiles") != std::string::npos) {
     c.profilsChoisis = true;
     for (int32_t i = 0; i < p_skeleton->NbSectionsDeControle(); ++i)
       if (t_Profil* p = p_skeleton->get_sectionDeControle(i)) {

@@ -232,6 +232,16 @@ public:
   static void FillSailEdgeLengthsTexts(t_VoileSk* p_voile, TStringList& p_liste);
 
 private:
+  // The common start of both entry points: the sail and the rules kept; the sail's skeleton,
+  // nil without a sail or rules.
+  t_skeleton* CommencerAjustementAuto(t_VoileSk* p_voile, t_gaugeParameters* p_regles);
+  // Automatic mode on and announced, with an empty list.
+  void OuvrirModeAuto();
+  // Before the corners move: the sail's snapshot, the loop count of a run, the list announced
+  // and the sail prepared.
+  void PreparerBoucleAuto(t_VoileSk* p_voile);
+  // The corners set to the triangle and the sail updated; the adjustment's result.
+  int32_t PoserTriangleAuto(t_VoileSk* p_voile, t_skeleton& p_sk, const t_triangle& p_triangle, bool p_refresh);
   // The common ending of both entry points: record stored, automatic mode off, loop count
   // restored, list emptied.
   int32_t TerminerAjustementAuto(t_VoileSk* p_voile, const t_sailEdgesMeasurements& p_record, int32_t p_nbBoucles,

@@ -10,6 +10,7 @@
 #include "foundation/text_case.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
+#include "rules/texte_sans_casse.h"
 #include "rules/variable_formula_evaluator.h"
 
 namespace {
@@ -41,12 +42,6 @@ bool estVariableVoile(const std::string& p_nom) {
   for (const char* n : kNomsVariablesVoile)
     if (AnsiSameText(n, p_nom)) return true;
   return false;
-}
-
-// Lower case that keeps byte offsets (see the evaluator's substitution).
-std::string minusculesListes(const std::string& p_texte) {
-  std::string r = AnsiLowerCase(p_texte);
-  return r.size() == p_texte.size() ? r : LowerCase(p_texte);
 }
 
 // The name between brackets unless it already begins with "[".
@@ -394,20 +389,5 @@ void RenameVariableInParam(const std::string& p_texte, const std::string& p_oldN
     JoinParamVariableAndFlag(p_newName, coche, pv_resultat);
     return;
   }
-  const std::string ancien = minusculesListes(entreCrochets(p_oldName));
-  const std::string nouveau = entreCrochets(p_newName);
-  const std::string minuscule = minusculesListes(p_texte);
-  if (ancien.empty() || minuscule.find(ancien) == std::string::npos) {
-    pv_resultat = p_texte;
-    return;
-  }
-  std::string resultat;
-  size_t debut = 0;
-  for (size_t p = minuscule.find(ancien); p != std::string::npos; p = minuscule.find(ancien, debut)) {
-    resultat.append(p_texte, debut, p - debut);
-    resultat += nouveau;
-    debut = p + ancien.size();
-  }
-  resultat.append(p_texte, debut, std::string::npos);
-  pv_resultat = std::move(resultat);
+  pv_resultat = RemplacerSansCasse(p_texte, entreCrochets(p_oldName), entreCrochets(p_newName));
 }

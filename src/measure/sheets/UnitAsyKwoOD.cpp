@@ -110,23 +110,13 @@ void t_AsyKwoOD::raz() {
   RazRig();
   f_J = f_I2 = f_J2 = 0;
   f_WaterlineToDeckAtForestayPos = f_WaterlineToDeckAtTackAttachment = 0;
-  f_COMMENT.clear();
+  champs_feuille::Effacer(*this, kEntreesAsy);
   f_ISBOATMEASUREMENT = 1;
   f_ISMEASUREDSAIL = 1;
-  f_ModeIJPE = 0;
-  f_identificateur.clear();
-  f_headRefToMastBase = f_tackRefToMastBase = f_distamuredrisse = 0;
-  f_distpouliedrisse = f_distpoulieamure = f_distpoulieBoatCenterLine = 0;
   f_TetiereLongueur = 0.03f;
-  f_TetiereAngle = f_TetiereTwist = 0;
-  f_MargeAmure = f_MargeDrisse = 0;
   f_MargeEcoute = 3.8f;
   f_directionEcoute = 0.3f;
   f_angleEcouteRad = 0.5235988f;
-  f_TackRefOffset = f_HeadRefOffset = 0;
-  f_ClewDefinitionMode = 0;
-  f_ClewDefinitionSurface = f_ClewDefinitionFootLength = 0;
-  f_S_LUFF = f_S_LEECH = f_S_FOOT = 0;
   f_S_SheetingAngleRad = 0.3490659f;
   f_AsyAttachments = f_AsyAttachmentsHead = 2;
 }

@@ -96,16 +96,10 @@ t_GaffGenOD::~t_GaffGenOD() = default;
 
 void t_GaffGenOD::raz() {
   RazRig();
-  f_COMMENT.clear();
+  champs_feuille::Effacer(*this, kEntreesGaff);
   f_ISBOATMEASUREMENT = 1;
-  f_ISMEASUREDSAIL = 0;
-  f_ModeIJPE = 0;
-  f_identificateur.clear();
-  f_B_LuffStraightLength = f_B_FootStraightLength = f_B_ClewThroatStraightLength = 0;
-  f_B_HeadTwistDeg = f_B_HeadStraightLength = f_B_LeechStraightLength = f_B_TackToPeakStraightLength = 0;
   f_B_BoomAngleVsVertDeg = 100000;
   f_B_HeadAngleVsVertDeg = 100000;
-  f_S_LUFF = f_S_FOOT = f_S_CLEWTHROAT = f_S_LEECH = f_S_HEAD = f_S_HEADTWIST = 0;
 }
 
 // ---- XML, spreadsheet, information lines

@@ -111,32 +111,10 @@ t_GvKwoOD::~t_GvKwoOD() = default;
 
 void t_GvKwoOD::raz() {
   RazRig();
-  f_identificateur.clear();
-  f_COMMENT.clear();
+  champs_feuille::Effacer(*this, kEntreesGv);
   f_ISBOATMEASUREMENT = 1;
-  f_ISMEASUREDSAIL = 0;
-  f_ModeIJPE = 0;
-  f_B_MAXLUFF = 0;
-  f_B_MAXFOOT = 0;
   f_B_MAXLEECH = -1;
   f_B_BOOMANGLE = 90;
-  f_B_MeasurementMethod = 0;
-  f_B_CLEWMARGIN = 0;
-  f_B_HEADMARGIN = 0;
-  f_B_SLIDESOFFSET = 0;
-  f_B_CRANE = 0;
-  f_B_TACKBACKSTAY = 0;
-  f_B_MAXLUFFTOTOPMAST = 0;
-  f_B_HEAD = 0;
-  f_B_SHEETINGANGLE = 0;
-  f_S_LUFF = 0;
-  f_S_LEECH = 0;
-  f_S_FOOT = 0;
-  f_S_HEAD = 0;
-  f_BS_LEECHROACHCAMBER = 0;
-  f_BS_LEECHROACHCAMBERPOS = 0;
-  f_NomJauge.clear();
-  f_M_88 = f_M_78 = f_M_34 = f_M_12 = f_M_14 = f_M_P = f_M_E = 0;
   f_TetiereAngle = 0;
   f_TetiereTwist = 0;
 }

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -493,6 +494,15 @@ bool TFormGeometry::eventFilter(QObject* p_objet, QEvent* p_event) {
 
 TFormGeometryVoile::TFormGeometryVoile(QWidget* p_parent, double p_dpiLogique) : TFormGeometry(p_parent, p_dpiLogique) {}
 
+TFormGeometryVoile::TFormGeometryVoile(QWidget* p_parent, double p_dpiLogique, const char* p_nom, const char* p_titre,
+                                       int p_largeur, int p_hauteur, const char* p_identificateur)
+    : TFormGeometryVoile(p_parent, p_dpiLogique) {
+  setObjectName(QString::fromUtf8(p_nom));
+  setWindowTitle(QString::fromUtf8(p_titre));
+  resize(p_largeur, p_hauteur);
+  f_identificateurGeo = p_identificateur;
+}
+
 TFormGeometryVoile::~TFormGeometryVoile() = default;
 
 void TFormGeometryVoile::initSize(int32_t p_height) {
@@ -536,6 +546,33 @@ bool TFormGeometryVoile::eventFilter(QObject* p_objet, QEvent* p_event) {
   return TFormGeometry::eventFilter(p_objet, p_event);
 }
 
+void TFormGeometryVoile::FillInterfaceWithGeometry(std::string& p_errors) {
+  const t_PriseCotesChamps* g = FeuilleDuGenre(f_geometry);
+  if (!g) return;
+  {
+    t_gardeInterface garde(f_interfaceConnected);
+    if (RadioButtonBoatMeasurements)
+      (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
+    if (RadioButtonModeIJPE) (g->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
+    EcrireSaisies(*g);
+    EcrireControles(*g);
+    EcrireCommentaireEtIdentifiant(*g);
+  }
+  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
+  ApresEcriture();
+}
+
+void TFormGeometryVoile::RemplirFeuille(t_PriseCotesOD& p_feuille) {
+  t_PriseCotesChamps* f = FeuilleDuGenre(&p_feuille);
+  if (!f) return;
+  // A window without the choice writes sail measurements.
+  f->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements && RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
+  if (RadioButtonModeIJPE) f->f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
+  LireSaisies(*f);
+  LireControles(*f);
+  LireCommentaireEtIdentifiant(*f);
+}
+
 void TFormGeometryVoile::FillGeometryWithInterface() {
   if (f_geometry) RemplirFeuille(*f_geometry);
 }
@@ -549,20 +586,20 @@ bool TFormGeometryVoile::CheckInputValues(std::string& p_errors, std::string& p_
   return valide;
 }
 
-void TFormGeometryVoile::EcrireSaisies(const t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) {
+void TFormGeometryVoile::EcrireSaisies(const t_PriseCotesOD& p_feuille) {
   const t_unitesGeometrie& u = UnitesGeometrie();
-  for (const t_saisieReelle& s : p_saisies) {
-    const double v = p_feuille.*s.champ;
-    s.edit->setText(QString::fromStdString(s.angle ? AngleVersTexte(v, u) : LongueurVersTexte(v, u)));
+  for (const auto& [edit, c] : f_saisies) {
+    const double v = p_feuille.*c.champ;
+    edit->setText(QString::fromStdString(c.angle ? AngleVersTexte(v, u) : LongueurVersTexte(v, u)));
   }
 }
 
-void TFormGeometryVoile::LireSaisies(t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) const {
+void TFormGeometryVoile::LireSaisies(t_PriseCotesOD& p_feuille) const {
   const t_unitesGeometrie& u = UnitesGeometrie();
-  for (const t_saisieReelle& s : p_saisies) {
-    const std::string texte = s.edit->text().toStdString();
-    if (s.angle) TexteVersAngle(texte, u, p_feuille.*s.champ);
-    else TexteVersLongueur(texte, u, p_feuille.*s.champ);
+  for (const auto& [edit, c] : f_saisies) {
+    const std::string texte = edit->text().toStdString();
+    if (c.angle) TexteVersAngle(texte, u, p_feuille.*c.champ);
+    else TexteVersLongueur(texte, u, p_feuille.*c.champ);
   }
 }
 
@@ -603,13 +640,41 @@ QLineEdit* TFormGeometryVoile::LigneLegendee(QWidget* p_panneau, const char* p_n
   QLabel* legende = nullptr;
   QLineEdit* edit = LigneEditGeometrie(p_panneau, p_nom, p_legende, p_marque, &legende);
   f_legendes[edit] = legende;
+  const std::string texte = p_legende;
+  if (texte.size() >= 2 && texte.compare(texte.size() - 2, 2, "()") == 0)
+    f_prefixesUnite[edit] = texte.substr(0, texte.size() - 1);
   return edit;
+}
+
+QLineEdit* TFormGeometryVoile::LigneLegendee(QWidget* p_panneau, const char* p_nom, const char* p_legende,
+                                             t_champReel p_champ, const char* p_marque) {
+  QLineEdit* edit = LigneLegendee(p_panneau, p_nom, p_legende, p_marque);
+  Lier(edit, p_champ);
+  return edit;
+}
+
+QWidget* TFormGeometryVoile::PanneauCreuxChute(QLineEdit*& pv_creux, QLineEdit*& pv_position, t_champReel p_creux,
+                                              t_champReel p_position) {
+  QWidget* panneau = PanneauGeometrie("TBXAlignmentPanelCustomLeechRoach");
+  pv_creux = LigneLegendee(panneau, "LabeledEditLeechRoachMaxCamberValue", "Max camber ()", p_creux, "(LR1)");
+  pv_position = LigneLegendee(panneau, "LabeledEditLeechRoachMaxCamberPosition", "Max position ()", p_position, "(LR2)");
+  panneau->hide();
+  return panneau;
 }
 
 void TFormGeometryVoile::LegendesUnite(std::initializer_list<std::pair<QWidget*, const char*>> p_lignes,
                                        const std::string& p_symbole) {
   for (const auto& [edit, prefixe] : p_lignes)
     if (QLabel* legende = LegendeDe(edit)) legende->setText(QString::fromStdString(LegendeAvecUnite(prefixe, p_symbole)));
+}
+
+void TFormGeometryVoile::LegendesUnite(std::initializer_list<QWidget*> p_lignes, const std::string& p_symbole) {
+  for (QWidget* edit : p_lignes) {
+    const auto it = f_prefixesUnite.find(edit);
+    QLabel* legende = LegendeDe(edit);
+    if (it != f_prefixesUnite.end() && legende)
+      legende->setText(QString::fromStdString(LegendeAvecUnite(it->second, p_symbole)));
+  }
 }
 
 void TFormGeometryVoile::ConstruireIdentifiant(const char* p_legende) {

@@ -142,8 +142,16 @@ private:
 class TFormGeometryVoile : public TFormGeometry {
 public:
   explicit TFormGeometryVoile(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
+  // A kind's window: its object name, title, width and height, and the identifier of its
+  // kind of sheet.
+  TFormGeometryVoile(QWidget* p_parent, double p_dpiLogique, const char* p_nom, const char* p_titre, int p_largeur,
+                     int p_hauteur, const char* p_identificateur);
   ~TFormGeometryVoile() override;
 
+  // The window's sheet into the controls, the same walk for every kind: the method and
+  // mode choices, the bound lengths and angles, what the kind shows beside them, the
+  // comment and the identifier, then the sail order form pages.
+  void FillInterfaceWithGeometry(std::string& p_errors) override;
   // The controls into the window's sheet.
   void FillGeometryWithInterface() override;
   // A draft of the window's kind filled from the controls, with the faults and
@@ -170,6 +178,9 @@ public:
   QWidget* TBXAlignmentPanelMeasurementType = nullptr;
   QRadioButton* RadioButtonBoatMeasurements = nullptr;
   QRadioButton* RadioButtonSailMeasurements = nullptr;
+  // The choice between quotation (estimated) and measurement mode, on the windows that offer it.
+  QRadioButton* RadioButtonModeIJPE = nullptr;
+  QRadioButton* RadioButtonMeasurementMode = nullptr;
   QWidget* TBXAlignmentPanelComments = nullptr;
   QPlainTextEdit* MemoComment = nullptr;
   QWidget* TBXAlignmentPanelSpacer = nullptr;
@@ -179,8 +190,15 @@ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
   // An empty sheet of the window's kind, with what the window does not show taken from its sheet.
   virtual std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const = 0;
+  // The sheet when it is of the window's kind; nil otherwise.
+  virtual t_PriseCotesChamps* FeuilleDuGenre(t_PriseCotesOD* p_feuille) const = 0;
+  // What the kind shows and reads beside the choices and the bound reals, on a sheet of its kind.
+  virtual void EcrireControles(const t_PriseCotesChamps& p_feuille) = 0;
+  virtual void LireControles(t_PriseCotesChamps& p_feuille) = 0;
+  // What the kind lays out once its sheet and the order form pages are shown.
+  virtual void ApresEcriture() { initSize(height()); }
   // The controls into a sheet; nothing for a sheet of another kind.
-  virtual void RemplirFeuille(t_PriseCotesOD& p_feuille) = 0;
+  void RemplirFeuille(t_PriseCotesOD& p_feuille);
   // What a kind lays out again before the spacer is measured.
   virtual void AjusterPanneaux() {}
 
@@ -190,10 +208,32 @@ protected:
   // The box's content: a row with the main column at its left; the kind adds its pictures
   // to the row, then gives the content to the box.
   QWidget* ContenuMesures();
+  // A real of the sheet an edit shows as it is: a length, or an angle in degrees, in the
+  // display units.
+  struct t_champReel {
+    float t_PriseCotesOD::*champ;
+    bool angle = false;
+
+    template <class C>
+    t_champReel(float C::*p_champ, bool p_angle = false)
+        : champ(static_cast<float t_PriseCotesOD::*>(p_champ)), angle(p_angle) {}
+  };
   // A row of a panel whose caption Legende and LegendesUnite find.
   QLineEdit* LigneLegendee(QWidget* p_panneau, const char* p_nom, const char* p_legende, const char* p_marque = nullptr);
+  // The same row bound to a real of the sheet, which the window base writes and reads.
+  QLineEdit* LigneLegendee(QWidget* p_panneau, const char* p_nom, const char* p_legende, t_champReel p_champ,
+                           const char* p_marque = nullptr);
+  // The hidden panel of a custom leech roach: its max camber and that camber's position,
+  // bound to the sheet's fields.
+  QWidget* PanneauCreuxChute(QLineEdit*& pv_creux, QLineEdit*& pv_position, t_champReel p_creux,
+                             t_champReel p_position);
+  // An edit bound to a real of the sheet; a text that does not read leaves the value.
+  void Lier(QLineEdit* p_edit, t_champReel p_champ) { f_saisies.push_back({p_edit, p_champ}); }
   // The captions of the given rows: prefix, the symbol and ")".
   void LegendesUnite(std::initializer_list<std::pair<QWidget*, const char*>> p_lignes, const std::string& p_symbole);
+  // The same for rows built with a caption ending in "()", whose prefix is that caption without
+  // its ")".
+  void LegendesUnite(std::initializer_list<QWidget*> p_lignes, const std::string& p_symbole);
   QLabel* LegendeDe(QWidget* p_edit) const;
   // An edit whose caption is the text of the button that chooses it.
   void LegendeParBouton(QWidget* p_edit, QAbstractButton* p_bouton) { f_boutonsLegende[p_edit] = p_bouton; }
@@ -202,29 +242,26 @@ protected:
   void ConstruireCommentaires();
   void ConstruireEspaceur();
 
-  // A real of the sheet shown in an edit: a length, or an angle in degrees, in the display units.
+  std::map<QWidget*, QLabel*> f_legendes;
+  QButtonGroup* f_groupeMethode = nullptr;
+
+private:
   struct t_saisieReelle {
     QLineEdit* edit;
-    float t_PriseCotesOD::*champ;
-    bool angle = false;
-
-    template <class C>
-    t_saisieReelle(QLineEdit* p_edit, float C::*p_champ, bool p_angle = false)
-        : edit(p_edit), champ(static_cast<float t_PriseCotesOD::*>(p_champ)), angle(p_angle) {}
+    t_champReel champ;
   };
-  void EcrireSaisies(const t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies);
-  // A text that does not read leaves the value.
-  void LireSaisies(t_PriseCotesOD& p_feuille, const std::vector<t_saisieReelle>& p_saisies) const;
+  void EcrireSaisies(const t_PriseCotesOD& p_feuille);
+  void LireSaisies(t_PriseCotesOD& p_feuille) const;
   // The comment (lines ended by CR LF in the sheet) and the identifier into the controls, and
   // back with the sail order form's values.
   void EcrireCommentaireEtIdentifiant(const t_PriseCotesChamps& p_feuille);
   void LireCommentaireEtIdentifiant(t_PriseCotesChamps& p_feuille);
 
-  std::map<QWidget*, QLabel*> f_legendes;
-  QButtonGroup* f_groupeMethode = nullptr;
-
-private:
   std::map<QWidget*, QAbstractButton*> f_boutonsLegende;
+  // The caption prefixes of the rows built with an empty unit "()".
+  std::map<QWidget*, std::string> f_prefixesUnite;
+  // The bound edits, in the order they were built.
+  std::vector<t_saisieReelle> f_saisies;
   QScrollArea* f_boiteMesures = nullptr;
 };
 

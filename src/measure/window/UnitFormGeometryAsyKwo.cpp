@@ -51,18 +51,11 @@ QPixmap esquisseAsy() {
 
 }  // namespace
 
-TFormGeometryAsyKwo::TFormGeometryAsyKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometryVoile(p_parent, p_dpiLogique) {
-  setObjectName(QStringLiteral("FormGeometryAsyKwo"));
-  setWindowTitle(QStringLiteral("Asy measurement"));
-  resize(420, 700);
+TFormGeometryAsyKwo::TFormGeometryAsyKwo(QWidget* p_parent, double p_dpiLogique)
+    : TFormGeometryVoile(p_parent, p_dpiLogique, "FormGeometryAsyKwo", "Asy measurement", 420, 700, "Asy") {
   construireControles();
-  f_identificateurGeo = "Asy";
   UpdateLayout();
-  f_PCBoat = nullptr;
-  f_interfaceConnected = true;
 }
-
-TFormGeometryAsyKwo::~TFormGeometryAsyKwo() = default;
 
 void TFormGeometryAsyKwo::construireControles() {
   JvScrollBoxAsy = OngletMesures("JvScrollBoxAsy", "Asy measurements");
@@ -104,11 +97,15 @@ void TFormGeometryAsyKwo::construireControles() {
   LabeledEditTackRefToMastBase = LigneLegendee(rig, "LabeledEditTackRefToMastBase", "Tack point to mast base ()",
                                                "(Jm)");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("(optional)")));
-  LabeledEditMaxLuffChord = LigneLegendee(rig, "LabeledEditMaxLuffChord", "Max luff chord ()", "(1)");
+  LabeledEditMaxLuffChord =
+      LigneLegendee(rig, "LabeledEditMaxLuffChord", "Max luff chord ()", &t_AsyKwoOD::f_distamuredrisse, "(1)");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("Clew point definition")));
-  LabeledEditPulleyHead = LigneLegendee(rig, "LabeledEditPulleyHead", "Clew block to head point ()", "(2)");
-  LabeledEditPulleyTack = LigneLegendee(rig, "LabeledEditPulleyTack", "Clew block to tack point ()", "(3)");
-  LabeledEditPulleyCenterLine = LigneLegendee(rig, "LabeledEditPulleyCenterLine", "Clew block to boat axis ()", "(4)");
+  LabeledEditPulleyHead = LigneLegendee(rig, "LabeledEditPulleyHead", "Clew block to head point ()",
+                                        &t_AsyKwoOD::f_distpouliedrisse, "(2)");
+  LabeledEditPulleyTack =
+      LigneLegendee(rig, "LabeledEditPulleyTack", "Clew block to tack point ()", &t_AsyKwoOD::f_distpoulieamure, "(3)");
+  LabeledEditPulleyCenterLine = LigneLegendee(rig, "LabeledEditPulleyCenterLine", "Clew block to boat axis ()",
+                                              &t_AsyKwoOD::f_distpoulieBoatCenterLine, "(4)");
   TBXAlignmentPanelClewDef = PanneauGeometrie("TBXAlignmentPanelClewDef");
   f_groupeEcoute = new QButtonGroup(this);
   auto ligneRadio = [this](QRadioButton* r, QLineEdit*& pv_edit, const char* p_nom) {
@@ -128,21 +125,29 @@ void TFormGeometryAsyKwo::construireControles() {
   RadioButtonClewDefFootLength = radio(f_groupeEcoute, nullptr, "by the foot length ()");
   ligneRadio(RadioButtonClewDefSurface, EditClewDefSurface, "EditClewDefSurface");
   ligneRadio(RadioButtonClewDefFootLength, EditClewDefFootLength, "EditClewDefFootLength");
+  Lier(EditClewDefFootLength, &t_AsyKwoOD::f_ClewDefinitionFootLength);
   RadioButtonClewDefSurface->setChecked(true);
   AjouterAuPanneau(rig, TBXAlignmentPanelClewDef);
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("Margins")));
-  LabeledEditHeadMargin = LigneLegendee(rig, "LabeledEditHeadMargin", "Head margin ()", "(5)");
-  LabeledEditTackMargin = LigneLegendee(rig, "LabeledEditTackMargin", "Tack margin ()", "(6)");
+  LabeledEditHeadMargin =
+      LigneLegendee(rig, "LabeledEditHeadMargin", "Head margin ()", &t_AsyKwoOD::f_MargeDrisse, "(5)");
+  LabeledEditTackMargin =
+      LigneLegendee(rig, "LabeledEditTackMargin", "Tack margin ()", &t_AsyKwoOD::f_MargeAmure, "(6)");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("Advanced")));
   LabeledEditDirectionEcoute = LigneLegendee(rig, "LabeledEditDirectionEcoute", "Sheet direction (%luff)");
   LabeledEditAngleEcoute = LigneLegendee(rig, "LabeledEditAngleEcoute", "Sheet angle (\xC2\xB0 lateral)");
-  LabeledEditTackRefOffset = LigneLegendee(rig, "LabeledEditTackRefOffset", "Tack ref offset ()");
-  LabeledEditHeadRefOffset = LigneLegendee(rig, "LabeledEditHeadRefOffset", "Head ref offset ()");
+  LabeledEditTackRefOffset =
+      LigneLegendee(rig, "LabeledEditTackRefOffset", "Tack ref offset ()", &t_AsyKwoOD::f_TackRefOffset);
+  LabeledEditHeadRefOffset =
+      LigneLegendee(rig, "LabeledEditHeadRefOffset", "Head ref offset ()", &t_AsyKwoOD::f_HeadRefOffset);
 
   TBXAlignmentPanelSailMeasurements = PanneauGeometrie("TBXAlignmentPanelSailMeasurements");
-  LabeledEditLuff = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff ()");
-  LabeledEditLeech = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech ()");
-  LabeledEditFoot = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditFoot", "Foot ()");
+  LabeledEditLuff =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff ()", &t_AsyKwoOD::f_S_LUFF);
+  LabeledEditLeech =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech ()", &t_AsyKwoOD::f_S_LEECH);
+  LabeledEditFoot =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditFoot", "Foot ()", &t_AsyKwoOD::f_S_FOOT);
   AjouterAuPanneau(TBXAlignmentPanelSailMeasurements, new QLabel(QStringLiteral("Trimmings:")));
   LabeledEditSheetingAngle = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditSheetingAngle",
                                            "Sheeting angle (\xC2\xB0)");
@@ -228,18 +233,19 @@ void TFormGeometryAsyKwo::construireControles() {
 
 t_AsyKwoOD* TFormGeometryAsyKwo::GetAsySheet() const { return dynamic_cast<t_AsyKwoOD*>(f_geometry); }
 
-void TFormGeometryAsyKwo::FillGeometryObjWithInterface(t_AsyKwoOD* p) {
-  if (!p) return;
+t_PriseCotesChamps* TFormGeometryAsyKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuille) const {
+  return dynamic_cast<t_AsyKwoOD*>(p_feuille);
+}
+
+void TFormGeometryAsyKwo::LireControles(t_PriseCotesChamps& p_feuille) {
+  auto* p = static_cast<t_AsyKwoOD*>(&p_feuille);
   const t_unitesGeometrie& u = UnitesGeometrie();
   auto angleRad = [&u](QLineEdit* e, float& v) {
     float degres = 0;
     if (TexteVersAngle(lireAsy(e), u, degres)) v = float(degres * kRadParDegreAsy);
   };
-  p->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
-  p->f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
   p->f_headRefToMastBase = LireLongueur(lireAsy(LabeledEditHeadRefToMastBase), u, 0);
   p->f_tackRefToMastBase = LireLongueur(lireAsy(LabeledEditTackRefToMastBase), u, 0);
-  LireSaisies(*p, SaisiesReelles());
   p->f_ClewDefinitionMode = RadioButtonClewDefSurface->isChecked() ? 0 : 1;
   TexteVersSurface(lireAsy(EditClewDefSurface), u, p->f_ClewDefinitionSurface);
   p->f_directionEcoute = LireNombre(lireAsy(LabeledEditDirectionEcoute), p->f_directionEcoute * 100) / 100;
@@ -249,66 +255,37 @@ void TFormGeometryAsyKwo::FillGeometryObjWithInterface(t_AsyKwoOD* p) {
   angleRad(LabeledEditSheetingAngle, p->f_S_SheetingAngleRad);
   p->f_AsyAttachments = RadioButtonUseJGenoa->isChecked() ? 0 : RadioButtonUseJ2ndStay->isChecked() ? 1 : 2;
   p->f_AsyAttachmentsHead = RadioButtonUseIGenoa->isChecked() ? 0 : RadioButtonUseI2ndStay->isChecked() ? 1 : 2;
-  LireCommentaireEtIdentifiant(*p);
 }
 
-std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryAsyKwo::SaisiesReelles() const {
-  return {{LabeledEditMaxLuffChord, &t_AsyKwoOD::f_distamuredrisse},
-          {LabeledEditPulleyHead, &t_AsyKwoOD::f_distpouliedrisse},
-          {LabeledEditPulleyTack, &t_AsyKwoOD::f_distpoulieamure},
-          {LabeledEditPulleyCenterLine, &t_AsyKwoOD::f_distpoulieBoatCenterLine},
-          {LabeledEditTackRefOffset, &t_AsyKwoOD::f_TackRefOffset},
-          {LabeledEditHeadRefOffset, &t_AsyKwoOD::f_HeadRefOffset},
-          {EditClewDefFootLength, &t_AsyKwoOD::f_ClewDefinitionFootLength},
-          {LabeledEditHeadMargin, &t_AsyKwoOD::f_MargeDrisse},
-          {LabeledEditTackMargin, &t_AsyKwoOD::f_MargeAmure},
-          {LabeledEditLuff, &t_AsyKwoOD::f_S_LUFF},
-          {LabeledEditLeech, &t_AsyKwoOD::f_S_LEECH},
-          {LabeledEditFoot, &t_AsyKwoOD::f_S_FOOT}};
-}
-
-void TFormGeometryAsyKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
-  FillGeometryObjWithInterface(dynamic_cast<t_AsyKwoOD*>(&p_feuille));
-}
-
-void TFormGeometryAsyKwo::FillInterfaceWithGeometry(std::string& p_errors) {
-  const t_AsyKwoOD* g = GetAsySheet();
-  if (!g) return;
-  {
-    t_gardeInterface garde(f_interfaceConnected);
-    const t_unitesGeometrie& u = UnitesGeometrie();
-    auto angleRad = [&u](QLineEdit* e, double v) { e->setText(texteAsy(AngleVersTexte(v / kRadParDegreAsy, u))); };
-    (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
-    (g->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
-    for (const auto& [e, v] : {std::pair{LabeledEditHeadRefToMastBase, g->f_headRefToMastBase},
-                               std::pair{LabeledEditTackRefToMastBase, g->f_tackRefToMastBase}}) {
-      if (v > 0.001f) e->setText(texteAsy(LongueurVersTexte(v, u)));
-      else e->clear();
-    }
-    EcrireSaisies(*g, SaisiesReelles());
-    if (g->f_ClewDefinitionMode == 0) RadioButtonClewDefSurface->setChecked(true);
-    else if (g->f_ClewDefinitionMode == 1) RadioButtonClewDefFootLength->setChecked(true);
-    else DecocherGroupe(f_groupeEcoute);
-    EditClewDefSurface->setText(texteAsy(SurfaceVersTexte(g->f_ClewDefinitionSurface, u)));
-    LabeledEditDirectionEcoute->setText(texteAsy(NombreVersTexte(double(g->f_directionEcoute) * 100, 1)));
-    angleRad(LabeledEditAngleEcoute, g->f_angleEcouteRad);
-    angleRad(LabeledEditSheetingAngle, g->f_S_SheetingAngleRad);
-    EcrireCommentaireEtIdentifiant(*g);
-    (g->f_AsyAttachments == 0   ? RadioButtonUseJGenoa
-     : g->f_AsyAttachments == 1 ? RadioButtonUseJ2ndStay
-                                : RadioButtonUseJAsy)
-        ->setChecked(true);
-    (g->f_AsyAttachmentsHead == 0   ? RadioButtonUseIGenoa
-     : g->f_AsyAttachmentsHead == 1 ? RadioButtonUseI2ndStay
-                                    : RadioButtonUseIAsy)
-        ->setChecked(true);
-    const bool defauts = g->f_AsyAttachments == 2 && g->f_AsyAttachmentsHead == 2;
-    TBXAlignmentPanelTackAttachments->setVisible(!defauts);
-    TBXAlignmentPanelHeadAttachments->setVisible(!defauts);
-    TBXLinkEditSailAttachments->setVisible(defauts);
-    LabelSailAttachmentsDefaults->setVisible(defauts);
+void TFormGeometryAsyKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {
+  const auto* g = static_cast<const t_AsyKwoOD*>(&p_feuille);
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  auto angleRad = [&u](QLineEdit* e, double v) { e->setText(texteAsy(AngleVersTexte(v / kRadParDegreAsy, u))); };
+  for (const auto& [e, v] : {std::pair{LabeledEditHeadRefToMastBase, g->f_headRefToMastBase},
+                             std::pair{LabeledEditTackRefToMastBase, g->f_tackRefToMastBase}}) {
+    if (v > 0.001f) e->setText(texteAsy(LongueurVersTexte(v, u)));
+    else e->clear();
   }
-  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
+  if (g->f_ClewDefinitionMode == 0) RadioButtonClewDefSurface->setChecked(true);
+  else if (g->f_ClewDefinitionMode == 1) RadioButtonClewDefFootLength->setChecked(true);
+  else DecocherGroupe(f_groupeEcoute);
+  EditClewDefSurface->setText(texteAsy(SurfaceVersTexte(g->f_ClewDefinitionSurface, u)));
+  LabeledEditDirectionEcoute->setText(texteAsy(NombreVersTexte(double(g->f_directionEcoute) * 100, 1)));
+  angleRad(LabeledEditAngleEcoute, g->f_angleEcouteRad);
+  angleRad(LabeledEditSheetingAngle, g->f_S_SheetingAngleRad);
+  (g->f_AsyAttachments == 0   ? RadioButtonUseJGenoa
+   : g->f_AsyAttachments == 1 ? RadioButtonUseJ2ndStay
+                              : RadioButtonUseJAsy)
+      ->setChecked(true);
+  (g->f_AsyAttachmentsHead == 0   ? RadioButtonUseIGenoa
+   : g->f_AsyAttachmentsHead == 1 ? RadioButtonUseI2ndStay
+                                  : RadioButtonUseIAsy)
+      ->setChecked(true);
+  const bool defauts = g->f_AsyAttachments == 2 && g->f_AsyAttachmentsHead == 2;
+  TBXAlignmentPanelTackAttachments->setVisible(!defauts);
+  TBXAlignmentPanelHeadAttachments->setVisible(!defauts);
+  TBXLinkEditSailAttachments->setVisible(defauts);
+  LabelSailAttachmentsDefaults->setVisible(defauts);
 }
 
 std::unique_ptr<t_PriseCotesOD> TFormGeometryAsyKwo::NouveauBrouillon() const { return std::make_unique<t_AsyKwoOD>(); }
@@ -384,20 +361,11 @@ void TFormGeometryAsyKwo::InitFromInfosTrmParamValues(const TStringList& p_noms,
 void TFormGeometryAsyKwo::UpdateUnitCaptions() {
   const t_unitesGeometrie& u = UnitesGeometrie();
   const std::string s = SymboleLongueur(u);
-  LegendesUnite({{LabeledEditHeadRefToMastBase, "Head point to mast base ("},
-                 {LabeledEditTackRefToMastBase, "Tack point to mast base ("},
-                 {LabeledEditMaxLuffChord, "Max luff chord ("},
-                 {LabeledEditPulleyHead, "Clew block to head point ("},
-                 {LabeledEditPulleyTack, "Clew block to tack point ("},
-                 {LabeledEditPulleyCenterLine, "Clew block to boat axis ("},
-                 {LabeledEditTackRefOffset, "Tack ref offset ("},
-                 {LabeledEditHeadRefOffset, "Head ref offset ("},
-                 {LabeledEditHeadMargin, "Head margin ("},
-                 {LabeledEditTackMargin, "Tack margin ("},
-                 {LabeledEditLuff, "Luff ("},
-                 {LabeledEditLeech, "Leech ("},
-                 {LabeledEditFoot, "Foot ("}},
-                s);
+  LegendesUnite(
+      {LabeledEditHeadRefToMastBase, LabeledEditTackRefToMastBase, LabeledEditMaxLuffChord, LabeledEditPulleyHead,
+       LabeledEditPulleyTack, LabeledEditPulleyCenterLine, LabeledEditTackRefOffset, LabeledEditHeadRefOffset,
+       LabeledEditHeadMargin, LabeledEditTackMargin, LabeledEditLuff, LabeledEditLeech, LabeledEditFoot},
+      s);
   AppliquerLegendesUniteBoutons({{RadioButtonClewDefFootLength, "by the foot length ("}}, s);
   AppliquerLegendesUniteBoutons({{RadioButtonClewDefSurface, "by the sail area ("}}, SymboleSurface(u));
   LegendeDe(LabeledEditDirectionEcoute)->setText(QStringLiteral("Sheet direction (%luff)"));

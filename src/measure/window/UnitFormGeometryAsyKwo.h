@@ -4,18 +4,11 @@
 // the edges of an existing sail estimated from the boat's I and J.
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 
-class QButtonGroup;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class t_AsyKwoOD;
 
 // The factors of luff and leech on sqrt(I² + J²) of each estimate.
@@ -30,17 +23,14 @@ inline constexpr t_facteursAsy kFacteursCode0{1.0f, 0.95f};
 class TFormGeometryAsyKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometryAsyKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
-  ~TFormGeometryAsyKwo() override;
 
   void ApplyHints() override;
-  void FillInterfaceWithGeometry(std::string& p_errors) override;
   void LaunchActionsModeAuto(int32_t p_param) override;
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
                                    const TStringList& p_infosTrmListeParamValue,
                                    const t_listeTypeMesure& p_infosTrmListeParamValueTypeMesure,
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
 
-  void FillGeometryObjWithInterface(t_AsyKwoOD* p_geometry);
   t_AsyKwoOD* GetAsySheet() const;
   void UpdateLayout();
   void UpdateUnitCaptions() override;
@@ -87,8 +77,6 @@ public:
   QPushButton* ButtonEstimateAsyMeasurement = nullptr;
   QPushButton* ButtonEstimateGennakMeasurement = nullptr;
   QPushButton* ButtonEstimateCode0Measurement = nullptr;
-  QRadioButton* RadioButtonModeIJPE = nullptr;
-  QRadioButton* RadioButtonMeasurementMode = nullptr;
   QWidget* TBXAlignmentPanelSailAttachments = nullptr;
   QLabel* LabelSailAttachmentsDefaults = nullptr;
   QPushButton* TBXLinkEditSailAttachments = nullptr;
@@ -106,10 +94,12 @@ protected:
   void AjusterPanneaux() override;
 
 private:
-  // The lengths and angles of the sheet that the edits show as they are.
-  std::vector<t_saisieReelle> SaisiesReelles() const;
   std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
-  void RemplirFeuille(t_PriseCotesOD& p_feuille) override;
+  t_PriseCotesChamps* FeuilleDuGenre(t_PriseCotesOD* p_feuille) const override;
+  void EcrireControles(const t_PriseCotesChamps& p_feuille) override;
+  void LireControles(t_PriseCotesChamps& p_feuille) override;
+  // The radios of the method lay the window out as they change.
+  void ApresEcriture() override {}
   void construireControles();
   void boutonEstimation(const t_facteursAsy& p_facteurs);
 

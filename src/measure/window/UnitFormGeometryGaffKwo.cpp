@@ -29,18 +29,10 @@ constexpr float kAngleGaffVide = 360.0f;
 }  // namespace
 
 TFormGeometryGaffKwo::TFormGeometryGaffKwo(QWidget* p_parent, double p_dpiLogique)
-    : TFormGeometryVoile(p_parent, p_dpiLogique) {
-  setObjectName(QStringLiteral("FormGeometryGaffKwo"));
-  setWindowTitle(QStringLiteral("Gaff vizad measurement"));
-  resize(420, 600);
+    : TFormGeometryVoile(p_parent, p_dpiLogique, "FormGeometryGaffKwo", "Gaff vizad measurement", 420, 600, "Gaff") {
   construireControles();
-  f_identificateurGeo = "Gaff";
-  f_interfaceConnected = true;
   UpdateLayout();
-  f_PCBoat = nullptr;
 }
-
-TFormGeometryGaffKwo::~TFormGeometryGaffKwo() = default;
 
 void TFormGeometryGaffKwo::construireControles() {
   JvScrollBoxGaffsail = OngletMesures("JvScrollBoxGaffsail", "Gaff sail measurements");
@@ -65,14 +57,18 @@ void TFormGeometryGaffKwo::construireControles() {
 
   TBXAlignmentPanelBoatMeasurements1 = PanneauGeometrie("TBXAlignmentPanelBoatMeasurements1", "Corner to corner distances");
   QWidget* rig = TBXAlignmentPanelBoatMeasurements1;
-  LabeledEditTackToThroat = LigneLegendee(rig, "LabeledEditTackToThroat", "Tack to throat ()");
-  LabeledEditTackToClew = LigneLegendee(rig, "LabeledEditTackToClew", "Tack to clew ()");
+  LabeledEditTackToThroat =
+      LigneLegendee(rig, "LabeledEditTackToThroat", "Tack to throat ()", &t_GaffGenOD::f_B_LuffStraightLength);
+  LabeledEditTackToClew =
+      LigneLegendee(rig, "LabeledEditTackToClew", "Tack to clew ()", &t_GaffGenOD::f_B_FootStraightLength);
   LabeledEditClewToThroat = LigneLegendee(rig, "LabeledEditClewToThroat", "Clew to throat ()");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("or")));
   LabeledEditBoomAngle = LigneLegendee(rig, "LabeledEditBoomAngle", "Boom angle ()");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("(angle vs mast)")));
-  LabeledEditThroatToPeak = LigneLegendee(rig, "LabeledEditThroatToPeak", "Throat to peak ()");
-  LabeledEditGaffTwist = LigneLegendee(rig, "LabeledEditGaffTwist", "Gaff twist ()");
+  LabeledEditThroatToPeak =
+      LigneLegendee(rig, "LabeledEditThroatToPeak", "Throat to peak ()", &t_GaffGenOD::f_B_HeadStraightLength);
+  LabeledEditGaffTwist =
+      LigneLegendee(rig, "LabeledEditGaffTwist", "Gaff twist ()", {&t_GaffGenOD::f_B_HeadTwistDeg, /*p_angle=*/true});
   LabeledEditTackToPeak = LigneLegendee(rig, "LabeledEditTackToPeak", "Tack to peak ()");
   LabeledEditClewtoPeak = LigneLegendee(rig, "LabeledEditClewtoPeak", "Clew to peak ()");
   AjouterAuPanneau(rig, new QLabel(QStringLiteral("or")));
@@ -81,11 +77,12 @@ void TFormGeometryGaffKwo::construireControles() {
 
   TBXAlignmentPanelSailMeasurements = PanneauGeometrie("TBXAlignmentPanelSailMeasurements", "Luff, Leech, Foot & Head");
   QWidget* voile = TBXAlignmentPanelSailMeasurements;
-  LabeledEditSailLuff = LigneLegendee(voile, "LabeledEditSailLuff", "Luff ()");
-  LabeledEditSailLeech = LigneLegendee(voile, "LabeledEditSailLeech", "Leech ()");
-  LabeledEditSailFoot = LigneLegendee(voile, "LabeledEditSailFoot", "Foot ()");
-  LabeledEditSailHead = LigneLegendee(voile, "LabeledEditSailHead", "Head ()");
-  LabeledEditSailClewThroat = LigneLegendee(voile, "LabeledEditSailClewThroat", "Clew-throat ()");
+  LabeledEditSailLuff = LigneLegendee(voile, "LabeledEditSailLuff", "Luff ()", &t_GaffGenOD::f_S_LUFF);
+  LabeledEditSailLeech = LigneLegendee(voile, "LabeledEditSailLeech", "Leech ()", &t_GaffGenOD::f_S_LEECH);
+  LabeledEditSailFoot = LigneLegendee(voile, "LabeledEditSailFoot", "Foot ()", &t_GaffGenOD::f_S_FOOT);
+  LabeledEditSailHead = LigneLegendee(voile, "LabeledEditSailHead", "Head ()", &t_GaffGenOD::f_S_HEAD);
+  LabeledEditSailClewThroat =
+      LigneLegendee(voile, "LabeledEditSailClewThroat", "Clew-throat ()", &t_GaffGenOD::f_S_CLEWTHROAT);
   LabeledEditSailHeadTwist = LigneLegendee(voile, "LabeledEditSailHeadTwist", "Head twist ()");
 
   ConstruireCommentaires();
@@ -99,8 +96,12 @@ void TFormGeometryGaffKwo::construireControles() {
 
 t_GaffGenOD* TFormGeometryGaffKwo::GetGaffSheet() const { return dynamic_cast<t_GaffGenOD*>(f_geometry); }
 
-void TFormGeometryGaffKwo::FillGeometryObjWithInterface(t_GaffGenOD* p) {
-  if (!p) return;
+t_PriseCotesChamps* TFormGeometryGaffKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuille) const {
+  return dynamic_cast<t_GaffGenOD*>(p_feuille);
+}
+
+void TFormGeometryGaffKwo::LireControles(t_PriseCotesChamps& p_feuille) {
+  auto* p = static_cast<t_GaffGenOD*>(&p_feuille);
   const t_unitesGeometrie& u = UnitesGeometrie();
   // An empty optional edit stores its marker; a text that does not read keeps the value.
   auto optionnelle = [&u](QLineEdit* e, float& v, bool p_angle, float p_marqueur) {
@@ -109,8 +110,6 @@ void TFormGeometryGaffKwo::FillGeometryObjWithInterface(t_GaffGenOD* p) {
     else if (p_angle) TexteVersAngle(texte, u, v);
     else TexteVersLongueur(texte, u, v);
   };
-  p->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
-  LireSaisies(*p, SaisiesReelles());
   optionnelle(LabeledEditClewToThroat, p->f_B_ClewThroatStraightLength, false, 0);
   optionnelle(LabeledEditBoomAngle, p->f_B_BoomAngleVsVertDeg, true, kAngleGaffNonDonne);
   optionnelle(LabeledEditTackToPeak, p->f_B_TackToPeakStraightLength, false, 0);
@@ -119,53 +118,26 @@ void TFormGeometryGaffKwo::FillGeometryObjWithInterface(t_GaffGenOD* p) {
   float twistDeg = float(double(p->f_S_HEADTWIST) * 180 / std::numbers::pi);
   if (TexteVersAngle(LabeledEditSailHeadTwist->text().toStdString(), u, twistDeg))
     p->f_S_HEADTWIST = float(double(twistDeg) * std::numbers::pi / 180);
-  LireCommentaireEtIdentifiant(*p);
 }
 
-std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGaffKwo::SaisiesReelles() const {
-  return {{LabeledEditTackToThroat, &t_GaffGenOD::f_B_LuffStraightLength},
-          {LabeledEditTackToClew, &t_GaffGenOD::f_B_FootStraightLength},
-          {LabeledEditThroatToPeak, &t_GaffGenOD::f_B_HeadStraightLength},
-          {LabeledEditGaffTwist, &t_GaffGenOD::f_B_HeadTwistDeg, /*p_angle=*/true},
-          {LabeledEditSailLuff, &t_GaffGenOD::f_S_LUFF},
-          {LabeledEditSailFoot, &t_GaffGenOD::f_S_FOOT},
-          {LabeledEditSailClewThroat, &t_GaffGenOD::f_S_CLEWTHROAT},
-          {LabeledEditSailLeech, &t_GaffGenOD::f_S_LEECH},
-          {LabeledEditSailHead, &t_GaffGenOD::f_S_HEAD}};
-}
-
-void TFormGeometryGaffKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
-  FillGeometryObjWithInterface(dynamic_cast<t_GaffGenOD*>(&p_feuille));
-}
-
-void TFormGeometryGaffKwo::FillInterfaceWithGeometry(std::string& p_errors) {
-  const t_GaffGenOD* g = GetGaffSheet();
-  if (!g) return;
-  {
-    t_gardeInterface garde(f_interfaceConnected);
-    const t_unitesGeometrie& u = UnitesGeometrie();
-    auto longueur = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(LongueurVersTexte(v, u))); };
-    auto angle = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(AngleVersTexte(v, u))); };
-    auto longueurOptionnelle = [&](QLineEdit* e, float v) {
-      if (v > kLongueurGaffVide) longueur(e, v);
-      else e->clear();
-    };
-    auto angleOptionnel = [&](QLineEdit* e, float v) {
-      if (std::fabs(v) < kAngleGaffVide) angle(e, v);
-      else e->clear();
-    };
-    (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
-    EcrireSaisies(*g, SaisiesReelles());
-    longueurOptionnelle(LabeledEditClewToThroat, g->f_B_ClewThroatStraightLength);
-    longueurOptionnelle(LabeledEditTackToPeak, g->f_B_TackToPeakStraightLength);
-    longueurOptionnelle(LabeledEditClewtoPeak, g->f_B_LeechStraightLength);
-    angleOptionnel(LabeledEditBoomAngle, g->f_B_BoomAngleVsVertDeg);
-    angleOptionnel(LabeledEditGaffAngle, g->f_B_HeadAngleVsVertDeg);
-    angle(LabeledEditSailHeadTwist, double(g->f_S_HEADTWIST) * 180 / std::numbers::pi);
-    EcrireCommentaireEtIdentifiant(*g);
-  }
-  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
-  UpdateLayout();
+void TFormGeometryGaffKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {
+  const auto& g = static_cast<const t_GaffGenOD&>(p_feuille);
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  auto longueur = [&u](QLineEdit* e, float v) {
+    if (v > kLongueurGaffVide) e->setText(QString::fromStdString(LongueurVersTexte(v, u)));
+    else e->clear();
+  };
+  auto angle = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(AngleVersTexte(v, u))); };
+  auto angleOptionnel = [&](QLineEdit* e, float v) {
+    if (std::fabs(v) < kAngleGaffVide) angle(e, v);
+    else e->clear();
+  };
+  longueur(LabeledEditClewToThroat, g.f_B_ClewThroatStraightLength);
+  longueur(LabeledEditTackToPeak, g.f_B_TackToPeakStraightLength);
+  longueur(LabeledEditClewtoPeak, g.f_B_LeechStraightLength);
+  angleOptionnel(LabeledEditBoomAngle, g.f_B_BoomAngleVsVertDeg);
+  angleOptionnel(LabeledEditGaffAngle, g.f_B_HeadAngleVsVertDeg);
+  angle(LabeledEditSailHeadTwist, double(g.f_S_HEADTWIST) * 180 / std::numbers::pi);
 }
 
 std::unique_ptr<t_PriseCotesOD> TFormGeometryGaffKwo::NouveauBrouillon() const { return std::make_unique<t_GaffGenOD>(); }
@@ -183,22 +155,11 @@ void TFormGeometryGaffKwo::UpdateLayout() {
 
 void TFormGeometryGaffKwo::UpdateUnitCaptions() {
   const t_unitesGeometrie& u = UnitesGeometrie();
-  LegendesUnite({{LabeledEditTackToThroat, "Tack to throat ("},
-                 {LabeledEditTackToClew, "Tack to clew ("},
-                 {LabeledEditClewToThroat, "Clew to throat ("},
-                 {LabeledEditThroatToPeak, "Throat to peak ("},
-                 {LabeledEditTackToPeak, "Tack to peak ("},
-                 {LabeledEditClewtoPeak, "Clew to peak ("},
-                 {LabeledEditSailLuff, "Luff ("},
-                 {LabeledEditSailFoot, "Foot ("},
-                 {LabeledEditSailClewThroat, "Clew-throat ("},
-                 {LabeledEditSailLeech, "Leech ("},
-                 {LabeledEditSailHead, "Head ("}},
+  LegendesUnite({LabeledEditTackToThroat, LabeledEditTackToClew, LabeledEditClewToThroat, LabeledEditThroatToPeak,
+                 LabeledEditTackToPeak, LabeledEditClewtoPeak, LabeledEditSailLuff, LabeledEditSailFoot,
+                 LabeledEditSailClewThroat, LabeledEditSailLeech, LabeledEditSailHead},
                 SymboleLongueur(u));
-  LegendesUnite({{LabeledEditBoomAngle, "Boom angle ("},
-                 {LabeledEditGaffTwist, "Gaff twist ("},
-                 {LabeledEditGaffAngle, "Gaff angle ("},
-                 {LabeledEditSailHeadTwist, "Head twist ("}},
+  LegendesUnite({LabeledEditBoomAngle, LabeledEditGaffTwist, LabeledEditGaffAngle, LabeledEditSailHeadTwist},
                 SymboleAngle(u));
 }
 

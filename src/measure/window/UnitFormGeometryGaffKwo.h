@@ -3,18 +3,10 @@
 // distances and angles of the rig, or the edges of an existing sail. Optional lengths left
 // empty are stored as 0 and optional angles as 100000.
 
-#include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 
-class QButtonGroup;
-class QLineEdit;
-class QPlainTextEdit;
-class QRadioButton;
 class t_GaffGenOD;
 
 // An optional angle not given.
@@ -23,11 +15,7 @@ inline constexpr float kAngleGaffNonDonne = 100000.0f;
 class TFormGeometryGaffKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometryGaffKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
-  ~TFormGeometryGaffKwo() override;
 
-  void FillInterfaceWithGeometry(std::string& p_errors) override;
-
-  void FillGeometryObjWithInterface(t_GaffGenOD* p_geometry);
   t_GaffGenOD* GetGaffSheet() const;
   void UpdateLayout();
   void UpdateUnitCaptions() override;
@@ -57,10 +45,11 @@ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
-  // The lengths and angles of the sheet that the edits show as they are.
-  std::vector<t_saisieReelle> SaisiesReelles() const;
   std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
-  void RemplirFeuille(t_PriseCotesOD& p_feuille) override;
+  t_PriseCotesChamps* FeuilleDuGenre(t_PriseCotesOD* p_feuille) const override;
+  void EcrireControles(const t_PriseCotesChamps& p_feuille) override;
+  void LireControles(t_PriseCotesChamps& p_feuille) override;
+  void ApresEcriture() override { UpdateLayout(); }
   void construireControles();
 
 };

@@ -78,17 +78,11 @@ QLabel* labelGe(const char* p_texte, const char* p_nom = nullptr) {
 
 }  // namespace
 
-TFormGeometryGeKwo::TFormGeometryGeKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometryVoile(p_parent, p_dpiLogique) {
-  setObjectName(QStringLiteral("FormGeometryGeKwo"));
-  setWindowTitle(QStringLiteral("Genoa geometry"));
-  resize(440, 700);
+TFormGeometryGeKwo::TFormGeometryGeKwo(QWidget* p_parent, double p_dpiLogique)
+    : TFormGeometryVoile(p_parent, p_dpiLogique, "FormGeometryGeKwo", "Genoa geometry", 440, 700, "Genoa") {
   construireControles();
-  f_identificateurGeo = "Genoa";
   UpdateLayout();
-  f_interfaceConnected = true;
 }
-
-TFormGeometryGeKwo::~TFormGeometryGeKwo() = default;
 
 // ---- Controls
 
@@ -144,28 +138,30 @@ void TFormGeometryGeKwo::construireControles() {
   TBXAlignmentPanelBoatMeasurements3 = PanneauGeometrie("TBXAlignmentPanelBoatMeasurements3");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements3, labelGe("Distance from tack ref to..."));
   LabeledEditTackRollerFwd = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackRollerFwd",
-                                           "... front track", "(T1)");
+                                           "... front track", &t_GeKwoOD::f_B_TACKROLLERFWD, "(T1)");
   LabeledEditTackRollerAft = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackRollerAft",
-                                           "... aft track", "(T2)");
+                                           "... aft track", &t_GeKwoOD::f_B_TACKROLLERAFT, "(T2)");
   LabeledEditTackChainplates = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackChainplates",
                                              "... chainplates", "(T3)");
   LabeledEditTackToMastFwd = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackToMastFwd",
                                            "... mast (front side)", "(T4)");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements3, labelGe("Distance from boat axis to..."));
   LabeledEditCenterLineRollerFwd = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditCenterLineRollerFwd",
-                                                 "... front track", "(B1)");
+                                                 "... front track", &t_GeKwoOD::f_B_CENTERLINEROLLERFWD, "(B1)");
   LabeledEditCenterLineRollerAft = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditCenterLineRollerAft",
-                                                 "... aft track", "(B2)");
+                                                 "... aft track", &t_GeKwoOD::f_B_CENTERLINEROLLERAFT, "(B2)");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements3, labelGe("Offsets, margins..."));
-  LabeledEditTackSetOrDrumHeight = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackSetOrDrumHeight",
-                                                 "Tack-set / Drum height", "(MT1)");
+  LabeledEditTackSetOrDrumHeight =
+      LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTackSetOrDrumHeight", "Tack-set / Drum height",
+                    &t_GeKwoOD::f_B_TackPtToForestayDeckInter, "(MT1)");
   LabeledEditHeadMargin = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditHeadMargin", "Head margin",
-                                        "(MH1)");
+                                        &t_GeKwoOD::f_B_HEADMARGIN, "(MH1)");
   LabeledEditTopHoundDistance = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditTopHoundDistance",
                                               "Distance between max-hoist and\r\nforestay attachment on the mast",
-                                              "(MH2)");
+                                              &t_GeKwoOD::f_B_HOUNDTOPDISTANCE, "(MH2)");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements3, labelGe("(Estimation)"));
-  LabeledEditHead_b = LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditHead_b", "Head length");
+  LabeledEditHead_b =
+      LigneLegendee(TBXAlignmentPanelBoatMeasurements3, "LabeledEditHead_b", "Head length", &t_GeKwoOD::f_B_HEAD);
   // Nothing shows or reads the forestay-deck height: kept hidden.
   LabelForestayDeckAttachmentHeight =
       labelGe("Height of the forestay-deck intersection\r\n(reference: sheerline at mast level)");
@@ -202,14 +198,17 @@ void TFormGeometryGeKwo::construireControles() {
   rangee->addStretch(1);
   RadioButtonFoot->setChecked(true);
   AjouterAuPanneau(TBXAlignmentPanelSailMeasurements, TBXAlignmentPanel2);
-  LabeledEditLuff = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff");
-  LabeledEditLeech = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech");
+  LabeledEditLuff = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff", &t_GeKwoOD::f_S_LUFF);
+  LabeledEditLeech =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech", &t_GeKwoOD::f_S_LEECH);
   ButtonEstimateLeech = new QPushButton(QStringLiteral("Estimate  leech"));
   AjouterAuPanneau(TBXAlignmentPanelSailMeasurements, ButtonEstimateLeech);
   connect(ButtonEstimateLeech, &QPushButton::clicked, this, [this] { ButtonEstimateLeechClick(); });
-  LabeledEditHead_s = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditHead_s", "Head");
+  LabeledEditHead_s =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditHead_s", "Head", &t_GeKwoOD::f_S_HEAD);
   AjouterAuPanneau(TBXAlignmentPanelSailMeasurements, labelGe("Advanced (parameters for rendering)"));
-  LabeledEditSailMesTackSet = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditSailMesTackSet", "Tack-set");
+  LabeledEditSailMesTackSet = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditSailMesTackSet", "Tack-set",
+                                            &t_GeKwoOD::f_S_TACKSET);
   LabelSailMesTackSetUnit = MarqueLigne(LabeledEditSailMesTackSet);
   LabelSailMesTackSetUnit->setText(QStringLiteral("m"));
   LabeledEditSailMesFootAngle = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditSailMesFootAngle",
@@ -249,13 +248,9 @@ void TFormGeometryGeKwo::construireControles() {
   CheckBoxCustomLeechRoach = new QCheckBox(QStringLiteral("custom leech roach"));
   TBXAlignmentPanelCustomLeechRoachTop = ligneHorizontaleGe({labelGe("Leech roach"), CheckBoxCustomLeechRoach});
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachGenoa, TBXAlignmentPanelCustomLeechRoachTop);
-  TBXAlignmentPanelCustomLeechRoach = PanneauGeometrie("TBXAlignmentPanelCustomLeechRoach");
-  LabeledEditLeechRoachMaxCamberValue = LigneLegendee(TBXAlignmentPanelCustomLeechRoach,
-                                                      "LabeledEditLeechRoachMaxCamberValue", "Max camber ()", "(LR1)");
-  LabeledEditLeechRoachMaxCamberPosition = LigneLegendee(TBXAlignmentPanelCustomLeechRoach,
-                                                         "LabeledEditLeechRoachMaxCamberPosition", "Max position ()",
-                                                         "(LR2)");
-  TBXAlignmentPanelCustomLeechRoach->hide();
+  TBXAlignmentPanelCustomLeechRoach =
+      PanneauCreuxChute(LabeledEditLeechRoachMaxCamberValue, LabeledEditLeechRoachMaxCamberPosition,
+                        &t_GeKwoOD::f_BS_LEECHROACHCAMBER, &t_GeKwoOD::f_BS_LEECHROACHCAMBERPOS);
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachGenoa, TBXAlignmentPanelCustomLeechRoach);
   connect(CheckBoxCustomLeechRoach, &QCheckBox::toggled, this, [this] { CheckBoxCustomLeechRoachClick(); });
 
@@ -289,16 +284,16 @@ void TFormGeometryGeKwo::construireControles() {
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements1, TBXLabelRigMeasurements);
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements1, labelGe("Distance from max-hoist to..."));
   LabeledEditTopRollerFwd = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopRollerFwd",
-                                          "... front track", "(H1)");
+                                          "... front track", &t_GeKwoOD::f_B_TOPROLLERFWD, "(H1)");
   LabeledEditTopRollerAft = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopRollerAft",
-                                          "... aft track", "(H2)");
+                                          "... aft track", &t_GeKwoOD::f_B_TOPROLLERAFT, "(H2)");
   LabeledEditTopChainplates = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopChainplates",
                                             "... chainplates", "(H3)");
   LabeledEditTopMastStepRoof = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopMastStepRoof",
                                              "... mast-step (roof)", "(H4)");
   LabeledEditTopMastStepRoof->setToolTip(QStringLiteral("For check"));
   LabeledEditTopToTackRef = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditTopToTackRef", "... tack",
-                                          "(L)");
+                                          &t_GeKwoOD::f_B_TopToTackPtLuffMax, "(L)");
 
   TBXAlignmentPanelBoatMeasurements2 = PanneauGeometrie("TBXAlignmentPanelBoatMeasurements2");
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements2, labelGe("Tack ref.:"));
@@ -364,7 +359,8 @@ void TFormGeometryGeKwo::construirePanneauEcoute() {
   SpeedButtonUseLPBoat->setToolTip(QStringLiteral("Use LP from the general boat information"));
   AjouterAuPanneau(distance, SpeedButtonUseLPBoat);
   connect(SpeedButtonUseLPBoat, &QPushButton::clicked, this, [this] { SpeedButtonUseLPBoatClick(); });
-  LabeledEditClewDefClewHeight = LigneLegendee(distance, "LabeledEditClewDefClewHeight", "Clew height", "(C2)");
+  LabeledEditClewDefClewHeight =
+      LigneLegendee(distance, "LabeledEditClewDefClewHeight", "Clew height", &t_GeKwoOD::f_B_ClewDefClewHeight, "(C2)");
   distance->hide();
   LabeledEditClewDefSheetDir = LigneLegendee(sousPanneau(kSpSheetDir, "TBXAlignmentPanelSheetDir"),
                                              "LabeledEditClewDefSheetDir", "Sheet direction (% Luff)", "(C3)");
@@ -440,18 +436,19 @@ int32_t TFormGeometryGeKwo::ChoixEcoute() const {
 
 // ---- Sheet and controls
 
-void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p) {
-  if (!p) return;
+t_PriseCotesChamps* TFormGeometryGeKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuille) const {
+  return dynamic_cast<t_GeKwoOD*>(p_feuille);
+}
+
+void TFormGeometryGeKwo::LireControles(t_PriseCotesChamps& p_feuille) {
+  auto* p = static_cast<t_GeKwoOD*>(&p_feuille);
   const t_unitesGeometrie& u = UnitesGeometrie();
   auto longueur = [&u](QLineEdit* e, float& v) { TexteVersLongueur(lireTexteGe(e), u, v); };
   auto facultative = [&u](QLineEdit* e, float& v, float p_absente) {
     if (Trim(lireTexteGe(e)).empty()) v = p_absente;
     else TexteVersLongueur(lireTexteGe(e), u, v);
   };
-  p->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
-  p->f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
   p->f_B_ClewAttachmentType = std::max(0, ComboBoxClewAttachmentType->currentIndex());
-  LireSaisies(*p, SaisiesReelles());
   p->f_B_TACKMARGIN = 0;
   p->f_B_TOPCHAINPLATES = LireLongueur(lireTexteGe(LabeledEditTopChainplates), u, 0);
   p->f_B_TOPMASTSTEPROOF = LireLongueur(lireTexteGe(LabeledEditTopMastStepRoof), u, -1);
@@ -518,107 +515,71 @@ void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p) {
   p->f_S_FOOTANGLE = LireNombre(lireTexteGe(LabeledEditSailMesFootAngle), p->f_S_FOOTANGLE);
   p->f_GenoaAttachments = RadioButtonUseIJStaysail->isChecked() ? 1 : RadioButtonUseIJAsy->isChecked() ? 2 : 0;
   p->f_UseBoatMeasurementsForSailAttachmentsPosition = CheckBoxUseBoatMeasurementsForSailAttachmentsPosition->isChecked();
-  LireCommentaireEtIdentifiant(*p);
 }
 
-std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGeKwo::SaisiesReelles() const {
-  return {{LabeledEditTopToTackRef, &t_GeKwoOD::f_B_TopToTackPtLuffMax},
-          {LabeledEditTackSetOrDrumHeight, &t_GeKwoOD::f_B_TackPtToForestayDeckInter},
-          {LabeledEditHeadMargin, &t_GeKwoOD::f_B_HEADMARGIN},
-          {LabeledEditTopRollerAft, &t_GeKwoOD::f_B_TOPROLLERAFT},
-          {LabeledEditTopRollerFwd, &t_GeKwoOD::f_B_TOPROLLERFWD},
-          {LabeledEditTackRollerAft, &t_GeKwoOD::f_B_TACKROLLERAFT},
-          {LabeledEditTackRollerFwd, &t_GeKwoOD::f_B_TACKROLLERFWD},
-          {LabeledEditCenterLineRollerAft, &t_GeKwoOD::f_B_CENTERLINEROLLERAFT},
-          {LabeledEditCenterLineRollerFwd, &t_GeKwoOD::f_B_CENTERLINEROLLERFWD},
-          {LabeledEditTopHoundDistance, &t_GeKwoOD::f_B_HOUNDTOPDISTANCE},
-          {LabeledEditHead_b, &t_GeKwoOD::f_B_HEAD},
-          {LabeledEditClewDefClewHeight, &t_GeKwoOD::f_B_ClewDefClewHeight},
-          {LabeledEditLuff, &t_GeKwoOD::f_S_LUFF},
-          {LabeledEditLeech, &t_GeKwoOD::f_S_LEECH},
-          {LabeledEditSailMesTackSet, &t_GeKwoOD::f_S_TACKSET},
-          {LabeledEditHead_s, &t_GeKwoOD::f_S_HEAD},
-          {LabeledEditLeechRoachMaxCamberValue, &t_GeKwoOD::f_BS_LEECHROACHCAMBER},
-          {LabeledEditLeechRoachMaxCamberPosition, &t_GeKwoOD::f_BS_LEECHROACHCAMBERPOS}};
-}
-
-void TFormGeometryGeKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
-  FillGeometryObjWithInterface(dynamic_cast<t_GeKwoOD*>(&p_feuille));
-}
-
-void TFormGeometryGeKwo::FillInterfaceWithGeometry(std::string& p_errors) {
-  const t_GeKwoOD* g = GetGeSheet();
-  if (!g) return;
-  {
-    t_gardeInterface garde(f_interfaceConnected);
-    const t_unitesGeometrie& u = UnitesGeometrie();
-    auto longueur = [&u](QLineEdit* e, double v) { e->setText(texteGe(LongueurVersTexte(v, u))); };
-    auto longueurSi = [&](QLineEdit* e, double v, bool p_montree) {
-      if (p_montree) longueur(e, v);
-      else e->clear();
-    };
-    (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
-    (g->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
-    ComboBoxClewAttachmentType->setCurrentIndex(PisteGe(g->f_B_ClewAttachmentType));
-    UpdateClewAttachmentLabels();
-    EcrireSaisies(*g, SaisiesReelles());
-    longueurSi(LabeledEditTopChainplates, g->f_B_TOPCHAINPLATES, g->f_B_TOPCHAINPLATES > 0.001f);
-    longueurSi(LabeledEditTopMastStepRoof, g->f_B_TOPMASTSTEPROOF, g->f_B_TOPMASTSTEPROOF > -0.001f);
-    (g->f_B_TACKREFMODE == 1 ? RadioButtonTackRefIsForestayDeckAttachment : RadioButtonTackRefIsTack)->setChecked(true);
-    longueurSi(LabeledEditTackToMastFwd, g->f_B_TACKTOMASTFWD, g->f_B_TACKTOMASTFWD > -0.001f);
-    longueurSi(LabeledEditTackChainplates, g->f_B_TACKCHAINPLATES, g->f_B_TACKCHAINPLATES > 0.001f);
-    TackRefChanged();
-    CheckBoxBarberAndInHauler->setChecked(g->f_B_BarberAndInHauler);
-    QRadioButton* const choix[] = {RadioButtonClewDefCarPosition, RadioButtonClewDefTackRefDist, RadioButtonClewDefLP,
-                                   RadioButtonClewDefFoot};
-    if (g->f_B_ClewDefMode >= 0 && g->f_B_ClewDefMode <= 3) choix[g->f_B_ClewDefMode]->setChecked(true);
-    else DecocherGroupe(f_groupeEcoute);
-    longueur(LabeledEditClewDefDistRollerRollerFwd, g->f_B_ClewDefDistanceRollerToRollerFwd);
-    longueur(LabeledEditClewDefClewMargin, g->f_B_ClewDefClewMargin);
-    const bool parBordure = g->f_B_ClewDefMode == kChoixDistanceAmure || g->f_B_ClewDefMode == kChoixBordure;
-    longueur(LabeledEditClewDefFootOrLP, parBordure ? g->f_B_ClewDefFoot : g->f_B_ClewDefLP);
-    LabeledEditClewDefSheetDir->setText(texteGe(NombreVersTexte(double(g->f_B_ClewDefSheetDir) * 100, 1)));
-    LabeledEditClewDefSheetDirLat->setText(texteGe(NombreVersTexte(g->f_B_ClewDefSheetDirLatDeg, 1)));
-    const bool ring = g->f_B_BarberRingMeasurementMethod != 0;
-    auto position = [&](QLineEdit* e, float v, bool p_angle) {
-      if (v < kSeuilPositionAbsenteGe) e->clear();
-      else if (p_angle) e->setText(texteGe(AngleVersTexte(double(v) * 180 / kPiGe, u)));
-      else longueur(e, v);
-    };
-    position(EditBarberBlockPosL, g->f_B_BarberBlockPosL, false);
-    position(EditBarberBlockPosV, g->f_B_BarberBlockPosV, ring);
-    position(EditBarberBlockPosS, g->f_B_BarberBlockPosS, ring);
-    position(EditInhaulerAncPosL, g->f_B_InhaulerAncPosL, false);
-    position(EditInhaulerAncPosV, g->f_B_InhaulerAncPosV, false);
-    position(EditInhaulerAncPosS, g->f_B_InhaulerAncPosS, false);
-    position(EditWinchPosL, g->f_B_WinchPosL, false);
-    position(EditWinchPosV, g->f_B_WinchPosV, false);
-    position(EditWinchPosS, g->f_B_WinchPosS, false);
-    position(EditBarberCarPos, g->f_B_BarberCarPos, false);
-    UpdateClewDefinitionLayout();
-    if (g->f_S_FOOT >= 0) {
-      RadioButtonFoot->setChecked(true);
-      longueur(LabeledEditFootOrLP, g->f_S_FOOT);
-    } else if (g->f_S_OVERLAP >= 0) {
-      RadioButtonRecouvrement->setChecked(true);
-      LabeledEditFootOrLP->setText(texteGe(NombreVersTexte(g->f_S_OVERLAP, u.decimalesLarge)));
-    } else {
-      RadioButtonLP->setChecked(true);
-      longueur(LabeledEditFootOrLP, g->f_S_LPSAIL);
-    }
-    UpdateFootLPOverlapUnit();
-    LabeledEditSailMesFootAngle->setText(texteGe(NombreVersTexte(g->f_S_FOOTANGLE, 1)));
-    EcrireCommentaireEtIdentifiant(*g);
-    (g->f_GenoaAttachments == 1   ? RadioButtonUseIJStaysail
-     : g->f_GenoaAttachments == 2 ? RadioButtonUseIJAsy
-                                  : RadioButtonUseIJGenoa)
-        ->setChecked(true);
-    CheckBoxUseBoatMeasurementsForSailAttachmentsPosition->setChecked(g->f_UseBoatMeasurementsForSailAttachmentsPosition);
-    UpdateAttachmentFieldColours();
-    CheckBoxCustomLeechRoach->setChecked(g->f_BS_LEECHROACHCAMBERPOS > 0.001f);
+void TFormGeometryGeKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {
+  const auto* g = static_cast<const t_GeKwoOD*>(&p_feuille);
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  auto longueur = [&u](QLineEdit* e, double v) { e->setText(texteGe(LongueurVersTexte(v, u))); };
+  auto longueurSi = [&](QLineEdit* e, double v, bool p_montree) {
+    if (p_montree) longueur(e, v);
+    else e->clear();
+  };
+  ComboBoxClewAttachmentType->setCurrentIndex(PisteGe(g->f_B_ClewAttachmentType));
+  UpdateClewAttachmentLabels();
+  longueurSi(LabeledEditTopChainplates, g->f_B_TOPCHAINPLATES, g->f_B_TOPCHAINPLATES > 0.001f);
+  longueurSi(LabeledEditTopMastStepRoof, g->f_B_TOPMASTSTEPROOF, g->f_B_TOPMASTSTEPROOF > -0.001f);
+  (g->f_B_TACKREFMODE == 1 ? RadioButtonTackRefIsForestayDeckAttachment : RadioButtonTackRefIsTack)->setChecked(true);
+  longueurSi(LabeledEditTackToMastFwd, g->f_B_TACKTOMASTFWD, g->f_B_TACKTOMASTFWD > -0.001f);
+  longueurSi(LabeledEditTackChainplates, g->f_B_TACKCHAINPLATES, g->f_B_TACKCHAINPLATES > 0.001f);
+  TackRefChanged();
+  CheckBoxBarberAndInHauler->setChecked(g->f_B_BarberAndInHauler);
+  QRadioButton* const choix[] = {RadioButtonClewDefCarPosition, RadioButtonClewDefTackRefDist, RadioButtonClewDefLP,
+                                 RadioButtonClewDefFoot};
+  if (g->f_B_ClewDefMode >= 0 && g->f_B_ClewDefMode <= 3) choix[g->f_B_ClewDefMode]->setChecked(true);
+  else DecocherGroupe(f_groupeEcoute);
+  longueur(LabeledEditClewDefDistRollerRollerFwd, g->f_B_ClewDefDistanceRollerToRollerFwd);
+  longueur(LabeledEditClewDefClewMargin, g->f_B_ClewDefClewMargin);
+  const bool parBordure = g->f_B_ClewDefMode == kChoixDistanceAmure || g->f_B_ClewDefMode == kChoixBordure;
+  longueur(LabeledEditClewDefFootOrLP, parBordure ? g->f_B_ClewDefFoot : g->f_B_ClewDefLP);
+  LabeledEditClewDefSheetDir->setText(texteGe(NombreVersTexte(double(g->f_B_ClewDefSheetDir) * 100, 1)));
+  LabeledEditClewDefSheetDirLat->setText(texteGe(NombreVersTexte(g->f_B_ClewDefSheetDirLatDeg, 1)));
+  const bool ring = g->f_B_BarberRingMeasurementMethod != 0;
+  auto position = [&](QLineEdit* e, float v, bool p_angle) {
+    if (v < kSeuilPositionAbsenteGe) e->clear();
+    else if (p_angle) e->setText(texteGe(AngleVersTexte(double(v) * 180 / kPiGe, u)));
+    else longueur(e, v);
+  };
+  position(EditBarberBlockPosL, g->f_B_BarberBlockPosL, false);
+  position(EditBarberBlockPosV, g->f_B_BarberBlockPosV, ring);
+  position(EditBarberBlockPosS, g->f_B_BarberBlockPosS, ring);
+  position(EditInhaulerAncPosL, g->f_B_InhaulerAncPosL, false);
+  position(EditInhaulerAncPosV, g->f_B_InhaulerAncPosV, false);
+  position(EditInhaulerAncPosS, g->f_B_InhaulerAncPosS, false);
+  position(EditWinchPosL, g->f_B_WinchPosL, false);
+  position(EditWinchPosV, g->f_B_WinchPosV, false);
+  position(EditWinchPosS, g->f_B_WinchPosS, false);
+  position(EditBarberCarPos, g->f_B_BarberCarPos, false);
+  UpdateClewDefinitionLayout();
+  if (g->f_S_FOOT >= 0) {
+    RadioButtonFoot->setChecked(true);
+    longueur(LabeledEditFootOrLP, g->f_S_FOOT);
+  } else if (g->f_S_OVERLAP >= 0) {
+    RadioButtonRecouvrement->setChecked(true);
+    LabeledEditFootOrLP->setText(texteGe(NombreVersTexte(g->f_S_OVERLAP, u.decimalesLarge)));
+  } else {
+    RadioButtonLP->setChecked(true);
+    longueur(LabeledEditFootOrLP, g->f_S_LPSAIL);
   }
-  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
-  UpdateLayout();
+  UpdateFootLPOverlapUnit();
+  LabeledEditSailMesFootAngle->setText(texteGe(NombreVersTexte(g->f_S_FOOTANGLE, 1)));
+  (g->f_GenoaAttachments == 1   ? RadioButtonUseIJStaysail
+   : g->f_GenoaAttachments == 2 ? RadioButtonUseIJAsy
+                                : RadioButtonUseIJGenoa)
+      ->setChecked(true);
+  CheckBoxUseBoatMeasurementsForSailAttachmentsPosition->setChecked(g->f_UseBoatMeasurementsForSailAttachmentsPosition);
+  UpdateAttachmentFieldColours();
+  CheckBoxCustomLeechRoach->setChecked(g->f_BS_LEECHROACHCAMBERPOS > 0.001f);
 }
 
 std::unique_ptr<t_PriseCotesOD> TFormGeometryGeKwo::NouveauBrouillon() const {

@@ -6,21 +6,13 @@
 // is estimated from the boat's I and J, the leech from the luff and the clew.
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 #include "measure/forms/ge_form_model.h"
 
-class QAbstractButton;
-class QButtonGroup;
 class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class t_GeKwoOD;
 
 inline constexpr const char* kTexteOverlapInvalide = "Overlap is not valid.\r(between 20 and 400%)";
@@ -29,10 +21,8 @@ inline constexpr const char* kTexteLPInvalide = "LP is not valid.";
 class TFormGeometryGeKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometryGeKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
-  ~TFormGeometryGeKwo() override;
 
   void ApplyHints() override;
-  void FillInterfaceWithGeometry(std::string& p_errors) override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;
   void LaunchActionsModeAuto(int32_t p_param) override;
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
@@ -40,7 +30,6 @@ public:
                                    const t_listeTypeMesure& p_infosTrmListeParamValueTypeMesure,
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
 
-  void FillGeometryObjWithInterface(t_GeKwoOD* p_geometry);
   t_GeKwoOD* GetGeSheet() const;
   void EstimateMeasurementsFromIJ(bool p_messages);
   // The stay of the checked attachment (the forestay when none is): length and inclination.
@@ -144,8 +133,6 @@ public:
   QWidget* TBXAlignmentPanelEstimateMeasurement = nullptr;
   QLabel* TBXLabelSailMeasurements = nullptr;
   QPushButton* SpeedButtonEstimateMeasurement = nullptr;
-  QRadioButton* RadioButtonModeIJPE = nullptr;
-  QRadioButton* RadioButtonMeasurementMode = nullptr;
   QWidget* TBXAlignmentPanelSailAttachments = nullptr;
   QRadioButton* RadioButtonUseIJGenoa = nullptr;
   QRadioButton* RadioButtonUseIJStaysail = nullptr;
@@ -178,10 +165,11 @@ protected:
   void AjusterPanneaux() override;
 
 private:
-  // The lengths and angles of the sheet that the edits show as they are.
-  std::vector<t_saisieReelle> SaisiesReelles() const;
   std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
-  void RemplirFeuille(t_PriseCotesOD& p_feuille) override;
+  t_PriseCotesChamps* FeuilleDuGenre(t_PriseCotesOD* p_feuille) const override;
+  void EcrireControles(const t_PriseCotesChamps& p_feuille) override;
+  void LireControles(t_PriseCotesChamps& p_feuille) override;
+  void ApresEcriture() override { UpdateLayout(); }
   void construireControles();
   void construirePanneauEcoute();
   void construireImages(QWidget* p_contenu);

@@ -176,18 +176,11 @@ QPixmap esquisseGv(bool p_surBateau) {
 
 }  // namespace
 
-TFormGeometryGvKwo::TFormGeometryGvKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometryVoile(p_parent, p_dpiLogique) {
-  setObjectName(QStringLiteral("FormGeometryGvKwo"));
-  setWindowTitle(QStringLiteral("Mainsail information"));
-  resize(420, 700);
+TFormGeometryGvKwo::TFormGeometryGvKwo(QWidget* p_parent, double p_dpiLogique)
+    : TFormGeometryVoile(p_parent, p_dpiLogique, "FormGeometryGvKwo", "Mainsail information", 420, 700, "Mainsail") {
   construireControles();
-  f_identificateurGeo = "Mainsail";
-  f_interfaceConnected = true;
   UpdateLayout();
-  f_PCBoat = nullptr;
 }
-
-TFormGeometryGvKwo::~TFormGeometryGvKwo() = default;
 
 void TFormGeometryGvKwo::construireControles() {
   JvScrollBoxMainsail = OngletMesures("JvScrollBoxMainsail", "Mainsail measurements");
@@ -272,13 +265,15 @@ void TFormGeometryGvKwo::construireControles() {
   f_groupeChute->addButton(RadioButtonMaxLeech);
   f_groupeChute->addButton(RadioButtonBoomAngle);
   RadioButtonMaxLeech->setChecked(true);
-  LabeledEditHead_b = LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditHead_b", "Head ()");
+  LabeledEditHead_b =
+      LigneLegendee(TBXAlignmentPanelBoatMeasurements1, "LabeledEditHead_b", "Head ()", &t_GvKwoOD::f_B_HEAD);
   TBXAlignmentPanelCraneAndBackstay = PanneauGeometrie("TBXAlignmentPanelCraneAndBackstay", "Backstay");
-  LabeledEditCrane = LigneLegendee(TBXAlignmentPanelCraneAndBackstay, "LabeledEditCrane", "Crane ()", "(4)");
+  LabeledEditCrane =
+      LigneLegendee(TBXAlignmentPanelCraneAndBackstay, "LabeledEditCrane", "Crane ()", &t_GvKwoOD::f_B_CRANE, "(4)");
   LabeledEditTackToBackstay = LigneLegendee(TBXAlignmentPanelCraneAndBackstay, "LabeledEditTackToBackstay",
-                                            "Tack to Backstay ()", "(5)");
+                                            "Tack to Backstay ()", &t_GvKwoOD::f_B_TACKBACKSTAY, "(5)");
   LabeledEditMaxLuffTopMast = LigneLegendee(TBXAlignmentPanelCraneAndBackstay, "LabeledEditMaxLuffTopMast",
-                                            "P to Top mast ()", "(6)");
+                                            "P to Top mast ()", &t_GvKwoOD::f_B_MAXLUFFTOTOPMAST, "(6)");
   TBXAlignmentPanelCraneAndBackstay->hide();
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements1, TBXAlignmentPanelCraneAndBackstay);
 
@@ -301,16 +296,20 @@ void TFormGeometryGvKwo::construireControles() {
   TBXAlignmentPanelBoatMeasurements4 =
       PanneauGeometrie("TBXAlignmentPanelBoatMeasurements4", "Advanced (parameters for rendering)");
   LabeledEditSheetingAngle = LigneLegendee(TBXAlignmentPanelBoatMeasurements4, "LabeledEditSheetingAngle",
-                                           "Sheeting angle ()");
+                                           "Sheeting angle ()", {&t_GvKwoOD::f_B_SHEETINGANGLE, /*p_angle=*/true});
   AjouterAuPanneau(TBXAlignmentPanelBoatMeasurements4, new QLabel(QStringLiteral("Misc.")));
   LabeledEditSlidesOffset = LigneLegendee(TBXAlignmentPanelBoatMeasurements4, "LabeledEditSlidesOffset",
-                                          "Luff slides offset ()");
+                                          "Luff slides offset ()", &t_GvKwoOD::f_B_SLIDESOFFSET);
 
   TBXAlignmentPanelSailMeasurements = PanneauGeometrie("TBXAlignmentPanelSailMeasurements", "Luff, Leech, Foot & Head");
-  LabeledEditLuff = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff ()", "(Lu)");
-  LabeledEditLeech = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech ()", "(Le)");
-  LabeledEditFoot = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditFoot", "Foot ()", "(Fo)");
-  LabeledEditHead = LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditHead", "Head ()");
+  LabeledEditLuff =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLuff", "Luff ()", &t_GvKwoOD::f_S_LUFF, "(Lu)");
+  LabeledEditLeech =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditLeech", "Leech ()", &t_GvKwoOD::f_S_LEECH, "(Le)");
+  LabeledEditFoot =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditFoot", "Foot ()", &t_GvKwoOD::f_S_FOOT, "(Fo)");
+  LabeledEditHead =
+      LigneLegendee(TBXAlignmentPanelSailMeasurements, "LabeledEditHead", "Head ()", &t_GvKwoOD::f_S_HEAD);
 
   TBXAlignmentPanelCustomLeechRoachMain = PanneauGeometrie("TBXAlignmentPanelCustomLeechRoachMain");
   TBXAlignmentPanelCustomLeechRoachTop = new QWidget;
@@ -325,13 +324,9 @@ void TFormGeometryGvKwo::construireControles() {
   haut->addWidget(CheckBoxCustomLeechRoach);
   haut->addWidget(SpeedButtonEstimateLeechRoach);
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachMain, TBXAlignmentPanelCustomLeechRoachTop);
-  TBXAlignmentPanelCustomLeechRoach = PanneauGeometrie("TBXAlignmentPanelCustomLeechRoach");
-  LabeledEditLeechRoachMaxCamberValue = LigneLegendee(TBXAlignmentPanelCustomLeechRoach,
-                                                      "LabeledEditLeechRoachMaxCamberValue", "Max camber ()", "(LR1)");
-  LabeledEditLeechRoachMaxCamberPosition = LigneLegendee(TBXAlignmentPanelCustomLeechRoach,
-                                                         "LabeledEditLeechRoachMaxCamberPosition", "Max position ()",
-                                                         "(LR2)");
-  TBXAlignmentPanelCustomLeechRoach->hide();
+  TBXAlignmentPanelCustomLeechRoach =
+      PanneauCreuxChute(LabeledEditLeechRoachMaxCamberValue, LabeledEditLeechRoachMaxCamberPosition,
+                        &t_GvKwoOD::f_BS_LEECHROACHCAMBER, &t_GvKwoOD::f_BS_LEECHROACHCAMBERPOS);
   AjouterAuPanneau(TBXAlignmentPanelCustomLeechRoachMain, TBXAlignmentPanelCustomLeechRoach);
   connect(CheckBoxCustomLeechRoach, &QCheckBox::toggled, this, [this] { CheckBoxCustomLeechRoachClick(); });
   connect(SpeedButtonEstimateLeechRoach, &QPushButton::clicked, this, [this] { SpeedButtonEstimateLeechRoachClick(); });
@@ -348,16 +343,18 @@ void TFormGeometryGvKwo::construireControles() {
   ComboBoxJauge->setCurrentText(QString());
   AjouterAuPanneau(TBXAlignmentPanelMeasurementRules, ComboBoxJauge);
   connect(ComboBoxJauge, &QComboBox::currentTextChanged, this, [this] { ComboBoxJaugeChange(); });
-  const std::pair<QLineEdit**, std::pair<const char*, const char*>> regles[] = {
-      {&LabeledEditM_P, {"LabeledEditM_P", "P (rule)"}},
-      {&LabeledEditM_E, {"LabeledEditM_E", "E (rule)"}},
-      {&LabeledEditM_78, {"LabeledEditM_78", "Top girth (7/8)"}},
-      {&LabeledEditM_34, {"LabeledEditM_34", "Upper girth (3/4)"}},
-      {&LabeledEditM_12, {"LabeledEditM_12", "Middle girth (1/2)"}},
-      {&LabeledEditM_14, {"LabeledEditM_14", "Bottom girth (1/4)"}}};
-  for (const auto& [edit, noms] : regles) {
-    *edit = LigneLegendee(TBXAlignmentPanelMeasurementRules, noms.first, noms.second);
-  }
+  const struct {
+    QLineEdit** edit;
+    const char* nom;
+    const char* legende;
+    t_champReel champ;
+  } regles[] = {{&LabeledEditM_P, "LabeledEditM_P", "P (rule)", &t_GvKwoOD::f_M_P},
+                {&LabeledEditM_E, "LabeledEditM_E", "E (rule)", &t_GvKwoOD::f_M_E},
+                {&LabeledEditM_78, "LabeledEditM_78", "Top girth (7/8)", &t_GvKwoOD::f_M_78},
+                {&LabeledEditM_34, "LabeledEditM_34", "Upper girth (3/4)", &t_GvKwoOD::f_M_34},
+                {&LabeledEditM_12, "LabeledEditM_12", "Middle girth (1/2)", &t_GvKwoOD::f_M_12},
+                {&LabeledEditM_14, "LabeledEditM_14", "Bottom girth (1/4)", &t_GvKwoOD::f_M_14}};
+  for (const auto& r : regles) *r.edit = LigneLegendee(TBXAlignmentPanelMeasurementRules, r.nom, r.legende, r.champ);
 
   ConstruireCommentaires();
   LegendeParBouton(LabeledEditMaxLeech, RadioButtonMaxLeech);
@@ -381,13 +378,15 @@ void TFormGeometryGvKwo::construireControles() {
 
 t_GvKwoOD* TFormGeometryGvKwo::GetGvSheet() const { return dynamic_cast<t_GvKwoOD*>(f_geometry); }
 
-void TFormGeometryGvKwo::FillGeometryObjWithInterface(t_GvKwoOD* p) {
-  if (!p) return;
+t_PriseCotesChamps* TFormGeometryGvKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuille) const {
+  return dynamic_cast<t_GvKwoOD*>(p_feuille);
+}
+
+void TFormGeometryGvKwo::LireControles(t_PriseCotesChamps& p_feuille) {
+  auto* p = static_cast<t_GvKwoOD*>(&p_feuille);
   const t_unitesGeometrie& u = UnitesGeometrie();
   auto longueur = [&u](QLineEdit* e, float& v) { TexteVersLongueur(e->text().toStdString(), u, v); };
   auto angle = [&u](QLineEdit* e, float& v) { TexteVersAngle(e->text().toStdString(), u, v); };
-  p->f_ISBOATMEASUREMENT = RadioButtonBoatMeasurements->isChecked() ? 1 : 0;
-  p->f_ModeIJPE = RadioButtonModeIJPE->isChecked() ? 1 : 0;
   longueur(LabeledEditMaxLuff, p->f_B_MAXLUFF);
   longueur(LabeledEditMaxFoot, p->f_B_MAXFOOT);
   if (RadioButtonMaxLeech->isChecked()) {
@@ -407,79 +406,42 @@ void TFormGeometryGvKwo::FillGeometryObjWithInterface(t_GvKwoOD* p) {
     longueur(LabeledEditHeadMargin, p->f_B_HEADMARGIN);
     longueur(LabeledEditClewMargin, p->f_B_CLEWMARGIN);
   }
-  LireSaisies(*p, SaisiesReelles());
   p->f_NomJauge = ComboBoxJauge->currentText().toStdString();
   p->f_ISMEASUREDSAIL = CheckBoxMeasurementRules->isChecked() ? 1 : 0;
-  LireCommentaireEtIdentifiant(*p);
 }
 
-std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometryGvKwo::SaisiesReelles() const {
-  return {{LabeledEditSlidesOffset, &t_GvKwoOD::f_B_SLIDESOFFSET},
-          {LabeledEditCrane, &t_GvKwoOD::f_B_CRANE},
-          {LabeledEditTackToBackstay, &t_GvKwoOD::f_B_TACKBACKSTAY},
-          {LabeledEditMaxLuffTopMast, &t_GvKwoOD::f_B_MAXLUFFTOTOPMAST},
-          {LabeledEditHead_b, &t_GvKwoOD::f_B_HEAD},
-          {LabeledEditSheetingAngle, &t_GvKwoOD::f_B_SHEETINGANGLE, /*p_angle=*/true},
-          {LabeledEditM_78, &t_GvKwoOD::f_M_78},
-          {LabeledEditM_34, &t_GvKwoOD::f_M_34},
-          {LabeledEditM_12, &t_GvKwoOD::f_M_12},
-          {LabeledEditM_14, &t_GvKwoOD::f_M_14},
-          {LabeledEditM_P, &t_GvKwoOD::f_M_P},
-          {LabeledEditM_E, &t_GvKwoOD::f_M_E},
-          {LabeledEditLuff, &t_GvKwoOD::f_S_LUFF},
-          {LabeledEditLeech, &t_GvKwoOD::f_S_LEECH},
-          {LabeledEditFoot, &t_GvKwoOD::f_S_FOOT},
-          {LabeledEditHead, &t_GvKwoOD::f_S_HEAD},
-          {LabeledEditLeechRoachMaxCamberValue, &t_GvKwoOD::f_BS_LEECHROACHCAMBER},
-          {LabeledEditLeechRoachMaxCamberPosition, &t_GvKwoOD::f_BS_LEECHROACHCAMBERPOS}};
-}
-
-void TFormGeometryGvKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
-  FillGeometryObjWithInterface(dynamic_cast<t_GvKwoOD*>(&p_feuille));
-}
-
-void TFormGeometryGvKwo::FillInterfaceWithGeometry(std::string& p_errors) {
-  const t_GvKwoOD* g = GetGvSheet();
-  if (!g) return;
-  {
-    t_gardeInterface garde(f_interfaceConnected);
-    const t_unitesGeometrie& u = UnitesGeometrie();
-    auto longueur = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(LongueurVersTexte(v, u))); };
-    auto angle = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(AngleVersTexte(v, u))); };
-    (g->f_ISBOATMEASUREMENT == 1 ? RadioButtonBoatMeasurements : RadioButtonSailMeasurements)->setChecked(true);
-    (g->f_ModeIJPE == 1 ? RadioButtonModeIJPE : RadioButtonMeasurementMode)->setChecked(true);
-    longueur(LabeledEditMaxLuff, g->f_B_MAXLUFF);
-    longueur(LabeledEditMaxFoot, g->f_B_MAXFOOT);
-    if (g->f_B_MAXLEECH > 0) {
-      RadioButtonMaxLeech->setChecked(true);
-      longueur(LabeledEditMaxLeech, g->f_B_MAXLEECH);
-      angle(LabeledEditBoomAngle, angle_triangle_3_cotes_deg(g->f_B_MAXLUFF, g->f_B_MAXFOOT, g->f_B_MAXLEECH));
-    } else {
-      RadioButtonBoomAngle->setChecked(true);
-      angle(LabeledEditBoomAngle, g->f_B_BOOMANGLE);
-      longueur(LabeledEditMaxLeech, cote_triangle_2_cotes_angle_deg(g->f_B_MAXLUFF, g->f_B_MAXFOOT, g->f_B_BOOMANGLE));
-    }
-    ComboBoxMeasurementMethod->setCurrentIndex(std::clamp(g->f_B_MeasurementMethod, 0, 1));
-    if (g->f_B_MeasurementMethod == 1) {
-      longueur(LabeledEditFinalLuff, g->f_B_MAXLUFF - g->f_B_HEADMARGIN);
-      longueur(LabeledEditFinalFoot, g->f_B_MAXFOOT - g->f_B_CLEWMARGIN);
-      LabeledEditHeadMargin->clear();
-      LabeledEditClewMargin->clear();
-    } else {
-      LabeledEditFinalLuff->clear();
-      LabeledEditFinalFoot->clear();
-      longueur(LabeledEditHeadMargin, g->f_B_HEADMARGIN);
-      longueur(LabeledEditClewMargin, g->f_B_CLEWMARGIN);
-    }
-    ComboBoxJauge->setCurrentText(QString::fromStdString(g->f_NomJauge));
-    ComboBoxJaugeChange();
-    EcrireSaisies(*g, SaisiesReelles());
-    CheckBoxMeasurementRules->setChecked(g->f_ISMEASUREDSAIL == 1);
-    CheckBoxCustomLeechRoach->setChecked(g->f_BS_LEECHROACHCAMBERPOS > 0.001f);
-    EcrireCommentaireEtIdentifiant(*g);
+void TFormGeometryGvKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {
+  const auto* g = static_cast<const t_GvKwoOD*>(&p_feuille);
+  const t_unitesGeometrie& u = UnitesGeometrie();
+  auto longueur = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(LongueurVersTexte(v, u))); };
+  auto angle = [&u](QLineEdit* e, double v) { e->setText(QString::fromStdString(AngleVersTexte(v, u))); };
+  longueur(LabeledEditMaxLuff, g->f_B_MAXLUFF);
+  longueur(LabeledEditMaxFoot, g->f_B_MAXFOOT);
+  if (g->f_B_MAXLEECH > 0) {
+    RadioButtonMaxLeech->setChecked(true);
+    longueur(LabeledEditMaxLeech, g->f_B_MAXLEECH);
+    angle(LabeledEditBoomAngle, angle_triangle_3_cotes_deg(g->f_B_MAXLUFF, g->f_B_MAXFOOT, g->f_B_MAXLEECH));
+  } else {
+    RadioButtonBoomAngle->setChecked(true);
+    angle(LabeledEditBoomAngle, g->f_B_BOOMANGLE);
+    longueur(LabeledEditMaxLeech, cote_triangle_2_cotes_angle_deg(g->f_B_MAXLUFF, g->f_B_MAXFOOT, g->f_B_BOOMANGLE));
   }
-  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
-  UpdateLayout();
+  ComboBoxMeasurementMethod->setCurrentIndex(std::clamp(g->f_B_MeasurementMethod, 0, 1));
+  if (g->f_B_MeasurementMethod == 1) {
+    longueur(LabeledEditFinalLuff, g->f_B_MAXLUFF - g->f_B_HEADMARGIN);
+    longueur(LabeledEditFinalFoot, g->f_B_MAXFOOT - g->f_B_CLEWMARGIN);
+    LabeledEditHeadMargin->clear();
+    LabeledEditClewMargin->clear();
+  } else {
+    LabeledEditFinalLuff->clear();
+    LabeledEditFinalFoot->clear();
+    longueur(LabeledEditHeadMargin, g->f_B_HEADMARGIN);
+    longueur(LabeledEditClewMargin, g->f_B_CLEWMARGIN);
+  }
+  ComboBoxJauge->setCurrentText(QString::fromStdString(g->f_NomJauge));
+  ComboBoxJaugeChange();
+  CheckBoxMeasurementRules->setChecked(g->f_ISMEASUREDSAIL == 1);
+  CheckBoxCustomLeechRoach->setChecked(g->f_BS_LEECHROACHCAMBERPOS > 0.001f);
 }
 
 void TFormGeometryGvKwo::UpdateMaxLeechBoomAngle() {
@@ -548,7 +510,7 @@ void TFormGeometryGvKwo::CheckBoxCustomLeechRoachClick() {
 void TFormGeometryGvKwo::SpeedButtonEstimateLeechRoachClick() {
   if (!f_PCBoat) return;
   t_GvKwoOD brouillon;
-  FillGeometryObjWithInterface(&brouillon);
+  RemplirFeuille(brouillon);
   const t_estimationCreuxChute e = EstimerCreuxChute(brouillon, *f_PCBoat);
   const t_unitesGeometrie& u = UnitesGeometrie();
   LabeledEditLeechRoachMaxCamberPosition->setText(QString::fromStdString(LongueurVersTexte(e.position, u)));
@@ -621,24 +583,12 @@ void TFormGeometryGvKwo::ComboBoxJaugeChange() {
 
 void TFormGeometryGvKwo::UpdateUnitCaptions() {
   const std::string s = SymboleLongueur(UnitesGeometrie());
-  LegendesUnite({{LabeledEditMaxLuff, "Max-luff ("},
-                 {LabeledEditMaxFoot, "Max-foot ("},
-                 {LabeledEditHead_b, "Head ("},
-                 {LabeledEditFinalLuff, "Final-luff ("},
-                 {LabeledEditFinalFoot, "Final-foot ("},
-                 {LabeledEditHeadMargin, "Head margin ("},
-                 {LabeledEditClewMargin, "Clew margin ("},
-                 {LabeledEditSlidesOffset, "Luff slides offset ("},
-                 {LabeledEditCrane, "Crane ("},
-                 {LabeledEditTackToBackstay, "Tack to Backstay ("},
-                 {LabeledEditMaxLuffTopMast, "Max luff to Top mast ("},
-                 {LabeledEditLuff, "Luff ("},
-                 {LabeledEditLeech, "Leech ("},
-                 {LabeledEditHead, "Head ("},
-                 {LabeledEditFoot, "Foot ("},
-                 {LabeledEditLeechRoachMaxCamberValue, "Max camber ("},
-                 {LabeledEditLeechRoachMaxCamberPosition, "Max position ("}},
+  LegendesUnite({LabeledEditMaxLuff, LabeledEditMaxFoot, LabeledEditHead_b, LabeledEditFinalLuff, LabeledEditFinalFoot,
+                 LabeledEditHeadMargin, LabeledEditClewMargin, LabeledEditSlidesOffset, LabeledEditCrane,
+                 LabeledEditTackToBackstay, LabeledEditLuff, LabeledEditLeech, LabeledEditHead, LabeledEditFoot,
+                 LabeledEditLeechRoachMaxCamberValue, LabeledEditLeechRoachMaxCamberPosition},
                 s);
+  LegendesUnite({{LabeledEditMaxLuffTopMast, "Max luff to Top mast ("}}, s);
   AppliquerLegendesUniteBoutons({{RadioButtonMaxLeech, "Max leech ("}}, s);
   RadioButtonBoomAngle->setText(QString::fromUtf8("Boom angle (\xC2\xB0)"));
   f_legendes[LabeledEditSheetingAngle]->setText(QString::fromUtf8("Sheeting angle (\xC2\xB0)"));

@@ -5,21 +5,13 @@
 // the backstay.
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "foundation/ke_decla.h"
 #include "measure/window/UnitFormGeometry.h"
 
-class QAbstractButton;
-class QButtonGroup;
 class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class t_GvKwoOD;
 
 // The largest leech roach the backstay leaves, as the window proposes it.
@@ -41,10 +33,8 @@ inline constexpr const char* kTexteRappelEstimations = "Please check that you do
 class TFormGeometryGvKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometryGvKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
-  ~TFormGeometryGvKwo() override;
 
   void ApplyHints() override;
-  void FillInterfaceWithGeometry(std::string& p_errors) override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;
   void LaunchActionsModeAuto(int32_t p_param) override;
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
@@ -52,7 +42,6 @@ public:
                                    const t_listeTypeMesure& p_infosTrmListeParamValueTypeMesure,
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
 
-  void FillGeometryObjWithInterface(t_GvKwoOD* p_geometry);
   t_GvKwoOD* GetGvSheet() const;
   void UpdateMaxLeechBoomAngle();
   void EstimateMeasurementsFromPE();
@@ -110,8 +99,6 @@ public:
   QWidget* TBXAlignmentPanelEstimateMeasurement = nullptr;
   QPushButton* SpeedButtonEstimateMeasurement = nullptr;
   QPushButton* SpeedButtonEstimateMeasurementGVCorne = nullptr;
-  QRadioButton* RadioButtonModeIJPE = nullptr;
-  QRadioButton* RadioButtonMeasurementMode = nullptr;
   QWidget* TBXAlignmentPanelCustomLeechRoachMain = nullptr;
   QWidget* TBXAlignmentPanelCustomLeechRoachTop = nullptr;
   QCheckBox* CheckBoxCustomLeechRoach = nullptr;
@@ -135,10 +122,11 @@ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
-  // The lengths and angles of the sheet that the edits show as they are.
-  std::vector<t_saisieReelle> SaisiesReelles() const;
   std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
-  void RemplirFeuille(t_PriseCotesOD& p_feuille) override;
+  t_PriseCotesChamps* FeuilleDuGenre(t_PriseCotesOD* p_feuille) const override;
+  void EcrireControles(const t_PriseCotesChamps& p_feuille) override;
+  void LireControles(t_PriseCotesChamps& p_feuille) override;
+  void ApresEcriture() override { UpdateLayout(); }
   void construireControles();
 
   QButtonGroup* f_groupeChute = nullptr;

@@ -56,18 +56,11 @@ t_mesuresStandardSpi MesuresStandardSpi(float p_I, float p_J) {
   return m;
 }
 
-TFormGeometrySpiKwo::TFormGeometrySpiKwo(QWidget* p_parent, double p_dpiLogique) : TFormGeometryVoile(p_parent, p_dpiLogique) {
-  setObjectName(QStringLiteral("FormGeometrySpiKwo"));
-  setWindowTitle(QStringLiteral("Spi measurement"));
-  resize(420, 700);
+TFormGeometrySpiKwo::TFormGeometrySpiKwo(QWidget* p_parent, double p_dpiLogique)
+    : TFormGeometryVoile(p_parent, p_dpiLogique, "FormGeometrySpiKwo", "Spi measurement", 420, 700, "Spi") {
   construireControles();
-  f_identificateurGeo = "Spi";
   initSize(height());
-  f_PCBoat = nullptr;
-  f_interfaceConnected = true;
 }
-
-TFormGeometrySpiKwo::~TFormGeometrySpiKwo() = default;
 
 void TFormGeometrySpiKwo::construireControles() {
   JvScrollBox1 = OngletMesures("JvScrollBox1", "Spinnaker measurements");
@@ -94,15 +87,15 @@ void TFormGeometrySpiKwo::construireControles() {
   ConstruireCommentaires();
 
   TBXAlignmentPanel4 = PanneauGeometrie("TBXAlignmentPanel4", "Boat geometry");
-  LabeledEditISpi = LigneLegendee(TBXAlignmentPanel4, "LabeledEditISpi", "I ()", "(1)");
-  LabeledEditJSpi = LigneLegendee(TBXAlignmentPanel4, "LabeledEditJSpi", "J ()", "(2)");
+  LabeledEditISpi = LigneLegendee(TBXAlignmentPanel4, "LabeledEditISpi", "I ()", &t_SpiKwoOD::f_SpiKwo_I, "(1)");
+  LabeledEditJSpi = LigneLegendee(TBXAlignmentPanel4, "LabeledEditJSpi", "J ()", &t_SpiKwoOD::f_SpiKwo_J, "(2)");
   ButtonCalculateStandardMeasurements = new QPushButton(QStringLiteral("Calculate standard measurements from I && J"));
   AjouterAuPanneau(TBXAlignmentPanel4, ButtonCalculateStandardMeasurements);
   connect(ButtonCalculateStandardMeasurements, &QPushButton::clicked, this,
           [this] { ButtonCalculateStandardMeasurementsClick(); });
   AjouterAuPanneau(TBXAlignmentPanel4, new QLabel(QStringLiteral("Sail measurements")));
-  LabeledEditSL = LigneLegendee(TBXAlignmentPanel4, "LabeledEditSL", "SL (Luff) ()");
-  LabeledEditSF = LigneLegendee(TBXAlignmentPanel4, "LabeledEditSF", "SF (Foot) ()");
+  LabeledEditSL = LigneLegendee(TBXAlignmentPanel4, "LabeledEditSL", "SL (Luff) ()", &t_SpiKwoOD::f_SpiKwo_SL);
+  LabeledEditSF = LigneLegendee(TBXAlignmentPanel4, "LabeledEditSF", "SF (Foot) ()", &t_SpiKwoOD::f_SpiKwo_SF);
   TBXAlignmentPanelClewDef = PanneauGeometrie("TBXAlignmentPanelClewDef");
   f_groupeTaille = new QButtonGroup(this);
   auto ligneRadio = [this](QRadioButton*& pv_radio, const char* p_texte, QLineEdit*& pv_edit, const char* p_nom) {
@@ -121,15 +114,21 @@ void TFormGeometrySpiKwo::construireControles() {
     AjouterAuPanneau(TBXAlignmentPanelClewDef, rangee);
   };
   ligneRadio(RadioButtonSMG, "SMG ()", EditSMG, "EditSMG");
+  Lier(EditSMG, &t_SpiKwoOD::f_SpiKwo_SMG);
   ligneRadio(RadioButtonSurface, "Surface ()", EditSurface, "EditSurface");
   RadioButtonSMG->setChecked(true);
   AjouterAuPanneau(TBXAlignmentPanel4, TBXAlignmentPanelClewDef);
-  LabeledEditHeadMargin = LigneLegendee(TBXAlignmentPanel4, "LabeledEditHeadMargin", "Head margin ()");
-  LabeledEditTackMargin = LigneLegendee(TBXAlignmentPanel4, "LabeledEditTackMargin", "Tack margin ()");
+  LabeledEditHeadMargin =
+      LigneLegendee(TBXAlignmentPanel4, "LabeledEditHeadMargin", "Head margin ()", &t_SpiKwoOD::f_SpiKwo_HeadMargin);
+  LabeledEditTackMargin =
+      LigneLegendee(TBXAlignmentPanel4, "LabeledEditTackMargin", "Tack margin ()", &t_SpiKwoOD::f_SpiKwo_TackMargin);
   AjouterAuPanneau(TBXAlignmentPanel4, new QLabel(QStringLiteral("Additional measurements (parameters for rendering)")));
-  LabeledEditPoleLength = LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleLength", "Pole length ()");
-  LabeledEditPoleHeight = LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleHeight", "Avg. pole height ()");
-  LabeledEditPoleAngle = LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleAngle", "Avg. pole angle ()");
+  LabeledEditPoleLength =
+      LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleLength", "Pole length ()", &t_SpiKwoOD::f_SpiKwo_PoleLength);
+  LabeledEditPoleHeight = LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleHeight", "Avg. pole height ()",
+                                        &t_SpiKwoOD::f_SpiKwo_PoleHeight);
+  LabeledEditPoleAngle = LigneLegendee(TBXAlignmentPanel4, "LabeledEditPoleAngle", "Avg. pole angle ()",
+                                       {&t_SpiKwoOD::f_SpiKwo_PoleAngle, /*p_angle=*/true});
 
   ConstruireIdentifiant("Measurement ID");
 
@@ -155,46 +154,22 @@ void TFormGeometrySpiKwo::construireControles() {
 
 t_SpiKwoOD* TFormGeometrySpiKwo::GetSpiSheet() const { return dynamic_cast<t_SpiKwoOD*>(f_geometry); }
 
-void TFormGeometrySpiKwo::FillGeometryObjWithInterface(t_SpiKwoOD* p) {
-  if (!p) return;
-  p->f_ISBOATMEASUREMENT = 0;
-  LireSaisies(*p, SaisiesReelles());
-  TexteVersSurface(lireSpi(EditSurface), UnitesGeometrie(), p->f_SpiKwo_Surface);
-  p->f_SpiKwo_SizeParameter = RadioButtonSMG->isChecked() ? 0 : 1;
-  LireCommentaireEtIdentifiant(*p);
+t_PriseCotesChamps* TFormGeometrySpiKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuille) const {
+  return dynamic_cast<t_SpiKwoOD*>(p_feuille);
 }
 
-std::vector<TFormGeometryVoile::t_saisieReelle> TFormGeometrySpiKwo::SaisiesReelles() const {
-  return {{LabeledEditISpi, &t_SpiKwoOD::f_SpiKwo_I},
-          {LabeledEditJSpi, &t_SpiKwoOD::f_SpiKwo_J},
-          {LabeledEditSL, &t_SpiKwoOD::f_SpiKwo_SL},
-          {LabeledEditSF, &t_SpiKwoOD::f_SpiKwo_SF},
-          {EditSMG, &t_SpiKwoOD::f_SpiKwo_SMG},
-          {LabeledEditHeadMargin, &t_SpiKwoOD::f_SpiKwo_HeadMargin},
-          {LabeledEditTackMargin, &t_SpiKwoOD::f_SpiKwo_TackMargin},
-          {LabeledEditPoleLength, &t_SpiKwoOD::f_SpiKwo_PoleLength},
-          {LabeledEditPoleHeight, &t_SpiKwoOD::f_SpiKwo_PoleHeight},
-          {LabeledEditPoleAngle, &t_SpiKwoOD::f_SpiKwo_PoleAngle, /*p_angle=*/true}};
+void TFormGeometrySpiKwo::LireControles(t_PriseCotesChamps& p_feuille) {
+  auto& p = static_cast<t_SpiKwoOD&>(p_feuille);
+  TexteVersSurface(lireSpi(EditSurface), UnitesGeometrie(), p.f_SpiKwo_Surface);
+  p.f_SpiKwo_SizeParameter = RadioButtonSMG->isChecked() ? 0 : 1;
 }
 
-void TFormGeometrySpiKwo::RemplirFeuille(t_PriseCotesOD& p_feuille) {
-  FillGeometryObjWithInterface(dynamic_cast<t_SpiKwoOD*>(&p_feuille));
-}
-
-void TFormGeometrySpiKwo::FillInterfaceWithGeometry(std::string& p_errors) {
-  const t_SpiKwoOD* g = GetSpiSheet();
-  if (!g) return;
-  {
-    t_gardeInterface garde(f_interfaceConnected);
-    EcrireSaisies(*g, SaisiesReelles());
-    EditSurface->setText(texteSpi(SurfaceVersTexte(g->f_SpiKwo_Surface, UnitesGeometrie())));
-    if (g->f_SpiKwo_SizeParameter == 0) RadioButtonSMG->setChecked(true);
-    else if (g->f_SpiKwo_SizeParameter == 1) RadioButtonSurface->setChecked(true);
-    else DecocherGroupe(f_groupeTaille);
-    EcrireCommentaireEtIdentifiant(*g);
-  }
-  CreateAndFillSailSpecInterface(PageControl, 0, 8, false, nullptr, p_errors);
-  initSize(height());
+void TFormGeometrySpiKwo::EcrireControles(const t_PriseCotesChamps& p_feuille) {
+  const auto& g = static_cast<const t_SpiKwoOD&>(p_feuille);
+  EditSurface->setText(texteSpi(SurfaceVersTexte(g.f_SpiKwo_Surface, UnitesGeometrie())));
+  if (g.f_SpiKwo_SizeParameter == 0) RadioButtonSMG->setChecked(true);
+  else if (g.f_SpiKwo_SizeParameter == 1) RadioButtonSurface->setChecked(true);
+  else DecocherGroupe(f_groupeTaille);
 }
 
 std::unique_ptr<t_PriseCotesOD> TFormGeometrySpiKwo::NouveauBrouillon() const { return std::make_unique<t_SpiKwoOD>(); }
@@ -248,14 +223,8 @@ void TFormGeometrySpiKwo::InitFromInfosTrmParamValues(const TStringList& p_noms,
 void TFormGeometrySpiKwo::UpdateUnitCaptions() {
   const t_unitesGeometrie& u = UnitesGeometrie();
   const std::string s = SymboleLongueur(u);
-  LegendesUnite({{LabeledEditISpi, "I ("},
-                 {LabeledEditJSpi, "J ("},
-                 {LabeledEditSL, "SL (Luff) ("},
-                 {LabeledEditSF, "SF (Foot) ("},
-                 {LabeledEditHeadMargin, "Head margin ("},
-                 {LabeledEditTackMargin, "Tack margin ("},
-                 {LabeledEditPoleLength, "Pole length ("},
-                 {LabeledEditPoleHeight, "Avg. pole height ("}},
+  LegendesUnite({LabeledEditISpi, LabeledEditJSpi, LabeledEditSL, LabeledEditSF, LabeledEditHeadMargin,
+                 LabeledEditTackMargin, LabeledEditPoleLength, LabeledEditPoleHeight},
                 s);
   AppliquerLegendesUniteBoutons({{RadioButtonSMG, "SMG ("}}, s);
   AppliquerLegendesUniteBoutons({{RadioButtonSurface, "Surface ("}}, SymboleSurface(u));

@@ -4,18 +4,11 @@
 // Every sheet it writes is a sail measurement.
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "measure/window/UnitFormGeometry.h"
 
-class QButtonGroup;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class t_SpiKwoOD;
 
 // What the standard measurements give for I and J (metres, m²).
@@ -27,10 +20,8 @@ t_mesuresStandardSpi MesuresStandardSpi(float p_I, float p_J);
 class TFormGeometrySpiKwo : public TFormGeometryVoile {
 public:
   explicit TFormGeometrySpiKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
-  ~TFormGeometrySpiKwo() override;
 
   void ApplyHints() override;
-  void FillInterfaceWithGeometry(std::string& p_errors) override;
   void GetDefaultValuesFromBoatPC(t_BoatGenOD* p_BoatPC) override;
   void LaunchActionsModeAuto(int32_t) override { ButtonCalculateStandardMeasurementsClick(); }
   void InitFromInfosTrmParamValues(const TStringList& p_infosTrmListeParamName,
@@ -38,7 +29,6 @@ public:
                                    const t_listeTypeMesure& p_infosTrmListeParamValueTypeMesure,
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
 
-  void FillGeometryObjWithInterface(t_SpiKwoOD* p_geometry);
   t_SpiKwoOD* GetSpiSheet() const;
   void UpdateUnitCaptions() override;
 
@@ -74,10 +64,10 @@ protected:
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
 
 private:
-  // The lengths and angles of the sheet that the edits show as they are.
-  std::vector<t_saisieReelle> SaisiesReelles() const;
   std::unique_ptr<t_PriseCotesOD> NouveauBrouillon() const override;
-  void RemplirFeuille(t_PriseCotesOD& p_feuille) override;
+  t_PriseCotesChamps* FeuilleDuGenre(t_PriseCotesOD* p_feuille) const override;
+  void EcrireControles(const t_PriseCotesChamps& p_feuille) override;
+  void LireControles(t_PriseCotesChamps& p_feuille) override;
   void construireControles();
 
   QButtonGroup* f_groupeTaille = nullptr;
