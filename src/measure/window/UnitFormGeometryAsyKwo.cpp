@@ -237,6 +237,10 @@ t_PriseCotesChamps* TFormGeometryAsyKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuill
   return dynamic_cast<t_AsyKwoOD*>(p_feuille);
 }
 
+void TFormGeometryAsyKwo::FillGeometryObjWithInterface(t_AsyKwoOD* p_geometry) {
+  if (p_geometry) RemplirFeuille(*p_geometry);
+}
+
 void TFormGeometryAsyKwo::LireControles(t_PriseCotesChamps& p_feuille) {
   auto* p = static_cast<t_AsyKwoOD*>(&p_feuille);
   const t_unitesGeometrie& u = UnitesGeometrie();

@@ -32,6 +32,8 @@ public:
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
 
   t_AsyKwoOD* GetAsySheet() const;
+  // The controls into the given sheet; nothing for nil.
+  void FillGeometryObjWithInterface(t_AsyKwoOD* p_geometry);
   void UpdateLayout();
   void UpdateUnitCaptions() override;
   // The sail edges from the boat's stays of the checked attachments.

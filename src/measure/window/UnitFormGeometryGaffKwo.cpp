@@ -100,6 +100,10 @@ t_PriseCotesChamps* TFormGeometryGaffKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuil
   return dynamic_cast<t_GaffGenOD*>(p_feuille);
 }
 
+void TFormGeometryGaffKwo::FillGeometryObjWithInterface(t_GaffGenOD* p_geometry) {
+  if (p_geometry) RemplirFeuille(*p_geometry);
+}
+
 void TFormGeometryGaffKwo::LireControles(t_PriseCotesChamps& p_feuille) {
   auto* p = static_cast<t_GaffGenOD*>(&p_feuille);
   const t_unitesGeometrie& u = UnitesGeometrie();

@@ -17,6 +17,8 @@ public:
   explicit TFormGeometryGaffKwo(QWidget* p_parent = nullptr, double p_dpiLogique = 0);
 
   t_GaffGenOD* GetGaffSheet() const;
+  // The controls into the given sheet; nothing for nil.
+  void FillGeometryObjWithInterface(t_GaffGenOD* p_geometry);
   void UpdateLayout();
   void UpdateUnitCaptions() override;
   void LabeledEditTackToThroatMouseDown(int p_modifiers);

@@ -416,6 +416,10 @@ bool TFormGeometryGeKwo::MethodeRing() const {
   return g && g->f_B_BarberRingMeasurementMethod != 0;
 }
 
+void TFormGeometryGeKwo::FillGeometryObjWithInterface(t_GeKwoOD* p_geometry) {
+  if (p_geometry) RemplirFeuille(*p_geometry);
+}
+
 bool TFormGeometryGeKwo::DepuisAxe() const {
   const t_GeKwoOD* g = GetGeSheet();
   return !g || g->f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline;

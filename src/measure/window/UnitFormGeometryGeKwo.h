@@ -31,6 +31,8 @@ public:
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
 
   t_GeKwoOD* GetGeSheet() const;
+  // The controls into the given sheet; nothing for nil.
+  void FillGeometryObjWithInterface(t_GeKwoOD* p_geometry);
   void EstimateMeasurementsFromIJ(bool p_messages);
   // The stay of the checked attachment (the forestay when none is): length and inclination.
   t_etaiGe ForestayLengthAndAngle() const;

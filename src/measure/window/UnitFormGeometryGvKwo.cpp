@@ -382,6 +382,10 @@ t_PriseCotesChamps* TFormGeometryGvKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuille
   return dynamic_cast<t_GvKwoOD*>(p_feuille);
 }
 
+void TFormGeometryGvKwo::FillGeometryObjWithInterface(t_GvKwoOD* p_geometry) {
+  if (p_geometry) RemplirFeuille(*p_geometry);
+}
+
 void TFormGeometryGvKwo::LireControles(t_PriseCotesChamps& p_feuille) {
   auto* p = static_cast<t_GvKwoOD*>(&p_feuille);
   const t_unitesGeometrie& u = UnitesGeometrie();
@@ -510,7 +514,7 @@ void TFormGeometryGvKwo::CheckBoxCustomLeechRoachClick() {
 void TFormGeometryGvKwo::SpeedButtonEstimateLeechRoachClick() {
   if (!f_PCBoat) return;
   t_GvKwoOD brouillon;
-  RemplirFeuille(brouillon);
+  FillGeometryObjWithInterface(&brouillon);
   const t_estimationCreuxChute e = EstimerCreuxChute(brouillon, *f_PCBoat);
   const t_unitesGeometrie& u = UnitesGeometrie();
   LabeledEditLeechRoachMaxCamberPosition->setText(QString::fromStdString(LongueurVersTexte(e.position, u)));

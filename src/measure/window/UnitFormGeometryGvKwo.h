@@ -43,6 +43,8 @@ public:
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
 
   t_GvKwoOD* GetGvSheet() const;
+  // The controls into the given sheet; nothing for nil.
+  void FillGeometryObjWithInterface(t_GvKwoOD* p_geometry);
   void UpdateMaxLeechBoomAngle();
   void EstimateMeasurementsFromPE();
   void EstimateMeasurementsGVCorne();

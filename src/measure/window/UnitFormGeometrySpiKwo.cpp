@@ -158,6 +158,10 @@ t_PriseCotesChamps* TFormGeometrySpiKwo::FeuilleDuGenre(t_PriseCotesOD* p_feuill
   return dynamic_cast<t_SpiKwoOD*>(p_feuille);
 }
 
+void TFormGeometrySpiKwo::FillGeometryObjWithInterface(t_SpiKwoOD* p_geometry) {
+  if (p_geometry) RemplirFeuille(*p_geometry);
+}
+
 void TFormGeometrySpiKwo::LireControles(t_PriseCotesChamps& p_feuille) {
   auto& p = static_cast<t_SpiKwoOD&>(p_feuille);
   TexteVersSurface(lireSpi(EditSurface), UnitesGeometrie(), p.f_SpiKwo_Surface);

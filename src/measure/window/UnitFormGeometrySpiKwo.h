@@ -30,6 +30,8 @@ public:
                                    const t_listeUniteMesure& p_infosTrmListeParamValueUniteMesure) override;
 
   t_SpiKwoOD* GetSpiSheet() const;
+  // The controls into the given sheet; nothing for nil.
+  void FillGeometryObjWithInterface(t_SpiKwoOD* p_geometry);
   void UpdateUnitCaptions() override;
 
   // Handlers.
