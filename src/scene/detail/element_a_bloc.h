@@ -91,11 +91,7 @@ public:
   t_pElt* GetPElt() { return (moi().*Kind::kBloc).get(); }
 
   // A new element of this kind with its defaults, then copie of this one.
-  std::unique_ptr<t_element3D> get_copy() const override {
-    auto copie = std::make_unique<Kind>();
-    copie->copie(moi());
-    return copie;
-  }
+  std::unique_ptr<t_element3D> get_copy() const override { return CopieElement(moi()); }
 
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override {
