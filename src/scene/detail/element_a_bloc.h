@@ -30,7 +30,8 @@
 //
 // The block side: a block class derives from t_blocCopiable<Block> instead of t_pElt and
 // gets get_copy; from t_blocCopiable<Block, t_pEltExclusible> when it also carries the
-// flag that leaves its element out of the trimming pre-process.
+// flag that leaves its element out of the trimming pre-process, from
+// t_blocCopiable<Block, t_pEltChemin> when it keeps the folder of an outside file.
 
 #include <memory>
 #include <string>
@@ -60,6 +61,20 @@ public:
   bool Get_ExcludedFromTrimmingPreProcess() const override {
     return f_ExcludedFromTrimmingPreProcess;
   }
+};
+
+// A block that keeps the folder of the outside file its element shows: the base record,
+// then chemin as a long text.
+class t_pEltChemin : public t_pElt {
+public:
+  std::string chemin;  // as stored (may use "\" and any case)
+
+  t_pEltChemin() = default;
+  t_pEltChemin(const t_pEltChemin&) = default;
+  t_pEltChemin(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override;
 };
 
 template <class Bloc, class Base = t_pElt>
