@@ -2,7 +2,7 @@
 
 #include "scene/detail/element_a_bloc.h"
 
-#include "foundation/stream_primitives.h"
+#include "foundation/record_walk.h"
 #include "platform/text_file.h"
 
 namespace scene_detail {
@@ -13,12 +13,12 @@ void EcrireLigneFichierDES(TTextFileWriter& p_fichier, const std::string& p_lign
 
 t_pEltChemin::t_pEltChemin(TStream& p_stream, const t_chaine8& p_version,
                            t_ReelTypeEnum p_reelType)
-    : t_pElt(p_stream, p_version, p_reelType), chemin(ReadStringFromStream(p_stream)) {}
-
-void t_pEltChemin::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                 t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  WriteStringToStream(p_stream, chemin);
+    : t_pElt(p_stream, p_version, p_reelType) {
+  LireChampsPropres(p_stream, p_version, p_reelType);
 }
+
+void t_pEltChemin::ParcourirChamps(t_LectureEnregistrement& f) { f.L(chemin); }
+
+void t_pEltChemin::ParcourirChamps(t_EcritureEnregistrement& f) const { f.L(chemin); }
 
 }  // namespace scene_detail

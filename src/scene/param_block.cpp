@@ -181,6 +181,22 @@ void t_pElt::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
   parcourirBlocBase(f, *this);
 }
 
+void t_pElt::ParcourirChamps(t_LectureEnregistrement& /*f*/) {}
+
+void t_pElt::ParcourirChamps(t_EcritureEnregistrement& /*f*/) const {}
+
+void t_pElt::LireChampsPropres(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType) {
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  ParcourirChamps(f);
+}
+
+void t_pElt::EcrireChampsPropres(TStream& p_stream, const t_chaine8& p_version,
+                                 t_ReelTypeEnum p_reelType) const {
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  ParcourirChamps(f);
+}
+
 std::unique_ptr<t_pElt> t_pElt::get_copy() const {
   if (typeid(*this) != typeid(t_pElt))
     throw std::logic_error(std::string("get_copy is not provided by ") + typeid(*this).name());
