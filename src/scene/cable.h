@@ -76,13 +76,15 @@ public:
   // "TAILLEANCRAGESINDUITS".
   bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                          bool& p_suiteSaisie) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
 
   // The "description=(...)" value as the DES writers put it.
   std::string TexteDescription() const;
   // The "ancragesinduits=" line; empty without own anchorages.
   std::string TexteAncragesInduits() const;
+
+protected:
+  void ParcourirChamps(t_LectureEnregistrement& f) override;
+  void ParcourirChamps(t_EcritureEnregistrement& f) const override;
 };
 
 class t_Cable : public scene_detail::t_elementABloc<t_Cable, t_ElementRig, t_pCable> {

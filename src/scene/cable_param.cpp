@@ -89,16 +89,12 @@ void parcourirCable(Flux& f, Bloc& m) {
 
 t_pCable::t_pCable(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_blocCopiable(p_stream, p_version, p_reelType) {
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirCable(f, *this);
+  LireChampsPropres(p_stream, p_version, p_reelType);
 }
 
-void t_pCable::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                             t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirCable(f, *this);
-}
+void t_pCable::ParcourirChamps(t_LectureEnregistrement& f) { parcourirCable(f, *this); }
+
+void t_pCable::ParcourirChamps(t_EcritureEnregistrement& f) const { parcourirCable(f, *this); }
 
 bool t_pCable::CableIsLink() const {
   return f_listeRefPt.Count() == 2 && (f_StructureCableType == 1 || f_StructureCableType == 3);

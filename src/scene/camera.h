@@ -40,10 +40,12 @@ public:
   // The 23 values of the description line; names upper-cased but the ratio text, the
   // angle in degrees, missing values read as their defaults (0 for the up vector).
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
 
   std::string LigneDescriptionDES() const;
+
+protected:
+  void ParcourirChamps(t_LectureEnregistrement& f) override;
+  void ParcourirChamps(t_EcritureEnregistrement& f) const override;
 };
 
 class t_Camera : public scene_detail::t_elementABloc<t_Camera, t_ElementRig, t_pCamera> {

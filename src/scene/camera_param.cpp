@@ -50,16 +50,12 @@ void parcourirCamera(Flux& f, Bloc& m) {
 
 t_pCamera::t_pCamera(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_blocCopiable(p_stream, p_version, p_reelType) {
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirCamera(f, *this);
+  LireChampsPropres(p_stream, p_version, p_reelType);
 }
 
-void t_pCamera::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                              t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirCamera(f, *this);
-}
+void t_pCamera::ParcourirChamps(t_LectureEnregistrement& f) { parcourirCamera(f, *this); }
+
+void t_pCamera::ParcourirChamps(t_EcritureEnregistrement& f) const { parcourirCamera(f, *this); }
 
 void t_pCamera::DES_InitFromLigneDescription(std::string& p_ligne) {
   CouperAvantParenthese(p_ligne);

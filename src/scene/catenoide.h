@@ -48,12 +48,14 @@ public:
   // with "/") and "chargement=".
   bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                          bool& p_suiteSaisie) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
 
   // The block's DES lines after the base lines: description, chargement, then sections
   // and Contour when there are any.
   void LignesDES(TStringList& p_liste) const;
+
+protected:
+  void ParcourirChamps(t_LectureEnregistrement& f) override;
+  void ParcourirChamps(t_EcritureEnregistrement& f) const override;
 };
 
 class t_Catenoide : public scene_detail::t_elementABloc<t_Catenoide, t_3dFilaire, t_pCatenoide> {

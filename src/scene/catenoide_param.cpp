@@ -97,16 +97,14 @@ t_pCatenoide::t_pCatenoide(TStream& p_stream, const t_chaine8& p_version,
     : t_blocCopiable(p_stream, p_version, p_reelType),
       LstInputContour(std::make_unique<t_listeCourbeProSpli>()),
       LstAnglesCout(std::make_unique<t_liste_reels>()) {
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirCatenoide(f, *this);
+  LireChampsPropres(p_stream, p_version, p_reelType);
 }
 
 t_pCatenoide::~t_pCatenoide() = default;
 
-void t_pCatenoide::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                 t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+void t_pCatenoide::ParcourirChamps(t_LectureEnregistrement& f) { parcourirCatenoide(f, *this); }
+
+void t_pCatenoide::ParcourirChamps(t_EcritureEnregistrement& f) const {
   parcourirCatenoide(f, *this);
 }
 

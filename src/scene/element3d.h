@@ -413,6 +413,15 @@ protected:
 // are the entries 1, 3 and 5): base × height / 2; 0 when the first two nodes coincide.
 float AireFacette(const t_liste_entiers& p_facette, const t_liste_vect3& p_noeuds);
 
+// A new element of class T with its defaults, then copie of p_source: the get_copy of
+// every kind whose copy is its copie.
+template <class T>
+std::unique_ptr<t_element3D> CopieElement(const T& p_source) {
+  auto copie = std::make_unique<T>();
+  copie->copie(p_source);
+  return copie;
+}
+
 // Builds an element of class T from the record at the stream's position.
 template <class T>
 std::unique_ptr<t_element3D> CreateElementFromStream(TStream& p_stream, const t_chaine8& p_version,

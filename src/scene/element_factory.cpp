@@ -32,34 +32,40 @@ std::string messagePasDeClasse(t_genreElt p_genre) {
 
 }  // namespace
 
+namespace {
+
+// Stores the kind's entry of a table; registering a kind that lacks the class the table
+// is about is a programming error.
+template <class Table, class Entree>
+void enregistrer(Table& p_table, t_genreElt p_genre, Entree p_entree, bool p_aLaClasse,
+                 const char* p_classe) {
+  if (!p_aLaClasse)
+    throw std::logic_error(std::string("no ") + p_classe + " class for kind " +
+                           GenreEltToMotCleDES(p_genre, 0));
+  p_table[p_genre] = std::move(p_entree);
+}
+
+}  // namespace
+
 void ElementFactory::RegisterElement(t_genreElt p_genre, ElementCreator p_creator) {
-  if (!GenreAClasseElement(p_genre))
-    throw std::logic_error("no element class for kind " + GenreEltToMotCleDES(p_genre, 0));
-  f_elements[p_genre] = std::move(p_creator);
+  enregistrer(f_elements, p_genre, std::move(p_creator), GenreAClasseElement(p_genre), "element");
 }
 
 void ElementFactory::RegisterParamBlock(t_genreElt p_genre, ParamBlockCreator p_creator) {
-  if (!GenreAClasseParametre(p_genre))
-    throw std::logic_error("no parameter class for kind " + GenreEltToMotCleDES(p_genre, 0));
-  f_blocs[p_genre] = std::move(p_creator);
+  enregistrer(f_blocs, p_genre, std::move(p_creator), GenreAClasseParametre(p_genre), "parameter");
 }
 
 void ElementFactory::RegisterBuilder(t_genreElt p_genre, DesBuilder p_builder) {
-  if (!GenreAClasseParametre(p_genre))
-    throw std::logic_error("no parameter class for kind " + GenreEltToMotCleDES(p_genre, 0));
-  f_builders[p_genre] = std::move(p_builder);
+  enregistrer(f_builders, p_genre, std::move(p_builder), GenreAClasseParametre(p_genre),
+              "parameter");
 }
 
 void ElementFactory::RegisterPostBuild(t_genreElt p_genre, DesPostBuildHook p_hook) {
-  if (!GenreAClasseParametre(p_genre))
-    throw std::logic_error("no parameter class for kind " + GenreEltToMotCleDES(p_genre, 0));
-  f_postBuild[p_genre] = std::move(p_hook);
+  enregistrer(f_postBuild, p_genre, std::move(p_hook), GenreAClasseParametre(p_genre), "parameter");
 }
 
 void ElementFactory::RegisterPathField(t_genreElt p_genre, DesPathField p_field) {
-  if (!GenreAClasseParametre(p_genre))
-    throw std::logic_error("no parameter class for kind " + GenreEltToMotCleDES(p_genre, 0));
-  f_paths[p_genre] = std::move(p_field);
+  enregistrer(f_paths, p_genre, std::move(p_field), GenreAClasseParametre(p_genre), "parameter");
 }
 
 std::unique_ptr<t_element3D> ElementFactory::CreateNewElement(t_genreElt p_genre, TStream* p_stream,

@@ -73,11 +73,7 @@ void t_elt3d_complexe::copierGroupe(const t_element3D& p_elt) {
 
 void t_elt3d_complexe::copie(const t_element3D& p_elt) { copierGroupe(p_elt); }
 
-std::unique_ptr<t_element3D> t_elt3d_complexe::get_copy() const {
-  auto copie = std::make_unique<t_elt3d_complexe>();
-  copie->copie(*this);
-  return copie;
-}
+std::unique_ptr<t_element3D> t_elt3d_complexe::get_copy() const { return CopieElement(*this); }
 
 bool t_elt3d_complexe::IsComposite() const { return true; }
 

@@ -2,7 +2,6 @@
 
 #include "foundation/ke_toolsGen.h"
 #include "foundation/number_format.h"
-#include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
 #include "platform/string_list.h"
@@ -37,19 +36,6 @@ std::string jetonSuivant(std::string& p_ligne) {
 }
 
 }  // namespace
-
-// ---- t_pFichier
-
-t_pFichier::t_pFichier(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_blocCopiable(p_stream, p_version, p_reelType) {
-  chemin = ReadStringFromStream(p_stream);
-}
-
-void t_pFichier::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  WriteStringToStream(p_stream, chemin);
-}
 
 // ---- t_fichier
 

@@ -12,17 +12,10 @@
 #include "scene/param_block.h"
 #include "scene/detail/element_a_bloc.h"
 
-class t_pFichier : public scene_detail::t_blocCopiable<t_pFichier> {
+// The folder of the two files in chemin.
+class t_pFichier : public scene_detail::t_blocCopiable<t_pFichier, scene_detail::t_pEltChemin> {
 public:
-  std::string chemin;  // folder of the two files, as stored (may use "\" and any case)
-
-  t_pFichier() = default;
-  t_pFichier(const t_pFichier&) = default;
-  // The base block, then chemin as a long text.
-  t_pFichier(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
-
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
+  using t_blocCopiable::t_blocCopiable;
 };
 
 class t_fichier : public scene_detail::t_elementABloc<t_fichier, t_3dFilaire, t_pFichier> {

@@ -76,11 +76,7 @@ void t_3dFilaire::copie(const t_element3D& p_elt) {
   if (const auto* source = dynamic_cast<const t_3dFilaire*>(&p_elt)) TransfererFrom(*source);
 }
 
-std::unique_ptr<t_element3D> t_3dFilaire::get_copy() const {
-  auto copy = std::make_unique<t_3dFilaire>();
-  copy->copie(*this);
-  return copy;
-}
+std::unique_ptr<t_element3D> t_3dFilaire::get_copy() const { return CopieElement(*this); }
 
 // ---- Stream: the geometry is derived, so a plain mesh has no data of its own.
 

@@ -7,7 +7,6 @@
 #include "formats/dxf/rw_dxf2005.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/scalar_lists.h"
-#include "foundation/stream_primitives.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
@@ -27,19 +26,6 @@ std::string fichierExistant(const std::string& p_chemin) {
 }
 
 }  // namespace
-
-// ---- t_pDXFMesh
-
-t_pDXFMesh::t_pDXFMesh(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_blocCopiable(p_stream, p_version, p_reelType) {
-  chemin = ReadStringFromStream(p_stream);
-}
-
-void t_pDXFMesh::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                               t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  WriteStringToStream(p_stream, chemin);
-}
 
 // ---- t_DXFMesh
 

@@ -10,17 +10,10 @@
 #include "scene/param_block.h"
 #include "scene/detail/element_a_bloc.h"
 
-class t_pDXFMesh : public scene_detail::t_blocCopiable<t_pDXFMesh> {
+// The folder of the file in chemin.
+class t_pDXFMesh : public scene_detail::t_blocCopiable<t_pDXFMesh, scene_detail::t_pEltChemin> {
 public:
-  std::string chemin;  // folder of the file, as stored (may use "\" and any case)
-
-  t_pDXFMesh() = default;
-  t_pDXFMesh(const t_pDXFMesh&) = default;
-  // The base block, then chemin as a text.
-  t_pDXFMesh(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
-
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
+  using t_blocCopiable::t_blocCopiable;
 };
 
 class t_DXFMesh : public scene_detail::t_elementABloc<t_DXFMesh, t_3dFilaire, t_pDXFMesh> {

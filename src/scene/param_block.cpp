@@ -110,6 +110,33 @@ t_vect3 LireVect3(std::string& p_ligne, float p_defaut) {
   return v;
 }
 
+// The DES direction of the job and list record walks: the same fields in the same order,
+// taken from the line (numbers after "=" or a separator, 0 when unreadable; texts between
+// parentheses).
+struct t_LectureDES {
+  std::string& ligne;
+
+  void I(int32_t& v) { v = LireEntier(ligne, 0); }
+  void R(float& v) { v = LireReelParamBlock(ligne, 0); }
+  void L(std::string& v) { v = LireJetonParentheses(ligne); }
+};
+
+// One record per parenthesised group of the line, each appended, so that a list can go
+// on over several lines ("/" at the end asks for the next one).
+template <class Element, class Parcours>
+void lireListeDES(std::string& p_ligne, bool& p_suiteSaisie, std::vector<Element>& p_liste,
+                  Parcours p_parcourir) {
+  p_suiteSaisie = DemandeSuite(p_ligne);
+  const int32_t nb = CompterParentheses(p_ligne);
+  CouperAvantParenthese(p_ligne);
+  t_LectureDES f{p_ligne};
+  for (int32_t i = 0; i < nb; ++i) {
+    Element element;
+    p_parcourir(f, element);
+    p_liste.push_back(element);
+  }
+}
+
 }  // namespace
 
 // ---- t_pElt ----------------------------------------------------------------------------
@@ -152,6 +179,22 @@ void t_pElt::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                            t_ReelTypeEnum p_reelType) const {
   t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
   parcourirBlocBase(f, *this);
+}
+
+void t_pElt::ParcourirChamps(t_LectureEnregistrement& /*f*/) {}
+
+void t_pElt::ParcourirChamps(t_EcritureEnregistrement& /*f*/) const {}
+
+void t_pElt::LireChampsPropres(TStream& p_stream, const t_chaine8& p_version,
+                               t_ReelTypeEnum p_reelType) {
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  ParcourirChamps(f);
+}
+
+void t_pElt::EcrireChampsPropres(TStream& p_stream, const t_chaine8& p_version,
+                                 t_ReelTypeEnum p_reelType) const {
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  ParcourirChamps(f);
 }
 
 std::unique_ptr<t_pElt> t_pElt::get_copy() const {
@@ -209,50 +252,24 @@ bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
     }
     case pa_ronds:
       return true;
-    case pa_dossier:
+    case pa_dossier: {
       CouperAvantParenthese(p_ligne);
-      infos_dossier.id = LireJetonParentheses(p_ligne);
-      infos_dossier.id_OF = LireJetonParentheses(p_ligne);
-      infos_dossier.id_client = LireJetonParentheses(p_ligne);
-      infos_dossier.description_client = LireJetonParentheses(p_ligne);
-      infos_dossier.date = LireJetonParentheses(p_ligne);
-      infos_dossier.notes = LireJetonParentheses(p_ligne);
+      t_LectureDES f{p_ligne};
+      parcourirDossier(f, infos_dossier);
       return true;
+    }
     case pa_distorsion:
       CouperAvantParenthese(p_ligne);
       distorsion = LireVect3(p_ligne, 0);
       return true;
-    case pa_deplaPoints: {
-      // Appended, so that a list can go on over several lines.
-      p_suiteSaisie = DemandeSuite(p_ligne);
-      const int32_t nb = CompterParentheses(p_ligne);
-      CouperAvantParenthese(p_ligne);
-      for (int32_t i = 0; i < nb; ++i) {
-        t_deplaPoint d;
-        d.indice = LireEntier(p_ligne, 0);
-        d.decX = LireReelParamBlock(p_ligne, 0);
-        d.decY = LireReelParamBlock(p_ligne, 0);
-        d.decZ = LireReelParamBlock(p_ligne, 0);
-        deplaPoints.push_back(d);
-      }
+    case pa_deplaPoints:
+      lireListeDES(p_ligne, p_suiteSaisie, deplaPoints,
+                   parcourirDeplaPoint<t_LectureDES, t_deplaPoint>);
       return true;
-    }
-    case pa_PansCoupes: {
-      p_suiteSaisie = DemandeSuite(p_ligne);
-      const int32_t nb = CompterParentheses(p_ligne);
-      CouperAvantParenthese(p_ligne);
-      for (int32_t i = 0; i < nb; ++i) {
-        t_panCoupe c;
-        c.indiceNoeud = LireEntier(p_ligne, 0);
-        c.Dx = LireReelParamBlock(p_ligne, 0);
-        c.Dy = LireReelParamBlock(p_ligne, 0);
-        c.Dz = LireReelParamBlock(p_ligne, 0);
-        c.rayon = LireReelParamBlock(p_ligne, 0);
-        c.nb_Pans = LireEntier(p_ligne, 0);
-        PansCoupes.push_back(c);
-      }
+    case pa_PansCoupes:
+      lireListeDES(p_ligne, p_suiteSaisie, PansCoupes,
+                   parcourirPanCoupe<t_LectureDES, t_panCoupe>);
       return true;
-    }
     case pa_visible:
       visible = LireTexteApresEgal(p_ligne, true) == "1";
       return true;

@@ -12,6 +12,8 @@
 #include "scene/element_kinds.h"
 
 class TStream;
+struct t_LectureEnregistrement;
+struct t_EcritureEnregistrement;
 
 // Job information: six texts.
 struct t_infos_dossier {
@@ -62,7 +64,10 @@ struct t_panCoupe {
 };
 
 // Base of every parameter class. A parameter class adds its own fields after these,
-// reads and writes them after the base block and copies them after the base copy.
+// reads and writes them after the base block and copies them after the base copy: by
+// its own WriteToStream, or by one walk of its fields (ParcourirChamps) that its stream
+// constructor reads through LireChampsPropres and a writer runs after the base record
+// through EcrireChampsPropres.
 class t_pElt {
 public:
   t_coulRGB teinte{255, 0, 0};
@@ -99,9 +104,21 @@ public:
   // p_suiteSaisie tells the caller that the value continues on the next line.
   virtual bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                                  bool& p_suiteSaisie);
-  // The exact mirror of the stream constructor.
+  // The exact mirror of the stream constructor; here the base record alone.
   virtual void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
                              t_ReelTypeEnum p_reelType) const;
   virtual void Set_ExcludedFromTrimmingPreProcess(bool p_ExcludedFromTrimmingPreProcess);
   virtual bool Get_ExcludedFromTrimmingPreProcess() const;
+
+protected:
+  // The fields a class adds after the base record, in stream order, one walk for both
+  // directions (foundation/record_walk.h); the base adds none.
+  virtual void ParcourirChamps(t_LectureEnregistrement& f);
+  virtual void ParcourirChamps(t_EcritureEnregistrement& f) const;
+  // The class's walk, reading (from its stream constructor, once its own members exist)
+  // and writing.
+  void LireChampsPropres(TStream& p_stream, const t_chaine8& p_version,
+                         t_ReelTypeEnum p_reelType);
+  void EcrireChampsPropres(TStream& p_stream, const t_chaine8& p_version,
+                           t_ReelTypeEnum p_reelType) const;
 };

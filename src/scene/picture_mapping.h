@@ -44,8 +44,10 @@ public:
   // LONGUEUR and TAILLEANCRAGESINDUITS set diago; SECTIONSCUSTOM appends shapes.
   bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                          bool& p_suiteSaisie) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
+
+protected:
+  void ParcourirChamps(t_LectureEnregistrement& f) override;
+  void ParcourirChamps(t_EcritureEnregistrement& f) const override;
 };
 
 // The picture frame a new block starts with, and the corners a shorter frame borrows.

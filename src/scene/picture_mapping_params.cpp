@@ -58,14 +58,14 @@ t_pPictureMapping::t_pPictureMapping(const t_pPictureMapping& p_source) = defaul
 t_pPictureMapping::t_pPictureMapping(TStream& p_stream, const t_chaine8& p_version,
                                      t_ReelTypeEnum p_reelType)
     : t_blocCopiable(p_stream, p_version, p_reelType) {
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  LireChampsPropres(p_stream, p_version, p_reelType);
+}
+
+void t_pPictureMapping::ParcourirChamps(t_LectureEnregistrement& f) {
   parcourirPictureMapping(f, *this);
 }
 
-void t_pPictureMapping::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                                      t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+void t_pPictureMapping::ParcourirChamps(t_EcritureEnregistrement& f) const {
   parcourirPictureMapping(f, *this);
 }
 

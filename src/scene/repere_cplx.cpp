@@ -41,11 +41,7 @@ void t_repere_cplx::copie(const t_element3D& p_elt) {
   f_rotation = rotation;
 }
 
-std::unique_ptr<t_element3D> t_repere_cplx::get_copy() const {
-  auto copie = std::make_unique<t_repere_cplx>();
-  copie->copie(*this);
-  return copie;
-}
+std::unique_ptr<t_element3D> t_repere_cplx::get_copy() const { return CopieElement(*this); }
 
 void t_repere_cplx::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version,
                                        t_ReelTypeEnum p_reelType,

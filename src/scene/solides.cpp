@@ -70,11 +70,7 @@ void t_DemiCone::ReadDataFromStream(TStream& p_stream, const t_chaine8& p_versio
   DevenirDemiCone();
 }
 
-std::unique_ptr<t_element3D> t_DemiCone::get_copy() const {
-  auto copie = std::make_unique<t_DemiCone>();
-  copie->copie(*this);
-  return copie;
-}
+std::unique_ptr<t_element3D> t_DemiCone::get_copy() const { return CopieElement(*this); }
 
 // ---- t_CUBE
 

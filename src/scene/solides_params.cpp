@@ -1,11 +1,35 @@
 #include "scene/solides_params.h"
 
 #include "foundation/ke_toolsGen.h"
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 
 namespace {
 
 float lireReelSolidesParams(std::string& p_ligne) { return LireReelApresEgalPoint(p_ligne, true, true, 0); }
+
+// The cone's fields after the base block; no stamp gates.
+template <class Flux, class Bloc>
+void parcourirCone(Flux& f, Bloc& b) {
+  for (auto* reel : {&b.CoeffDilaHoriz, &b.CoeffDilaVerti, &b.Longueur}) f.R(*reel);
+  for (auto* section : {&b.SectionBase, &b.SectionSommet}) f.P(*section);
+  f.IMax(b.Npoints, kNpointsMaxCone);
+}
+
+// The box: its three edges, then whether its centre is drawn.
+template <class Flux, class Bloc>
+void parcourirCube(Flux& f, Bloc& b) {
+  for (auto* arete : {&b.arete1, &b.arete2, &b.arete3}) f.R(*arete);
+  f.B(b.dessinerCentre);
+}
+
+// The square: its side, its cell count, whether it is a grid only.
+template <class Flux, class Bloc>
+void parcourirCarre(Flux& f, Bloc& b) {
+  f.R(b.largeur);
+  f.IMax(b.nbCases, kNbCasesMaxCarre);
+  f.B(b.GrilleSeule);
+}
 
 }  // namespace
 
@@ -13,24 +37,12 @@ float lireReelSolidesParams(std::string& p_ligne) { return LireReelApresEgalPoin
 
 t_pCone::t_pCone(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_blocCopiable(p_stream, p_version, p_reelType) {
-  CoeffDilaHoriz = ReadReelFromStream(p_stream, p_reelType);
-  CoeffDilaVerti = ReadReelFromStream(p_stream, p_reelType);
-  Longueur = ReadReelFromStream(p_stream, p_reelType);
-  ReadVect2FromStream(p_stream, p_reelType, SectionBase);
-  ReadVect2FromStream(p_stream, p_reelType, SectionSommet);
-  Npoints = ReadIntegerAtMostFromStream(p_stream, kNpointsMaxCone);
+  LireChampsPropres(p_stream, p_version, p_reelType);
 }
 
-void t_pCone::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                            t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  WriteReelToStream(p_stream, p_reelType, CoeffDilaHoriz);
-  WriteReelToStream(p_stream, p_reelType, CoeffDilaVerti);
-  WriteReelToStream(p_stream, p_reelType, Longueur);
-  WriteVect2ToStream(p_stream, p_reelType, SectionBase);
-  WriteVect2ToStream(p_stream, p_reelType, SectionSommet);
-  WriteIntegerToStream(p_stream, Npoints);
-}
+void t_pCone::ParcourirChamps(t_LectureEnregistrement& f) { parcourirCone(f, *this); }
+
+void t_pCone::ParcourirChamps(t_EcritureEnregistrement& f) const { parcourirCone(f, *this); }
 
 void t_pCone::DES_InitFromLigneDescription(std::string& p_ligne) {
   Longueur = lireReelSolidesParams(p_ligne);
@@ -47,20 +59,12 @@ void t_pCone::DES_InitFromLigneDescription(std::string& p_ligne) {
 
 t_pCube::t_pCube(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_blocCopiable(p_stream, p_version, p_reelType) {
-  arete1 = ReadReelFromStream(p_stream, p_reelType);
-  arete2 = ReadReelFromStream(p_stream, p_reelType);
-  arete3 = ReadReelFromStream(p_stream, p_reelType);
-  dessinerCentre = ReadBooleanFromStream(p_stream);
+  LireChampsPropres(p_stream, p_version, p_reelType);
 }
 
-void t_pCube::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                            t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  WriteReelToStream(p_stream, p_reelType, arete1);
-  WriteReelToStream(p_stream, p_reelType, arete2);
-  WriteReelToStream(p_stream, p_reelType, arete3);
-  WriteBooleanToStream(p_stream, dessinerCentre);
-}
+void t_pCube::ParcourirChamps(t_LectureEnregistrement& f) { parcourirCube(f, *this); }
+
+void t_pCube::ParcourirChamps(t_EcritureEnregistrement& f) const { parcourirCube(f, *this); }
 
 bool t_pCube::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                                 bool& p_suiteSaisie) {
@@ -77,18 +81,12 @@ bool t_pCube::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string
 
 t_pCarre::t_pCarre(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_blocCopiable(p_stream, p_version, p_reelType) {
-  largeur = ReadReelFromStream(p_stream, p_reelType);
-  nbCases = ReadIntegerAtMostFromStream(p_stream, kNbCasesMaxCarre);
-  GrilleSeule = ReadBooleanFromStream(p_stream);
+  LireChampsPropres(p_stream, p_version, p_reelType);
 }
 
-void t_pCarre::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                             t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  WriteReelToStream(p_stream, p_reelType, largeur);
-  WriteIntegerToStream(p_stream, nbCases);
-  WriteBooleanToStream(p_stream, GrilleSeule);
-}
+void t_pCarre::ParcourirChamps(t_LectureEnregistrement& f) { parcourirCarre(f, *this); }
+
+void t_pCarre::ParcourirChamps(t_EcritureEnregistrement& f) const { parcourirCarre(f, *this); }
 
 bool t_pCarre::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                                  bool& p_suiteSaisie) {

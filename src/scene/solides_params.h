@@ -32,8 +32,10 @@ public:
 
   // "description=(Longueur,base x,base y,top x,top y,Npoints)".
   void DES_InitFromLigneDescription(std::string& p_ligne) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
+
+protected:
+  void ParcourirChamps(t_LectureEnregistrement& f) override;
+  void ParcourirChamps(t_EcritureEnregistrement& f) const override;
 };
 
 // A box with one corner at the origin and its edges along X, Y and Z.
@@ -52,8 +54,10 @@ public:
   // "aretes=(a1,a2,a3)"; any parameter the base does not take is refused.
   bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                          bool& p_suiteSaisie) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
+
+protected:
+  void ParcourirChamps(t_LectureEnregistrement& f) override;
+  void ParcourirChamps(t_EcritureEnregistrement& f) const override;
 };
 
 // A square plate (or grid) in the local XZ plane, centred on the origin.
@@ -71,6 +75,8 @@ public:
   // "longueur=w"; any parameter the base does not take is refused.
   bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                          bool& p_suiteSaisie) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
+
+protected:
+  void ParcourirChamps(t_LectureEnregistrement& f) override;
+  void ParcourirChamps(t_EcritureEnregistrement& f) const override;
 };

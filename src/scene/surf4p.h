@@ -55,12 +55,14 @@ public:
   // The base lines, then "installation=(" and the eight names, case kept.
   bool LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                          bool& p_suiteSaisie) override;
-  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                     t_ReelTypeEnum p_reelType) const override;
 
   // The "description=(...)" and "installation=(...)" lines of the DES text.
   std::string LigneDescriptionDES() const;
   std::string LigneInstallationDES() const;
+
+protected:
+  void ParcourirChamps(t_LectureEnregistrement& f) override;
+  void ParcourirChamps(t_EcritureEnregistrement& f) const override;
 };
 
 class t_Surf4P : public scene_detail::t_elementABloc<t_Surf4P, t_3dFilaire, t_pSurf4P> {

@@ -39,16 +39,12 @@ void parcourirSurf4P(Flux& f, Bloc& m) {
 
 t_pSurf4P::t_pSurf4P(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
     : t_blocCopiable(p_stream, p_version, p_reelType) {
-  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirSurf4P(f, *this);
+  LireChampsPropres(p_stream, p_version, p_reelType);
 }
 
-void t_pSurf4P::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                              t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
-  parcourirSurf4P(f, *this);
-}
+void t_pSurf4P::ParcourirChamps(t_LectureEnregistrement& f) { parcourirSurf4P(f, *this); }
+
+void t_pSurf4P::ParcourirChamps(t_EcritureEnregistrement& f) const { parcourirSurf4P(f, *this); }
 
 void t_pSurf4P::DES_InitFromLigneDescription(std::string& p_ligne) {
   for (t_courbeSxP* c : {&Ha, &Ba, &C1, &C2, &Ge}) {

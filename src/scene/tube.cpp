@@ -2,6 +2,7 @@
 
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_toolsGen.h"
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "platform/string_list.h"
 #include "platform/text_file.h"
@@ -10,27 +11,28 @@
 
 // ---- t_pTube
 
-t_pTube::t_pTube(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
-    : t_blocCopiable(p_stream, p_version, p_reelType) {
-  longueur = ReadReelFromStream(p_stream, p_reelType);
-  vaCintre = ReadReelFromStream(p_stream, p_reelType);
-  poCintre = ReadReelFromStream(p_stream, p_reelType);
-  // The count of every child cone's ring.
-  nPoints = ReadIntegerAtMostFromStream(p_stream, kNpointsMaxCone);
-  sections.ReadFromStream(p_stream, p_reelType, p_version);
-  DemiTube = ReadBooleanFromStream(p_stream);
+namespace {
+
+// The tube's fields after the base block; no stamp gates. The point count is that of
+// every child cone's ring.
+template <class Flux, class Bloc>
+void parcourirTube(Flux& f, Bloc& b) {
+  for (auto* reel : {&b.longueur, &b.vaCintre, &b.poCintre}) f.R(*reel);
+  f.IMax(b.nPoints, kNpointsMaxCone);
+  f.liste(b.sections);
+  f.B(b.DemiTube);
 }
 
-void t_pTube::WriteToStream(TStream& p_stream, const t_chaine8& p_version,
-                            t_ReelTypeEnum p_reelType) const {
-  t_pElt::WriteToStream(p_stream, p_version, p_reelType);
-  WriteReelToStream(p_stream, p_reelType, longueur);
-  WriteReelToStream(p_stream, p_reelType, vaCintre);
-  WriteReelToStream(p_stream, p_reelType, poCintre);
-  WriteIntegerToStream(p_stream, nPoints);
-  sections.WriteToStream(p_stream, p_reelType, p_version);
-  WriteBooleanToStream(p_stream, DemiTube);
+}  // namespace
+
+t_pTube::t_pTube(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType)
+    : t_blocCopiable(p_stream, p_version, p_reelType) {
+  LireChampsPropres(p_stream, p_version, p_reelType);
 }
+
+void t_pTube::ParcourirChamps(t_LectureEnregistrement& f) { parcourirTube(f, *this); }
+
+void t_pTube::ParcourirChamps(t_EcritureEnregistrement& f) const { parcourirTube(f, *this); }
 
 bool t_pTube::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                                 bool& p_suiteSaisie) {

@@ -36,11 +36,7 @@ void t_CST_listeObject::copie(const t_element3D& p_elt) {
   topliste = nullptr;
 }
 
-std::unique_ptr<t_element3D> t_CST_listeObject::get_copy() const {
-  auto copie = std::make_unique<t_CST_listeObject>();
-  copie->copie(*this);
-  return copie;
-}
+std::unique_ptr<t_element3D> t_CST_listeObject::get_copy() const { return CopieElement(*this); }
 
 t_CST_listeObject* t_CST_listeObject::Create_CST_listeObject(const std::string& p_nomCST) {
   auto* liste = new t_CST_listeObject();

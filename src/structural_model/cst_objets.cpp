@@ -78,11 +78,7 @@ void t_CST_SCM::copie(const t_element3D& p_elt) {
   comment = s->comment;
 }
 
-std::unique_ptr<t_element3D> t_CST_SCM::get_copy() const {
-  auto copie = std::make_unique<t_CST_SCM>();
-  copie->copie(*this);
-  return copie;
-}
+std::unique_ptr<t_element3D> t_CST_SCM::get_copy() const { return CopieElement(*this); }
 
 bool ValeursDifferentesRel(float p_tolerance, double a, double b) {
   const float seuil = float(p_tolerance * std::max({1.0, std::fabs(a), std::fabs(b)}));
@@ -146,11 +142,7 @@ void t_CST_PRL::copie(const t_element3D& p_elt) {
   indiceNastranMat = s->indiceNastranMat;
 }
 
-std::unique_ptr<t_element3D> t_CST_PRL::get_copy() const {
-  auto copie = std::make_unique<t_CST_PRL>();
-  copie->copie(*this);
-  return copie;
-}
+std::unique_ptr<t_element3D> t_CST_PRL::get_copy() const { return CopieElement(*this); }
 
 // ---- Cable
 
@@ -179,11 +171,7 @@ void t_CST_SFT::copie(const t_element3D& p_elt) {
   solverMode = s->solverMode;
 }
 
-std::unique_ptr<t_element3D> t_CST_SFT::get_copy() const {
-  auto copie = std::make_unique<t_CST_SFT>();
-  copie->copie(*this);
-  return copie;
-}
+std::unique_ptr<t_element3D> t_CST_SFT::get_copy() const { return CopieElement(*this); }
 
 float LongueurCableSFT(const t_CST_SFT* p_cable, bool p_bare) {
   if (p_cable == nullptr) return 0;
@@ -323,11 +311,7 @@ void t_CST_T3L::copie(const t_element3D& p_elt) {
   tempPosP4_2d = s->tempPosP4_2d;
 }
 
-std::unique_ptr<t_element3D> t_CST_T3L::get_copy() const {
-  auto copie = std::make_unique<t_CST_T3L>();
-  copie->copie(*this);
-  return copie;
-}
+std::unique_ptr<t_element3D> t_CST_T3L::get_copy() const { return CopieElement(*this); }
 
 // ---- Polyline beams
 

@@ -34,6 +34,29 @@ std::unique_ptr<t_CST_BlocageRotPoint_Qel> copieBlocage(const t_CST_BlocageRotPo
 
 t_vect3 positionAbsolue(const t_element3D* p_point, int p_profondeur);
 
+bool quaternionRef(const t_CST_PTD* p_point, t_vect4& pv_quat, int p_profondeur);
+
+// A point's own rotation: its stored quaternion when it uses it, else the rotation
+// point it is tied to (a structural point's associated point, a dependent point's
+// reference point), else for a dependent point the rotation its offset is given in.
+// pv_quat is left as it is when none is found.
+bool quaternionPropre(const t_element3D* p_point, t_vect4& pv_quat, int p_profondeur) {
+  const auto* point = dynamic_cast<const t_CST_PT*>(p_point);
+  const auto* pts = dynamic_cast<const t_CST_PTS*>(p_point);
+  const auto* ptd = dynamic_cast<const t_CST_PTD*>(p_point);
+  if (pts == nullptr && ptd == nullptr) return false;
+  if (point->UseQuatPTSEF) {
+    pv_quat = point->QuatPTSEF;
+    return true;
+  }
+  const t_CST_PTS* rotation = pts != nullptr ? pts->lienPAssoc : ptd->lienPr;
+  if (rotation != nullptr) {
+    pv_quat = quaternionDe(*rotation);
+    return true;
+  }
+  return ptd != nullptr && quaternionRef(ptd, pv_quat, p_profondeur);
+}
+
 bool quaternionRef(const t_CST_PTD* p_point, t_vect4& pv_quat, int p_profondeur) {
   pv_quat = kPasDeRotation;
   if (p_point == nullptr || p_profondeur > kProfondeurMaxLiens) return false;
@@ -41,29 +64,7 @@ bool quaternionRef(const t_CST_PTD* p_point, t_vect4& pv_quat, int p_profondeur)
     pv_quat = quaternionDe(*p_point->lienPr);
     return true;
   }
-  if (const auto* pts = dynamic_cast<const t_CST_PTS*>(p_point->lienP)) {
-    if (pts->UseQuatPTSEF) {
-      pv_quat = pts->QuatPTSEF;
-      return true;
-    }
-    if (pts->lienPAssoc != nullptr) {
-      pv_quat = quaternionDe(*pts->lienPAssoc);
-      return true;
-    }
-    return false;
-  }
-  if (const auto* ptd = dynamic_cast<const t_CST_PTD*>(p_point->lienP)) {
-    if (ptd->UseQuatPTSEF) {
-      pv_quat = ptd->QuatPTSEF;
-      return true;
-    }
-    if (ptd->lienPr != nullptr) {
-      pv_quat = quaternionDe(*ptd->lienPr);
-      return true;
-    }
-    return quaternionRef(ptd, pv_quat, p_profondeur + 1);
-  }
-  return false;
+  return quaternionPropre(p_point->lienP, pv_quat, p_profondeur + 1);
 }
 
 t_vect3 positionAbsolue(const t_element3D* p_point, int p_profondeur) {
@@ -163,11 +164,7 @@ void t_CST_PTS::copie(const t_element3D& p_elt) {
   QelV2_linkedWithNode = s->QelV2_linkedWithNode;
 }
 
-std::unique_ptr<t_element3D> t_CST_PTS::get_copy() const {
-  auto copie = std::make_unique<t_CST_PTS>();
-  copie->copie(*this);
-  return copie;
-}
+std::unique_ptr<t_element3D> t_CST_PTS::get_copy() const { return CopieElement(*this); }
 
 // ---- Dependent point
 
@@ -193,11 +190,7 @@ void t_CST_PTD::copie(const t_element3D& p_elt) {
   inversePt_Qel = s->inversePt_Qel;
 }
 
-std::unique_ptr<t_element3D> t_CST_PTD::get_copy() const {
-  auto copie = std::make_unique<t_CST_PTD>();
-  copie->copie(*this);
-  return copie;
-}
+std::unique_ptr<t_element3D> t_CST_PTD::get_copy() const { return CopieElement(*this); }
 
 void t_CST_PTD::SetPos(const t_vect3& p_pos, bool p_adjustWithRefQuat) {
   f_Pos = p_pos;
@@ -229,29 +222,7 @@ bool GetQuaternionRefPtCST(const t_CST_PTD* p_point, t_vect4& pv_quat) {
 
 bool GetQuaternionPtCST(const t_element3D* p_point, t_vect4& pv_quat) {
   pv_quat = kPasDeRotation;
-  if (const auto* pts = dynamic_cast<const t_CST_PTS*>(p_point)) {
-    if (pts->UseQuatPTSEF) {
-      pv_quat = pts->QuatPTSEF;
-      return true;
-    }
-    if (pts->lienPAssoc != nullptr) {
-      pv_quat = quaternionDe(*pts->lienPAssoc);
-      return true;
-    }
-    return false;
-  }
-  if (const auto* ptd = dynamic_cast<const t_CST_PTD*>(p_point)) {
-    if (ptd->UseQuatPTSEF) {
-      pv_quat = ptd->QuatPTSEF;
-      return true;
-    }
-    if (ptd->lienPr != nullptr) {
-      pv_quat = quaternionDe(*ptd->lienPr);
-      return true;
-    }
-    return GetQuaternionRefPtCST(ptd, pv_quat);
-  }
-  return false;
+  return quaternionPropre(p_point, pv_quat, 0);
 }
 
 t_element3D* GetPtCSTRotationRef(t_element3D* p_point) {

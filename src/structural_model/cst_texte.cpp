@@ -316,11 +316,7 @@ private:
       pts->Liberte = StrToInt(liberte);
     }
     pts->Masse = LireReelCST(p_ligne);
-    for (const std::string& nom : LireNomsCST(p_ligne)) pts->nomsCST.Add(nom);
-    pts->SetIdentificateur(IdentifiantCST("PTS_", pts->indice, pts->GetNomCSTMerged()));
-    pts->f_estSelectionnable = true;
-    Ajouter(std::move(pts), &f_points);
-    return true;
+    return AjouterPoint(std::move(pts), "PTS_", p_ligne);
   }
 
   bool LirePTD(std::string_view p_ligne) {
@@ -329,10 +325,17 @@ private:
     ptd->lienP = LirePoint(p_ligne);
     ptd->lienPr = PointStructure(LireEntierCST(p_ligne));
     for (float& c : ptd->f_Pos) c = LireReelCST(p_ligne);
-    for (const std::string& nom : LireNomsCST(p_ligne)) ptd->nomsCST.Add(nom);
-    ptd->SetIdentificateur(IdentifiantCST("PTD_", ptd->indice, ptd->GetNomCSTMerged()));
-    ptd->f_estSelectionnable = true;
-    Ajouter(std::move(ptd), &f_points);
+    return AjouterPoint(std::move(ptd), "PTD_", p_ligne);
+  }
+
+  // The names that end a point line, the identifier they give, then the point added.
+  bool AjouterPoint(std::unique_ptr<t_CST_PT> p_point, const char* p_prefixe,
+                    std::string_view p_ligne) {
+    for (const std::string& nom : LireNomsCST(p_ligne)) p_point->nomsCST.Add(nom);
+    p_point->SetIdentificateur(
+        IdentifiantCST(p_prefixe, p_point->indice, p_point->GetNomCSTMerged()));
+    p_point->f_estSelectionnable = true;
+    Ajouter(std::move(p_point), &f_points);
     return true;
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 #include "foundation/vector_lists.h"
 
@@ -25,6 +26,43 @@ std::string LireDescription(TStream& p_stream, const t_chaine8& p_version) {
   return ReadShortStringAsStringFromStream(p_stream);
 }
 
+// The material: its name as a short text, then five reals.
+template <class Flux, class Materiau>
+void parcourirMateriau(Flux& f, Materiau& m) {
+  f.S(m.f_identificateur);
+  for (auto* v : {&m.f_YoungModulusLongitudinal, &m.f_CoefPoissonPrincipal, &m.f_Density,
+                  &m.f_FiberVolumeRatio, &m.f_ShearModulus})
+    f.R(*v);
+}
+
+// The section: its shape as Int32, then seven reals.
+template <class Flux, class Section>
+void parcourirSection(Flux& f, Section& s) {
+  f.I(s.f_shape);
+  for (auto* v : {&s.f_width, &s.f_thickness, &s.f_EA, &s.f_EIy, &s.f_EIz, &s.f_GJ, &s.f_ML})
+    f.R(*v);
+}
+
+// A record of one of the two walks above: nothing before its format version; read, a new
+// object with the defaults where the record is absent.
+template <class Objet, class Parcours>
+void ecrireEnregistrement(const Objet& p_objet, TStream& p_stream, const t_chaine8& p_version,
+                          t_ReelTypeEnum p_reelType, Parcours p_parcourir) {
+  if (!RecordsPresents(p_version)) return;
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  p_parcourir(f, p_objet);
+}
+
+template <class Objet, class Parcours>
+std::unique_ptr<Objet> lireEnregistrement(TStream& p_stream, const t_chaine8& p_version,
+                                          t_ReelTypeEnum p_reelType, Parcours p_parcourir) {
+  auto objet = std::make_unique<Objet>();
+  if (!RecordsPresents(p_version)) return objet;
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  p_parcourir(f, *objet);
+  return objet;
+}
+
 }  // namespace
 
 // ---- Material
@@ -35,24 +73,14 @@ void t_MaterialMechProp::TransfererFrom(const t_MaterialMechProp& p_source) { *t
 
 void t_MaterialMechProp::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
                                            t_ReelTypeEnum p_reelType) const {
-  if (!RecordsPresents(p_version)) return;
-  WriteStringAsShortStringToStream(p_stream, f_identificateur);
-  const float valeurs[] = {f_YoungModulusLongitudinal, f_CoefPoissonPrincipal, f_Density, f_FiberVolumeRatio,
-                           f_ShearModulus};
-  WriteReelsToStream(p_stream, p_reelType, valeurs, 5);
+  ecrireEnregistrement(*this, p_stream, p_version, p_reelType,
+                       [](auto& f, auto& m) { parcourirMateriau(f, m); });
 }
 
 std::unique_ptr<t_MaterialMechProp> t_MaterialMechProp::LoadFromStream(TStream& p_stream, const t_chaine8& p_version,
                                                                        t_ReelTypeEnum p_reelType) {
-  auto m = std::make_unique<t_MaterialMechProp>();
-  if (!RecordsPresents(p_version)) return m;
-  m->f_identificateur = ReadShortStringAsStringFromStream(p_stream);
-  m->f_YoungModulusLongitudinal = ReadReelFromStream(p_stream, p_reelType);
-  m->f_CoefPoissonPrincipal = ReadReelFromStream(p_stream, p_reelType);
-  m->f_Density = ReadReelFromStream(p_stream, p_reelType);
-  m->f_FiberVolumeRatio = ReadReelFromStream(p_stream, p_reelType);
-  m->f_ShearModulus = ReadReelFromStream(p_stream, p_reelType);
-  return m;
+  return lireEnregistrement<t_MaterialMechProp>(p_stream, p_version, p_reelType,
+                                                [](auto& f, auto& m) { parcourirMateriau(f, m); });
 }
 
 // ---- Section
@@ -63,20 +91,14 @@ void t_SectionMechProp::TransfererFrom(const t_SectionMechProp& p_source) { *thi
 
 void t_SectionMechProp::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
                                           t_ReelTypeEnum p_reelType) const {
-  if (!RecordsPresents(p_version)) return;
-  WriteIntegerToStream(p_stream, f_shape);
-  const float valeurs[] = {f_width, f_thickness, f_EA, f_EIy, f_EIz, f_GJ, f_ML};
-  WriteReelsToStream(p_stream, p_reelType, valeurs, 7);
+  ecrireEnregistrement(*this, p_stream, p_version, p_reelType,
+                       [](auto& f, auto& s) { parcourirSection(f, s); });
 }
 
 std::unique_ptr<t_SectionMechProp> t_SectionMechProp::LoadFromStream(TStream& p_stream, const t_chaine8& p_version,
                                                                      t_ReelTypeEnum p_reelType) {
-  auto s = std::make_unique<t_SectionMechProp>();
-  if (!RecordsPresents(p_version)) return s;
-  s->f_shape = ReadIntegerFromStream(p_stream);
-  for (float* champ : {&s->f_width, &s->f_thickness, &s->f_EA, &s->f_EIy, &s->f_EIz, &s->f_GJ, &s->f_ML})
-    *champ = ReadReelFromStream(p_stream, p_reelType);
-  return s;
+  return lireEnregistrement<t_SectionMechProp>(p_stream, p_version, p_reelType,
+                                               [](auto& f, auto& s) { parcourirSection(f, s); });
 }
 
 // ---- Batten

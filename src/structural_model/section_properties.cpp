@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/record_walk.h"
 #include "foundation/stream_primitives.h"
 
 namespace {
@@ -31,43 +32,34 @@ double raideurParSouplesse(double p_EIB, double p_EIA, float p_IB, float p_IA, f
   return double(p_IC / interpoler(rB, rA, p_t));
 }
 
+// The record's fields in stream order: the stiffnesses are 8-byte reals whatever the
+// width; no field is gated by the stamp.
+template <class Flux, class Section>
+void parcourirSectionHauteur(Flux& f, Section& s) {
+  for (auto* v : {&s.Sec_Height, &s.Sec_Area, &s.Sec_I1, &s.Sec_I2, &s.Sec_I12, &s.Sec_J}) f.R(*v);
+  for (auto* v : {&s.Sec_ES, &s.Sec_EIy, &s.Sec_EIz, &s.Sec_GJ}) f.D(*v);
+  for (auto* v : {&s.Sec_ML, &s.Sec_kCisy, &s.Sec_kCisz}) f.R(*v);
+  f.P(s.Sec_BarySection);
+  f.R(s.Sec_Thickness);
+}
+
 }  // namespace
 
 // ---- t_sectionProperties
 
 void t_sectionProperties::ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType,
-                                         const t_chaine8& /*p_version*/) {
-  float geo[6];
-  ReadReelsFromStream(p_stream, p_reelType, geo, 6);
-  double raideurs[4];
-  for (double& r : raideurs) r = ReadDoubleFromStream(p_stream);
-  float autres[6];
-  ReadReelsFromStream(p_stream, p_reelType, autres, 6);
-  Sec_Height = geo[0];
-  Sec_Area = geo[1];
-  Sec_I1 = geo[2];
-  Sec_I2 = geo[3];
-  Sec_I12 = geo[4];
-  Sec_J = geo[5];
-  Sec_ES = raideurs[0];
-  Sec_EIy = raideurs[1];
-  Sec_EIz = raideurs[2];
-  Sec_GJ = raideurs[3];
-  Sec_ML = autres[0];
-  Sec_kCisy = autres[1];
-  Sec_kCisz = autres[2];
-  Sec_BarySection = {autres[3], autres[4]};
-  Sec_Thickness = autres[5];
+                                         const t_chaine8& p_version) {
+  // Read whole before it replaces the record: a record cut short leaves it as it was.
+  t_LectureEnregistrement f{p_stream, p_version, p_reelType};
+  t_sectionProperties lu;
+  parcourirSectionHauteur(f, lu);
+  *this = lu;
 }
 
 void t_sectionProperties::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType,
-                                        const t_chaine8& /*p_version*/) const {
-  const float geo[6] = {Sec_Height, Sec_Area, Sec_I1, Sec_I2, Sec_I12, Sec_J};
-  WriteReelsToStream(p_stream, p_reelType, geo, 6);
-  for (double r : {Sec_ES, Sec_EIy, Sec_EIz, Sec_GJ}) WriteDoubleToStream(p_stream, r);
-  const float autres[6] = {Sec_ML, Sec_kCisy, Sec_kCisz, Sec_BarySection[0], Sec_BarySection[1],
-                           Sec_Thickness};
-  WriteReelsToStream(p_stream, p_reelType, autres, 6);
+                                        const t_chaine8& p_version) const {
+  t_EcritureEnregistrement f{p_stream, p_version, p_reelType};
+  parcourirSectionHauteur(f, *this);
 }
 
 // ---- t_listeSectionProperties

@@ -29,8 +29,10 @@
 //                       follows the element's settings; f_genre when not named.
 //
 // The block side: a block class derives from t_blocCopiable<Block> instead of t_pElt and
-// gets get_copy; from t_blocCopiable<Block, t_pEltExclusible> when it also carries the
-// flag that leaves its element out of the trimming pre-process.
+// gets get_copy, and a WriteToStream that runs its walk of its fields (ParcourirChamps)
+// after the base record; from t_blocCopiable<Block, t_pEltExclusible> when it also
+// carries the flag that leaves its element out of the trimming pre-process, from
+// t_blocCopiable<Block, t_pEltChemin> when it keeps the folder of an outside file.
 
 #include <memory>
 #include <string>
@@ -62,6 +64,21 @@ public:
   }
 };
 
+// A block that keeps the folder of the outside file its element shows: the base record,
+// then chemin as a long text.
+class t_pEltChemin : public t_pElt {
+public:
+  std::string chemin;  // as stored (may use "\" and any case)
+
+  t_pEltChemin() = default;
+  t_pEltChemin(const t_pEltChemin&) = default;
+  t_pEltChemin(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
+
+protected:
+  void ParcourirChamps(t_LectureEnregistrement& f) override;
+  void ParcourirChamps(t_EcritureEnregistrement& f) const override;
+};
+
 template <class Bloc, class Base = t_pElt>
 class t_blocCopiable : public Base {
 public:
@@ -69,6 +86,13 @@ public:
 
   std::unique_ptr<t_pElt> get_copy() const override {
     return std::make_unique<Bloc>(static_cast<const Bloc&>(*this));
+  }
+
+  // The base's record, then the block's walk (none unless it overrides ParcourirChamps).
+  void WriteToStream(TStream& p_stream, const t_chaine8& p_version,
+                     t_ReelTypeEnum p_reelType) const override {
+    Base::WriteToStream(p_stream, p_version, p_reelType);
+    this->EcrireChampsPropres(p_stream, p_version, p_reelType);
   }
 };
 
@@ -91,11 +115,7 @@ public:
   t_pElt* GetPElt() { return (moi().*Kind::kBloc).get(); }
 
   // A new element of this kind with its defaults, then copie of this one.
-  std::unique_ptr<t_element3D> get_copy() const override {
-    auto copie = std::make_unique<Kind>();
-    copie->copie(moi());
-    return copie;
-  }
+  std::unique_ptr<t_element3D> get_copy() const override { return CopieElement(moi()); }
 
   void ReadDataFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                           const t_CreateNewElement& p_createElement) override {
