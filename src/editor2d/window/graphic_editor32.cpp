@@ -138,6 +138,17 @@ void TGraphicEditor32::declencherDessiner() {
 
 void TGraphicEditor32::repeindre() { update(); }
 
+void TGraphicEditor32::MontrerImageSeule(const t_Bitmap32& p_image) {
+  ListeElements().vider();
+  BitmapFond().FromBitmap32(p_image);
+  f_UseBitmapFond = true;
+  f_BitmapFond_decX = 0;
+  f_BitmapFond_decY = 0;
+  f_BitmapFond_scaleX = 1;
+  f_BitmapFond_scaleY = 1;
+  f_BitmapFond_angleDeg = 0;
+}
+
 // ---- Properties -------------------------------------------------------------------------
 
 #define TRIMORA_PROPRIETE_INVALIDANTE(Setter, champ, Type) \

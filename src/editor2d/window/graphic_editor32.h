@@ -107,6 +107,9 @@ public:
   TBitmap32& BitmapFondHD2() { return *f_BitmapFondHD2; }
   TBitmap32& BitmapFondHD3() { return *f_BitmapFondHD3; }
   TBitmap32& LogoFond() { return *f_LogoFond; }
+  // Only the picture: the elements are cleared and the picture is the background, at the
+  // origin, its own scale and no turn. The caller frames and redraws.
+  void MontrerImageSeule(const t_Bitmap32& p_image);
   float f_SeuilZoomFactor = 3.0f, f_SeuilZoomFactor2 = 6.0f, f_SeuilZoomFactor3 = 12.0f;
   bool f_UseBitmapFond = false;
   float f_BitmapFond_decX = 0, f_BitmapFond_decY = 0;
