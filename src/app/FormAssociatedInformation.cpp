@@ -104,14 +104,7 @@ TFormTrmViewerAssociatedInformationPanel::TFormTrmViewerAssociatedInformationPan
   // Picture pixels are the plot's units: the editor's default relative frame (0 to 1)
   // would blow the picture up from the plot's middle.
   GraphicEditor32Picture->SetRepereRelatif(false);
-  GraphicEditor32Picture->SetFixedRanges(true);
-  GraphicEditor32Picture->SetOrthonorme(true);
-  GraphicEditor32Picture->SetDessinerLaGrille(false);
-  GraphicEditor32Picture->SetDessinerLesAxes(false);
-  GraphicEditor32Picture->SetDessinerUnCadre(false);
-  GraphicEditor32Picture->SetMarge(0);
-  GraphicEditor32Picture->SetCouleurFond(0xFFFFFFFFu);
-  GraphicEditor32Picture->f_imageFondSansReechantillonnage = true;
+  GraphicEditor32Picture->PreparerPourImage();
   pageImage->addWidget(GraphicEditor32Picture);
   TabSheetText = new QWidget;
   TabSheetText->setObjectName("TabSheetText");

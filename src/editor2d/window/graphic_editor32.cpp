@@ -138,14 +138,23 @@ void TGraphicEditor32::declencherDessiner() {
 
 void TGraphicEditor32::repeindre() { update(); }
 
+void TGraphicEditor32::PreparerPourImage() {
+  SetFixedRanges(true);
+  SetOrthonorme(true);
+  SetDessinerLaGrille(false);
+  SetDessinerLesAxes(false);
+  SetDessinerUnCadre(false);
+  SetMarge(0);
+  SetCouleurFond(0xFFFFFFFFu);
+  f_imageFondSansReechantillonnage = true;
+}
+
 void TGraphicEditor32::MontrerImageSeule(const t_Bitmap32& p_image) {
   ListeElements().vider();
   BitmapFond().FromBitmap32(p_image);
   f_UseBitmapFond = true;
-  f_BitmapFond_decX = 0;
-  f_BitmapFond_decY = 0;
-  f_BitmapFond_scaleX = 1;
-  f_BitmapFond_scaleY = 1;
+  f_BitmapFond_decX = f_BitmapFond_decY = 0;
+  f_BitmapFond_scaleX = f_BitmapFond_scaleY = 1;
   f_BitmapFond_angleDeg = 0;
 }
 

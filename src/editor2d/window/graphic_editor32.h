@@ -107,6 +107,9 @@ public:
   TBitmap32& BitmapFondHD2() { return *f_BitmapFondHD2; }
   TBitmap32& BitmapFondHD3() { return *f_BitmapFondHD3; }
   TBitmap32& LogoFond() { return *f_LogoFond; }
+  // A plot that shows one picture: fixed orthonormal ranges, no grid, axes, frame or
+  // margin, a white ground and the picture drawn pixel for pixel.
+  void PreparerPourImage();
   // Only the picture: the elements are cleared and the picture is the background, at the
   // origin, its own scale and no turn. The caller frames and redraws.
   void MontrerImageSeule(const t_Bitmap32& p_image);

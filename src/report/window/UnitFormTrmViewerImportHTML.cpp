@@ -1,9 +1,7 @@
 #include "report/window/UnitFormTrmViewerImportHTML.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "report/window/import_dialog_placement.h"
@@ -31,15 +29,7 @@ TFormImportHTML::TFormImportHTML(QWidget* p_parent) : QDialog(p_parent) {
   MemoHTML->setTabChangesFocus(false);
   disposition->addWidget(MemoHTML, 1);
 
-  TBXToolbar = new QToolBar;
-  TBXToolbar->setObjectName("TBXToolbar");
-  TBXItemOK = TBXToolbar->addAction("    &OK    ");
-  TBXItemOK->setObjectName("TBXItemOK");
-  disposition->addWidget(TBXToolbar);
-  connect(TBXItemOK, &QAction::triggered, this, [this] {
-    f_ok = true;
-    accept();
-  });
+  AjouterBarreOKImport(*this, *disposition, f_ok, TBXToolbar, TBXItemOK);
 
   PlacerDialogueImport(*this, kCleImportHTML);
 }

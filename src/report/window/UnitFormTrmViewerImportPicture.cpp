@@ -1,6 +1,5 @@
 #include "report/window/UnitFormTrmViewerImportPicture.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -54,25 +52,10 @@ TFormImportPicture::TFormImportPicture(QWidget* p_parent) : QDialog(p_parent) {
   GraphicEditor32Picture = new TGraphicEditor32;
   GraphicEditor32Picture->setObjectName("GraphicEditor32Picture");
   GraphicEditor32Picture->setFocusPolicy(Qt::NoFocus);
-  GraphicEditor32Picture->SetFixedRanges(true);
-  GraphicEditor32Picture->SetOrthonorme(true);
-  GraphicEditor32Picture->SetDessinerLaGrille(false);
-  GraphicEditor32Picture->SetDessinerLesAxes(false);
-  GraphicEditor32Picture->SetDessinerUnCadre(false);
-  GraphicEditor32Picture->SetMarge(0);
-  GraphicEditor32Picture->SetCouleurFond(0xFFFFFFFFu);
-  GraphicEditor32Picture->f_imageFondSansReechantillonnage = true;
+  GraphicEditor32Picture->PreparerPourImage();
   disposition->addWidget(GraphicEditor32Picture, 1);
 
-  TBXToolbar = new QToolBar;
-  TBXToolbar->setObjectName("TBXToolbar");
-  TBXItemOK = TBXToolbar->addAction("    &OK    ");
-  TBXItemOK->setObjectName("TBXItemOK");
-  disposition->addWidget(TBXToolbar);
-  connect(TBXItemOK, &QAction::triggered, this, [this] {
-    f_ok = true;
-    accept();
-  });
+  AjouterBarreOKImport(*this, *disposition, f_ok, TBXToolbar, TBXItemOK);
 
   setAcceptDrops(true);
   PlacerDialogueImport(*this, kCleImportPicture);

@@ -1,6 +1,10 @@
 #include "report/window/import_dialog_placement.h"
 
+#include <QAction>
+#include <QBoxLayout>
+#include <QDialog>
 #include <QScreen>
+#include <QToolBar>
 #include <QWidget>
 
 #include <exception>
@@ -54,4 +58,17 @@ void GarderDialogueDansEcran(QWidget& p_fenetre) {
   const TRect r = KeepInWorkArea(Bounds(g.x(), g.y(), g.width(), g.height()),
                                  Bounds(zone.x(), zone.y(), zone.width(), zone.height()));
   if (r.Left != g.x() || r.Top != g.y()) p_fenetre.move(p_fenetre.pos() + QPoint(r.Left - g.x(), r.Top - g.y()));
+}
+
+void AjouterBarreOKImport(QDialog& p_dialogue, QBoxLayout& p_disposition, bool& pv_ok, QToolBar*& pv_barre,
+                          QAction*& pv_itemOK) {
+  pv_barre = new QToolBar;
+  pv_barre->setObjectName("TBXToolbar");
+  pv_itemOK = pv_barre->addAction("    &OK    ");
+  pv_itemOK->setObjectName("TBXItemOK");
+  p_disposition.addWidget(pv_barre);
+  QObject::connect(pv_itemOK, &QAction::triggered, &p_dialogue, [&p_dialogue, &pv_ok] {
+    pv_ok = true;
+    p_dialogue.accept();
+  });
 }
