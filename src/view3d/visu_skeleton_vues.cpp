@@ -119,6 +119,16 @@ std::string texteVecteur(const t_vect3& p) {
   return format3f(p[0]) + " ; " + format3f(p[1]) + " ; " + format3f(p[2]);
 }
 
+// The value asked for, shown with three decimals; false when cancelled or not a finite number.
+bool saisirReelVue(const char* p_titre, const char* p_invite, double& pv_valeur) {
+  std::string texte = format3f(pv_valeur);
+  if (!InputQuery(p_titre, p_invite, texte)) return false;
+  double valeur = 0;
+  if (!TryStrToFloat(texte, valeur) || !std::isfinite(valeur)) return false;
+  pv_valeur = valeur;
+  return true;
+}
+
 // The three-coordinate entry dialog.
 bool saisirVecteurDialogue(int32_t p_quel, t_vect3& pv_vecteur) {
   static const char* const kTitres[3] = {"Eye", "Target", "Up dir."};
@@ -508,16 +518,12 @@ void TFormVisuSkeleton::CoordonneeClick(int32_t p_quoi) {
     (p_quoi == 0 ? vp.posOeil : p_quoi == 1 ? vp.posVisee : vp.posHaut) = vecteur;
     v.SetViewPoint(vp);
   } else if (p_quoi == 3) {
-    std::string texte = format3f(v.AnglePerspectiveY());
-    if (!InputQuery("Camera angle", "Enter new camera angle (default: 45\u00B0)", texte)) return;
-    double angle = 0;
-    if (!TryStrToFloat(texte, angle) || !std::isfinite(angle)) return;
+    double angle = v.AnglePerspectiveY();
+    if (!saisirReelVue("Camera angle", "Enter new camera angle (default: 45\u00B0)", angle)) return;
     v.SetAnglePerspectiveY(angle);
   } else if (p_quoi == 4) {
-    std::string texte = format3f(v.LargeurChampOrtho());
-    if (!InputQuery("Orthographic field of view width", "Enter the new field of view width", texte)) return;
-    double largeur = 0;
-    if (!TryStrToFloat(texte, largeur) || !std::isfinite(largeur)) return;
+    double largeur = v.LargeurChampOrtho();
+    if (!saisirReelVue("Orthographic field of view width", "Enter the new field of view width", largeur)) return;
     v.SetLargeurChampOrtho(largeur);
   } else {
     return;
