@@ -95,24 +95,24 @@ TFormTrmViewerAssociatedInformationPanel::TFormTrmViewerAssociatedInformationPan
 
   PageControl = new QStackedWidget;
   PageControl->setObjectName("PageControl");
-  TabSheetPicture = new QWidget;
-  TabSheetPicture->setObjectName("TabSheetPicture");
-  auto* pageImage = new QVBoxLayout(TabSheetPicture);
-  pageImage->setContentsMargins(0, 0, 0, 0);
+  // A page holding one control, edge to edge.
+  auto page = [](const char* p_nom, QWidget* p_contenu, const char* p_nomContenu) {
+    auto* p = new QWidget;
+    p->setObjectName(p_nom);
+    auto* d = new QVBoxLayout(p);
+    d->setContentsMargins(0, 0, 0, 0);
+    p_contenu->setObjectName(p_nomContenu);
+    d->addWidget(p_contenu);
+    return p;
+  };
   GraphicEditor32Picture = new TGraphicEditor32;
-  GraphicEditor32Picture->setObjectName("GraphicEditor32Picture");
   // Picture pixels are the plot's units: the editor's default relative frame (0 to 1)
   // would blow the picture up from the plot's middle.
   GraphicEditor32Picture->SetRepereRelatif(false);
   GraphicEditor32Picture->PreparerPourImage();
-  pageImage->addWidget(GraphicEditor32Picture);
-  TabSheetText = new QWidget;
-  TabSheetText->setObjectName("TabSheetText");
-  auto* pageTexte = new QVBoxLayout(TabSheetText);
-  pageTexte->setContentsMargins(0, 0, 0, 0);
+  TabSheetPicture = page("TabSheetPicture", GraphicEditor32Picture, "GraphicEditor32Picture");
   WebBrowserHTML = new t_navigateurTexteLocal;
-  WebBrowserHTML->setObjectName("WebBrowserHTML");
-  pageTexte->addWidget(WebBrowserHTML);
+  TabSheetText = page("TabSheetText", WebBrowserHTML, "WebBrowserHTML");
   PageControl->addWidget(TabSheetPicture);
   PageControl->addWidget(TabSheetText);
   droite->addWidget(PageControl, 1);

@@ -103,6 +103,8 @@ public:
   const TArrayOfArrayOfFloatPoint& Normals() const { return FloatNormals; }
 
 private:
+  // A polygon drawn as this one, with no line at all.
+  std::unique_ptr<TPolygonFloat> videMemesReglages() const;
   TArrayOfArrayOfFloatPoint FloatNormals;
   TArrayOfArrayOfFloatPoint FloatPoints;
 };

@@ -11,14 +11,8 @@ constexpr const char* kCleImportHTML = "confFormImportHTML";
 }  // namespace
 
 TFormImportHTML::TFormImportHTML(QWidget* p_parent) : QDialog(p_parent) {
-  setObjectName("FormImportHTML");
-  setWindowTitle("Import HTML");
-  resize(520, 360);
-  auto* disposition = new QVBoxLayout(this);
-  disposition->setContentsMargins(0, 0, 0, 0);
-  Label = new QLabel("Enter text or HTML code");
-  Label->setObjectName("Label1");
-  disposition->addWidget(Label);
+  QVBoxLayout* disposition =
+      ColonneDialogueImport(*this, "FormImportHTML", "Import HTML", 520, 360, "Enter text or HTML code", Label);
 
   MemoHTML = new QPlainTextEdit;
   MemoHTML->setObjectName("MemoHTML");

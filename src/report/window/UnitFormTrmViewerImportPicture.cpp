@@ -39,15 +39,9 @@ Exception erreurFichierImport(const std::string& p_fichier) {
 }  // namespace
 
 TFormImportPicture::TFormImportPicture(QWidget* p_parent) : QDialog(p_parent) {
-  setObjectName("FormImportPicture");
-  setWindowTitle("Import picture");
-  resize(520, 420);
-  auto* disposition = new QVBoxLayout(this);
-  disposition->setContentsMargins(0, 0, 0, 0);
-  Label = new QLabel(kTexteImportPicture);
-  Label->setObjectName("Label1");
+  QVBoxLayout* disposition =
+      ColonneDialogueImport(*this, "FormImportPicture", "Import picture", 520, 420, kTexteImportPicture, Label);
   Label->setWordWrap(true);
-  disposition->addWidget(Label);
 
   GraphicEditor32Picture = new TGraphicEditor32;
   GraphicEditor32Picture->setObjectName("GraphicEditor32Picture");

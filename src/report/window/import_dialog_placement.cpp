@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QLabel>
 #include <QScreen>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <exception>
@@ -58,6 +60,19 @@ void GarderDialogueDansEcran(QWidget& p_fenetre) {
   const TRect r = KeepInWorkArea(Bounds(g.x(), g.y(), g.width(), g.height()),
                                  Bounds(zone.x(), zone.y(), zone.width(), zone.height()));
   if (r.Left != g.x() || r.Top != g.y()) p_fenetre.move(p_fenetre.pos() + QPoint(r.Left - g.x(), r.Top - g.y()));
+}
+
+QVBoxLayout* ColonneDialogueImport(QDialog& p_dialogue, const char* p_nom, const char* p_titre, int p_largeur,
+                                   int p_hauteur, const char* p_texte, QLabel*& pv_label) {
+  p_dialogue.setObjectName(p_nom);
+  p_dialogue.setWindowTitle(p_titre);
+  p_dialogue.resize(p_largeur, p_hauteur);
+  auto* disposition = new QVBoxLayout(&p_dialogue);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  pv_label = new QLabel(p_texte);
+  pv_label->setObjectName("Label1");
+  disposition->addWidget(pv_label);
+  return disposition;
 }
 
 void AjouterBarreOKImport(QDialog& p_dialogue, QBoxLayout& p_disposition, bool& pv_ok, QToolBar*& pv_barre,
