@@ -202,6 +202,8 @@ private:
   void FormDestroy();
   void FormShow();
   void rafraichirOutils();
+  // The selection and coordinate mode the chart holds, shown.
+  void reprendreEtatChart();
   // The current zone changed, then the chart drawn again; nothing without a current zone.
   void changerZoneCourante(const std::function<void(t_ZoneSailChart&)>& p_changement);
   void ajouterElementsZone(int32_t p_indice, t_polygone_2d* p_contour, const std::vector<t_polygone_2d*>& p_obstacles);

@@ -602,6 +602,10 @@ void TFormSailChart::ChargerChartFichier(const std::string& p_fichier, bool p_im
     temporaire->viderSansDetruire();
     return;
   }
+  reprendreEtatChart();
+}
+
+void TFormSailChart::reprendreEtatChart() {
   f_listeZoneSelected->vider();
   if (f_SailChart->f_selectedZone >= 0) f_listeZoneSelected->ajouter(f_SailChart->f_selectedZone);
   const int32_t mode = f_SailChart->f_defaultCoordinatesMode;
@@ -644,14 +648,7 @@ void TFormSailChart::SetModeLectureSeule() {
   if (visible) show();
   ButtonClose->setVisible(true);
   PanelLeft->setVisible(true);
-  f_listeZoneSelected->vider();
-  if (f_SailChart->f_selectedZone >= 0) f_listeZoneSelected->ajouter(f_SailChart->f_selectedZone);
-  const int32_t mode = f_SailChart->f_defaultCoordinatesMode;
-  if (mode >= 0 && mode < TabControlGraphMode->count()) {
-    const QSignalBlocker bloqueur(TabControlGraphMode);
-    TabControlGraphMode->setCurrentIndex(mode);
-  }
-  AppliquerModeCoordonnees();
+  reprendreEtatChart();
 }
 
 void TFormSailChart::ShowCloseMessage(bool p_show) { TBXLabelItemCloseWindow->setVisible(p_show); }

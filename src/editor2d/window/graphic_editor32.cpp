@@ -542,6 +542,15 @@ void TGraphicEditor32::ZoomOut(int32_t p_X, int32_t p_Y, bool p_ZoomLimits, floa
   ZoomerAutourDe(p_X, p_Y, false, p_ZoomLimits, p_FactZoomMax);
 }
 
+bool TGraphicEditor32::ZoomMolette(int32_t p_X, int32_t p_Y, bool p_versLeBas, bool p_inverse, float p_FactZoomMax) {
+  if (p_X < 0 || p_Y < 0 || p_X > width() || p_Y > height()) return false;
+  if (p_versLeBas != p_inverse)
+    ZoomIn(p_X, p_Y, /*p_ZoomLimits=*/true, p_FactZoomMax);
+  else
+    ZoomOut(p_X, p_Y, /*p_ZoomLimits=*/true, p_FactZoomMax);
+  return true;
+}
+
 void TGraphicEditor32::ZoomerAutourDe(int32_t p_X, int32_t p_Y, bool p_in, bool p_ZoomLimits, float p_FactZoomMax) {
   CalculerCadre(width(), height(), f_cadrage);
   const t_cadrage avant = f_cadrage;

@@ -157,6 +157,9 @@ public:
   void Recadrer();
   void ZoomIn(int32_t p_X, int32_t p_Y, bool p_ZoomLimits, float p_FactZoomMax);
   void ZoomOut(int32_t p_X, int32_t p_Y, bool p_ZoomLimits, float p_FactZoomMax);
+  // A wheel notch at the plot point: down zooms in, up out (the other way round when
+  // inverted); false for a point outside the plot.
+  bool ZoomMolette(int32_t p_X, int32_t p_Y, bool p_versLeBas, bool p_inverse, float p_FactZoomMax);
   void DeplacerVue(int32_t p_X, int32_t p_Y);
 
   // ---- Drawing into a surface: p_canvas when given, else p_Bitmap32Dest
