@@ -80,21 +80,22 @@ void TPolygonFloat::BuildNormals() {
   }
 }
 
+void TPolygonFloat::copierReglages(TPolygonFloat& pv_dest) const {
+  pv_dest.FAntialiased = FAntialiased;
+  pv_dest.FClosed = FClosed;
+  pv_dest.FFillMode = FFillMode;
+  pv_dest.FAntialiasMode = FAntialiasMode;
+}
+
 std::unique_ptr<TPolygonFloat> TPolygonFloat::videMemesReglages() const {
   auto r = std::make_unique<TPolygonFloat>();
-  r->FAntialiased = FAntialiased;
-  r->FClosed = FClosed;
-  r->FFillMode = FFillMode;
-  r->FAntialiasMode = FAntialiasMode;
+  copierReglages(*r);
   r->FloatPoints.clear();
   return r;
 }
 
 void TPolygonFloat::AssignTo(TPolygonFloat& pv_dest) const {
-  pv_dest.FAntialiased = FAntialiased;
-  pv_dest.FClosed = FClosed;
-  pv_dest.FFillMode = FFillMode;
-  pv_dest.FAntialiasMode = FAntialiasMode;
+  copierReglages(pv_dest);
   pv_dest.FloatNormals = FloatNormals;
   pv_dest.FloatPoints = FloatPoints;
 }
