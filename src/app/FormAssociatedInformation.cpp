@@ -17,7 +17,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 
 #include "config/UnitTrimoraSoftware.h"
@@ -30,19 +29,6 @@ namespace {
 constexpr const char* kCleInformation = "confFormTrmViewerAssociatedInformationPanel";
 constexpr int32_t kHautInformationDefaut = 100, kGaucheInformationDefaut = 300;
 constexpr int32_t kLargeurGrip = 6, kLargeurMinInformation = 60;
-
-t_Bitmap32 bitmapDepuisImageInformation(const QImage& p_image) {
-  t_Bitmap32 b;
-  const QImage image = p_image.convertToFormat(QImage::Format_ARGB32);
-  if (image.isNull()) return b;
-  b.Width = image.width();
-  b.Height = image.height();
-  const size_t ligne = size_t(b.Width) * 4u;
-  b.Pixels.resize(ligne * size_t(b.Height));
-  for (int32_t y = 0; y < b.Height; ++y)
-    std::memcpy(b.Pixels.data() + size_t(y) * ligne, image.constScanLine(y), ligne);
-  return b;
-}
 
 }  // namespace
 
@@ -109,31 +95,24 @@ TFormTrmViewerAssociatedInformationPanel::TFormTrmViewerAssociatedInformationPan
 
   PageControl = new QStackedWidget;
   PageControl->setObjectName("PageControl");
-  TabSheetPicture = new QWidget;
-  TabSheetPicture->setObjectName("TabSheetPicture");
-  auto* pageImage = new QVBoxLayout(TabSheetPicture);
-  pageImage->setContentsMargins(0, 0, 0, 0);
+  // A page holding one control, edge to edge.
+  auto page = [](const char* p_nom, QWidget* p_contenu, const char* p_nomContenu) {
+    auto* p = new QWidget;
+    p->setObjectName(p_nom);
+    auto* d = new QVBoxLayout(p);
+    d->setContentsMargins(0, 0, 0, 0);
+    p_contenu->setObjectName(p_nomContenu);
+    d->addWidget(p_contenu);
+    return p;
+  };
   GraphicEditor32Picture = new TGraphicEditor32;
-  GraphicEditor32Picture->setObjectName("GraphicEditor32Picture");
   // Picture pixels are the plot's units: the editor's default relative frame (0 to 1)
   // would blow the picture up from the plot's middle.
   GraphicEditor32Picture->SetRepereRelatif(false);
-  GraphicEditor32Picture->SetFixedRanges(true);
-  GraphicEditor32Picture->SetOrthonorme(true);
-  GraphicEditor32Picture->SetDessinerLaGrille(false);
-  GraphicEditor32Picture->SetDessinerLesAxes(false);
-  GraphicEditor32Picture->SetDessinerUnCadre(false);
-  GraphicEditor32Picture->SetMarge(0);
-  GraphicEditor32Picture->SetCouleurFond(0xFFFFFFFFu);
-  GraphicEditor32Picture->f_imageFondSansReechantillonnage = true;
-  pageImage->addWidget(GraphicEditor32Picture);
-  TabSheetText = new QWidget;
-  TabSheetText->setObjectName("TabSheetText");
-  auto* pageTexte = new QVBoxLayout(TabSheetText);
-  pageTexte->setContentsMargins(0, 0, 0, 0);
+  GraphicEditor32Picture->PreparerPourImage();
+  TabSheetPicture = page("TabSheetPicture", GraphicEditor32Picture, "GraphicEditor32Picture");
   WebBrowserHTML = new t_navigateurTexteLocal;
-  WebBrowserHTML->setObjectName("WebBrowserHTML");
-  pageTexte->addWidget(WebBrowserHTML);
+  TabSheetText = page("TabSheetText", WebBrowserHTML, "WebBrowserHTML");
   PageControl->addWidget(TabSheetPicture);
   PageControl->addWidget(TabSheetText);
   droite->addWidget(PageControl, 1);
@@ -187,14 +166,7 @@ void TFormTrmViewerAssociatedInformationPanel::resizeEvent(QResizeEvent* p_event
 
 void TFormTrmViewerAssociatedInformationPanel::MettreAJourInformation(bool p_recadrer) {
   TGraphicEditor32& editeur = *GraphicEditor32Picture;
-  editeur.ListeElements().vider();
-  editeur.BitmapFond().FromBitmap32(f_Bitmap);
-  editeur.f_UseBitmapFond = true;
-  editeur.f_BitmapFond_decX = 0;
-  editeur.f_BitmapFond_decY = 0;
-  editeur.f_BitmapFond_scaleX = 1;
-  editeur.f_BitmapFond_scaleY = 1;
-  editeur.f_BitmapFond_angleDeg = 0;
+  editeur.MontrerImageSeule(f_Bitmap);
   if (p_recadrer) {
     // The frame is centred on the picture, so a small one shows in the middle rather than
     // in a corner; equal scales then fit the frame, and the whole picture, to the plot.
@@ -221,7 +193,7 @@ void TFormTrmViewerAssociatedInformationPanel::LoadPictureFromClipboard() {
   const QImage image = donnees && donnees->hasImage() ? qvariant_cast<QImage>(donnees->imageData()) : QImage();
   if (!image.isNull()) {
     try {
-      f_Bitmap = bitmapDepuisImageInformation(image);
+      f_Bitmap = Bitmap32DepuisImage(image);
     } catch (const std::exception&) {
       // A copy that fails keeps the present picture.
     }

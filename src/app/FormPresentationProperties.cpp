@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -28,6 +27,7 @@
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "editor2d/Bitmap32.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_file_dialogs.h"
@@ -72,36 +72,12 @@ std::string sansBlancsPresentation(const std::string& p_texte) {
   return p_texte.substr(debut, p_texte.find_last_not_of(" \t\r\n") - debut + 1);
 }
 
-t_Bitmap32 bitmapDepuisImagePresentation(const QImage& p_image) {
-  t_Bitmap32 b;
-  const QImage image = p_image.convertToFormat(QImage::Format_ARGB32);
-  if (image.isNull()) return b;
-  b.Width = image.width();
-  b.Height = image.height();
-  const size_t ligne = size_t(b.Width) * 4u;
-  b.Pixels.resize(ligne * size_t(b.Height));
-  for (int32_t y = 0; y < b.Height; ++y)
-    std::memcpy(b.Pixels.data() + size_t(y) * ligne, image.constScanLine(y), ligne);
-  return b;
-}
-
-bool bitmapPresentationValide(const t_Bitmap32& p_bitmap) {
-  return p_bitmap.Width > 0 && p_bitmap.Height > 0 &&
-         p_bitmap.Pixels.size() >= size_t(p_bitmap.Width) * size_t(p_bitmap.Height) * 4u;
-}
-
-QImage imageDepuisBitmapPresentation(const t_Bitmap32& p_bitmap) {
-  if (!bitmapPresentationValide(p_bitmap)) return {};
-  return QImage(p_bitmap.Pixels.data(), p_bitmap.Width, p_bitmap.Height, p_bitmap.Width * 4, QImage::Format_ARGB32)
-      .copy();
-}
-
 // The preview painted white, the picture stretched over it.
 void peindrePreviewEtire(QLabel* p_preview, const t_Bitmap32* p_bitmap) {
   QPixmap fond(p_preview->size());
   fond.fill(Qt::white);
-  if (p_bitmap && bitmapPresentationValide(*p_bitmap)) {
-    const QImage image = imageDepuisBitmapPresentation(*p_bitmap).scaled(p_preview->size(), Qt::IgnoreAspectRatio);
+  if (p_bitmap && Bitmap32Complet(*p_bitmap)) {
+    const QImage image = ImageDepuisBitmap32(*p_bitmap).scaled(p_preview->size(), Qt::IgnoreAspectRatio);
     fond = QPixmap::fromImage(image);
   }
   p_preview->setPixmap(fond);
@@ -462,15 +438,15 @@ void TFormPresentationProperties::LoadImageInto(t_Bitmap32& pv_bitmap, QLabel* p
       lecteur.setAllocationLimit(kLimiteAllocationMo);
       const QImage image = lecteur.read();
       if (image.isNull()) return;
-      lue = bitmapDepuisImagePresentation(image);
+      lue = Bitmap32DepuisImage(image);
     }
   } catch (const std::exception&) {
     return;
   }
-  if (!bitmapPresentationValide(lue)) return;
+  if (!Bitmap32Complet(lue)) return;
   pv_bitmap = std::move(lue);
   // The preview, shrunk to fit when larger than its frame.
-  QImage image = imageDepuisBitmapPresentation(pv_bitmap);
+  QImage image = ImageDepuisBitmap32(pv_bitmap);
   if (pv_bitmap.Width < kTaillePreview && pv_bitmap.Height < kTaillePreview) {
     p_preview->setFixedSize(pv_bitmap.Width, pv_bitmap.Height);
   } else {

@@ -66,6 +66,15 @@ void lierCase(TFormSetupTrimora& f, t_etapeSetup e, QCheckBox* c, A acces) {
       [c, acces](t_configRecord& r) { acces(r) = c->isChecked(); });
 }
 
+// A check box for a whole-number setting: checked when it holds p_coche; Apply writes
+// p_coche or p_sinon.
+template <class A>
+void lierCaseValeur(TFormSetupTrimora& f, t_etapeSetup e, QCheckBox* c, int p_coche, int p_sinon, A acces) {
+  f.ajouterLiaison(
+      e, [=](const t_configRecord& r) { c->setChecked(acces(r) == p_coche); },
+      [=](t_configRecord& r) { acces(r) = c->isChecked() ? p_coche : p_sinon; });
+}
+
 template <class A>
 void lierTexte(TFormSetupTrimora& f, t_etapeSetup e, QLineEdit* c, A acces) {
   f.ajouterLiaison(
@@ -80,8 +89,9 @@ void lierDossier(TFormSetupTrimora& f, t_etapeSetup e, QLineEdit* c, A acces) {
       [c, acces](t_configRecord& r) { acces(r) = dossierAvecDelimiteur(texte(c)); });
 }
 
-template <class A>
-void lierSpin(TFormSetupTrimora& f, t_etapeSetup e, QSpinBox* c, A acces) {
+// A spin box or a slider showing a whole-number setting as it is.
+template <class C, class A>
+void lierSpin(TFormSetupTrimora& f, t_etapeSetup e, C* c, A acces) {
   f.ajouterLiaison(
       e, [c, acces](const t_configRecord& r) { c->setValue(acces(r)); },
       [c, acces](t_configRecord& r) { acces(r) = c->value(); });

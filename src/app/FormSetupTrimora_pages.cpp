@@ -151,19 +151,10 @@ void TFormSetupTrimora::construirePagesMontrees() {
            SETUP_CHAMP(View3D.SoftViewpointMovement));
   TrackBarAnimatedViewpointChangeSpeed =
       nouvelleGlissiereSetup(divers, "TrackBarAnimatedViewpointChangeSpeed", "Speed", 0, 10);
-  ajouterLiaison(
-      ES_VIEW3D,
-      [this](const t_configRecord& r) {
-        TrackBarAnimatedViewpointChangeSpeed->setValue(r.View3D.SoftViewpointMovementSpeed);
-      },
-      [this](t_configRecord& r) {
-        r.View3D.SoftViewpointMovementSpeed = TrackBarAnimatedViewpointChangeSpeed->value();
-      });
+  lierSpin(f, ES_VIEW3D, TrackBarAnimatedViewpointChangeSpeed, SETUP_CHAMP(View3D.SoftViewpointMovementSpeed));
   TrackBarSleepingModeSpeed =
       nouvelleGlissiereSetup(divers, "TrackBarSleepingModeSpeed", "Sleeping mode rotation speed", 0, 10);
-  ajouterLiaison(
-      ES_VIEW3D, [this](const t_configRecord& r) { TrackBarSleepingModeSpeed->setValue(r.View3D.SleepingModeSpeed); },
-      [this](t_configRecord& r) { r.View3D.SleepingModeSpeed = TrackBarSleepingModeSpeed->value(); });
+  lierSpin(f, ES_VIEW3D, TrackBarSleepingModeSpeed, SETUP_CHAMP(View3D.SleepingModeSpeed));
   TrackBar3DViewRotationSpeed =
       nouvelleGlissiereSetup(divers, "TrackBar3DViewRotationSpeed", "3D view rotation speed", 1, 19);
   ajouterLiaison(
@@ -186,14 +177,10 @@ void TFormSetupTrimora::construirePagesMontrees() {
   CheckBoxPredefinedViewMode->setToolTip(
       "For the side, luff and other view shortcuts: checked, the predefined views use the global X, Y, Z "
       "axes; unchecked, they use the sail's orientation vectors");
-  ajouterLiaison(
-      ES_VIEW3D, [this](const t_configRecord& r) { CheckBoxPredefinedViewMode->setChecked(r.View3D.PredefinedViewMode == 0); },
-      [this](t_configRecord& r) { r.View3D.PredefinedViewMode = CheckBoxPredefinedViewMode->isChecked() ? 0 : 1; });
+  lierCaseValeur(f, ES_VIEW3D, CheckBoxPredefinedViewMode, 0, 1, SETUP_CHAMP(View3D.PredefinedViewMode));
   CheckBoxDepthTestMode = nouvelleCase(divers, "CheckBoxDepthTestMode", "Adaptative depth test");
   CheckBoxDepthTestMode->setVisible(false);
-  ajouterLiaison(
-      ES_VIEW3D, [this](const t_configRecord& r) { CheckBoxDepthTestMode->setChecked(r.View3D.DepthTestMode == 1); },
-      [this](t_configRecord& r) { r.View3D.DepthTestMode = CheckBoxDepthTestMode->isChecked() ? 1 : 0; });
+  lierCaseValeur(f, ES_VIEW3D, CheckBoxDepthTestMode, 1, 0, SETUP_CHAMP(View3D.DepthTestMode));
   QCheckBox* deuxFois = nouvelleCase(divers, "CheckBoxDrawMrulesPointsTwice", "Draw measurement rules points twice");
   deuxFois->setToolTip("Check this option if the measurement rules points are not visible (using Parallels desktops on MAC)");
   lierCase(f, ES_VIEW3D, deuxFois, SETUP_CHAMP(View3D.DrawMrulesPointsTwice));

@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QPixmap>
@@ -423,18 +422,7 @@ void TFormTrimoraProjectViewer::FormShow() {
 }
 
 void TFormTrimoraProjectViewer::afficherLogoBibliotheque() {
-  if (!f_visu || !f_listeSailSpec) return;
-  const t_Bitmap32& logo = f_listeSailSpec->f_Logo;
-  if (logo.Width <= 0 || logo.Height <= 0 || logo.Pixels.size() < size_t(logo.Width) * size_t(logo.Height) * 4u)
-    return;
-  // Blue, green, red, alpha from the top row: Qt's 32-bit ARGB on a little-endian machine.
-  const QImage image(logo.Pixels.data(), logo.Width, logo.Height, logo.Width * 4, QImage::Format_ARGB32);
-  f_visu->ImageLogo->setPixmap(QPixmap::fromImage(image.copy()));
-  f_visu->ImageLogo->adjustSize();
-  f_visu->TBXAlignmentPanelLogo->resize(f_visu->ImageLogo->size());
-  f_visu->TBXAlignmentPanelLogo->show();
-  f_visu->TBXAlignmentPanelMRules->move(f_visu->TBXAlignmentPanelMRules->x(),
-                                        f_visu->TBXAlignmentPanelLogo->geometry().bottom() + 1 + 3);
+  if (f_visu && f_listeSailSpec) f_visu->AfficherLogo(f_listeSailSpec->f_Logo);
 }
 
 bool TFormTrimoraProjectViewer::ProjetModifie() const {

@@ -2,8 +2,6 @@
 // start-up list "ftl.dat" and the file-loading timer.
 
 #include <QAction>
-#include <QImage>
-#include <QPixmap>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMenu>
@@ -433,17 +431,7 @@ void TFormTrimoraProjectViewer::appliquerLogoEtFond() {
   if (!f_visu) return;
   const t_TrimoraViewerProject& p = *f_projet;
   if (f_sailSpecUtiliseLogoProjet) {
-    if (p.f_afficherLogo && p.f_logo.Width > 0 && p.f_logo.Height > 0 &&
-        p.f_logo.Pixels.size() >= size_t(p.f_logo.Width) * size_t(p.f_logo.Height) * 4u) {
-      const QImage image(p.f_logo.Pixels.data(), p.f_logo.Width, p.f_logo.Height, p.f_logo.Width * 4,
-                         QImage::Format_ARGB32);
-      f_visu->ImageLogo->setPixmap(QPixmap::fromImage(image.copy()));
-      f_visu->ImageLogo->adjustSize();
-      f_visu->TBXAlignmentPanelLogo->resize(f_visu->ImageLogo->size());
-      f_visu->TBXAlignmentPanelLogo->show();
-      f_visu->TBXAlignmentPanelMRules->move(f_visu->TBXAlignmentPanelMRules->x(),
-                                            f_visu->TBXAlignmentPanelLogo->geometry().bottom() + 1 + 3);
-    }
+    if (p.f_afficherLogo) f_visu->AfficherLogo(p.f_logo);
   } else {
     afficherLogoBibliotheque();
   }

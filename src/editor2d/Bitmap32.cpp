@@ -21,6 +21,12 @@ QString familleDisponible(const std::string& p_nom) {
 
 QColor qcouleur(TColor32 c) { return QColor::fromRgba(c); }
 
+// The bitmap's bytes seen as a picture, not copied. B, G, R, A bytes are the
+// little-endian form of 0xAARRGGBB.
+QImage vueBitmap32(const t_Bitmap32& p_bitmap) {
+  return QImage(p_bitmap.Pixels.data(), p_bitmap.Width, p_bitmap.Height, p_bitmap.Width * 4, QImage::Format_ARGB32);
+}
+
 }  // namespace
 
 TColor32 Color32(TColor p_couleur, uint8_t p_alpha) {
@@ -30,6 +36,27 @@ TColor32 Color32(TColor p_couleur, uint8_t p_alpha) {
 }
 
 TColor32 SetAlpha(TColor32 p_couleur, uint8_t p_alpha) { return (p_couleur & 0x00FFFFFFu) | (uint32_t(p_alpha) << 24); }
+
+bool Bitmap32Complet(const t_Bitmap32& p_bitmap) {
+  return p_bitmap.Width > 0 && p_bitmap.Height > 0 &&
+         p_bitmap.Pixels.size() >= size_t(p_bitmap.Width) * size_t(p_bitmap.Height) * 4u;
+}
+
+QImage ImageDepuisBitmap32(const t_Bitmap32& p_bitmap) {
+  return Bitmap32Complet(p_bitmap) ? vueBitmap32(p_bitmap).copy() : QImage();
+}
+
+t_Bitmap32 Bitmap32DepuisImage(const QImage& p_image) {
+  t_Bitmap32 b;
+  const QImage image = p_image.convertToFormat(QImage::Format_ARGB32);
+  if (image.isNull()) return b;
+  b.Width = image.width();
+  b.Height = image.height();
+  const size_t ligne = size_t(b.Width) * 4u;
+  b.Pixels.resize(ligne * size_t(b.Height));
+  for (int32_t y = 0; y < b.Height; ++y) std::memcpy(b.Pixels.data() + size_t(y) * ligne, image.constScanLine(y), ligne);
+  return b;
+}
 
 void TAffineTransformation::Clear() {
   const double id[6] = {1, 0, 0, 0, 1, 0};
@@ -93,25 +120,11 @@ void TBitmap32::SetPixel(int32_t x, int32_t y, TColor32 p_couleur) {
 }
 
 void TBitmap32::FromBitmap32(const t_Bitmap32& p_source) {
-  if (p_source.Width <= 0 || p_source.Height <= 0 ||
-      p_source.Pixels.size() < size_t(p_source.Width) * size_t(p_source.Height) * 4) {
-    f_image = QImage();
-    return;
-  }
-  // B, G, R, A bytes are the little-endian form of 0xAARRGGBB.
-  const QImage vue(p_source.Pixels.data(), p_source.Width, p_source.Height, p_source.Width * 4, QImage::Format_ARGB32);
-  f_image = vue.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  f_image = Bitmap32Complet(p_source) ? vueBitmap32(p_source).convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                      : QImage();
 }
 
-void TBitmap32::ToBitmap32(t_Bitmap32& pv_dest) const {
-  pv_dest.Width = Width();
-  pv_dest.Height = Height();
-  pv_dest.Pixels.assign(size_t(Width()) * size_t(Height()) * 4, 0);
-  if (Empty()) return;
-  const QImage droite = f_image.convertToFormat(QImage::Format_ARGB32);
-  for (int32_t y = 0; y < Height(); ++y)
-    std::memcpy(&pv_dest.Pixels[size_t(y) * size_t(Width()) * 4], droite.constScanLine(y), size_t(Width()) * 4);
-}
+void TBitmap32::ToBitmap32(t_Bitmap32& pv_dest) const { pv_dest = Bitmap32DepuisImage(f_image); }
 
 void AppliquerPolice(QPainter& p_painter, const TBitmap32& p_bitmap) {
   QFont f(familleDisponible(p_bitmap.FontName));

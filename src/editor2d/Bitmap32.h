@@ -28,6 +28,14 @@ inline uint8_t RedComponent(TColor32 c) { return uint8_t(c >> 16); }
 inline uint8_t GreenComponent(TColor32 c) { return uint8_t(c >> 8); }
 inline uint8_t BlueComponent(TColor32 c) { return uint8_t(c); }
 
+// The pixel bytes hold the whole picture: a bitmap short of them is taken as empty.
+bool Bitmap32Complet(const t_Bitmap32& p_bitmap);
+// A picture of any Qt format as the program's 32-bit bitmap (straight alpha); a null
+// picture gives an empty bitmap.
+t_Bitmap32 Bitmap32DepuisImage(const QImage& p_image);
+// The bitmap as a Qt picture of its own (straight ARGB32); null for an incomplete bitmap.
+QImage ImageDepuisBitmap32(const t_Bitmap32& p_bitmap);
+
 struct TFloatPoint {
   float X = 0;
   float Y = 0;

@@ -80,23 +80,29 @@ void TPolygonFloat::BuildNormals() {
   }
 }
 
-void TPolygonFloat::AssignTo(TPolygonFloat& pv_dest) const {
+void TPolygonFloat::copierReglages(TPolygonFloat& pv_dest) const {
   pv_dest.FAntialiased = FAntialiased;
   pv_dest.FClosed = FClosed;
   pv_dest.FFillMode = FFillMode;
   pv_dest.FAntialiasMode = FAntialiasMode;
+}
+
+std::unique_ptr<TPolygonFloat> TPolygonFloat::videMemesReglages() const {
+  auto r = std::make_unique<TPolygonFloat>();
+  copierReglages(*r);
+  r->FloatPoints.clear();
+  return r;
+}
+
+void TPolygonFloat::AssignTo(TPolygonFloat& pv_dest) const {
+  copierReglages(pv_dest);
   pv_dest.FloatNormals = FloatNormals;
   pv_dest.FloatPoints = FloatPoints;
 }
 
 std::unique_ptr<TPolygonFloat> TPolygonFloat::Outline() {
   BuildNormals();
-  auto r = std::make_unique<TPolygonFloat>();
-  r->FAntialiased = FAntialiased;
-  r->FClosed = FClosed;
-  r->FFillMode = FFillMode;
-  r->FAntialiasMode = FAntialiasMode;
-  r->FloatPoints.clear();
+  auto r = videMemesReglages();
   for (const TArrayOfFloatPoint& ligne : FloatPoints) {
     if (ligne.size() < 2) continue;
     TArrayOfFloatPoint aller = ligne, retour(ligne.rbegin(), ligne.rend());
@@ -115,12 +121,7 @@ std::unique_ptr<TPolygonFloat> TPolygonFloat::Grow(float p_delta, float p_edgeSh
   BuildNormals();
   const float s = std::clamp(p_edgeSharpness, 0.0f, 0.99f);
   const float rMin = float(std::nearbyint(double(p_delta) * (1.0 - s)));
-  auto r = std::make_unique<TPolygonFloat>();
-  r->FAntialiased = FAntialiased;
-  r->FClosed = FClosed;
-  r->FFillMode = FFillMode;
-  r->FAntialiasMode = FAntialiasMode;
-  r->FloatPoints.clear();
+  auto r = videMemesReglages();
   if (p_delta == 0) {
     r->FloatPoints = FloatPoints;
     return r;

@@ -103,6 +103,10 @@ public:
   const TArrayOfArrayOfFloatPoint& Normals() const { return FloatNormals; }
 
 private:
+  // The drawing settings: antialiasing, closing, fill rule.
+  void copierReglages(TPolygonFloat& pv_dest) const;
+  // A polygon drawn as this one, with no line at all.
+  std::unique_ptr<TPolygonFloat> videMemesReglages() const;
   TArrayOfArrayOfFloatPoint FloatNormals;
   TArrayOfArrayOfFloatPoint FloatPoints;
 };

@@ -149,16 +149,21 @@ struct t_TrimoraViewerProject::t_lecteurProjet {
 
   bool apres(const char* p_date) const { return apresVersion(p_date, version); }
 
-  void ressources() {
+  // A count, then that many entries: a name and what follows it.
+  template <class T>
+  void entreesNommees(TStringList& pv_noms, std::vector<std::unique_ptr<T>>& pv_valeurs,
+                      std::unique_ptr<T> (*p_lire)(TStream&)) {
     const int32_t nb = ReadIntegerFromStream(s);
     CheckStreamCount(s, nb, kTailleMinEntreeNommee);
     for (int32_t i = 0; i < nb; ++i) {
       const std::string nom = ReadShortStringAsStringFromStream(s);
-      auto flux = lireOctetsComptes(s);
-      p.f_nomsRessources.Add(nom);
-      p.f_fluxRessources.push_back(std::move(flux));
+      auto valeur = p_lire(s);
+      pv_noms.Add(nom);
+      pv_valeurs.push_back(std::move(valeur));
     }
   }
+
+  void ressources() { entreesNommees(p.f_nomsRessources, p.f_fluxRessources, lireOctetsComptes); }
 
   void entete() {
     if (apres(kProjetTexteReserve1)) p.f_texteReserve1 = ReadShortStringAsStringFromStream(s);
@@ -210,14 +215,7 @@ struct t_TrimoraViewerProject::t_lecteurProjet {
   void reglesMesure() {
     if (!apres(kProjetReglesMesure)) return;
     p.f_afficherReglesMesure = ReadBooleanFromStream(s);
-    const int32_t nb = ReadIntegerFromStream(s);
-    CheckStreamCount(s, nb, kTailleMinEntreeNommee);
-    for (int32_t i = 0; i < nb; ++i) {
-      const std::string nom = ReadShortStringAsStringFromStream(s);
-      auto texte = lireStringListProjet(s);
-      p.f_nomsReglesMesure.Add(nom);
-      p.f_textesReglesMesure.push_back(std::move(texte));
-    }
+    entreesNommees(p.f_nomsReglesMesure, p.f_textesReglesMesure, lireStringListProjet);
   }
 
   void ombres() {
@@ -382,13 +380,19 @@ struct t_TrimoraViewerProject::t_ecrivainProjet {
 
   bool apres(const char* p_date) const { return apresVersion(p_date, version); }
 
-  void ressources() {
-    const int32_t nb = std::min(p.f_nomsRessources.Count(), int32_t(p.f_fluxRessources.size()));
+  // The count of the names that have an entry, then each name and what follows it.
+  template <class T, class F>
+  void entreesNommees(const TStringList& p_noms, const std::vector<std::unique_ptr<T>>& p_valeurs, F p_ecrire) {
+    const int32_t nb = std::min(p_noms.Count(), int32_t(p_valeurs.size()));
     WriteIntegerToStream(s, nb);
     for (int32_t i = 0; i < nb; ++i) {
-      WriteStringAsShortStringToStream(s, p.f_nomsRessources[i]);
-      ecrireOctetsComptes(s, p.f_fluxRessources[size_t(i)].get());
+      WriteStringAsShortStringToStream(s, p_noms[i]);
+      p_ecrire(p_valeurs[size_t(i)].get());
     }
+  }
+
+  void ressources() {
+    entreesNommees(p.f_nomsRessources, p.f_fluxRessources, [this](TMemoryStream* f) { ecrireOctetsComptes(s, f); });
   }
 
   void entete() {
@@ -437,13 +441,8 @@ struct t_TrimoraViewerProject::t_ecrivainProjet {
   // Written whatever the stamp.
   void reglesMesure() {
     WriteBooleanToStream(s, p.f_afficherReglesMesure);
-    const int32_t nb = std::min(p.f_nomsReglesMesure.Count(), int32_t(p.f_textesReglesMesure.size()));
-    WriteIntegerToStream(s, nb);
-    for (int32_t i = 0; i < nb; ++i) {
-      WriteStringAsShortStringToStream(s, p.f_nomsReglesMesure[i]);
-      const auto& texte = p.f_textesReglesMesure[size_t(i)];
-      EcrireObjetDansStream(texte ? *texte : TStringList(), s);
-    }
+    entreesNommees(p.f_nomsReglesMesure, p.f_textesReglesMesure,
+                   [this](const TStringList* t) { EcrireObjetDansStream(t ? *t : TStringList(), s); });
   }
 
   void ombres() {

@@ -28,20 +28,11 @@ bool caches(const t_ElemSailProductionDetails& p_e) {
          p_e.Option_NotPrintedFromTemplate();
 }
 
-// The item's picture, or for a choice without one the picture of the chosen entry.
+// A copy of the item's picture for the page's cell.
 std::shared_ptr<const t_Bitmap32> imageElement(const t_ListeElemSailProductionDetails& p_liste,
                                                const t_ElemSailProductionDetails& p_e) {
-  if (p_e.f_picture) return std::make_shared<const t_Bitmap32>(*p_e.f_picture);
-  if (p_e.f_datatype != t_ProductionDetailDataType::List) return nullptr;
-  const int32_t n = p_liste.f_listeComboElems.GetListIndexFromRef(p_e.f_comboRef);
-  const t_comboElems* choix = n >= 0 ? p_liste.f_listeComboElems.get_comboElems(n) : nullptr;
-  if (!choix) return nullptr;
-  for (int32_t j = 0; j < choix->f_ElemIDs.Count(); ++j)
-    if (choix->f_ElemIDs[j] == p_e.f_value)
-      return size_t(j) < choix->f_Pictures.size() && choix->f_Pictures[size_t(j)]
-                 ? std::make_shared<const t_Bitmap32>(*choix->f_Pictures[size_t(j)])
-                 : nullptr;
-  return nullptr;
+  const t_Bitmap32* image = ImageElementDetails(p_liste, p_e);
+  return image ? std::make_shared<const t_Bitmap32>(*image) : nullptr;
 }
 
 int32_t colonneChamp(const std::string& p_champ, size_t p_debut) {
@@ -72,6 +63,19 @@ QFont qfontDetails(const t_reportFont& p_police) {
 }
 
 }  // namespace
+
+const t_Bitmap32* ImageElementDetails(const t_ListeElemSailProductionDetails& p_liste,
+                                      const t_ElemSailProductionDetails& p_e) {
+  if (p_e.f_picture) return p_e.f_picture.get();
+  if (p_e.f_datatype != t_ProductionDetailDataType::List) return nullptr;
+  const int32_t n = p_liste.f_listeComboElems.GetListIndexFromRef(p_e.f_comboRef);
+  const t_comboElems* choix = n >= 0 ? p_liste.f_listeComboElems.get_comboElems(n) : nullptr;
+  if (!choix) return nullptr;
+  for (int32_t j = 0; j < choix->f_ElemIDs.Count(); ++j)
+    if (choix->f_ElemIDs[j] == p_e.f_value)
+      return size_t(j) < choix->f_Pictures.size() ? choix->f_Pictures[size_t(j)].get() : nullptr;
+  return nullptr;
+}
 
 bool t_celluleDetails::vide() const { return Trim(titre).empty() && Trim(valeur).empty() && !image; }
 

@@ -12,6 +12,7 @@
 
 #include "foundation/ke_decla.h"
 
+class t_ElemSailProductionDetails;
 class t_ListeElemSailProductionDetails;
 class t_documentRapport;
 class t_reportSubReport;
@@ -64,6 +65,11 @@ class t_tableDetailsProduction {
   std::vector<std::array<double, kNbQuantitesDetails>> f_largeurs;
   std::vector<std::array<bool, kNbQuantitesDetails>> f_vides;
 };
+
+// The item's picture, or for a choice without one the picture of its chosen entry; none
+// otherwise.
+const t_Bitmap32* ImageElementDetails(const t_ListeElemSailProductionDetails& p_liste,
+                                      const t_ElemSailProductionDetails& p_e);
 
 // Report pixels (design units at 96 per inch) to millimetres.
 inline constexpr double kMmParPixelDetails = 25.4 / 96.0;

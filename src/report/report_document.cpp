@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "editor2d/Bitmap32.h"
 #include "platform/progress.h"
 #include "report_engine/report_engine.h"
 #include "report/report_settings.h"
@@ -108,12 +109,8 @@ std::shared_ptr<const QPicture> logoProgrammePied() {
 
 // The window's logo as the header prints it; none for an empty or short bitmap.
 std::shared_ptr<const QImage> imageLogoEntete(const t_Bitmap32& p_logo) {
-  if (p_logo.Width <= 0 || p_logo.Height <= 0 ||
-      p_logo.Pixels.size() < size_t(p_logo.Width) * size_t(p_logo.Height) * 4u)
-    return nullptr;
-  // Blue, green, red, alpha in memory: the 32-bit ARGB layout of a little-endian machine.
-  const QImage vue(p_logo.Pixels.data(), p_logo.Width, p_logo.Height, p_logo.Width * 4, QImage::Format_ARGB32);
-  return std::make_shared<const QImage>(vue.copy());
+  if (!Bitmap32Complet(p_logo)) return nullptr;
+  return std::make_shared<const QImage>(ImageDepuisBitmap32(p_logo));
 }
 
 t_reportLabel& etiquette(t_reportBand& pv_bande, const std::string& p_nom, double p_points, bool p_gras,

@@ -642,23 +642,13 @@ void TFormSailChart::GraphicEditor32ChartMouseUp(t_boutonSouris p_bouton, t_etat
 }
 
 bool TFormSailChart::FormMouseWheelDown(int32_t p_X, int32_t p_Y) {
-  const TGraphicEditor32& e = *GraphicEditor32Chart;
-  if (p_X < 0 || p_Y < 0 || p_X > e.width() || p_Y > e.height()) return false;
-  if (configChart().Misc.InvertMouseWheelZoom)
-    GraphicEditor32Chart->ZoomOut(p_X, p_Y, /*p_ZoomLimits=*/true, kFactZoomMax);
-  else
-    GraphicEditor32Chart->ZoomIn(p_X, p_Y, /*p_ZoomLimits=*/true, kFactZoomMax);
-  return true;
+  return GraphicEditor32Chart->ZoomMolette(p_X, p_Y, /*p_versLeBas=*/true, configChart().Misc.InvertMouseWheelZoom,
+                                           kFactZoomMax);
 }
 
 bool TFormSailChart::FormMouseWheelUp(int32_t p_X, int32_t p_Y) {
-  const TGraphicEditor32& e = *GraphicEditor32Chart;
-  if (p_X < 0 || p_Y < 0 || p_X > e.width() || p_Y > e.height()) return false;
-  if (configChart().Misc.InvertMouseWheelZoom)
-    GraphicEditor32Chart->ZoomIn(p_X, p_Y, /*p_ZoomLimits=*/true, kFactZoomMax);
-  else
-    GraphicEditor32Chart->ZoomOut(p_X, p_Y, /*p_ZoomLimits=*/true, kFactZoomMax);
-  return true;
+  return GraphicEditor32Chart->ZoomMolette(p_X, p_Y, /*p_versLeBas=*/false, configChart().Misc.InvertMouseWheelZoom,
+                                           kFactZoomMax);
 }
 
 namespace {

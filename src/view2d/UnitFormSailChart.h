@@ -31,6 +31,7 @@ class QToolBar;
 class QToolButton;
 class TGraphicEditor32;
 class t_SailChart;
+class t_ZoneSailChart;
 class t_liste_indice;
 class t_liste_polygone_2d;
 class t_polygone_2d;
@@ -201,6 +202,10 @@ private:
   void FormDestroy();
   void FormShow();
   void rafraichirOutils();
+  // The selection and coordinate mode the chart holds, shown.
+  void reprendreEtatChart();
+  // The current zone changed, then the chart drawn again; nothing without a current zone.
+  void changerZoneCourante(const std::function<void(t_ZoneSailChart&)>& p_changement);
   void ajouterElementsZone(int32_t p_indice, t_polygone_2d* p_contour, const std::vector<t_polygone_2d*>& p_obstacles);
   void SetCouleurSwatch(QFrame* p_swatch, TColor p_couleur);
   std::vector<std::string> groupesDistincts() const;

@@ -35,6 +35,7 @@
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "view2d/UnitFormSailChart.h"
+#include "view2d/dialogues_fichier.h"
 #include "chart/UnitSailChart.h"
 #include "editor2d/window/graphic_editor32.h"
 
@@ -61,15 +62,6 @@ std::string dossierDialogue() {
 
 std::string extensionMinuscule(const std::string& p_fichier) {
   return AnsiLowerCase(std::filesystem::path(p_fichier).extension().string());
-}
-
-// "Name (*.a)|*.a|..." as Qt's ";;"-separated filter.
-QString filtreQt(const std::string& p_filtre) {
-  QStringList parties = QString::fromStdString(p_filtre).split('|');
-  QStringList filtres;
-  for (int i = 0; i + 1 < parties.size(); i += 2) filtres << parties[i].section('(', 0, 0).trimmed() + " (" +
-                                                               QString(parties[i + 1]).replace(';', ' ') + ")";
-  return filtres.join(";;");
 }
 
 // A zone of the "New sail" and "New curve" commands.
@@ -435,11 +427,16 @@ void TFormSailChart::TBXItemHelpClick() {
       "point\r\n[Alt]+[Click on point] to convert a control point from corner to smooth pt (or reverse)");
 }
 
-void TFormSailChart::EditSailIDKeyPressEnter() {
+void TFormSailChart::changerZoneCourante(const std::function<void(t_ZoneSailChart&)>& p_changement) {
   t_ZoneSailChart* zone = f_SailChart->get_element(ZoneCourante());
   if (!zone) return;
-  zone->f_nomZone = EditSailID->text().left(kLongueurTexteMax).toStdString();
+  p_changement(*zone);
   Dessiner();
+}
+
+void TFormSailChart::EditSailIDKeyPressEnter() {
+  changerZoneCourante(
+      [this](t_ZoneSailChart& z) { z.f_nomZone = EditSailID->text().left(kLongueurTexteMax).toStdString(); });
 }
 
 bool TFormSailChart::choisirCouleur(TColor& pv_couleur) {
@@ -485,34 +482,26 @@ void TFormSailChart::ComboBoxGroupDropDown() {
 
 void TFormSailChart::ComboBoxGroupChange() {
   if (!f_interfaceConnected) return;
-  t_ZoneSailChart* zone = f_SailChart->get_element(ZoneCourante());
-  if (!zone) return;
-  zone->f_groupZone = ComboBoxGroup->currentText().left(kLongueurTexteMax).toStdString();
-  Dessiner();
+  changerZoneCourante([this](t_ZoneSailChart& z) {
+    z.f_groupZone = ComboBoxGroup->currentText().left(kLongueurTexteMax).toStdString();
+  });
 }
 
 void TFormSailChart::CheckBoxVisibleClick() {
   if (!f_interfaceConnected) return;
-  t_ZoneSailChart* zone = f_SailChart->get_element(ZoneCourante());
-  if (!zone) return;
-  zone->f_visible = CheckBoxVisible->isChecked();
-  Dessiner();
+  changerZoneCourante([this](t_ZoneSailChart& z) { z.f_visible = CheckBoxVisible->isChecked(); });
 }
 
 void TFormSailChart::ComboBoxExOutlineCurveStyleChange() {
   if (!f_interfaceConnected) return;
-  t_ZoneSailChart* zone = f_SailChart->get_element(ZoneCourante());
-  if (!zone) return;
-  zone->f_styleCourbe = ComboBoxExOutlineCurveStyle->currentIndex();
-  Dessiner();
+  changerZoneCourante([this](t_ZoneSailChart& z) { z.f_styleCourbe = ComboBoxExOutlineCurveStyle->currentIndex(); });
 }
 
 void TFormSailChart::JvSpeedButtonMoveTextClick(int32_t p_dx, int32_t p_dy) {
-  t_ZoneSailChart* zone = f_SailChart->get_element(ZoneCourante());
-  if (!zone) return;
-  zone->f_OffsetText[0] = std::nearbyint(zone->f_OffsetText[0] + float(p_dx));
-  zone->f_OffsetText[1] = std::nearbyint(zone->f_OffsetText[1] + float(p_dy));
-  Dessiner();
+  changerZoneCourante([p_dx, p_dy](t_ZoneSailChart& z) {
+    z.f_OffsetText[0] = std::nearbyint(z.f_OffsetText[0] + float(p_dx));
+    z.f_OffsetText[1] = std::nearbyint(z.f_OffsetText[1] + float(p_dy));
+  });
 }
 
 void TFormSailChart::TabControlGraphModeChange() {
@@ -533,7 +522,8 @@ void TFormSailChart::AppliquerModeCoordonnees() {
 bool TFormSailChart::choisirFichierOuverture(const std::string& p_titre, std::string& pv_fichier) {
   if (f_choisirFichierOuverture) return f_choisirFichierOuverture(p_titre, kFiltreOuverture, dossierDialogue(), pv_fichier);
   const QString f = QFileDialog::getOpenFileName(this, QString::fromStdString(p_titre),
-                                                 QString::fromStdString(dossierDialogue()), filtreQt(kFiltreOuverture));
+                                                 QString::fromStdString(dossierDialogue()),
+                                                 FiltreQtDialogue(kFiltreOuverture));
   if (f.isEmpty()) return false;
   pv_fichier = f.toStdString();
   return true;
@@ -560,17 +550,7 @@ void TFormSailChart::TBXItemSaveChartClick() {
   DeselectionnerZones(/*p_redessiner=*/true);
   std::string fichier;
   auto choisir = f_choisirFichierEnregistrement;
-  if (!choisir)
-    choisir = [this](const std::string& p_titre, const std::string& p_filtre, const std::string& p_ext,
-                     const std::string& p_dossier, std::string& pv_fichier) {
-      QFileDialog dialogue(this, QString::fromStdString(p_titre), QString::fromStdString(p_dossier),
-                           filtreQt(p_filtre));
-      dialogue.setAcceptMode(QFileDialog::AcceptSave);
-      dialogue.setDefaultSuffix(QString::fromStdString(p_ext));
-      if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return false;
-      pv_fichier = dialogue.selectedFiles().front().toStdString();
-      return true;
-    };
+  if (!choisir) choisir = std::bind_front(ChoisirFichierEnregistrementQt, static_cast<QWidget*>(this));
   if (!choisir("Save sail chart", kFiltreEnregistrement, "sc", dossierDialogue(), fichier)) return;
   const std::string ext = extensionMinuscule(fichier);
   if (ext != ".sc" && ext != ".xml") fichier = std::filesystem::path(fichier).replace_extension(".sc").string();
@@ -622,6 +602,10 @@ void TFormSailChart::ChargerChartFichier(const std::string& p_fichier, bool p_im
     temporaire->viderSansDetruire();
     return;
   }
+  reprendreEtatChart();
+}
+
+void TFormSailChart::reprendreEtatChart() {
   f_listeZoneSelected->vider();
   if (f_SailChart->f_selectedZone >= 0) f_listeZoneSelected->ajouter(f_SailChart->f_selectedZone);
   const int32_t mode = f_SailChart->f_defaultCoordinatesMode;
@@ -664,14 +648,7 @@ void TFormSailChart::SetModeLectureSeule() {
   if (visible) show();
   ButtonClose->setVisible(true);
   PanelLeft->setVisible(true);
-  f_listeZoneSelected->vider();
-  if (f_SailChart->f_selectedZone >= 0) f_listeZoneSelected->ajouter(f_SailChart->f_selectedZone);
-  const int32_t mode = f_SailChart->f_defaultCoordinatesMode;
-  if (mode >= 0 && mode < TabControlGraphMode->count()) {
-    const QSignalBlocker bloqueur(TabControlGraphMode);
-    TabControlGraphMode->setCurrentIndex(mode);
-  }
-  AppliquerModeCoordonnees();
+  reprendreEtatChart();
 }
 
 void TFormSailChart::ShowCloseMessage(bool p_show) { TBXLabelItemCloseWindow->setVisible(p_show); }

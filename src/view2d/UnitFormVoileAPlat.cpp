@@ -544,13 +544,8 @@ bool TFormVoileAPlat::FormMouseWheel(bool p_versLeBas, int32_t p_xGlobal, int32_
       f_idediteurSelect == 0 ? GraphicEditorAPlat : (f_idediteurSelect == 1 ? GraphicEditorProjection : nullptr);
   if (!cible) return false;
   const QPoint p = cible->mapFromGlobal(QPoint(p_xGlobal, p_yGlobal));
-  if (p.x() < 0 || p.y() < 0 || p.x() > cible->width() || p.y() > cible->height()) return false;
   const bool inverse = TrimoraSoftware && TrimoraSoftware->Config().Misc.InvertMouseWheelZoom;
-  if (p_versLeBas != inverse)
-    cible->ZoomIn(p.x(), p.y(), true, kFacteurZoomMolette);
-  else
-    cible->ZoomOut(p.x(), p.y(), true, kFacteurZoomMolette);
-  return true;
+  return cible->ZoomMolette(p.x(), p.y(), p_versLeBas, inverse, kFacteurZoomMolette);
 }
 
 void TFormVoileAPlat::showEvent(QShowEvent* p_event) {

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
@@ -17,6 +16,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "config/UnitTrimoraSoftware.h"
@@ -39,6 +39,7 @@
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "view2d/UnitFormVoileAPlat.h"
+#include "view2d/dialogues_fichier.h"
 #include "editor2d/Bitmap32.h"
 
 namespace {
@@ -49,12 +50,6 @@ constexpr int32_t kTaillePoliceImpression = 12;
 // The title line's height over the text height of "8".
 constexpr double kInterligneTitre = 1.2;
 constexpr int32_t kQualiteJpegCapture = 100;
-
-// "CSV file (*.csv)|*.csv" as a Qt filter.
-QString filtreQtExport(const std::string& p_filtre) {
-  const size_t barre = p_filtre.find('|');
-  return QString::fromStdString(barre == std::string::npos ? p_filtre : p_filtre.substr(0, barre));
-}
 
 std::string texteLongueurExport(double p_valeur) {
   const t_Unite unite = TrimoraSoftware ? TrimoraSoftware->GetUnitSmall() : TU_MM;
@@ -273,17 +268,7 @@ void TFormVoileAPlat::TBXItemExportBroadseamValuesClick() {
   if (!f_voileSk) return;
   std::string fichier;
   auto choisir = f_choisirFichierEnregistrement;
-  if (!choisir)
-    choisir = [this](const std::string& p_titre, const std::string& p_filtre, const std::string& p_ext,
-                     const std::string& p_dossier, std::string& pv_fichier) {
-      QFileDialog dialogue(this, QString::fromStdString(p_titre), QString::fromStdString(p_dossier),
-                           filtreQtExport(p_filtre));
-      dialogue.setAcceptMode(QFileDialog::AcceptSave);
-      dialogue.setDefaultSuffix(QString::fromStdString(p_ext));
-      if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return false;
-      pv_fichier = dialogue.selectedFiles().front().toStdString();
-      return true;
-    };
+  if (!choisir) choisir = std::bind_front(ChoisirFichierEnregistrementQt, static_cast<QWidget*>(this));
   const std::string dossier =
       TrimoraSoftware && TrimoraSoftware->f_settings ? TrimoraSoftware->f_settings->ExtractOpenedOrSavedFilePath() : "";
   if (TrimoraSoftware) TrimoraSoftware->PrepareFileDialogs();

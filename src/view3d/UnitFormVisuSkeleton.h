@@ -296,6 +296,9 @@ public:
   void TBXItemEditMRulesClick();
   // The "Measurement rules file(s) not found:" notice, hidden again by its timer.
   void AfficherMRulesFichierNonTrouve(const std::string& p_fichiers);
+  // The logo at the top left, the rules panel moved below it; an incomplete bitmap changes
+  // nothing.
+  void AfficherLogo(const t_Bitmap32& p_logo);
   // The text colour of a line: -1 for the list's font colour, else a colour value.
   int32_t CouleurTexteMRules(int32_t p_ligne) const;
   static constexpr int32_t kCouleurRegleHorsBornes = 255, kCouleurRegleDansBornes = 32768,

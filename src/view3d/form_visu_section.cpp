@@ -59,6 +59,15 @@ QSlider* barreSection(QWidget* p_parent, const char* p_nom, int p_min, int p_max
   return b;
 }
 
+// A slider's range, position and tick interval.
+struct t_reglageBarre {
+  int min, max, position, frequence;
+};
+// Where a slider row puts its parts, the usual places unless said.
+struct t_placeLigne {
+  int largeurTitre = 60, xBarre = 60, largeurBarre = 140, xValeur = 204, largeurValeur = 50;
+};
+
 double positionRelative(const QSlider* p_barre) {
   return p_barre->maximum() == 0 ? 0 : double(p_barre->value()) / p_barre->maximum();
 }
@@ -130,6 +139,14 @@ void TFormVisuSection::creerControles() {
     l->setGeometry(x, y, w, 16);
     return l;
   };
+  // A slider row at height y: its title, the slider, the label that shows its value.
+  auto ligne = [&label](QWidget* p_panneau, const char* p_titre, int y, QSlider*& pv_barre, const char* p_nom,
+                        t_reglageBarre p_reglage, QLabel*& pv_valeur, t_placeLigne p_place = {}) {
+    label(p_panneau, p_titre, 4, y, p_place.largeurTitre);
+    pv_barre = barreSection(p_panneau, p_nom, p_reglage.min, p_reglage.max, p_reglage.position, p_reglage.frequence);
+    pv_barre->setGeometry(p_place.xBarre, y - 2, p_place.largeurBarre, 22);
+    pv_valeur = label(p_panneau, "", p_place.xValeur, y, p_place.largeurValeur);
+  };
 
   TBXToolbarMode = new QToolBar(this);
   auto* groupe = new QActionGroup(this);
@@ -152,22 +169,16 @@ void TFormVisuSection::creerControles() {
   // Sections.
   PanelSections = new QWidget(this);
   PanelSections->resize(kLargeurSectionDefaut, 300);
-  label(PanelSections, "Angle", 4, 4);
-  TrackBarAngle = barreSection(PanelSections, "TrackBarAngle", 0, 180, 0, 10);
-  TrackBarAngle->setGeometry(60, 2, 120, 22);
-  LabelAngle = label(PanelSections, "", 184, 4, 36);
+  ligne(PanelSections, "Angle", 4, TrackBarAngle, "TrackBarAngle", {0, 180, 0, 10}, LabelAngle,
+        {.largeurBarre = 120, .xValeur = 184, .largeurValeur = 36});
   SpeedButtonAngle0 = new QPushButton("V", PanelSections);
   SpeedButtonAngle0->setGeometry(222, 2, 16, 18);
   SpeedButtonAngle90 = new QPushButton("V", PanelSections);
   SpeedButtonAngle90->setGeometry(240, 2, 16, 18);
-  label(PanelSections, "Number/slices", 4, 28, 80);
-  TrackBarPas = barreSection(PanelSections, "TrackBarPas", 1, 50, 10, 5);
-  TrackBarPas->setGeometry(86, 26, 120, 22);
-  LabelPas = label(PanelSections, "", 210, 28, 40);
-  label(PanelSections, "Scale", 4, 52);
-  TrackBarAmplificationCoupes = barreSection(PanelSections, "TrackBarAmplificationCoupes", 0, 100, 0, 10);
-  TrackBarAmplificationCoupes->setGeometry(60, 50, 140, 22);
-  LabelAmplCoupes = label(PanelSections, "", 204, 52, 50);
+  ligne(PanelSections, "Number/slices", 28, TrackBarPas, "TrackBarPas", {1, 50, 10, 5}, LabelPas,
+        {.largeurTitre = 80, .xBarre = 86, .largeurBarre = 120, .xValeur = 210, .largeurValeur = 40});
+  ligne(PanelSections, "Scale", 52, TrackBarAmplificationCoupes, "TrackBarAmplificationCoupes", {0, 100, 0, 10},
+        LabelAmplCoupes);
   GraphicEditorCoupe = new TGraphicEditor32(PanelSections);
   GraphicEditorCoupe->setGeometry(4, 76, kLargeurSectionDefaut - 8, 220);
   GraphicEditorCoupe->SetRepereRelatif(false);
@@ -180,18 +191,12 @@ void TFormVisuSection::creerControles() {
   // Verticals.
   PanelVerticals = new QWidget(this);
   PanelVerticals->resize(kLargeurSectionDefaut, 150);
-  label(PanelVerticals, "Start", 4, 4);
-  TrackBarOffsetVerticales = barreSection(PanelVerticals, "TrackBarOffsetVerticales", 0, 100, 0, 10);
-  TrackBarOffsetVerticales->setGeometry(60, 2, 140, 22);
-  LabelOffsetVerticales = label(PanelVerticals, "", 204, 4, 50);
-  label(PanelVerticals, "End", 4, 28);
-  TrackBarVerticalInterval = barreSection(PanelVerticals, "TrackBarVerticalInterval", 0, 100, 100, 10);
-  TrackBarVerticalInterval->setGeometry(60, 26, 140, 22);
-  LabelInterval = label(PanelVerticals, "", 204, 28, 56);
-  label(PanelVerticals, "Scale", 4, 52);
-  TrackBarAmplificationVerticales = barreSection(PanelVerticals, "TrackBarAmplificationVerticales", 0, 100, 0, 10);
-  TrackBarAmplificationVerticales->setGeometry(60, 50, 140, 22);
-  LabelAmplVert = label(PanelVerticals, "", 204, 52, 50);
+  ligne(PanelVerticals, "Start", 4, TrackBarOffsetVerticales, "TrackBarOffsetVerticales", {0, 100, 0, 10},
+        LabelOffsetVerticales);
+  ligne(PanelVerticals, "End", 28, TrackBarVerticalInterval, "TrackBarVerticalInterval", {0, 100, 100, 10},
+        LabelInterval, {.largeurValeur = 56});
+  ligne(PanelVerticals, "Scale", 52, TrackBarAmplificationVerticales, "TrackBarAmplificationVerticales",
+        {0, 100, 0, 10}, LabelAmplVert);
   CheckBoxConstBand = new QCheckBox("Constant band", PanelVerticals);
   CheckBoxConstBand->setGeometry(4, 76, 120, 18);
   auto* panneauFwdAft = new QWidget(PanelVerticals);
@@ -206,18 +211,15 @@ void TFormVisuSection::creerControles() {
   RadioButtonCurves = new QRadioButton("Curves", groupeVolume);
   RadioButtonCurves->setGeometry(64, 0, 62, 18);
   RadioButtonCurves->setChecked(true);
-  label(PanelVerticals, "Nb:", 4, 100, 24);
-  TrackBarNbVert = barreSection(PanelVerticals, "TrackBarNbVert", 2, 50, 10, 5);
-  TrackBarNbVert->setGeometry(30, 98, 170, 22);
-  LabelNbVert = label(PanelVerticals, "10", 204, 100, 40);
+  ligne(PanelVerticals, "Nb:", 100, TrackBarNbVert, "TrackBarNbVert", {2, 50, 10, 5}, LabelNbVert,
+        {.largeurTitre = 24, .xBarre = 30, .largeurBarre = 170, .largeurValeur = 40});
+  LabelNbVert->setText("10");
 
   // Polar curvatures.
   PanelCurvatures = new QWidget(this);
   PanelCurvatures->resize(kLargeurSectionDefaut, 30);
-  label(PanelCurvatures, "Scale", 4, 4);
-  TrackBarAmplMaxCurbure = barreSection(PanelCurvatures, "TrackBarAmplMaxCurbure", 0, 400, 40, 1);
-  TrackBarAmplMaxCurbure->setGeometry(60, 2, 140, 22);
-  LabelCurvatureAmpl = label(PanelCurvatures, "", 204, 4, 50);
+  ligne(PanelCurvatures, "Scale", 4, TrackBarAmplMaxCurbure, "TrackBarAmplMaxCurbure", {0, 400, 40, 1},
+        LabelCurvatureAmpl);
 
   // Colour curvatures.
   PanelCurvaturesGauss = new QWidget(this);

@@ -99,6 +99,12 @@ std::string texteHtmlWeb(const std::vector<std::string>& p_lignes) {
   return s;
 }
 
+// A page's first lines, up to its title and character set; the head is left open.
+std::vector<std::string> debutPageWeb(const std::string& p_titre) {
+  return {"<!DOCTYPE html>", "<html>", "  <head>", "    <title>" + p_titre + "</title>",
+          "    <meta charset='utf-8' content='text/html' http-equiv='Content-type' />"};
+}
+
 // A stored page is kept only when it is a cleaned folder name, "\" and "config.htm": a
 // description from elsewhere must not make the window write, rename or upload outside
 // the presentation folder.
@@ -466,12 +472,8 @@ std::string TFormWebPresentation::logoAffiche() const {
 
 std::string TFormWebPresentation::TexteIndex() const {
   const std::string nom = EscapeHtml(f_projectName);
-  std::vector<std::string> l = {
-      "<!DOCTYPE html>",
-      "<html>",
-      "  <head>",
-      "    <title>" + nom + "</title>",
-      "    <meta charset='utf-8' content='text/html' http-equiv='Content-type' />",
+  std::vector<std::string> l = debutPageWeb(nom);
+  l.insert(l.end(), {
       "    <style type=\"text/css\">",
       "      body{",
       "        background-color:#C0C0C0;",
@@ -485,7 +487,7 @@ std::string TFormWebPresentation::TexteIndex() const {
       "  </head>",
       "  <body style=\"text-align:center; font-family:verdana, sans-serif; font-size:0.9em; margin:10px;\">",
       "    <div style=\"background-color:#FFFFFF; border:0px solid #000; width:200px; text-align:left; padding:10px; "
-      "position:fixed; left:10px; top:10px; bottom:10px; \">"};
+      "position:fixed; left:10px; top:10px; bottom:10px; \">"});
   if (!logoAffiche().empty()) {
     l.push_back("      <img src=\"" + EncoderURL(nomFichierWeb(f_projectLogoFilename)) +
                 "\" border=\"0\" style=\"max-width:100%; max-height:100%;\"><br />");
@@ -515,19 +517,15 @@ std::string TFormWebPresentation::TexteIndex() const {
 std::string TFormWebPresentation::TextePageConfiguration(int32_t p_indice) const {
   const std::string nom = EscapeHtml(f_listeConfigNames->Strings(p_indice));
   const std::string page = nomFichierWeb(f_listeConfigFileNames->Strings(p_indice));
-  std::vector<std::string> l = {
-      "<!DOCTYPE html>",
-      "<html>",
-      "  <head>",
-      "    <title>" + nom + "</title>",
-      "    <meta charset='utf-8' content='text/html' http-equiv='Content-type' />",
+  std::vector<std::string> l = debutPageWeb(nom);
+  l.insert(l.end(), {
       "    <script src='" + AdresseServeur() + "/js/jquery-1.9.1.min.js' type='text/javascript'></script>",
       "    <script src='" + AdresseServeur() + "/js/jquery.reel-bundle.js' type='text/javascript'></script>",
       "  </head>",
       "  <body style=\"text-align:center; background-color:#FFFFFF; margin:0px; padding:0px; font-family:verdana, "
       "sans-serif; font-size:0.9em;\">",
       "    <div style=\"background-color:#FFFFFF; border:0px solid #000; padding:10px; position:fixed; left:0px; "
-      "top:0px; bottom:0px; right:190px; text-align:center; \">"};
+      "top:0px; bottom:0px; right:190px; text-align:center; \">"});
   if (f_listeTypeExport->get_valeur(p_indice) == 0) {
     const std::string taille = "\" width=\"" + std::to_string(f_listeWidth->get_valeur(p_indice)) +
                                "\" height=\"" + std::to_string(f_listeHeight->get_valeur(p_indice)) + "\"";

@@ -227,6 +227,8 @@ public:
   // The two halves of a GL pick; the context must be current.
   void debuterSelectionPoint(int32_t X, int32_t Y);
   void debuterSelectionRectangle(int32_t X, int32_t Y, int32_t p_grabX, int32_t p_grabY);
+  // Both start a pick in the box of that size centred on the point.
+  void debuterSelection(int32_t p_x, int32_t p_y, double p_largeur, double p_hauteur);
   void terminerSelectionOpenGL();
   // 1 for the scene root, then depth-first pre-order.
   void numeroterElements();
@@ -374,6 +376,8 @@ private:
   void installerGestionnaires();
   // The window point unprojected on the near plane; the context must be current.
   t_vect3 deprojeter(double x, double y);
+  // The mouse point unprojected, the context made current for it; kept as the last point.
+  t_vect3 deprojeterSouris(int32_t X, int32_t Y);
   // The sphere contact of the ray through the window point, nearer the eye first.
   t_vect3 contactSphereSouris(int32_t X, int32_t Y);
   // The pan plane's point under the window point.

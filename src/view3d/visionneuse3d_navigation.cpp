@@ -146,13 +146,18 @@ void TVisionneuse3D::ZoomVue3D(double p_delta, bool p_CenterOnMousePos, int32_t 
 
 // ---- Pan -------------------------------------------------------------------------------------------
 
-t_vect3 TVisionneuse3D::pointPlanPan(int32_t X, int32_t Y) {
+t_vect3 TVisionneuse3D::deprojeterSouris(int32_t X, int32_t Y) {
   makeCurrent(true);
   const t_vect3 M = deprojeter(X, Y);
   makeCurrent(false);
   f_x = M[0];
   f_y = M[1];
   f_z = M[2];
+  return M;
+}
+
+t_vect3 TVisionneuse3D::pointPlanPan(int32_t X, int32_t Y) {
+  const t_vect3 M = deprojeterSouris(X, Y);
   const t_vect3 oeil = f_positionOeil->xyz(), visee = f_positionVisee->xyz();
   const t_vect3 n = moinsNavigation(visee, oeil);
   t_vect3 point;
@@ -220,12 +225,7 @@ void TVisionneuse3D::RotationScene(int32_t p_PosX, int32_t p_PosY, bool p_recall
 }
 
 t_vect3 TVisionneuse3D::contactSphereSouris(int32_t X, int32_t Y) {
-  makeCurrent(true);
-  const t_vect3 M = deprojeter(X, Y);
-  makeCurrent(false);
-  f_x = M[0];
-  f_y = M[1];
-  f_z = M[2];
+  const t_vect3 M = deprojeterSouris(X, Y);
   const t_vect3 oeil = f_positionOeil->xyz();
   f_contacts = contact_sphere_droite(f_positionVisee->xyz(), oeil, moinsNavigation(M, oeil), float(FRayonSphere));
   if (f_contacts.nombre == 2 &&

@@ -46,6 +46,18 @@ void materiau(const float* ambiant, const float* speculaire, float brillance, co
   glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
 }
 
+// The material of lines and facets, with colour tracking on when asked. Tracking is off
+// while the terms are set: it would overwrite the terms it follows.
+void materiauSuivi(const float* ambiant, const float* speculaire, const float* diffus, bool p_suivreCouleur) {
+  glDisable(GL_COLOR_MATERIAL);
+  const GLfloat emission[4] = {0, 0, 0, 1};
+  materiau(ambiant, speculaire, 28, diffus, emission);
+  if (p_suivreCouleur) {
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+  }
+}
+
 // Runs one drawing pass; an element that raises ends that pass only.
 template <typename F>
 void passeProtegee(F&& p_passe) {
@@ -133,26 +145,14 @@ void TVisionneuse3D::appliquerEtatRendu() {
 }
 
 void TVisionneuse3D::appliquerMateriauLignes() {
-  // Colour tracking would overwrite the terms it follows as they are set.
-  glDisable(GL_COLOR_MATERIAL);
-  const GLfloat ambiant[4] = {0.7f, 0.7f, 0.7f, 1}, speculaire[4] = {1, 1, 1, 1},
-                diffus[4] = {0.1f, 0.5f, 0.8f, 1}, emission[4] = {0, 0, 0, 1};
-  materiau(ambiant, speculaire, 28, diffus, emission);
-  if (FColorMaterial) {
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-  }
+  const GLfloat ambiant[4] = {0.7f, 0.7f, 0.7f, 1}, speculaire[4] = {1, 1, 1, 1}, diffus[4] = {0.1f, 0.5f, 0.8f, 1};
+  materiauSuivi(ambiant, speculaire, diffus, FColorMaterial);
 }
 
 void TVisionneuse3D::appliquerMateriauFacettes() {
-  glDisable(GL_COLOR_MATERIAL);
   const GLfloat ambiant[4] = {0.2f, 0.4f, 0.9f, 0.5f}, speculaire[4] = {1, 0.1f, 0, 0.8f},
-                diffus[4] = {0.2f, 0.4f, 0.9f, 0.5f}, emission[4] = {0, 0, 0, 1};
-  materiau(ambiant, speculaire, 28, diffus, emission);
-  if (FColorMaterial) {
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-  }
+                diffus[4] = {0.2f, 0.4f, 0.9f, 0.5f};
+  materiauSuivi(ambiant, speculaire, diffus, FColorMaterial);
 }
 
 void TVisionneuse3D::appliquerCouleurMateriau(uint8_t p_rouge, uint8_t p_vert, uint8_t p_bleu,

@@ -81,38 +81,29 @@ t_element3D* TVisionneuse3D::trouverElementParNumero(int32_t p_numero) {
 // ---- GL selection ------------------------------------------------------------------------
 
 void TVisionneuse3D::debuterSelectionPoint(int32_t X, int32_t Y) {
-  TSelectionVisionneuse3D& s = f_selectionV3D;
-  s.en_cours = true;
-  s.nombre = 0;
-  s.x = X;
-  s.y = Y;
-  s.modeOpenGL = true;
-  glSelectBuffer(TSelectionVisionneuse3D::kTailleBuffer, s.buffer.data());
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glRenderMode(GL_SELECT);
-  GLint viewport[4] = {0, 0, Width(), Height()};
-  gluPickMatrix(s.x, Height() - s.y, s.largeur, s.largeur, viewport);
-  appliquerProjection();
-  glInitNames();
-  glPushName(kNomAvantScene);
+  debuterSelection(X, Y, f_selectionV3D.largeur, f_selectionV3D.largeur);
 }
 
 void TVisionneuse3D::debuterSelectionRectangle(int32_t X, int32_t Y, int32_t p_grabX,
                                                int32_t p_grabY) {
+  // Halves go to the even neighbour.
+  debuterSelection(int32_t(std::nearbyint((X + p_grabX) / 2.0)), int32_t(std::nearbyint((Y + p_grabY) / 2.0)),
+                   std::abs(p_grabX - X), std::abs(p_grabY - Y));
+}
+
+void TVisionneuse3D::debuterSelection(int32_t p_x, int32_t p_y, double p_largeur, double p_hauteur) {
   TSelectionVisionneuse3D& s = f_selectionV3D;
   s.en_cours = true;
   s.nombre = 0;
-  // Halves go to the even neighbour.
-  s.x = int32_t(std::nearbyint((X + p_grabX) / 2.0));
-  s.y = int32_t(std::nearbyint((Y + p_grabY) / 2.0));
+  s.x = p_x;
+  s.y = p_y;
   s.modeOpenGL = true;
   glSelectBuffer(TSelectionVisionneuse3D::kTailleBuffer, s.buffer.data());
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glRenderMode(GL_SELECT);
   GLint viewport[4] = {0, 0, Width(), Height()};
-  gluPickMatrix(s.x, Height() - s.y, std::abs(p_grabX - X), std::abs(p_grabY - Y), viewport);
+  gluPickMatrix(s.x, Height() - s.y, p_largeur, p_hauteur, viewport);
   appliquerProjection();
   glInitNames();
   glPushName(kNomAvantScene);

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -21,6 +22,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/gauge_parameters.h"
+#include "editor2d/Bitmap32.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/scalar_lists.h"
 #include "platform/screens.h"
@@ -380,6 +382,16 @@ void TFormVisuSkeleton::TBXItemEditMRulesClick() {
   if (!TrimoraSoftware) return;
   if (t_interfaceGaugeParameters* regles = TrimoraSoftware->GetCurrentGaugeParameters())
     regles->updateWithVoileSk(TrimoraSoftware->GetCurrentVoileSk());
+}
+
+void TFormVisuSkeleton::AfficherLogo(const t_Bitmap32& p_logo) {
+  const QImage image = ImageDepuisBitmap32(p_logo);
+  if (image.isNull()) return;
+  ImageLogo->setPixmap(QPixmap::fromImage(image));
+  ImageLogo->adjustSize();
+  TBXAlignmentPanelLogo->resize(ImageLogo->size());
+  TBXAlignmentPanelLogo->show();
+  TBXAlignmentPanelMRules->move(TBXAlignmentPanelMRules->x(), TBXAlignmentPanelLogo->geometry().bottom() + 1 + 3);
 }
 
 void TFormVisuSkeleton::AfficherMRulesFichierNonTrouve(const std::string& p_fichiers) {

@@ -18,6 +18,7 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "foundation/ke_math_double.h"
 #include "platform/mouse3d.h"
 #include "platform/process_messages.h"
 #include "view3d/UnitFormVisuSkeleton.h"
@@ -45,24 +46,10 @@ constexpr double kPasVeille = 0.015707963267948966;
 constexpr int32_t kGesteZoom = 259, kGestePan = 260, kGesteRotation = 261;
 constexpr int32_t kTailleBoutonGeste = 64;
 
-struct N3 {
-  double x = 0, y = 0, z = 0;
-};
-N3 n3(const t_vect3& p) { return {p[0], p[1], p[2]}; }
-t_vect3 nf3(const N3& p) { return {float(p.x), float(p.y), float(p.z)}; }
-N3 operator+(N3 a, N3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-N3 operator-(N3 a, N3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-N3 operator*(double k, N3 a) { return {k * a.x, k * a.y, k * a.z}; }
-double scalaireNav(N3 a, N3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-N3 vectorielNav(N3 a, N3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double normeNav(N3 a) { return std::sqrt(scalaireNav(a, a)); }
-N3 normerNav(N3 a) {
-  const double n = normeNav(a);
-  return n > 0 ? (1 / n) * a : a;
-}
-N3 tournerNav(N3 v, N3 axe, double p_angle) {
+using dbl::V3;
+V3 tournerNav(V3 v, V3 axe, double p_angle) {
   const double c = std::cos(p_angle), s = std::sin(p_angle);
-  return c * v + s * vectorielNav(axe, v) + (scalaireNav(axe, v) * (1 - c)) * axe;
+  return c * v + s * dbl::cross(axe, v) + (dbl::dot(axe, v) * (1 - c)) * axe;
 }
 
 // The sleep mode's speed factor by its setting.
@@ -149,18 +136,19 @@ void TFormVisuSkeleton::FormMouseWheelUp(TShiftState p_shift, TPoint p_mousePos,
 void TFormVisuSkeleton::TournerAutourAxe(bool p_rayonSouris, TPoint p_point, double p_angle) {
   TVisionneuse3D& v = *f_visionneuse;
   if (!f_cameraSuivie.empty()) p_angle /= kReductionCameraSuivie;
-  const N3 E = n3(v.PositionOeil().xyz()), T = n3(v.PositionVisee().xyz()), U = n3(v.PositionHaut().xyz());
+  const V3 E = dbl::of(v.PositionOeil().xyz()), T = dbl::of(v.PositionVisee().xyz()),
+           U = dbl::of(v.PositionHaut().xyz());
   t_viewPoint vp = v.GetViewPoint();
-  N3 axe;
+  V3 axe;
   if (p_rayonSouris) {
     t_vect3 origine{}, direction{};
     v.GetRayonSouris(p_point, origine, direction);
-    axe = normerNav(n3(direction));
-    vp.posVisee = nf3(E + tournerNav(T - E, axe, p_angle));
+    axe = dbl::unit(dbl::of(direction));
+    vp.posVisee = dbl::single(E + tournerNav(T - E, axe, p_angle));
   } else {
-    axe = normerNav(T - E);
+    axe = dbl::unit(T - E);
   }
-  vp.posHaut = nf3(tournerNav(U, axe, p_angle));
+  vp.posHaut = dbl::single(tournerNav(U, axe, p_angle));
   v.SetViewPoint(vp);
   v.Invalidate();
   SynchroniserCamera();
@@ -335,42 +323,42 @@ void TFormVisuSkeleton::SurEntreeSouris3D(const t_entreeSouris3D& p_entree) {
   TVisionneuse3D& v = *f_visionneuse;
   t_viewPoint vp = v.GetViewPoint();
   // The camera frame.
-  const N3 E = n3(vp.posOeil), T = n3(vp.posVisee);
-  N3 f = T - E;
-  const double d = normeNav(f);
-  f = normerNav(f);
-  const N3 r = normerNav(vectorielNav(f, n3(vp.posHaut)));
-  N3 U = normerNav(vectorielNav(r, f));
+  const V3 E = dbl::of(vp.posOeil), T = dbl::of(vp.posVisee);
+  V3 f = T - E;
+  const double d = dbl::norm(f);
+  f = dbl::unit(f);
+  const V3 r = dbl::unit(dbl::cross(f, dbl::of(vp.posHaut)));
+  V3 U = dbl::unit(dbl::cross(r, f));
   const double k = kPasTranslation3D * d;
   // The rotation axis in world coordinates; none for a zero axis.
-  const N3 axeLocal{p_entree.rx, p_entree.ry, p_entree.rz};
-  const bool avecRotation = normeNav(axeLocal) > 0;
-  const N3 axeNorme = normerNav(axeLocal);
-  const N3 axe = normerNav(axeNorme.x * r + axeNorme.y * U + axeNorme.z * (-1.0 * f));
+  const V3 axeLocal{p_entree.rx, p_entree.ry, p_entree.rz};
+  const bool avecRotation = dbl::norm(axeLocal) > 0;
+  const V3 axeNorme = dbl::unit(axeLocal);
+  const V3 axe = dbl::unit(axeNorme.x * r + axeNorme.y * U + axeNorme.z * (-1.0 * f));
   const double angle = p_entree.angle * kPasRotation3D;
   if (ConfigVisu3D().View3D.Device3DConnexionMode == 1) {
     // The camera moves.
-    const N3 o = (p_entree.ty * k) * U + (p_entree.tx * k) * r - (p_entree.tz * k) * f;
+    const V3 o = (p_entree.ty * k) * U + (p_entree.tx * k) * r - (p_entree.tz * k) * f;
     if (avecRotation) {
       f = tournerNav(f, axe, angle);
       U = tournerNav(U, axe, angle);
     }
-    const N3 oeil = E + o;
-    vp.posOeil = nf3(oeil);
-    vp.posVisee = nf3(oeil + d * f);
-    vp.posHaut = nf3(U);
+    const V3 oeil = E + o;
+    vp.posOeil = dbl::single(oeil);
+    vp.posVisee = dbl::single(oeil + d * f);
+    vp.posHaut = dbl::single(U);
     v.SetViewPoint(vp);
   } else {
     // The scene moves.
-    const N3 o = (-p_entree.ty * k) * U - (p_entree.tx * k) * r;
+    const V3 o = (-p_entree.ty * k) * U - (p_entree.tx * k) * r;
     if (avecRotation) {
       f = tournerNav(f, axe, -angle);
       U = tournerNav(U, axe, -angle);
     }
-    const N3 cible = T + o;
-    vp.posVisee = nf3(cible);
-    vp.posOeil = nf3(cible - d * f);
-    vp.posHaut = nf3(U);
+    const V3 cible = T + o;
+    vp.posVisee = dbl::single(cible);
+    vp.posOeil = dbl::single(cible - d * f);
+    vp.posHaut = dbl::single(U);
     v.SetViewPoint(vp);
     v.ZoomVue3D(-p_entree.tz * kPasZoom3D, /*p_CenterOnMousePos=*/false, 0, 0);
   }
@@ -387,9 +375,9 @@ void TFormVisuSkeleton::PasModeVeille() {
 void TFormVisuSkeleton::TournerVueVerticale(double p_angle) {
   TVisionneuse3D& v = *f_visionneuse;
   t_viewPoint vp = v.GetViewPoint();
-  const N3 verticale{0, 1, 0}, T = n3(vp.posVisee);
-  vp.posOeil = nf3(T + tournerNav(n3(vp.posOeil) - T, verticale, p_angle));
-  vp.posHaut = nf3(tournerNav(n3(vp.posHaut), verticale, p_angle));
+  const V3 verticale{0, 1, 0}, T = dbl::of(vp.posVisee);
+  vp.posOeil = dbl::single(T + tournerNav(dbl::of(vp.posOeil) - T, verticale, p_angle));
+  vp.posHaut = dbl::single(tournerNav(dbl::of(vp.posHaut), verticale, p_angle));
   v.SetViewPoint(vp);
   v.Repaint();
 }

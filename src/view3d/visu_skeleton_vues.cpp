@@ -20,6 +20,7 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "foundation/ke_math_double.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/number_format.h"
 #include "foundation/vector_lists.h"
@@ -52,27 +53,23 @@ constexpr double kReculVueLaterale = 1.5;
 constexpr double kMargeChampVueLaterale = 1.2;
 const char* const kPasDeCamera = "No cam.";
 
-struct V3 {
-  double x = 0, y = 0, z = 0;
-};
-V3 v3(const t_vect3& p) { return {p[0], p[1], p[2]}; }
-t_vect3 f3(const V3& p) { return {float(p.x), float(p.y), float(p.z)}; }
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(double k, V3 a) { return {k * a.x, k * a.y, k * a.z}; }
-double scalaireVues(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 vectorielVues(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double normeVues(V3 a) { return std::sqrt(scalaireVues(a, a)); }
-V3 normerVues(V3 a) {
-  const double n = normeVues(a);
-  return n > 0 ? (1 / n) * a : a;
-}
+using dbl::V3;
 // Rodrigues: v turned by p_angle about the unit axis.
 V3 tournerVues(V3 v, V3 axe, double p_angle) {
   const double c = std::cos(p_angle), s = std::sin(p_angle);
-  return c * v + s * vectorielVues(axe, v) + (scalaireVues(axe, v) * (1 - c)) * axe;
+  return c * v + s * dbl::cross(axe, v) + (dbl::dot(axe, v) * (1 - c)) * axe;
 }
-double angleEntreVues(V3 a, V3 b) { return std::atan2(normeVues(vectorielVues(a, b)), scalaireVues(a, b)); }
+double angleEntreVues(V3 a, V3 b) { return std::atan2(dbl::norm(dbl::cross(a, b)), dbl::dot(a, b)); }
+
+// The camera's eye, target, up vector and angle of view over the viewpoint.
+void placerSurCamera(t_viewPoint& pv_vue, t_Camera& p_camera) {
+  t_mat44 repereOeil = mat44_identite;
+  pv_vue.posOeil = p_camera.GetPosOeil(repereOeil);  // already in scene coordinates
+  bool refTrouvee = false;
+  pv_vue.posVisee = p_camera.GetPosVisee(refTrouvee);
+  pv_vue.posHaut = p_camera.GetVectHaut();
+  pv_vue.anglePerspectiveY = float(p_camera.f_pCamera->f_angleVision * kDegresParRadianVues);
+}
 
 // The sail's display mesh placed in the rig.
 t_mat44 placementMaillageVoileVues(const t_VoileSk& p_voile) { return p_voile.GetPositionMaillage3dSansReCalcul(); }
@@ -80,7 +77,7 @@ t_mat44 placementMaillageVoileVues(const t_VoileSk& p_voile) { return p_voile.Ge
 V3 transformerVues(const t_mat44& M, const t_vect3& P) {
   t_vect3 r;
   TransformerPoint44(M, P, r);
-  return v3(r);
+  return dbl::of(r);
 }
 
 // The outline of the sail's cutting plan (its root zone), placed by M; the corner
@@ -103,7 +100,7 @@ void centreBoiteProjetee(const std::vector<V3>& p_points, V3 O, V3 U, V3 W, doub
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
   bool premier = true;
   for (const V3& p : p_points) {
-    const double x = scalaireVues(p - O, U), y = scalaireVues(p - O, W);
+    const double x = dbl::dot(p - O, U), y = dbl::dot(p - O, W);
     minX = premier ? x : std::min(minX, x);
     maxX = premier ? x : std::max(maxX, x);
     minY = premier ? y : std::min(minY, y);
@@ -120,6 +117,16 @@ std::string format3f(double p_valeur) { return FormatFixed(p_valeur, 3, 3); }
 
 std::string texteVecteur(const t_vect3& p) {
   return format3f(p[0]) + " ; " + format3f(p[1]) + " ; " + format3f(p[2]);
+}
+
+// The value asked for, shown with three decimals; false when cancelled or not a finite number.
+bool saisirReelVue(const char* p_titre, const char* p_invite, double& pv_valeur) {
+  std::string texte = format3f(pv_valeur);
+  if (!InputQuery(p_titre, p_invite, texte)) return false;
+  double valeur = 0;
+  if (!TryStrToFloat(texte, valeur) || !std::isfinite(valeur)) return false;
+  pv_valeur = valeur;
+  return true;
 }
 
 // The three-coordinate entry dialog.
@@ -163,13 +170,13 @@ std::vector<t_Camera*> camerasDe(t_element3D& p_racine) {
 t_visuViewPoint TFormVisuSkeleton::CalculerViewPointScene(int32_t p_type) {
   TVisionneuse3D& v = *f_visionneuse;
   const t_viewPoint courant = v.GetViewPoint();
-  const double d = normeVues(v3(courant.posVisee) - v3(courant.posOeil));
+  const double d = dbl::norm(dbl::of(courant.posVisee) - dbl::of(courant.posOeil));
   V3 T;
   if (f_bateau && f_bateau->Rig()) {
     t_liste_vect3 points;
     f_bateau->Rig()->FillListePoints(points, mat44_identite, /*p_onlyVisibleElements=*/false);
     V3 somme;
-    for (int32_t i = 0; i < points.Count(); ++i) somme = somme + v3(points.get_element(i));
+    for (int32_t i = 0; i < points.Count(); ++i) somme = somme + dbl::of(points.get_element(i));
     if (points.Count() > 0) T = (1.0 / points.Count()) * somme;
   }
   V3 D{0, 0, 1}, U{0, 1, 0};
@@ -182,9 +189,9 @@ t_visuViewPoint TFormVisuSkeleton::CalculerViewPointScene(int32_t p_type) {
   }
   t_visuViewPoint r;
   r.viewPoint = courant;
-  r.viewPoint.posOeil = f3(T + d * D);
-  r.viewPoint.posVisee = f3(T);
-  r.viewPoint.posHaut = f3(U);
+  r.viewPoint.posOeil = dbl::single(T + d * D);
+  r.viewPoint.posVisee = dbl::single(T);
+  r.viewPoint.posHaut = dbl::single(U);
   return r;
 }
 
@@ -208,34 +215,34 @@ t_visuViewPoint TFormVisuSkeleton::CalculerViewPointVoile(int32_t p_type, int32_
   }
   // The eye keeps its distance to the target.
   const t_viewPoint courant = f_visionneuse->GetViewPoint();
-  const double d = normeVues(v3(courant.posVisee) - v3(courant.posOeil));
+  const double d = dbl::norm(dbl::of(courant.posVisee) - dbl::of(courant.posOeil));
   // The eye's direction and the up vector for the view asked.
   V3 mVec, u;
   switch (p_type) {
-    case 2: mVec = d * normerVues(h); u = g; break;
-    case 3: mVec = -d * normerVues(h); u = g; break;
-    case 4: mVec = -d * normerVues(vv); u = vectorielVues(g, h); break;
-    case 5: mVec = d * normerVues(vv); u = vectorielVues(g, h); break;
+    case 2: mVec = d * dbl::unit(h); u = g; break;
+    case 3: mVec = -d * dbl::unit(h); u = g; break;
+    case 4: mVec = -d * dbl::unit(vv); u = dbl::cross(g, h); break;
+    case 5: mVec = d * dbl::unit(vv); u = dbl::cross(g, h); break;
     default: {
-      const V3 n = normerVues(vectorielVues(-1.0 * h, l));
+      const V3 n = dbl::unit(dbl::cross(-1.0 * h, l));
       mVec = d * n;
       V3 hp = h;
       if (m == 1) hp = tournerVues(h, n, -double(squelette->defaultSailOrientation()));
-      u = -1.0 * vectorielVues(n, hp);
+      u = -1.0 * dbl::cross(n, hp);
       break;
     }
   }
   // The frame of the view.
-  const V3 N = normerVues(mVec), Ue = normerVues(vectorielVues(u, N)), W = normerVues(vectorielVues(N, Ue));
+  const V3 N = dbl::unit(mVec), Ue = dbl::unit(dbl::cross(u, N)), W = dbl::unit(dbl::cross(N, Ue));
   // The target at the centre of the corners seen along N.
   double cx = 0, cy = 0, largeur = 0, hauteur = 0;
   centreBoiteProjetee({A, C, D, B, A}, O, Ue, W, cx, cy, largeur, hauteur);
   const V3 T = O + cy * W + cx * Ue;
   t_visuViewPoint r;
   r.viewPoint = courant;
-  r.viewPoint.posOeil = f3(T + mVec);
-  r.viewPoint.posVisee = f3(T);
-  r.viewPoint.posHaut = f3(normerVues(u));
+  r.viewPoint.posOeil = dbl::single(T + mVec);
+  r.viewPoint.posVisee = dbl::single(T);
+  r.viewPoint.posHaut = dbl::single(dbl::unit(u));
   return r;
 }
 
@@ -254,30 +261,31 @@ void TFormVisuSkeleton::CadrerVoileVueLaterale() {
   if (!squelette) return;
   TVisionneuse3D& v = *f_visionneuse;
   const t_triangle t = squelette->GetTriangle();
-  const double b = std::max(normeVues(v3(t.amure) - v3(t.ecoute)), normeVues(v3(t.drisse) - v3(t.corne)));
-  const double c = std::max(normeVues(v3(t.amure) - v3(t.drisse)), normeVues(v3(t.ecoute) - v3(t.corne)));
+  const V3 amure = dbl::of(t.amure), ecoute = dbl::of(t.ecoute), drisse = dbl::of(t.drisse), corne = dbl::of(t.corne);
+  const double b = std::max(dbl::norm(amure - ecoute), dbl::norm(drisse - corne));
+  const double c = std::max(dbl::norm(amure - drisse), dbl::norm(ecoute - corne));
   const t_mat44 M = placementMaillageVoileVues(*f_voileSk);
   const V3 A = transformerVues(M, t.amure), B = transformerVues(M, t.ecoute), C = transformerVues(M, t.drisse),
            D = transformerVues(M, t.corne);
   V3 O = 0.25 * (A + B + C + D);
   const std::vector<V3> contour = contourPlanDeCoupeVues(*f_voileSk, M, {A, C, D, B, A});
   V3 u = A - B;
-  V3 haut = normerVues(0.5 * (C + D) - 0.5 * (A + B));
-  const V3 n = normerVues(vectorielVues(u, haut));
+  V3 haut = dbl::unit(0.5 * (C + D) - 0.5 * (A + B));
+  const V3 n = dbl::unit(dbl::cross(u, haut));
   if (squelette->Symetrique()) {
-    u = normerVues(vectorielVues(haut, n));
+    u = dbl::unit(dbl::cross(haut, n));
   } else {
-    u = normerVues(vectorielVues(V3{0, 1, 0}, n));
-    haut = vectorielVues(n, u);
+    u = dbl::unit(dbl::cross(V3{0, 1, 0}, n));
+    haut = dbl::cross(n, u);
   }
   double cx = 0, cy = 0, largeur = 0, hauteur = 0;
   centreBoiteProjetee(contour, O, u, haut, cx, cy, largeur, hauteur);
   O = O + cy * haut + cx * u;
   const double s = std::max(hauteur, largeur);
   t_viewPoint vp = v.GetViewPoint();
-  vp.posVisee = f3(O);
-  vp.posOeil = f3(O + (kReculVueLaterale * s) * n);
-  vp.posHaut = f3(haut);
+  vp.posVisee = dbl::single(O);
+  vp.posOeil = dbl::single(O + (kReculVueLaterale * s) * n);
+  vp.posHaut = dbl::single(haut);
   const double W = v.Width(), H = v.Height();
   if (W > 0 && H > 0)
     vp.largeurChampOrtho = float(c < H * b / W ? kMargeChampVueLaterale * b : kMargeChampVueLaterale * c * W / H);
@@ -301,31 +309,31 @@ void TFormVisuSkeleton::DeplacerVueProgressivement(const t_viewPoint& p_cible, i
   TVisionneuse3D& v = *f_visionneuse;
   // A turn about one axis from the start direction to the end one, the up vector following.
   const t_viewPoint S = v.GetViewPoint(), &E = p_cible;
-  const V3 a = v3(S.posVisee) - v3(S.posOeil), b = v3(E.posVisee) - v3(E.posOeil);
-  const V3 axb = vectorielVues(a, b);
-  const V3 r = normeVues(axb) < kProduitVectorielNulVues ? normerVues(vectorielVues(vectorielVues(a, v3(S.posHaut)), a))
-                                                         : normerVues(axb);
+  const V3 a = dbl::of(S.posVisee) - dbl::of(S.posOeil), b = dbl::of(E.posVisee) - dbl::of(E.posOeil);
+  const V3 axb = dbl::cross(a, b);
+  const V3 r = dbl::norm(axb) < kProduitVectorielNulVues ? dbl::unit(dbl::cross(dbl::cross(a, dbl::of(S.posHaut)), a))
+                                                         : dbl::unit(axb);
   const double alpha = angleEntreVues(a, b);
-  const V3 hautS = normerVues(vectorielVues(a, vectorielVues(v3(S.posHaut), a)));
-  const V3 hautE = normerVues(vectorielVues(b, vectorielVues(v3(E.posHaut), b)));
-  const V3 hautTourne = tournerVues(hautS, r, alpha), bn = normerVues(b);
-  const double beta = std::atan2(scalaireVues(vectorielVues(hautTourne, hautE), bn), scalaireVues(hautTourne, hautE));
-  const double la = normeVues(a), lb = normeVues(b);
-  const V3 an = normerVues(a);
+  const V3 hautS = dbl::unit(dbl::cross(a, dbl::cross(dbl::of(S.posHaut), a)));
+  const V3 hautE = dbl::unit(dbl::cross(b, dbl::cross(dbl::of(E.posHaut), b)));
+  const V3 hautTourne = tournerVues(hautS, r, alpha), bn = dbl::unit(b);
+  const double beta = std::atan2(dbl::dot(dbl::cross(hautTourne, hautE), bn), dbl::dot(hautTourne, hautE));
+  const double la = dbl::norm(a), lb = dbl::norm(b);
+  const V3 an = dbl::unit(a);
   f_deplacementEnCours = true;
   for (int32_t k = 1; k <= n; ++k) {
     const auto debut = std::chrono::steady_clock::now();
     t_viewPoint vp = E;
     if (k < n) {
       const double f = double(k) / n;
-      const V3 cible = v3(S.posVisee) + f * (v3(E.posVisee) - v3(S.posVisee));
+      const V3 cible = dbl::of(S.posVisee) + f * (dbl::of(E.posVisee) - dbl::of(S.posVisee));
       const V3 direction = tournerVues(an, r, f * alpha);
       const V3 visee = (la + f * (lb - la)) * direction;
       const V3 haut = tournerVues(tournerVues(hautS, r, f * alpha), direction, f * beta);
       vp = S;
-      vp.posVisee = f3(cible);
-      vp.posOeil = f3(cible - visee);
-      vp.posHaut = f3(haut);
+      vp.posVisee = dbl::single(cible);
+      vp.posOeil = dbl::single(cible - visee);
+      vp.posHaut = dbl::single(haut);
       vp.largeurChampOrtho = float(S.largeurChampOrtho + f * (E.largeurChampOrtho - S.largeurChampOrtho));
       vp.anglePerspectiveY = float(S.anglePerspectiveY + f * (E.anglePerspectiveY - S.anglePerspectiveY));
     }
@@ -362,12 +370,7 @@ void TFormVisuSkeleton::VoirParCamera(t_Camera* p_camera) {
     GetTailleVue(f_vueLibreMemorisee.largeurVue, f_vueLibreMemorisee.hauteurVue);
   }
   t_viewPoint vp = v.GetViewPoint();
-  t_mat44 repereOeil = mat44_identite;
-  vp.posOeil = p_camera->GetPosOeil(repereOeil);  // already in scene coordinates
-  bool refTrouvee = false;
-  vp.posVisee = p_camera->GetPosVisee(refTrouvee);
-  vp.posHaut = p_camera->GetVectHaut();
-  vp.anglePerspectiveY = float(p_camera->f_pCamera->f_angleVision * kDegresParRadianVues);
+  placerSurCamera(vp, *p_camera);
   DeplacerVueProgressivement(vp, 0, nullptr);
   v.SetViewPoint(vp);
   v.SetModeRotation(MRBougePointVise);
@@ -396,12 +399,7 @@ void TFormVisuSkeleton::MajVueCamera() {
   auto* camera = dynamic_cast<t_Camera*>(v.Scene().trouve_element(f_cameraSuivie, /*p_onlyInChildElems=*/false));
   if (!camera) return;
   t_viewPoint vp = v.GetViewPoint();
-  t_mat44 repereOeil = mat44_identite;
-  vp.posOeil = camera->GetPosOeil(repereOeil);  // already in scene coordinates
-  bool refTrouvee = false;
-  vp.posVisee = camera->GetPosVisee(refTrouvee);
-  vp.posHaut = camera->GetVectHaut();
-  vp.anglePerspectiveY = float(camera->f_pCamera->f_angleVision * kDegresParRadianVues);
+  placerSurCamera(vp, *camera);
   vp.largeurChampOrtho = camera->f_pCamera->f_largeurChampOrtho;
   v.SetViewPoint(vp);
 }
@@ -422,20 +420,20 @@ void TFormVisuSkeleton::SynchroniserCamera() {
   TransformerPoint44(Minv, v.PositionHaut().xyz(), haut);
   TransformerPoint44(Minv, {0, 0, 0}, origine);
   TransformerPoint44(Minv, oeil, oeilLocal);
-  const V3 direction = v3(visee) - v3(oeilLocal), vectHaut = v3(haut) - v3(origine);
-  const V3 ancienneDirection = v3(p.f_ptViseeOuDir), ancienHaut = v3(p.f_vectHaut);
+  const V3 direction = dbl::of(visee) - dbl::of(oeilLocal), vectHaut = dbl::of(haut) - dbl::of(origine);
+  const V3 ancienneDirection = dbl::of(p.f_ptViseeOuDir), ancienHaut = dbl::of(p.f_vectHaut);
   const double ancienAngle = p.f_angleVision, ancienneLargeur = p.f_largeurChampOrtho;
   const bool etaitDirection = p.f_DirectionInsteadOfTarget;
   p.f_DirectionInsteadOfTarget = true;
   p.f_RefPtVisee.clear();
   p.f_RefInternePtVisee.clear();
-  p.f_ptViseeOuDir = f3(direction);
-  p.f_vectHaut = f3(vectHaut);
+  p.f_ptViseeOuDir = dbl::single(direction);
+  p.f_vectHaut = dbl::single(vectHaut);
   p.f_angleVision = float(v.AnglePerspectiveY() / kDegresParRadianVues);
   p.f_largeurChampOrtho = float(v.LargeurChampOrtho());
   const V3 ecartDirection = direction - ancienneDirection, ecartHaut = vectHaut - ancienHaut;
-  if (scalaireVues(ecartDirection, ecartDirection) > kEcartDirectionCamera ||
-      scalaireVues(ecartHaut, ecartHaut) > kEcartDirectionCamera ||
+  if (dbl::dot(ecartDirection, ecartDirection) > kEcartDirectionCamera ||
+      dbl::dot(ecartHaut, ecartHaut) > kEcartDirectionCamera ||
       std::abs(p.f_angleVision - ancienAngle) > kEcartAngleCamera ||
       std::abs(p.f_largeurChampOrtho - ancienneLargeur) > kEcartAngleCamera || !etaitDirection)
     camera->ReInitFromParams(/*p_updateMatiereRecurse=*/false);
@@ -520,16 +518,12 @@ void TFormVisuSkeleton::CoordonneeClick(int32_t p_quoi) {
     (p_quoi == 0 ? vp.posOeil : p_quoi == 1 ? vp.posVisee : vp.posHaut) = vecteur;
     v.SetViewPoint(vp);
   } else if (p_quoi == 3) {
-    std::string texte = format3f(v.AnglePerspectiveY());
-    if (!InputQuery("Camera angle", "Enter new camera angle (default: 45\u00B0)", texte)) return;
-    double angle = 0;
-    if (!TryStrToFloat(texte, angle) || !std::isfinite(angle)) return;
+    double angle = v.AnglePerspectiveY();
+    if (!saisirReelVue("Camera angle", "Enter new camera angle (default: 45\u00B0)", angle)) return;
     v.SetAnglePerspectiveY(angle);
   } else if (p_quoi == 4) {
-    std::string texte = format3f(v.LargeurChampOrtho());
-    if (!InputQuery("Orthographic field of view width", "Enter the new field of view width", texte)) return;
-    double largeur = 0;
-    if (!TryStrToFloat(texte, largeur) || !std::isfinite(largeur)) return;
+    double largeur = v.LargeurChampOrtho();
+    if (!saisirReelVue("Orthographic field of view width", "Enter the new field of view width", largeur)) return;
     v.SetLargeurChampOrtho(largeur);
   } else {
     return;

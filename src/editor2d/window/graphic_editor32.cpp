@@ -138,6 +138,26 @@ void TGraphicEditor32::declencherDessiner() {
 
 void TGraphicEditor32::repeindre() { update(); }
 
+void TGraphicEditor32::PreparerPourImage() {
+  SetFixedRanges(true);
+  SetOrthonorme(true);
+  SetDessinerLaGrille(false);
+  SetDessinerLesAxes(false);
+  SetDessinerUnCadre(false);
+  SetMarge(0);
+  SetCouleurFond(0xFFFFFFFFu);
+  f_imageFondSansReechantillonnage = true;
+}
+
+void TGraphicEditor32::MontrerImageSeule(const t_Bitmap32& p_image) {
+  ListeElements().vider();
+  BitmapFond().FromBitmap32(p_image);
+  f_UseBitmapFond = true;
+  f_BitmapFond_decX = f_BitmapFond_decY = 0;
+  f_BitmapFond_scaleX = f_BitmapFond_scaleY = 1;
+  f_BitmapFond_angleDeg = 0;
+}
+
 // ---- Properties -------------------------------------------------------------------------
 
 #define TRIMORA_PROPRIETE_INVALIDANTE(Setter, champ, Type) \
@@ -520,6 +540,15 @@ void TGraphicEditor32::ZoomIn(int32_t p_X, int32_t p_Y, bool p_ZoomLimits, float
 
 void TGraphicEditor32::ZoomOut(int32_t p_X, int32_t p_Y, bool p_ZoomLimits, float p_FactZoomMax) {
   ZoomerAutourDe(p_X, p_Y, false, p_ZoomLimits, p_FactZoomMax);
+}
+
+bool TGraphicEditor32::ZoomMolette(int32_t p_X, int32_t p_Y, bool p_versLeBas, bool p_inverse, float p_FactZoomMax) {
+  if (p_X < 0 || p_Y < 0 || p_X > width() || p_Y > height()) return false;
+  if (p_versLeBas != p_inverse)
+    ZoomIn(p_X, p_Y, /*p_ZoomLimits=*/true, p_FactZoomMax);
+  else
+    ZoomOut(p_X, p_Y, /*p_ZoomLimits=*/true, p_FactZoomMax);
+  return true;
 }
 
 void TGraphicEditor32::ZoomerAutourDe(int32_t p_X, int32_t p_Y, bool p_in, bool p_ZoomLimits, float p_FactZoomMax) {

@@ -107,6 +107,12 @@ public:
   TBitmap32& BitmapFondHD2() { return *f_BitmapFondHD2; }
   TBitmap32& BitmapFondHD3() { return *f_BitmapFondHD3; }
   TBitmap32& LogoFond() { return *f_LogoFond; }
+  // A plot that shows one picture: fixed orthonormal ranges, no grid, axes, frame or
+  // margin, a white ground and the picture drawn pixel for pixel.
+  void PreparerPourImage();
+  // Only the picture: the elements are cleared and the picture is the background, at the
+  // origin, its own scale and no turn. The caller frames and redraws.
+  void MontrerImageSeule(const t_Bitmap32& p_image);
   float f_SeuilZoomFactor = 3.0f, f_SeuilZoomFactor2 = 6.0f, f_SeuilZoomFactor3 = 12.0f;
   bool f_UseBitmapFond = false;
   float f_BitmapFond_decX = 0, f_BitmapFond_decY = 0;
@@ -151,6 +157,9 @@ public:
   void Recadrer();
   void ZoomIn(int32_t p_X, int32_t p_Y, bool p_ZoomLimits, float p_FactZoomMax);
   void ZoomOut(int32_t p_X, int32_t p_Y, bool p_ZoomLimits, float p_FactZoomMax);
+  // A wheel notch at the plot point: down zooms in, up out (the other way round when
+  // inverted); false for a point outside the plot.
+  bool ZoomMolette(int32_t p_X, int32_t p_Y, bool p_versLeBas, bool p_inverse, float p_FactZoomMax);
   void DeplacerVue(int32_t p_X, int32_t p_Y);
 
   // ---- Drawing into a surface: p_canvas when given, else p_Bitmap32Dest

@@ -134,6 +134,17 @@ struct t_repere {
 
 double arrondiPas(double v, double pas) { return std::nearbyint(v / pas) * pas; }
 
+// The frame's extents; false when they are out of the grid's range or a scale is zero:
+// no grid is drawn then.
+bool grilleDessinable(const t_cadrage& c, double& pv_ex, double& pv_ey) {
+  pv_ex = double(c.CadreMaxX) - c.CadreMinX;
+  pv_ey = double(c.CadreMaxY) - c.CadreMinY;
+  if (!(pv_ex >= kEtendueGrilleMin && pv_ex <= kEtendueGrilleMax && pv_ey >= kEtendueGrilleMin &&
+        pv_ey <= kEtendueGrilleMax))
+    return false;
+  return c.echX != 0 && c.echY != 0;
+}
+
 }  // namespace
 
 int32_t DecimalesGrille(double e) {
@@ -170,10 +181,8 @@ void TGraphicEditor32::DessinerGrilleCartesienne(TCanvas* p_canvas, TBitmap32* p
                                                  t_cadrage& pv_cadrage) {
   CalculerCadre(W, H, pv_cadrage);
   const t_cadrage& c = pv_cadrage;
-  const double ex = double(c.CadreMaxX) - c.CadreMinX, ey = double(c.CadreMaxY) - c.CadreMinY;
-  if (!(ex >= kEtendueGrilleMin && ex <= kEtendueGrilleMax && ey >= kEtendueGrilleMin && ey <= kEtendueGrilleMax))
-    return;
-  if (!(c.echX != 0) || !(c.echY != 0)) return;
+  double ex = 0, ey = 0;
+  if (!grilleDessinable(c, ex, ey)) return;
   t_traceur t{p_canvas, p_bitmap, f_couleurFond, f_typeTraitGrille};
   const t_repere r{c, H};
   const int32_t M = FMarge;
@@ -238,10 +247,8 @@ void TGraphicEditor32::DessinerGrillePolaire(TCanvas* p_canvas, TBitmap32* p_bit
                                              t_cadrage& pv_cadrage) {
   CalculerCadre(W, H, pv_cadrage);
   const t_cadrage& c = pv_cadrage;
-  const double ex = double(c.CadreMaxX) - c.CadreMinX, ey = double(c.CadreMaxY) - c.CadreMinY;
-  if (!(ex >= kEtendueGrilleMin && ex <= kEtendueGrilleMax && ey >= kEtendueGrilleMin && ey <= kEtendueGrilleMax))
-    return;
-  if (!(c.echX != 0) || !(c.echY != 0)) return;
+  double ex = 0, ey = 0;
+  if (!grilleDessinable(c, ex, ey)) return;
   t_traceur t{p_canvas, p_bitmap, f_couleurFond, f_typeTraitGrille};
   const t_repere r{c, H};
   const int32_t M = FMarge;

@@ -51,6 +51,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/preset_lists.h"
+#include "editor2d/Bitmap32.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/date_time.h"
 #include "foundation/text_case.h"
@@ -947,13 +948,12 @@ void TFormFabricSheet::majCaptionRoachUnit() {
 bool TFormFabricSheet::logoDepuisFichier() const { return f_formeComplete && !f_logoGroupe; }
 
 void TFormFabricSheet::afficherImageLogo() {
-  if (f_logo.Width <= 0 || f_logo.Height <= 0 ||
-      f_logo.Pixels.size() < size_t(f_logo.Width) * size_t(f_logo.Height) * 4u) {
+  const QImage image = ImageDepuisBitmap32(f_logo);
+  if (image.isNull()) {
     ImageLogo->setPixmap(QPixmap());
     ImageLogo->setText(kPasDImageFiche);
     return;
   }
-  const QImage image(f_logo.Pixels.data(), f_logo.Width, f_logo.Height, f_logo.Width * 4, QImage::Format_ARGB32);
   ImageLogo->setPixmap(QPixmap::fromImage(
       image.scaled(ImageLogo->size().expandedTo(QSize(120, 60)), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }

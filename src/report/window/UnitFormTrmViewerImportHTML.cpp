@@ -1,9 +1,7 @@
 #include "report/window/UnitFormTrmViewerImportHTML.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "report/window/import_dialog_placement.h"
@@ -13,14 +11,8 @@ constexpr const char* kCleImportHTML = "confFormImportHTML";
 }  // namespace
 
 TFormImportHTML::TFormImportHTML(QWidget* p_parent) : QDialog(p_parent) {
-  setObjectName("FormImportHTML");
-  setWindowTitle("Import HTML");
-  resize(520, 360);
-  auto* disposition = new QVBoxLayout(this);
-  disposition->setContentsMargins(0, 0, 0, 0);
-  Label = new QLabel("Enter text or HTML code");
-  Label->setObjectName("Label1");
-  disposition->addWidget(Label);
+  QVBoxLayout* disposition =
+      ColonneDialogueImport(*this, "FormImportHTML", "Import HTML", 520, 360, "Enter text or HTML code", Label);
 
   MemoHTML = new QPlainTextEdit;
   MemoHTML->setObjectName("MemoHTML");
@@ -31,15 +23,7 @@ TFormImportHTML::TFormImportHTML(QWidget* p_parent) : QDialog(p_parent) {
   MemoHTML->setTabChangesFocus(false);
   disposition->addWidget(MemoHTML, 1);
 
-  TBXToolbar = new QToolBar;
-  TBXToolbar->setObjectName("TBXToolbar");
-  TBXItemOK = TBXToolbar->addAction("    &OK    ");
-  TBXItemOK->setObjectName("TBXItemOK");
-  disposition->addWidget(TBXToolbar);
-  connect(TBXItemOK, &QAction::triggered, this, [this] {
-    f_ok = true;
-    accept();
-  });
+  AjouterBarreOKImport(*this, *disposition, f_ok, TBXToolbar, TBXItemOK);
 
   PlacerDialogueImport(*this, kCleImportHTML);
 }

@@ -1,6 +1,5 @@
 #include "report/window/UnitFormTrmViewerImportPicture.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,12 +10,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 
 #include "platform/dialogs.h"
@@ -35,19 +32,6 @@ constexpr float kCadrageMinImport = 300.f;
 // Qt's own cap on one decoded image, in megabytes: 64 megapixels of 4 bytes.
 constexpr int kLimiteAllocationImportMo = 256;
 
-// A picture of any Qt format as the program's 32-bit bitmap.
-t_Bitmap32 bitmapDepuisImageImport(const QImage& p_image) {
-  t_Bitmap32 b;
-  if (p_image.isNull()) return b;
-  const QImage image = p_image.convertToFormat(QImage::Format_ARGB32);
-  b.Width = image.width();
-  b.Height = image.height();
-  const size_t ligne = size_t(b.Width) * 4u;
-  b.Pixels.resize(ligne * size_t(b.Height));
-  for (int32_t y = 0; y < b.Height; ++y) std::memcpy(b.Pixels.data() + size_t(y) * ligne, image.constScanLine(y), ligne);
-  return b;
-}
-
 Exception erreurFichierImport(const std::string& p_fichier) {
   return Exception("Cannot load the picture file \"" + p_fichier + "\".");
 }
@@ -55,38 +39,17 @@ Exception erreurFichierImport(const std::string& p_fichier) {
 }  // namespace
 
 TFormImportPicture::TFormImportPicture(QWidget* p_parent) : QDialog(p_parent) {
-  setObjectName("FormImportPicture");
-  setWindowTitle("Import picture");
-  resize(520, 420);
-  auto* disposition = new QVBoxLayout(this);
-  disposition->setContentsMargins(0, 0, 0, 0);
-  Label = new QLabel(kTexteImportPicture);
-  Label->setObjectName("Label1");
+  QVBoxLayout* disposition =
+      ColonneDialogueImport(*this, "FormImportPicture", "Import picture", 520, 420, kTexteImportPicture, Label);
   Label->setWordWrap(true);
-  disposition->addWidget(Label);
 
   GraphicEditor32Picture = new TGraphicEditor32;
   GraphicEditor32Picture->setObjectName("GraphicEditor32Picture");
   GraphicEditor32Picture->setFocusPolicy(Qt::NoFocus);
-  GraphicEditor32Picture->SetFixedRanges(true);
-  GraphicEditor32Picture->SetOrthonorme(true);
-  GraphicEditor32Picture->SetDessinerLaGrille(false);
-  GraphicEditor32Picture->SetDessinerLesAxes(false);
-  GraphicEditor32Picture->SetDessinerUnCadre(false);
-  GraphicEditor32Picture->SetMarge(0);
-  GraphicEditor32Picture->SetCouleurFond(0xFFFFFFFFu);
-  GraphicEditor32Picture->f_imageFondSansReechantillonnage = true;
+  GraphicEditor32Picture->PreparerPourImage();
   disposition->addWidget(GraphicEditor32Picture, 1);
 
-  TBXToolbar = new QToolBar;
-  TBXToolbar->setObjectName("TBXToolbar");
-  TBXItemOK = TBXToolbar->addAction("    &OK    ");
-  TBXItemOK->setObjectName("TBXItemOK");
-  disposition->addWidget(TBXToolbar);
-  connect(TBXItemOK, &QAction::triggered, this, [this] {
-    f_ok = true;
-    accept();
-  });
+  AjouterBarreOKImport(*this, *disposition, f_ok, TBXToolbar, TBXItemOK);
 
   setAcceptDrops(true);
   PlacerDialogueImport(*this, kCleImportPicture);
@@ -102,7 +65,7 @@ void TFormImportPicture::LoadPicture(const std::string& p_filename) {
     throw erreurFichierImport(p_filename);
   const QImage image = lecteur.read();
   if (image.isNull()) throw erreurFichierImport(p_filename);
-  f_Bitmap = bitmapDepuisImageImport(image);
+  f_Bitmap = Bitmap32DepuisImage(image);
 }
 
 void TFormImportPicture::LoadPictureFromClipboard() {
@@ -111,7 +74,7 @@ void TFormImportPicture::LoadPictureFromClipboard() {
       donnees && donnees->hasImage() ? qvariant_cast<QImage>(donnees->imageData()) : QImage();
   if (!image.isNull()) {
     try {
-      const t_Bitmap32 intermediaire = bitmapDepuisImageImport(image);
+      const t_Bitmap32 intermediaire = Bitmap32DepuisImage(image);
       f_Bitmap = intermediaire;
     } catch (const std::exception&) {
       // A copy that fails keeps the present picture.
@@ -124,14 +87,7 @@ void TFormImportPicture::LoadPictureFromClipboard() {
 
 void TFormImportPicture::RefreshPictureView() {
   TGraphicEditor32& editeur = *GraphicEditor32Picture;
-  editeur.ListeElements().vider();
-  editeur.BitmapFond().FromBitmap32(f_Bitmap);
-  editeur.f_UseBitmapFond = true;
-  editeur.f_BitmapFond_decX = 0;
-  editeur.f_BitmapFond_decY = 0;
-  editeur.f_BitmapFond_scaleX = 1;
-  editeur.f_BitmapFond_scaleY = 1;
-  editeur.f_BitmapFond_angleDeg = 0;
+  editeur.MontrerImageSeule(f_Bitmap);
   editeur.SetminXminY(t_vect2{0, 0});
   editeur.SetmaxXmaxY(t_vect2{std::max(float(f_Bitmap.Width), kCadrageMinImport),
                               std::max(float(f_Bitmap.Height), kCadrageMinImport)});

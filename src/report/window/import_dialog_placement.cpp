@@ -1,6 +1,12 @@
 #include "report/window/import_dialog_placement.h"
 
+#include <QAction>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLabel>
 #include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <exception>
@@ -54,4 +60,30 @@ void GarderDialogueDansEcran(QWidget& p_fenetre) {
   const TRect r = KeepInWorkArea(Bounds(g.x(), g.y(), g.width(), g.height()),
                                  Bounds(zone.x(), zone.y(), zone.width(), zone.height()));
   if (r.Left != g.x() || r.Top != g.y()) p_fenetre.move(p_fenetre.pos() + QPoint(r.Left - g.x(), r.Top - g.y()));
+}
+
+QVBoxLayout* ColonneDialogueImport(QDialog& p_dialogue, const char* p_nom, const char* p_titre, int p_largeur,
+                                   int p_hauteur, const char* p_texte, QLabel*& pv_label) {
+  p_dialogue.setObjectName(p_nom);
+  p_dialogue.setWindowTitle(p_titre);
+  p_dialogue.resize(p_largeur, p_hauteur);
+  auto* disposition = new QVBoxLayout(&p_dialogue);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  pv_label = new QLabel(p_texte);
+  pv_label->setObjectName("Label1");
+  disposition->addWidget(pv_label);
+  return disposition;
+}
+
+void AjouterBarreOKImport(QDialog& p_dialogue, QBoxLayout& p_disposition, bool& pv_ok, QToolBar*& pv_barre,
+                          QAction*& pv_itemOK) {
+  pv_barre = new QToolBar;
+  pv_barre->setObjectName("TBXToolbar");
+  pv_itemOK = pv_barre->addAction("    &OK    ");
+  pv_itemOK->setObjectName("TBXItemOK");
+  p_disposition.addWidget(pv_barre);
+  QObject::connect(pv_itemOK, &QAction::triggered, &p_dialogue, [&p_dialogue, &pv_ok] {
+    pv_ok = true;
+    p_dialogue.accept();
+  });
 }

@@ -28,6 +28,7 @@
 #include "platform/text_basics.h"
 #include "production_details/production_details.h"
 #include "report/production_details_form.h"
+#include "report/production_details_page.h"
 #include "report/sail_variables.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
@@ -114,19 +115,6 @@ QIcon iconeVerrou() {
   icone.addPixmap(cadenas(true), QIcon::Normal, QIcon::On);
   icone.addPixmap(cadenas(false), QIcon::Normal, QIcon::Off);
   return icone;
-}
-
-// The item's picture, or for a choice without one the picture of its chosen entry.
-const t_Bitmap32* imageSaisie(const t_ListeElemSailProductionDetails& p_liste, const t_ElemSailProductionDetails& p_e) {
-  if (p_e.f_picture) return p_e.f_picture.get();
-  if (p_e.f_datatype != t_ProductionDetailDataType::List) return nullptr;
-  const int32_t n = p_liste.f_listeComboElems.GetListIndexFromRef(p_e.f_comboRef);
-  const t_comboElems* choix = n >= 0 ? p_liste.f_listeComboElems.get_comboElems(n) : nullptr;
-  if (!choix) return nullptr;
-  for (int32_t j = 0; j < choix->f_ElemIDs.Count(); ++j)
-    if (choix->f_ElemIDs[j] == p_e.f_value)
-      return size_t(j) < choix->f_Pictures.size() ? choix->f_Pictures[size_t(j)].get() : nullptr;
-  return nullptr;
 }
 
 // The column widths of the form, in the title font.
@@ -222,7 +210,7 @@ void remplirPanneauSaisie(QWidget* pv_panneau, const t_ListeElemSailProductionDe
     verrou->setVisible(actif);
   }
   if (auto* image = pv_panneau->findChild<QLabel*>("ImageSaisie")) {
-    const t_Bitmap32* bitmap = imageSaisie(p_liste, p_e);
+    const t_Bitmap32* bitmap = ImageElementDetails(p_liste, p_e);
     QImage qimage;
     if (bitmap && CopyBitmap32ToGraphic(*bitmap, qimage))
       image->setPixmap(QPixmap::fromImage(qimage).scaled(image->size(), Qt::KeepAspectRatio));
