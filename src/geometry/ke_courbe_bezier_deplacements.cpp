@@ -1,6 +1,7 @@
 // The Bézier kind's control points: node moves in the plane and dimensionless, the
 // curve ids and global ids, and the symmetries that respect the handles.
 
+#include <array>
 #include <cmath>
 
 #include "foundation/ke_math.h"
@@ -29,6 +30,24 @@ t_vect2 Miroir(const t_vect2& p) { return {1 - p[0], p[1]}; }
 int32_t IdNoeudSeul(int32_t k, int32_t nd) {
   static constexpr int32_t kReste[3] = {6, 5, 7};
   return kPasIdPolesBezierDeplacements * k + kReste[nd];
+}
+
+// The nodes of a pole, dimensionless, by node index.
+using t_noeuds = std::array<t_vect2, 3>;
+
+t_noeuds LireNoeuds(t_courbe_bezier& p_courbe, int32_t k) {
+  t_noeuds q;
+  for (int32_t nd : {kNdEntrant, kNdNoeud, kNdSortant})
+    q[size_t(nd)] = p_courbe.get_point_controle_adim(IdNoeudSeul(k, nd));
+  return q;
+}
+
+// Pole k, each node moved alone, as the mirror of p_noeuds about the mid-chord: the
+// handles trade places, as a pole read backwards.
+void EcrireMiroir(t_courbe_bezier& p_courbe, int32_t k, const t_noeuds& p_noeuds) {
+  p_courbe.set_point_controle_adim(IdNoeudSeul(k, kNdNoeud), Miroir(p_noeuds[kNdNoeud]));
+  p_courbe.set_point_controle_adim(IdNoeudSeul(k, kNdEntrant), Miroir(p_noeuds[kNdSortant]));
+  p_courbe.set_point_controle_adim(IdNoeudSeul(k, kNdSortant), Miroir(p_noeuds[kNdEntrant]));
 }
 
 }  // namespace
@@ -343,20 +362,13 @@ void t_courbe_bezier::SetSymmetrical() {
     return;
   }
   const int32_t n = NbPoles(), h = n / 2;
-  auto lire = [this](int32_t id) { return get_point_controle_adim(id); };
-  auto ecrire = [this](int32_t id, const t_vect2& p) { set_point_controle_adim(id, p); };
-  for (int32_t k = 1; k <= h - 1; ++k) {
-    const int32_t m = n - 1 - k;
-    ecrire(IdNoeudSeul(m, kNdNoeud), Miroir(lire(IdNoeudSeul(k, kNdNoeud))));
-    ecrire(IdNoeudSeul(m, kNdEntrant), Miroir(lire(IdNoeudSeul(k, kNdSortant))));
-    ecrire(IdNoeudSeul(m, kNdSortant), Miroir(lire(IdNoeudSeul(k, kNdEntrant))));
-  }
+  for (int32_t k = 1; k <= h - 1; ++k) EcrireMiroir(*this, n - 1 - k, LireNoeuds(*this, k));
   if (n >= 3 && n % 2 == 1) {
-    const t_vect2 milieu = lire(IdNoeudSeul(h, kNdNoeud));
-    ecrire(IdNoeudSeul(h, kNdNoeud), {0.5f, milieu[1]});
-    ecrire(IdNoeudSeul(h, kNdSortant), Miroir(lire(IdNoeudSeul(h, kNdEntrant))));
+    const t_noeuds milieu = LireNoeuds(*this, h);
+    set_point_controle_adim(IdNoeudSeul(h, kNdNoeud), {0.5f, milieu[kNdNoeud][1]});
+    set_point_controle_adim(IdNoeudSeul(h, kNdSortant), Miroir(milieu[kNdEntrant]));
   }
-  ecrire(kIdTangenteFin, Miroir(lire(kIdTangenteDebut)));
+  set_point_controle_adim(kIdTangenteFin, Miroir(get_point_controle_adim(kIdTangenteDebut)));
 }
 
 void t_courbe_bezier::SymPerpAxis() {
@@ -365,29 +377,14 @@ void t_courbe_bezier::SymPerpAxis() {
     return;
   }
   const int32_t n = NbPoles(), h = n / 2;
-  auto lire = [this](int32_t id) { return get_point_controle_adim(id); };
-  auto ecrire = [this](int32_t id, const t_vect2& p) { set_point_controle_adim(id, p); };
   for (int32_t k = 1; k <= h - 1; ++k) {
     const int32_t m = n - 1 - k;
-    const t_vect2 Kk = lire(IdNoeudSeul(k, kNdNoeud)), Ik = lire(IdNoeudSeul(k, kNdEntrant)),
-                  Ok = lire(IdNoeudSeul(k, kNdSortant));
-    const t_vect2 Km = lire(IdNoeudSeul(m, kNdNoeud)), Im = lire(IdNoeudSeul(m, kNdEntrant)),
-                  Om = lire(IdNoeudSeul(m, kNdSortant));
-    ecrire(IdNoeudSeul(k, kNdNoeud), Miroir(Km));
-    ecrire(IdNoeudSeul(m, kNdNoeud), Miroir(Kk));
-    ecrire(IdNoeudSeul(k, kNdSortant), Miroir(Im));
-    ecrire(IdNoeudSeul(k, kNdEntrant), Miroir(Om));
-    ecrire(IdNoeudSeul(m, kNdEntrant), Miroir(Ok));
-    ecrire(IdNoeudSeul(m, kNdSortant), Miroir(Ik));
+    const t_noeuds qk = LireNoeuds(*this, k), qm = LireNoeuds(*this, m);
+    EcrireMiroir(*this, k, qm);
+    EcrireMiroir(*this, m, qk);
   }
-  if (n >= 3 && n % 2 == 1) {
-    const t_vect2 K = lire(IdNoeudSeul(h, kNdNoeud)), I = lire(IdNoeudSeul(h, kNdEntrant)),
-                  O = lire(IdNoeudSeul(h, kNdSortant));
-    ecrire(IdNoeudSeul(h, kNdNoeud), Miroir(K));
-    ecrire(IdNoeudSeul(h, kNdEntrant), Miroir(O));
-    ecrire(IdNoeudSeul(h, kNdSortant), Miroir(I));
-  }
-  const t_vect2 debut = lire(kIdTangenteDebut), fin = lire(kIdTangenteFin);
-  ecrire(kIdTangenteDebut, Miroir(fin));
-  ecrire(kIdTangenteFin, Miroir(debut));
+  if (n >= 3 && n % 2 == 1) EcrireMiroir(*this, h, LireNoeuds(*this, h));
+  const t_vect2 debut = get_point_controle_adim(kIdTangenteDebut), fin = get_point_controle_adim(kIdTangenteFin);
+  set_point_controle_adim(kIdTangenteDebut, Miroir(fin));
+  set_point_controle_adim(kIdTangenteFin, Miroir(debut));
 }
