@@ -126,6 +126,15 @@ bool lireCoordonnee(int32_t p_code, std::string_view p_valeur, int32_t p_codeX, 
   return true;
 }
 
+// A polyline's extrusion direction (210, 220, 230); its axes are set up once the z is
+// read. False for another code.
+bool lireNormale(int32_t p_code, std::string_view p_valeur, t_vect3& pv_normale,
+                 std::optional<t_axesExtrusion>& pv_axes) {
+  if (!lireCoordonnee(p_code, p_valeur, 210, pv_normale)) return false;
+  if (p_code == 230) pv_axes.emplace(pv_normale);
+  return true;
+}
+
 int32_t lireEntier(std::string_view p_valeur) { return StrToInt(Trim(p_valeur)); }
 
 // A face corner: |n| − 1, in 64 bits so that the most negative integer does not wrap.
@@ -522,19 +531,13 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lireLwPolyligne(t_entete& pv_ent
       reculer();
       break;
     }
-    if (pv_entete.lire(code, valeur)) continue;
+    if (pv_entete.lire(code, valeur) || lireNormale(code, valeur, normale, M)) continue;
     switch (code) {
       case 70: {
         int32_t drapeaux;
         ferme = TryStrToInt(Trim(valeur), drapeaux) && (drapeaux & 1) != 0;
         break;
       }
-      case 210: normale[0] = lireReel(valeur); break;
-      case 220: normale[1] = lireReel(valeur); break;
-      case 230:
-        normale[2] = lireReel(valeur);
-        M.emplace(normale);
-        break;
       case 10:
         if (sommetCommence) completer();
         sommetCommence = true;
@@ -580,7 +583,7 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lirePolyligne(t_entete& pv_entet
       float bulge = 0;
       t_facette f;
       while (paireDeLEntite(code, valeur)) {
-        if (pv_entete.lire(code, valeur)) continue;
+        if (pv_entete.lire(code, valeur) || lireCoordonnee(code, valeur, 10, p)) continue;
         switch (code) {
           case 70: {
             const std::string t = Trim(valeur);
@@ -592,9 +595,6 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lirePolyligne(t_entete& pv_entet
           case 72: if (face) f.id2 = lireCoin(valeur); break;
           case 73: if (face) f.id3 = lireCoin(valeur); break;
           case 74: if (face) f.id4 = lireCoin(valeur); break;
-          case 10: p[0] = lireReel(valeur); break;
-          case 20: p[1] = lireReel(valeur); break;
-          case 30: p[2] = lireReel(valeur); break;
           case 42: bulge = lireReel(valeur); break;
           default: break;
         }
@@ -609,7 +609,7 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lirePolyligne(t_entete& pv_entet
       bulgePrecedent = bulge;
       continue;
     }
-    if (pv_entete.lire(code, valeur)) continue;
+    if (pv_entete.lire(code, valeur) || lireNormale(code, valeur, normale, M)) continue;
     const bool enTete = points.empty() && facettes->Count() == 0;
     switch (code) {
       case 70:
@@ -621,12 +621,6 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lirePolyligne(t_entete& pv_entet
       case 71:
       case 72:
         if (enTete) lireEntier(valeur);  // counts that must read, otherwise unused
-        break;
-      case 210: normale[0] = lireReel(valeur); break;
-      case 220: normale[1] = lireReel(valeur); break;
-      case 230:
-        normale[2] = lireReel(valeur);
-        M.emplace(normale);
         break;
       default: break;
     }
