@@ -26,6 +26,13 @@ constexpr int32_t kPasDePointsCustom = -1;
 
 float Borner01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// A shape value set: the equations and the sampled polylines go.
+template <class T>
+void ChangerValeurCubik(t_courbe& p_courbe, T& p_champ, T p_valeur) {
+  p_champ = p_valeur;
+  p_courbe.invalider_courbe();
+}
+
 // The global ids run along the chord: start, front tangent, front shape, depth, back
 // shape, back tangent, end. Adjusted: the ends, the depth, the shape points, then the
 // tangent points.
@@ -103,10 +110,7 @@ void t_courbe_cubik::LireStream(TStream& p_stream, const t_chaine8& p_version, t
 
 // ---- Shape values
 
-void t_courbe_cubik::SetVa(float p_valeur) {
-  f_Va = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetVa(float p_valeur) { ChangerValeurCubik(*this, f_Va, p_valeur); }
 
 void t_courbe_cubik::SetPo(float p_valeur) {
   if (f_PtsControlCourbeCustomAjouteAdim) {
@@ -123,44 +127,22 @@ void t_courbe_cubik::SetPo(float p_valeur) {
   invalider_courbe();
 }
 
-void t_courbe_cubik::SetC1(float p_valeur) {
-  f_c1 = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetC1(float p_valeur) { ChangerValeurCubik(*this, f_c1, p_valeur); }
 
-void t_courbe_cubik::SetC2(float p_valeur) {
-  f_c2 = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetC2(float p_valeur) { ChangerValeurCubik(*this, f_c2, p_valeur); }
 
-void t_courbe_cubik::SetTav(float p_valeur) {
-  f_tav = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetTav(float p_valeur) { ChangerValeurCubik(*this, f_tav, p_valeur); }
 
-void t_courbe_cubik::SetTar(float p_valeur) {
-  f_tar = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetTar(float p_valeur) { ChangerValeurCubik(*this, f_tar, p_valeur); }
 
-void t_courbe_cubik::SetPoTav(float p_valeur) {
-  f_PoTav = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetPoTav(float p_valeur) { ChangerValeurCubik(*this, f_PoTav, p_valeur); }
 
-void t_courbe_cubik::SetPoTar(float p_valeur) {
-  f_PoTar = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetPoTar(float p_valeur) { ChangerValeurCubik(*this, f_PoTar, p_valeur); }
 
-void t_courbe_cubik::SetMode(int32_t p_valeur) {
-  f_mode = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetMode(int32_t p_valeur) { ChangerValeurCubik(*this, f_mode, p_valeur); }
 
 void t_courbe_cubik::SetTypeCourbeCustomAjouteAdim(int32_t p_valeur) {
-  f_TypeCourbeCustomAjouteAdim = p_valeur;
-  invalider_courbe();
+  ChangerValeurCubik(*this, f_TypeCourbeCustomAjouteAdim, p_valeur);
 }
 
 void t_courbe_cubik::set_VaPoC1C2TavTarPotavPotar(float p_va, float p_po, float p_c1, float p_c2, float p_tav,
