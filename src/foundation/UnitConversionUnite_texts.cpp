@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "foundation/UnitConversionUnite.h"
@@ -187,26 +188,38 @@ std::string ReelToStrChiffres(int32_t p_decimales, bool p_garderDecimales,
   return texte;
 }
 
+namespace {
+
+// Each coordinate with its unit, separated by p_separateur.
+std::string CoordonneesToStrUnite(std::initializer_list<float> p_coords, int32_t p_decimales, bool p_garderDecimales,
+                                  float p_limiteHaute, int32_t p_decimalesExposant, const std::string& p_separateur,
+                                  const std::string& p_unite) {
+  std::string texte;
+  bool premiere = true;
+  for (float c : p_coords) {
+    if (!premiere) texte += p_separateur;
+    premiere = false;
+    texte += ReelToStrChiffres(p_decimales, p_garderDecimales, p_decimalesExposant, c, p_limiteHaute, -1, false,
+                               false) +
+             p_unite;
+  }
+  return texte;
+}
+
+}  // namespace
+
 std::string Vect2ToStrUnite(const t_vect2& p_v, int32_t p_decimales, bool p_garderDecimales,
                             float p_limiteHaute, int32_t p_decimalesExposant,
                             const std::string& p_separateur, const std::string& p_unite) {
-  auto coord = [&](float c) {
-    return ReelToStrChiffres(p_decimales, p_garderDecimales, p_decimalesExposant, c,
-                             p_limiteHaute, -1, false, false) +
-           p_unite;
-  };
-  return coord(p_v[0]) + p_separateur + coord(p_v[1]);
+  return CoordonneesToStrUnite({p_v[0], p_v[1]}, p_decimales, p_garderDecimales, p_limiteHaute,
+                               p_decimalesExposant, p_separateur, p_unite);
 }
 
 std::string Vect3ToStrUnite(const t_vect3& p_v, int32_t p_decimales, bool p_garderDecimales,
                             float p_limiteHaute, int32_t p_decimalesExposant,
                             const std::string& p_separateur, const std::string& p_unite) {
-  auto coord = [&](float c) {
-    return ReelToStrChiffres(p_decimales, p_garderDecimales, p_decimalesExposant, c,
-                             p_limiteHaute, -1, false, false) +
-           p_unite;
-  };
-  return coord(p_v[0]) + p_separateur + coord(p_v[1]) + p_separateur + coord(p_v[2]);
+  return CoordonneesToStrUnite({p_v[0], p_v[1], p_v[2]}, p_decimales, p_garderDecimales, p_limiteHaute,
+                               p_decimalesExposant, p_separateur, p_unite);
 }
 
 void AngleVersDMS(bool p_latitude, float p_angle, int32_t& p_degres, int32_t& p_minutes,

@@ -217,6 +217,14 @@ const char* nomType(t_FormulaType t) {
   }
 }
 
+// The integer-only operators of a term, by their word.
+struct t_operateurEntier {
+  const char* mot;
+  Op op;
+};
+constexpr t_operateurEntier kOperateursEntiersTerme[] = {
+    {"div", Op::DivI}, {"mod", Op::ModI}, {"shl", Op::ShlI}, {"shr", Op::ShrI}};
+
 class Analyseur {
 public:
   Analyseur(std::vector<t_Jeton> p_jetons, std::span<const std::span<const t_FormulaFunction>> p_tables,
@@ -389,6 +397,13 @@ private:
     return t_FormulaType::Integer;
   }
 
+  // The integer-only operator of a term at the position; none for another token.
+  const t_operateurEntier* operateurEntierIci() const {
+    for (const t_operateurEntier& o : kOperateursEntiersTerme)
+      if (estMot(o.mot)) return &o;
+    return nullptr;
+  }
+
   t_FormulaType entiers(t_FormulaType g, t_FormulaType d, Op p_op, const char* p_symbole) {
     if (g != t_FormulaType::Integer || d != t_FormulaType::Integer)
       erreurIci(std::string("type mismatch: ") + nomType(g) + " " + p_symbole + " " + nomType(d));
@@ -439,21 +454,12 @@ private:
         if (d == t_FormulaType::Integer) emettre(Op::VersReel0);
         emettre(Op::DivR);
         g = t_FormulaType::Real;
-      } else if (estMot("div")) {
+      } else if (const t_operateurEntier* o = operateurEntierIci()) {
         ++f_pos;
-        g = entiers(g, Facteur(), Op::DivI, "div");
-      } else if (estMot("mod")) {
-        ++f_pos;
-        g = entiers(g, Facteur(), Op::ModI, "mod");
+        g = entiers(g, Facteur(), o->op, o->mot);
       } else if (estMot("and")) {
         ++f_pos;
         g = logique(g, true, &Analyseur::Facteur);
-      } else if (estMot("shl")) {
-        ++f_pos;
-        g = entiers(g, Facteur(), Op::ShlI, "shl");
-      } else if (estMot("shr")) {
-        ++f_pos;
-        g = entiers(g, Facteur(), Op::ShrI, "shr");
       } else {
         return g;
       }

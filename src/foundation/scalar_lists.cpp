@@ -34,6 +34,24 @@ int32_t readCount(TStream& stream, int64_t minBytes) {
   return count;
 }
 
+// A list of one fixed-width primitive: its Int32 count, then each value.
+template <typename T, typename Write>
+void writeValues(TStream& stream, const std::vector<T>& items, Write write) {
+  WriteIntegerToStream(stream, int32_t(items.size()));
+  for (T v : items) write(stream, v);
+}
+
+// The mirror of writeValues into an emptied list, the count checked against `minBytes`
+// per value once the list is empty.
+template <typename List, typename T, typename Read>
+void readValues(TStream& stream, List& list, std::vector<T>& items, int64_t minBytes, Read read) {
+  int32_t count = ReadIntegerFromStream(stream);
+  list.vider();
+  CheckStreamCount(stream, count, minBytes);
+  items.reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) items.push_back(read(stream));
+}
+
 }  // namespace
 
 // ---- t_liste_entiers, t_liste_indice
@@ -48,16 +66,11 @@ void t_liste_entiers::trier(bool p_ordreCroissant) {
 }
 
 void t_liste_entiers::Ecrire_sur_stream(TStream& p_stream) const {
-  WriteIntegerToStream(p_stream, Count());
-  for (int32_t v : f_items) WriteIntegerToStream(p_stream, v);
+  writeValues(p_stream, f_items, WriteIntegerToStream);
 }
 
 void t_liste_entiers::Lire_Stream(TStream& p_stream) {
-  int32_t count = ReadIntegerFromStream(p_stream);
-  vider();
-  CheckStreamCount(p_stream, count, 4);
-  f_items.reserve(size_t(count));
-  for (int32_t i = 0; i < count; ++i) f_items.push_back(ReadIntegerFromStream(p_stream));
+  readValues(p_stream, *this, f_items, 4, ReadIntegerFromStream);
 }
 
 std::unique_ptr<t_liste_indice> t_liste_indice::copie(const t_liste_entiers& p_source) {
@@ -383,16 +396,11 @@ std::unique_ptr<t_liste_Boolean> t_liste_Boolean::copie(const t_liste_Boolean& p
 }
 
 void t_liste_Boolean::Ecrire_sur_stream(TStream& p_stream) const {
-  WriteIntegerToStream(p_stream, Count());
-  for (bool v : f_items) WriteBooleanToStream(p_stream, v);
+  writeValues(p_stream, f_items, WriteBooleanToStream);
 }
 
 void t_liste_Boolean::Lire_Stream(TStream& p_stream) {
-  int32_t count = ReadIntegerFromStream(p_stream);
-  vider();
-  CheckStreamCount(p_stream, count, 1);
-  f_items.reserve(size_t(count));
-  for (int32_t i = 0; i < count; ++i) f_items.push_back(ReadBooleanFromStream(p_stream));
+  readValues(p_stream, *this, f_items, 1, ReadBooleanFromStream);
 }
 
 bool t_liste_liste_Boolean::Get_boolean(int32_t p_i, int32_t p_j) const {
@@ -448,14 +456,9 @@ std::unique_ptr<t_liste_shortInt> t_liste_shortInt::copie(const t_liste_shortInt
 }
 
 void t_liste_shortInt::WriteToStream(TStream& p_stream) const {
-  WriteIntegerToStream(p_stream, Count());
-  for (int8_t v : f_items) WriteShortIntToStream(p_stream, v);
+  writeValues(p_stream, f_items, WriteShortIntToStream);
 }
 
 void t_liste_shortInt::ReadFromStream(TStream& p_stream) {
-  int32_t count = ReadIntegerFromStream(p_stream);
-  vider();
-  CheckStreamCount(p_stream, count, 1);
-  f_items.reserve(size_t(count));
-  for (int32_t i = 0; i < count; ++i) f_items.push_back(ReadShortIntFromStream(p_stream));
+  readValues(p_stream, *this, f_items, 1, ReadShortIntFromStream);
 }

@@ -8,6 +8,23 @@
 #include "platform/canvas.h"
 #include "platform/exceptions.h"
 
+namespace {
+
+// Frees a chained list node by node: a recursive release would overflow the stack on
+// long lists.
+template <class Noeud>
+void LibererChaine(Noeud*& p_tete) {
+  Noeud* noeud = p_tete;
+  p_tete = nullptr;
+  while (noeud) {
+    Noeud* suivant = noeud->NSuivant;
+    delete noeud;
+    noeud = suivant;
+  }
+}
+
+}  // namespace
+
 // ---- Point nodes and lists ----------------------------------------------------------
 
 TNoeudPoint::TNoeudPoint(const t_vect2& APoint, int32_t p_indice)
@@ -23,16 +40,7 @@ void TNoeudPoint::Copie(const TNoeudPoint& p_source) {
 
 TListePoint::~TListePoint() { SupprimeListe(); }
 
-void TListePoint::SupprimeListe() {
-  // Iteratively: a recursive release would overflow the stack on long lists.
-  TNoeudPoint* noeud = TeteListe;
-  TeteListe = nullptr;
-  while (noeud) {
-    TNoeudPoint* suivant = noeud->NSuivant;
-    delete noeud;
-    noeud = suivant;
-  }
-}
+void TListePoint::SupprimeListe() { LibererChaine(TeteListe); }
 
 void TListePoint::Copie(const TListePoint& p_source) {
   if (&p_source == this) return;
@@ -179,15 +187,7 @@ void TNoeudTriang::Afficher(TColor Color, TCanvas* p_canvas, float p_scale, floa
   p_canvas->LineTo(x(TriP1), y(TriP1));
 }
 
-void TListeTriang::SupprimeListe() {
-  TNoeudTriang* noeud = TeteListe;
-  TeteListe = nullptr;
-  while (noeud) {
-    TNoeudTriang* suivant = noeud->NSuivant;
-    delete noeud;
-    noeud = suivant;
-  }
-}
+void TListeTriang::SupprimeListe() { LibererChaine(TeteListe); }
 
 void TListeTriang::Inserer(std::unique_ptr<TNoeudTriang> PNoeud) {
   if (!PNoeud) return;

@@ -274,9 +274,64 @@ protected:
   void glDessinerExtremitesAdim(int32_t p_indice_dessin, t_dessin p_dessin, int32_t p_pt_select, bool p_fin);
 };
 
+// The control ids of a kind with a fixed set of points: the curve id of each global id
+// (the points in order along the chord) and the order a shape adjustment moves the
+// global ids in.
+struct t_table_ids {
+  // The cubic curve's seven at the most.
+  static constexpr int32_t kNbMax = 7;
+  int32_t nb;
+  int32_t courbeDeGlobal[kNbMax];
+  int32_t ordreAjustement[kNbMax];
+};
+
+// The kinds whose global ids follow one rule: a table of fixed points (the parabolic and
+// the cubic curves, which neither remove nor add a point), or without one the poles,
+// NbPointsControle of them: global id k is pole k, curve id 10·k, the first and the last
+// standing as the ends 0 and 2. Any other valid id is the kind's active point.
+class t_courbe_ids : public t_courbe {
+public:
+  t_courbe_ids(const t_vect3& p_pt1, const t_vect3& p_pt2, const t_vect3& p_vecDir, int32_t p_idActif,
+               const t_table_ids* p_table);
+
+  // The kind the constructor set.
+  t_type_courbe GetType_courbe() const override;
+  // The table's count; the poles' kinds give theirs.
+  int32_t GetNbPointsControle() const override;
+  // False with a table.
+  bool suppression_point(int32_t p_indice) override;
+  // -1 with a table.
+  int32_t diviser(float p_Temps) override;
+  bool IsIdPointControleValide(int32_t p_idPoint) const override;
+  void ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_idPtGlobal, int32_t& p_idPtCourbe,
+                                                    bool p_forDeplIndep) override;
+  void ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_idPtCourbe, int32_t& p_idPtGlobal) override;
+  // With a table the global id of the curve id, -1 included; for the poles a known one.
+  void FillListIdPointDeControleGlobalFromIdPoleCourbe(int32_t p_idPoleCourbe,
+                                                      t_liste_indice& p_listeIdGlobal) override;
+  int32_t GetNbPtsControlGlobal() const override;
+  // The table's order; for the poles the ends, then the interior poles in order.
+  void FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste_indice& p_listeIdPt) override;
+
+protected:
+  static t_vect2 Xy(const t_vect3& p) { return {p[0], p[1]}; }
+  // The start, the end or the active point in the plane; false for another id.
+  bool PointPlanExtremiteOuActif(int32_t p_id, t_vect2& pv_point);
+  // Point1 (Point2 with p_fin) moved to (p_x, p_y, 0), vectdir rebuilt from the chord.
+  void DeplacerExtremite(bool p_fin, float p_x, float p_y);
+
+private:
+  int32_t f_idActif;
+  const t_table_ids* f_table;
+
+  // Between curve ids and global ids; -1 for an id the rule does not know.
+  int32_t GlobalDe(int32_t p_idCourbe) const;
+  int32_t CourbeDe(int32_t p_idGlobal) const;
+};
+
 // The two-parabola curve: depth Va (times |vectdir|) at chord position Po, zero slope
 // there. Control ids: 0 start, 1 depth point, 2 end, 7 active point.
-class t_courbe_parabolik : public t_courbe {
+class t_courbe_parabolik : public t_courbe_ids {
 public:
   float f_Va = 0;
   float f_Po = 0.5f;
@@ -296,21 +351,17 @@ public:
   void set_vapo(float p_va, float p_po);
 
   void copie(const t_courbe& p_source) override;
-  t_type_courbe GetType_courbe() const override;
   // Id 1: a point behind Point1 or beyond Point2 clamps Po to 0 or 1; with vectdir along
   // the chord the side is unknown and Va becomes 0.
   void set_point_controle(int32_t p_indice, const t_vect2& p_position) override;
   void get_point_controle_valide(int32_t p_indice, bool& pv_valide, t_vect2& pv_point) override;
   void set_point_controle_adim(int32_t p_indice, const t_vect2& p_position) override;
   t_vect2 get_point_controle_adim(int32_t p_indice) override;
-  int32_t GetNbPointsControle() const override;
   void ecrire_sur_disque(TStream& p_fichier) const override;
   // Va, Po in the stream's width; CourbeParametree as a byte after "02092009".
   void ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const override;
   std::unique_ptr<t_courbe> get_copy() const override;
   float Creux_a(float t) override;
-  bool suppression_point(int32_t p_indice) override;
-  int32_t diviser(float p_Temps) override;
   // The depth keeps its absolute size; a new chord pointing against the old one is
   // taken the other way round.
   void etirer(const t_vect3& p_point1, const t_vect3& p_point2) override;
@@ -323,15 +374,6 @@ public:
   void SymAxis() override;
   void SymPerpAxis() override;
   void SetSymmetrical() override;
-  bool IsIdPointControleValide(int32_t p_idPoint) const override;
-  void ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_idPtGlobal, int32_t& p_idPtCourbe,
-                                                    bool p_forDeplIndep) override;
-  void ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_idPtCourbe, int32_t& p_idPtGlobal) override;
-  void FillListIdPointDeControleGlobalFromIdPoleCourbe(int32_t p_idPoleCourbe,
-                                                      t_liste_indice& p_listeIdGlobal) override;
-  int32_t GetNbPtsControlGlobal() const override;
-  // 0, 2, 1: the ends first, then the depth point.
-  void FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste_indice& p_listeIdPt) override;
 
   static constexpr int32_t kIdPointCreux = 1;
   static constexpr int32_t kIdPointActif = 7;

@@ -52,7 +52,7 @@ t_vect2 Vers(const t_vect2& a, const t_vect2& b, double f) {
 }  // namespace
 
 t_courbe_bezier::t_courbe_bezier(const t_vect3& p_pt1, const t_vect3& p_pt2, const t_vect3& p_vecDir)
-    : t_courbe(p_pt1, p_pt2, p_vecDir) {
+    : t_courbe_a_poles(p_pt1, p_pt2, p_vecDir, kIdPointActif) {
   f_type_courbe = bezier;
   ptr_pole debut = Creer_pole();
   ptr_pole fin = Creer_pole();
@@ -302,21 +302,10 @@ void t_courbe_bezier::copie(const t_courbe& p_source) {
   NoeudsModifies();
 }
 
-t_type_courbe t_courbe_bezier::GetType_courbe() const { return f_type_courbe; }
-
 bool t_courbe_bezier::GetIsPolyline() const { return f_IsPolyLine; }
 
 void t_courbe_bezier::SetIsPolyline(bool p_valeur) {
   f_IsPolyLine = p_valeur;
-  invalider_courbe();
-}
-
-int32_t t_courbe_bezier::GetNbPointsControle() const { return NbPoles(); }
-
-uint8_t t_courbe_bezier::GetoptionCourbe() const { return f_optionCourbe; }
-
-void t_courbe_bezier::SetoptionCourbe(uint8_t p_valeur) {
-  f_optionCourbe = p_valeur;
   invalider_courbe();
 }
 
@@ -399,13 +388,6 @@ int32_t t_courbe_bezier::diviser(float p_Temps) {
   TestValiditePoles();
   if (f_IsPolyLine) PlacerTangentesPolyligne(i + 1);
   return kPasIdPoles * (i + 1);
-}
-
-void t_courbe_bezier::etirer(const t_vect3& p_point1, const t_vect3& p_point2) {
-  const float s = FacteurEtirement(p_point1, p_point2);
-  PlacerExtremitesEtirees(p_point1, p_point2, s);
-  DiviserProfondeurs(f_listepoles, s);
-  invalider_courbe();
 }
 
 void t_courbe_bezier::inverser() {

@@ -56,15 +56,44 @@ public:
 using t_listePoles = t_listeEnregistrements<t_pole>;
 using t_listeElements = t_listeEnregistrements<t_Element>;
 
-class t_courbe_bezier : public t_courbe {
+// A kind whose shape is a list of poles (the Bézier curve and the polar spline): the
+// poles, their global ids by the pole rule, the kind's option and the stretch.
+class t_courbe_a_poles : public t_courbe_ids {
 public:
   // n poles (n >= 2), from Point1 to Point2.
   t_listePoles f_listepoles;
+  uint8_t f_optionCourbe = 0;
+
+  t_courbe_a_poles(const t_vect3& p_pt1, const t_vect3& p_pt2, const t_vect3& p_vecDir, int32_t p_idActif);
+
+  t_pole get_le_pole(int32_t p_indice) const { return *f_listepoles.get(p_indice); }
+  t_pole Le_Pole(int32_t p_indice) const { return get_le_pole(p_indice); }
+  t_listePoles& ListePoles() { return f_listepoles; }
+  const t_listePoles& ListePoles() const { return f_listepoles; }
+
+  // The poles.
+  int32_t GetNbPointsControle() const override;
+  uint8_t GetoptionCourbe() const override;
+  void SetoptionCourbe(uint8_t p_valeur) override;
+  // Depths keep their absolute size; a new chord against the old one is taken the
+  // other way round.
+  void etirer(const t_vect3& p_point1, const t_vect3& p_point2) override;
+
+protected:
+  // The active point at the chord position of (p_x, p_y)'s foot on the chord; a chord
+  // without length gives no position.
+  void PlacerPointActif(float p_x, float p_y);
+  int32_t NbPoles() const { return f_listepoles.Count(); }
+  t_vect2& Noeud(int32_t k, int32_t nd) { return f_listepoles.get(k)->P[size_t(nd)]; }
+  t_vect2 Noeud(int32_t k, int32_t nd) const { return f_listepoles.get(k)->P[size_t(nd)]; }
+};
+
+// optionCourbe 1: every segment is evaluated as the straight line between its knots.
+class t_courbe_bezier : public t_courbe_a_poles {
+public:
   // n - 1 segments; segment i joins pole i to pole i + 1. Not the curve list t_ListeCourbes.
   t_listeElements f_ListeCourbes;
   bool f_IsPolyLine = false;
-  // 1: every segment is evaluated as the straight line between its knots.
-  uint8_t f_optionCourbe = 0;
 
   static constexpr int32_t kIdPointActif = 1;
   static constexpr int32_t kIdTangenteDebut = 3;
@@ -85,10 +114,6 @@ public:
                                                              t_ReelTypeEnum p_reelType);
 
   // ---- Properties
-  t_pole get_le_pole(int32_t p_indice) const { return *f_listepoles.get(p_indice); }
-  t_pole Le_Pole(int32_t p_indice) const { return get_le_pole(p_indice); }
-  t_listePoles& ListePoles() { return f_listepoles; }
-  const t_listePoles& ListePoles() const { return f_listepoles; }
   t_listeElements& ListeCourbes() { return f_ListeCourbes; }
   const t_listeElements& ListeCourbes() const { return f_ListeCourbes; }
 
@@ -143,16 +168,12 @@ public:
 
   // ---- Slots
   void copie(const t_courbe& p_source) override;
-  t_type_courbe GetType_courbe() const override;
   void set_point_controle(int32_t p_indice, const t_vect2& p_position) override;
   void get_point_controle_valide(int32_t p_indice, bool& pv_valide, t_vect2& pv_point) override;
   void set_point_controle_adim(int32_t p_indice, const t_vect2& p_position) override;
   t_vect2 get_point_controle_adim(int32_t p_indice) override;
   bool GetIsPolyline() const override;
   void SetIsPolyline(bool p_valeur) override;
-  int32_t GetNbPointsControle() const override;
-  uint8_t GetoptionCourbe() const override;
-  void SetoptionCourbe(uint8_t p_valeur) override;
   // n as a 4-byte integer, then the six values of each pole as singles; no flags.
   void ecrire_sur_disque(TStream& p_fichier) const override;
   // n, six reals per pole, then IsPolyline after "14042003", CourbeParametree after
@@ -165,9 +186,6 @@ public:
   // Splits the segment at chord position p_Temps without changing the shape (unless
   // the segments are straightened); returns the curve id of the new knot.
   int32_t diviser(float p_Temps) override;
-  // Depths keep their absolute size; a new chord against the old one is taken the
-  // other way round.
-  void etirer(const t_vect3& p_point1, const t_vect3& p_point2) override;
   // The ends swap and vectdir follows the new chord; the shape in the plane stays.
   void inverser() override;
   void InsererPoint(const t_vect2& p_point, int32_t p_indice) override;
@@ -181,6 +199,7 @@ public:
   void SymPerpAxis() override;
   void SetSymmetrical() override;
   bool IsIdPointControleValide(int32_t p_idPoint) const override;
+  // The pole rule in polyline mode; otherwise the knots and their handles.
   void ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_idPtGlobal, int32_t& p_idPtCourbe,
                                                     bool p_forDeplIndep) override;
   void ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_idPtCourbe, int32_t& p_idPtGlobal) override;
@@ -194,8 +213,6 @@ private:
   // The error notice was given since the last change of the nodes.
   bool f_erreurSignalee = false;
 
-  int32_t NbPoles() const { return f_listepoles.Count(); }
-  t_vect2& Noeud(int32_t k, int32_t nd) { return f_listepoles.get(k)->P[size_t(nd)]; }
   // Position of a node in the plane.
   t_vect2 NoeudPlan(int32_t k, int32_t nd) const;
   // The segments on both sides of pole k are to be recomputed.
@@ -206,7 +223,6 @@ private:
   const t_mat42& Coefficients(int32_t p_i);
   // p_k is an interior pole.
   bool PoleInterieur(int32_t p_k) const { return p_k > 0 && p_k < NbPoles() - 1; }
-  void DeplacerExtremite(int32_t p_k, float p_x, float p_y);
   // Drawing of one point in the given colour, or cyan when selected.
   static void glDessinerNoeud(int32_t p_nom, const t_vect2& p_position, bool p_magenta, int32_t p_pt_select);
 };

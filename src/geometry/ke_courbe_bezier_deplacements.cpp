@@ -1,6 +1,7 @@
 // The Bézier kind's control points: node moves in the plane and dimensionless, the
 // curve ids and global ids, and the symmetries that respect the handles.
 
+#include <array>
 #include <cmath>
 
 #include "foundation/ke_math.h"
@@ -11,8 +12,6 @@ namespace {
 
 constexpr int32_t kPasIdPolesBezierDeplacements = 10;
 constexpr int32_t kNdEntrant = 0, kNdNoeud = 1, kNdSortant = 2;
-
-t_vect2 Xy(const t_vect3& p) { return {p[0], p[1]}; }
 
 t_vect2 Moins(const t_vect2& a, const t_vect2& b) { return {a[0] - b[0], a[1] - b[1]}; }
 
@@ -33,20 +32,32 @@ int32_t IdNoeudSeul(int32_t k, int32_t nd) {
   return kPasIdPolesBezierDeplacements * k + kReste[nd];
 }
 
+// The nodes of a pole, dimensionless, by node index.
+using t_noeuds = std::array<t_vect2, 3>;
+
+t_noeuds LireNoeuds(t_courbe_bezier& p_courbe, int32_t k) {
+  t_noeuds q;
+  for (int32_t nd : {kNdEntrant, kNdNoeud, kNdSortant})
+    q[size_t(nd)] = p_courbe.get_point_controle_adim(IdNoeudSeul(k, nd));
+  return q;
+}
+
+// Pole k, each node moved alone, as the mirror of p_noeuds about the mid-chord: the
+// handles trade places, as a pole read backwards.
+void EcrireMiroir(t_courbe_bezier& p_courbe, int32_t k, const t_noeuds& p_noeuds) {
+  p_courbe.set_point_controle_adim(IdNoeudSeul(k, kNdNoeud), Miroir(p_noeuds[kNdNoeud]));
+  p_courbe.set_point_controle_adim(IdNoeudSeul(k, kNdEntrant), Miroir(p_noeuds[kNdSortant]));
+  p_courbe.set_point_controle_adim(IdNoeudSeul(k, kNdSortant), Miroir(p_noeuds[kNdEntrant]));
+}
+
 }  // namespace
 
 // ---- Moves in the plane
 
-void t_courbe_bezier::DeplacerExtremite(int32_t p_k, float p_x, float p_y) {
-  t_vect3 p1 = f_point1, p2 = f_point2;
-  (p_k == 0 ? p1 : p2) = {p_x, p_y, 0};
-  set_p1p2vectDir(p1, p2, VectDirDepuisCorde(p1, p2));
-}
-
 void t_courbe_bezier::Posi_Indep(int32_t p_ind_Pole, int32_t p_ind_Nd, float p_x, float p_y) {
   const int32_t n = NbPoles();
   if (p_ind_Nd == kNdNoeud && (p_ind_Pole == 0 || p_ind_Pole == n - 1)) {
-    DeplacerExtremite(p_ind_Pole, p_x, p_y);
+    DeplacerExtremite(/*p_fin=*/p_ind_Pole != 0, p_x, p_y);
   } else {
     Noeud(p_ind_Pole, p_ind_Nd) = PlanVersAdim(p_x, p_y);
     MarquerSegments(p_ind_Pole);
@@ -169,11 +180,8 @@ bool t_courbe_bezier::IsIdPointControleValide(int32_t p_idPoint) const {
 
 void t_courbe_bezier::get_point_controle_valide(int32_t p_indice, bool& pv_valide, t_vect2& pv_point) {
   pv_valide = IsIdPointControleValide(p_indice);
-  if (!pv_valide) return;
+  if (!pv_valide || PointPlanExtremiteOuActif(p_indice, pv_point)) return;
   switch (p_indice) {
-    case kIdPointDebut: pv_point = Xy(f_point1); return;
-    case kIdPointActif: pv_point = Xy(Point_a(f_temps_actif)); return;
-    case kIdPointFin: pv_point = Xy(f_point2); return;
     case kIdTangenteDebut: pv_point = NoeudPlan(0, kNdSortant); return;
     case kIdTangenteFin: pv_point = NoeudPlan(NbPoles() - 1, kNdEntrant); return;
     default: pv_point = NoeudPlan(p_indice / kPasIdPolesBezierDeplacements, NdDuReste(p_indice % kPasIdPolesBezierDeplacements)); return;
@@ -196,15 +204,9 @@ void t_courbe_bezier::set_point_controle(int32_t p_indice, const t_vect2& p_posi
   const float x = p_position[0], y = p_position[1];
   const int32_t n = NbPoles();
   switch (p_indice) {
-    case kIdPointDebut: DeplacerExtremite(0, x, y); return;
-    case kIdPointFin: DeplacerExtremite(n - 1, x, y); return;
-    case kIdPointActif: {
-      const double dx = double(f_point2[0]) - f_point1[0], dy = double(f_point2[1]) - f_point1[1];
-      const double L2 = dx * dx + dy * dy;
-      // A chord without length gives no position.
-      if (L2 > 0) f_temps_actif = float(((double(x) - f_point1[0]) * dx + (double(y) - f_point1[1]) * dy) / L2);
-      return;
-    }
+    case kIdPointDebut: DeplacerExtremite(/*p_fin=*/false, x, y); return;
+    case kIdPointFin: DeplacerExtremite(/*p_fin=*/true, x, y); return;
+    case kIdPointActif: PlacerPointActif(x, y); return;
     case kIdTangenteDebut: Posi_Dep(0, kNdSortant, x, y, true); return;
     case kIdTangenteFin: Posi_Dep(n - 1, kNdEntrant, x, y, true); return;
     default: break;
@@ -257,15 +259,14 @@ void t_courbe_bezier::set_point_controle_adim(int32_t p_indice, const t_vect2& p
 int32_t t_courbe_bezier::GetNbPtsControlGlobal() const { return f_IsPolyLine ? NbPoles() : 3 * NbPoles() - 2; }
 
 void t_courbe_bezier::ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_idPtCourbe, int32_t& p_idPtGlobal) {
+  if (f_IsPolyLine) {
+    t_courbe_a_poles::ConvertIdPointDeControle_idCourbe_To_idGlobal(p_idPtCourbe, p_idPtGlobal);
+    return;
+  }
   const int32_t n = NbPoles();
   p_idPtGlobal = -1;
   if (p_idPtCourbe < 0) return;
   const int32_t k = p_idPtCourbe / kPasIdPolesBezierDeplacements, r = p_idPtCourbe % kPasIdPolesBezierDeplacements;
-  if (f_IsPolyLine) {
-    if (p_idPtCourbe == kIdPointFin) p_idPtGlobal = n - 1;
-    else if (r == 0 && k < n) p_idPtGlobal = k;
-    return;
-  }
   switch (p_idPtCourbe) {
     case kIdPointDebut: p_idPtGlobal = 0; return;
     case kIdPointFin: p_idPtGlobal = 3 * n - 3; return;
@@ -284,17 +285,13 @@ void t_courbe_bezier::ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_id
 
 void t_courbe_bezier::ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_idPtGlobal, int32_t& p_idPtCourbe,
                                                                    bool p_forDeplIndep) {
-  const int32_t n = NbPoles(), g = p_idPtGlobal;
-  p_idPtCourbe = -1;
-  if (g < 0) return;
   if (f_IsPolyLine) {
-    if (g > n - 1) return;
-    if (g == 0) p_idPtCourbe = kIdPointDebut;
-    else if (g == n - 1) p_idPtCourbe = kIdPointFin;
-    else p_idPtCourbe = kPasIdPolesBezierDeplacements * g;
+    t_courbe_a_poles::ConvertIdPointDeControle_idGlobal_To_idCourbe(p_idPtGlobal, p_idPtCourbe, p_forDeplIndep);
     return;
   }
-  if (g > 3 * n - 3) return;
+  const int32_t n = NbPoles(), g = p_idPtGlobal;
+  p_idPtCourbe = -1;
+  if (g < 0 || g > 3 * n - 3) return;
   if (g == 0) p_idPtCourbe = kIdPointDebut;
   else if (g == 3 * n - 3) p_idPtCourbe = kIdPointFin;
   else if (g == 1) p_idPtCourbe = kIdTangenteDebut;
@@ -308,14 +305,13 @@ void t_courbe_bezier::ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_id
 
 void t_courbe_bezier::FillListIdPointDeControleGlobalFromIdPoleCourbe(int32_t p_idPoleCourbe,
                                                                     t_liste_indice& p_listeIdGlobal) {
+  if (f_IsPolyLine) {
+    t_courbe_a_poles::FillListIdPointDeControleGlobalFromIdPoleCourbe(p_idPoleCourbe, p_listeIdGlobal);
+    return;
+  }
   const int32_t n = NbPoles();
   if (p_idPoleCourbe < 0) return;
   const int32_t k = p_idPoleCourbe / kPasIdPolesBezierDeplacements, r = p_idPoleCourbe % kPasIdPolesBezierDeplacements;
-  if (f_IsPolyLine) {
-    if (p_idPoleCourbe == kIdPointFin) p_listeIdGlobal.ajouter(n - 1);
-    else if (r == 0 && k < n) p_listeIdGlobal.ajouter(k);
-    return;
-  }
   if (p_idPoleCourbe == kIdPointDebut || p_idPoleCourbe == kIdTangenteDebut) {
     p_listeIdGlobal.ajouter(0);
     p_listeIdGlobal.ajouter(1);
@@ -328,14 +324,13 @@ void t_courbe_bezier::FillListIdPointDeControleGlobalFromIdPoleCourbe(int32_t p_
 }
 
 void t_courbe_bezier::FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste_indice& p_listeIdPt) {
+  if (f_IsPolyLine) {
+    t_courbe_a_poles::FillListIdPointDeControleGlobalDansOrdreAjustement(p_listeIdPt);
+    return;
+  }
   t_courbe::FillListIdPointDeControleGlobalDansOrdreAjustement(p_listeIdPt);
   const int32_t n = NbPoles();
   p_listeIdPt.ajouter(0);
-  if (f_IsPolyLine) {
-    if (n > 1) p_listeIdPt.ajouter(n - 1);
-    for (int32_t k = 1; k <= n - 2; ++k) p_listeIdPt.ajouter(k);
-    return;
-  }
   if (n > 1) p_listeIdPt.ajouter(3 * n - 3);
   p_listeIdPt.ajouter(1);
   if (n > 1) p_listeIdPt.ajouter(3 * n - 4);
@@ -367,20 +362,13 @@ void t_courbe_bezier::SetSymmetrical() {
     return;
   }
   const int32_t n = NbPoles(), h = n / 2;
-  auto lire = [this](int32_t id) { return get_point_controle_adim(id); };
-  auto ecrire = [this](int32_t id, const t_vect2& p) { set_point_controle_adim(id, p); };
-  for (int32_t k = 1; k <= h - 1; ++k) {
-    const int32_t m = n - 1 - k;
-    ecrire(IdNoeudSeul(m, kNdNoeud), Miroir(lire(IdNoeudSeul(k, kNdNoeud))));
-    ecrire(IdNoeudSeul(m, kNdEntrant), Miroir(lire(IdNoeudSeul(k, kNdSortant))));
-    ecrire(IdNoeudSeul(m, kNdSortant), Miroir(lire(IdNoeudSeul(k, kNdEntrant))));
-  }
+  for (int32_t k = 1; k <= h - 1; ++k) EcrireMiroir(*this, n - 1 - k, LireNoeuds(*this, k));
   if (n >= 3 && n % 2 == 1) {
-    const t_vect2 milieu = lire(IdNoeudSeul(h, kNdNoeud));
-    ecrire(IdNoeudSeul(h, kNdNoeud), {0.5f, milieu[1]});
-    ecrire(IdNoeudSeul(h, kNdSortant), Miroir(lire(IdNoeudSeul(h, kNdEntrant))));
+    const t_noeuds milieu = LireNoeuds(*this, h);
+    set_point_controle_adim(IdNoeudSeul(h, kNdNoeud), {0.5f, milieu[kNdNoeud][1]});
+    set_point_controle_adim(IdNoeudSeul(h, kNdSortant), Miroir(milieu[kNdEntrant]));
   }
-  ecrire(kIdTangenteFin, Miroir(lire(kIdTangenteDebut)));
+  set_point_controle_adim(kIdTangenteFin, Miroir(get_point_controle_adim(kIdTangenteDebut)));
 }
 
 void t_courbe_bezier::SymPerpAxis() {
@@ -389,29 +377,14 @@ void t_courbe_bezier::SymPerpAxis() {
     return;
   }
   const int32_t n = NbPoles(), h = n / 2;
-  auto lire = [this](int32_t id) { return get_point_controle_adim(id); };
-  auto ecrire = [this](int32_t id, const t_vect2& p) { set_point_controle_adim(id, p); };
   for (int32_t k = 1; k <= h - 1; ++k) {
     const int32_t m = n - 1 - k;
-    const t_vect2 Kk = lire(IdNoeudSeul(k, kNdNoeud)), Ik = lire(IdNoeudSeul(k, kNdEntrant)),
-                  Ok = lire(IdNoeudSeul(k, kNdSortant));
-    const t_vect2 Km = lire(IdNoeudSeul(m, kNdNoeud)), Im = lire(IdNoeudSeul(m, kNdEntrant)),
-                  Om = lire(IdNoeudSeul(m, kNdSortant));
-    ecrire(IdNoeudSeul(k, kNdNoeud), Miroir(Km));
-    ecrire(IdNoeudSeul(m, kNdNoeud), Miroir(Kk));
-    ecrire(IdNoeudSeul(k, kNdSortant), Miroir(Im));
-    ecrire(IdNoeudSeul(k, kNdEntrant), Miroir(Om));
-    ecrire(IdNoeudSeul(m, kNdEntrant), Miroir(Ok));
-    ecrire(IdNoeudSeul(m, kNdSortant), Miroir(Ik));
+    const t_noeuds qk = LireNoeuds(*this, k), qm = LireNoeuds(*this, m);
+    EcrireMiroir(*this, k, qm);
+    EcrireMiroir(*this, m, qk);
   }
-  if (n >= 3 && n % 2 == 1) {
-    const t_vect2 K = lire(IdNoeudSeul(h, kNdNoeud)), I = lire(IdNoeudSeul(h, kNdEntrant)),
-                  O = lire(IdNoeudSeul(h, kNdSortant));
-    ecrire(IdNoeudSeul(h, kNdNoeud), Miroir(K));
-    ecrire(IdNoeudSeul(h, kNdEntrant), Miroir(O));
-    ecrire(IdNoeudSeul(h, kNdSortant), Miroir(I));
-  }
-  const t_vect2 debut = lire(kIdTangenteDebut), fin = lire(kIdTangenteFin);
-  ecrire(kIdTangenteDebut, Miroir(fin));
-  ecrire(kIdTangenteFin, Miroir(debut));
+  if (n >= 3 && n % 2 == 1) EcrireMiroir(*this, h, LireNoeuds(*this, h));
+  const t_vect2 debut = get_point_controle_adim(kIdTangenteDebut), fin = get_point_controle_adim(kIdTangenteFin);
+  set_point_controle_adim(kIdTangenteDebut, Miroir(fin));
+  set_point_controle_adim(kIdTangenteFin, Miroir(debut));
 }

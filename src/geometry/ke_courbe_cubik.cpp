@@ -26,6 +26,22 @@ constexpr int32_t kPasDePointsCustom = -1;
 
 float Borner01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// A shape value set: the equations and the sampled polylines go.
+template <class T>
+void ChangerValeurCubik(t_courbe& p_courbe, T& p_champ, T p_valeur) {
+  p_champ = p_valeur;
+  p_courbe.invalider_courbe();
+}
+
+// The global ids run along the chord: start, front tangent, front shape, depth, back
+// shape, back tangent, end. Adjusted: the ends, the depth, the shape points, then the
+// tangent points.
+constexpr t_table_ids kIdsCubik{7,
+                                {kIdPointDebut, t_courbe_cubik::kIdTangenteAvant, t_courbe_cubik::kIdFormeAvant,
+                                 t_courbe_cubik::kIdPointCreux, t_courbe_cubik::kIdFormeArriere,
+                                 t_courbe_cubik::kIdTangenteArriere, kIdPointFin},
+                                {0, 6, 3, 2, 4, 1, 5}};
+
 bool TangentesMode2Anciennes(int32_t p_mode, const t_chaine8& p_version) {
   return p_mode == 2 && !VersionPosterieureA(kVersionTangentesMode2, p_version);
 }
@@ -37,7 +53,7 @@ std::unique_ptr<t_polygone_2d> CopieOuRien(const t_polygone_2d* p) {
 }  // namespace
 
 t_courbe_cubik::t_courbe_cubik(const t_vect3& p_pt1, const t_vect3& p_pt2, const t_vect3& p_vecDir)
-    : t_courbe(p_pt1, p_pt2, p_vecDir),
+    : t_courbe_ids(p_pt1, p_pt2, p_vecDir, kIdPointActif, &kIdsCubik),
       f_listePoles(std::make_unique<t_liste_vect2>()),
       f_bezier(std::make_unique<t_bezier>()) {
   f_type_courbe = cubik;
@@ -94,10 +110,7 @@ void t_courbe_cubik::LireStream(TStream& p_stream, const t_chaine8& p_version, t
 
 // ---- Shape values
 
-void t_courbe_cubik::SetVa(float p_valeur) {
-  f_Va = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetVa(float p_valeur) { ChangerValeurCubik(*this, f_Va, p_valeur); }
 
 void t_courbe_cubik::SetPo(float p_valeur) {
   if (f_PtsControlCourbeCustomAjouteAdim) {
@@ -114,44 +127,22 @@ void t_courbe_cubik::SetPo(float p_valeur) {
   invalider_courbe();
 }
 
-void t_courbe_cubik::SetC1(float p_valeur) {
-  f_c1 = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetC1(float p_valeur) { ChangerValeurCubik(*this, f_c1, p_valeur); }
 
-void t_courbe_cubik::SetC2(float p_valeur) {
-  f_c2 = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetC2(float p_valeur) { ChangerValeurCubik(*this, f_c2, p_valeur); }
 
-void t_courbe_cubik::SetTav(float p_valeur) {
-  f_tav = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetTav(float p_valeur) { ChangerValeurCubik(*this, f_tav, p_valeur); }
 
-void t_courbe_cubik::SetTar(float p_valeur) {
-  f_tar = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetTar(float p_valeur) { ChangerValeurCubik(*this, f_tar, p_valeur); }
 
-void t_courbe_cubik::SetPoTav(float p_valeur) {
-  f_PoTav = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetPoTav(float p_valeur) { ChangerValeurCubik(*this, f_PoTav, p_valeur); }
 
-void t_courbe_cubik::SetPoTar(float p_valeur) {
-  f_PoTar = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetPoTar(float p_valeur) { ChangerValeurCubik(*this, f_PoTar, p_valeur); }
 
-void t_courbe_cubik::SetMode(int32_t p_valeur) {
-  f_mode = p_valeur;
-  invalider_courbe();
-}
+void t_courbe_cubik::SetMode(int32_t p_valeur) { ChangerValeurCubik(*this, f_mode, p_valeur); }
 
 void t_courbe_cubik::SetTypeCourbeCustomAjouteAdim(int32_t p_valeur) {
-  f_TypeCourbeCustomAjouteAdim = p_valeur;
-  invalider_courbe();
+  ChangerValeurCubik(*this, f_TypeCourbeCustomAjouteAdim, p_valeur);
 }
 
 void t_courbe_cubik::set_VaPoC1C2TavTarPotavPotar(float p_va, float p_po, float p_c1, float p_c2, float p_tav,
@@ -195,10 +186,6 @@ void t_courbe_cubik::copie(const t_courbe& p_source) {
   invalider_courbe();
 }
 
-t_type_courbe t_courbe_cubik::GetType_courbe() const { return f_type_courbe; }
-
-int32_t t_courbe_cubik::GetNbPointsControle() const { return 7; }
-
 void t_courbe_cubik::ecrire_sur_disque(TStream& p_fichier) const {
   for (float v : {f_Va, f_Po, f_c1, f_c2, f_tav, f_tar}) WriteReelToStream(p_fichier, rtSingle, v);
 }
@@ -231,10 +218,6 @@ std::unique_ptr<t_courbe> t_courbe_cubik::get_copy() const {
   courbe->copie(*this);
   return courbe;
 }
-
-bool t_courbe_cubik::suppression_point(int32_t) { return false; }
-
-int32_t t_courbe_cubik::diviser(float) { return -1; }
 
 void t_courbe_cubik::etirer(const t_vect3& p_point1, const t_vect3& p_point2) {
   const float a = FacteurEtirement(p_point1, p_point2);

@@ -25,7 +25,7 @@
 
 class t_bezier;
 
-class t_courbe_cubik : public t_courbe {
+class t_courbe_cubik : public t_courbe_ids {
 public:
   // Mode 0: the stations 0, Po/2, Po, (1 + Po)/2, 1 and the seven coefficients.
   t_vect5 f_Xsup{0, 0.25f, 0.5f, 0.75f, 1};
@@ -108,7 +108,6 @@ public:
 
   // ---- Slots
   void copie(const t_courbe& p_source) override;
-  t_type_courbe GetType_courbe() const override;
   // Ids 1 and 3 to 7 divide by the chord length in the plane; ids 3 to 6 do nothing
   // while Va is 0.
   void set_point_controle(int32_t p_indice, const t_vect2& p_position) override;
@@ -117,13 +116,10 @@ public:
   void set_point_controle_adim(int32_t p_indice, const t_vect2& p_position) override;
   // (0, 0) for an id without a point.
   t_vect2 get_point_controle_adim(int32_t p_indice) override;
-  int32_t GetNbPointsControle() const override;
   void ecrire_sur_disque(TStream& p_fichier) const override;
   void ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const override;
   std::unique_ptr<t_courbe> get_copy() const override;
   float Creux_a(float t) override;
-  bool suppression_point(int32_t p_indice) override;
-  int32_t diviser(float p_Temps) override;
   void etirer(const t_vect3& p_point1, const t_vect3& p_point2) override;
   // vectdir and the custom points stay.
   void inverser() override;
@@ -137,15 +133,6 @@ public:
   void SymAxis() override;
   void SymPerpAxis() override;
   void SetSymmetrical() override;
-  bool IsIdPointControleValide(int32_t p_idPoint) const override;
-  void ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_idPtGlobal, int32_t& p_idPtCourbe,
-                                                    bool p_forDeplIndep) override;
-  void ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_idPtCourbe, int32_t& p_idPtGlobal) override;
-  void FillListIdPointDeControleGlobalFromIdPoleCourbe(int32_t p_idPoleCourbe,
-                                                      t_liste_indice& p_listeIdGlobal) override;
-  int32_t GetNbPtsControlGlobal() const override;
-  // The ends, the depth, the shape points, then the tangent points.
-  void FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste_indice& p_listeIdPt) override;
   // Symmetric about the chord's perpendicular bisector within p_eps, custom curve
   // and points included.
   virtual bool checkSymetryOk(float p_eps);

@@ -17,11 +17,8 @@ namespace {
 // slope factor; the factor goes back to its default.
 constexpr double kCoefFormeNul = 1e-12;
 constexpr float kTangenteDefaut = 1.2f;
-constexpr int32_t kNbIds = 8;
 
 float Borner01CubikPoints(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-t_vect2 XyCubikPoints(const t_vect3& p) { return {p[0], p[1]}; }
 
 // The given point P against the chord in the plane: its height h over the chord (on the
 // side of vectdir) and its advance a from Point1, both over the chord length, and the
@@ -41,9 +38,6 @@ MesurePlan Mesurer(const t_vect3& p1, const t_vect3& p2, const t_vect3& vd, cons
   return {(ux * wy - uy * wx) * s / L, (ux * wx + uy * wy) / L, -(ux * zx + uy * zy) / L};
 }
 
-// Global ids along the chord, by curve id 0 .. 6.
-constexpr int32_t kGlobalDeCourbe[7] = {0, 3, 6, 2, 4, 1, 5};
-constexpr int32_t kCourbeDeGlobal[7] = {0, 5, 3, 1, 4, 6, 2};
 
 }  // namespace
 
@@ -118,10 +112,7 @@ void t_courbe_cubik::get_point_controle_valide(int32_t p_indice, bool& pv_valide
 
 void t_courbe_cubik::set_point_controle(int32_t p_indice, const t_vect2& p_position) {
   if (p_indice == kIdPointDebut || p_indice == kIdPointFin) {
-    const t_vect3 p{p_position[0], p_position[1], 0};
-    const t_vect3 p1 = p_indice == kIdPointDebut ? p : f_point1;
-    const t_vect3 p2 = p_indice == kIdPointFin ? p : f_point2;
-    set_p1p2vectDir(p1, p2, VectDirDepuisCorde(p1, p2));
+    DeplacerExtremite(/*p_fin=*/p_indice == kIdPointFin, p_position[0], p_position[1]);
     return;
   }
   if (p_indice < kIdPointCreux || p_indice > kIdPointActif) return;
@@ -140,7 +131,7 @@ void t_courbe_cubik::set_point_controle(int32_t p_indice, const t_vect2& p_posit
   const double va = f_Va, po = f_Po;
   // The chord advance of P from the depth point, over the chord length.
   auto avanceDepuisCreux = [&] {
-    const t_vect2 D = XyCubikPoints(Creux_to_point(f_Po, f_Va));
+    const t_vect2 D = Xy(Creux_to_point(f_Po, f_Va));
     const MesurePlan md = Mesurer(f_point1, f_point2, f_vectdir, D);
     return m.a - md.a;
   };
@@ -255,31 +246,6 @@ void t_courbe_cubik::set_point_controle_adim(int32_t p_indice, const t_vect2& p_
   }
 }
 
-bool t_courbe_cubik::IsIdPointControleValide(int32_t p_idPoint) const { return p_idPoint >= 0 && p_idPoint < kNbIds; }
-
-void t_courbe_cubik::ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_idPtGlobal, int32_t& p_idPtCourbe,
-                                                                 bool) {
-  p_idPtCourbe = (p_idPtGlobal >= 0 && p_idPtGlobal < 7) ? kCourbeDeGlobal[p_idPtGlobal] : -1;
-}
-
-void t_courbe_cubik::ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_idPtCourbe, int32_t& p_idPtGlobal) {
-  p_idPtGlobal = (p_idPtCourbe >= 0 && p_idPtCourbe < 7) ? kGlobalDeCourbe[p_idPtCourbe] : -1;
-}
-
-void t_courbe_cubik::FillListIdPointDeControleGlobalFromIdPoleCourbe(int32_t p_idPoleCourbe,
-                                                                   t_liste_indice& p_listeIdGlobal) {
-  int32_t idGlobal = -1;
-  ConvertIdPointDeControle_idCourbe_To_idGlobal(p_idPoleCourbe, idGlobal);
-  p_listeIdGlobal.ajouter(idGlobal);
-}
-
-int32_t t_courbe_cubik::GetNbPtsControlGlobal() const { return 7; }
-
-void t_courbe_cubik::FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste_indice& p_listeIdPt) {
-  t_courbe::FillListIdPointDeControleGlobalDansOrdreAjustement(p_listeIdPt);
-  for (int32_t id : {0, 6, 3, 2, 4, 1, 5}) p_listeIdPt.ajouter(id);
-}
-
 // ---- Drawing
 
 namespace {
@@ -299,7 +265,7 @@ void t_courbe_cubik::glDessinerPoints_vuePlan(const t_mat44& p_MatMiseEnPlace, i
     if (!PointADessiner(p_dessin, id)) continue;
     const t_vect2 adim = PointControleAdimMode0(id);
     t_vect2 p;
-    TransformerPoint2dMat44(p_MatMiseEnPlace, XyCubikPoints(Creux_to_point(adim[0], adim[1])), p);
+    TransformerPoint2dMat44(p_MatMiseEnPlace, Xy(Creux_to_point(adim[0], adim[1])), p);
     glDessinerPointControle(p_indice_dessin, id, p, p_pt_select);
   }
 }

@@ -13,34 +13,21 @@ namespace {
 
 constexpr int32_t kNbTagsCourbe = 4;  // parabolik, cubik, bezier, spolaire
 
-std::unique_ptr<t_courbe> CreerParabolik(TStream& p_stream, const t_vect3& p_p1, const t_vect3& p_p2,
-                                         const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
-  return t_courbe_parabolik::loadfromStream_pse(p_stream, p_p1, p_p2, p_version, p_reelType);
-}
-
-std::unique_ptr<t_courbe> CreerCubik(TStream& p_stream, const t_vect3& p_p1, const t_vect3& p_p2,
-                                     const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
-  return t_courbe_cubik::loadfromStream_pse(p_stream, p_p1, p_p2, p_version, p_reelType);
-}
-
-std::unique_ptr<t_courbe> CreerBezier(TStream& p_stream, const t_vect3& p_p1, const t_vect3& p_p2,
-                                      const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
-  return t_courbe_bezier::loadfromStream_pse(p_stream, p_p1, p_p2, p_version, p_reelType);
-}
-
-std::unique_ptr<t_courbe> CreerSpolaire(TStream& p_stream, const t_vect3& p_p1, const t_vect3& p_p2,
-                                        const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
-  return t_courbe_spolaire::loadfromStream_pse(p_stream, p_p1, p_p2, p_version, p_reelType);
+// A kind's stream constructor as a creator of the table.
+template <class Kind>
+std::unique_ptr<t_courbe> CreerCourbeDuType(TStream& p_stream, const t_vect3& p_p1, const t_vect3& p_p2,
+                                           const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
+  return Kind::loadfromStream_pse(p_stream, p_p1, p_p2, p_version, p_reelType);
 }
 
 // Each kind of the geometry library has its line here; a tag without one creates
 // nothing until a kind is registered for it.
 std::array<CurveStreamCreator, kNbTagsCourbe>& Table() {
   static std::array<CurveStreamCreator, kNbTagsCourbe> table{
-      &CreerParabolik,  // parabolik
-      &CreerCubik,      // cubik
-      &CreerBezier,     // bezier
-      &CreerSpolaire,   // spolaire
+      &CreerCourbeDuType<t_courbe_parabolik>,
+      &CreerCourbeDuType<t_courbe_cubik>,
+      &CreerCourbeDuType<t_courbe_bezier>,
+      &CreerCourbeDuType<t_courbe_spolaire>,
   };
   return table;
 }

@@ -19,12 +19,13 @@ constexpr double kCordeNulle = 1e-12;
 
 float Borner01CourbeParabolik(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-t_vect2 XyCourbeParabolik(const t_vect3& p) { return {p[0], p[1]}; }
+// The ends and the depth point keep their ids as global ids; adjusted ends first.
+constexpr t_table_ids kIdsParabolik{3, {kIdPointDebut, t_courbe_parabolik::kIdPointCreux, kIdPointFin}, {0, 2, 1}};
 
 }  // namespace
 
 t_courbe_parabolik::t_courbe_parabolik(const t_vect3& p_pt1, const t_vect3& p_pt2, const t_vect3& p_vecDir)
-    : t_courbe(p_pt1, p_pt2, p_vecDir) {
+    : t_courbe_ids(p_pt1, p_pt2, p_vecDir, kIdPointActif, &kIdsParabolik) {
   set_vapo(0, 0.5f);
   f_type_courbe = parabolik;
 }
@@ -63,20 +64,12 @@ void t_courbe_parabolik::copie(const t_courbe& p_source) {
   if (auto* source = dynamic_cast<const t_courbe_parabolik*>(&p_source)) set_vapo(source->f_Va, source->f_Po);
 }
 
-t_type_courbe t_courbe_parabolik::GetType_courbe() const { return f_type_courbe; }
-
 void t_courbe_parabolik::set_point_controle(int32_t p_indice, const t_vect2& p_position) {
   switch (p_indice) {
-    case kIdPointDebut: {
-      const t_vect3 p1{p_position[0], p_position[1], 0};
-      set_p1p2vectDir(p1, f_point2, VectDirDepuisCorde(p1, f_point2));
+    case kIdPointDebut:
+    case kIdPointFin:
+      DeplacerExtremite(/*p_fin=*/p_indice == kIdPointFin, p_position[0], p_position[1]);
       return;
-    }
-    case kIdPointFin: {
-      const t_vect3 p2{p_position[0], p_position[1], 0};
-      set_p1p2vectDir(f_point1, p2, VectDirDepuisCorde(f_point1, p2));
-      return;
-    }
     case kIdPointCreux:
     case kIdPointActif:
       break;
@@ -106,13 +99,8 @@ void t_courbe_parabolik::set_point_controle(int32_t p_indice, const t_vect2& p_p
 
 void t_courbe_parabolik::get_point_controle_valide(int32_t p_indice, bool& pv_valide, t_vect2& pv_point) {
   pv_valide = IsIdPointControleValide(p_indice);
-  switch (p_indice) {
-    case kIdPointDebut: pv_point = XyCourbeParabolik(f_point1); break;
-    case kIdPointCreux: pv_point = XyCourbeParabolik(Creux_to_point(f_Po, f_Va)); break;
-    case kIdPointFin: pv_point = XyCourbeParabolik(f_point2); break;
-    case kIdPointActif: pv_point = XyCourbeParabolik(Point_a(f_temps_actif)); break;
-    default: break;
-  }
+  if (!PointPlanExtremiteOuActif(p_indice, pv_point) && p_indice == kIdPointCreux)
+    pv_point = Xy(Creux_to_point(f_Po, f_Va));
 }
 
 void t_courbe_parabolik::set_point_controle_adim(int32_t p_indice, const t_vect2& p_position) {
@@ -134,8 +122,6 @@ t_vect2 t_courbe_parabolik::get_point_controle_adim(int32_t p_indice) {
   }
 }
 
-int32_t t_courbe_parabolik::GetNbPointsControle() const { return 3; }
-
 void t_courbe_parabolik::ecrire_sur_disque(TStream& p_fichier) const {
   WriteReelToStream(p_fichier, rtSingle, f_Va);
   WriteReelToStream(p_fichier, rtSingle, f_Po);
@@ -156,10 +142,6 @@ std::unique_ptr<t_courbe> t_courbe_parabolik::get_copy() const {
 
 float t_courbe_parabolik::Creux_a(float t) { return creux_parabolique_a(t, f_Va, f_Po); }
 
-bool t_courbe_parabolik::suppression_point(int32_t) { return false; }
-
-int32_t t_courbe_parabolik::diviser(float) { return -1; }
-
 void t_courbe_parabolik::etirer(const t_vect3& p_point1, const t_vect3& p_point2) {
   const float a = FacteurEtirement(p_point1, p_point2);
   SetVa(float(double(f_Va) / a));
@@ -177,7 +159,7 @@ void t_courbe_parabolik::glDessinerPoints_vuePlan(const t_mat44& p_MatMiseEnPlac
                                                   t_dessin p_dessin, int32_t p_pt_select) {
   glDessinerExtremitesPlan(p_MatMiseEnPlace, p_indice_dessin, p_dessin, p_pt_select, false);
   t_vect2 creux;
-  TransformerPoint2dMat44(p_MatMiseEnPlace, XyCourbeParabolik(Creux_to_point(f_Po, f_Va)), creux);
+  TransformerPoint2dMat44(p_MatMiseEnPlace, Xy(Creux_to_point(f_Po, f_Va)), creux);
   if (PointADessiner(p_dessin, kIdPointCreux))
     glDessinerPointControle(p_indice_dessin, kIdPointCreux, creux, p_pt_select);
   glDessinerExtremitesPlan(p_MatMiseEnPlace, p_indice_dessin, p_dessin, p_pt_select, true);
@@ -204,41 +186,3 @@ void t_courbe_parabolik::SymAxis() { SetVa(-f_Va); }
 void t_courbe_parabolik::SymPerpAxis() { SetPo(1 - f_Po); }
 
 void t_courbe_parabolik::SetSymmetrical() { SetPo(0.5f); }
-
-bool t_courbe_parabolik::IsIdPointControleValide(int32_t p_idPoint) const {
-  return p_idPoint == kIdPointDebut || p_idPoint == kIdPointCreux || p_idPoint == kIdPointFin ||
-         p_idPoint == kIdPointActif;
-}
-
-namespace {
-
-int32_t IdParabolik(int32_t p_id) {
-  return (p_id == kIdPointDebut || p_id == t_courbe_parabolik::kIdPointCreux || p_id == kIdPointFin) ? p_id : -1;
-}
-
-}  // namespace
-
-void t_courbe_parabolik::ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_idPtGlobal, int32_t& p_idPtCourbe,
-                                                                     bool) {
-  p_idPtCourbe = IdParabolik(p_idPtGlobal);
-}
-
-void t_courbe_parabolik::ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_idPtCourbe, int32_t& p_idPtGlobal) {
-  p_idPtGlobal = IdParabolik(p_idPtCourbe);
-}
-
-void t_courbe_parabolik::FillListIdPointDeControleGlobalFromIdPoleCourbe(int32_t p_idPoleCourbe,
-                                                                       t_liste_indice& p_listeIdGlobal) {
-  int32_t idGlobal = -1;
-  ConvertIdPointDeControle_idCourbe_To_idGlobal(p_idPoleCourbe, idGlobal);
-  p_listeIdGlobal.ajouter(idGlobal);
-}
-
-int32_t t_courbe_parabolik::GetNbPtsControlGlobal() const { return 3; }
-
-void t_courbe_parabolik::FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste_indice& p_listeIdPt) {
-  t_courbe::FillListIdPointDeControleGlobalDansOrdreAjustement(p_listeIdPt);
-  p_listeIdPt.ajouter(kIdPointDebut);
-  p_listeIdPt.ajouter(kIdPointFin);
-  p_listeIdPt.ajouter(kIdPointCreux);
-}

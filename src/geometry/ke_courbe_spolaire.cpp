@@ -32,7 +32,7 @@ t_pole PoleSur(const t_vect2& p) { return t_pole{{p, p, p}}; }
 }  // namespace
 
 t_courbe_spolaire::t_courbe_spolaire(const t_vect3& p_pt1, const t_vect3& p_pt2, const t_vect3& p_vecDir)
-    : t_courbe(p_pt1, p_pt2, p_vecDir), f_ListeCoefs(std::make_unique<t_liste_reels>()) {
+    : t_courbe_a_poles(p_pt1, p_pt2, p_vecDir, kIdPointActif), f_ListeCoefs(std::make_unique<t_liste_reels>()) {
   f_type_courbe = spolaire;
   *Creer_pole() = PoleSur({0, 0});
   *Creer_pole() = PoleSur({1, 0});
@@ -261,17 +261,6 @@ void t_courbe_spolaire::copie(const t_courbe& p_source) {
   invalider_courbe();
 }
 
-t_type_courbe t_courbe_spolaire::GetType_courbe() const { return f_type_courbe; }
-
-int32_t t_courbe_spolaire::GetNbPointsControle() const { return NbPoles(); }
-
-uint8_t t_courbe_spolaire::GetoptionCourbe() const { return f_optionCourbe; }
-
-void t_courbe_spolaire::SetoptionCourbe(uint8_t p_valeur) {
-  f_optionCourbe = p_valeur;
-  invalider_courbe();
-}
-
 std::unique_ptr<t_courbe> t_courbe_spolaire::get_copy() const {
   auto courbe = std::make_unique<t_courbe_spolaire>(f_point1, f_point2, f_vectdir);
   courbe->copie(*this);
@@ -293,13 +282,6 @@ int32_t t_courbe_spolaire::diviser(float p_Temps) {
   InsererPoleSur(i, {p_Temps, y});
   invalider_courbe();
   return kPasIdPolesCourbeSpolaire * i;
-}
-
-void t_courbe_spolaire::etirer(const t_vect3& p_point1, const t_vect3& p_point2) {
-  const float s = FacteurEtirement(p_point1, p_point2);
-  PlacerExtremitesEtirees(p_point1, p_point2, s);
-  DiviserProfondeurs(f_listepoles, s);
-  invalider_courbe();
 }
 
 void t_courbe_spolaire::inverser() {

@@ -11,7 +11,8 @@
 // The first knot stays at (0, 0) and the last at (1, 0); moving an end knot in the
 // plane moves Point1 or Point2 instead.
 //
-// Control ids: 0 start, 1 active point, 2 end, 10·k the knot of pole k.
+// Control ids: 0 start, 1 active point, 2 end, 10·k the knot of pole k; the global ids
+// follow the pole rule.
 
 #include <cstdint>
 #include <memory>
@@ -21,17 +22,14 @@
 
 class T_NaturalSpline2d;
 
-class t_courbe_spolaire : public t_courbe {
+class t_courbe_spolaire : public t_courbe_a_poles {
 public:
-  // n poles (n >= 2) along the chord.
-  t_listePoles f_listepoles;
   // Ordinary mode: one weight per knot, then the constant and the linear term.
   std::unique_ptr<t_liste_reels> f_ListeCoefs;
   // Regularisation of the polar spline; not stored in streams.
   float f_Rho = 0;
   // Parametrised mode, optionCourbe other than 1: the natural spline through the knots.
   std::unique_ptr<T_NaturalSpline2d> f_NaturalSpline;
-  uint8_t f_optionCourbe = 0;
   // Parametrised mode, optionCourbe 1: entries 4i .. 4i + 3 hold the coefficients of
   // u^0 .. u^3 of piece i, and f_PosT the global parameter of each interpolated knot.
   std::unique_ptr<t_liste_vect2> f_CoefsCNSXY;
@@ -56,10 +54,6 @@ public:
   static std::unique_ptr<t_courbe_spolaire> convertir(t_courbe& p_courbe);
 
   // ---- Properties
-  t_pole get_le_pole(int32_t p_indice) const { return *f_listepoles.get(p_indice); }
-  t_pole Le_Pole(int32_t p_indice) const { return get_le_pole(p_indice); }
-  t_listePoles& ListePoles() { return f_listepoles; }
-  const t_listePoles& ListePoles() const { return f_listepoles; }
   t_liste_reels& ListeCoefs() { return *f_ListeCoefs; }
   float Rho() const { return f_Rho; }
   void SetRho(float p_valeur);
@@ -100,14 +94,10 @@ public:
 
   // ---- Slots
   void copie(const t_courbe& p_source) override;
-  t_type_courbe GetType_courbe() const override;
   void set_point_controle(int32_t p_indice, const t_vect2& p_position) override;
   void get_point_controle_valide(int32_t p_indice, bool& pv_valide, t_vect2& pv_point) override;
   void set_point_controle_adim(int32_t p_indice, const t_vect2& p_position) override;
   t_vect2 get_point_controle_adim(int32_t p_indice) override;
-  int32_t GetNbPointsControle() const override;
-  uint8_t GetoptionCourbe() const override;
-  void SetoptionCourbe(uint8_t p_valeur) override;
   // n as a 4-byte integer, then the six values of each pole as singles.
   void ecrire_sur_disque(TStream& p_fichier) const override;
   // n and six reals per pole after "020598", CourbeParametree after "02092009",
@@ -119,9 +109,6 @@ public:
   bool suppression_point(int32_t p_indice) override;
   // A knot on the curve at chord position p_Temps; returns its curve id.
   int32_t diviser(float p_Temps) override;
-  // Depths keep their absolute size; a new chord against the old one is taken the
-  // other way round.
-  void etirer(const t_vect3& p_point1, const t_vect3& p_point2) override;
   // The ends swap and vectdir follows the new chord; the shape in the plane stays.
   void inverser() override;
   // A knot at p_point (in the plane) inserted as pole p_indice > 0.
@@ -131,25 +118,12 @@ public:
                                 int32_t p_pt_select) override;
   void glDessinerPoints_vuePlan_adim(int32_t p_indice_dessin, t_dessin p_dessin, int32_t p_pt_select) override;
   void recopierValeurs(const t_courbe& p_courbe) override;
-  bool IsIdPointControleValide(int32_t p_idPoint) const override;
-  void ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_idPtGlobal, int32_t& p_idPtCourbe,
-                                                    bool p_forDeplIndep) override;
-  void ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_idPtCourbe, int32_t& p_idPtGlobal) override;
-  void FillListIdPointDeControleGlobalFromIdPoleCourbe(int32_t p_idPoleCourbe,
-                                                      t_liste_indice& p_listeIdGlobal) override;
-  int32_t GetNbPtsControlGlobal() const override;
-  // The ends, then the interior knots in order.
-  void FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste_indice& p_listeIdPt) override;
 
 private:
-  int32_t NbPoles() const { return f_listepoles.Count(); }
-  t_vect2& Noeud(int32_t k, int32_t nd) { return f_listepoles.get(k)->P[size_t(nd)]; }
-  t_vect2 Noeud(int32_t k, int32_t nd) const { return f_listepoles.get(k)->P[size_t(nd)]; }
   // The knot k when p_indice is its id 10·k; -1 otherwise.
   int32_t PoleDeId(int32_t p_indice) const;
   // A pole with all three nodes at p_noeud, inserted before p_rang.
   void InsererPoleSur(int32_t p_rang, const t_vect2& p_noeud);
-  void DeplacerExtremite(bool p_fin, float p_x, float p_y);
   // The coefficients of the current mode, rebuilt when out of date.
   void AssurerCoefficients();
   // One end of AjusterPointsTropProchesLimites: E the end's id, A and B the knots after it.

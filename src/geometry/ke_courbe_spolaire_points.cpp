@@ -14,8 +14,6 @@ namespace {
 constexpr int32_t kPasIdPolesSpolairePoints = 10;
 constexpr int32_t kNdNoeudSpolairePoints = 1;
 
-t_vect2 XySpolairePoints(const t_vect3& p) { return {p[0], p[1]}; }
-
 }  // namespace
 
 int32_t t_courbe_spolaire::PoleDeId(int32_t p_indice) const {
@@ -25,12 +23,6 @@ int32_t t_courbe_spolaire::PoleDeId(int32_t p_indice) const {
 }
 
 // ---- Node moves
-
-void t_courbe_spolaire::DeplacerExtremite(bool p_fin, float p_x, float p_y) {
-  t_vect3 p1 = f_point1, p2 = f_point2;
-  (p_fin ? p2 : p1) = {p_x, p_y, 0};
-  set_p1p2vectDir(p1, p2, VectDirDepuisCorde(p1, p2));
-}
 
 void t_courbe_spolaire::Posi_Indep(int32_t p_ind_Pole, int32_t p_ind_Nd, float p_x, float p_y) {
   const int32_t n = NbPoles();
@@ -64,13 +56,7 @@ void t_courbe_spolaire::set_point_controle(int32_t p_indice, const t_vect2& p_po
   switch (p_indice) {
     case kIdPointDebut: DeplacerExtremite(false, x, y); return;
     case kIdPointFin: DeplacerExtremite(true, x, y); return;
-    case kIdPointActif: {
-      const double dx = double(f_point2[0]) - f_point1[0], dy = double(f_point2[1]) - f_point1[1];
-      const double L2 = dx * dx + dy * dy;
-      // A chord without length gives no position.
-      if (L2 > 0) f_temps_actif = float(((double(x) - f_point1[0]) * dx + (double(y) - f_point1[1]) * dy) / L2);
-      return;
-    }
+    case kIdPointActif: PlacerPointActif(x, y); return;
     default: break;
   }
   const int32_t k = PoleDeId(p_indice);
@@ -79,17 +65,9 @@ void t_courbe_spolaire::set_point_controle(int32_t p_indice, const t_vect2& p_po
 
 void t_courbe_spolaire::get_point_controle_valide(int32_t p_indice, bool& pv_valide, t_vect2& pv_point) {
   pv_valide = IsIdPointControleValide(p_indice);
-  if (!pv_valide) return;
-  switch (p_indice) {
-    case kIdPointDebut: pv_point = XySpolairePoints(f_point1); return;
-    case kIdPointActif: pv_point = XySpolairePoints(Point_a(f_temps_actif)); return;
-    case kIdPointFin: pv_point = XySpolairePoints(f_point2); return;
-    default: {
-      const t_vect2 q = Noeud(PoleDeId(p_indice), kNdNoeudSpolairePoints);
-      pv_point = AdimVersPlan(q[0], q[1]);
-      return;
-    }
-  }
+  if (!pv_valide || PointPlanExtremiteOuActif(p_indice, pv_point)) return;
+  const t_vect2 q = Noeud(PoleDeId(p_indice), kNdNoeudSpolairePoints);
+  pv_point = AdimVersPlan(q[0], q[1]);
 }
 
 void t_courbe_spolaire::set_point_controle_adim(int32_t p_indice, const t_vect2& p_position) {
@@ -112,43 +90,6 @@ t_vect2 t_courbe_spolaire::get_point_controle_adim(int32_t p_indice) {
   }
   const int32_t k = PoleDeId(p_indice);
   return k >= 0 ? Noeud(k, kNdNoeudSpolairePoints) : t_vect2{0, 0};
-}
-
-bool t_courbe_spolaire::IsIdPointControleValide(int32_t p_idPoint) const {
-  return p_idPoint == kIdPointDebut || p_idPoint == kIdPointActif || p_idPoint == kIdPointFin ||
-         PoleDeId(p_idPoint) >= 0;
-}
-
-void t_courbe_spolaire::ConvertIdPointDeControle_idGlobal_To_idCourbe(int32_t p_idPtGlobal, int32_t& p_idPtCourbe,
-                                                                    bool) {
-  const int32_t n = NbPoles();
-  if (p_idPtGlobal < 0 || p_idPtGlobal > n - 1) p_idPtCourbe = -1;
-  else if (p_idPtGlobal == 0) p_idPtCourbe = kIdPointDebut;
-  else if (p_idPtGlobal == n - 1) p_idPtCourbe = kIdPointFin;
-  else p_idPtCourbe = kPasIdPolesSpolairePoints * p_idPtGlobal;
-}
-
-void t_courbe_spolaire::ConvertIdPointDeControle_idCourbe_To_idGlobal(int32_t p_idPtCourbe, int32_t& p_idPtGlobal) {
-  if (p_idPtCourbe == kIdPointDebut) p_idPtGlobal = 0;
-  else if (p_idPtCourbe == kIdPointFin) p_idPtGlobal = NbPoles() - 1;
-  else p_idPtGlobal = PoleDeId(p_idPtCourbe);
-}
-
-void t_courbe_spolaire::FillListIdPointDeControleGlobalFromIdPoleCourbe(int32_t p_idPoleCourbe,
-                                                                      t_liste_indice& p_listeIdGlobal) {
-  int32_t g = -1;
-  ConvertIdPointDeControle_idCourbe_To_idGlobal(p_idPoleCourbe, g);
-  if (g >= 0) p_listeIdGlobal.ajouter(g);
-}
-
-int32_t t_courbe_spolaire::GetNbPtsControlGlobal() const { return NbPoles(); }
-
-void t_courbe_spolaire::FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste_indice& p_listeIdPt) {
-  t_courbe::FillListIdPointDeControleGlobalDansOrdreAjustement(p_listeIdPt);
-  const int32_t n = NbPoles();
-  p_listeIdPt.ajouter(0);
-  if (n > 1) p_listeIdPt.ajouter(n - 1);
-  for (int32_t k = 1; k <= n - 2; ++k) p_listeIdPt.ajouter(k);
 }
 
 // ---- Crowded ends

@@ -8,6 +8,7 @@
 #include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
+#include "geometry/polygon_navigation_detail.h"
 #include "geometry/ke_polygones_2d_boites.h"
 #include "platform/exceptions.h"
 
@@ -17,6 +18,12 @@ namespace {
 
 // Squared distance below which two points count as the same point when walking.
 constexpr float kConfondusCarre2dNavigation = 1e-12f;
+
+// Two points a walk counts as apart.
+bool PointsDistincts2d(const t_vect2& a, const t_vect2& b) {
+  return distance_carre_2d(a, b) >= kConfondusCarre2dNavigation;
+}
+
 // A segment shorter than this takes the whole step in PointaRel.
 constexpr float kSegmentNulRel = 1e-10f;
 // The extension past the end follows the last segment longer than this.
@@ -52,27 +59,13 @@ int32_t t_polygone_2d::IndicePrecedent(int32_t p_id, bool p_sauteFin, bool p_pol
 }
 
 int32_t t_polygone_2d::IndicePointSuivantNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {
-  const t_vect2 origin = get_element(p_id);
-  int32_t i = p_id;
-  for (int32_t step = 0; step < Count(); ++step) {
-    const int32_t next = IndiceSuivant(i, p_sauteFin, p_polyFerme);
-    if (next == i) break;
-    i = next;
-    if (distance_carre_2d(get_element(i), origin) >= kConfondusCarre2dNavigation) break;
-  }
-  return i;
+  return polygon_navigation_detail::indiceNonConfondu(
+      *this, p_id, [&](int32_t i) { return IndiceSuivant(i, p_sauteFin, p_polyFerme); }, PointsDistincts2d);
 }
 
 int32_t t_polygone_2d::IndicePointPrecedentNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {
-  const t_vect2 origin = get_element(p_id);
-  int32_t i = p_id;
-  for (int32_t step = 0; step < Count(); ++step) {
-    const int32_t previous = IndicePrecedent(i, p_sauteFin, p_polyFerme);
-    if (previous == i) break;
-    i = previous;
-    if (distance_carre_2d(get_element(i), origin) >= kConfondusCarre2dNavigation) break;
-  }
-  return i;
+  return polygon_navigation_detail::indiceNonConfondu(
+      *this, p_id, [&](int32_t i) { return IndicePrecedent(i, p_sauteFin, p_polyFerme); }, PointsDistincts2d);
 }
 
 t_vect2 t_polygone_2d::PointSuivantNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {

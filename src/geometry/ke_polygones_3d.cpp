@@ -8,6 +8,7 @@
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
+#include "geometry/polygon_navigation_detail.h"
 
 using namespace dbl;
 
@@ -15,6 +16,12 @@ namespace {
 
 // Squared distance below which two points count as the same point when walking.
 constexpr float kConfondusCarrePolygones3d = 1e-12f;
+
+// Two points a walk counts as apart.
+bool PointsDistincts3d(const t_vect3& a, const t_vect3& b) {
+  return distance_carre_3d(a, b) >= kConfondusCarrePolygones3d;
+}
+
 // A wire shorter than this is not divided by its length.
 constexpr double kLongueurFilNulle = 1e-8;
 
@@ -135,27 +142,13 @@ int32_t t_polygone_3d::IndicePrecedent(int32_t p_id, bool p_sauteFin, bool p_pol
 }
 
 int32_t t_polygone_3d::IndicePointSuivantNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {
-  const t_vect3 origin = get_element(p_id);
-  int32_t i = p_id;
-  for (int32_t step = 0; step < Count(); ++step) {
-    const int32_t next = IndiceSuivant(i, p_sauteFin, p_polyFerme);
-    if (next == i) break;
-    i = next;
-    if (distance_carre_3d(get_element(i), origin) >= kConfondusCarrePolygones3d) break;
-  }
-  return i;
+  return polygon_navigation_detail::indiceNonConfondu(
+      *this, p_id, [&](int32_t i) { return IndiceSuivant(i, p_sauteFin, p_polyFerme); }, PointsDistincts3d);
 }
 
 int32_t t_polygone_3d::IndicePointPrecedentNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {
-  const t_vect3 origin = get_element(p_id);
-  int32_t i = p_id;
-  for (int32_t step = 0; step < Count(); ++step) {
-    const int32_t previous = IndicePrecedent(i, p_sauteFin, p_polyFerme);
-    if (previous == i) break;
-    i = previous;
-    if (distance_carre_3d(get_element(i), origin) >= kConfondusCarrePolygones3d) break;
-  }
-  return i;
+  return polygon_navigation_detail::indiceNonConfondu(
+      *this, p_id, [&](int32_t i) { return IndicePrecedent(i, p_sauteFin, p_polyFerme); }, PointsDistincts3d);
 }
 
 t_vect3 t_polygone_3d::PointSuivantNonConfondu(int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {

@@ -37,6 +37,12 @@ T* polyOf(const List* list, int32_t j) {
   return list->get_element(j);
 }
 
+template <typename List, typename T>
+void setPolyOf(List* list, int32_t j, std::unique_ptr<T> value) {
+  if (!list) throw EListError(ListIndexErrorText(j));
+  list->set_element(j, std::move(value));
+}
+
 }  // namespace
 
 // ---- 2D polygons
@@ -141,9 +147,7 @@ t_polygone_2d* t_liste_liste_polygone_2d::get_poly(int32_t i, int32_t j) const {
 }
 
 void t_liste_liste_polygone_2d::set_poly(int32_t i, int32_t j, std::unique_ptr<t_polygone_2d> p_valeur) {
-  t_liste_polygone_2d* list = get(i);
-  if (!list) throw EListError(ListIndexErrorText(j));
-  list->set_element(j, std::move(p_valeur));
+  setPolyOf(get(i), j, std::move(p_valeur));
 }
 
 // ---- 3D polygons
@@ -187,7 +191,5 @@ t_polygone_3d* t_liste_liste_polygone_3d::get_poly(int32_t i, int32_t j) const {
 }
 
 void t_liste_liste_polygone_3d::set_poly(int32_t i, int32_t j, std::unique_ptr<t_polygone_3d> p_valeur) {
-  t_liste_polygone_3d* list = get(i);
-  if (!list) throw EListError(ListIndexErrorText(j));
-  list->set_element(j, std::move(p_valeur));
+  setPolyOf(get(i), j, std::move(p_valeur));
 }

@@ -36,6 +36,25 @@ void lireEntreesMarquees(TStream& p_stream, int32_t count, std::vector<std::uniq
   }
 }
 
+// A list of flagged entries: its count, then each entry.
+template <class T, class Read>
+void lireListeMarquee(TStream& p_stream, std::vector<std::unique_ptr<T>>& items, Read readEntry) {
+  const int32_t count = lireNombreEntrees(p_stream, kOctetsEntreeMarquee);
+  items.reserve(items.size() + size_t(count));
+  lireEntreesMarquees(p_stream, count, items, readEntry);
+}
+
+// The mirror of lireListeMarquee: the count, then each entry's nil flag and, when it
+// has one, the entry through `writeEntry`.
+template <class T, class Write>
+void ecrireListeMarquee(TStream& p_stream, const std::vector<std::unique_ptr<T>>& items, Write writeEntry) {
+  WriteIntegerToStream(p_stream, int32_t(items.size()));
+  for (const auto& entry : items) {
+    WriteBooleanToStream(p_stream, !entry);
+    if (entry) writeEntry(*entry);
+  }
+}
+
 }  // namespace
 
 // ---- 2D polygons
@@ -73,36 +92,27 @@ void t_liste_polygone_2d::Ecrire_sur_stream_Extended(TStream& p_stream, const t_
 
 void t_liste_liste_polygone_2d::Lire_Stream_Extended(TStream& p_stream, const t_chaine8& p_version) {
   vider();
-  const int32_t count = lireNombreEntrees(p_stream, kOctetsEntreeMarquee);
-  lireEntreesMarquees(p_stream, count, f_items,
-                      [&](t_liste_polygone_2d& list) { list.Lire_Stream_Extended(p_stream, p_version); });
+  lireListeMarquee(p_stream, f_items,
+                   [&](t_liste_polygone_2d& list) { list.Lire_Stream_Extended(p_stream, p_version); });
 }
 
 void t_liste_liste_polygone_2d::Ecrire_sur_stream_Extended(TStream& p_stream, const t_chaine8& p_version) const {
-  WriteIntegerToStream(p_stream, Count());
-  for (const auto& list : f_items) {
-    WriteBooleanToStream(p_stream, !list);
-    if (list) list->Ecrire_sur_stream_Extended(p_stream, p_version);
-  }
+  ecrireListeMarquee(p_stream, f_items,
+                     [&](const t_liste_polygone_2d& list) { list.Ecrire_sur_stream_Extended(p_stream, p_version); });
 }
 
 // ---- 3D polygons
 
 void t_liste_polygone_3d::ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType, const t_chaine8& p_version) {
   vider();
-  const int32_t count = lireNombreEntrees(p_stream, kOctetsEntreeMarquee);
-  f_items.reserve(size_t(count));
-  lireEntreesMarquees(p_stream, count, f_items,
-                      [&](t_polygone_3d& poly) { poly.ReadFromStream(p_stream, p_reelType, p_version); });
+  lireListeMarquee(p_stream, f_items,
+                   [&](t_polygone_3d& poly) { poly.ReadFromStream(p_stream, p_reelType, p_version); });
 }
 
 void t_liste_polygone_3d::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType,
                                         const t_chaine8& p_version) const {
-  WriteIntegerToStream(p_stream, Count());
-  for (const auto& poly : f_items) {
-    WriteBooleanToStream(p_stream, !poly);
-    if (poly) poly->WriteToStream(p_stream, p_reelType, p_version);
-  }
+  ecrireListeMarquee(p_stream, f_items,
+                     [&](const t_polygone_3d& poly) { poly.WriteToStream(p_stream, p_reelType, p_version); });
 }
 
 // ---- Lists of 3D lists
@@ -110,17 +120,12 @@ void t_liste_polygone_3d::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reel
 void t_liste_liste_polygone_3d::ReadFromStream(TStream& p_stream, t_ReelTypeEnum p_reelType,
                                                const t_chaine8& p_version) {
   vider();
-  const int32_t count = lireNombreEntrees(p_stream, kOctetsEntreeMarquee);
-  f_items.reserve(size_t(count));
-  lireEntreesMarquees(p_stream, count, f_items,
-                      [&](t_liste_polygone_3d& list) { list.ReadFromStream(p_stream, p_reelType, p_version); });
+  lireListeMarquee(p_stream, f_items,
+                   [&](t_liste_polygone_3d& list) { list.ReadFromStream(p_stream, p_reelType, p_version); });
 }
 
 void t_liste_liste_polygone_3d::WriteToStream(TStream& p_stream, t_ReelTypeEnum p_reelType,
                                               const t_chaine8& p_version) const {
-  WriteIntegerToStream(p_stream, Count());
-  for (const auto& list : f_items) {
-    WriteBooleanToStream(p_stream, !list);
-    if (list) list->WriteToStream(p_stream, p_reelType, p_version);
-  }
+  ecrireListeMarquee(p_stream, f_items,
+                     [&](const t_liste_polygone_3d& list) { list.WriteToStream(p_stream, p_reelType, p_version); });
 }

@@ -59,3 +59,31 @@ void InverserPolesInterieurs(t_listePoles& p_poles, bool p_noeudsPermutes) {
     }
   }
 }
+
+// ---- The kinds with poles
+
+t_courbe_a_poles::t_courbe_a_poles(const t_vect3& p_pt1, const t_vect3& p_pt2, const t_vect3& p_vecDir,
+                               int32_t p_idActif)
+    : t_courbe_ids(p_pt1, p_pt2, p_vecDir, p_idActif, /*p_table=*/nullptr) {}
+
+int32_t t_courbe_a_poles::GetNbPointsControle() const { return NbPoles(); }
+
+uint8_t t_courbe_a_poles::GetoptionCourbe() const { return f_optionCourbe; }
+
+void t_courbe_a_poles::SetoptionCourbe(uint8_t p_valeur) {
+  f_optionCourbe = p_valeur;
+  invalider_courbe();
+}
+
+void t_courbe_a_poles::PlacerPointActif(float p_x, float p_y) {
+  const double dx = double(f_point2[0]) - f_point1[0], dy = double(f_point2[1]) - f_point1[1];
+  const double L2 = dx * dx + dy * dy;
+  if (L2 > 0) f_temps_actif = float(((double(p_x) - f_point1[0]) * dx + (double(p_y) - f_point1[1]) * dy) / L2);
+}
+
+void t_courbe_a_poles::etirer(const t_vect3& p_point1, const t_vect3& p_point2) {
+  const float s = FacteurEtirement(p_point1, p_point2);
+  PlacerExtremitesEtirees(p_point1, p_point2, s);
+  DiviserProfondeurs(f_listepoles, s);
+  invalider_courbe();
+}

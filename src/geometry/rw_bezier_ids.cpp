@@ -34,6 +34,33 @@ bool TournerAutrePoignee(const t_vect2& J, const t_vect2& ancienneEcrite, const 
 
 t_vect2 Deplace(const t_vect2& P, const t_vect2& d) { return {P[0] + d[0], P[1] + d[1]}; }
 
+// An end knot of element p_elem moved to p_position, its handle carried along.
+void DeplacerNoeudEtPoignee(t_element_bezier& p_elem, int32_t p_idNoeud, int32_t p_idPoignee,
+                            const t_vect2& p_position) {
+  const t_vect2 poignee = p_elem.get_point_controle(p_idPoignee);
+  t_vect2 d;
+  vecteur_2pts_2d(p_elem.get_point_controle(p_idNoeud), p_position, d);
+  p_elem.set_point_controle(p_idNoeud, p_position);
+  p_elem.set_point_controle(p_idPoignee, Deplace(poignee, d));
+}
+
+// One handle at a joint: its element, its id there and where it stood.
+struct t_poigneeJoint {
+  t_element_bezier& elem;
+  int32_t id;
+  t_vect2 position;
+};
+
+// The handle p_poignee moved to p_position at joint J; with p_tourner the opposite one
+// turns with it (TournerAutrePoignee).
+void DeplacerPoignee(const t_vect2& J, const t_poigneeJoint& p_poignee, const t_poigneeJoint& p_opposee,
+                     const t_vect2& p_position, bool p_tourner) {
+  p_poignee.elem.set_point_controle(p_poignee.id, p_position);
+  t_vect2 autre;
+  if (p_tourner && TournerAutrePoignee(J, p_poignee.position, p_opposee.position, p_position, autre))
+    p_opposee.elem.set_point_controle(p_opposee.id, autre);
+}
+
 }  // namespace
 
 t_vect2 t_bezier::get_point_controle(int32_t p_indice) const {
@@ -79,25 +106,15 @@ void t_bezier::set_point_controle(int32_t p_indice, const t_vect2& p_position) {
     t_element_bezier& premier = elem(0);
     t_element_bezier& dernier = elem(n - 1);
     switch (p_indice) {
-      case 0: {
-        const t_vect2 poignee = premier.get_point_controle(1);
-        t_vect2 d;
-        vecteur_2pts_2d(premier.get_point_controle(0), p_position, d);
-        premier.set_point_controle(0, p_position);
-        premier.set_point_controle(1, Deplace(poignee, d));
+      case 0:
+        DeplacerNoeudEtPoignee(premier, 0, 1, p_position);
         break;
-      }
       case 5:
         premier.set_point_controle(0, p_position);
         break;
-      case 1: {
-        const t_vect2 poignee = dernier.get_point_controle(2);
-        t_vect2 d;
-        vecteur_2pts_2d(dernier.get_point_controle(3), p_position, d);
-        dernier.set_point_controle(3, p_position);
-        dernier.set_point_controle(2, Deplace(poignee, d));
+      case 1:
+        DeplacerNoeudEtPoignee(dernier, 3, 2, p_position);
         break;
-      }
       case 8:
         dernier.set_point_controle(3, p_position);
         break;
@@ -129,41 +146,29 @@ void t_bezier::set_point_controle(int32_t p_indice, const t_vect2& p_position) {
   t_element_bezier& entrant = elem(j - 1);
   t_element_bezier& sortant = elem(j);
   const t_vect2 J = sortant.get_point_controle(0);
-  const t_vect2 poigneeEntree = entrant.get_point_controle(2);
-  const t_vect2 poigneeSortie = sortant.get_point_controle(1);
+  const t_poigneeJoint entree{entrant, 2, entrant.get_point_controle(2)};
+  const t_poigneeJoint sortie{sortant, 1, sortant.get_point_controle(1)};
   switch (r) {
     case 0: {
       t_vect2 d;
       vecteur_2pts_2d(J, p_position, d);
       entrant.set_point_controle(3, p_position);
       sortant.set_point_controle(0, p_position);
-      entrant.set_point_controle(2, Deplace(poigneeEntree, d));
-      sortant.set_point_controle(1, Deplace(poigneeSortie, d));
+      entrant.set_point_controle(2, Deplace(entree.position, d));
+      sortant.set_point_controle(1, Deplace(sortie.position, d));
       break;
     }
     case 5:
       entrant.set_point_controle(3, p_position);
       sortant.set_point_controle(0, p_position);
       break;
-    case 1: {
-      entrant.set_point_controle(2, p_position);
-      t_vect2 autre;
-      if (TournerAutrePoignee(J, poigneeEntree, poigneeSortie, p_position, autre))
-        sortant.set_point_controle(1, autre);
-      break;
-    }
+    case 1:
     case 6:
-      entrant.set_point_controle(2, p_position);
+      DeplacerPoignee(J, entree, sortie, p_position, /*p_tourner=*/r == 1);
       break;
-    case 2: {
-      sortant.set_point_controle(1, p_position);
-      t_vect2 autre;
-      if (TournerAutrePoignee(J, poigneeSortie, poigneeEntree, p_position, autre))
-        entrant.set_point_controle(2, autre);
-      break;
-    }
+    case 2:
     case 7:
-      sortant.set_point_controle(1, p_position);
+      DeplacerPoignee(J, sortie, entree, p_position, /*p_tourner=*/r == 2);
       break;
     default:
       break;

@@ -117,6 +117,24 @@ float lireReel(std::string_view p_valeur) {
   return float(v);
 }
 
+// One coordinate of a point whose x has the group code p_codeX, y and z the codes ten
+// and twenty above; false for another code.
+bool lireCoordonnee(int32_t p_code, std::string_view p_valeur, int32_t p_codeX, t_vect3& pv_point) {
+  const int32_t ecart = p_code - p_codeX;
+  if (ecart < 0 || ecart % 10 != 0 || ecart > 20) return false;
+  pv_point[size_t(ecart / 10)] = lireReel(p_valeur);
+  return true;
+}
+
+// A polyline's extrusion direction (210, 220, 230); its axes are set up once the z is
+// read. False for another code.
+bool lireNormale(int32_t p_code, std::string_view p_valeur, t_vect3& pv_normale,
+                 std::optional<t_axesExtrusion>& pv_axes) {
+  if (!lireCoordonnee(p_code, p_valeur, 210, pv_normale)) return false;
+  if (p_code == 230) pv_axes.emplace(pv_normale);
+  return true;
+}
+
 int32_t lireEntier(std::string_view p_valeur) { return StrToInt(Trim(p_valeur)); }
 
 // A face corner: |n| − 1, in 64 bits so that the most negative integer does not wrap.
@@ -270,14 +288,9 @@ void t_lecteurDxf::lire() {
       f_blocCourant = f_dessin.f_listeBloc.Ajouter(std::make_unique<t_instanceBloc>(true));
     } else if (f_section == S_BLOCKS && f_blocCourant > 0 && estMot(f_nomEntite, "BLOCK")) {
       t_blocDxf2005& bloc = *f_dessin.f_listeBloc.get_instanceBloc(f_blocCourant)->f_bloc;
-      switch (code) {
-        case 2: case 3: bloc.f_identificateur = std::string(valeur); break;
-        case 8: bloc.f_layer = std::string(valeur); break;
-        case 10: bloc.f_BasePoint[0] = lireReel(valeur); break;
-        case 20: bloc.f_BasePoint[1] = lireReel(valeur); break;
-        case 30: bloc.f_BasePoint[2] = lireReel(valeur); break;
-        default: break;
-      }
+      if (code == 2 || code == 3) bloc.f_identificateur = std::string(valeur);
+      else if (code == 8) bloc.f_layer = std::string(valeur);
+      else lireCoordonnee(code, valeur, 10, bloc.f_BasePoint);
     } else if (zero && estMot(valeur, "ENDBLK") && f_section == S_BLOCKS) {
       f_blocCourant = 0;
     } else if (zero && estMot(valeur, "INSERT") && f_section == S_BLOCKS) {
@@ -312,6 +325,7 @@ void t_lecteurDxf::lire() {
 
 void t_lecteurDxf::lireInsertion(int32_t p_code, std::string_view p_valeur) {
   t_instanceBloc& inst = *f_instance;
+  if (lireCoordonnee(p_code, p_valeur, 10, inst.f_translation)) return;
   switch (p_code) {
     case 2:
       inst.f_bloc = f_dessin.f_listeBloc.FindBloc(std::string(p_valeur));
@@ -321,9 +335,6 @@ void t_lecteurDxf::lireInsertion(int32_t p_code, std::string_view p_valeur) {
       inst.f_layer = std::string(p_valeur);
       f_dessin.SetCoulInstanceDXF(kDxfCouleurParCalque, inst);
       break;
-    case 10: inst.f_translation[0] = lireReel(p_valeur); break;
-    case 20: inst.f_translation[1] = lireReel(p_valeur); break;
-    case 30: inst.f_translation[2] = lireReel(p_valeur); break;
     case 41: inst.f_echelle[0] = lireReel(p_valeur); break;
     case 42: inst.f_echelle[1] = lireReel(p_valeur); break;
     case 43: inst.f_echelle[2] = lireReel(p_valeur); break;
@@ -395,16 +406,8 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lireLigneOuPoint(bool p_ligne, t
   int32_t code;
   std::string_view valeur;
   while (paireDeLEntite(code, valeur)) {
-    if (pv_entete.lire(code, valeur)) continue;
-    switch (code) {
-      case 10: e->f_pt1[0] = lireReel(valeur); break;
-      case 20: e->f_pt1[1] = lireReel(valeur); break;
-      case 30: e->f_pt1[2] = lireReel(valeur); break;
-      case 11: if (p_ligne) e->f_pt2[0] = lireReel(valeur); break;
-      case 21: if (p_ligne) e->f_pt2[1] = lireReel(valeur); break;
-      case 31: if (p_ligne) e->f_pt2[2] = lireReel(valeur); break;
-      default: break;
-    }
+    if (pv_entete.lire(code, valeur) || lireCoordonnee(code, valeur, 10, e->f_pt1)) continue;
+    if (p_ligne) lireCoordonnee(code, valeur, 11, e->f_pt2);
   }
   return e;
 }
@@ -415,17 +418,13 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lireCercleOuArc(bool p_arc, t_en
   int32_t code;
   std::string_view valeur;
   while (paireDeLEntite(code, valeur)) {
-    if (pv_entete.lire(code, valeur)) continue;
+    if (pv_entete.lire(code, valeur) || lireCoordonnee(code, valeur, 10, centre) ||
+        lireCoordonnee(code, valeur, 210, normale))
+      continue;
     switch (code) {
-      case 10: centre[0] = lireReel(valeur); break;
-      case 20: centre[1] = lireReel(valeur); break;
-      case 30: centre[2] = lireReel(valeur); break;
       case 40: rayon = lireReel(valeur); break;
       case 50: debut = lireReel(valeur); break;
       case 51: fin = lireReel(valeur); break;
-      case 210: normale[0] = lireReel(valeur); break;
-      case 220: normale[1] = lireReel(valeur); break;
-      case 230: normale[2] = lireReel(valeur); break;
       default: break;
     }
   }
@@ -457,20 +456,13 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lireEllipse(t_entete& pv_entete)
   int32_t code;
   std::string_view valeur;
   while (paireDeLEntite(code, valeur)) {
-    if (pv_entete.lire(code, valeur)) continue;
+    if (pv_entete.lire(code, valeur) || lireCoordonnee(code, valeur, 10, e->f_pt1) ||
+        lireCoordonnee(code, valeur, 11, axe) || lireCoordonnee(code, valeur, 210, e->f_pt4))
+      continue;
     switch (code) {
-      case 10: e->f_pt1[0] = lireReel(valeur); break;
-      case 20: e->f_pt1[1] = lireReel(valeur); break;
-      case 30: e->f_pt1[2] = lireReel(valeur); break;
-      case 11: axe[0] = lireReel(valeur); break;
-      case 21: axe[1] = lireReel(valeur); break;
-      case 31: axe[2] = lireReel(valeur); break;
       case 40: e->f_param1 = lireReel(valeur); break;
       case 41: e->f_param2 = lireReel(valeur); break;
       case 42: e->f_param3 = lireReel(valeur); break;
-      case 210: e->f_pt4[0] = lireReel(valeur); break;
-      case 220: e->f_pt4[1] = lireReel(valeur); break;
-      case 230: e->f_pt4[2] = lireReel(valeur); break;
       default: break;
     }
   }
@@ -483,11 +475,8 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lireTexte(t_entete& pv_entete) {
   int32_t code;
   std::string_view valeur;
   while (paireDeLEntite(code, valeur)) {
-    if (pv_entete.lire(code, valeur)) continue;
+    if (pv_entete.lire(code, valeur) || lireCoordonnee(code, valeur, 10, e->f_pt1)) continue;
     switch (code) {
-      case 10: e->f_pt1[0] = lireReel(valeur); break;
-      case 20: e->f_pt1[1] = lireReel(valeur); break;
-      case 30: e->f_pt1[2] = lireReel(valeur); break;
       case 40: e->f_textHeight = lireReel(valeur); break;
       case 50: e->f_textRot = lireReel(valeur); break;
       case 1: e->f_text = std::string(valeur); break;
@@ -542,19 +531,13 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lireLwPolyligne(t_entete& pv_ent
       reculer();
       break;
     }
-    if (pv_entete.lire(code, valeur)) continue;
+    if (pv_entete.lire(code, valeur) || lireNormale(code, valeur, normale, M)) continue;
     switch (code) {
       case 70: {
         int32_t drapeaux;
         ferme = TryStrToInt(Trim(valeur), drapeaux) && (drapeaux & 1) != 0;
         break;
       }
-      case 210: normale[0] = lireReel(valeur); break;
-      case 220: normale[1] = lireReel(valeur); break;
-      case 230:
-        normale[2] = lireReel(valeur);
-        M.emplace(normale);
-        break;
       case 10:
         if (sommetCommence) completer();
         sommetCommence = true;
@@ -600,7 +583,7 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lirePolyligne(t_entete& pv_entet
       float bulge = 0;
       t_facette f;
       while (paireDeLEntite(code, valeur)) {
-        if (pv_entete.lire(code, valeur)) continue;
+        if (pv_entete.lire(code, valeur) || lireCoordonnee(code, valeur, 10, p)) continue;
         switch (code) {
           case 70: {
             const std::string t = Trim(valeur);
@@ -612,9 +595,6 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lirePolyligne(t_entete& pv_entet
           case 72: if (face) f.id2 = lireCoin(valeur); break;
           case 73: if (face) f.id3 = lireCoin(valeur); break;
           case 74: if (face) f.id4 = lireCoin(valeur); break;
-          case 10: p[0] = lireReel(valeur); break;
-          case 20: p[1] = lireReel(valeur); break;
-          case 30: p[2] = lireReel(valeur); break;
           case 42: bulge = lireReel(valeur); break;
           default: break;
         }
@@ -629,7 +609,7 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lirePolyligne(t_entete& pv_entet
       bulgePrecedent = bulge;
       continue;
     }
-    if (pv_entete.lire(code, valeur)) continue;
+    if (pv_entete.lire(code, valeur) || lireNormale(code, valeur, normale, M)) continue;
     const bool enTete = points.empty() && facettes->Count() == 0;
     switch (code) {
       case 70:
@@ -641,12 +621,6 @@ std::unique_ptr<t_elementDxf2005> t_lecteurDxf::lirePolyligne(t_entete& pv_entet
       case 71:
       case 72:
         if (enTete) lireEntier(valeur);  // counts that must read, otherwise unused
-        break;
-      case 210: normale[0] = lireReel(valeur); break;
-      case 220: normale[1] = lireReel(valeur); break;
-      case 230:
-        normale[2] = lireReel(valeur);
-        M.emplace(normale);
         break;
       default: break;
     }
