@@ -43,6 +43,16 @@ protected:
     if (p_index >= 0 && p_index < Count()) f_items.erase(f_items.begin() + p_index);
   }
   T* get(int32_t p_index) const { return p_index >= 0 && p_index < Count() ? f_items[size_t(p_index)].get() : nullptr; }
+  // Replaces the items with deep copies of the source's; a nil item comes back empty.
+  void transfererItems(const t_AppListe& p_source) {
+    if (&p_source == this) return;
+    vider();
+    for (const auto& item : p_source.f_items) {
+      auto copie = std::make_unique<T>();
+      if (item) copie->TransfererFrom(*item);
+      ajouter(std::move(copie));
+    }
+  }
 
   std::vector<std::unique_ptr<T>> f_items;
 };
