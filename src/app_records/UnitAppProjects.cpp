@@ -140,7 +140,9 @@ void t_AppMedia::TransfererFrom(const t_AppMedia& p_source) {
   f_LocalThumbnail = p_source.f_LocalThumbnail;
 }
 
-void t_AppMediaList::TransfererFrom(const t_AppMediaList& p_source) { transfererItems(p_source); }
+void t_AppMediaList::TransfererFrom(const t_AppMediaList& p_source) {
+  copierItems(p_source, &t_AppMedia::TransfererFrom);
+}
 
 // ---- t_AppQuestion
 
@@ -169,7 +171,9 @@ void t_AppQuestion::TransfererFrom(const t_AppQuestion& p_source) {
   f_brevixDataUnite = p_source.f_brevixDataUnite;
 }
 
-void t_AppQuestionList::TransfererFrom(const t_AppQuestionList& p_source) { transfererItems(p_source); }
+void t_AppQuestionList::TransfererFrom(const t_AppQuestionList& p_source) {
+  copierItems(p_source, &t_AppQuestion::TransfererFrom);
+}
 
 t_AppQuestion* t_AppQuestionList::FindQuestionByQuestionId(int32_t p_questionId) const {
   for (const auto& q : f_items)
@@ -204,7 +208,9 @@ void t_AppForm::TransfererFrom(const t_AppForm& p_source) {
   f_BrevixData = p_source.f_BrevixData;
 }
 
-void t_AppFormList::TransfererFrom(const t_AppFormList& p_source) { transfererItems(p_source); }
+void t_AppFormList::TransfererFrom(const t_AppFormList& p_source) {
+  copierItems(p_source, &t_AppForm::TransfererFrom);
+}
 
 t_AppForm* t_AppFormList::FindFormByFormId(int32_t p_formId) const {
   for (const auto& f : f_items)
