@@ -141,13 +141,7 @@ void t_AppMedia::TransfererFrom(const t_AppMedia& p_source) {
 }
 
 void t_AppMediaList::TransfererFrom(const t_AppMediaList& p_source) {
-  if (&p_source == this) return;
-  vider();
-  for (const auto& m : p_source.f_items) {
-    auto copie = std::make_unique<t_AppMedia>();
-    if (m) copie->TransfererFrom(*m);
-    ajouterMedia(std::move(copie));
-  }
+  copierItems(p_source, &t_AppMedia::TransfererFrom);
 }
 
 // ---- t_AppQuestion
@@ -178,13 +172,7 @@ void t_AppQuestion::TransfererFrom(const t_AppQuestion& p_source) {
 }
 
 void t_AppQuestionList::TransfererFrom(const t_AppQuestionList& p_source) {
-  if (&p_source == this) return;
-  vider();
-  for (const auto& q : p_source.f_items) {
-    auto copie = std::make_unique<t_AppQuestion>();
-    if (q) copie->TransfererFrom(*q);
-    ajouterQuestion(std::move(copie));
-  }
+  copierItems(p_source, &t_AppQuestion::TransfererFrom);
 }
 
 t_AppQuestion* t_AppQuestionList::FindQuestionByQuestionId(int32_t p_questionId) const {
@@ -221,13 +209,7 @@ void t_AppForm::TransfererFrom(const t_AppForm& p_source) {
 }
 
 void t_AppFormList::TransfererFrom(const t_AppFormList& p_source) {
-  if (&p_source == this) return;
-  vider();
-  for (const auto& f : p_source.f_items) {
-    auto copie = std::make_unique<t_AppForm>();
-    if (f) copie->TransfererFrom(*f);
-    ajouterForm(std::move(copie));
-  }
+  copierItems(p_source, &t_AppForm::TransfererFrom);
 }
 
 t_AppForm* t_AppFormList::FindFormByFormId(int32_t p_formId) const {

@@ -14,38 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/lenient_list.h"
+
 class TMemoryStream;
 class TStringList;
 
 // The owning list every record list is made of: items appended at the end, removed by
 // index (an index outside the list does nothing), emptied first to last.
 template <class T>
-class t_AppListe {
-public:
-  t_AppListe() = default;
-  t_AppListe(const t_AppListe&) = delete;
-  t_AppListe& operator=(const t_AppListe&) = delete;
-
-  int32_t Count() const { return int32_t(f_items.size()); }
-  void vider() {
-    // Taken out first, so that freeing stays linear and the list is empty meanwhile.
-    std::vector<std::unique_ptr<T>> items = std::move(f_items);
-    f_items.clear();
-    for (auto& item : items) item.reset();
-  }
-
-protected:
-  int32_t ajouter(std::unique_ptr<T> p_item) {
-    f_items.push_back(std::move(p_item));
-    return int32_t(f_items.size()) - 1;
-  }
-  void supprimer(int32_t p_index) {
-    if (p_index >= 0 && p_index < Count()) f_items.erase(f_items.begin() + p_index);
-  }
-  T* get(int32_t p_index) const { return p_index >= 0 && p_index < Count() ? f_items[size_t(p_index)].get() : nullptr; }
-
-  std::vector<std::unique_ptr<T>> f_items;
-};
+using t_AppListe = t_lenientList<T>;
 
 class t_AppMedia {
 public:

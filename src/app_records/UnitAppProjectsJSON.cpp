@@ -99,6 +99,32 @@ void LireObjet(const t_appJSON* p_json, Record& p_record, Membre&& p_membre) {
   }
 }
 
+// A member read into a text field of a record: decoded, or kept as the reply sent it.
+template <class R>
+struct t_texteJson {
+  const char* cle;
+  std::string R::*champ;
+  bool brut = false;
+};
+
+// Sets the record's id from "id", or the text field the table names for the member; false
+// for any other member.
+template <class R, size_t N>
+bool LireChamp(R& p_record, int32_t R::*p_id, const t_texteJson<R> (&p_textes)[N], const std::string& p_cle,
+               const t_appJSON& p_valeur) {
+  if (p_cle == "id") {
+    p_record.*p_id = Id(p_valeur);
+    return true;
+  }
+  for (const t_texteJson<R>& t : p_textes) {
+    if (p_cle == t.cle) {
+      p_record.*t.champ = t.brut ? TexteBrut(p_valeur) : Texte(p_valeur);
+      return true;
+    }
+  }
+  return false;
+}
+
 // Every object element of an array read into a new record appended by p_ajouter.
 template <class Record, class Lire, class Ajouter>
 void LireListe(const t_appJSON* p_json, Lire&& p_lire, Ajouter&& p_ajouter) {
@@ -109,6 +135,15 @@ void LireListe(const t_appJSON* p_json, Lire&& p_lire, Ajouter&& p_ajouter) {
     p_lire(element, *record);
     p_ajouter(std::move(record));
   }
+}
+
+// The same with a record reader and the list's append verb.
+template <class Record, class Liste>
+void LireListe(const t_appJSON* p_json, void (*p_lire)(const t_appJSON*, Record&), Liste& p_liste,
+               int32_t (Liste::*p_ajouter)(std::unique_ptr<Record>)) {
+  LireListe<Record>(
+      p_json, [p_lire](const t_appJSON& e, Record& r) { p_lire(&e, r); },
+      [&](std::unique_ptr<Record> r) { (p_liste.*p_ajouter)(std::move(r)); });
 }
 
 // The links of an answer: through the index of a whole list reader, else the list's
@@ -134,14 +169,11 @@ int32_t IdImbrique(const t_appJSON& p_objet) {
 }
 
 void LireReponse(const t_appJSON* p_json, const Liens* p_liens, t_AppReponse& p_reponse) {
+  using R = t_AppReponse;
+  static const t_texteJson<R> textes[] = {{"jsonValue", &R::f_value}, {"comments", &R::f_comments}};
   LireObjet(p_json, p_reponse, [&](const std::string& cle, const t_appJSON& v) {
-    if (cle == "id") {
-      p_reponse.f_reponseId = Id(v);
-    } else if (cle == "jsonValue") {
-      p_reponse.f_value = Texte(v);
-    } else if (cle == "comments") {
-      p_reponse.f_comments = Texte(v);
-    } else if (cle == "medias") {
+    if (LireChamp(p_reponse, &R::f_reponseId, textes, cle, v)) return;
+    if (cle == "medias") {
       if (v.is_array()) LoadAppMediaListFromJSON(&v, p_reponse.f_listeMedias);
     } else if (cle == "projectForm") {
       if (v.is_object() && p_liens) p_reponse.f_appForm = p_liens->FormeDeProjet(IdImbrique(v));
@@ -165,23 +197,19 @@ void LireReponses(const t_appJSON* p_json, const t_AppFormList* p_AppFormList, t
 }
 
 void LireFormeApp(const t_appJSON& p_form, t_AppForm& p_AppForm) {
+  using R = t_AppForm;
+  static const t_texteJson<R> textes[] = {
+      {"name", &R::f_formName}, {"description", &R::f_description}, {"brevixData", &R::f_BrevixData}};
   for (const auto& membre : p_form.items()) {
     const std::string& cle = membre.key();
     const t_appJSON& v = membre.value();
-    if (cle == "id") {
-      p_AppForm.f_formId = Id(v);
-    } else if (cle == "name") {
-      p_AppForm.f_formName = Texte(v);
-    } else if (cle == "description") {
-      p_AppForm.f_description = Texte(v);
-    } else if (cle == "icon") {
+    if (LireChamp(p_AppForm, &R::f_formId, textes, cle, v)) continue;
+    if (cle == "icon") {
       if (v.is_object()) LoadAppMediaFromJSON(&v, p_AppForm.f_icon);
     } else if (cle == "categories") {
       if (v.is_array()) LoadAppQuestionsFromCategoriesJSON(&v, p_AppForm.f_listeQuestions);
     } else if (cle == "questions") {
       if (v.is_array()) LoadAppQuestionListFromJSON(&v, p_AppForm.f_listeQuestions);
-    } else if (cle == "brevixData") {
-      p_AppForm.f_BrevixData = Texte(v);
     }
   }
 }
@@ -222,41 +250,31 @@ bool ParseAppJSON(std::string_view p_texte, t_appJSON& p_json) {
 // ---- Object readers
 
 void LoadAppUserFromJSON(const t_appJSON* p_json, t_AppUser& p_AppUser) {
+  using R = t_AppUser;
+  static const t_texteJson<R> textes[] = {{"firstname", &R::f_firstName},
+                                          {"lastname", &R::f_LastName},
+                                          {"role", &R::f_role},
+                                          {"lastProjectDate", &R::f_lastProjectDate, /*brut=*/true}};
   LireObjet(p_json, p_AppUser, [&](const std::string& cle, const t_appJSON& v) {
-    if (cle == "id") {
-      p_AppUser.f_UserId = Id(v);
-    } else if (cle == "firstname") {
-      p_AppUser.f_firstName = Texte(v);
-    } else if (cle == "lastname") {
-      p_AppUser.f_LastName = Texte(v);
-    } else if (cle == "role") {
-      p_AppUser.f_role = Texte(v);
-    } else if (cle == "nbProjects") {
+    if (LireChamp(p_AppUser, &R::f_UserId, textes, cle, v)) return;
+    if (cle == "nbProjects") {
       int32_t nb = 0;
       p_AppUser.f_nbProjects = TryStrToInt(Texte(v), nb) ? nb : 0;
-    } else if (cle == "lastProjectDate") {
-      p_AppUser.f_lastProjectDate = TexteBrut(v);
     }
   });
 }
 
 void LoadAppProjectFromJSON(const t_appJSON* p_json, t_AppProject& p_AppProject) {
+  using R = t_AppProject;
+  static const t_texteJson<R> textes[] = {{"name", &R::f_projectName},
+                                          {"boatName", &R::f_boatName},
+                                          {"boatType", &R::f_boatType},
+                                          {"creationDate", &R::f_creationDate, /*brut=*/true},
+                                          {"updatedDate", &R::f_updatedDate, /*brut=*/true},
+                                          {"brevixData", &R::f_BrevixData}};
   LireObjet(p_json, p_AppProject, [&](const std::string& cle, const t_appJSON& v) {
-    if (cle == "id") {
-      p_AppProject.f_projectId = Id(v);
-    } else if (cle == "name") {
-      p_AppProject.f_projectName = Texte(v);
-    } else if (cle == "boatName") {
-      p_AppProject.f_boatName = Texte(v);
-    } else if (cle == "boatType") {
-      p_AppProject.f_boatType = Texte(v);
-    } else if (cle == "creationDate") {
-      p_AppProject.f_creationDate = TexteBrut(v);
-    } else if (cle == "updatedDate") {
-      p_AppProject.f_updatedDate = TexteBrut(v);
-    } else if (cle == "brevixData") {
-      p_AppProject.f_BrevixData = Texte(v);
-    } else if (cle == "projectForms") {
+    if (LireChamp(p_AppProject, &R::f_projectId, textes, cle, v)) return;
+    if (cle == "projectForms") {
       if (v.is_array()) LoadAppFormListFromJSON(&v, p_AppProject.f_AppFormList);
     } else if (cle == "responses") {
       // Linked against the forms read so far.
@@ -282,17 +300,13 @@ void LoadAppFormFromJSON(const t_appJSON* p_json, t_AppForm& p_AppForm) {
 }
 
 void LoadAppQuestionFromJSON(const t_appJSON* p_json, t_AppQuestion& p_AppQuestion) {
+  using R = t_AppQuestion;
+  static const t_texteJson<R> textes[] = {
+      {"name", &R::f_questionName}, {"description", &R::f_description}, {"type", &R::f_questionType}};
   LireObjet(p_json, p_AppQuestion, [&](const std::string& cle, const t_appJSON& v) {
-    if (cle == "id") {
-      p_AppQuestion.f_questionId = Id(v);
-    } else if (cle == "name") {
-      p_AppQuestion.f_questionName = Texte(v);
-    } else if (cle == "description") {
-      p_AppQuestion.f_description = Texte(v);
-    } else if (cle == "medias") {
+    if (LireChamp(p_AppQuestion, &R::f_questionId, textes, cle, v)) return;
+    if (cle == "medias") {
       if (v.is_array()) LoadAppMediaListFromJSON(&v, p_AppQuestion.f_listeMedias);
-    } else if (cle == "type") {
-      p_AppQuestion.f_questionType = Texte(v);
     } else if (cle == "brevixData") {
       p_AppQuestion.f_brevixData = std::string(RognerJSON(Texte(v)));
       SplitAppDataKey(p_AppQuestion.f_brevixData, p_AppQuestion.f_brevixDataSansUnite, p_AppQuestion.f_brevixDataUnite);
@@ -301,19 +315,11 @@ void LoadAppQuestionFromJSON(const t_appJSON* p_json, t_AppQuestion& p_AppQuesti
 }
 
 void LoadAppMediaFromJSON(const t_appJSON* p_json, t_AppMedia& p_AppMedia) {
-  LireObjet(p_json, p_AppMedia, [&](const std::string& cle, const t_appJSON& v) {
-    if (cle == "id") {
-      p_AppMedia.f_mediaId = Id(v);
-    } else if (cle == "name") {
-      p_AppMedia.f_mediaName = Texte(v);
-    } else if (cle == "path") {
-      p_AppMedia.f_path = Texte(v);
-    } else if (cle == "type") {
-      p_AppMedia.f_mediaType = Texte(v);
-    } else if (cle == "thumbnail") {
-      p_AppMedia.f_thumbnail = Texte(v);
-    }
-  });
+  using R = t_AppMedia;
+  static const t_texteJson<R> textes[] = {
+      {"name", &R::f_mediaName}, {"path", &R::f_path}, {"type", &R::f_mediaType}, {"thumbnail", &R::f_thumbnail}};
+  LireObjet(p_json, p_AppMedia,
+            [&](const std::string& cle, const t_appJSON& v) { LireChamp(p_AppMedia, &R::f_mediaId, textes, cle, v); });
 }
 
 void LoadAppReponseFromJSON(const t_appJSON* p_json, const t_AppFormList* p_AppFormList, t_AppReponse& p_AppReponse) {
@@ -324,33 +330,23 @@ void LoadAppReponseFromJSON(const t_appJSON* p_json, const t_AppFormList* p_AppF
 // ---- List readers
 
 void LoadAppUserListFromJSON(const t_appJSON* p_json, t_AppUserList& p_AppUserList) {
-  LireListe<t_AppUser>(
-      p_json, [](const t_appJSON& e, t_AppUser& r) { LoadAppUserFromJSON(&e, r); },
-      [&](std::unique_ptr<t_AppUser> r) { p_AppUserList.ajouterUser(std::move(r)); });
+  LireListe(p_json, LoadAppUserFromJSON, p_AppUserList, &t_AppUserList::ajouterUser);
 }
 
 void LoadAppProjectListFromJSON(const t_appJSON* p_json, t_AppProjectList& p_AppProjectList) {
-  LireListe<t_AppProject>(
-      p_json, [](const t_appJSON& e, t_AppProject& r) { LoadAppProjectFromJSON(&e, r); },
-      [&](std::unique_ptr<t_AppProject> r) { p_AppProjectList.ajouterProject(std::move(r)); });
+  LireListe(p_json, LoadAppProjectFromJSON, p_AppProjectList, &t_AppProjectList::ajouterProject);
 }
 
 void LoadAppFormListFromJSON(const t_appJSON* p_json, t_AppFormList& p_AppFormList) {
-  LireListe<t_AppForm>(
-      p_json, [](const t_appJSON& e, t_AppForm& r) { LoadAppFormFromJSON(&e, r); },
-      [&](std::unique_ptr<t_AppForm> r) { p_AppFormList.ajouterForm(std::move(r)); });
+  LireListe(p_json, LoadAppFormFromJSON, p_AppFormList, &t_AppFormList::ajouterForm);
 }
 
 void LoadAppQuestionListFromJSON(const t_appJSON* p_json, t_AppQuestionList& p_AppQuestionList) {
-  LireListe<t_AppQuestion>(
-      p_json, [](const t_appJSON& e, t_AppQuestion& r) { LoadAppQuestionFromJSON(&e, r); },
-      [&](std::unique_ptr<t_AppQuestion> r) { p_AppQuestionList.ajouterQuestion(std::move(r)); });
+  LireListe(p_json, LoadAppQuestionFromJSON, p_AppQuestionList, &t_AppQuestionList::ajouterQuestion);
 }
 
 void LoadAppMediaListFromJSON(const t_appJSON* p_json, t_AppMediaList& p_AppMediaList) {
-  LireListe<t_AppMedia>(
-      p_json, [](const t_appJSON& e, t_AppMedia& r) { LoadAppMediaFromJSON(&e, r); },
-      [&](std::unique_ptr<t_AppMedia> r) { p_AppMediaList.ajouterMedia(std::move(r)); });
+  LireListe(p_json, LoadAppMediaFromJSON, p_AppMediaList, &t_AppMediaList::ajouterMedia);
 }
 
 void LoadAppReponseListFromJSON(const t_appJSON* p_json, const t_AppFormList* p_AppFormList,

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/lenient_list.h"
+
 // One user's right on a file.
 class T_DroitFichier {
 public:
@@ -13,17 +15,12 @@ public:
 };
 
 // An owning list of rights.
-class T_ListDroitsFichier {
+class T_ListDroitsFichier : public t_lenientList<T_DroitFichier> {
 public:
   void ajouter(T_DroitFichier* p_droit);
   // nullptr out of range.
-  const T_DroitFichier* get_element(int32_t p_indice) const;
-  T_DroitFichier* get_element(int32_t p_indice);
+  const T_DroitFichier* get_element(int32_t p_indice) const { return get(p_indice); }
+  T_DroitFichier* get_element(int32_t p_indice) { return get(p_indice); }
   // Frees the right; out of range does nothing.
-  void supprimer(int32_t p_indice);
-  void vider();
-  int32_t Count() const { return static_cast<int32_t>(f_liste.size()); }
-
-private:
-  std::vector<std::unique_ptr<T_DroitFichier>> f_liste;
+  using t_lenientList::supprimer;
 };

@@ -46,37 +46,13 @@ void T_Tag::CopyFrom(const T_Tag& p_source) {
   if (&p_source != this) *this = p_source;
 }
 
-void T_ListeTag::ajouter(std::unique_ptr<T_Tag> p_Tag) { f_liste.push_back(std::move(p_Tag)); }
+void T_ListeTag::ajouter(std::unique_ptr<T_Tag> p_Tag) { t_lenientList::ajouter(std::move(p_Tag)); }
 
-const T_Tag* T_ListeTag::get_element(int32_t p_indice) const {
-  if (p_indice < 0 || p_indice >= Count()) return nullptr;
-  return f_liste[static_cast<size_t>(p_indice)].get();
-}
-
-T_Tag* T_ListeTag::get_element(int32_t p_indice) {
-  return const_cast<T_Tag*>(std::as_const(*this).get_element(p_indice));
-}
-
-void T_ListeTag::supprimer(int32_t p_indice) {
-  if (p_indice < 0 || p_indice >= Count()) return;
-  f_liste.erase(f_liste.begin() + p_indice);
-}
-
-void T_ListeTag::vider() { f_liste.clear(); }
-
-void T_ListeTag::CopyFrom(const T_ListeTag& p_source) {
-  if (&p_source == this) return;
-  vider();
-  for (const auto& tag : p_source.f_liste) {
-    auto copie = std::make_unique<T_Tag>();
-    if (tag) copie->CopyFrom(*tag);
-    f_liste.push_back(std::move(copie));
-  }
-}
+void T_ListeTag::CopyFrom(const T_ListeTag& p_source) { copierItems(p_source, &T_Tag::CopyFrom); }
 
 int32_t T_ListeTag::getIndice(const std::string& p_tagName) const {
   for (int32_t i = 0; i < Count(); ++i)
-    if (f_liste[static_cast<size_t>(i)] && f_liste[static_cast<size_t>(i)]->f_NomTypeTag == p_tagName) return i;
+    if (f_items[static_cast<size_t>(i)] && f_items[static_cast<size_t>(i)]->f_NomTypeTag == p_tagName) return i;
   return -1;
 }
 
@@ -98,32 +74,12 @@ T_Tag* T_ListeTag::SetTag(const std::string& p_tagName, const std::string& p_val
 t_liste_TrmFileSet::t_liste_TrmFileSet() = default;
 t_liste_TrmFileSet::~t_liste_TrmFileSet() = default;
 
-void t_liste_TrmFileSet::ajouter(t_TrmFileSet* p_fileSet) { f_liste.emplace_back(p_fileSet); }
-
-const t_TrmFileSet* t_liste_TrmFileSet::get_element(int32_t p_indice) const {
-  if (p_indice < 0 || p_indice >= Count()) return nullptr;
-  return f_liste[static_cast<size_t>(p_indice)].get();
+void t_liste_TrmFileSet::ajouter(t_TrmFileSet* p_fileSet) {
+  t_lenientList::ajouter(std::unique_ptr<t_TrmFileSet>(p_fileSet));
 }
-
-t_TrmFileSet* t_liste_TrmFileSet::get_element(int32_t p_indice) {
-  return const_cast<t_TrmFileSet*>(std::as_const(*this).get_element(p_indice));
-}
-
-void t_liste_TrmFileSet::supprimer(int32_t p_indice) {
-  if (p_indice < 0 || p_indice >= Count()) return;
-  f_liste.erase(f_liste.begin() + p_indice);
-}
-
-void t_liste_TrmFileSet::vider() { f_liste.clear(); }
 
 void t_liste_TrmFileSet::CopyFrom(const t_liste_TrmFileSet& p_source) {
-  if (&p_source == this) return;
-  vider();
-  for (const auto& fileSet : p_source.f_liste) {
-    auto copie = std::make_unique<t_TrmFileSet>();
-    if (fileSet) copie->CopyFrom(*fileSet);
-    f_liste.push_back(std::move(copie));
-  }
+  copierItems(p_source, &t_TrmFileSet::CopyFrom);
 }
 
 t_TrmFileSet::t_TrmFileSet()

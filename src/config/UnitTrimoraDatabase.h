@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/date_time.h"
+#include "foundation/lenient_list.h"
 
 class TMemoryStream;
 class T_ListDroitsFichier;
@@ -49,42 +50,34 @@ public:
   bool f_isPersonal = false;
 };
 
-class T_ListeTag {
+class T_ListeTag : public t_lenientList<T_Tag> {
 public:
   void ajouter(std::unique_ptr<T_Tag> p_Tag);
-  const T_Tag* get_element(int32_t p_indice) const;
-  T_Tag* get_element(int32_t p_indice);
-  void supprimer(int32_t p_indice);
-  void vider();
+  // nullptr out of range.
+  const T_Tag* get_element(int32_t p_indice) const { return get(p_indice); }
+  T_Tag* get_element(int32_t p_indice) { return get(p_indice); }
+  using t_lenientList::supprimer;
   void CopyFrom(const T_ListeTag& p_source);
   // The first tag of that name, case-sensitive; -1 when none.
   int32_t getIndice(const std::string& p_tagName) const;
   // The tag of that name, appended when missing; its value, hidden flag and type are set.
   T_Tag* SetTag(const std::string& p_tagName, const std::string& p_valeur, int32_t p_typeTag, bool p_hidden);
-  int32_t Count() const { return static_cast<int32_t>(f_liste.size()); }
-
-private:
-  std::vector<std::unique_ptr<T_Tag>> f_liste;
 };
 
 class t_TrmFileSet;
 using t_OnFillMemoryStream = std::function<void(void* p_sender)>;
 
-class t_liste_TrmFileSet {
+class t_liste_TrmFileSet : public t_lenientList<t_TrmFileSet> {
 public:
   t_liste_TrmFileSet();
   ~t_liste_TrmFileSet();
   void ajouter(t_TrmFileSet* p_fileSet);
-  const t_TrmFileSet* get_element(int32_t p_indice) const;
-  t_TrmFileSet* get_element(int32_t p_indice);
-  void supprimer(int32_t p_indice);
-  void vider();
+  // nullptr out of range.
+  const t_TrmFileSet* get_element(int32_t p_indice) const { return get(p_indice); }
+  t_TrmFileSet* get_element(int32_t p_indice) { return get(p_indice); }
+  using t_lenientList::supprimer;
   // Empties the list, then appends a deep copy of each source file set.
   void CopyFrom(const t_liste_TrmFileSet& p_source);
-  int32_t Count() const { return static_cast<int32_t>(f_liste.size()); }
-
-private:
-  std::vector<std::unique_ptr<t_TrmFileSet>> f_liste;
 };
 
 class t_TrmFileSet {

@@ -85,6 +85,25 @@ T depuisNombre(double n) {
 // No field: an old key or a save-only constant.
 #define SANS_CHAMP_CLE nullptr, nullptr
 
+// Shorthands that make a table read like its key list; they expand against the record
+// type R of the table being built.
+#define CLE_BOOLEEN(s, i, f, d) {s, i, t_genreCle::Booleen, CHAMP_CLE(R, f), DefautNombre(d)}
+#define CLE_ENTIER(s, i, f, d) {s, i, t_genreCle::Entier, CHAMP_CLE(R, f), DefautNombre(d)}
+#define CLE_REEL(s, i, f, d) {s, i, t_genreCle::Reel, CHAMP_CLE(R, f), DefautNombre(d)}
+#define CLE_TEXTE(s, i, f, d) {s, i, t_genreCle::Texte, CHAMP_TEXTE_CLE(R, f), DefautTexte(d)}
+#define CLE_COULEUR(s, i, f, d) {s, i, t_genreCle::Couleur, CHAMP_CLE(R, f), DefautNombre(d)}
+#define CLE_ORDINAL(s, i, f, d) {s, i, t_genreCle::Ordinal, CHAMP_CLE(R, f), DefautNombre(d)}
+
+// The load and save routines of a settings group that its table alone describes: each walks
+// the table from the key the caller opened.
+#define ROUTINES_CLES(charger, sauver, table, groupe)                                      \
+  void charger(t_KwoIniFile& p_store, t_configRecord& p_record) {                          \
+    ChargerCles(p_store, p_record, table(), groupe);                                       \
+  }                                                                                        \
+  void sauver(t_KwoIniFile& p_store, const t_configRecord& p_record) {                     \
+    SauverCles(p_store, p_record, table(), groupe);                                        \
+  }
+
 // Constant defaults.
 inline t_valeurCle DefautNombre(double n) { return {n, {}}; }
 inline t_valeurCle DefautTexte(std::string t) { return {0, std::move(t)}; }

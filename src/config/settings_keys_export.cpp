@@ -12,10 +12,6 @@ namespace {
 using R = t_configRecord;
 using namespace panel_export_detail;
 
-#define CLE_BOOLEEN(s, i, f, d) {s, i, t_genreCle::Booleen, CHAMP_CLE(R, f), DefautNombre(d)}
-#define CLE_ENTIER(s, i, f, d) {s, i, t_genreCle::Entier, CHAMP_CLE(R, f), DefautNombre(d)}
-#define CLE_REEL(s, i, f, d) {s, i, t_genreCle::Reel, CHAMP_CLE(R, f), DefautNombre(d)}
-
 // The working settings keep each preset value under a section and an ident of its own. A
 // key names its value by its section alone, or by section and ident run together.
 struct t_clePanelExport {
@@ -313,21 +309,9 @@ const t_tableCles& TablePanelExport() {
   return t;
 }
 
-void LoadBroadseamsWindow(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableBroadseamsWindow(), "BroadseamsWindow");
-}
+ROUTINES_CLES(LoadBroadseamsWindow, SaveBroadseamsWindow, TableBroadseamsWindow, "BroadseamsWindow")
 
-void SaveBroadseamsWindow(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableBroadseamsWindow(), "BroadseamsWindow");
-}
-
-void LoadPanelExportParams(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TablePanelExportParams(), "PanelExport");
-}
-
-void SavePanelExportParams(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TablePanelExportParams(), "PanelExport");
-}
+ROUTINES_CLES(LoadPanelExportParams, SavePanelExportParams, TablePanelExportParams, "PanelExport")
 
 void LoadPanelExport(t_KwoIniFile& p_store, t_configRecord& p_record) {
   ChargerCles(p_store, p_record, TablePanelExport(), "PanelExport");
@@ -337,8 +321,3 @@ void LoadPanelExport(t_KwoIniFile& p_store, t_configRecord& p_record) {
 void SavePanelExport(t_KwoIniFile& p_store, const t_configRecord& p_record) {
   SauverCles(p_store, p_record, TablePanelExport(), "PanelExport");
 }
-
-// The table macros end here: the folder is compiled in batches.
-#undef CLE_BOOLEEN
-#undef CLE_ENTIER
-#undef CLE_REEL

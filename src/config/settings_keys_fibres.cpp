@@ -7,12 +7,6 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "config/settings_keys.h"
 
-// Shorthands that make a table read like its key list; they expand against the record
-// type R of the table being built.
-#define CLE_BOOLEEN(s, i, champ, d) {s, i, t_genreCle::Booleen, CHAMP_CLE(R, champ), DefautNombre(d)}
-#define CLE_ENTIER(s, i, champ, d) {s, i, t_genreCle::Entier, CHAMP_CLE(R, champ), DefautNombre(d)}
-#define CLE_REEL(s, i, champ, d) {s, i, t_genreCle::Reel, CHAMP_CLE(R, champ), DefautNombre(d)}
-#define CLE_TEXTE(s, i, champ, d) {s, i, t_genreCle::Texte, CHAMP_TEXTE_CLE(R, champ), DefautTexte(d)}
 
 const t_tableClesConfig& ClesFormCoupe() {
   using R = t_configRecord;
@@ -35,12 +29,7 @@ const t_tableClesConfig& ClesFormCoupe() {
   return t;
 }
 
-void LoadFormCoupe(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesFormCoupe(), "FormCoupe");
-}
-void SaveFormCoupe(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesFormCoupe(), "FormCoupe");
-}
+ROUTINES_CLES(LoadFormCoupe, SaveFormCoupe, ClesFormCoupe, "FormCoupe")
 
 double DefautValeurSignificative(size_t p_index) {
   if (p_index <= VS_HEADCHORD) return 0.001;  // the four chords
@@ -83,12 +72,8 @@ const t_tableClesConfig& ClesEvolutionRulesCreator() {
   return t;
 }
 
-void LoadEvolutionRulesCreator(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesEvolutionRulesCreator(), "EvolutionRulesCreator");
-}
-void SaveEvolutionRulesCreator(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesEvolutionRulesCreator(), "EvolutionRulesCreator");
-}
+ROUTINES_CLES(LoadEvolutionRulesCreator, SaveEvolutionRulesCreator,
+              ClesEvolutionRulesCreator, "EvolutionRulesCreator")
 
 const t_tableClesConfig& ClesStringVizad() {
   using R = t_configRecord;
@@ -108,12 +93,7 @@ const t_tableClesConfig& ClesStringVizad() {
   return t;
 }
 
-void LoadStringVizad(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesStringVizad(), "StringVizad");
-}
-void SaveStringVizad(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesStringVizad(), "StringVizad");
-}
+ROUTINES_CLES(LoadStringVizad, SaveStringVizad, ClesStringVizad, "StringVizad")
 
 const t_tableClesConfig& ClesStringVizad2D() {
   using R = t_configRecord;
@@ -138,12 +118,7 @@ const t_tableClesConfig& ClesStringVizad2D() {
   return t;
 }
 
-void LoadStringVizad2D(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesStringVizad2D(), "StringVizad2D");
-}
-void SaveStringVizad2D(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesStringVizad2D(), "StringVizad2D");
-}
+ROUTINES_CLES(LoadStringVizad2D, SaveStringVizad2D, ClesStringVizad2D, "StringVizad2D")
 
 const t_tableClesConfig& ClesVeloscan() {
   using R = t_configRecord;
@@ -176,15 +151,4 @@ const t_tableClesConfig& ClesVeloscan() {
   return t;
 }
 
-void LoadVeloscan(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesVeloscan(), "Veloscan");
-}
-void SaveVeloscan(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesVeloscan(), "Veloscan");
-}
-
-// The table macros end here: the folder is compiled in batches.
-#undef CLE_BOOLEEN
-#undef CLE_ENTIER
-#undef CLE_REEL
-#undef CLE_TEXTE
+ROUTINES_CLES(LoadVeloscan, SaveVeloscan, ClesVeloscan, "Veloscan")

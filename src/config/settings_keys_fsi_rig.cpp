@@ -3,12 +3,6 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "config/settings_keys.h"
 
-// Shorthands that make a table read like its key list; they expand against the record
-// type R of the table being built.
-#define CLE_BOOLEEN(s, i, champ, d) {s, i, t_genreCle::Booleen, CHAMP_CLE(R, champ), DefautNombre(d)}
-#define CLE_ENTIER(s, i, champ, d) {s, i, t_genreCle::Entier, CHAMP_CLE(R, champ), DefautNombre(d)}
-#define CLE_REEL(s, i, champ, d) {s, i, t_genreCle::Reel, CHAMP_CLE(R, champ), DefautNombre(d)}
-#define CLE_TEXTE(s, i, champ, d) {s, i, t_genreCle::Texte, CHAMP_TEXTE_CLE(R, champ), DefautTexte(d)}
 // A key that only gives its value as the default of the key that follows it.
 #define CLE_ANCIENNE_ENTIER(s, i, d) {s, i, t_genreCle::Entier, SANS_CHAMP_CLE, DefautNombre(d), nullptr, cleAncienne}
 
@@ -80,10 +74,7 @@ const t_tableClesConfig& ClesFSI() {
   return t;
 }
 
-void LoadFSI(t_KwoIniFile& p_store, t_configRecord& p_record) { ChargerCles(p_store, p_record, ClesFSI(), "FSI"); }
-void SaveFSI(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesFSI(), "FSI");
-}
+ROUTINES_CLES(LoadFSI, SaveFSI, ClesFSI, "FSI")
 
 const t_tableClesConfig& ClesZFSI() {
   using R = t_configRecord;
@@ -97,10 +88,7 @@ const t_tableClesConfig& ClesZFSI() {
   return t;
 }
 
-void LoadZFSI(t_KwoIniFile& p_store, t_configRecord& p_record) { ChargerCles(p_store, p_record, ClesZFSI(), "ZFSI"); }
-void SaveZFSI(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesZFSI(), "ZFSI");
-}
+ROUTINES_CLES(LoadZFSI, SaveZFSI, ClesZFSI, "ZFSI")
 
 const t_tableClesConfig& ClesFormRig() {
   using R = t_configRecord;
@@ -144,12 +132,7 @@ const t_tableClesConfig& ClesFormRig() {
   return t;
 }
 
-void LoadFormRig(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesFormRig(), "FormRig");
-}
-void SaveFormRig(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesFormRig(), "FormRig");
-}
+ROUTINES_CLES(LoadFormRig, SaveFormRig, ClesFormRig, "FormRig")
 
 const t_tableClesConfig& ClesFormRigCFDExportConfigEnCours() {
   using R = t_configRecord;
@@ -159,12 +142,8 @@ const t_tableClesConfig& ClesFormRigCFDExportConfigEnCours() {
   return t;
 }
 
-void LoadFormRigCFDExportConfigEnCours(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesFormRigCFDExportConfigEnCours(), "FormRig");
-}
-void SaveFormRigCFDExportConfigEnCours(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesFormRigCFDExportConfigEnCours(), "FormRig");
-}
+ROUTINES_CLES(LoadFormRigCFDExportConfigEnCours, SaveFormRigCFDExportConfigEnCours,
+              ClesFormRigCFDExportConfigEnCours, "FormRig")
 
 const t_tableClesConfig& ClesFormRigConfigColonnesFSISailDataId() {
   using R = t_configRecord;
@@ -175,12 +154,8 @@ const t_tableClesConfig& ClesFormRigConfigColonnesFSISailDataId() {
   return t;
 }
 
-void LoadFormRigConfigColonnesFSISailDataId(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesFormRigConfigColonnesFSISailDataId(), "FormRig");
-}
-void SaveFormRigConfigColonnesFSISailDataId(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesFormRigConfigColonnesFSISailDataId(), "FormRig");
-}
+ROUTINES_CLES(LoadFormRigConfigColonnesFSISailDataId, SaveFormRigConfigColonnesFSISailDataId,
+              ClesFormRigConfigColonnesFSISailDataId, "FormRig")
 
 const std::vector<t_descripteurCle<t_configCFDExport>>& ClesCFDExportConfig() {
   using R = t_configCFDExport;
@@ -241,12 +216,8 @@ const t_tableClesConfig& ClesFSIResultReportSettings() {
   return t;
 }
 
-void LoadFSIResultReportSettings(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesFSIResultReportSettings(), "FSIResultReportSettings");
-}
-void SaveFSIResultReportSettings(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesFSIResultReportSettings(), "FSIResultReportSettings");
-}
+ROUTINES_CLES(LoadFSIResultReportSettings, SaveFSIResultReportSettings,
+              ClesFSIResultReportSettings, "FSIResultReportSettings")
 
 const t_tableClesConfig& ClesUMWVS() {
   using R = t_configRecord;
@@ -298,16 +269,7 @@ const t_tableClesConfig& ClesUMWVS() {
   return t;
 }
 
-void LoadUMWVS(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesUMWVS(), "UMWVS");
-}
-void SaveUMWVS(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesUMWVS(), "UMWVS");
-}
+ROUTINES_CLES(LoadUMWVS, SaveUMWVS, ClesUMWVS, "UMWVS")
 
-// The table macros end here: the folder is compiled in batches.
-#undef CLE_BOOLEEN
-#undef CLE_ENTIER
-#undef CLE_REEL
-#undef CLE_TEXTE
+// The table macro ends here: the folder is compiled in batches.
 #undef CLE_ANCIENNE_ENTIER

@@ -11,13 +11,6 @@ namespace {
 
 using R = t_configRecord;
 
-#define CLE_BOOLEEN(s, i, f, d) {s, i, t_genreCle::Booleen, CHAMP_CLE(R, f), DefautNombre(d)}
-#define CLE_ENTIER(s, i, f, d) {s, i, t_genreCle::Entier, CHAMP_CLE(R, f), DefautNombre(d)}
-#define CLE_REEL(s, i, f, d) {s, i, t_genreCle::Reel, CHAMP_CLE(R, f), DefautNombre(d)}
-#define CLE_TEXTE(s, i, f, d) {s, i, t_genreCle::Texte, CHAMP_TEXTE_CLE(R, f), DefautTexte(d)}
-#define CLE_COULEUR(s, i, f, d) {s, i, t_genreCle::Couleur, CHAMP_CLE(R, f), DefautNombre(d)}
-#define CLE_ORDINAL(s, i, f, d) {s, i, t_genreCle::Ordinal, CHAMP_CLE(R, f), DefautNombre(d)}
-
 // The stored real width becomes the program's default. A width the program does not know
 // would make every stream drop its reals, so it keeps the default it had.
 void AppliquerReelTypeFile(R& r) {
@@ -298,154 +291,22 @@ const t_tableCles& TableKwoOnlineServices() {
   return t;
 }
 
-void LoadMisc(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableMisc(), "Misc");
-}
-
-void SaveMisc(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableMisc(), "Misc");
-}
-
-void LoadUnits(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableUnits(), "Units");
-}
-
-void SaveUnits(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableUnits(), "Units");
-}
-
-void LoadPanelLayout(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TablePanelLayout(), "PanelLayout");
-}
-
-void SavePanelLayout(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TablePanelLayout(), "PanelLayout");
-}
-
-void LoadAdmin(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableAdmin(), "Admin");
-}
-
-void SaveAdmin(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableAdmin(), "Admin");
-}
-
-void LoadTrimoraRemoteDataBase(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableTrimoraRemoteDataBase(), "TrimoraRemoteDataBase");
-}
-
-void SaveTrimoraRemoteDataBase(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableTrimoraRemoteDataBase(), "TrimoraRemoteDataBase");
-}
-
-void LoadEmailSettings(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableEmailSettings(), "EmailSettings");
-}
-
-void SaveEmailSettings(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableEmailSettings(), "EmailSettings");
-}
-
-void LoadTrmWizard(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableTrmWizard(), kGroupeTrmWizard);
-}
-
-void SaveTrmWizard(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableTrmWizard(), kGroupeTrmWizard);
-}
-
-void LoadGPSScene(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableGPSScene(), "GPSScene");
-}
-
-void SaveGPSScene(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableGPSScene(), "GPSScene");
-}
-
-void LoadSunPosParams(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableSunPosParams(), "SunPosParams");
-}
-
-void SaveSunPosParams(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableSunPosParams(), "SunPosParams");
-}
-
-void LoadPersonalInformation(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TablePersonalInformation(), "PersonalInformation");
-}
-
-void SavePersonalInformation(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TablePersonalInformation(), "PersonalInformation");
-}
-
-void LoadBrevixConnection(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableBrevixConnection(), "BrevixConnection");
-}
-
-void SaveBrevixConnection(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableBrevixConnection(), "BrevixConnection");
-}
-
-void LoadBrevixDefaultValues(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableBrevixDefaultValues(), "BrevixDefaultValues");
-}
-
-void SaveBrevixDefaultValues(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableBrevixDefaultValues(), "BrevixDefaultValues");
-}
-
-void LoadBrevixMobile(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableBrevixMobile(), "BrevixMobile");
-}
-
-void SaveBrevixMobile(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableBrevixMobile(), "BrevixMobile");
-}
-
-void LoadTrmActions(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableTrmActions(), "TrmActions");
-}
-
-void SaveTrmActions(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableTrmActions(), "TrmActions");
-}
-
-void LoadDQ(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableDQ(), "DQ");
-}
-
-void SaveDQ(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableDQ(), "DQ");
-}
-
-void LoadZelt(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableZelt(), kGroupeZelt);
-}
-
-void SaveZelt(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableZelt(), kGroupeZelt);
-}
-
-void LoadThirdPartiesModules(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableThirdPartiesModules(), "ThirdPartiesModules");
-}
-
-void SaveThirdPartiesModules(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableThirdPartiesModules(), "ThirdPartiesModules");
-}
-
-void LoadKwoOnlineServices(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, TableKwoOnlineServices(), "KwoOnlineServices");
-}
-
-void SaveKwoOnlineServices(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, TableKwoOnlineServices(), "KwoOnlineServices");
-}
-
-// The table macros end here: the folder is compiled in batches.
-#undef CLE_BOOLEEN
-#undef CLE_ENTIER
-#undef CLE_REEL
-#undef CLE_TEXTE
-#undef CLE_COULEUR
-#undef CLE_ORDINAL
+ROUTINES_CLES(LoadMisc, SaveMisc, TableMisc, "Misc")
+ROUTINES_CLES(LoadUnits, SaveUnits, TableUnits, "Units")
+ROUTINES_CLES(LoadPanelLayout, SavePanelLayout, TablePanelLayout, "PanelLayout")
+ROUTINES_CLES(LoadAdmin, SaveAdmin, TableAdmin, "Admin")
+ROUTINES_CLES(LoadTrimoraRemoteDataBase, SaveTrimoraRemoteDataBase,
+              TableTrimoraRemoteDataBase, "TrimoraRemoteDataBase")
+ROUTINES_CLES(LoadEmailSettings, SaveEmailSettings, TableEmailSettings, "EmailSettings")
+ROUTINES_CLES(LoadTrmWizard, SaveTrmWizard, TableTrmWizard, kGroupeTrmWizard)
+ROUTINES_CLES(LoadGPSScene, SaveGPSScene, TableGPSScene, "GPSScene")
+ROUTINES_CLES(LoadSunPosParams, SaveSunPosParams, TableSunPosParams, "SunPosParams")
+ROUTINES_CLES(LoadPersonalInformation, SavePersonalInformation, TablePersonalInformation, "PersonalInformation")
+ROUTINES_CLES(LoadBrevixConnection, SaveBrevixConnection, TableBrevixConnection, "BrevixConnection")
+ROUTINES_CLES(LoadBrevixDefaultValues, SaveBrevixDefaultValues, TableBrevixDefaultValues, "BrevixDefaultValues")
+ROUTINES_CLES(LoadBrevixMobile, SaveBrevixMobile, TableBrevixMobile, "BrevixMobile")
+ROUTINES_CLES(LoadTrmActions, SaveTrmActions, TableTrmActions, "TrmActions")
+ROUTINES_CLES(LoadDQ, SaveDQ, TableDQ, "DQ")
+ROUTINES_CLES(LoadZelt, SaveZelt, TableZelt, kGroupeZelt)
+ROUTINES_CLES(LoadThirdPartiesModules, SaveThirdPartiesModules, TableThirdPartiesModules, "ThirdPartiesModules")
+ROUTINES_CLES(LoadKwoOnlineServices, SaveKwoOnlineServices, TableKwoOnlineServices, "KwoOnlineServices")

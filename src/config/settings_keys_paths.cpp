@@ -256,27 +256,12 @@ const std::vector<t_descripteurCle<t_ExcelSetting>>& ClesExcelSetting() {
   return t;
 }
 
-void LoadPath(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesPath(), "Path");
-}
-void SavePath(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesPath(), "Path");
-}
+ROUTINES_CLES(LoadPath, SavePath, ClesPath, "Path")
 void LoadStarterPack(t_KwoIniFile& p_store, std::string& p_installFolder) {
   ChargerCles(p_store, p_installFolder, ClesStarterPack(), "StarterPack");
 }
-void LoadFabrikSheet(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesFabrikSheet(), "FabrikSheet");
-}
-void SaveFabrikSheet(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesFabrikSheet(), "FabrikSheet");
-}
-void LoadFabrikSheetConfigIndex(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesFabrikSheetConfigIndex(), "FabrikSheet");
-}
-void SaveFabrikSheetConfigIndex(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesFabrikSheetConfigIndex(), "FabrikSheet");
-}
+ROUTINES_CLES(LoadFabrikSheet, SaveFabrikSheet, ClesFabrikSheet, "FabrikSheet")
+ROUTINES_CLES(LoadFabrikSheetConfigIndex, SaveFabrikSheetConfigIndex, ClesFabrikSheetConfigIndex, "FabrikSheet")
 void LoadConfigFabrikSheet(t_KwoIniFile& p_store, const std::string& p_section, t_configFabrikSheet& p_config) {
   ChargerCles(p_store, p_config, ClesConfigFabrikSheet(), "FabrikSheet/FabrikSheetConfig", p_section);
   p_config.nom = p_section;
@@ -284,12 +269,7 @@ void LoadConfigFabrikSheet(t_KwoIniFile& p_store, const std::string& p_section, 
 void SaveConfigFabrikSheet(t_KwoIniFile& p_store, const t_configFabrikSheet& p_config) {
   SauverCles(p_store, p_config, ClesConfigFabrikSheet(), "FabrikSheet/FabrikSheetConfig", p_config.nom);
 }
-void LoadExcelSettings(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesExcelSettings(), "ExcelSettings");
-}
-void SaveExcelSettings(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesExcelSettings(), "ExcelSettings");
-}
+ROUTINES_CLES(LoadExcelSettings, SaveExcelSettings, ClesExcelSettings, "ExcelSettings")
 void LoadExcelSetting(t_KwoIniFile& p_store, const std::string& p_section, t_ExcelSetting& p_setting) {
   ChargerCles(p_store, p_setting, ClesExcelSetting(), "ExcelSettings/Settings", p_section);
   p_setting.nom = p_section;
@@ -297,9 +277,4 @@ void LoadExcelSetting(t_KwoIniFile& p_store, const std::string& p_section, t_Exc
 void SaveExcelSetting(t_KwoIniFile& p_store, const t_ExcelSetting& p_setting) {
   SauverCles(p_store, p_setting, ClesExcelSetting(), "ExcelSettings/Settings", p_setting.nom);
 }
-void LoadFormMaterialLibrary(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesFormMaterialLibrary(), "FormMaterialLibrary");
-}
-void SaveFormMaterialLibrary(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesFormMaterialLibrary(), "FormMaterialLibrary");
-}
+ROUTINES_CLES(LoadFormMaterialLibrary, SaveFormMaterialLibrary, ClesFormMaterialLibrary, "FormMaterialLibrary")

@@ -253,42 +253,15 @@ const t_table& ClesVisuConfigIndex() {
   return t;
 }
 
-void LoadView3D(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesView3D(), "View3D");
-}
-void SaveView3D(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesView3D(), "View3D");
-}
-void LoadPresentationProperties(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesPresentationProperties(), "PresentationProperties");
-}
-void SavePresentationProperties(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesPresentationProperties(), "PresentationProperties");
-}
-void LoadThumbNail(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesThumbNail(), "ThumbNail");
-}
-void SaveThumbNail(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesThumbNail(), "ThumbNail");
-}
-void LoadParam3DScreenShotOptions(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesParam3DScreenShotOptions(), "Param3DScreenShotOptions");
-}
-void SaveParam3DScreenShotOptions(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesParam3DScreenShotOptions(), "Param3DScreenShotOptions");
-}
-void LoadImageMappingCalc(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesImageMappingCalc(), "ImageMappingCalc");
-}
-void SaveImageMappingCalc(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesImageMappingCalc(), "ImageMappingCalc");
-}
-void LoadPositionnementCamAdvanced(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesPositionnementCamAdvanced(), "PositionnementCamAdvanced");
-}
-void SavePositionnementCamAdvanced(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesPositionnementCamAdvanced(), "PositionnementCamAdvanced");
-}
+ROUTINES_CLES(LoadView3D, SaveView3D, ClesView3D, "View3D")
+ROUTINES_CLES(LoadPresentationProperties, SavePresentationProperties,
+              ClesPresentationProperties, "PresentationProperties")
+ROUTINES_CLES(LoadThumbNail, SaveThumbNail, ClesThumbNail, "ThumbNail")
+ROUTINES_CLES(LoadParam3DScreenShotOptions, SaveParam3DScreenShotOptions,
+              ClesParam3DScreenShotOptions, "Param3DScreenShotOptions")
+ROUTINES_CLES(LoadImageMappingCalc, SaveImageMappingCalc, ClesImageMappingCalc, "ImageMappingCalc")
+ROUTINES_CLES(LoadPositionnementCamAdvanced, SavePositionnementCamAdvanced,
+              ClesPositionnementCamAdvanced, "PositionnementCamAdvanced")
 
 void LoadViewPoint(t_KwoIniFile& p_store, const std::string& p_section, t_visuViewPoint& p_viewPoint) {
   ChargerCles(p_store, p_viewPoint, ClesViewPoint(), "View3D/ViewPoints", p_section);
@@ -298,9 +271,4 @@ void SaveViewPoint(t_KwoIniFile& p_store, const t_visuViewPoint& p_viewPoint) {
   SauverCles(p_store, p_viewPoint, ClesViewPoint(), "View3D/ViewPoints", p_viewPoint.nom);
 }
 
-void LoadVisuConfigIndex(t_KwoIniFile& p_store, t_configRecord& p_record) {
-  ChargerCles(p_store, p_record, ClesVisuConfigIndex(), "VisuConfig");
-}
-void SaveVisuConfigIndex(t_KwoIniFile& p_store, const t_configRecord& p_record) {
-  SauverCles(p_store, p_record, ClesVisuConfigIndex(), "VisuConfig");
-}
+ROUTINES_CLES(LoadVisuConfigIndex, SaveVisuConfigIndex, ClesVisuConfigIndex, "VisuConfig")

@@ -94,9 +94,11 @@ public:
     g.Groupe("EmailSettings", LoadEmailSettings, r);
     g.Groupe(kGroupeTrmWizard, LoadTrmWizard, r);
     g.Groupe("FormRig", LoadFormRig, r);
-    CFDExportConfigs();
+    NamedRecords("FormRig", LoadFormRigCFDExportConfigEnCours, "CFDExportConfig", r.FormRig.CFDExportConfigArray,
+                 LoadCFDExportConfig);
     g.Groupe("FormMaterialLibrary", LoadFormMaterialLibrary, r);
-    ColumnSets();
+    NamedRecords("FormRig", LoadFormRigConfigColonnesFSISailDataId, "FormRigConfigColonnesFSISailData",
+                 r.FormRig.ListeConfigColonnesFSISailDataRecord, LoadConfigColonnesFSISailData);
     g.Groupe("GPSScene", LoadGPSScene, r);
     g.Groupe("FSI", LoadFSI, r);
     g.Groupe("ZFSI", LoadZFSI, r);
@@ -243,25 +245,18 @@ private:
     }
   }
 
-  void CFDExportConfigs() {
-    g.Groupe("FormRig", LoadFormRigCFDExportConfigEnCours, r);
-    std::vector<std::string> names = g.SousCles("FormRig\\CFDExportConfig");
-    std::vector<t_configCFDExport>& list = r.FormRig.CFDExportConfigArray;
-    list.assign(names.size(), t_configCFDExport{});
+  // The records named after the sub-keys of p_groupe\p_key, each read from its own sub-key,
+  // after the group routine that reads which one is current.
+  template <class T>
+  void NamedRecords(const std::string& p_groupe, void (*p_current)(t_KwoIniFile&, R&), const std::string& p_key,
+                    std::vector<T>& p_list, void (*p_read)(t_KwoIniFile&, T&)) {
+    g.Groupe(p_groupe, p_current, r);
+    const std::string key = p_groupe + "\\" + p_key;
+    std::vector<std::string> names = g.SousCles(key);
+    p_list.assign(names.size(), T{});
     for (size_t i = 0; i < names.size(); ++i) {
-      list[i].nom = names[i];
-      g.Groupe("FormRig\\CFDExportConfig\\" + names[i], LoadCFDExportConfig, list[i]);
-    }
-  }
-
-  void ColumnSets() {
-    g.Groupe("FormRig", LoadFormRigConfigColonnesFSISailDataId, r);
-    std::vector<std::string> names = g.SousCles("FormRig\\FormRigConfigColonnesFSISailData");
-    std::vector<t_configColonnesFSISailDataRecord>& list = r.FormRig.ListeConfigColonnesFSISailDataRecord;
-    list.assign(names.size(), t_configColonnesFSISailDataRecord{});
-    for (size_t i = 0; i < names.size(); ++i) {
-      list[i].nom = names[i];
-      g.Groupe("FormRig\\FormRigConfigColonnesFSISailData\\" + names[i], LoadConfigColonnesFSISailData, list[i]);
+      p_list[i].nom = names[i];
+      g.Groupe(key + "\\" + names[i], p_read, p_list[i]);
     }
   }
 

@@ -58,9 +58,11 @@ public:
     Groupe("EmailSettings", SaveEmailSettings);
     Groupe(kGroupeTrmWizard, SaveTrmWizard);
     Groupe("FormRig", SaveFormRig);  // with the default FSI column set
-    CFDExportConfigs();
+    NamedRecords("FormRig", SaveFormRigCFDExportConfigEnCours, "CFDExportConfig", r.FormRig.CFDExportConfigArray,
+                 SaveCFDExportConfig);
     Groupe("FormMaterialLibrary", SaveFormMaterialLibrary);
-    ColumnSets();
+    NamedRecords("FormRig", SaveFormRigConfigColonnesFSISailDataId, "FormRigConfigColonnesFSISailData",
+                 r.FormRig.ListeConfigColonnesFSISailDataRecord, SaveConfigColonnesFSISailData);
     Groupe("GPSScene", SaveGPSScene);
     Groupe("FSI", SaveFSI);
     Groupe("ZFSI", SaveZFSI);
@@ -201,24 +203,14 @@ private:
     }
   }
 
-  void CFDExportConfigs() {
-    Effacer("FormRig", "CFDExportConfig");
-    Groupe("FormRig", SaveFormRigCFDExportConfigEnCours);
-    for (const t_configCFDExport& config : r.FormRig.CFDExportConfigArray) {
-      g.Ouvrir("FormRig\\CFDExportConfig\\" + config.nom);
-      SaveCFDExportConfig(s, config);
-      g.Fermer();
-    }
-  }
-
-  void ColumnSets() {
-    Effacer("FormRig", "FormRigConfigColonnesFSISailData");
-    Groupe("FormRig", SaveFormRigConfigColonnesFSISailDataId);
-    for (const t_configColonnesFSISailDataRecord& set : r.FormRig.ListeConfigColonnesFSISailDataRecord) {
-      g.Ouvrir("FormRig\\FormRigConfigColonnesFSISailData\\" + set.nom);
-      SaveConfigColonnesFSISailData(s, set);
-      g.Fermer();
-    }
+  // The named records, each in the sub-key of p_groupe\p_key named after it; the former
+  // records go first. The group routine writes which one is current.
+  template <class T>
+  void NamedRecords(const std::string& p_groupe, void (*p_current)(t_KwoIniFile&, const t_configRecord&),
+                    const std::string& p_key, const std::vector<T>& p_list, void (*p_write)(t_KwoIniFile&, const T&)) {
+    Effacer(p_groupe, p_key);
+    Groupe(p_groupe, p_current);
+    for (const T& e : p_list) g.Groupe(p_groupe + "\\" + p_key + "\\" + e.nom, p_write, e);
   }
 
   // "WindowsConfigs" itself is never erased: a layout dropped from the list stays stored.

@@ -53,9 +53,21 @@ void replaceContent(TStream& stream, std::vector<uint8_t>&& output, size_t size)
   if (size) stream.WriteBuffer(output.data(), int64_t(size));
 }
 
-}  // namespace
+// One zlib pass (deflate or inflate) over a whole stream.
+struct t_passe {
+  int (*initialiser)(z_stream&);
+  // The output's first reservation for an input of p_size bytes.
+  size_t (*reserve)(z_stream&, size_t p_size);
+  int (*coder)(z_streamp, int);
+  int (*finir)(z_streamp);
+  int flushFin;      // the flush once all input is given
+  bool finAttendue;  // input that runs out before the stream's end is truncated
+};
 
-void CompressStreamInPlace(TStream& stream) {
+// Feeds the stream's content to the coder in slices and makes its output the stream's
+// content. A failure ends the coder and throws E with zlib's message.
+template <class E>
+void recoder(TStream& stream, const t_passe& passe) {
   std::unique_ptr<uint8_t[]> copy;
   size_t size = 0;
   const uint8_t* input = wholeContent(stream, copy, size);
@@ -65,10 +77,10 @@ void CompressStreamInPlace(TStream& stream) {
   }
 
   z_stream z{};
-  int code = deflateInit(&z, Z_DEFAULT_COMPRESSION);
-  if (code != Z_OK) throw EZCompressionError(zlibMessage(z, code));
+  int code = passe.initialiser(z);
+  if (code != Z_OK) throw E(zlibMessage(z, code));
   std::vector<uint8_t> output;
-  output.reserve(size_t(deflateBound(&z, uLong(std::min<uint64_t>(size, std::numeric_limits<uLong>::max())))));
+  output.reserve(passe.reserve(z, size));
   size_t produced = 0;
   size_t consumed = 0;
   for (;;) {
@@ -82,61 +94,39 @@ void CompressStreamInPlace(TStream& stream) {
     size_t room = size_t(std::min<uint64_t>(output.size() - produced, kSlice));
     z.next_out = output.data() + produced;
     z.avail_out = uInt(room);
-    code = deflate(&z, consumed == size ? Z_FINISH : Z_NO_FLUSH);
+    code = passe.coder(&z, consumed == size ? passe.flushFin : Z_NO_FLUSH);
     produced += room - z.avail_out;
     if (code == Z_STREAM_END) break;
     if (code != Z_OK && code != Z_BUF_ERROR) {
       std::string message = zlibMessage(z, code);
-      deflateEnd(&z);
-      throw EZCompressionError(message);
-    }
-  }
-  deflateEnd(&z);
-  replaceContent(stream, std::move(output), produced);
-}
-
-void DecompressStreamInPlace(TStream& stream) {
-  std::unique_ptr<uint8_t[]> copy;
-  size_t size = 0;
-  const uint8_t* input = wholeContent(stream, copy, size);
-  if (size == 0) {
-    replaceContent(stream, {}, 0);
-    return;
-  }
-
-  z_stream z{};
-  int code = inflateInit(&z);
-  if (code != Z_OK) throw EZDecompressionError(zlibMessage(z, code));
-  // Design sections deflate about 3 to 1: a first guess of 4x avoids most regrowth.
-  std::vector<uint8_t> output;
-  output.reserve(std::max<size_t>(size * 4, 65536));
-  size_t produced = 0;
-  size_t consumed = 0;
-  for (;;) {
-    if (z.avail_in == 0 && consumed < size) {
-      size_t n = size_t(std::min<uint64_t>(size - consumed, kSlice));
-      z.next_in = const_cast<Bytef*>(input + consumed);
-      z.avail_in = uInt(n);
-      consumed += n;
-    }
-    if (produced == output.size()) makeRoom(output);
-    size_t room = size_t(std::min<uint64_t>(output.size() - produced, kSlice));
-    z.next_out = output.data() + produced;
-    z.avail_out = uInt(room);
-    code = inflate(&z, Z_NO_FLUSH);
-    produced += room - z.avail_out;
-    if (code == Z_STREAM_END) break;
-    if (code != Z_OK && code != Z_BUF_ERROR) {
-      std::string message = zlibMessage(z, code);
-      inflateEnd(&z);
-      throw EZDecompressionError(message);
+      passe.finir(&z);
+      throw E(message);
     }
     // All input used, room left for output, and still not at the stream's end: truncated.
-    if (z.avail_in == 0 && consumed == size && z.avail_out != 0) {
-      inflateEnd(&z);
-      throw EZDecompressionError(zError(Z_BUF_ERROR));
+    if (passe.finAttendue && z.avail_in == 0 && consumed == size && z.avail_out != 0) {
+      passe.finir(&z);
+      throw E(zError(Z_BUF_ERROR));
     }
   }
-  inflateEnd(&z);
+  passe.finir(&z);
   replaceContent(stream, std::move(output), produced);
 }
+
+const t_passe kDeflation = {
+    [](z_stream& z) { return deflateInit(&z, Z_DEFAULT_COMPRESSION); },
+    [](z_stream& z, size_t size) {
+      return size_t(deflateBound(&z, uLong(std::min<uint64_t>(size, std::numeric_limits<uLong>::max()))));
+    },
+    deflate, deflateEnd, Z_FINISH, false};
+
+const t_passe kInflation = {
+    [](z_stream& z) { return inflateInit(&z); },
+    // Design sections deflate about 3 to 1: a first guess of 4x avoids most regrowth.
+    [](z_stream&, size_t size) { return std::max<size_t>(size * 4, 65536); },
+    inflate, inflateEnd, Z_NO_FLUSH, true};
+
+}  // namespace
+
+void CompressStreamInPlace(TStream& stream) { recoder<EZCompressionError>(stream, kDeflation); }
+
+void DecompressStreamInPlace(TStream& stream) { recoder<EZDecompressionError>(stream, kInflation); }

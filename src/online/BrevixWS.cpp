@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <span>
 #include <sstream>
 
 #include "platform/http_client.h"
@@ -52,11 +53,7 @@ t_noeudSoap versNoeud(const pugi::xml_node& p_noeud) {
 }
 
 HttpOptions optionsHttp(const t_transportBrevix& p_transport) {
-  HttpOptions o;
-  o.timeoutMs = p_transport.DelaiMs;
-  o.connectTimeoutMs = p_transport.DelaiConnexionMs;
-  o.caFile = p_transport.FichierCertificats;
-  o.maxReplyBytes = p_transport.TailleMaxReponse;
+  HttpOptions o = OptionsTransfertBrevix(p_transport);
   o.accept = "text/xml, */*";
   o.userAgent = "Trimora Viewer";
   return o;
@@ -88,6 +85,15 @@ void VerifierAdresseBrevix(const std::string& p_url, const t_transportBrevix& p_
   if (commencePar(p_url, "https://")) return;
   if (p_transport.AutoriserHttpTestLocal && commencePar(p_url, "http://")) return;
   throw EBrevixError(kMessageAdresseHttps);
+}
+
+HttpOptions OptionsTransfertBrevix(const t_transportBrevix& p_transport) {
+  HttpOptions o;
+  o.timeoutMs = p_transport.DelaiMs;
+  o.connectTimeoutMs = p_transport.DelaiConnexionMs;
+  o.caFile = p_transport.FichierCertificats;
+  o.maxReplyBytes = p_transport.TailleMaxReponse;
+  return o;
 }
 
 // ---- SOAP client
@@ -192,44 +198,47 @@ t_noeudSoap t_clientSoap::Appeler(const std::string& p_operation, const t_parame
 
 namespace {
 
+// A record's fields by the name of their element in a reply.
 template <class T>
-void affecterChamp(T& p_enregistrement, const t_noeudSoap& p_champ);
+struct t_champSoap {
+  const char* nom;
+  std::string T::*champ;
+};
 
-template <>
-void affecterChamp(t_fichier& f, const t_noeudSoap& c) {
-  const std::string& n = c.nom;
-  if (n == "idFichier") f.idFichier = c.texte;
-  else if (n == "NomFichier") f.NomFichier = c.texte;
-  else if (n == "CheminFichier") f.CheminFichier = c.texte;
-  else if (n == "DateFichier") f.DateFichier = c.texte;
-  else if (n == "Comment") f.Comment = c.texte;
-}
+constexpr t_champSoap<t_fichier> kChampsFichier[] = {
+    {"idFichier", &t_fichier::idFichier},         {"NomFichier", &t_fichier::NomFichier},
+    {"CheminFichier", &t_fichier::CheminFichier}, {"DateFichier", &t_fichier::DateFichier},
+    {"Comment", &t_fichier::Comment},
+};
 
-template <>
-void affecterChamp(t_user& u, const t_noeudSoap& c) {
-  const std::string& n = c.nom;
-  if (n == "idUser") u.idUser = c.texte;
-  else if (n == "UserName") u.UserName = c.texte;
-  else if (n == "UserLogin") u.UserLogin = c.texte;
-  else if (n == "UserPassword") u.UserPassword = c.texte;
-  else if (n == "UserType") u.UserType = c.texte;
-  else if (n == "Cle") u.Cle = c.texte;
-  else if (n == "CodeUser") u.CodeUser = c.texte;
-}
+constexpr t_champSoap<t_user> kChampsUser[] = {
+    {"idUser", &t_user::idUser},       {"UserName", &t_user::UserName},
+    {"UserLogin", &t_user::UserLogin}, {"UserPassword", &t_user::UserPassword},
+    {"UserType", &t_user::UserType},   {"Cle", &t_user::Cle},
+    {"CodeUser", &t_user::CodeUser},
+};
 
-template <>
-void affecterChamp(t_commande& o, const t_noeudSoap& c) {
-  const std::string& n = c.nom;
-  if (n == "idCommande") o.idCommande = c.texte;
-  else if (n == "idFichierCommande") o.idFichierCommande = c.texte;
-  else if (n == "idUserCommande") o.idUserCommande = c.texte;
-  else if (n == "dateCommande") o.dateCommande = c.texte;
-  else if (n == "dateLivraison") o.dateLivraison = c.texte;
-  else if (n == "dateLivraisonComfirme") o.dateLivraisonComfirme = c.texte;
-  else if (n == "EtatCommande") o.EtatCommande = c.texte;
-  else if (n == "CommandeRef") o.CommandeRef = c.texte;
-  else if (n == "Comment") o.Comment = c.texte;
-  else if (n == "nomUser") o.nomUser = c.texte;
+constexpr t_champSoap<t_commande> kChampsCommande[] = {
+    {"idCommande", &t_commande::idCommande},         {"idFichierCommande", &t_commande::idFichierCommande},
+    {"idUserCommande", &t_commande::idUserCommande}, {"dateCommande", &t_commande::dateCommande},
+    {"dateLivraison", &t_commande::dateLivraison},   {"dateLivraisonComfirme", &t_commande::dateLivraisonComfirme},
+    {"EtatCommande", &t_commande::EtatCommande},     {"CommandeRef", &t_commande::CommandeRef},
+    {"Comment", &t_commande::Comment},               {"nomUser", &t_commande::nomUser},
+};
+
+std::span<const t_champSoap<t_fichier>> champsSoap(const t_fichier&) { return kChampsFichier; }
+std::span<const t_champSoap<t_user>> champsSoap(const t_user&) { return kChampsUser; }
+std::span<const t_champSoap<t_commande>> champsSoap(const t_commande&) { return kChampsCommande; }
+
+// An element of a name the record does not know is passed over.
+template <class T>
+void affecterChamp(T& p_enregistrement, const t_noeudSoap& p_champ) {
+  for (const t_champSoap<T>& c : champsSoap(p_enregistrement)) {
+    if (p_champ.nom == c.nom) {
+      p_enregistrement.*c.champ = p_champ.texte;
+      return;
+    }
+  }
 }
 
 template <class T>

@@ -11,6 +11,8 @@
 
 #include "platform/exceptions.h"
 
+struct HttpOptions;
+
 namespace brevixws {
 
 // Every field is a text, ids and dates included: that is how the service sends them.
@@ -77,6 +79,9 @@ struct t_transportBrevix {
 };
 
 inline constexpr const char* kMessageAdresseHttps = "The server address must start with https://.";
+
+// The request options of a transfer: the delays, the trusted certificates and the reply cap.
+HttpOptions OptionsTransfertBrevix(const t_transportBrevix& p_transport);
 
 // Raises EBrevixError(kMessageAdresseHttps) unless p_url is https, or http with the
 // local-test setting on.

@@ -16,15 +16,7 @@ namespace {
 
 const char* const kCheminUserDetail = "/cms/api/user_detail_from_connection/";
 
-struct t_appelUserDetail {
-  std::string host, login, password;
-  int32_t delaiConnexion = 0, delaiReponse = 0;
-  t_onUserDetailReply onReply;
-  t_onContentServiceError onError;
-  t_onlineUser reponse;
-  std::string erreur;
-  bool enErreur = false;
-};
+using t_appelUserDetail = servicecontenu::t_appelContenu<t_onlineUser, t_onUserDetailReply>;
 
 std::vector<std::string> decouperIso(const std::string& p_texte, char p_separateur) {
   std::vector<std::string> parties(1);
@@ -54,13 +46,8 @@ std::string sansGuillemetsNiBlancs(const std::string& p_texte) {
 
 // Fills the reply from the answer; runs on the worker.
 void traiterUserDetail(t_appelUserDetail& p_appel) {
-  servicecontenu::t_requeteContenu requete;
-  requete.url = p_appel.host + kCheminUserDetail;
-  requete.login = p_appel.login;
-  requete.password = p_appel.password;
-  requete.delaiConnexionMs = p_appel.delaiConnexion;
-  requete.delaiReponseMs = p_appel.delaiReponse;
-  const HttpResponse reponse = servicecontenu::EnvoyerRequeteContenu(requete);
+  const HttpResponse reponse =
+      servicecontenu::EnvoyerRequeteContenu(servicecontenu::RequeteContenu(p_appel, kCheminUserDetail));
   if (reponse.status == 200) {
     const nlohmann::json objet = servicecontenu::ObjetJson(reponse.body);
     int32_t id = 0;
@@ -90,30 +77,10 @@ void CmsCoreCallUserDetailFromConnexionAsync(const std::string& p_host, const st
                                              const std::string& p_password, int32_t p_connectionTimeout,
                                              int32_t p_responseTimeout, t_onUserDetailReply p_onReply,
                                              t_onContentServiceError p_onError) {
-  HttpGlobalInit();
-  auto appel = std::make_shared<t_appelUserDetail>();
-  appel->host = p_host;
-  appel->login = p_login;
-  appel->password = p_password;
-  appel->delaiConnexion = p_connectionTimeout;
-  appel->delaiReponse = p_responseTimeout;
-  appel->onReply = std::move(p_onReply);
-  appel->onError = std::move(p_onError);
-  servicecontenu::LancerSurPool([appel] {
-    try {
-      traiterUserDetail(*appel);
-    } catch (...) {
-      appel->enErreur = true;
-      appel->erreur = servicecontenu::MessageErreurContenu(std::current_exception());
-    }
-    servicecontenu::PosterSurFilPrincipal([appel] {
-      if (appel->enErreur) {
-        if (appel->onError) appel->onError(appel->erreur);
-      } else if (appel->onReply) {
-        appel->onReply(appel->reponse);
-      }
-    });
-  });
+  servicecontenu::LancerAppel(servicecontenu::NouvelAppel<t_appelUserDetail>(
+                                  {p_host, p_login, p_password, p_connectionTimeout, p_responseTimeout},
+                                  std::move(p_onReply), std::move(p_onError)),
+                              traiterUserDetail);
 }
 
 std::string FormatIsoDate(TDateTime p_date) {

@@ -20,53 +20,21 @@ constexpr size_t kTailleBlocTelechargement = 1048576;
 constexpr size_t kTailleMaxRefus = 1048576;
 
 template <class Reponse, class OnReply>
-struct t_appelRepository {
+struct t_appelRepository : servicecontenu::t_appelContenu<Reponse, OnReply> {
   t_AskFileSerializer demande;
   std::string destination;
-  std::string host, login, password;
-  int32_t delaiConnexion = 0, delaiReponse = 0;
-  OnReply onReply;
-  t_onContentServiceError onError;
-  Reponse reponse;
-  std::string erreur;
-  bool enErreur = false;
 };
 
 using t_appelIsNewer = t_appelRepository<t_IsNewerFileReply, t_onIsNewerFileReply>;
 using t_appelGetFile = t_appelRepository<t_GetFileReply, t_onGetFileReply>;
 
+// A POST of the call's question to p_chemin.
 template <class Appel>
 servicecontenu::t_requeteContenu requeteRepository(const Appel& p_appel, const char* p_chemin) {
-  servicecontenu::t_requeteContenu requete;
-  requete.url = p_appel.host + p_chemin;
+  servicecontenu::t_requeteContenu requete = servicecontenu::RequeteContenu(p_appel, p_chemin);
   requete.post = true;
   requete.corps = p_appel.demande.ToJSONString();
-  requete.login = p_appel.login;
-  requete.password = p_appel.password;
-  requete.delaiConnexionMs = p_appel.delaiConnexion;
-  requete.delaiReponseMs = p_appel.delaiReponse;
   return requete;
-}
-
-// Runs p_traiter on the pool, then queues the callback that matches its outcome.
-template <class Appel, class Traiter>
-void lancerAppelRepository(std::shared_ptr<Appel> p_appel, Traiter p_traiter) {
-  HttpGlobalInit();
-  servicecontenu::LancerSurPool([p_appel, p_traiter] {
-    try {
-      p_traiter(*p_appel);
-    } catch (...) {
-      p_appel->enErreur = true;
-      p_appel->erreur = servicecontenu::MessageErreurContenu(std::current_exception());
-    }
-    servicecontenu::PosterSurFilPrincipal([p_appel] {
-      if (p_appel->enErreur) {
-        if (p_appel->onError) p_appel->onError(p_appel->erreur);
-      } else if (p_appel->onReply) {
-        p_appel->onReply(p_appel->reponse);
-      }
-    });
-  });
 }
 
 void traiterIsNewerFile(t_appelIsNewer& p_appel) {
@@ -217,16 +185,10 @@ void SoftwareRepositoryCallIsNewerFileAsync(const t_AskFileSerializer& p_askFile
                                             const std::string& p_login, const std::string& p_password,
                                             int32_t p_connectionTimeout, int32_t p_responseTimeout,
                                             t_onIsNewerFileReply p_onReply, t_onContentServiceError p_onError) {
-  auto appel = std::make_shared<t_appelIsNewer>();
+  auto appel = servicecontenu::NouvelAppel<t_appelIsNewer>(
+      {p_host, p_login, p_password, p_connectionTimeout, p_responseTimeout}, std::move(p_onReply), std::move(p_onError));
   appel->demande = p_askFileSerializer;
-  appel->host = p_host;
-  appel->login = p_login;
-  appel->password = p_password;
-  appel->delaiConnexion = p_connectionTimeout;
-  appel->delaiReponse = p_responseTimeout;
-  appel->onReply = std::move(p_onReply);
-  appel->onError = std::move(p_onError);
-  lancerAppelRepository(appel, traiterIsNewerFile);
+  servicecontenu::LancerAppel(appel, traiterIsNewerFile);
 }
 
 void SoftwareRepositoryCallGetFileAsync(const t_AskFileSerializer& p_askFileSerializer,
@@ -234,15 +196,9 @@ void SoftwareRepositoryCallGetFileAsync(const t_AskFileSerializer& p_askFileSeri
                                         const std::string& p_login, const std::string& p_password,
                                         int32_t p_connectionTimeout, int32_t p_responseTimeout,
                                         t_onGetFileReply p_onReply, t_onContentServiceError p_onError) {
-  auto appel = std::make_shared<t_appelGetFile>();
+  auto appel = servicecontenu::NouvelAppel<t_appelGetFile>(
+      {p_host, p_login, p_password, p_connectionTimeout, p_responseTimeout}, std::move(p_onReply), std::move(p_onError));
   appel->demande = p_askFileSerializer;
   appel->destination = p_destinationPath;
-  appel->host = p_host;
-  appel->login = p_login;
-  appel->password = p_password;
-  appel->delaiConnexion = p_connectionTimeout;
-  appel->delaiReponse = p_responseTimeout;
-  appel->onReply = std::move(p_onReply);
-  appel->onError = std::move(p_onError);
-  lancerAppelRepository(appel, traiterGetFile);
+  servicecontenu::LancerAppel(appel, traiterGetFile);
 }

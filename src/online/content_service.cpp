@@ -124,4 +124,36 @@ void PosterSurFilPrincipal(std::function<void()> p_procedure) {
   QMetaObject::invokeMethod(application, std::move(p_procedure), Qt::QueuedConnection);
 }
 
+t_requeteContenu RequeteContenu(const t_connexionContenu& p_connexion, const std::string& p_chemin) {
+  t_requeteContenu requete;
+  requete.url = p_connexion.host + p_chemin;
+  requete.login = p_connexion.login;
+  requete.password = p_connexion.password;
+  requete.delaiConnexionMs = p_connexion.delaiConnexion;
+  requete.delaiReponseMs = p_connexion.delaiReponse;
+  return requete;
+}
+
+void LancerAppelContenu(std::function<void()> p_traiter, std::function<void()> p_reussite,
+                        std::function<void(const std::string&)> p_echec) {
+  HttpGlobalInit();
+  LancerSurPool([p_traiter, p_reussite, p_echec] {
+    bool enErreur = false;
+    std::string erreur;
+    try {
+      p_traiter();
+    } catch (...) {
+      enErreur = true;
+      erreur = MessageErreurContenu(std::current_exception());
+    }
+    PosterSurFilPrincipal([enErreur, erreur, p_reussite, p_echec] {
+      if (enErreur) {
+        if (p_echec) p_echec(erreur);
+      } else if (p_reussite) {
+        p_reussite();
+      }
+    });
+  });
+}
+
 }  // namespace servicecontenu

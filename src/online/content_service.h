@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -62,5 +63,50 @@ std::string MessageErreurContenu(const std::exception_ptr& p_erreur);
 void LancerSurPool(std::function<void()> p_tache);
 // Queues p_procedure onto the main thread's event loop; the caller does not wait.
 void PosterSurFilPrincipal(std::function<void()> p_procedure);
+
+// Where and as whom a call goes, and how long it waits (milliseconds).
+struct t_connexionContenu {
+  std::string host, login, password;
+  int32_t delaiConnexion = 0, delaiReponse = 0;
+};
+
+// A GET of p_chemin on the call's host, with its credentials and delays.
+t_requeteContenu RequeteContenu(const t_connexionContenu& p_connexion, const std::string& p_chemin);
+
+// Runs p_traiter on the pool; then, on the main thread, p_reussite, or p_echec with the text
+// of the error p_traiter raised.
+void LancerAppelContenu(std::function<void()> p_traiter, std::function<void()> p_reussite,
+                        std::function<void(const std::string&)> p_echec);
+
+// One asynchronous call: its connection, its two callbacks and the reply the worker fills.
+template <class Reponse, class OnReply>
+struct t_appelContenu : t_connexionContenu {
+  OnReply onReply;
+  std::function<void(const std::string&)> onError;
+  Reponse reponse;
+};
+
+template <class Appel>
+std::shared_ptr<Appel> NouvelAppel(t_connexionContenu p_connexion, decltype(Appel::onReply) p_onReply,
+                                   std::function<void(const std::string&)> p_onError) {
+  auto appel = std::make_shared<Appel>();
+  static_cast<t_connexionContenu&>(*appel) = std::move(p_connexion);
+  appel->onReply = std::move(p_onReply);
+  appel->onError = std::move(p_onError);
+  return appel;
+}
+
+// Runs p_traiter(*p_appel) on the pool, then exactly one of the call's callbacks (when set)
+// on the main thread.
+template <class Appel, class Traiter>
+void LancerAppel(const std::shared_ptr<Appel>& p_appel, Traiter p_traiter) {
+  LancerAppelContenu([p_appel, p_traiter] { p_traiter(*p_appel); },
+                     [p_appel] {
+                       if (p_appel->onReply) p_appel->onReply(p_appel->reponse);
+                     },
+                     [p_appel](const std::string& p_erreur) {
+                       if (p_appel->onError) p_appel->onError(p_erreur);
+                     });
+}
 
 }  // namespace servicecontenu

@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -45,9 +46,7 @@ TModalResult ResultatBouton(TMsgDlgBtn b) {
 DialogService& dialogs() { return current ? *current : builtInRecorder(); }
 
 DialogService* setDialogService(DialogService* service) {
-  DialogService* previous = current;
-  current = service;
-  return previous;
+  return std::exchange(current, service);
 }
 
 void ShowMessage(const std::string& text) { dialogs().showMessage(text); }

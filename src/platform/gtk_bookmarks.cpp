@@ -112,35 +112,42 @@ std::string BookmarkLineToFolder(const std::string& p_line) {
   return path;
 }
 
-bool AddGtkBookmark(const std::string& p_folder, bool& p_added) {
-  p_added = false;
-  const std::string file = GtkBookmarksFile();
+namespace {
+
+struct t_bookmarks {
+  std::string file = GtkBookmarksFile();
   std::vector<std::string> lines;
   bool endsWithNewline = true;
-  if (!readLines(file, lines, endsWithNewline)) {
-    LogPlatformWarning(kSender, "Cannot read " + file);
-    return false;
-  }
-  for (const std::string& line : lines)
+};
+
+// The bookmarks file's lines; false (logged) when it exists but cannot be read.
+bool readBookmarks(t_bookmarks& p_bookmarks) {
+  if (readLines(p_bookmarks.file, p_bookmarks.lines, p_bookmarks.endsWithNewline)) return true;
+  LogPlatformWarning(kSender, "Cannot read " + p_bookmarks.file);
+  return false;
+}
+
+}  // namespace
+
+bool AddGtkBookmark(const std::string& p_folder, bool& p_added) {
+  p_added = false;
+  t_bookmarks b;
+  if (!readBookmarks(b)) return false;
+  for (const std::string& line : b.lines)
     if (BookmarkLineToFolder(line) == p_folder) return true;
-  if (!endsWithNewline && !lines.empty()) endsWithNewline = true;  // the new line starts on its own
-  lines.push_back(FolderToBookmarkUrl(p_folder));
-  if (!writeLines(file, lines, endsWithNewline)) return false;
+  if (!b.endsWithNewline && !b.lines.empty()) b.endsWithNewline = true;  // the new line starts on its own
+  b.lines.push_back(FolderToBookmarkUrl(p_folder));
+  if (!writeLines(b.file, b.lines, b.endsWithNewline)) return false;
   p_added = true;
   return true;
 }
 
 bool RemoveGtkBookmark(const std::string& p_folder) {
-  const std::string file = GtkBookmarksFile();
-  std::vector<std::string> lines;
-  bool endsWithNewline = true;
-  if (!readLines(file, lines, endsWithNewline)) {
-    LogPlatformWarning(kSender, "Cannot read " + file);
-    return false;
-  }
+  t_bookmarks b;
+  if (!readBookmarks(b)) return false;
   std::vector<std::string> kept;
-  for (const std::string& line : lines)
+  for (const std::string& line : b.lines)
     if (BookmarkLineToFolder(line) != p_folder) kept.push_back(line);
-  if (kept.size() == lines.size()) return true;
-  return writeLines(file, kept, endsWithNewline);
+  if (kept.size() == b.lines.size()) return true;
+  return writeLines(b.file, kept, b.endsWithNewline);
 }

@@ -1,5 +1,6 @@
 #include "platform/package_xml.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -50,6 +51,17 @@ bool lireXml(const TZipPackage& p_zip, const std::string& p_nom, uint64_t p_tail
   std::string octets;
   if (!p_zip.Read(p_nom, p_tailleMax, octets, pv_erreur)) return false;
   return analyserXml(octets, p_nom, pv_doc, pv_erreur);
+}
+
+void texteParagrapheOds(const pugi::xml_node& n, std::string& pv_texte, int32_t p_profondeur) {
+  if (p_profondeur > kProfondeurMaxOds) return;
+  for (pugi::xml_node c : n.children()) {
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) pv_texte += c.value();
+    else if (estNomLocal(c, "s")) pv_texte.append(size_t(std::clamp(attribut(c, "c").as_int(1), 1, 1000)), ' ');
+    else if (estNomLocal(c, "tab")) pv_texte += '\t';
+    else if (estNomLocal(c, "line-break")) pv_texte += '\n';
+    else if (c.type() == pugi::node_element) texteParagrapheOds(c, pv_texte, p_profondeur + 1);
+  }
 }
 
 std::string ecrireXml(const pugi::xml_document& p_doc) {

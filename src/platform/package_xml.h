@@ -19,6 +19,12 @@ bool estNomLocal(const pugi::xml_node& n, const char* p_nom);
 pugi::xml_node enfant(const pugi::xml_node& n, const char* p_nom);
 // The attribute of that local name, whatever its prefix.
 pugi::xml_attribute attribut(const pugi::xml_node& n, const char* p_nom);
+
+// Nesting depth walked in an OpenDocument part (text spans, row groups).
+inline constexpr int32_t kProfondeurMaxOds = 64;
+// Appends the text of an OpenDocument paragraph, its spaces, tabs and line breaks included;
+// spans nested deeper than a sane document's are left out rather than walked.
+void texteParagrapheOds(const pugi::xml_node& n, std::string& pv_texte, int32_t p_profondeur = 0);
 // A part parsed into pv_doc, its declaration and lone blank texts kept so that it is
 // written back as it came; false with the reason.
 bool lireXml(const TZipPackage& p_zip, const std::string& p_nom, uint64_t p_tailleMax, pugi::xml_document& pv_doc,

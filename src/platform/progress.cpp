@@ -29,9 +29,7 @@ ProgressService* currentProgress = nullptr;
 ProgressService& progress() { return currentProgress ? *currentProgress : builtInProgress(); }
 
 ProgressService* setProgressService(ProgressService* service) {
-  ProgressService* previous = currentProgress;
-  currentProgress = service;
-  return previous;
+  return std::exchange(currentProgress, service);
 }
 
 std::unique_ptr<ProgressWindow> OpenProgressWindow() { return progress().open(); }

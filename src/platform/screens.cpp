@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -24,9 +25,7 @@ int64_t axisGap(int32_t v, int32_t low, int32_t high) {
 ScreenService& screens() { return currentScreens ? *currentScreens : builtIn(); }
 
 ScreenService* setScreenService(ScreenService* p_service) {
-  ScreenService* previous = currentScreens;
-  currentScreens = p_service;
-  return previous;
+  return std::exchange(currentScreens, p_service);
 }
 
 int32_t NearestMonitorIndex(const std::vector<TRect>& p_monitors, TPoint p_point) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/log_hook.h"
 
@@ -46,7 +47,5 @@ SecretStore* currentStore = nullptr;
 SecretStore& secrets() { return currentStore ? *currentStore : memoryStore(); }
 
 SecretStore* setSecretStore(SecretStore* store) {
-  SecretStore* previous = currentStore;
-  currentStore = store;
-  return previous;
+  return std::exchange(currentStore, store);
 }

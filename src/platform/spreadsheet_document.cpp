@@ -21,6 +21,7 @@ using package_xml::attribut;
 using package_xml::enfant;
 using package_xml::estNomLocal;
 using package_xml::nomLocal;
+using package_xml::texteParagrapheOds;
 
 struct TSpreadsheetDocument::Modele {
   // The package's entries in their order; an entry is either kept as bytes or parsed.
@@ -63,8 +64,6 @@ constexpr const char* kNsOdsOffice = "urn:oasis:names:tc:opendocument:xmlns:offi
 constexpr const char* kNsOdsText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 constexpr const char* kNsOdsStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
 constexpr const char* kNsOdsFo = "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0";
-// Nesting depth walked in an OpenDocument part (text spans, row groups).
-constexpr int32_t kProfondeurMaxDoc = 64;
 
 std::string minuscules(std::string s) {
   for (char& c : s) c = char(std::tolower(uint8_t(c)));
@@ -470,17 +469,6 @@ std::vector<pugi::xml_node> tablesOds(TSpreadsheetDocument::Modele& m) {
   return res;
 }
 
-void texteParagrapheOds(const pugi::xml_node& n, std::string& pv_texte, int32_t p_profondeur = 0) {
-  if (p_profondeur > kProfondeurMaxDoc) return;
-  for (pugi::xml_node c : n.children()) {
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) pv_texte += c.value();
-    else if (estNomLocal(c, "s")) pv_texte.append(size_t(std::clamp(attribut(c, "c").as_int(1), 1, 1000)), ' ');
-    else if (estNomLocal(c, "tab")) pv_texte += '\t';
-    else if (estNomLocal(c, "line-break")) pv_texte += '\n';
-    else if (c.type() == pugi::node_element) texteParagrapheOds(c, pv_texte, p_profondeur + 1);
-  }
-}
-
 int32_t repetitionsOds(const pugi::xml_node& n, const char* p_attribut) {
   return std::max(1, attribut(n, p_attribut).as_int(1));
 }
@@ -524,7 +512,7 @@ pugi::xml_node elementRepete(const std::vector<pugi::xml_node>& p_elements, pugi
 }
 
 void rangsOds(const pugi::xml_node& n, std::vector<pugi::xml_node>& pv_rangs, int32_t p_profondeur = 0) {
-  if (p_profondeur > kProfondeurMaxDoc) return;
+  if (p_profondeur > package_xml::kProfondeurMaxOds) return;
   for (pugi::xml_node c : n.children()) {
     if (estNomLocal(c, "table-row")) pv_rangs.push_back(c);
     else if (estNomLocal(c, "table-row-group") || estNomLocal(c, "table-header-rows") || estNomLocal(c, "table-rows"))
@@ -1054,7 +1042,7 @@ bool TSpreadsheetDocument::ImporterPremiereFeuille(const TSpreadsheetDocument& p
     for (pugi::xml_node s : automatiques.children()) pris.insert(attribut(s, "name").as_string());
     std::map<std::string, std::string> renommes;
     std::function<void(pugi::xml_node, int32_t)> renommerStyles = [&](pugi::xml_node n, int32_t p_profondeur) {
-      if (p_profondeur > kProfondeurMaxDoc) return;
+      if (p_profondeur > package_xml::kProfondeurMaxOds) return;
       for (pugi::xml_attribute a : n.attributes()) {
         const std::string local = nomLocal(a.name());
         if (local.size() < 10 || local.compare(local.size() - 10, 10, "style-name") != 0) continue;
@@ -1115,7 +1103,7 @@ bool TSpreadsheetDocument::ImporterPremiereFeuille(const TSpreadsheetDocument& p
   // What else names a relationship of the source sheet (printer settings of the page
   // set-up) loses that name: the copy has no relationships of its own.
   std::function<void(pugi::xml_node, int32_t)> retirerRelations = [&](pugi::xml_node n, int32_t p_profondeur) {
-    if (p_profondeur > kProfondeurMaxDoc) return;
+    if (p_profondeur > package_xml::kProfondeurMaxOds) return;
     for (pugi::xml_attribute a = n.first_attribute(); a;) {
       pugi::xml_attribute suivant = a.next_attribute();
       const std::string nom = a.name();

@@ -43,8 +43,6 @@ constexpr int32_t kLigneMax = 1048576;
 constexpr int32_t kColonneMax = 16384;
 // Repeated cells of an OpenDocument sheet are kept one by one: a cap on how many.
 constexpr size_t kCellulesOdsMax = 1000000;
-// Nesting depth walked in an OpenDocument part (text spans, row groups).
-constexpr int32_t kProfondeurOdsMax = 64;
 
 // The first bytes of a compound file, the container of .xls workbooks.
 constexpr unsigned char kSignatureCfbf[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
@@ -92,19 +90,6 @@ std::string texteElement(const pugi::xml_node& p_si) {
   return t;
 }
 
-// The text of an OpenDocument paragraph, its spaces, tabs and line breaks included; spans
-// nested deeper than a sane document's are left out rather than walked.
-void texteOds(const pugi::xml_node& n, std::string& pv_texte, int32_t p_profondeur = 0) {
-  if (p_profondeur > kProfondeurOdsMax) return;
-  for (pugi::xml_node c : n.children()) {
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) pv_texte += c.value();
-    else if (estNomLocal(c, "s")) pv_texte.append(size_t(std::clamp(attribut(c, "c").as_int(1), 1, 1000)), ' ');
-    else if (estNomLocal(c, "tab")) pv_texte += '\t';
-    else if (estNomLocal(c, "line-break")) pv_texte += '\n';
-    else if (c.type() == pugi::node_element) texteOds(c, pv_texte, p_profondeur + 1);
-  }
-}
-
 TSpreadsheetCell celluleOds(const pugi::xml_node& c) {
   TSpreadsheetCell cel;
   const std::string type = attribut(c, "value-type").as_string();
@@ -123,7 +108,7 @@ TSpreadsheetCell celluleOds(const pugi::xml_node& c) {
     for (pugi::xml_node p : c.children())
       if (estNomLocal(p, "p")) {
         if (!premier) cel.text += '\n';
-        texteOds(p, cel.text);
+        package_xml::texteParagrapheOds(p, cel.text);
         premier = false;
       }
   }
@@ -410,7 +395,7 @@ bool TSpreadsheetReader::selectionnerFeuilleOds(int32_t p_index) {
   // Rows sit in the table itself or in row groups and header rows.
   std::vector<pugi::xml_node> rangs;
   const auto collecter = [&](const auto& soi, const pugi::xml_node& n, int32_t p_profondeur) -> void {
-    if (p_profondeur > kProfondeurOdsMax) return;
+    if (p_profondeur > package_xml::kProfondeurMaxOds) return;
     for (pugi::xml_node c : n.children()) {
       if (estNomLocal(c, "table-row")) rangs.push_back(c);
       else if (estNomLocal(c, "table-row-group") || estNomLocal(c, "table-header-rows") || estNomLocal(c, "table-rows"))

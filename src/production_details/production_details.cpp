@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <utility>
 
 #include "foundation/text_case.h"
@@ -274,40 +275,44 @@ int32_t t_ListeElemSailProductionDetails::FindIndexElemByID(const std::string& p
   return -1;
 }
 
+namespace {
+
+using t_liste = t_ListeElemSailProductionDetails;
+
+// The list's default title and value styles of each data type, in the types' order: a
+// category has no value style, a note no title style.
+struct t_stylesDeType {
+  t_fontStyle t_liste::*titre;
+  t_fontStyle t_liste::*valeur;
+};
+constexpr t_stylesDeType kStylesDeType[] = {
+    {&t_liste::f_categoryTitleDefaultFontStyle, nullptr},
+    {&t_liste::f_textTitleDefaultFontStyle, &t_liste::f_textValueDefaultFontStyle},
+    {&t_liste::f_listTitleDefaultFontStyle, &t_liste::f_listValueDefaultFontStyle},
+    {&t_liste::f_numericTitleDefaultFontStyle, &t_liste::f_numericValueDefaultFontStyle},
+    {nullptr, &t_liste::f_noteValueDefaultFontStyle},
+};
+
+// The item's own style over the list's default for its type, where the type has one.
+t_fontStyle surStyleDeType(const t_liste& p_liste, const t_ElemSailProductionDetails& p_elem,
+                           t_fontStyle t_liste::*t_stylesDeType::*p_cote, const t_fontStyle& p_propre) {
+  const size_t type = size_t(p_elem.f_datatype);
+  if (type >= std::size(kStylesDeType) || !(kStylesDeType[type].*p_cote)) return p_propre;
+  return p_liste.*(kStylesDeType[type].*p_cote) + p_propre;
+}
+
+}  // namespace
+
 t_fontStyle t_ListeElemSailProductionDetails::get_ElemSailProductionDetailTitleFontStyle(
     int32_t p_indice) const {
   const t_ElemSailProductionDetails& elem = *get(p_indice);
-  switch (elem.f_datatype) {
-    case t_ProductionDetailDataType::CategoryTitle:
-      return f_categoryTitleDefaultFontStyle + elem.f_titleFontStyle;
-    case t_ProductionDetailDataType::Text:
-      return f_textTitleDefaultFontStyle + elem.f_titleFontStyle;
-    case t_ProductionDetailDataType::List:
-      return f_listTitleDefaultFontStyle + elem.f_titleFontStyle;
-    case t_ProductionDetailDataType::Numeric:
-      return f_numericTitleDefaultFontStyle + elem.f_titleFontStyle;
-    case t_ProductionDetailDataType::Note:
-      break;
-  }
-  return elem.f_titleFontStyle;
+  return surStyleDeType(*this, elem, &t_stylesDeType::titre, elem.f_titleFontStyle);
 }
 
 t_fontStyle t_ListeElemSailProductionDetails::get_ElemSailProductionDetailValueFontStyle(
     int32_t p_indice) const {
   const t_ElemSailProductionDetails& elem = *get(p_indice);
-  switch (elem.f_datatype) {
-    case t_ProductionDetailDataType::Text:
-      return f_textValueDefaultFontStyle + elem.f_valueFontStyle;
-    case t_ProductionDetailDataType::List:
-      return f_listValueDefaultFontStyle + elem.f_valueFontStyle;
-    case t_ProductionDetailDataType::Numeric:
-      return f_numericValueDefaultFontStyle + elem.f_valueFontStyle;
-    case t_ProductionDetailDataType::Note:
-      return f_noteValueDefaultFontStyle + elem.f_valueFontStyle;
-    case t_ProductionDetailDataType::CategoryTitle:
-      break;
-  }
-  return elem.f_valueFontStyle;
+  return surStyleDeType(*this, elem, &t_stylesDeType::valeur, elem.f_valueFontStyle);
 }
 
 bool t_ListeElemSailProductionDetails::IsListeElemSailProductionDetailsSimilar(

@@ -104,15 +104,6 @@ std::string premiereLigne(const std::string& p_texte) {
   return fin == std::string::npos ? p_texte : p_texte.substr(0, fin);
 }
 
-HttpOptions optionsTransfert(const t_transportBrevix& p_transport) {
-  HttpOptions o;
-  o.timeoutMs = p_transport.DelaiMs;
-  o.connectTimeoutMs = p_transport.DelaiConnexionMs;
-  o.caFile = p_transport.FichierCertificats;
-  o.maxReplyBytes = p_transport.TailleMaxReponse;
-  return o;
-}
-
 QLineEdit* editEtiquete(QFormLayout* p_forme, const char* p_etiquette, bool p_actif = true) {
   auto* e = new QLineEdit;
   e->setEnabled(p_actif);
@@ -478,7 +469,7 @@ std::string TFormPublisher::EnvoyerFichier(const std::string& p_fichierLocal) {
   const std::string nom = nomSeul(p_fichierLocal);
   const std::string url = f_ServeurUrl + "uploadFormTrm.php";
   VerifierAdresseBrevix(url, f_transport);
-  HttpOptions options = optionsTransfert(f_transport);
+  HttpOptions options = OptionsTransfertBrevix(f_transport);
   options.raiseHttpStatus = false;
   // The upload script knows this client's agent text.
   options.userAgent = "Mozilla/3.0 (compatible; Indy Library)";
@@ -574,7 +565,7 @@ void TFormPublisher::telecharger() {
   const std::string url = f_ServeurUrl + "SendFile.php" + "?idf=" + encoderParametreUrl(fichier->idFichier);
   VerifierAdresseBrevix(url, f_transport);
   auto etat = std::make_shared<t_telechargement>();
-  HttpOptions options = optionsTransfert(f_transport);
+  HttpOptions options = OptionsTransfertBrevix(f_transport);
   options.userAgent = "JEDI-VCL";
   options.cancelled = [etat] { return etat->annule.load(); };
   f_telechargement = etat;
