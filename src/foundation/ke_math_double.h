@@ -1,7 +1,7 @@
 #pragma once
 // Double-precision working vectors for the maths routines: inputs and outputs stay
 // singles, but every intermediate expression is evaluated in double and rounded once
-// when the result is stored. Private to the maths and geometry sources.
+// when the result is stored.
 
 #include <cmath>
 #include <numbers>
