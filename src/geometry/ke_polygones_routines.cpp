@@ -63,6 +63,15 @@ void IntersectionDroitePolyTous(const t_liste_vect2& poly, const t_vect2& P, con
   }
 }
 
+bool CroisementVerticalUnique(const t_liste_vect2& poly, float p_x, float& pv_y) {
+  t_liste_vect2 points;
+  t_liste_indice indices;
+  IntersectionDroitePolyTous(poly, {p_x, 0}, {0, 1}, points, indices);
+  if (points.Count() != 1) return false;
+  pv_y = points.get_element(0)[1];
+  return true;
+}
+
 // ---- Frames and segment coordinates
 
 void CoordonneesPointDansRepereSegment(const t_vect2& A, const t_vect2& B, const t_vect2& P, float& s, float& t) {

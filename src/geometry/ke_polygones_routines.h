@@ -29,6 +29,8 @@ struct t_res_idpoly {
 // midpoint. Both lists are emptied first.
 void IntersectionDroitePolyTous(const t_liste_vect2& poly, const t_vect2& P, const t_vect2& D,
                                 t_liste_vect2& points, t_liste_indice& indices);
+// The y where the vertical line x = p_x crosses the polyline; false unless it crosses once.
+bool CroisementVerticalUnique(const t_liste_vect2& poly, float p_x, float& pv_y);
 
 // ---- Frames and segment coordinates
 

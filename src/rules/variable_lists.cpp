@@ -12,6 +12,7 @@
 #include "platform/text_basics.h"
 #include "rules/texte_sans_casse.h"
 #include "rules/variable_formula_evaluator.h"
+#include "sail/parametric_service.h"
 
 namespace {
 
@@ -170,23 +171,10 @@ bool resoudreFormule(std::string& pv_texte, const std::string& p_texteTrime, con
 
 }  // namespace
 
-bool IsFormulaParam(const std::string& p_texte) {
-  const std::string t = Trim(p_texte);
-  return !t.empty() && t[0] == '=';
-}
+bool IsFormulaParam(const std::string& p_texte) { return EstTexteFormule(p_texte); }
 
 void SplitParamVariableAndFlag(const std::string& p_texte, std::string& pv_nom, bool& pv_checked) {
-  const size_t barre = p_texte.find('|');
-  if (barre == std::string::npos) {
-    pv_nom = p_texte;
-    pv_checked = false;
-    return;
-  }
-  pv_nom = Trim(p_texte.substr(0, barre));
-  std::string reste = Trim(p_texte.substr(barre + 1));
-  const size_t autre = reste.find('|');
-  if (autre != std::string::npos) reste = Trim(reste.substr(0, autre));
-  pv_checked = reste == "1";
+  SeparerVariableEtDrapeau(p_texte, pv_nom, pv_checked);
 }
 
 void JoinParamVariableAndFlag(const std::string& p_nom, bool p_checked, std::string& pv_texte) {

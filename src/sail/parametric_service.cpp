@@ -6,6 +6,25 @@
 
 #include "platform/text_basics.h"
 
+bool EstTexteFormule(const std::string& p_texte) {
+  const std::string t = Trim(p_texte);
+  return !t.empty() && t[0] == '=';
+}
+
+void SeparerVariableEtDrapeau(const std::string& p_texte, std::string& pv_nom, bool& pv_checked) {
+  const size_t barre = p_texte.find('|');
+  if (barre == std::string::npos) {
+    pv_nom = p_texte;
+    pv_checked = false;
+    return;
+  }
+  pv_nom = Trim(p_texte.substr(0, barre));
+  std::string reste = Trim(p_texte.substr(barre + 1));
+  const size_t autre = reste.find('|');
+  if (autre != std::string::npos) reste = Trim(reste.substr(0, autre));
+  pv_checked = reste == "1";
+}
+
 namespace {
 
 void aucunAjout(const std::string&, const std::string&, t_TypeMesure, float, t_Unite, bool, bool,
@@ -20,28 +39,8 @@ void aucunRenommage(const std::string& p_texte, const std::string&, const std::s
   pv_resultat = p_texte;
 }
 
-bool estFormule(const std::string& p_texte) {
-  const std::string t = Trim(p_texte);
-  return !t.empty() && t[0] == '=';
-}
-
-// "name|flag": the trimmed name, and checked when the trimmed flag (cut at a further "|") is "1".
-void separerVariableEtDrapeau(const std::string& p_texte, std::string& pv_nom, bool& pv_checked) {
-  const size_t barre = p_texte.find('|');
-  if (barre == std::string::npos) {
-    pv_nom = p_texte;
-    pv_checked = false;
-    return;
-  }
-  pv_nom = Trim(p_texte.substr(0, barre));
-  std::string reste = Trim(p_texte.substr(barre + 1));
-  const size_t autre = reste.find('|');
-  if (autre != std::string::npos) reste = Trim(reste.substr(0, autre));
-  pv_checked = reste == "1";
-}
-
-constexpr t_ParametricService kServiceIntegre{aucunAjout, aucuneValeur, aucunRenommage, estFormule,
-                                              separerVariableEtDrapeau};
+constexpr t_ParametricService kServiceIntegre{aucunAjout, aucuneValeur, aucunRenommage, EstTexteFormule,
+                                              SeparerVariableEtDrapeau};
 
 t_ParametricService& serviceInstalle() {
   static t_ParametricService service = kServiceIntegre;

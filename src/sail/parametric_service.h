@@ -68,6 +68,11 @@ struct t_ParametricService {
   void (*SplitParamVariableAndFlag)(const std::string& p_texte, std::string& pv_nom, bool& pv_checked);
 };
 
+// A formula: the trimmed text starts with "=".
+bool EstTexteFormule(const std::string& p_texte);
+// "name|flag": the trimmed name, and checked when the trimmed flag (cut at a further "|") is "1".
+void SeparerVariableEtDrapeau(const std::string& p_texte, std::string& pv_nom, bool& pv_checked);
+
 // Joins an owner's reference label and a setting's published name.
 inline constexpr const char* kUsedByLabelSeparator = " \u00A4 ";
 

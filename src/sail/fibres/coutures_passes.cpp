@@ -105,16 +105,6 @@ std::unique_ptr<t_polygone_2d> PasseEntre(t_courbe& C1, t_courbe& C2, ParamAuPoi
   return passe;
 }
 
-// The y where the vertical line x = p_x crosses the polyline; false unless it crosses once.
-bool CroisementVerticalPasse(const t_polygone_2d& p_poly, float p_x, float& pv_y) {
-  t_liste_vect2 points;
-  t_liste_indice indices;
-  IntersectionDroitePolyTous(p_poly, {p_x, 0}, {0, 1}, points, indices);
-  if (points.Count() != 1) return false;
-  pv_y = points.get_element(0)[1];
-  return true;
-}
-
 }  // namespace
 
 // ---- Pass polylines
@@ -165,7 +155,7 @@ std::unique_ptr<t_polygone_2d> zone_fibres::RechercherCoutureMultiDensityCurvesM
   auto parametre = [&](int32_t k, int32_t m) {
     const float x = k == 0 ? 0.f : k == m + 1 ? 1.f : float(k) / float(m + 1);
     float t = kParamPasseAmbigu;
-    if (!CroisementVerticalPasse(loi, x, t)) {
+    if (!CroisementVerticalUnique(loi, x, t)) {
       t = kParamPasseAmbigu;
       if (!ambigus.empty()) ambigus += ";";
       ambigus += k == 0 ? "Limit1" : k == m + 1 ? "Limit2" : "Pt" + std::to_string(k);

@@ -57,16 +57,6 @@ void PolyligneDensitePasses(const t_liste_vect2& p_densityCurve, t_polygone_2d& 
   pv_poly.ajouter({2, p_densityCurve.get_element(n - 1)[1]});
 }
 
-// The y where the vertical line x = p_x crosses the polyline; false unless it crosses once.
-bool CroisementVerticalDensitePasses(const t_polygone_2d& p_poly, float p_x, float& pv_y) {
-  t_liste_vect2 points;
-  t_liste_indice indices;
-  IntersectionDroitePolyTous(p_poly, {p_x, 0}, {0, 1}, points, indices);
-  if (points.Count() != 1) return false;
-  pv_y = points.get_element(0)[1];
-  return true;
-}
-
 }  // namespace
 
 void zone_fibres::RecupereFonctionDensite(const t_liste_vect2& p_densityCurve, int32_t p_NbCourbes,
@@ -80,7 +70,7 @@ void zone_fibres::RecupereFonctionDensite(const t_liste_vect2& p_densityCurve, i
     PolyligneDensitePasses(p_densityCurve, poly);
     for (int32_t i = 0; i <= N; ++i) {
       float d = 1;
-      if (CroisementVerticalDensitePasses(poly, float(i) / float(N), d)) {
+      if (CroisementVerticalUnique(poly, float(i) / float(N), d)) {
         if (d <= kDensiteMinPasses) d = kDensiteMinPasses;
       } else {
         d = 1;
