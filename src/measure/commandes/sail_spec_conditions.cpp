@@ -12,6 +12,7 @@
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "rules/bound_condition.h"
+#include "rules/texte_sans_casse.h"
 #include "sail/element/ke_voileSk.h"
 
 namespace {
@@ -67,13 +68,6 @@ private:
   const t_ListeSailSpecParam& f_params;
   const TStringList* f_values;
 };
-
-// Lower case that keeps byte offsets, so that a position found in the lowered text is the
-// same position in the text (a malformed byte would otherwise grow into U+FFFD).
-std::string conditions_MinusculesAlignees(const std::string& p_texte) {
-  std::string r = AnsiLowerCase(p_texte);
-  return r.size() == p_texte.size() ? r : LowerCase(p_texte);
-}
 
 // The number of a parameter value by its kind and unit; false when it does not convert.
 bool conditions_Convertir(const t_SailSpecParam& p_param, const std::string& p_texte, float& pv_nombre) {
@@ -134,23 +128,12 @@ bool EvalConditionSailSpec(const std::string& p_condition, const t_ListeSailSpec
 std::string SubstituteSailSpecValues(const std::string& p_text, const t_ListeSailSpecParam& p_params,
                                      const TStringList* p_values) {
   std::string texte = p_text;
-  std::string minuscule = conditions_MinusculesAlignees(texte);
   for (int32_t i = 0; i < p_params.Count(); ++i) {
     const t_SailSpecParam* param = p_params.GetParam(i);
     if (!param) continue;
-    const std::string cle = conditions_MinusculesAlignees("[" + param->f_Name + "]");
-    if (minuscule.find(cle) == std::string::npos) continue;
-    const std::string remplacement = "'" + conditions_Valeur(p_params, p_values, i) + "'";
-    std::string resultat;
-    size_t debut = 0;
-    for (size_t p = minuscule.find(cle); p != std::string::npos; p = minuscule.find(cle, debut)) {
-      resultat.append(texte, debut, p - debut);
-      resultat += remplacement;
-      debut = p + cle.size();
-    }
-    resultat.append(texte, debut, std::string::npos);
-    texte = std::move(resultat);
-    minuscule = conditions_MinusculesAlignees(texte);
+    const std::string cle = "[" + param->f_Name + "]";
+    if (MinusculesEnPlace(texte).find(MinusculesEnPlace(cle)) == std::string::npos) continue;
+    texte = RemplacerSansCasse(texte, cle, "'" + conditions_Valeur(p_params, p_values, i) + "'");
   }
   return texte;
 }
