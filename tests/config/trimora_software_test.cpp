@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "foundation/UnitConversionUnite.h"
 #include "platform/string_list.h"
 #include "settings_files_fixture.h"
@@ -87,10 +88,11 @@ TEST_F(SoftwareTest, StartsWithItsInitialStateAndUnsetHooks) {
   EXPECT_FALSE(s.f_projectActive);
   EXPECT_FALSE(s.f_fsiSolverInSubfolder);
   EXPECT_TRUE(s.Config().Misc.QLMFileLoadingAllowed);  // the settings object's own defaults
-  EXPECT_FALSE(s.f_OnStatusText || s.f_OnElementPopup || s.f_OnViewMouseUp || s.f_OnAmbiguityPopup ||
-               s.f_OnMainMessage || s.f_OnGetCurrentVoileSk || s.f_OnGetCurrentBoat ||
-               s.f_OnGetCurrentGaugeParameters || s.f_OnViewKeyPress || s.f_OnSettingsApplied ||
-               s.f_OnConfirmation || s.f_OnSailModified || s.f_OnViewActivate);
+  const t_hoteLogiciel& h = HoteLogiciel();
+  EXPECT_FALSE(h.f_OnStatusText || h.f_OnElementPopup || h.f_OnViewMouseUp || h.f_OnAmbiguityPopup ||
+               h.f_OnMainMessage || h.f_OnGetCurrentVoileSk || h.f_OnGetCurrentBoat ||
+               h.f_OnGetCurrentGaugeParameters || h.f_OnViewKeyPress || h.f_OnSettingsApplied ||
+               h.f_OnConfirmation || h.f_OnSailModified || h.f_OnViewActivate);
 }
 
 TEST_F(SoftwareTest, FlavourChoosesTheSettingsFile) {
@@ -379,7 +381,7 @@ struct FakeMainWindow {
   int sail = 0, boat = 0, gauge = 0;
   TMessage* message = nullptr;
 
-  void Register(t_TrimoraSoftware& s) {
+  void Register(t_hoteLogiciel& s) {
     s.f_OnElementPopup = [this](const std::string& id, const std::string& kind, t_element3D* e, int32_t x, int32_t y,
                                 bool refresh, const std::string& caption) {
       calls.push_back("picked " + id + " " + kind + " " + std::to_string(e != nullptr) + " " + std::to_string(x) +
@@ -401,16 +403,18 @@ struct FakeMainWindow {
 };
 
 TEST_F(SoftwareTest, RegisteredHandlersReceiveTheirArgumentsUnchanged) {
+  // Set on the host, fired through the software object's forwards.
   CreateTrimoraSoftware();
   t_TrimoraSoftware& s = *TrimoraSoftware;
+  t_hoteLogiciel& h = HoteLogiciel();
   FakeMainWindow window;
-  window.Register(s);
+  window.Register(h);
   int element = 0, elements = 0, message = 0, view = 0;
   std::vector<std::string> others;
-  s.f_OnStatusText = [&](const std::string& text) { others.push_back("status " + text); };
-  s.f_OnViewMouseUp = [&](t_emetteur sender) { others.push_back("up " + std::to_string(sender == &view)); };
-  s.f_OnViewActivate = [&](t_emetteur sender) { others.push_back("activate " + std::to_string(sender == &view)); };
-  s.f_OnViewKeyPress = [&](t_emetteur sender, char32_t& key) {
+  h.f_OnStatusText = [&](const std::string& text) { others.push_back("status " + text); };
+  h.f_OnViewMouseUp = [&](t_emetteur sender) { others.push_back("up " + std::to_string(sender == &view)); };
+  h.f_OnViewActivate = [&](t_emetteur sender) { others.push_back("activate " + std::to_string(sender == &view)); };
+  h.f_OnViewKeyPress = [&](t_emetteur sender, char32_t& key) {
     others.push_back("key " + std::to_string(sender == &view));
     key = U'\0';
   };
