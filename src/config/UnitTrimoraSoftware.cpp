@@ -359,41 +359,59 @@ int32_t t_TrimoraSoftware::GetDigitsMassLarge() const { return Config().Units.Di
 int32_t t_TrimoraSoftware::GetDigitsMassSmall() const { return Config().Units.DigitsMassSmall; }
 
 t_Unite t_TrimoraSoftware::GetUnitOfTypeMesure(t_TypeMesure p_type, bool p_large) const {
-  const t_configRecord_Units& u = Config().Units;
+  return UnitOfTypeMesure(Config().Units, p_type, p_large);
+}
+
+int32_t t_TrimoraSoftware::GetDigitsOfTypeMesure(t_TypeMesure p_type, bool p_large) const {
+  return DigitsOfTypeMesure(Config().Units, p_type, p_large);
+}
+
+int32_t t_TrimoraSoftware::GetDigitsOfUnit(t_TypeMesure p_type, t_Unite p_unite) const {
+  return DigitsOfUnit(Config().Units, p_type, p_unite);
+}
+
+const t_configRecord* SoftwareSettings() {
+  return TrimoraSoftware && TrimoraSoftware->f_settings ? &TrimoraSoftware->Config() : nullptr;
+}
+
+const t_configRecord_Units* DisplayUnits() {
+  const t_configRecord* reglages = SoftwareSettings();
+  return reglages ? &reglages->Units : nullptr;
+}
+
+t_Unite UnitOfTypeMesure(const t_configRecord_Units& p_unites, t_TypeMesure p_type, bool p_large) {
   switch (p_type) {
     case TM_LONGUEUR:
-    case TM_SURFACE: return p_large ? u.Large : u.Small;
-    case TM_ANGLE: return u.Angle;
-    case TM_MASS: return p_large ? u.MassLarge : u.MassSmall;
+    case TM_SURFACE: return p_large ? p_unites.Large : p_unites.Small;
+    case TM_ANGLE: return p_unites.Angle;
+    case TM_MASS: return p_large ? p_unites.MassLarge : p_unites.MassSmall;
     default: return TU_NOUNIT;
   }
 }
 
-int32_t t_TrimoraSoftware::GetDigitsOfTypeMesure(t_TypeMesure p_type, bool p_large) const {
-  const t_configRecord_Units& u = Config().Units;
+int32_t DigitsOfTypeMesure(const t_configRecord_Units& p_unites, t_TypeMesure p_type, bool p_large) {
   switch (p_type) {
     case TM_LONGUEUR:
-    case TM_SURFACE: return p_large ? u.DigitsLarge : u.DigitsSmall;
-    case TM_ANGLE: return u.DigitsAngle;
-    case TM_MASS: return p_large ? u.DigitsMassLarge : u.DigitsMassSmall;
+    case TM_SURFACE: return p_large ? p_unites.DigitsLarge : p_unites.DigitsSmall;
+    case TM_ANGLE: return p_unites.DigitsAngle;
+    case TM_MASS: return p_large ? p_unites.DigitsMassLarge : p_unites.DigitsMassSmall;
     default: return 2;
   }
 }
 
-int32_t t_TrimoraSoftware::GetDigitsOfUnit(t_TypeMesure p_type, t_Unite p_unite) const {
-  const t_configRecord_Units& u = Config().Units;
-  int32_t lengthDigits = std::max(u.DigitsSmall, u.DigitsLarge);
+int32_t DigitsOfUnit(const t_configRecord_Units& p_unites, t_TypeMesure p_type, t_Unite p_unite) {
+  int32_t lengthDigits = std::max(p_unites.DigitsSmall, p_unites.DigitsLarge);
   switch (p_type) {
     case TM_SANSUNITE: return 2;
-    case TM_ANGLE: return u.DigitsAngle;
+    case TM_ANGLE: return p_unites.DigitsAngle;
     case TM_LONGUEUR:
     case TM_SURFACE:
-      if (p_unite == u.Small) return u.DigitsSmall;
-      if (p_unite == u.Large) return u.DigitsLarge;
+      if (p_unite == p_unites.Small) return p_unites.DigitsSmall;
+      if (p_unite == p_unites.Large) return p_unites.DigitsLarge;
       return lengthDigits;
     case TM_MASS:
-      if (p_unite == u.MassSmall) return u.DigitsMassSmall;
-      if (p_unite == u.MassLarge) return u.DigitsMassLarge;
+      if (p_unite == p_unites.MassSmall) return p_unites.DigitsMassSmall;
+      if (p_unite == p_unites.MassLarge) return p_unites.DigitsMassLarge;
       return lengthDigits;
     default: return lengthDigits;
   }

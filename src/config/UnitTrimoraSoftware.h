@@ -18,6 +18,7 @@
 class TStringList;
 class t_configTrimora2004;
 struct t_configRecord;
+struct t_configRecord_Units;
 class t_element3D;
 class t_liste_elements_3d;
 class t_VoileSk;
@@ -318,6 +319,18 @@ void DiscardTrimoraSoftware();
 // set and saving on exit is on, frees the instance and closes the window. A failing save
 // never stops the program from ending.
 void FinishTrimoraSoftware();
+
+// ---- Narrow answers for the libraries that only read settings ----
+
+// The running program's settings, read-only; nil while no software object exists.
+const t_configRecord* SoftwareSettings();
+// Their display units and decimals; nil likewise.
+const t_configRecord_Units* DisplayUnits();
+// The display unit and decimals of a kind of measure in the given units: the answers of
+// GetUnitOfTypeMesure, GetDigitsOfTypeMesure and GetDigitsOfUnit.
+t_Unite UnitOfTypeMesure(const t_configRecord_Units& p_unites, t_TypeMesure p_type, bool p_large);
+int32_t DigitsOfTypeMesure(const t_configRecord_Units& p_unites, t_TypeMesure p_type, bool p_large);
+int32_t DigitsOfUnit(const t_configRecord_Units& p_unites, t_TypeMesure p_type, t_Unite p_unite);
 
 // The group name of a user-group number: "" for 0, "ADMIN" for 999 with the admin flag,
 // the loft's name for a number of the group table, else "TE" and the number.

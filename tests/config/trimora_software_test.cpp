@@ -347,12 +347,31 @@ TEST_F(SoftwareTest, UnitsAndDecimalsOfEachKindOfQuantity) {
       {TM_SURFACE, TU_M, 3},        {TM_LONGUEUR, TU_INCH, 3},    {TM_MASS, TU_MASS_GR, 0},
       {TM_MASS, TU_MASS_KG, 4},     {TM_MASS, TU_MM, 3},          {TM_SPEED, TU_KNOT, 3},
   };
-  for (const auto& c : cases) EXPECT_EQ(s.GetDigitsOfUnit(c.type, c.unit), c.digits) << int(c.type) << " " << int(c.unit);
+  for (const auto& c : cases) {
+    EXPECT_EQ(s.GetDigitsOfUnit(c.type, c.unit), c.digits) << int(c.type) << " " << int(c.unit);
+    EXPECT_EQ(DigitsOfUnit(u, c.type, c.unit), c.digits) << int(c.type) << " " << int(c.unit);
+  }
+  // The libraries' answers from the units alone.
+  EXPECT_EQ(UnitOfTypeMesure(u, TM_MASS, true), TU_MASS_KG);
+  EXPECT_EQ(UnitOfTypeMesure(u, TM_SPEED, false), TU_NOUNIT);
+  EXPECT_EQ(DigitsOfTypeMesure(u, TM_ANGLE, false), 2);
+  EXPECT_EQ(DigitsOfTypeMesure(u, TM_FORCE, false), 2);
 
   EXPECT_EQ(s.GetUnitLarge(), TU_M);
   EXPECT_EQ(s.GetUnitMassSmall(), TU_MASS_GR);
   EXPECT_EQ(s.GetDigitsSmall(), 1);
   EXPECT_EQ(s.GetDigitsMassLarge(), 4);
+}
+
+TEST_F(SoftwareTest, SettingsAccessorsAnswerWhileTheSoftwareObjectExists) {
+  DiscardTrimoraSoftware();
+  EXPECT_EQ(SoftwareSettings(), nullptr);
+  EXPECT_EQ(DisplayUnits(), nullptr);
+  t_TrimoraSoftware& s = StartUp();
+  EXPECT_EQ(SoftwareSettings(), &s.Config());
+  EXPECT_EQ(DisplayUnits(), &s.Config().Units);
+  DiscardTrimoraSoftware();
+  EXPECT_EQ(SoftwareSettings(), nullptr);
 }
 
 TEST_F(SoftwareTest, FiringOperationsWithoutHandlersDoNothing) {
