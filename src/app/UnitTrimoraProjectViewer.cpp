@@ -38,6 +38,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/gauge_parameters.h"
+#include "config/hote_logiciel.h"
 #include "files/UnitKTqvStream.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/Unit_Logger.h"
@@ -205,7 +206,7 @@ void TFormTrimoraProjectViewer::LireLigneDeCommande(const std::vector<std::strin
 
 void TFormTrimoraProjectViewer::brancherEvenementsLogiciel() {
   if (!TrimoraSoftware) return;
-  t_TrimoraSoftware& s = *TrimoraSoftware;
+  t_hoteLogiciel& s = HoteLogiciel();
   s.f_OnElementPopup = [this](const std::string& p_id, const std::string& p_genre, t_element3D* p_element,
                               int32_t x, int32_t y, bool p_rafraichir, const std::string& p_caption) {
     AppliquerMateriauPanneau(p_id, p_genre, p_element, x, y, p_rafraichir, p_caption);

@@ -305,59 +305,45 @@ void t_TrimoraSoftware::LocateFSISolver() {
   if (FileExists(folder + kFSISolverSubfolder + kFSISolver)) f_fsiSolverInSubfolder = true;
 }
 
-// ---- Firing operations ----
+// ---- Firing operations and questions ----
 
-void t_TrimoraSoftware::DoStatusText(const std::string& p_texte) {
-  if (f_OnStatusText) f_OnStatusText(p_texte);
-}
+void t_TrimoraSoftware::DoStatusText(const std::string& p_texte) { HoteLogiciel().DoStatusText(p_texte); }
 
 void t_TrimoraSoftware::DoElementPopup(const std::string& p_identifiant, const std::string& p_genre,
                                        t_element3D* p_element, int32_t p_x, int32_t p_y, bool p_rafraichir,
                                        const std::string& p_caption) {
-  if (f_OnElementPopup) f_OnElementPopup(p_identifiant, p_genre, p_element, p_x, p_y, p_rafraichir, p_caption);
+  HoteLogiciel().DoElementPopup(p_identifiant, p_genre, p_element, p_x, p_y, p_rafraichir, p_caption);
 }
 
-void t_TrimoraSoftware::DoViewMouseUp(t_emetteur p_sender) {
-  if (f_OnViewMouseUp) f_OnViewMouseUp(p_sender);
-}
+void t_TrimoraSoftware::DoViewMouseUp(t_emetteur p_sender) { HoteLogiciel().DoViewMouseUp(p_sender); }
 
 void t_TrimoraSoftware::DoAmbiguityPopup(TStringList* p_identifiants, TStringList* p_genres,
                                          t_liste_elements_3d* p_elements, int32_t p_x, int32_t p_y,
                                          bool p_rafraichir) {
-  if (f_OnAmbiguityPopup) f_OnAmbiguityPopup(p_identifiants, p_genres, p_elements, p_x, p_y, p_rafraichir);
+  HoteLogiciel().DoAmbiguityPopup(p_identifiants, p_genres, p_elements, p_x, p_y, p_rafraichir);
 }
 
-void t_TrimoraSoftware::DoMainMessage(TMessage& p_message) {
-  if (f_OnMainMessage) f_OnMainMessage(p_message);
-}
+void t_TrimoraSoftware::DoMainMessage(TMessage& p_message) { HoteLogiciel().DoMainMessage(p_message); }
 
-t_VoileSk* t_TrimoraSoftware::GetCurrentVoileSk() { return f_OnGetCurrentVoileSk ? f_OnGetCurrentVoileSk() : nullptr; }
+t_VoileSk* t_TrimoraSoftware::GetCurrentVoileSk() { return HoteLogiciel().GetCurrentVoileSk(); }
 
-t_bateau* t_TrimoraSoftware::GetCurrentListeVoiles() { return f_OnGetCurrentBoat ? f_OnGetCurrentBoat() : nullptr; }
+t_bateau* t_TrimoraSoftware::GetCurrentListeVoiles() { return HoteLogiciel().GetCurrentListeVoiles(); }
 
 t_interfaceGaugeParameters* t_TrimoraSoftware::GetCurrentGaugeParameters() {
-  return f_OnGetCurrentGaugeParameters ? f_OnGetCurrentGaugeParameters() : nullptr;
+  return HoteLogiciel().GetCurrentGaugeParameters();
 }
 
-void t_TrimoraSoftware::DoKeyPress(t_emetteur p_sender, char32_t& p_key) {
-  if (f_OnViewKeyPress) f_OnViewKeyPress(p_sender, p_key);
-}
+void t_TrimoraSoftware::DoKeyPress(t_emetteur p_sender, char32_t& p_key) { HoteLogiciel().DoKeyPress(p_sender, p_key); }
 
-void t_TrimoraSoftware::DoSettingsApplied() {
-  if (f_OnSettingsApplied) f_OnSettingsApplied();
-}
+void t_TrimoraSoftware::DoSettingsApplied() { HoteLogiciel().DoSettingsApplied(); }
 
 bool t_TrimoraSoftware::DoConfirmation(const std::string& p_identifiant) {
-  return f_OnConfirmation ? f_OnConfirmation(p_identifiant) : true;
+  return HoteLogiciel().DoConfirmation(p_identifiant);
 }
 
-void t_TrimoraSoftware::DoSailModified(int32_t p_flag) {
-  if (f_OnSailModified) f_OnSailModified(p_flag);
-}
+void t_TrimoraSoftware::DoSailModified(int32_t p_flag) { HoteLogiciel().DoSailModified(p_flag); }
 
-void t_TrimoraSoftware::DoViewActivate(t_emetteur p_sender) {
-  if (f_OnViewActivate) f_OnViewActivate(p_sender);
-}
+void t_TrimoraSoftware::DoViewActivate(t_emetteur p_sender) { HoteLogiciel().DoViewActivate(p_sender); }
 
 // ---- Display units and decimals ----
 
@@ -373,41 +359,59 @@ int32_t t_TrimoraSoftware::GetDigitsMassLarge() const { return Config().Units.Di
 int32_t t_TrimoraSoftware::GetDigitsMassSmall() const { return Config().Units.DigitsMassSmall; }
 
 t_Unite t_TrimoraSoftware::GetUnitOfTypeMesure(t_TypeMesure p_type, bool p_large) const {
-  const t_configRecord_Units& u = Config().Units;
+  return UnitOfTypeMesure(Config().Units, p_type, p_large);
+}
+
+int32_t t_TrimoraSoftware::GetDigitsOfTypeMesure(t_TypeMesure p_type, bool p_large) const {
+  return DigitsOfTypeMesure(Config().Units, p_type, p_large);
+}
+
+int32_t t_TrimoraSoftware::GetDigitsOfUnit(t_TypeMesure p_type, t_Unite p_unite) const {
+  return DigitsOfUnit(Config().Units, p_type, p_unite);
+}
+
+const t_configRecord* SoftwareSettings() {
+  return TrimoraSoftware && TrimoraSoftware->f_settings ? &TrimoraSoftware->Config() : nullptr;
+}
+
+const t_configRecord_Units* DisplayUnits() {
+  const t_configRecord* reglages = SoftwareSettings();
+  return reglages ? &reglages->Units : nullptr;
+}
+
+t_Unite UnitOfTypeMesure(const t_configRecord_Units& p_unites, t_TypeMesure p_type, bool p_large) {
   switch (p_type) {
     case TM_LONGUEUR:
-    case TM_SURFACE: return p_large ? u.Large : u.Small;
-    case TM_ANGLE: return u.Angle;
-    case TM_MASS: return p_large ? u.MassLarge : u.MassSmall;
+    case TM_SURFACE: return p_large ? p_unites.Large : p_unites.Small;
+    case TM_ANGLE: return p_unites.Angle;
+    case TM_MASS: return p_large ? p_unites.MassLarge : p_unites.MassSmall;
     default: return TU_NOUNIT;
   }
 }
 
-int32_t t_TrimoraSoftware::GetDigitsOfTypeMesure(t_TypeMesure p_type, bool p_large) const {
-  const t_configRecord_Units& u = Config().Units;
+int32_t DigitsOfTypeMesure(const t_configRecord_Units& p_unites, t_TypeMesure p_type, bool p_large) {
   switch (p_type) {
     case TM_LONGUEUR:
-    case TM_SURFACE: return p_large ? u.DigitsLarge : u.DigitsSmall;
-    case TM_ANGLE: return u.DigitsAngle;
-    case TM_MASS: return p_large ? u.DigitsMassLarge : u.DigitsMassSmall;
+    case TM_SURFACE: return p_large ? p_unites.DigitsLarge : p_unites.DigitsSmall;
+    case TM_ANGLE: return p_unites.DigitsAngle;
+    case TM_MASS: return p_large ? p_unites.DigitsMassLarge : p_unites.DigitsMassSmall;
     default: return 2;
   }
 }
 
-int32_t t_TrimoraSoftware::GetDigitsOfUnit(t_TypeMesure p_type, t_Unite p_unite) const {
-  const t_configRecord_Units& u = Config().Units;
-  int32_t lengthDigits = std::max(u.DigitsSmall, u.DigitsLarge);
+int32_t DigitsOfUnit(const t_configRecord_Units& p_unites, t_TypeMesure p_type, t_Unite p_unite) {
+  int32_t lengthDigits = std::max(p_unites.DigitsSmall, p_unites.DigitsLarge);
   switch (p_type) {
     case TM_SANSUNITE: return 2;
-    case TM_ANGLE: return u.DigitsAngle;
+    case TM_ANGLE: return p_unites.DigitsAngle;
     case TM_LONGUEUR:
     case TM_SURFACE:
-      if (p_unite == u.Small) return u.DigitsSmall;
-      if (p_unite == u.Large) return u.DigitsLarge;
+      if (p_unite == p_unites.Small) return p_unites.DigitsSmall;
+      if (p_unite == p_unites.Large) return p_unites.DigitsLarge;
       return lengthDigits;
     case TM_MASS:
-      if (p_unite == u.MassSmall) return u.DigitsMassSmall;
-      if (p_unite == u.MassLarge) return u.DigitsMassLarge;
+      if (p_unite == p_unites.MassSmall) return p_unites.DigitsMassSmall;
+      if (p_unite == p_unites.MassLarge) return p_unites.DigitsMassLarge;
       return lengthDigits;
     default: return lengthDigits;
   }
@@ -477,6 +481,9 @@ void CreateTrimoraSoftware() {
 void DiscardTrimoraSoftware() {
   TrimoraSoftware = nullptr;
   instanceTrimoraSoftware().reset();
+  // The hooks were the software object's until they moved to the host: they still end with it,
+  // so no handler of a window gone before it is left behind.
+  ResetPlainHostHooks();
 }
 
 void FinishTrimoraSoftware() {

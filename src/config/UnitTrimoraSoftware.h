@@ -1,8 +1,8 @@
 #pragma once
 // The application-wide software object: owns the settings (loaded at start-up, saved at
-// exit), answers the display units and decimals, and is the hub through which every window
-// reaches the main window. The main window registers its handlers in the hooks when it is
-// created; a firing operation whose hook is unset does nothing.
+// exit) and answers the display units and decimals. Its firing operations and current-sail
+// questions are kept as forwards to the program host (config/hote_logiciel.h), where the
+// hooks live; new code asks HoteLogiciel() directly.
 
 #include <array>
 #include <cstdint>
@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_decla.h"
 #include "platform/registry.h"
 
 class TStringList;
 class t_configTrimora2004;
 struct t_configRecord;
+struct t_configRecord_Units;
 class t_element3D;
 class t_liste_elements_3d;
 class t_VoileSk;
@@ -32,26 +34,6 @@ class t_listeUniteMesure;
 class t_liste_Boolean;
 enum t_Unite : uint8_t;
 enum t_TypeMesure : uint8_t;
-
-// The control that fired an event; the handlers compare it, never use it.
-using t_emetteur = void*;
-
-using t_OnStatusText = std::function<void(const std::string& p_texte)>;
-using t_OnElementPopup =
-    std::function<void(const std::string& p_identifiant, const std::string& p_genre, t_element3D* p_element,
-                       int32_t p_x, int32_t p_y, bool p_rafraichir, const std::string& p_caption)>;
-using t_OnViewEvent = std::function<void(t_emetteur p_sender)>;
-using t_OnAmbiguityPopup =
-    std::function<void(TStringList* p_identifiants, TStringList* p_genres, t_liste_elements_3d* p_elements,
-                       int32_t p_x, int32_t p_y, bool p_rafraichir)>;
-using t_OnMainMessage = std::function<void(TMessage& p_message)>;
-using t_OnGetCurrentVoileSk = std::function<t_VoileSk*()>;
-using t_OnGetCurrentBoat = std::function<t_bateau*()>;
-using t_OnGetCurrentGaugeParameters = std::function<t_interfaceGaugeParameters*()>;
-using t_OnViewKeyPress = std::function<void(t_emetteur p_sender, char32_t& p_key)>;
-using t_OnSettingsApplied = std::function<void()>;
-using t_OnConfirmation = std::function<bool(const std::string& p_identifiant)>;
-using t_OnSailModified = std::function<void(int32_t p_flag)>;
 
 // The tape catalogue is a class of the sail library, above this one: the sail library
 // registers how one is made, loaded from a file and freed (RegisterTapeCatalogue) before
@@ -182,7 +164,7 @@ public:
   t_configRecord& Config();
   const t_configRecord& Config() const;
 
-  // ---- Firing operations ----
+  // ---- Firing operations and questions: forwards to HoteLogiciel() ----
 
   void DoStatusText(const std::string& p_texte);
   void DoElementPopup(const std::string& p_identifiant, const std::string& p_genre, t_element3D* p_element,
@@ -270,22 +252,6 @@ public:
                                  const t_liste_Boolean* p_flags, const std::string& p_fichierMateriauxProjet,
                                  TStringList& pv_erreurs);
 
-  // ---- Hooks (unset at creation) ----
-
-  t_OnStatusText f_OnStatusText;
-  t_OnElementPopup f_OnElementPopup;
-  t_OnViewEvent f_OnViewMouseUp;
-  t_OnAmbiguityPopup f_OnAmbiguityPopup;
-  t_OnMainMessage f_OnMainMessage;
-  t_OnGetCurrentVoileSk f_OnGetCurrentVoileSk;
-  t_OnGetCurrentBoat f_OnGetCurrentBoat;
-  t_OnGetCurrentGaugeParameters f_OnGetCurrentGaugeParameters;
-  t_OnViewKeyPress f_OnViewKeyPress;
-  t_OnSettingsApplied f_OnSettingsApplied;
-  t_OnConfirmation f_OnConfirmation;
-  t_OnSailModified f_OnSailModified;
-  t_OnViewEvent f_OnViewActivate;
-
   // ---- State; the host sets the project, sail, title, build date and user group ----
 
   int32_t f_userGroup = 0;
@@ -346,12 +312,25 @@ private:
 extern t_TrimoraSoftware* TrimoraSoftware;
 // Called first by the program (and by tests); keeps an instance that already exists.
 void CreateTrimoraSoftware();
-// Frees the instance without any exit save (tests, and the end of FinishTrimoraSoftware).
+// Frees the instance without any exit save (tests, and the end of FinishTrimoraSoftware),
+// and unsets the hooks of the plain host (an installed host keeps its own).
 void DiscardTrimoraSoftware();
 // Called last: shows the exit-save window, saves the settings when the registry path is
 // set and saving on exit is on, frees the instance and closes the window. A failing save
 // never stops the program from ending.
 void FinishTrimoraSoftware();
+
+// ---- Narrow answers for the libraries that only read settings ----
+
+// The running program's settings, read-only; nil while no software object exists.
+const t_configRecord* SoftwareSettings();
+// Their display units and decimals; nil likewise.
+const t_configRecord_Units* DisplayUnits();
+// The display unit and decimals of a kind of measure in the given units: the answers of
+// GetUnitOfTypeMesure, GetDigitsOfTypeMesure and GetDigitsOfUnit.
+t_Unite UnitOfTypeMesure(const t_configRecord_Units& p_unites, t_TypeMesure p_type, bool p_large);
+int32_t DigitsOfTypeMesure(const t_configRecord_Units& p_unites, t_TypeMesure p_type, bool p_large);
+int32_t DigitsOfUnit(const t_configRecord_Units& p_unites, t_TypeMesure p_type, t_Unite p_unite);
 
 // The group name of a user-group number: "" for 0, "ADMIN" for 999 with the admin flag,
 // the loft's name for a number of the group table, else "TE" and the number.

@@ -4,6 +4,8 @@ t_hoteLogiciel::~t_hoteLogiciel() { DesinstallerHoteLogiciel(this); }
 
 t_VoileSk* t_hoteLogiciel::GetCurrentVoileSk() { return f_OnGetCurrentVoileSk ? f_OnGetCurrentVoileSk() : nullptr; }
 
+bool t_hoteLogiciel::AnswersCurrentSail() const { return bool(f_OnGetCurrentVoileSk); }
+
 t_bateau* t_hoteLogiciel::GetCurrentListeVoiles() { return f_OnGetCurrentBoat ? f_OnGetCurrentBoat() : nullptr; }
 
 t_interfaceGaugeParameters* t_hoteLogiciel::GetCurrentGaugeParameters() {
@@ -55,15 +57,34 @@ void t_hoteLogiciel::DoViewActivate(t_emetteur p_sender) {
 
 namespace {
 t_hoteLogiciel* g_hoteInstalle = nullptr;
+
+t_hoteLogiciel& hoteSimple() {
+  static t_hoteLogiciel s_hoteSimple;
+  return s_hoteSimple;
+}
 }  // namespace
 
-t_hoteLogiciel& HoteLogiciel() {
-  static t_hoteLogiciel s_hoteSimple;
-  return g_hoteInstalle ? *g_hoteInstalle : s_hoteSimple;
-}
+t_hoteLogiciel& HoteLogiciel() { return g_hoteInstalle ? *g_hoteInstalle : hoteSimple(); }
 
 void InstallerHoteLogiciel(t_hoteLogiciel* p_hote) { g_hoteInstalle = p_hote; }
 
 void DesinstallerHoteLogiciel(const t_hoteLogiciel* p_hote) {
   if (g_hoteInstalle == p_hote) g_hoteInstalle = nullptr;
+}
+
+void ResetPlainHostHooks() {
+  t_hoteLogiciel& h = hoteSimple();
+  h.f_OnStatusText = nullptr;
+  h.f_OnElementPopup = nullptr;
+  h.f_OnViewMouseUp = nullptr;
+  h.f_OnAmbiguityPopup = nullptr;
+  h.f_OnMainMessage = nullptr;
+  h.f_OnGetCurrentVoileSk = nullptr;
+  h.f_OnGetCurrentBoat = nullptr;
+  h.f_OnGetCurrentGaugeParameters = nullptr;
+  h.f_OnViewKeyPress = nullptr;
+  h.f_OnSettingsApplied = nullptr;
+  h.f_OnConfirmation = nullptr;
+  h.f_OnSailModified = nullptr;
+  h.f_OnViewActivate = nullptr;
 }

@@ -47,6 +47,9 @@ public:
   virtual t_VoileSk* GetCurrentVoileSk();
   virtual t_bateau* GetCurrentListeVoiles();
   virtual t_interfaceGaugeParameters* GetCurrentGaugeParameters();
+  // Whether GetCurrentVoileSk speaks for the program: a window that keeps a sail checks it is
+  // still the current one only then. The plain host answers when its hook is set.
+  virtual bool AnswersCurrentSail() const;
 
   // ---- Events handed to the main window
   virtual void DoStatusText(const std::string& p_texte);
@@ -86,3 +89,5 @@ t_hoteLogiciel& HoteLogiciel();
 void InstallerHoteLogiciel(t_hoteLogiciel* p_hote);
 // Uninstalls p_hote when it is the installed host (a destructor's call).
 void DesinstallerHoteLogiciel(const t_hoteLogiciel* p_hote);
+// Unsets every hook of the plain host, installed or not.
+void ResetPlainHostHooks();

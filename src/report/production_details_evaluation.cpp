@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"
@@ -39,7 +40,7 @@ public:
                       const t_listeTypeMesure& p_types, const std::string& p_fichierMateriaux, TStringList& pv_erreurs)
       : f_software(p_software), f_items(p_items), f_noms(p_noms), f_valeurs(p_valeurs), f_textes(p_textes),
         f_types(p_types), f_fichierMateriaux(p_fichierMateriaux), f_erreurs(pv_erreurs),
-        f_voileCourante(p_software.GetCurrentVoileSk() != nullptr), f_conditionFaite(size_t(p_items.Count())),
+        f_voileCourante(HoteLogiciel().GetCurrentVoileSk() != nullptr), f_conditionFaite(size_t(p_items.Count())),
         f_valeurFaite(size_t(p_items.Count())), f_valeurEnCours(size_t(p_items.Count())) {}
 
   void Evaluer() {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/gauge_parameters.h"
 #include "foundation/ke_math.h"
 #include "foundation/scalar_lists.h"
@@ -55,8 +56,8 @@ constexpr int32_t kPosStations = 3269;
 constexpr float kHauteursStations[4] = {0.25f, 0.5f, 0.75f, 0.87f};
 constexpr double kDegresParRadianForme = 180.0 / std::numbers::pi;
 
-t_ProdDetailValue valeurRegle(t_TrimoraSoftware& p_software, int32_t p_n, bool p_valeur) {
-  t_interfaceGaugeParameters* regles = p_software.GetCurrentGaugeParameters();
+t_ProdDetailValue valeurRegle(int32_t p_n, bool p_valeur) {
+  t_interfaceGaugeParameters* regles = HoteLogiciel().GetCurrentGaugeParameters();
   if (!regles || p_n >= regles->f_nomsPolygoneUsedForGauge.Count()) return {};
   const std::string nom = regles->f_nomsPolygoneUsedForGauge[p_n];
   if (!p_valeur) return t_ProdDetailValue::Texte(nom);
@@ -213,8 +214,8 @@ bool dans(int32_t p_position, int32_t p_premiere, int32_t p_nb) {
 
 t_ProdDetailValue valeurForme(t_TrimoraSoftware& p_software, t_VoileSk& p_voile, int32_t p_position) {
   const t_ProdDetailsWorkData& travail = p_software.f_prodDetailsWorkData;
-  if (dans(p_position, kPosMRuleName, kNbRegles)) return valeurRegle(p_software, p_position - kPosMRuleName, false);
-  if (dans(p_position, kPosMRuleValue, kNbRegles)) return valeurRegle(p_software, p_position - kPosMRuleValue, true);
+  if (dans(p_position, kPosMRuleName, kNbRegles)) return valeurRegle(p_position - kPosMRuleName, false);
+  if (dans(p_position, kPosMRuleValue, kNbRegles)) return valeurRegle(p_position - kPosMRuleValue, true);
   if (p_position == kPosZoneSeamsOnLuffNb || dans(p_position, kPosZoneSeamsOnLuffNb + 1, kNbRegles)) {
     t_arbre_zones* a = arbreForme(p_voile.PlanDeCoupe());
     if (!a) return {};

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/material_library.h"
 #include "foundation/number_format.h"
@@ -395,7 +396,7 @@ t_ProdDetailValue valeurGroupe(t_VoileSk& p_voile, int32_t p_famille, int32_t p_
 t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, int32_t p_position,
                                                  const std::string& p_fichierMateriauxProjet) {
   if (p_position < 0 || p_position >= kNbVariables) return {};
-  t_VoileSk* voile = p_software.GetCurrentVoileSk();
+  t_VoileSk* voile = HoteLogiciel().GetCurrentVoileSk();
   if (!voile) return {};
   if (p_position <= 12) return valeurGenerale(p_software, *voile, p_position);
   if (p_position >= kPosTackAngle && p_position < kPosTackAngle + 5)

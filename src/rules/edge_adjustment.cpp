@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/settings_general.h"
 #include "foundation/ke_math.h"
 #include "foundation/number_format.h"
 #include "geometry/ke_triangle_repere.h"
@@ -95,9 +96,9 @@ std::string libelleInsecable(const std::string& p_libelle) {
 std::string ligneLongueur(const std::string& p_libelle, float p_valeur) {
   t_Unite unite = TU_M;
   int32_t chiffres = 3;
-  if (TrimoraSoftware) {
-    unite = TrimoraSoftware->GetUnitOfTypeMesure(TM_LONGUEUR, true);
-    chiffres = TrimoraSoftware->GetDigitsOfUnit(TM_LONGUEUR, unite);
+  if (const t_configRecord_Units* unites = DisplayUnits()) {
+    unite = UnitOfTypeMesure(*unites, TM_LONGUEUR, true);
+    chiffres = DigitsOfUnit(*unites, TM_LONGUEUR, unite);
   }
   return libelleInsecable(p_libelle) + "=" +
          ValeurToStrUnite(UniteStandardTypeMesure(TM_LONGUEUR, false, false), unite, TM_LONGUEUR, p_valeur, chiffres,

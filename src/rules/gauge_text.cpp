@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/settings_general.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/number_format.h"
 #include "platform/exceptions.h"
@@ -177,7 +178,7 @@ std::string t_MRulesAjustement::toString(t_gaugeParameters* p_regles) const {
     type = t;
   }
   t_Unite affichage = UniteStandardTypeMesure(type, false, false);
-  if (TrimoraSoftware) affichage = TrimoraSoftware->GetUnitOfTypeMesure(type, false);
+  if (const t_configRecord_Units* unites = DisplayUnits()) affichage = UnitOfTypeMesure(*unites, type, false);
   std::string texte = f_targetParam + " = " +
                       ValeurToStrUnite(UniteStandardTypeMesure(type, false, false), affichage, type, f_targetValue, 3,
                                        false) +

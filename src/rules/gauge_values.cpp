@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/settings_general.h"
 #include "foundation/number_format.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_triangle_repere.h"
@@ -207,9 +208,9 @@ int32_t t_gaugeParameters::CheckIfMRuleInBounds(const std::string& p_nom, t_Type
   const t_Unite standard = UniteStandardTypeMesure(p_type, false, false);
   t_Unite affichage = standard;
   int32_t decimales = 3;
-  if (TrimoraSoftware) {
-    affichage = TrimoraSoftware->GetUnitOfTypeMesure(p_type, false);
-    decimales = TrimoraSoftware->GetDigitsOfTypeMesure(p_type, false);
+  if (const t_configRecord_Units* unites = DisplayUnits()) {
+    affichage = UnitOfTypeMesure(*unites, p_type, false);
+    decimales = DigitsOfTypeMesure(*unites, p_type, false);
   }
   auto formater = [&](double v) {
     return ValeurToStrUnite(standard, affichage, p_type, v, NbDecimalesUnite(affichage, decimales, p_type), false);

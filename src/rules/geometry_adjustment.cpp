@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/settings_general.h"
 #include "foundation/ke_math.h"
 #include "geometry/ke_courbe_cubik.h"
 #include "geometry/ke_triangle_repere.h"
@@ -251,9 +252,9 @@ std::string t_geometryAdjustment::TexteProgression(const std::string& p_nom, flo
                                                    t_TypeMesure p_type) const {
   t_Unite affichage = UniteStandardTypeMesure(p_type, false, false);
   int32_t decimales = 3;
-  if (TrimoraSoftware) {
-    affichage = TrimoraSoftware->GetUnitOfTypeMesure(p_type, false);
-    decimales = TrimoraSoftware->GetDigitsOfUnit(p_type, affichage);
+  if (const t_configRecord_Units* unites = DisplayUnits()) {
+    affichage = UnitOfTypeMesure(*unites, p_type, false);
+    decimales = DigitsOfUnit(*unites, p_type, affichage);
   }
   return "Loop " + std::to_string(f_idLoopPourDicho + 1) + ": " + p_nom + " = " +
          ValeurToStrUnite(UniteStandardTypeMesure(p_type, false, false), affichage, p_type, p_valeur, decimales,

@@ -31,6 +31,7 @@
 #include <numeric>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/Unit_Logger.h"
@@ -221,9 +222,9 @@ void TFormVoileAPlat::sauverBarresOutils() { SauverEtatBarresOutils(*this, cleBa
 // ---- Interface ------------------------------------------------------------------------------
 
 void TFormVoileAPlat::InitAfterCreate() {
-  t_VoileSk* voile = TrimoraSoftware ? TrimoraSoftware->GetCurrentVoileSk() : nullptr;
+  t_VoileSk* voile = HoteLogiciel().GetCurrentVoileSk();
   SetvoileSk(voile);
-  t_bateau* bateau = TrimoraSoftware ? TrimoraSoftware->GetCurrentListeVoiles() : nullptr;
+  t_bateau* bateau = HoteLogiciel().GetCurrentListeVoiles();
   SetlisteVoileSk(bateau ? bateau->f_liste_voiles.get() : nullptr);
 }
 

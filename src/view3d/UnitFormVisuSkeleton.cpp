@@ -27,6 +27,7 @@
 #include <exception>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/window_layouts.h"
 #include "foundation/Unit_Logger.h"
@@ -636,7 +637,7 @@ void TFormVisuSkeleton::FormCreate() {
   t_configRecord& config = ConfigVisu3D();
   chargerCurseurs();
   // The scene is built at the first paint.
-  if (TrimoraSoftware) TrimoraSoftware->DoStatusText("Loading 3D view w.");
+  HoteLogiciel().DoStatusText("Loading 3D view w.");
   f_sceneAReconstruire = true;
   VerifierPlacement();
   appliquerPlacement();
@@ -944,7 +945,7 @@ void TFormVisuSkeleton::resizeEvent(QResizeEvent* p_event) {
 }
 
 void TFormVisuSkeleton::FormActivate() {
-  if (TrimoraSoftware) TrimoraSoftware->DoViewActivate(this);
+  HoteLogiciel().DoViewActivate(this);
 }
 
 void TFormVisuSkeleton::FormDeactivate() { f_desactivee = true; }
@@ -970,7 +971,7 @@ void TFormVisuSkeleton::SourisRelacheeVue() {
 
 void TFormVisuSkeleton::FormKeyPress(char32_t p_key) {
   if (ToucheNavigation(p_key)) return;
-  if (TrimoraSoftware) TrimoraSoftware->DoKeyPress(this, p_key);
+  HoteLogiciel().DoKeyPress(this, p_key);
 }
 
 void TFormVisuSkeleton::keyPressEvent(QKeyEvent* p_event) {
@@ -986,7 +987,7 @@ void TFormVisuSkeleton::DeposerFichiers(const std::vector<std::string>& p_fichie
   TMessage message;
   message.Msg = WM_DROPFILES;
   message.fichiers = p_fichiers;
-  if (TrimoraSoftware) TrimoraSoftware->DoMainMessage(message);
+  HoteLogiciel().DoMainMessage(message);
 }
 
 void TFormVisuSkeleton::dragEnterEvent(QDragEnterEvent* p_event) {

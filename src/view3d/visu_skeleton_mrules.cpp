@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/gauge_parameters.h"
 #include "editor2d/Bitmap32.h"
@@ -261,14 +262,14 @@ bool TFormVisuSkeleton::RemplirPanneauMRules() {
   ListBoxGaugeVS->clear();
   f_avertissementsMRules.clear();
   f_etatsMRules->vider();
-  t_VoileSk* voile = TrimoraSoftware ? TrimoraSoftware->GetCurrentVoileSk() : nullptr;
+  t_VoileSk* voile = HoteLogiciel().GetCurrentVoileSk();
   if (f_MRulesMasquees) return false;
   // Sizes follow the list's font; the time taken shows in the caption.
   const auto debut = std::chrono::steady_clock::now();
   const int32_t taillePolice = ListBoxGaugeVS->font().pointSize() > 0 ? ListBoxGaugeVS->font().pointSize() : 8;
   const double k = taillePolice / 8.0;
   auto arrondi = [k](double p_facteur) { return int32_t(std::lrint(p_facteur * k)); };
-  t_interfaceGaugeParameters* regles = TrimoraSoftware ? TrimoraSoftware->GetCurrentGaugeParameters() : nullptr;
+  t_interfaceGaugeParameters* regles = HoteLogiciel().GetCurrentGaugeParameters();
   bool avecPoints = false;
   if (regles) {
     regles->refreshWithVoileSk(voile);
@@ -379,9 +380,8 @@ void TFormVisuSkeleton::TimerToolTipGaugeTimer() {
 }
 
 void TFormVisuSkeleton::TBXItemEditMRulesClick() {
-  if (!TrimoraSoftware) return;
-  if (t_interfaceGaugeParameters* regles = TrimoraSoftware->GetCurrentGaugeParameters())
-    regles->updateWithVoileSk(TrimoraSoftware->GetCurrentVoileSk());
+  if (t_interfaceGaugeParameters* regles = HoteLogiciel().GetCurrentGaugeParameters())
+    regles->updateWithVoileSk(HoteLogiciel().GetCurrentVoileSk());
 }
 
 void TFormVisuSkeleton::AfficherLogo(const t_Bitmap32& p_logo) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/gauge_parameters.h"
 #include "des_compiler/ke_compiDes.h"
@@ -320,8 +321,8 @@ void TFormVisuSkeleton::AjouterVoileAScene(t_VoileSk* p_voile, bool p_voileCoura
   if (p_voileCourante && !masquee && s.f_aDessiner) f_voileCouranteDessinee = true;
 
   // The measurement-rule points of the current sail.
-  if (!p_voileCourante || masquee || f_MRulesMasquees || !TrimoraSoftware) return;
-  t_interfaceGaugeParameters* regles = TrimoraSoftware->GetCurrentGaugeParameters();
+  if (!p_voileCourante || masquee || f_MRulesMasquees) return;
+  t_interfaceGaugeParameters* regles = HoteLogiciel().GetCurrentGaugeParameters();
   if (!regles) return;
   const t_vect3 oeil = v.PositionOeil().xyz(), vise = v.PositionVisee().xyz();
   const float arete = float(std::hypot(double(oeil[0]) - vise[0], double(oeil[1]) - vise[1], double(oeil[2]) - vise[2]) /

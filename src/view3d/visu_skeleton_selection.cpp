@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_rotations.h"
@@ -274,7 +275,7 @@ void TFormVisuSkeleton::Visionneuse3DMouseUp(TOpenGLControl* p_sender, TMouseBut
       QObject::connect(item, &QAction::triggered, this, [this, item] { ActionAmbiguite(item); });
       const std::string id = sansBlancs(e->f_identificateur);
       const bool choisissable =
-          !id.empty() && (!TrimoraSoftware || TrimoraSoftware->DoConfirmation(e->f_identificateur));
+          !id.empty() && HoteLogiciel().DoConfirmation(e->f_identificateur);
       if (!choisissable) {
         item->setVisible(false);
         continue;
@@ -328,22 +329,20 @@ void TFormVisuSkeleton::Visionneuse3DMouseUp(TOpenGLControl* p_sender, TMouseBut
             genres.Add(e->f_genre);
           }
           t_listeElementsPretee elements(choisissables);
-          if (TrimoraSoftware)
-            TrimoraSoftware->DoAmbiguityPopup(&identifiants, &genres, elements.liste(), ecran.x(),
-                                              ecran.y(), /*p_rafraichir=*/true);
+          HoteLogiciel().DoAmbiguityPopup(&identifiants, &genres, elements.liste(), ecran.x(), ecran.y(),
+                                          /*p_rafraichir=*/true);
         } else {
           TBXPopupMenuAmbiguite->popup(ecran);
         }
       } else if (n == 1) {
         t_element3D* e = choisissables.front();
-        if (TrimoraSoftware)
-          TrimoraSoftware->DoElementPopup(e->f_identificateur, e->f_genre, e, ecran.x(), ecran.y(),
-                                          /*p_rafraichir=*/true, "");
+        HoteLogiciel().DoElementPopup(e->f_identificateur, e->f_genre, e, ecran.x(), ecran.y(),
+                                      /*p_rafraichir=*/true, "");
       }
     }
   }
 
-  if (TrimoraSoftware) TrimoraSoftware->DoViewMouseUp(this);
+  HoteLogiciel().DoViewMouseUp(this);
   f_clicEnAttente = false;
   f_xDernier = x;
   f_yDernier = y;
@@ -362,8 +361,6 @@ void TFormVisuSkeleton::ActionAmbiguite(QAction* p_item) {
   t_element3D* e = f_candidatsAmbiguite[size_t(tag)];
   if (!e) return;
   const bool sousItem = p_item->property(kProprieteSousItem).toBool();
-  if (TrimoraSoftware)
-    TrimoraSoftware->DoElementPopup(e->f_identificateur, e->f_genre, e, f_xMenuAmbiguite,
-                                    f_yMenuAmbiguite, /*p_rafraichir=*/true,
-                                    sousItem ? p_item->text().toStdString() : std::string());
+  HoteLogiciel().DoElementPopup(e->f_identificateur, e->f_genre, e, f_xMenuAmbiguite, f_yMenuAmbiguite,
+                                /*p_rafraichir=*/true, sousItem ? p_item->text().toStdString() : std::string());
 }

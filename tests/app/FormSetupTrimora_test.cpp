@@ -26,6 +26,7 @@
 #include "app/FormSetupTrimora.h"
 #include "app/dialogs_qt_app.h"
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "foundation/UnitConversionUnite.h"
 #include "support/scripted_dialogs.h"
 
@@ -287,7 +288,7 @@ TEST(FormSetupTrimora, ApplyThenCancelKeepsTheAppliedSettingsAndTheCloseBoxKeeps
   t_configRecord recu;
   TFormSetupTrimora f;
   f.FormCreate();
-  TrimoraSoftware->f_OnSettingsApplied = [&] {
+  HoteLogiciel().f_OnSettingsApplied = [&] {
     ++appliques;
     if (f.f_valide) recu = f.f_config;
   };

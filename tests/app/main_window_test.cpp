@@ -405,11 +405,11 @@ TEST_F(MainWindow, TheSoftwareObjectAsksTheMainWindowForItsState) {
   ASSERT_NE(TrimoraSoftware->GetCurrentGaugeParameters(), nullptr);
   EXPECT_EQ(TrimoraSoftware->GetCurrentGaugeParameters(),
             static_cast<t_interfaceGaugeParameters*>(principale().GetGaugeParameters()));
-  EXPECT_TRUE(TrimoraSoftware->f_OnElementPopup);
-  EXPECT_TRUE(TrimoraSoftware->f_OnAmbiguityPopup);
-  EXPECT_TRUE(TrimoraSoftware->f_OnMainMessage);
-  EXPECT_TRUE(TrimoraSoftware->f_OnSettingsApplied);
-  EXPECT_TRUE(TrimoraSoftware->f_OnSailModified);
+  EXPECT_TRUE(HoteLogiciel().f_OnElementPopup);
+  EXPECT_TRUE(HoteLogiciel().f_OnAmbiguityPopup);
+  EXPECT_TRUE(HoteLogiciel().f_OnMainMessage);
+  EXPECT_TRUE(HoteLogiciel().f_OnSettingsApplied);
+  EXPECT_TRUE(HoteLogiciel().f_OnSailModified);
   EXPECT_TRUE(TrimoraSoftware->DoConfirmation("P1"));
 }
 

@@ -424,8 +424,8 @@ TEST_F(PanneauMateriaux, AClickOnARenderedPanelGivesItTheSelectedGroup) {
   v.Paint();
   // The names the view hands over, on the way to the window.
   std::vector<std::string> choisis;
-  auto suite = TrimoraSoftware->f_OnElementPopup;
-  TrimoraSoftware->f_OnElementPopup = [&](const std::string& id, const std::string& genre, t_element3D* e, int32_t x,
+  auto suite = HoteLogiciel().f_OnElementPopup;
+  HoteLogiciel().f_OnElementPopup = [&](const std::string& id, const std::string& genre, t_element3D* e, int32_t x,
                                           int32_t y, bool r, const std::string& c) {
     choisis.push_back(id);
     suite(id, genre, e, x, y, r, c);
@@ -441,7 +441,7 @@ TEST_F(PanneauMateriaux, AClickOnARenderedPanelGivesItTheSelectedGroup) {
   for (const std::string& id : choisis)
     EXPECT_NE(std::find(kPanneaux.begin(), kPanneaux.end(), id), kPanneaux.end()) << id;
   EXPECT_EQ(groupe(voile(0), "Z1_2"), "MYLAR");
-  TrimoraSoftware->f_OnElementPopup = suite;
+  HoteLogiciel().f_OnElementPopup = suite;
 }
 
 TEST_F(PanneauMateriaux, ASelectionWindowChangesEveryNamedPanelAndRedrawsOnce) {
@@ -489,8 +489,8 @@ TEST_F(PanneauMateriaux, ShiftDragDrawsTheSelectionWindowWhileMaterialsIsChecked
   hote.resize(kL, kH);
   v.SetContextFactory(CreateHeadlessGlBackend);
   std::vector<std::vector<std::string>> fenetres;
-  auto suite = TrimoraSoftware->f_OnAmbiguityPopup;
-  TrimoraSoftware->f_OnAmbiguityPopup = [&](TStringList* ids, TStringList* genres, t_liste_elements_3d* e, int32_t x,
+  auto suite = HoteLogiciel().f_OnAmbiguityPopup;
+  HoteLogiciel().f_OnAmbiguityPopup = [&](TStringList* ids, TStringList* genres, t_liste_elements_3d* e, int32_t x,
                                             int32_t y, bool r) {
     fenetres.push_back(ids->Lines());
     suite(ids, genres, e, x, y, r);
@@ -519,7 +519,7 @@ TEST_F(PanneauMateriaux, ShiftDragDrawsTheSelectionWindowWhileMaterialsIsChecked
   v.Paint();
   glisser(hote, {2, 2}, {kL - 2, kH - 2}, Qt::ShiftModifier);
   EXPECT_EQ(fenetres.size(), 2u);
-  TrimoraSoftware->f_OnAmbiguityPopup = suite;
+  HoteLogiciel().f_OnAmbiguityPopup = suite;
 }
 
 TEST_F(PanneauMateriaux, TheHelpTextShowsWhole) {

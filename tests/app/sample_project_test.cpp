@@ -432,7 +432,7 @@ TEST_F(ProjetExemple, TheProjectsMenuMovesHidesAndRecoloursAnAddedProject) {
 TEST_F(ProjetExemple, AppliedSettingsReachEverySailAndRefreshTheDisplay) {
   ASSERT_EQ(ouvrir(exemple("settings.trj")), 0);
   config().Paths.TempFolder = folder / "other tmp";
-  TrimoraSoftware->f_OnSettingsApplied();
+  HoteLogiciel().f_OnSettingsApplied();
   t_bateau* bateau = fenetre().GetBateauCourant();
   for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
     EXPECT_EQ(bateau->liste_voiles().get_voileSk(i)->f_TempFolder, folder / "other tmp") << i;

@@ -24,6 +24,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/gl_headless.h"
 #include "report/window/UnitFormFabricSheet.h"
@@ -224,8 +225,8 @@ TEST_F(ExempleOuvert, MaterialsListsTheShippedClothsAndAClickRecoloursThePanel) 
   // The view hands each pick to the window; clicks go across the view until one lands on a
   // panel of the body cloth alone.
   std::vector<std::pair<std::string, std::string>> choisis;  // panel, its group before the pick
-  auto suite = TrimoraSoftware->f_OnElementPopup;
-  TrimoraSoftware->f_OnElementPopup = [&](const std::string& id, const std::string& genre, t_element3D* e,
+  auto suite = HoteLogiciel().f_OnElementPopup;
+  HoteLogiciel().f_OnElementPopup = [&](const std::string& id, const std::string& genre, t_element3D* e,
                                           int32_t x, int32_t y, bool r, const std::string& c) {
     choisis.emplace_back(id, groupe(gv, id));
     suite(id, genre, e, x, y, r, c);
@@ -244,7 +245,7 @@ TEST_F(ExempleOuvert, MaterialsListsTheShippedClothsAndAClickRecoloursThePanel) 
         xClic = x, yClic = y;
       }
     }
-  TrimoraSoftware->f_OnElementPopup = suite;
+  HoteLogiciel().f_OnElementPopup = suite;
   ASSERT_FALSE(panneau.empty()) << choisis.size();
   EXPECT_EQ(groupe(gv, panneau), testsupport::kSampleHeadGroup);
   const Image3D apres = rendre();

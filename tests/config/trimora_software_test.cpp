@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "foundation/UnitConversionUnite.h"
 #include "platform/string_list.h"
 #include "settings_files_fixture.h"
@@ -87,10 +88,11 @@ TEST_F(SoftwareTest, StartsWithItsInitialStateAndUnsetHooks) {
   EXPECT_FALSE(s.f_projectActive);
   EXPECT_FALSE(s.f_fsiSolverInSubfolder);
   EXPECT_TRUE(s.Config().Misc.QLMFileLoadingAllowed);  // the settings object's own defaults
-  EXPECT_FALSE(s.f_OnStatusText || s.f_OnElementPopup || s.f_OnViewMouseUp || s.f_OnAmbiguityPopup ||
-               s.f_OnMainMessage || s.f_OnGetCurrentVoileSk || s.f_OnGetCurrentBoat ||
-               s.f_OnGetCurrentGaugeParameters || s.f_OnViewKeyPress || s.f_OnSettingsApplied ||
-               s.f_OnConfirmation || s.f_OnSailModified || s.f_OnViewActivate);
+  const t_hoteLogiciel& h = HoteLogiciel();
+  EXPECT_FALSE(h.f_OnStatusText || h.f_OnElementPopup || h.f_OnViewMouseUp || h.f_OnAmbiguityPopup ||
+               h.f_OnMainMessage || h.f_OnGetCurrentVoileSk || h.f_OnGetCurrentBoat ||
+               h.f_OnGetCurrentGaugeParameters || h.f_OnViewKeyPress || h.f_OnSettingsApplied ||
+               h.f_OnConfirmation || h.f_OnSailModified || h.f_OnViewActivate);
 }
 
 TEST_F(SoftwareTest, FlavourChoosesTheSettingsFile) {
@@ -345,12 +347,31 @@ TEST_F(SoftwareTest, UnitsAndDecimalsOfEachKindOfQuantity) {
       {TM_SURFACE, TU_M, 3},        {TM_LONGUEUR, TU_INCH, 3},    {TM_MASS, TU_MASS_GR, 0},
       {TM_MASS, TU_MASS_KG, 4},     {TM_MASS, TU_MM, 3},          {TM_SPEED, TU_KNOT, 3},
   };
-  for (const auto& c : cases) EXPECT_EQ(s.GetDigitsOfUnit(c.type, c.unit), c.digits) << int(c.type) << " " << int(c.unit);
+  for (const auto& c : cases) {
+    EXPECT_EQ(s.GetDigitsOfUnit(c.type, c.unit), c.digits) << int(c.type) << " " << int(c.unit);
+    EXPECT_EQ(DigitsOfUnit(u, c.type, c.unit), c.digits) << int(c.type) << " " << int(c.unit);
+  }
+  // The libraries' answers from the units alone.
+  EXPECT_EQ(UnitOfTypeMesure(u, TM_MASS, true), TU_MASS_KG);
+  EXPECT_EQ(UnitOfTypeMesure(u, TM_SPEED, false), TU_NOUNIT);
+  EXPECT_EQ(DigitsOfTypeMesure(u, TM_ANGLE, false), 2);
+  EXPECT_EQ(DigitsOfTypeMesure(u, TM_FORCE, false), 2);
 
   EXPECT_EQ(s.GetUnitLarge(), TU_M);
   EXPECT_EQ(s.GetUnitMassSmall(), TU_MASS_GR);
   EXPECT_EQ(s.GetDigitsSmall(), 1);
   EXPECT_EQ(s.GetDigitsMassLarge(), 4);
+}
+
+TEST_F(SoftwareTest, SettingsAccessorsAnswerWhileTheSoftwareObjectExists) {
+  DiscardTrimoraSoftware();
+  EXPECT_EQ(SoftwareSettings(), nullptr);
+  EXPECT_EQ(DisplayUnits(), nullptr);
+  t_TrimoraSoftware& s = StartUp();
+  EXPECT_EQ(SoftwareSettings(), &s.Config());
+  EXPECT_EQ(DisplayUnits(), &s.Config().Units);
+  DiscardTrimoraSoftware();
+  EXPECT_EQ(SoftwareSettings(), nullptr);
 }
 
 TEST_F(SoftwareTest, FiringOperationsWithoutHandlersDoNothing) {
@@ -379,7 +400,7 @@ struct FakeMainWindow {
   int sail = 0, boat = 0, gauge = 0;
   TMessage* message = nullptr;
 
-  void Register(t_TrimoraSoftware& s) {
+  void Register(t_hoteLogiciel& s) {
     s.f_OnElementPopup = [this](const std::string& id, const std::string& kind, t_element3D* e, int32_t x, int32_t y,
                                 bool refresh, const std::string& caption) {
       calls.push_back("picked " + id + " " + kind + " " + std::to_string(e != nullptr) + " " + std::to_string(x) +
@@ -401,16 +422,18 @@ struct FakeMainWindow {
 };
 
 TEST_F(SoftwareTest, RegisteredHandlersReceiveTheirArgumentsUnchanged) {
+  // Set on the host, fired through the software object's forwards.
   CreateTrimoraSoftware();
   t_TrimoraSoftware& s = *TrimoraSoftware;
+  t_hoteLogiciel& h = HoteLogiciel();
   FakeMainWindow window;
-  window.Register(s);
+  window.Register(h);
   int element = 0, elements = 0, message = 0, view = 0;
   std::vector<std::string> others;
-  s.f_OnStatusText = [&](const std::string& text) { others.push_back("status " + text); };
-  s.f_OnViewMouseUp = [&](t_emetteur sender) { others.push_back("up " + std::to_string(sender == &view)); };
-  s.f_OnViewActivate = [&](t_emetteur sender) { others.push_back("activate " + std::to_string(sender == &view)); };
-  s.f_OnViewKeyPress = [&](t_emetteur sender, char32_t& key) {
+  h.f_OnStatusText = [&](const std::string& text) { others.push_back("status " + text); };
+  h.f_OnViewMouseUp = [&](t_emetteur sender) { others.push_back("up " + std::to_string(sender == &view)); };
+  h.f_OnViewActivate = [&](t_emetteur sender) { others.push_back("activate " + std::to_string(sender == &view)); };
+  h.f_OnViewKeyPress = [&](t_emetteur sender, char32_t& key) {
     others.push_back("key " + std::to_string(sender == &view));
     key = U'\0';
   };

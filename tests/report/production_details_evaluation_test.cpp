@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/date_time.h"
@@ -45,7 +46,7 @@ protected:
     RegisterProductionDetailsEvaluation();
     DiscardTrimoraSoftware();
     CreateTrimoraSoftware();
-    TrimoraSoftware->f_OnGetCurrentVoileSk = [this] { return current; };
+    HoteLogiciel().f_OnGetCurrentVoileSk = [this] { return current; };
     sail.f_filename = "C:\\Sails\\Main.v2.sai";
     sail.f_ProprietesVoile = std::make_unique<t_proprietesVoile>();
     sail.f_ProprietesVoile->f_FabSheet_Customer = "ACME";

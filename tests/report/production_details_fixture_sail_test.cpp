@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "production_details/production_details_templates.h"
 #include "report/production_details_evaluation.h"
 #include "sail/element/ke_PlanDeCoupe.h"
@@ -29,7 +30,7 @@ protected:
     RegisterProductionDetailsEvaluation();
     DiscardTrimoraSoftware();
     CreateTrimoraSoftware();
-    TrimoraSoftware->f_OnGetCurrentVoileSk = [this] { return sail.get(); };
+    HoteLogiciel().f_OnGetCurrentVoileSk = [this] { return sail.get(); };
     TrimoraSoftware->BuildProdDetailVariableCatalogue();
     sail->InitPlans();
     t_arbre_zones& battens = *sail->PlanDeLattes()->arbre_zones();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/streams.h"
 #include "production_details/production_details_templates.h"
@@ -33,7 +34,7 @@ protected:
     RegisterProductionDetailsEvaluation();
     DiscardTrimoraSoftware();
     CreateTrimoraSoftware();
-    TrimoraSoftware->f_OnGetCurrentVoileSk = [this] { return current; };
+    HoteLogiciel().f_OnGetCurrentVoileSk = [this] { return current; };
     TrimoraSoftware->BuildProdDetailVariableCatalogue();
   }
   void TearDown() override { DiscardTrimoraSoftware(); }
@@ -97,7 +98,7 @@ TEST_F(ProjectValuesTest, MeasurementRulesOfTheProject) {
   t_gaugeParameters rules(current);
   rules.LoadGaugeFromStringList(*read.f_textesReglesMesure[0]);
   rules.updateWithVoileSk(current);
-  TrimoraSoftware->f_OnGetCurrentGaugeParameters = [&rules]() -> t_interfaceGaugeParameters* { return &rules; };
+  HoteLogiciel().f_OnGetCurrentGaugeParameters = [&rules]() -> t_interfaceGaugeParameters* { return &rules; };
   ASSERT_GT(rules.f_nomsPolygoneUsedForGauge.Count(), 0);
   auto value = [](const std::string& name) {
     return TrimoraSoftware->GetProdDetailVariableValue(TrimoraSoftware->FindProdDetailVariable(name), "");

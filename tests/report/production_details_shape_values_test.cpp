@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/gauge_parameters.h"
 #include "geometry/ke_courbe.h"
@@ -55,7 +56,7 @@ protected:
     RegisterProductionDetailsEvaluation();
     DiscardTrimoraSoftware();
     CreateTrimoraSoftware();
-    TrimoraSoftware->f_OnGetCurrentVoileSk = [this] { return sail.get(); };
+    HoteLogiciel().f_OnGetCurrentVoileSk = [this] { return sail.get(); };
     TrimoraSoftware->BuildProdDetailVariableCatalogue();
   }
   void TearDown() override { DiscardTrimoraSoftware(); }
@@ -87,7 +88,7 @@ TEST_F(ShapeValuesTest, MeasurementRules) {
   EXPECT_TRUE(Value("MRuleName0").IsNone());  // no rule parameters
   EXPECT_TRUE(Value("MRuleValue0").IsNone());
   FakeRules rules;
-  TrimoraSoftware->f_OnGetCurrentGaugeParameters = [&rules]() -> t_interfaceGaugeParameters* { return &rules; };
+  HoteLogiciel().f_OnGetCurrentGaugeParameters = [&rules]() -> t_interfaceGaugeParameters* { return &rules; };
   EXPECT_EQ(Value("MRuleName0").AsText(), "Luff");
   EXPECT_EQ(Value("MRuleName2").AsText(), "Broken");
   EXPECT_TRUE(Value("MRuleName3").IsNone());

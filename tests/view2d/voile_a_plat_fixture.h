@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/UnitConversionUnite.h"
@@ -70,8 +71,8 @@ protected:
     bateau = projet.f_bateaux->get_bateau(0);
     ASSERT_GE(bateau->liste_voiles().Count(), 2);
     voile = bateau->liste_voiles().get_voileSk(0);
-    TrimoraSoftware->f_OnGetCurrentVoileSk = [this] { return voile; };
-    TrimoraSoftware->f_OnGetCurrentBoat = [this] { return bateau; };
+    HoteLogiciel().f_OnGetCurrentVoileSk = [this] { return voile; };
+    HoteLogiciel().f_OnGetCurrentBoat = [this] { return bateau; };
   }
   void TearDown() override {
     fenetre.reset();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/UnitConversionUnite.h"
 #include "platform/screens.h"
@@ -75,7 +76,7 @@ protected:
     visu_qt_app::visuApplication();
     CreateTrimoraSoftware();
     TrimoraSoftware->f_registryPath = "Software\\qlm\\Trimora2KViewer\\";
-    TrimoraSoftware->f_OnStatusText = [this](const std::string& t) { statusTexts.push_back(t); };
+    HoteLogiciel().f_OnStatusText = [this](const std::string& t) { statusTexts.push_back(t); };
     t_configRecord& c = TrimoraSoftware->Config();
     c.View3D.ShowQuickBar = true;
     c.View3D.LineWidth = 1.5f;
@@ -855,12 +856,12 @@ TEST_F(FormVisuSkeleton, ActivationKeysAndDropsReachTheMainWindow) {
   int activations = 0;
   std::vector<char32_t> touches;
   std::vector<std::string> fichiers;
-  TrimoraSoftware->f_OnViewActivate = [&](t_emetteur s) {
+  HoteLogiciel().f_OnViewActivate = [&](t_emetteur s) {
     EXPECT_EQ(s, static_cast<void*>(&f));
     ++activations;
   };
-  TrimoraSoftware->f_OnViewKeyPress = [&](t_emetteur, char32_t& k) { touches.push_back(k); };
-  TrimoraSoftware->f_OnMainMessage = [&](TMessage& m) {
+  HoteLogiciel().f_OnViewKeyPress = [&](t_emetteur, char32_t& k) { touches.push_back(k); };
+  HoteLogiciel().f_OnMainMessage = [&](TMessage& m) {
     EXPECT_EQ(m.Msg, WM_DROPFILES);
     fichiers = m.fichiers;
   };

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/gauge_parameters.h"
 #include "foundation/UnitConversionUnite.h"
@@ -112,8 +113,8 @@ protected:
     c.Units.Large = TU_M;
     c.Units.DigitsLarge = 3;
     c.Paths.MRulesPath = "/rules";
-    TrimoraSoftware->f_OnGetCurrentGaugeParameters = [this] { return &regles; };
-    TrimoraSoftware->f_OnGetCurrentVoileSk = [this] { return courante; };
+    HoteLogiciel().f_OnGetCurrentGaugeParameters = [this] { return &regles; };
+    HoteLogiciel().f_OnGetCurrentVoileSk = [this] { return courante; };
     previousScreens = setScreenService(&ecrans);
     voile.f_skeleton = testsupport::LoadSkeleton(testsupport::FlatSailDesign());
     voile.f_filename = "/sails/main.trd";

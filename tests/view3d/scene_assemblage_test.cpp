@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/gauge_parameters.h"
 #include "formats/container/container_sections.h"
@@ -105,7 +106,7 @@ protected:
     EnregistrerGenresBateau();
     CreateTrimoraSoftware();
     TrimoraSoftware->f_registryPath = "Software\\qlm\\Trimora2KViewer\\";
-    TrimoraSoftware->f_OnGetCurrentGaugeParameters = [this] { return &regles; };
+    HoteLogiciel().f_OnGetCurrentGaugeParameters = [this] { return &regles; };
     t_configRecord& c = TrimoraSoftware->Config();
     c.confWindows.confFormVisuSkeleton.width = -1;
     c.confVisu.visuConfigEnCours = -1;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/streams.h"
@@ -52,8 +53,8 @@ protected:
     config().confWindows.confFormShowHideStringScripts.width = -1;
     config().confWindows.confFormVisuSkeleton.width = -1;
     config().Misc.FibreScriptsToolbarAlwaysOnTop = false;
-    TrimoraSoftware->f_OnGetCurrentVoileSk = [this] { return &arbre.voile; };
-    TrimoraSoftware->f_OnSailModified = [this](int32_t) { ++evenements; };
+    HoteLogiciel().f_OnGetCurrentVoileSk = [this] { return &arbre.voile; };
+    HoteLogiciel().f_OnSailModified = [this](int32_t) { ++evenements; };
   }
   void TearDown() override {
     delete FormShowHideStringScripts;
@@ -284,7 +285,7 @@ TEST_F(ShowHideScripts, AProjectReadBackListsItsScriptsAndHidesTheLayersPassesWi
   t_bateau& bateau = *projet->f_bateaux->get_bateau(0);
   t_VoileSk* voile = bateau.liste_voiles().get_voileSk(0);
   ASSERT_NE(voile, nullptr);
-  TrimoraSoftware->f_OnGetCurrentVoileSk = [voile] { return voile; };
+  HoteLogiciel().f_OnGetCurrentVoileSk = [voile] { return voile; };
   TrimoraSoftware->f_registryPath = "Software\\qlm\\Trimora2KViewer\\";
   TrimoraSoftware->ReloadConfig(TrimoraSoftware->f_registryPath);
   config().confWindows.confFormVisuSkeleton.width = -1;

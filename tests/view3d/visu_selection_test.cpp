@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "platform/image_decode.h"
 #include "platform/string_list.h"
@@ -83,13 +84,13 @@ protected:
     visu_qt_app::visuApplication();
     CreateTrimoraSoftware();
     TrimoraSoftware->Config().View3D.FactMouvement = 1;
-    TrimoraSoftware->f_OnElementPopup = [this](const std::string& id, const std::string& genre,
+    HoteLogiciel().f_OnElementPopup = [this](const std::string& id, const std::string& genre,
                                                t_element3D* e, int32_t x, int32_t y, bool r,
                                                const std::string& caption) {
       popups.push_back({id, genre, caption, e, x, y, r});
       evenements.push_back("element");
     };
-    TrimoraSoftware->f_OnAmbiguityPopup = [this](TStringList* ids, TStringList* genres,
+    HoteLogiciel().f_OnAmbiguityPopup = [this](TStringList* ids, TStringList* genres,
                                                  t_liste_elements_3d* elements, int32_t x,
                                                  int32_t y, bool) {
       AmbiguityPopup a{{}, {}, {}, x, y};
@@ -99,7 +100,7 @@ protected:
       ambiguites.push_back(a);
       evenements.push_back("ambiguity");
     };
-    TrimoraSoftware->f_OnViewMouseUp = [this](t_emetteur) { evenements.push_back("viewMouseUp"); };
+    HoteLogiciel().f_OnViewMouseUp = [this](t_emetteur) { evenements.push_back("viewMouseUp"); };
     fenetre = std::make_unique<FenetreSelection>();
     fenetre->f_OnMouseUpVue = [this](TOpenGLControl*, TMouseButton, TShiftState, int32_t, int32_t) {
       evenements.push_back("onMouseUpVue");
@@ -225,7 +226,7 @@ TEST_F(VisuSelection, ElementsWithoutIdentifierOrRefusedGetHiddenItems) {
   ajouter(Quad(-1, -1, 1, 1, 0.5f), "Refused");
   ajouter(Quad(-1, -1, 1, 1, 1), "C");
   ajouter(Quad(-1, -1, 1, 1, 1.5f), "D");
-  TrimoraSoftware->f_OnConfirmation = [](const std::string& id) { return id != "Refused"; };
+  HoteLogiciel().f_OnConfirmation = [](const std::string& id) { return id != "Refused"; };
   clic(160, 120);
   EXPECT_TRUE(popups.empty());
   EXPECT_TRUE(fenetre->TBXPopupMenuAmbiguite->isVisible());

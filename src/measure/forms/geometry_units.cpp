@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/settings_general.h"
 #include "platform/text_basics.h"
 
 namespace {
@@ -25,13 +26,14 @@ bool lireValeurUnite(const std::string& p_texte, t_Unite p_affichage, t_TypeMesu
 
 t_unitesGeometrie t_unitesGeometrie::DuLogiciel() {
   t_unitesGeometrie u;
-  if (!TrimoraSoftware) return u;
-  u.large = TrimoraSoftware->GetUnitLarge();
-  u.petite = TrimoraSoftware->GetUnitSmall();
-  u.angle = TrimoraSoftware->GetUnitAngle();
-  u.decimalesLarge = TrimoraSoftware->GetDigitsLarge();
-  u.decimalesPetite = TrimoraSoftware->GetDigitsSmall();
-  u.decimalesAngle = TrimoraSoftware->GetDigitsAngle();
+  const t_configRecord_Units* unites = DisplayUnits();
+  if (!unites) return u;
+  u.large = unites->Large;
+  u.petite = unites->Small;
+  u.angle = unites->Angle;
+  u.decimalesLarge = unites->DigitsLarge;
+  u.decimalesPetite = unites->DigitsSmall;
+  u.decimalesAngle = unites->DigitsAngle;
   return u;
 }
 

@@ -49,6 +49,7 @@
 #include <iterator>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/preset_lists.h"
 #include "editor2d/Bitmap32.h"
@@ -851,8 +852,7 @@ void TFormFabricSheet::RemplirListePages() {
 void TFormFabricSheet::sailModifiee() {
   if (!f_evenementsActifs || !f_voile) return;
   // A sail the program no longer holds as current may have been freed with its project.
-  if (TrimoraSoftware && TrimoraSoftware->f_OnGetCurrentVoileSk && TrimoraSoftware->GetCurrentVoileSk() != f_voile)
-    return;
+  if (HoteLogiciel().AnswersCurrentSail() && HoteLogiciel().GetCurrentVoileSk() != f_voile) return;
   f_voile->SetVoileModified(true);
 }
 
@@ -1711,7 +1711,7 @@ void TFormFabricSheet::CalculerMesuresVoile() {
     source.longueurCorne = squelette->contour().Polygone_corne().longueur_dev();
   }
   if (f_reevaluerRegles) f_reevaluerRegles();
-  source.parametres = TrimoraSoftware ? TrimoraSoftware->GetCurrentGaugeParameters() : nullptr;
+  source.parametres = HoteLogiciel().GetCurrentGaugeParameters();
   if (source.parametres) source.parametres->updateWithVoileSk(f_voile);
   if (f_lignesMesuresDefaut) source.lignesDefaut = f_lignesMesuresDefaut(f_voile);
   source.formaterValeur = valeurRegleFiche;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
 #include "report/drawing_pages.h"
 #include "report/report_document.h"
 #include "report/window/UnitFormFabricSheet.h"
@@ -183,21 +184,22 @@ void TFormFabricSheet::FillYarnLayout() {
   t_arbre_zones* arbre = plan ? plan->arbre_zones() : nullptr;
   if (!TrimoraSoftware) return;
   t_TrimoraSoftware& logiciel = *TrimoraSoftware;
+  const t_configRecord_Units& unites = logiciel.Config().Units;
   // One row per fibre script, then the totals.
   float totalFibreResine = 0, totalMasse = 0, totalLongueurFibre = 0, totalLongueurPasses = 0;
   if (arbre) {
     // Copies: the tree's path lists live until its next invalidation only.
     const std::vector<t_polygone_3d*> chemins = zone_fibres::RecurseRealStringVizadPaths(*arbre);
     const std::vector<t_ScriptStringSail*> scripts = zone_fibres::RecurseRealStringVizadRefScript(*arbre);
-    FillFibreReportRows(logiciel, *arbre, f_lignesGroupesFibres, chemins, scripts, totalFibreResine, totalMasse,
+    FillFibreReportRows(unites, *arbre, f_lignesGroupesFibres, chemins, scripts, totalFibreResine, totalMasse,
                         totalLongueurFibre, totalLongueurPasses, f_nombreScriptsFibres);
   }
   bool resine = false;
   std::string masse, masseResine;
-  FillFibreReportTotals(logiciel, f_lignesGroupesFibres, totalFibreResine, totalMasse, totalLongueurFibre,
+  FillFibreReportTotals(unites, f_lignesGroupesFibres, totalFibreResine, totalMasse, totalLongueurFibre,
                         totalLongueurPasses, resine, masse, masseResine);
   if (!arbre) return;
   // The fibre mixes; 3. the density counters and their average.
-  FillFibreMixRows(logiciel, *arbre, f_lignesMelangesFibres);
+  FillFibreMixRows(unites, *arbre, f_lignesMelangesFibres);
   FillDPIReportRows(logiciel, *arbre, *f_voile, f_lignesDPI);
 }

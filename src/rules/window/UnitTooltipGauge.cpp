@@ -10,6 +10,7 @@
 #include <set>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
@@ -147,8 +148,7 @@ bool TFormToolTipGauge::eventFilter(QObject* p_objet, QEvent* p_event) {
 }
 
 t_gaugeParameters* TFormToolTipGauge::GaugeParametersCourant() {
-  if (!TrimoraSoftware) return nullptr;
-  return dynamic_cast<t_gaugeParameters*>(TrimoraSoftware->GetCurrentGaugeParameters());
+  return dynamic_cast<t_gaugeParameters*>(HoteLogiciel().GetCurrentGaugeParameters());
 }
 
 void TFormToolTipGauge::appliquerTaillePolice() {

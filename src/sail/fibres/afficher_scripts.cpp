@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
@@ -90,9 +91,8 @@ bool t_ShowHideStringScripts::ToutCoche() const {
 }
 
 void t_ShowHideStringScripts::SignalerChangement() {
-  if (!TrimoraSoftware) return;
-  t_VoileSk* courante = TrimoraSoftware->GetCurrentVoileSk();
+  t_VoileSk* courante = HoteLogiciel().GetCurrentVoileSk();
   if (!courante) return;
   courante->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
-  TrimoraSoftware->DoSailModified(kDrapeauScriptsAffiches);
+  HoteLogiciel().DoSailModified(kDrapeauScriptsAffiches);
 }

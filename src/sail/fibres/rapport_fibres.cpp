@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/settings_general.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/file_numbers.h"
 #include "foundation/scalar_lists.h"
@@ -31,24 +32,24 @@ constexpr int32_t kPremierNumeroLigne = 1001;
 std::string format1(double p_valeur) { return FormatFixedFile(p_valeur, 1); }
 std::string format0(double p_valeur) { return FormatFixedFile(p_valeur, 0); }
 
-std::string celluleLongueur(const t_TrimoraSoftware& p_soft, double p_metres) {
-  const t_Unite u = p_soft.GetUnitLarge();
-  return ValeurToStrUnite(TU_M, u, TM_LONGUEUR, p_metres, p_soft.GetDigitsLarge(), false) + " " +
+std::string celluleLongueur(const t_configRecord_Units& p_unites, double p_metres) {
+  const t_Unite u = p_unites.Large;
+  return ValeurToStrUnite(TU_M, u, TM_LONGUEUR, p_metres, p_unites.DigitsLarge, false) + " " +
          SymboleUnite(u, TM_LONGUEUR, false, false);
 }
 
-std::string celluleMasse(const t_TrimoraSoftware& p_soft, double p_grammes) {
-  const t_Unite u = p_soft.GetUnitMassSmall();
-  return ValeurToStrUnite(TU_MASS_GR, u, TM_MASS, p_grammes, p_soft.GetDigitsMassSmall(), false) + " " +
+std::string celluleMasse(const t_configRecord_Units& p_unites, double p_grammes) {
+  const t_Unite u = p_unites.MassSmall;
+  return ValeurToStrUnite(TU_MASS_GR, u, TM_MASS, p_grammes, p_unites.DigitsMassSmall, false) + " " +
          SymboleUnite(u, TM_MASS, false, false);
 }
 
-std::string texteEspacement(const t_TrimoraSoftware& p_soft, double p_metres) {
-  return ValeurToStrUnite(TU_M, p_soft.GetUnitSmall(), TM_LONGUEUR, p_metres, p_soft.GetDigitsSmall(), false);
+std::string texteEspacement(const t_configRecord_Units& p_unites, double p_metres) {
+  return ValeurToStrUnite(TU_M, p_unites.Small, TM_LONGUEUR, p_metres, p_unites.DigitsSmall, false);
 }
 
-std::string symboleEspacement(const t_TrimoraSoftware& p_soft) {
-  return SymboleUnite(p_soft.GetUnitSmall(), TM_LONGUEUR, false, false);
+std::string symboleEspacement(const t_configRecord_Units& p_unites) {
+  return SymboleUnite(p_unites.Small, TM_LONGUEUR, false, false);
 }
 
 std::vector<t_ScriptStringSail*> scriptsDeLArbre(t_arbre_zones& p_arbre) {
@@ -63,7 +64,7 @@ int32_t nbFibresMix(const t_ScriptStringSail& p_script) {
 
 }  // namespace
 
-void FillFibreReportRows(const t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_lignesRapport& pv_lignes,
+void FillFibreReportRows(const t_configRecord_Units& p_unites, t_arbre_zones& p_arbre, t_lignesRapport& pv_lignes,
                          const std::vector<t_polygone_3d*>& p_chemins,
                          const std::vector<t_ScriptStringSail*>& p_scriptsChemins, float& pv_totalFibreResine,
                          float& pv_totalMasseFibre, float& pv_totalLongueurFibre, float& pv_totalLongueurPasses,
@@ -97,13 +98,13 @@ void FillFibreReportRows(const t_TrimoraSoftware& p_software, t_arbre_zones& p_a
       M = mix ? P * mix->GetFibreWeightPerM() : 0;
     }
     ligne.push_back(std::to_string(n));
-    ligne.push_back(celluleLongueur(p_software, n * P));
-    ligne.push_back(celluleLongueur(p_software, P));
-    ligne.push_back(celluleMasse(p_software, M));
+    ligne.push_back(celluleLongueur(p_unites, n * P));
+    ligne.push_back(celluleLongueur(p_unites, P));
+    ligne.push_back(celluleMasse(p_unites, M));
     if (pv_totalFibreResine > -0.5f && S->f_ResinWeightRatio > 0.0001f) {
       const double R = M + M * S->f_ResinWeightRatio;
       pv_totalFibreResine = float(pv_totalFibreResine + R);
-      ligne.push_back(celluleMasse(p_software, R));
+      ligne.push_back(celluleMasse(p_unites, R));
     } else {
       pv_totalFibreResine = -1;
       ligne.push_back("N/A");
@@ -117,30 +118,30 @@ void FillFibreReportRows(const t_TrimoraSoftware& p_software, t_arbre_zones& p_a
   }
 }
 
-void FillFibreReportTotals(const t_TrimoraSoftware& p_software, t_lignesRapport& pv_lignes, float p_totalFibreResine,
+void FillFibreReportTotals(const t_configRecord_Units& p_unites, t_lignesRapport& pv_lignes, float p_totalFibreResine,
                            float p_totalMasseFibre, float p_totalLongueurFibre, float p_totalLongueurPasses,
                            bool& pv_resineDisponible, std::string& pv_texteMasseFibre,
                            std::string& pv_texteMasseFibreResine) {
   pv_resineDisponible = p_totalFibreResine > -0.5f;
-  pv_texteMasseFibreResine = pv_resineDisponible ? celluleMasse(p_software, p_totalFibreResine) : std::string();
-  pv_texteMasseFibre = celluleMasse(p_software, p_totalMasseFibre);
+  pv_texteMasseFibreResine = pv_resineDisponible ? celluleMasse(p_unites, p_totalFibreResine) : std::string();
+  pv_texteMasseFibre = celluleMasse(p_unites, p_totalMasseFibre);
   pv_lignes.push_back({"-------", "----------  TOTAL  ---------", "-------------------------------------------",
                        "------", "Fibre mass", pv_texteMasseFibre, "-----------",
-                       celluleLongueur(p_software, p_totalLongueurFibre),
-                       celluleLongueur(p_software, p_totalLongueurPasses), pv_texteMasseFibre,
+                       celluleLongueur(p_unites, p_totalLongueurFibre),
+                       celluleLongueur(p_unites, p_totalLongueurPasses), pv_texteMasseFibre,
                        pv_texteMasseFibreResine});
   if (pv_resineDisponible)
     pv_lignes.push_back({"", "", "", "", "Fibre & resin mass", pv_texteMasseFibreResine, "", "", "", "", ""});
 }
 
-void FillFibreMixRows(const t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_lignesRapport& pv_lignes) {
+void FillFibreMixRows(const t_configRecord_Units& p_unites, t_arbre_zones& p_arbre, t_lignesRapport& pv_lignes) {
   for (t_ScriptStringSail* S : scriptsDeLArbre(p_arbre)) {
     if (!S) continue;
     std::string identifiant, commentaire, description;
     if (S->f_Head_NbFibers > 0) {
       identifiant = std::to_string(S->f_Head_NbFibers) + " x (" + S->f_FiberName + " " + format1(S->f_FiberDenier) +
-                    "den)" + " spaced: " + texteEspacement(p_software, S->f_Head_SpaceBetweenFibers) +
-                    symboleEspacement(p_software);
+                    "den)" + " spaced: " + texteEspacement(p_unites, S->f_Head_SpaceBetweenFibers) +
+                    symboleEspacement(p_unites);
     } else if (const t_FibreList* mix = S->f_FibreList.get()) {
       identifiant = mix->f_identMix;
       commentaire = mix->f_commentMix;
@@ -152,7 +153,7 @@ void FillFibreMixRows(const t_TrimoraSoftware& p_software, t_arbre_zones& p_arbr
         if (i < n - 1) {
           const float espace =
               i < mix->listeSpaceBetweenFibre().Count() ? mix->listeSpaceBetweenFibre().GET_valeur(i) : 0;
-          description += "|   Space: " + texteEspacement(p_software, espace) + " " + symboleEspacement(p_software);
+          description += "|   Space: " + texteEspacement(p_unites, espace) + " " + symboleEspacement(p_unites);
         }
       }
     }

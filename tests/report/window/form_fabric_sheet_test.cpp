@@ -29,6 +29,7 @@
 
 #include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/preset_lists.h"
 #include "foundation/UnitConversionUnite.h"
@@ -198,7 +199,7 @@ TEST_F(FenetreRapport, ShowsTheSailAndMarksItModifiedOnlyOnUserChanges) {
 
 TEST_F(FenetreRapport, ASailNoLongerCurrentIsNeverTouched) {
   t_VoileSk* courante = &voile;
-  TrimoraSoftware->f_OnGetCurrentVoileSk = [&] { return courante; };
+  HoteLogiciel().f_OnGetCurrentVoileSk = [&] { return courante; };
   TFormFabricSheet& f = Creer();
   f.AfficherVoile(&voile);
   voile.SetVoileModified(false);

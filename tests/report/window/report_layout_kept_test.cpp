@@ -18,6 +18,7 @@
 
 #include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "report/window/UnitFormFabricSheet.h"
@@ -108,7 +109,7 @@ class RapportMisEnPage : public ::testing::Test {
     c.Misc.PrintoutDrawingScale = 1;
     voile = Projet().f_bateaux->get_bateau(0)->liste_voiles().get_voileSk(0);
     ASSERT_NE(voile, nullptr);
-    TrimoraSoftware->f_OnGetCurrentVoileSk = [this] { return voile; };
+    HoteLogiciel().f_OnGetCurrentVoileSk = [this] { return voile; };
     voile->f_filename = (fs::path(dossier.path()) / "MAIN.trd").string();
     voile->f_ProprietesVoile->f_SailProductionDetails = Details();
     voile->ListeGroupeTissu()->Ajouter({"Body", "Dacron 8", "White"});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/UnitConversionUnite.h"
 #include "platform/rect.h"
@@ -46,8 +47,8 @@ protected:
     voile = testsupport::VoileAvecMoule(testsupport::CamberedSailDesign());
     voile->skeleton()->SetMRulesFilename("/rules/class/Club.mrl");
     regles = tooltip_rules_fixture::Regles(voile.get(), "/rules/class/Club.mrl");
-    TrimoraSoftware->f_OnGetCurrentGaugeParameters = [this]() -> t_interfaceGaugeParameters* { return regles.get(); };
-    TrimoraSoftware->f_OnGetCurrentVoileSk = [this] { return voile.get(); };
+    HoteLogiciel().f_OnGetCurrentGaugeParameters = [this]() -> t_interfaceGaugeParameters* { return regles.get(); };
+    HoteLogiciel().f_OnGetCurrentVoileSk = [this] { return voile.get(); };
     tip = std::make_unique<TFormToolTipGauge>();
     visu = std::make_unique<TFormVisuSkeleton>(/*p_hoteOpenGL=*/false);
     visu->f_toolTipGauge = tip.get();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
@@ -56,7 +57,7 @@ protected:
     voile = testsupport::VoileAvecMoule(testsupport::CamberedSailDesign());
     regles = Regles(voile.get(), "/rules/class/ORC Club.mrl");
     courantes = regles.get();
-    TrimoraSoftware->f_OnGetCurrentGaugeParameters = [this]() -> t_interfaceGaugeParameters* { return courantes; };
+    HoteLogiciel().f_OnGetCurrentGaugeParameters = [this]() -> t_interfaceGaugeParameters* { return courantes; };
     w = std::make_unique<TFormToolTipGauge>();
   }
   void TearDown() override {
@@ -348,7 +349,7 @@ TEST_F(ToolTipGauge, BadInputGivesAnEmptyOrUnchangedDrawing) {
   // Rules without a sail have no temporary plan: the name is found, nothing is drawn.
   auto sansVoile = Regles(nullptr, "/rules/Bare.mrl");
   ASSERT_FALSE(sansVoile->f_planDeCoupeTempRef);
-  TrimoraSoftware->f_OnGetCurrentGaugeParameters = [&]() -> t_interfaceGaugeParameters* { return sansVoile.get(); };
+  HoteLogiciel().f_OnGetCurrentGaugeParameters = [&]() -> t_interfaceGaugeParameters* { return sansVoile.get(); };
   w->redessiner("Twice = 1", "", 8);
   EXPECT_EQ(NbElements(), 0);
   EXPECT_EQ(w->f_liste_poly->Count(), 0);
@@ -359,7 +360,7 @@ TEST_F(ToolTipGauge, BadInputGivesAnEmptyOrUnchangedDrawing) {
     w->redessiner("Twice = 1", "", taille);
     EXPECT_EQ(w->PanelGaugeName->height(), 0);
   }
-  TrimoraSoftware->f_OnGetCurrentGaugeParameters = nullptr;
+  HoteLogiciel().f_OnGetCurrentGaugeParameters = nullptr;
 }
 
 }  // namespace tooltip_gauge_test

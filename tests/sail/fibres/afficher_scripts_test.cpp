@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/afficher_scripts.h"
 #include "sail/fibres/ke_fibres_listes.h"
@@ -26,8 +27,8 @@ class AfficherScripts : public ::testing::Test {
 protected:
   void SetUp() override {
     CreateTrimoraSoftware();
-    TrimoraSoftware->f_OnGetCurrentVoileSk = [this] { return courante; };
-    TrimoraSoftware->f_OnSailModified = [this](int32_t p_flag) { drapeaux.push_back(p_flag); };
+    HoteLogiciel().f_OnGetCurrentVoileSk = [this] { return courante; };
+    HoteLogiciel().f_OnSailModified = [this](int32_t p_flag) { drapeaux.push_back(p_flag); };
     courante = &arbre.voile;
     logique.SetVoileSk(&arbre.voile);
   }

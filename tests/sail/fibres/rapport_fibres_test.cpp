@@ -106,7 +106,7 @@ struct Totaux {
 };
 
 void remplir(const Logiciel& l, Arbre& a, t_lignesRapport& lignes, Totaux& t) {
-  FillFibreReportRows(l.soft, a.R, lignes, a.chemins, a.scripts, t.resine, t.masse, t.longueurFibre,
+  FillFibreReportRows(l.soft.Config().Units, a.R, lignes, a.chemins, a.scripts, t.resine, t.masse, t.longueurFibre,
                       t.longueurPasses, t.compteur);
 }
 
@@ -162,8 +162,8 @@ TEST(RapportFibres, NoResinRatioMakesThisAndEveryLaterRowNA) {
 
   bool disponible = true;
   std::string masse, masseResine = "x";
-  FillFibreReportTotals(l.soft, lignes, t.resine, t.masse, t.longueurFibre, t.longueurPasses, disponible, masse,
-                        masseResine);
+  FillFibreReportTotals(l.soft.Config().Units, lignes, t.resine, t.masse, t.longueurFibre, t.longueurPasses,
+                        disponible, masse, masseResine);
   EXPECT_FALSE(disponible);
   EXPECT_EQ(masseResine, "");
   ASSERT_EQ(lignes.size(), 4u) << "no fibre-and-resin row";
@@ -175,7 +175,7 @@ TEST(RapportFibres, TotalsRowAndFibreAndResinRow) {
   t_lignesRapport lignes;
   bool disponible = false;
   std::string masse, masseResine;
-  FillFibreReportTotals(l.soft, lignes, 15.25f, 10, 54, 17, disponible, masse, masseResine);
+  FillFibreReportTotals(l.soft.Config().Units, lignes, 15.25f, 10, 54, 17, disponible, masse, masseResine);
   EXPECT_TRUE(disponible);
   EXPECT_EQ(masse, "10.0 gr");
   EXPECT_EQ(masseResine, "15.3 gr");
@@ -216,7 +216,7 @@ TEST(RapportFibres, MixRowsAreDistinct) {
   remplirMix(*ajouterScript(*a.R.branche_a(), "M2", 0, 0, 0), "CA-2000", "low");
   remplirMix(*ajouterScript(*a.layer, "M3", 0, 0, 0), "CA-2000", "high");
   t_lignesRapport lignes;
-  FillFibreMixRows(l.soft, a.R, lignes);
+  FillFibreMixRows(l.soft.Config().Units, a.R, lignes);
   ASSERT_EQ(lignes.size(), 3u);
   EXPECT_EQ(lignes[0], (t_ligneRapport{"12 x (Aramid 1760.0den) spaced: 2.0mm", "", ""}));
   EXPECT_EQ(lignes[1], (t_ligneRapport{"CA-2000", "low", "Carbon 800.0 den.|   Space: 3.0 mm|Aramid 1200.0 den."}));
@@ -241,7 +241,7 @@ TEST(RapportFibres, NumbersUseADotWhateverTheLocale) {
   t_lignesRapport lignes;
   Totaux t;
   remplir(l, a, lignes, t);
-  FillFibreMixRows(l.soft, a.R, lignes);
+  FillFibreMixRows(l.soft.Config().Units, a.R, lignes);
   std::setlocale(LC_ALL, avant.c_str());
   EXPECT_EQ(lignes[0][4], "1760.5") << (allemand ? "de_DE" : "C locale only");
   EXPECT_EQ(lignes[1][0], "12 x (Aramid 1760.5den) spaced: 2.0mm");
