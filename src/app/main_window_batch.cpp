@@ -503,7 +503,7 @@ void TFormTrimoraProjectViewer::TimerBatchTimer() {
     t_rafraichissementDiffere rafraichissement(f_visu);
     bool reussi = false;
     try {
-      reussi = OuvrirProjet(projet, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true) == kOuvertureOk;
+      reussi = OuvrirProjet(projet, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true) == t_documentProjet::kOuvertureOk;
     } catch (const std::exception&) {
       reussi = false;
     }

@@ -164,7 +164,7 @@ protected:
     f.TimerBatch->stop();
     if (f.FormVisu()) f.FormVisu()->SetBateau(nullptr);
     f.SetVoileCourante(nullptr, false);
-    f.f_projet.reset();
+    f.f_document.f_projet.reset();
     ViewerFixture::TearDown();
   }
   TFormTrimoraProjectViewer& fenetre() { return *FormTrimoraProjectViewer(); }
@@ -204,7 +204,7 @@ TEST_F(ModeBatch, ARequestGivesATransparentPictureOfTheSailAndGoes) {
   EXPECT_EQ(rendus, 1);
   EXPECT_FALSE(actifPendantRendu);
   EXPECT_TRUE(fenetre().TimerBatch->isActive());
-  EXPECT_EQ(fenetre().f_nomFichierProjet, projet);
+  EXPECT_EQ(fenetre().f_document.f_nomFichierProjet, projet);
   EXPECT_EQ(config().Paths.LastOpenedFile, projet);
   const std::vector<QImage> images = gif_blocs_test::DecoderParQt(gif_blocs_test::LireOctets(dans("job.gif")));
   ASSERT_EQ(images.size(), 1u);
@@ -348,7 +348,7 @@ TEST_F(ModeBatch, RequestsOfMissingOrForeignKindAreReadAsTheyShould) {
 }
 
 TEST_F(ModeBatch, TheViewIsPutBackAfterAPicture) {
-  ASSERT_EQ(fenetre().OuvrirProjet(projet, nullptr, false, true), TFormTrimoraProjectViewer::kOuvertureOk);
+  ASSERT_EQ(fenetre().OuvrirProjet(projet, nullptr, false, true), t_documentProjet::kOuvertureOk);
   TFormVisuSkeleton& v = visu();
   vue().SetCouleurFond(TCouleurVisu(0.5f, 0.25f, 1.0f));
   vue().SetindiceTextureFond(0);
@@ -483,7 +483,7 @@ TEST_F(ModeBatch, InBatchModeEachRequestReplacesTheProjectWithoutAQuestion) {
   }
   EXPECT_EQ(contenu(), std::vector<std::string>({"one.gif", "three.gif", "two.gif"}));
   EXPECT_TRUE(dialogs.entries().empty()) << ::testing::PrintToString(dialogs.texts());
-  EXPECT_EQ(fenetre().f_nomsProjetsCharges.Count(), 1);
+  EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 1);
 }
 
 TEST_F(ModeBatch, AProtectedProjectNeitherWaitsForItsPasswordNorLocksTheNextRequest) {
@@ -498,7 +498,7 @@ TEST_F(ModeBatch, AProtectedProjectNeitherWaitsForItsPasswordNorLocksTheNextRequ
   requete("locked.trvbatch", ferme);
   tic();
   EXPECT_TRUE(contenu().empty());
-  EXPECT_FALSE(fenetre().f_verrouMotDePasse);
+  EXPECT_FALSE(fenetre().f_document.f_verrouMotDePasse);
   requete("open.trvbatch", projet);
   tic();
   const std::string sortie = testing::internal::GetCapturedStderr();

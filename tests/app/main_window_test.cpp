@@ -404,7 +404,7 @@ TEST_F(MainWindow, TheSoftwareObjectAsksTheMainWindowForItsState) {
   EXPECT_EQ(TrimoraSoftware->GetCurrentListeVoiles(), nullptr);
   ASSERT_NE(TrimoraSoftware->GetCurrentGaugeParameters(), nullptr);
   EXPECT_EQ(TrimoraSoftware->GetCurrentGaugeParameters(),
-            static_cast<t_interfaceGaugeParameters*>(principale().GetGaugeParameters()));
+            static_cast<t_interfaceGaugeParameters*>(principale().f_document.GetGaugeParameters()));
   EXPECT_TRUE(HoteLogiciel().f_OnElementPopup);
   EXPECT_TRUE(HoteLogiciel().f_OnAmbiguityPopup);
   EXPECT_TRUE(HoteLogiciel().f_OnMainMessage);
@@ -435,7 +435,7 @@ TEST_F(MainWindow, TheCloseQueryAsksOnlyAboutAModifiedProject) {
   for (const t_casFermeture& c : cas) {
     dialogs.clear();
     dialogs.scriptAnswer(c.reponse);
-    p.f_projetModifie = c.modifie;
+    p.f_document.f_projetModifie = c.modifie;
     EXPECT_EQ(p.FormCloseQuery(), c.fermee) << c.reponse;
     ASSERT_EQ(int32_t(dialogs.entries().size()), c.questions) << c.reponse;
     if (c.questions) {
@@ -448,14 +448,14 @@ TEST_F(MainWindow, TheCloseQueryAsksOnlyAboutAModifiedProject) {
   // The window's own close goes through the same question.
   dialogs.clear();
   p.show();
-  p.f_projetModifie = true;
+  p.f_document.f_projetModifie = true;
   dialogs.scriptAnswer(2);
   EXPECT_FALSE(p.close());
   EXPECT_TRUE(p.isVisible());
   dialogs.scriptAnswer(6);
   EXPECT_TRUE(p.close());
   EXPECT_FALSE(p.isVisible());
-  p.f_projetModifie = false;
+  p.f_document.f_projetModifie = false;
 }
 
 TEST_F(MainWindow, ClosingClosesTheSunPositionWindow) {
