@@ -85,10 +85,10 @@ void BrancherVisuSection(TFormVisuSkeleton& p_visu, TFormVisuSection* p_sections
 TFormTrimoraProjectViewer::TFormTrimoraProjectViewer(QWidget* p_parent) : QMainWindow(p_parent) {
   creerControles();
   brancherDocument();
-  f_enregistrerAssociation = [this](const std::string& p_extension) {
+  f_services.f_enregistrerAssociation = [this](const std::string& p_extension) {
     EnregistrerAssociationFichier(p_extension, /*p_indexIcone=*/0);
   };
-  f_lancerMiseAJour = [this] { TBXItemNewVersionAvailableClick(); };
+  f_services.f_lancerMiseAJour = [this] { TBXItemNewVersionAvailableClick(); };
   const QStringList arguments = QCoreApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) f_arguments.push_back(arguments[i].toStdString());
 }
@@ -159,8 +159,8 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_formOnline->FormCreate();
   // The news page goes to the desktop's browser; the user learns when none answers.
   f_formOnline->f_ouvrirAdresse = OuvrirAvecBureauOuSignaler;
-  if (LireModeLigneCommande(f_arguments).enregistrerAssociation && f_enregistrerAssociation)
-    f_enregistrerAssociation("trj");
+  if (LireModeLigneCommande(f_arguments).enregistrerAssociation && f_services.f_enregistrerAssociation)
+    f_services.f_enregistrerAssociation("trj");
   // Started in the background: stays hidden.
   if (QGuiApplication::applicationState() != Qt::ApplicationActive) setVisible(false);
   // No project, no current sail.
@@ -370,7 +370,7 @@ void TFormTrimoraProjectViewer::configurerMenusOuvrirEnregistrer() {
 }
 
 void TFormTrimoraProjectViewer::dockerFormVisu() {
-  TFormVisuSkeleton* visu = f_formVisu ? f_formVisu() : FormVisuSkeleton();
+  TFormVisuSkeleton* visu = f_services.f_formVisu ? f_services.f_formVisu() : FormVisuSkeleton();
   if (!visu) return;
   f_visu = visu;
   visu->StatusBarVisuSkeleton->hide();
@@ -509,7 +509,7 @@ void TFormTrimoraProjectViewer::FormKeyPress(char32_t p_key) {
 
 void TFormTrimoraProjectViewer::TimerTabletTimer() {
   TimerTablet->stop();
-  const bool tablette = f_estTablette ? f_estTablette() : IsTablet();
+  const bool tablette = f_services.f_estTablette ? f_services.f_estTablette() : IsTablet();
   if (tablette && f_visu) f_visu->SetTabletMode(true);
 }
 

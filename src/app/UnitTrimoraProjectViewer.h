@@ -170,36 +170,77 @@ public:
   void AppliquerPlacement();
   void SauverPlacement();
 
-  // ---- Hooks (tests replace them)
-  // The program's arguments, less the program itself.
+  // ---- Window services (tests replace them): what the window asks of the desktop, the
+  // dialogs and the program around it. Each has a default set by the window.
+  // A mail with one attachment.
+  struct t_mailMateriaux {
+    std::string destinataire, sujet, corps, pieceJointe;
+  };
+  struct t_servicesFenetre {
+    // Registers the file-type association of the extension (default:
+    // EnregistrerAssociationFichier with icon 0).
+    std::function<void(const std::string& p_extension)> f_enregistrerAssociation;
+    // The desktop's cache refreshers after an association change (default: the programs,
+    // when installed; tests record them).
+    std::function<void(const std::string& p_programme, const std::vector<std::string>& p_arguments)>
+        f_rafraichirBureau;
+    // The 3D view window to dock (default: the start-up one).
+    std::function<TFormVisuSkeleton*()> f_formVisu;
+    // Whether the machine is a tablet (default: the platform's answer).
+    std::function<bool()> f_estTablette;
+    // A file dialog: caption, initial folder, filter in "Name (*.x)|*.x" form; the chosen
+    // file, or "" when cancelled (default: the program's file dialog).
+    std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
+                              const std::string& p_extensionDefaut)>
+        f_choisirFichier;
+    // The update hand-off after a too-new project (default: "New version available...").
+    std::function<void()> f_lancerMiseAJour;
+    // Imports a dropped drawing into the boat (default: ImporterDxfDansBateau).
+    std::function<void(t_bateau& p_bateau, const std::string& p_fichier, t_parametresImportDxf& pv_parametres)>
+        f_importerDxfDansBateau;
+    // Reads an opened or dropped material map (default: ChargerCarteMateriaux).
+    std::function<void(const std::string& p_fichier)> f_chargerCarteMateriaux;
+    // The online order window of "Open online..." (default: the program's order window).
+    std::function<std::unique_ptr<t_interfacePublisher>()> f_creerPublisher;
+    // The setup window on its connection page (default: OuvrirReglagesConnexion).
+    std::function<void()> f_ouvrirReglagesConnexion;
+    // The colour dialog of the "Projects" menu; false when cancelled (default: Qt's).
+    std::function<bool(TColor& pv_couleur)> f_choisirCouleur;
+    // A save dialog: caption, initial folder, filter, default extension; "" when cancelled
+    // (default: the program's file dialog).
+    std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
+                              const std::string& p_extensionDefaut)>
+        f_choisirFichierEnregistrement;
+    // Each sends a mail with one attachment; 0 when sent (default: SMTPSendMail with the
+    // settings, and the desktop mail composer).
+    std::function<int32_t(const t_mailMateriaux& p_mail, const std::string& p_motDePasseSMTP)> f_envoyerMailSMTP;
+    std::function<int32_t(const t_mailMateriaux& p_mail, std::string& pv_texteErreur)> f_envoyerMailClient;
+    // The online order window of "Publish..." (default: the program's order window).
+    std::function<std::unique_ptr<t_interfacePublication>()> f_creerPublication;
+    // The setup window on its personal information page (default: the setup window).
+    std::function<void()> f_ouvrirReglagesPersonnels;
+    // Opens the measurement input of a sail (default: OuvrirPriseCotesVoileCourante).
+    std::function<void(t_VoileSk* p_voile)> f_ouvrirSaisieCotes;
+    // Shows a dialog modally (default: exec; tests record it).
+    std::function<void(QDialog& p_dialogue)> f_afficherModal;
+    // Starts a program detached with an argument list (default: QProcess); false on failure.
+    std::function<bool(const std::string& p_programme, const std::vector<std::string>& p_arguments)>
+        f_lancerProgramme;
+    // Whether an internet connection is present (default: InternetConnecte).
+    std::function<bool()> f_internetConnecte;
+    // Runs the browser on the kept selection; true when a project was chosen and read into
+    // the project given (default: the browser window; tests answer in its place).
+    std::function<bool(t_AppProject& pv_projet)> f_choisirAppProjet;
+    // Opens a downloaded media file with the desktop's viewer (default: QDesktopServices).
+    std::function<bool(const std::string& p_fichier)> f_ouvrirFichierMedia;
+    // Lets the view repaint with a capture's settings (default: refreshes and two waits of a
+    // quarter second; tests render once).
+    std::function<void()> f_attendreRenduCapture;
+  };
+  t_servicesFenetre f_services;
+
+  // ---- The program's arguments, less the program itself.
   std::vector<std::string> f_arguments;
-  // Registers the file-type association of the extension (default:
-  // EnregistrerAssociationFichier with icon 0).
-  std::function<void(const std::string& p_extension)> f_enregistrerAssociation;
-  // The desktop's cache refreshers after an association change (default: the programs,
-  // when installed; tests record them).
-  std::function<void(const std::string& p_programme, const std::vector<std::string>& p_arguments)>
-      f_rafraichirBureau;
-  // The 3D view window to dock (default: the start-up one).
-  std::function<TFormVisuSkeleton*()> f_formVisu;
-  // Whether the machine is a tablet (default: the platform's answer).
-  std::function<bool()> f_estTablette;
-  // A file dialog: caption, initial folder, filter in "Name (*.x)|*.x" form; the chosen
-  // file, or "" when cancelled (default: the program's file dialog).
-  std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
-                            const std::string& p_extensionDefaut)>
-      f_choisirFichier;
-  // The update hand-off after a too-new project (default: "New version available...").
-  std::function<void()> f_lancerMiseAJour;
-  // Imports a dropped drawing into the boat (default: ImporterDxfDansBateau).
-  std::function<void(t_bateau& p_bateau, const std::string& p_fichier, t_parametresImportDxf& pv_parametres)>
-      f_importerDxfDansBateau;
-  // Reads an opened or dropped material map (default: ChargerCarteMateriaux).
-  std::function<void(const std::string& p_fichier)> f_chargerCarteMateriaux;
-  // The online order window of "Open online..." (default: the program's order window).
-  std::function<std::unique_ptr<t_interfacePublisher>()> f_creerPublisher;
-  // The setup window on its connection page (default: OuvrirReglagesConnexion).
-  std::function<void()> f_ouvrirReglagesConnexion;
 
   // ---- Command handlers; the empty ones are filled by the work named above each group
   void TBXItemSunPosParamsClick();
@@ -224,8 +265,6 @@ public:
   void TBXSubmenuItemProjectSelectedPopup();
   void TBXSubmenuItemSailSelectedPopup();
   void TBXSubmenuItemRigConfigPopup();
-  // The colour dialog of the "Projects" menu; false when cancelled (default: Qt's).
-  std::function<bool(TColor& pv_couleur)> f_choisirCouleur;
   // Applies the configurator to the current boat; the menu's hint shows its text.
   void AppliquerConfigurationRig(const t_RigConfigurator& p_config);
   void TBXItemShowProjectDetailsClick();
@@ -305,18 +344,6 @@ public:
   QWidget* TBXAlignmentPanelMaterialsActions = nullptr;
   QLabel *LabelMaterialsActions = nullptr, *TBXLinkLoadMaterialSelection = nullptr,
          *TBXLinkSaveMaterialSelection = nullptr;
-  // A save dialog: caption, initial folder, filter, default extension; "" when cancelled
-  // (default: the program's file dialog).
-  std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
-                            const std::string& p_extensionDefaut)>
-      f_choisirFichierEnregistrement;
-  // Each sends a mail with one attachment; 0 when sent (default: SMTPSendMail with the
-  // settings, and the desktop mail composer; tests replace them).
-  struct t_mailMateriaux {
-    std::string destinataire, sujet, corps, pieceJointe;
-  };
-  std::function<int32_t(const t_mailMateriaux& p_mail, const std::string& p_motDePasseSMTP)> f_envoyerMailSMTP;
-  std::function<int32_t(const t_mailMateriaux& p_mail, std::string& pv_texteErreur)> f_envoyerMailClient;
   // The rig structure panel (main_window_structure.cpp).
   void AfficherStructure(bool p_afficher);
   void RemplirArbreStructure();
@@ -373,12 +400,6 @@ public:
   int32_t GetIndicePriseCotesVoile(int32_t p_indiceVoile) const;
   // The header of the last production-details file loaded; none before.
   std::unique_ptr<t_TQVFileDescriptor> f_enteteTQV;
-  // The online order window of "Publish..." (default: the program's order window).
-  std::function<std::unique_ptr<t_interfacePublication>()> f_creerPublication;
-  // The setup window on its personal information page (default: the setup window).
-  std::function<void()> f_ouvrirReglagesPersonnels;
-  // Opens the measurement input of a sail (default: OuvrirPriseCotesVoileCourante).
-  std::function<void(t_VoileSk* p_voile)> f_ouvrirSaisieCotes;
   // Side windows.
   // p_type 0 chart, 1 picture, 2 text.
   void AfficherFenetreLaterale(int32_t p_type);
@@ -426,13 +447,6 @@ public:
   bool f_borduresMesurees = false;
   // The online window (news page and silent version check).
   std::unique_ptr<TFormTrimoraViewerOnline> f_formOnline;
-  // Shows a dialog modally (default: exec; tests record it).
-  std::function<void(QDialog& p_dialogue)> f_afficherModal;
-  // Starts a program detached with an argument list (default: QProcess); false on failure.
-  std::function<bool(const std::string& p_programme, const std::vector<std::string>& p_arguments)>
-      f_lancerProgramme;
-  // Whether an internet connection is present (default: InternetConnecte).
-  std::function<bool()> f_internetConnecte;
   // Agent-mode commands (new sail, sheet validation, spreadsheet export, mobile app
   // projects) and the "Report" button.
   void TBXSubmenuItemNewSailPopup();
@@ -496,11 +510,6 @@ public:
   std::unique_ptr<t_selectionAppProjets> f_selectionApp;
   bool f_appProjetsActifs = true;
   QMenu* TBXSubmenuItemAppPictures = nullptr;
-  // Runs the browser on the kept selection; true when a project was chosen and read into
-  // the project given (default: the browser window; tests answer in its place).
-  std::function<bool(t_AppProject& pv_projet)> f_choisirAppProjet;
-  // Opens a downloaded media file with the desktop's viewer (default: QDesktopServices).
-  std::function<bool(const std::string& p_fichier)> f_ouvrirFichierMedia;
   TStringList f_nomsTypesVoiles, f_nomsCourtsTypesVoiles;
   std::vector<bool> f_typesVoilesAgent;
   // The size difference between the client area and the 3D view, recorded at the first show.
@@ -666,9 +675,6 @@ public:
   // viewer's key, else a private folder of the user (DossierBatchParDefaut).
   std::string DossierBatch() const;
   std::string f_dossierBatch;
-  // Lets the view repaint with a capture's settings (default: refreshes and two waits of a
-  // quarter second; tests render once).
-  std::function<void()> f_attendreRenduCapture;
 
 private:
   void attendreRenduCapture();

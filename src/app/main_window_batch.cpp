@@ -342,8 +342,8 @@ std::string TFormTrimoraProjectViewer::DossierBatch() const {
 }
 
 void TFormTrimoraProjectViewer::attendreRenduCapture() {
-  if (f_attendreRenduCapture) {
-    f_attendreRenduCapture();
+  if (f_services.f_attendreRenduCapture) {
+    f_services.f_attendreRenduCapture();
     return;
   }
   // Headless the view draws into its own context, on screen into the widget's framebuffer:

@@ -144,14 +144,14 @@ void TFormTrimoraProjectViewer::TBXItemOpenProjectClick() {
                                    : "Trimora project (*.TRJ)|*.trj|Material file (*.TRX)|*.trx";
   if (f_document.f_projet && f_document.f_projet->f_afficherRapport) filtre += "|Productions details file (*.TQV)|*.tqv";
   const std::string dossier = dossierInitial(".trj");
-  const std::string fichier = f_choisirFichier ? f_choisirFichier("Load project...", dossier, filtre, "trj")
+  const std::string fichier = f_services.f_choisirFichier ? f_services.f_choisirFichier("Load project...", dossier, filtre, "trj")
                                                : choisirFichierQt(this, "Load project...", dossier, filtre, "trj");
   if (fichier.empty()) return;
   const std::string e = extensionFichier(fichier);
   if (e == ".trj" || e == ".trja")
     OuvrirProjet(fichier, nullptr, /*p_demanderTqv=*/true, /*p_memoriserFichier=*/true);
   else if (e == ".trx") {
-    if (f_chargerCarteMateriaux) f_chargerCarteMateriaux(fichier);
+    if (f_services.f_chargerCarteMateriaux) f_services.f_chargerCarteMateriaux(fichier);
     else ChargerCarteMateriaux(fichier);
   } else if (e == ".xsc" || e == ".xml" || e == ".xelv")
     ImporterDonneesCommande(fichier);
@@ -164,7 +164,7 @@ void TFormTrimoraProjectViewer::TBXItemOpenTqvClick() {
   const std::string filtre = "Productions details file (*.TQV)|*.tqv";
   const std::string dossier = dossierInitial(".tqv");
   const std::string fichier =
-      f_choisirFichier ? f_choisirFichier("Load production details...", dossier, filtre, "tqv")
+      f_services.f_choisirFichier ? f_services.f_choisirFichier("Load production details...", dossier, filtre, "tqv")
                        : choisirFichierQt(this, "Load production details...", dossier, filtre, "tqv");
   if (!fichier.empty() && extensionFichier(fichier) == ".tqv") ChargerFichierTQV(fichier);
 }
@@ -222,8 +222,8 @@ void TFormTrimoraProjectViewer::TBXItemOpenProjectOnlineClick() {
     if (MessageDlg("Your server URL is not defined in the setup or is not valid.\rDo you want to define it now?",
                    mtConfirmation, mbYesNo) != mrYes)
       return;
-    if (f_ouvrirReglagesConnexion)
-      f_ouvrirReglagesConnexion();
+    if (f_services.f_ouvrirReglagesConnexion)
+      f_services.f_ouvrirReglagesConnexion();
     else
       OuvrirReglagesConnexion();
     if (!AdresseServeurValide(adresse())) {
@@ -233,7 +233,7 @@ void TFormTrimoraProjectViewer::TBXItemOpenProjectOnlineClick() {
   }
   const std::string dossierTemp = DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/tmp/";
   std::unique_ptr<t_interfacePublisher> publisher =
-      f_creerPublisher ? f_creerPublisher() : std::make_unique<t_publisherFenetre>(this);
+      f_services.f_creerPublisher ? f_services.f_creerPublisher() : std::make_unique<t_publisherFenetre>(this);
   if (!publisher) return;
   publisher->initDialog("open", LireCleBrevix(), dossierTemp, adresse());
   publisher->executeOpen();
@@ -303,7 +303,7 @@ void TFormTrimoraProjectViewer::WMDropFiles(TMessage& p_message) {
         // The adjustment window comes with its own issue.
         if (f_visu && !f_visu->f_MRulesMasquees) f_visu->RemplirPanneauMRules();
       } else if (e == ".trx") {
-        if (f_chargerCarteMateriaux) f_chargerCarteMateriaux(fichier);
+        if (f_services.f_chargerCarteMateriaux) f_services.f_chargerCarteMateriaux(fichier);
         else ChargerCarteMateriaux(fichier);
       } else if (e == ".xsc" || e == ".xml" || e == ".xelv") {
         ImporterDonneesCommande(fichier);
@@ -348,8 +348,8 @@ bool TFormTrimoraProjectViewer::importerDessinDans(t_bateau& p_bateau, const std
   pv_parametres.interactif = false;
   if (p_rang == 0 || !p_memesReglages) pv_parametres.simplifier = true;
   const int32_t avant = p_bateau.Rig() ? p_bateau.Rig()->NbEnfants() : 0;
-  if (f_importerDxfDansBateau)
-    f_importerDxfDansBateau(p_bateau, p_fichier, pv_parametres);
+  if (f_services.f_importerDxfDansBateau)
+    f_services.f_importerDxfDansBateau(p_bateau, p_fichier, pv_parametres);
   else
     ImporterDxfDansBateau(p_bateau, p_fichier, pv_parametres, /*p_silencieux=*/f_modeBatch >= 0);
   return p_bateau.Rig() && p_bateau.Rig()->NbEnfants() > avant;

@@ -158,7 +158,7 @@ std::string extensionCarte(const std::string& p_fichier) {
 }  // namespace
 
 void TFormTrimoraProjectViewer::creerPanneauMateriaux() {
-  f_envoyerMailSMTP = [](const t_mailMateriaux& p_mail, const std::string& p_motDePasse) -> int32_t {
+  f_services.f_envoyerMailSMTP = [](const t_mailMateriaux& p_mail, const std::string& p_motDePasse) -> int32_t {
     const t_configRecord* c = configMateriaux();
     if (!c) return 1;
     const t_configRecord_EmailSettings& e = c->EmailSettings;
@@ -168,7 +168,7 @@ void TFormTrimoraProjectViewer::creerPanneauMateriaux() {
                         p_mail.destinataire, nullptr, nullptr, nullptr, &piecesJointes, p_mail.sujet, p_mail.corps,
                         /*p_errors=*/nullptr, /*p_log=*/false, "", "", /*p_useTls=*/true);
   };
-  f_envoyerMailClient = [](const t_mailMateriaux& p_mail, std::string& pv_texteErreur) -> int32_t {
+  f_services.f_envoyerMailClient = [](const t_mailMateriaux& p_mail, std::string& pv_texteErreur) -> int32_t {
     TStringList piecesJointes;
     piecesJointes.Add(p_mail.pieceJointe);
     const int32_t r = MAPISendMailMessage(0, p_mail.destinataire, nullptr, &piecesJointes, p_mail.sujet, p_mail.corps);
@@ -422,8 +422,8 @@ void TFormTrimoraProjectViewer::TBXLinkLoadMaterialSelectionClick() {
   if (f_document.f_verrouMotDePasse) return;
   const std::string filtre = "Material file (*.TRX)|*.trx";
   const std::string dossier = dossierInitial(".trx");
-  const std::string fichier = f_choisirFichier
-                                  ? f_choisirFichier("Load material file...", dossier, filtre, "trx")
+  const std::string fichier = f_services.f_choisirFichier
+                                  ? f_services.f_choisirFichier("Load material file...", dossier, filtre, "trx")
                                   : dialogueFichierQt(this, false, "Load material file...", dossier, filtre, "trx");
   if (fichier.empty() || extensionCarte(fichier) != ".trx") return;
   ChargerCarteMateriaux(fichier);
@@ -432,8 +432,8 @@ void TFormTrimoraProjectViewer::TBXLinkLoadMaterialSelectionClick() {
 void TFormTrimoraProjectViewer::TBXLinkSaveMaterialSelectionClick() {
   const std::string filtre = "trx file (*.trx)|*.trx";
   const std::string dossier = dossierInitial(".trx");
-  std::string fichier = f_choisirFichierEnregistrement
-                            ? f_choisirFichierEnregistrement("Save material map", dossier, filtre, "trx")
+  std::string fichier = f_services.f_choisirFichierEnregistrement
+                            ? f_services.f_choisirFichierEnregistrement("Save material map", dossier, filtre, "trx")
                             : dialogueFichierQt(this, true, "Save material map", dossier, filtre, "trx");
   if (fichier.empty()) return;
   fichier = std::filesystem::path(fichier).replace_extension(".trx").string();
@@ -479,11 +479,11 @@ void TFormTrimoraProjectViewer::TBXItemEmailMaterialClick() {
   // By SMTP or through the desktop's mail program, as the settings say.
   if (c && c->EmailSettings.EmailSendingMode == 1) {
     // The password is the secret store's, read with the settings; it is never logged.
-    const int32_t r = f_envoyerMailSMTP ? f_envoyerMailSMTP(mail, c->EmailSettings.SMTPPassword) : 1;
+    const int32_t r = f_services.f_envoyerMailSMTP ? f_services.f_envoyerMailSMTP(mail, c->EmailSettings.SMTPPassword) : 1;
     if (r != 0) ShowMessage("Error sending email! Please check the SMTP parameters in the Trimora settings.");
   } else {
     std::string texte;
-    const int32_t r = f_envoyerMailClient ? f_envoyerMailClient(mail, texte) : 1;
+    const int32_t r = f_services.f_envoyerMailClient ? f_services.f_envoyerMailClient(mail, texte) : 1;
     if (r != 0) ShowMessage("Error sending email (code:" + std::to_string(r) + ")" + "\r\n" + texte);
   }
   std::remove(chemin.c_str());

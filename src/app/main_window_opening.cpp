@@ -125,9 +125,10 @@ int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TM
     RafraichirListesPointsMesure(true);
   }
   rafraichissement.Liberer();
+  f_document.AttendreFinVerrou();
   if (resultat == t_documentProjet::kOuvertureTropRecent) {
     EcrireFichierFtl(p_fichier);
-    if (f_lancerMiseAJour) f_lancerMiseAJour();
+    if (f_services.f_lancerMiseAJour) f_services.f_lancerMiseAJour();
   } else {
     EcrireFichierFtl("");
   }

@@ -123,8 +123,8 @@ bool TFormTrimoraProjectViewer::EnregistrerProjetLocal() {
   if (!f_document.f_nomFichierProjet.empty())
     depart = (std::filesystem::path(depart) / std::filesystem::path(f_document.f_nomFichierProjet).stem()).string() + ".trj";
   std::string fichier =
-      f_choisirFichierEnregistrement
-          ? f_choisirFichierEnregistrement(kTitreEnregistrerProjet, depart, kFiltreProjetLocal, "trj")
+      f_services.f_choisirFichierEnregistrement
+          ? f_services.f_choisirFichierEnregistrement(kTitreEnregistrerProjet, depart, kFiltreProjetLocal, "trj")
           : choisirFichierPublicationQt(this, kTitreEnregistrerProjet, depart, kFiltreProjetLocal, "trj");
   if (fichier.empty()) return false;
   if (extensionPublication(fichier) != ".trj") fichier += ".trj";
@@ -166,8 +166,8 @@ void TFormTrimoraProjectViewer::PublierProjet() {
   // No order without its reference: the sheet opens to type it.
   if (commande.CommandeRef.empty()) {
     ShowMessage("An order ref is required.");
-    if (f_ouvrirSaisieCotes) {
-      f_ouvrirSaisieCotes(f_document.f_voileCourante);
+    if (f_services.f_ouvrirSaisieCotes) {
+      f_services.f_ouvrirSaisieCotes(f_document.f_voileCourante);
     } else if (const t_bateau* b = f_document.GetBateauCourant(); b && f_document.f_voileCourante) {
       OuvrirPriseCotesVoileCourante(b->liste_voiles().getIndiceVoile(f_document.f_voileCourante));
     }
@@ -178,8 +178,8 @@ void TFormTrimoraProjectViewer::PublierProjet() {
   if (!presentation) return;
   PreparerProprietesPresentation(bateau, *f_document.f_projet);
   presentation->f_sortieOk = false;
-  if (f_afficherModal)
-    f_afficherModal(*presentation);
+  if (f_services.f_afficherModal)
+    f_services.f_afficherModal(*presentation);
   else
     presentation->exec();
   if (!presentation->f_sortieOk) return;
@@ -197,7 +197,7 @@ void TFormTrimoraProjectViewer::PublierProjet() {
     const std::string adresse = c ? c->BrevixConnection.ServerURL : std::string();
     const std::string dossierTemp = DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/tmp/";
     std::unique_ptr<t_interfacePublication> publication =
-        f_creerPublication ? f_creerPublication() : CreerPublicationFenetre(this);
+        f_services.f_creerPublication ? f_services.f_creerPublication() : CreerPublicationFenetre(this);
     if (publication)
       publie = publication->SaveOnline(flux, commande.CommandeRef + ".trja", commande, cleUser, adresse, dossierTemp);
   } catch (const std::exception& e) {
@@ -215,8 +215,8 @@ void TFormTrimoraProjectViewer::PreparerProprietesPresentation(t_bateau* p_batea
   if (c && c->PersonalInformation.AgentName.empty() && c->PersonalInformation.AgentEmail.empty() &&
       MessageDlg("Your personal information is not defined in the setup.\rDo you want to define it now?",
                  mtConfirmation, mbYesNo) == mrYes) {
-    if (f_ouvrirReglagesPersonnels) {
-      f_ouvrirReglagesPersonnels();
+    if (f_services.f_ouvrirReglagesPersonnels) {
+      f_services.f_ouvrirReglagesPersonnels();
     } else if (auto* setup = dynamic_cast<TFormSetupTrimora*>(FormSetupTrimora())) {
       setup->Initialise(TrimoraSoftware->Config(), nullptr);
       setup->SetActivePage(setup->TabSheetPersonalinformation);
@@ -327,8 +327,8 @@ void TFormTrimoraProjectViewer::TBXItemSaveTqvClick() {
   std::string depart = dossierInitial(".tqv");
   if (!f_document.f_nomFichierProjet.empty())
     depart = (std::filesystem::path(depart) / std::filesystem::path(f_document.f_nomFichierProjet).stem()).string();
-  std::string fichier = f_choisirFichierEnregistrement
-                            ? f_choisirFichierEnregistrement(kTitreEnregistrerTqv, depart, filtre, "tqv")
+  std::string fichier = f_services.f_choisirFichierEnregistrement
+                            ? f_services.f_choisirFichierEnregistrement(kTitreEnregistrerTqv, depart, filtre, "tqv")
                             : choisirFichierPublicationQt(this, kTitreEnregistrerTqv, depart, filtre, "tqv");
   if (fichier.empty()) return;
   if (extensionPublication(fichier) != ".tqv") fichier += ".tqv";

@@ -81,8 +81,8 @@ void TFormTrimoraProjectViewer::TBXItemAboutClick() {
     texte += "\r\nLibrary: " + (f_document.f_listeSailSpec ? f_document.f_listeSailSpec->f_LibraryName : std::string());
   }
   apropos.LabelVersion->setText(QString::fromStdString(texte));
-  if (f_afficherModal)
-    f_afficherModal(apropos);
+  if (f_services.f_afficherModal)
+    f_services.f_afficherModal(apropos);
   else
     apropos.exec();
 }
@@ -90,7 +90,7 @@ void TFormTrimoraProjectViewer::TBXItemAboutClick() {
 void TFormTrimoraProjectViewer::TBXItemNewsClick() { AfficherPageOnline(true); }
 
 void TFormTrimoraProjectViewer::AfficherPageOnline(bool p_afficher) {
-  const bool connecte = f_internetConnecte ? f_internetConnecte() : [] {
+  const bool connecte = f_services.f_internetConnecte ? f_services.f_internetConnecte() : [] {
     uint32_t drapeaux = 0;
     return InternetConnecte(drapeaux);
   }();
@@ -147,7 +147,7 @@ void TFormTrimoraProjectViewer::TBXItemNewVersionAvailableClick() {
     LogToAttachedAppenders(WARN_LEVEL, kEmetteurServices, std::string("The update data could not be written: ") + e.what());
     return;
   }
-  const bool lance = f_lancerProgramme ? f_lancerProgramme(updater, {})
+  const bool lance = f_services.f_lancerProgramme ? f_services.f_lancerProgramme(updater, {})
                                        : QProcess::startDetached(QString::fromStdString(updater), {});
   if (!lance) LogToAttachedAppenders(WARN_LEVEL, kEmetteurServices, "The updater could not be started: " + updater);
 }
@@ -319,8 +319,8 @@ bool TFormTrimoraProjectViewer::VerifierURLServeur() {
   if (!EstURLValide(adresse()) &&
       MessageDlg("Your server URL is not defined in the setup or is not valid.\rDo you want to define it now?",
                  mtConfirmation, mbYesNo) == mrYes) {
-    if (f_ouvrirReglagesConnexion)
-      f_ouvrirReglagesConnexion();
+    if (f_services.f_ouvrirReglagesConnexion)
+      f_services.f_ouvrirReglagesConnexion();
     else
       OuvrirReglagesConnexion();
   }
@@ -340,7 +340,7 @@ bool TFormTrimoraProjectViewer::EnregistrerAssociationFichier(const std::string&
   a.executable = QCoreApplication::applicationFilePath().toStdString();
   a.nomApplication = "Trimora-Viewer";
   if (p_indexIcone >= 0) a.icone = QCoreApplication::applicationDirPath().toStdString() + "/" + kIconeAssociation;
-  return EnregistrerAssociationBureau(a, f_rafraichirBureau);
+  return EnregistrerAssociationBureau(a, f_services.f_rafraichirBureau);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -127,7 +127,7 @@ class t_clicEntreeSousMenu : public QObject {
 }  // namespace
 
 bool TFormTrimoraProjectViewer::choisirCouleur(TColor& pv_couleur) {
-  if (f_choisirCouleur) return f_choisirCouleur(pv_couleur);
+  if (f_services.f_choisirCouleur) return f_services.f_choisirCouleur(pv_couleur);
   const QColor c = QColorDialog::getColor(
       QColor(pv_couleur & 0xFF, (pv_couleur >> 8) & 0xFF, (pv_couleur >> 16) & 0xFF), this);
   if (!c.isValid()) return false;

@@ -89,7 +89,6 @@ int32_t t_documentProjet::OuvrirProjet(const std::string& p_fichier, TMemoryStre
     else
       resultat = mettreEnPlaceProjet(std::move(candidat), octets, p_fichier);
   }
-  attendreFinVerrou();
   return resultat;
 }
 
@@ -200,6 +199,6 @@ void t_documentProjet::preparerBateau(t_bateau& p_bateau) {
     p_bateau.AjusterVoileSurTriangu(i, false, false, false, false);
 }
 
-void t_documentProjet::attendreFinVerrou() {
+void t_documentProjet::AttendreFinVerrou() {
   while (f_verrouMotDePasse && !f_fermeture && f_attendre) f_attendre(kPasAttenteVerrouMs);
 }

@@ -62,8 +62,13 @@ public:
   // file is read and checked whole, its password included, before anything changes: a
   // file that does not open leaves the document as it was (the lock set on entry gives
   // kOuvertureMotDePasse without reading). An opened project joins the open one when
-  // f_demanderAjout says so, else replaces it; its first drawn sail becomes current.
+  // f_demanderAjout says so, else replaces it; its first drawn sail becomes current. A
+  // wrong password locks opening (f_verrouArme): the caller then runs AttendreFinVerrou,
+  // once its views show the result.
   int32_t OuvrirProjet(const std::string& p_fichier, TMemoryStream* p_flux);
+  // Lets the program run (f_attendre) until the lock lifts or the program closes; returns
+  // at once without a lock or without f_attendre.
+  void AttendreFinVerrou();
   // The lock's time is up: opening is allowed again.
   void LeverVerrouMotDePasse() { f_verrouMotDePasse = false; }
 
@@ -136,8 +141,8 @@ public:
   // ---- What the flows ask of the user and tell the views (the main window sets them)
   // The password question; true when confirmed. Unset: refused.
   std::function<bool(std::string& pv_motDePasse)> f_demanderMotDePasse;
-  // One step of the lock wait: lets the program run p_ms. Unset: no wait, the lock stays
-  // until LeverVerrouMotDePasse.
+  // One step of the lock wait: lets the program run p_ms. Unset: AttendreFinVerrou does
+  // not wait, the lock stays until LeverVerrouMotDePasse.
   std::function<void(int32_t p_ms)> f_attendre;
   // A wrong password locked opening for p_ms: the caller's timer lifts it.
   std::function<void(int64_t p_ms)> f_verrouArme;
@@ -201,7 +206,6 @@ private:
   bool verifierMotDePasse(const t_TrimoraViewerProject& p_projet);
   void signalerEchecLecture(int32_t p_resultat, const std::string& p_version, const std::string& p_fichier);
   void preparerBateau(t_bateau& p_bateau);
-  void attendreFinVerrou();
   void rafraichir();
 };
 

@@ -23,19 +23,19 @@ TEST_F(AgentMobileSwitchOff, MobileHandlersReturnAtOnce) {
   demarrer();
   TFormTrimoraProjectViewer& p = *FormTrimoraProjectViewer();
   p.ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/true);
-  p.f_ouvrirReglagesConnexion = [] {};
+  p.f_services.f_ouvrirReglagesConnexion = [] {};
   p.InitialiserFenetrePrincipale();
   EXPECT_FALSE(p.findChild<QAction*>("TBXItemOpenBrevixAppProject")->isVisible());
   EXPECT_FALSE(p.TBXSubmenuItemAppPictures->menuAction()->isVisible());
 
   p.f_modeAgent = true;  // even forced, nothing runs
   int choix = 0;
-  p.f_choisirAppProjet = [&](t_AppProject&) {
+  p.f_services.f_choisirAppProjet = [&](t_AppProject&) {
     ++choix;
     return true;
   };
   std::vector<std::string> ouverts;
-  p.f_ouvrirFichierMedia = [&](const std::string& f) {
+  p.f_services.f_ouvrirFichierMedia = [&](const std::string& f) {
     ouverts.push_back(f);
     return true;
   };

@@ -147,7 +147,7 @@ protected:
     f.TimerFileLoading->stop();
     dossier = folder / "batch";
     f.f_dossierBatch = dossier;
-    f.f_attendreRenduCapture = [this] {
+    f.f_services.f_attendreRenduCapture = [this] {
       ++rendus;
       actifPendantRendu = fenetre().TimerBatch->isActive();
       vue().Paint();
@@ -242,7 +242,7 @@ TEST_F(ModeBatch, TwoRequestsAreHandledOnTwoTicks) {
 // switches: a request rebuilds once and paints once, into the headless context, whether
 // the window shows or not. The scene put back after the picture waits for the next paint.
 TEST_F(ModeBatch, ARequestRebuildsTheSceneOnceAndPaintsItsPictureOnce) {
-  fenetre().f_attendreRenduCapture = nullptr;
+  fenetre().f_services.f_attendreRenduCapture = nullptr;
   for (const bool montree : {false, true}) {
     SCOPED_TRACE(montree);
     fenetre().setVisible(montree);
@@ -363,7 +363,7 @@ TEST_F(ModeBatch, TheViewIsPutBackAfterAPicture) {
     v.TBXItemRefPlan->setChecked(sens);
     int32_t indiceVu = 99;
     float fondVu[3] = {0, 0, 0};
-    fenetre().f_attendreRenduCapture = [&] {
+    fenetre().f_services.f_attendreRenduCapture = [&] {
       indiceVu = vue().indiceTextureFond();
       fondVu[0] = vue().CouleurFond().R(), fondVu[1] = vue().CouleurFond().G(), fondVu[2] = vue().CouleurFond().B();
       EXPECT_FALSE(v.TBXItemBoatMast->isChecked() || v.TBXItemTrihedron->isChecked() || v.TBXItemRefPlan->isChecked());

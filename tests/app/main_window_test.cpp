@@ -257,7 +257,7 @@ TEST_F(MainWindow, TimersHaveTheirIntervalsAndStates) {
   // Checked at once, before any event loop lets a timer fire.
   TFormTrimoraProjectViewer p;
   EXPECT_TRUE(p.TimerTablet->isActive());
-  p.f_formVisu = [] { return nullptr; };
+  p.f_services.f_formVisu = [] { return nullptr; };
   p.FormCreate();
   p.InitialiserFenetrePrincipale();
   struct t_minuterie {
@@ -286,7 +286,7 @@ TEST_F(MainWindow, TheTabletTimerStopsItselfAndLeavesTheViewAloneOnADesktop) {
 
 TEST_F(MainWindow, TheTabletTimerSwitchesTheTabletModeOnWhereTheMachineIsATablet) {
   demarrer();
-  principale().f_estTablette = [] { return true; };
+  principale().f_services.f_estTablette = [] { return true; };
   principale().TimerTabletTimer();
   EXPECT_TRUE(FormVisuSkeleton()->GetTabletMode());
 }
@@ -346,11 +346,11 @@ TEST_F(MainWindow, TheCommandLineChoosesTheBatchModeAndTheAssociation) {
     TFormTrimoraProjectViewer fenetre;
     fenetre.f_arguments = c.arguments;
     int associations = 0;
-    fenetre.f_enregistrerAssociation = [&](const std::string& p_ext) {
+    fenetre.f_services.f_enregistrerAssociation = [&](const std::string& p_ext) {
       EXPECT_EQ(p_ext, "trj");
       ++associations;
     };
-    fenetre.f_formVisu = [] { return nullptr; };
+    fenetre.f_services.f_formVisu = [] { return nullptr; };
     fenetre.FormCreate();
     fenetre.InitialiserFenetrePrincipale();
     const std::string nom = c.arguments.empty() ? "[]" : c.arguments.front() + "...";

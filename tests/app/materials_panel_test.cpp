@@ -751,7 +751,7 @@ TEST_F(PanneauMateriaux, SavingGivesTheTrxExtensionAndAsksToSendTheFileToTheDesi
     ouvrir(p);
     TFormTrimoraProjectViewer& f = fenetre();
     std::vector<std::string> demandes;
-    f.f_choisirFichierEnregistrement = [&](const std::string& t, const std::string&, const std::string& filtre,
+    f.f_services.f_choisirFichierEnregistrement = [&](const std::string& t, const std::string&, const std::string& filtre,
                                            const std::string& ext) {
       demandes.push_back(t + "|" + filtre + "|" + ext);
       return folder / "sel.map";
@@ -765,7 +765,7 @@ TEST_F(PanneauMateriaux, SavingGivesTheTrxExtensionAndAsksToSendTheFileToTheDesi
   }
   // A file that cannot be made is reported, not announced.
   dialogs.clear();
-  fenetre().f_choisirFichierEnregistrement = [&](auto&&...) { return folder / "no/such/folder/sel.trx"; };
+  fenetre().f_services.f_choisirFichierEnregistrement = [&](auto&&...) { return folder / "no/such/folder/sel.trx"; };
   fenetre().TBXLinkSaveMaterialSelectionClick();
   ASSERT_EQ(dialogs.texts().size(), 1u);
   EXPECT_EQ(dialogs.texts()[0].find("Please send"), std::string::npos);
@@ -780,7 +780,7 @@ TEST_F(PanneauMateriaux, TheLoadLinkReadsTheChosenMapUnlessLocked) {
   config().Paths.LastOpenedFile = carte;
   std::vector<std::string> demandes;
   std::string choisi = carte;
-  f.f_choisirFichier = [&](const std::string& t, const std::string& d, const std::string& filtre,
+  f.f_services.f_choisirFichier = [&](const std::string& t, const std::string& d, const std::string& filtre,
                            const std::string& ext) {
     demandes.push_back(t + "|" + d + "|" + filtre + "|" + ext);
     return choisi;
@@ -807,7 +807,7 @@ TEST_F(PanneauMateriaux, OpenAndDropsReadMaterialMaps) {
   TFormTrimoraProjectViewer& f = fenetre();
   const std::string carte = folder / "ouverte.trx";
   ecrireCarte(carte, {{"MAIN", {{"Z1_0", "MYLAR"}}}, {"B/Genoa", {{"Z1_1", "KEVLAR"}}}});
-  f.f_choisirFichier = [&](auto&&...) { return carte; };
+  f.f_services.f_choisirFichier = [&](auto&&...) { return carte; };
   f.TBXItemOpenProject->trigger();
   EXPECT_EQ(groupe(voile(0), "Z1_0"), "MYLAR");
   f.DeposerFichiers({carte});
@@ -839,7 +839,7 @@ TEST_F(PanneauMateriaux, TheHiddenEmailItemMailsAPrivateTemporaryMapAndDeletesIt
   TFormTrimoraProjectViewer::t_mailMateriaux envoye;
   std::string motDePasse;
   std::vector<uint8_t> jointe;
-  f.f_envoyerMailClient = [&](const TFormTrimoraProjectViewer::t_mailMateriaux& m, std::string& texte) {
+  f.f_services.f_envoyerMailClient = [&](const TFormTrimoraProjectViewer::t_mailMateriaux& m, std::string& texte) {
     envoye = m;
     jointe = lireOctets(m.pieceJointe);
     texte = "No mail program";
@@ -859,7 +859,7 @@ TEST_F(PanneauMateriaux, TheHiddenEmailItemMailsAPrivateTemporaryMapAndDeletesIt
   dialogs.clear();
   config().EmailSettings.EmailSendingMode = 1;
   config().EmailSettings.SMTPPassword = "s3cret";
-  f.f_envoyerMailSMTP = [&](const TFormTrimoraProjectViewer::t_mailMateriaux& m, const std::string& mdp) {
+  f.f_services.f_envoyerMailSMTP = [&](const TFormTrimoraProjectViewer::t_mailMateriaux& m, const std::string& mdp) {
     envoye = m;
     motDePasse = mdp;
     return 1;
@@ -870,7 +870,7 @@ TEST_F(PanneauMateriaux, TheHiddenEmailItemMailsAPrivateTemporaryMapAndDeletesIt
                                  "Error sending email! Please check the SMTP parameters in the Trimora settings."}));
   // Without a temporary folder setting the system's is used.
   config().Paths.TempFolder.clear();
-  f.f_envoyerMailSMTP = [&](const TFormTrimoraProjectViewer::t_mailMateriaux& m, const std::string&) {
+  f.f_services.f_envoyerMailSMTP = [&](const TFormTrimoraProjectViewer::t_mailMateriaux& m, const std::string&) {
     envoye = m;
     return 0;
   };

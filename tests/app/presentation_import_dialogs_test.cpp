@@ -79,7 +79,7 @@ protected:
     config().BrevixConnection.ServerURL = "https://orders.example.org/";
     config().PersonalInformation.AgentName = "Agent Smith";
     config().PersonalInformation.AgentEmail = "agent@example.org";
-    fenetre().f_creerPublication = [this] { return std::make_unique<PublicationRetenue>(publie); };
+    fenetre().f_services.f_creerPublication = [this] { return std::make_unique<PublicationRetenue>(publie); };
     // Nothing may stay modal past the test: a dialog that never closes fails it.
     garde_.setSingleShot(true);
     QObject::connect(&garde_, &QTimer::timeout, [this] {

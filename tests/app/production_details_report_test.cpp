@@ -211,13 +211,13 @@ TEST_F(DetailsDepuisFenetrePrincipale, ClosingAfterAnEditAsksToSaveAndCancelKeep
   EXPECT_EQ(dialogs.entries()[0].text, "The project is not saved. Do you want to close it without saving?");
 
   // "Save and close" with the file dialog cancelled keeps it open too.
-  principale.f_choisirFichierEnregistrement = [](const std::string&, const std::string&, const std::string&,
+  principale.f_services.f_choisirFichierEnregistrement = [](const std::string&, const std::string&, const std::string&,
                                                  const std::string&) { return std::string(); };
   dialogs.scriptAnswer(kFermetureEnregistrer);
   EXPECT_FALSE(principale.FormCloseQuery());
   // Saved: nothing is asked any more.
   const std::string sauve = folder / "projets/sauve.trj";
-  principale.f_choisirFichierEnregistrement = [sauve](const std::string&, const std::string&, const std::string&,
+  principale.f_services.f_choisirFichierEnregistrement = [sauve](const std::string&, const std::string&, const std::string&,
                                                       const std::string&) { return sauve; };
   dialogs.scriptAnswer(kFermetureEnregistrer);
   EXPECT_TRUE(principale.FormCloseQuery());

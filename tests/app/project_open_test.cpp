@@ -547,7 +547,7 @@ TEST_F(OuvertureProjet, AnAdditionRefusedByItsPasswordLeavesTheOpenProjectAsItWa
 
 TEST_F(OuvertureProjet, ANewerFileNamesBothStampsAndIsRememberedForTheUpdate) {
   int miseAJour = 0;
-  fenetre().f_lancerMiseAJour = [&] { ++miseAJour; };
+  fenetre().f_services.f_lancerMiseAJour = [&] { ++miseAJour; };
   const std::string chemin = projet("neuf.trj", {.version = "26112025"});
   EXPECT_EQ(ouvrir(chemin), -1);
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{
@@ -600,8 +600,8 @@ TEST_F(OuvertureProjet, DamagedFilesAreRefusedOnReplaceAndLeaveAnAddedToProjectU
 
 TEST_F(OuvertureProjet, DroppedFilesGoToTheirHandlerByExtension) {
   std::vector<std::string> materiaux, dessins;
-  fenetre().f_chargerCarteMateriaux = [&](const std::string& f) { materiaux.push_back(f); };
-  fenetre().f_importerDxfDansBateau = [&](t_bateau&, const std::string& f, t_parametresImportDxf&) {
+  fenetre().f_services.f_chargerCarteMateriaux = [&](const std::string& f) { materiaux.push_back(f); };
+  fenetre().f_services.f_importerDxfDansBateau = [&](t_bateau&, const std::string& f, t_parametresImportDxf&) {
     dessins.push_back(f);
   };
   const std::string a = projet("a.TRJ", {.afficherRapport = true}), b = projet("b.trja", {.afficherRapport = true});
@@ -696,7 +696,7 @@ TEST_F(OuvertureProjet, APictureBecomesTheBackgroundOnlyWhenTheLibraryUsesThePro
 
 TEST_F(OuvertureProjet, ADropWhileLockedCallsNothing) {
   int materiaux = 0;
-  fenetre().f_chargerCarteMateriaux = [&](const std::string&) { ++materiaux; };
+  fenetre().f_services.f_chargerCarteMateriaux = [&](const std::string&) { ++materiaux; };
   const std::string a = projet("a.trj");
   fenetre().f_document.f_verrouMotDePasse = true;
   fenetre().DeposerFichiers({a, folder.write("depot/f.trx", "x")});
@@ -719,7 +719,7 @@ TEST_F(OuvertureProjet, AnErrorOpeningOneDroppedProjectIsShownAndTheNextFileIsHa
 
 TEST_F(OuvertureProjet, ThreeDroppedDrawingsAskForSharedSettingsOnceAtTheSecond) {
   std::vector<double> echelles;
-  fenetre().f_importerDxfDansBateau = [&](t_bateau&, const std::string&, t_parametresImportDxf& p) {
+  fenetre().f_services.f_importerDxfDansBateau = [&](t_bateau&, const std::string&, t_parametresImportDxf& p) {
     echelles.push_back(p.echelle);
     EXPECT_FALSE(p.pointsAttache);
     EXPECT_FALSE(p.cables);
@@ -814,11 +814,11 @@ TEST_F(OuvertureProjet, OnlineOpeningChecksTheServerAndTheFile) {
   PublisherTest::Etat etat;
   std::vector<uint8_t> octets;
   bool ouverte = true;
-  fenetre().f_creerPublisher = [&]() -> std::unique_ptr<t_interfacePublisher> {
+  fenetre().f_services.f_creerPublisher = [&]() -> std::unique_ptr<t_interfacePublisher> {
     return std::make_unique<PublisherTest>(etat, ouverte, "serveur.trj", octets);
   };
   TFormTrimoraProjectViewer& f = fenetre();
-  f.f_ouvrirReglagesConnexion = [] {};  // the setup window has its own tests
+  f.f_services.f_ouvrirReglagesConnexion = [] {};  // the setup window has its own tests
   // Invalid addresses: "No" stops; "Yes" with an address still invalid says so.
   for (const char* adresse : {"", "ftp://x"}) {
     config().BrevixConnection.ServerURL = adresse;
@@ -990,7 +990,7 @@ TEST_F(OuvertureProjet, OpenStartsAtTheLastFileFolderAndOpensTheChosenProject) {
   config().Paths.LastOpenedFile = a;
   std::string dossier, filtre;
   std::string choix = a;
-  fenetre().f_choisirFichier = [&](const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
+  fenetre().f_services.f_choisirFichier = [&](const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
                                    const std::string&) {
     EXPECT_EQ(p_titre, "Load project...");
     dossier = p_dossier;

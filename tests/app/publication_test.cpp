@@ -91,15 +91,15 @@ protected:
     config().BrevixConnection.ServerURL = "https://orders.example.org/";
     config().PersonalInformation.AgentName = "Agent Smith";
     config().PersonalInformation.AgentEmail = "agent@example.org";
-    fenetre().f_creerPublication = [this] { return std::make_unique<PublicationDouble>(envois, reussite); };
-    fenetre().f_afficherModal = [this](QDialog& p_dialogue) {
+    fenetre().f_services.f_creerPublication = [this] { return std::make_unique<PublicationDouble>(envois, reussite); };
+    fenetre().f_services.f_afficherModal = [this](QDialog& p_dialogue) {
       auto& presentation = dynamic_cast<TFormPresentationProperties&>(p_dialogue);
       auteurMontre = presentation.EditAuthor->text().toStdString();
       ++presentations;
       if (accepter) presentation.TBXItemOkClick();
     };
-    fenetre().f_ouvrirSaisieCotes = [this](t_VoileSk*) { ++saisies; };
-    fenetre().f_ouvrirReglagesPersonnels = [this] { ++reglagesPersonnels; };
+    fenetre().f_services.f_ouvrirSaisieCotes = [this](t_VoileSk*) { ++saisies; };
+    fenetre().f_services.f_ouvrirReglagesPersonnels = [this] { ++reglagesPersonnels; };
   }
 
   void TearDown() override {
@@ -260,7 +260,7 @@ TEST_F(Publication, AnInvalidServerAddressPublishesNothing) {
   ouvrirExemple();
   ajouterFeuilleBateau("R");
   config().BrevixConnection.ServerURL = "ftp://orders.example.org/";
-  fenetre().f_ouvrirReglagesConnexion = [] {};
+  fenetre().f_services.f_ouvrirReglagesConnexion = [] {};
   dialogs.scriptAnswer(mrYes);
   fenetre().TBXItemSaveOnline->trigger();
   EXPECT_EQ(presentations, 0);
@@ -273,7 +273,7 @@ class Enregistrement : public Publication {
 protected:
   void SetUp() override {
     Publication::SetUp();
-    fenetre().f_choisirFichierEnregistrement = [this](const std::string& p_titre, const std::string& p_dossier,
+    fenetre().f_services.f_choisirFichierEnregistrement = [this](const std::string& p_titre, const std::string& p_dossier,
                                                       const std::string& p_filtre, const std::string& p_ext) {
       titres.push_back(p_titre);
       departs.push_back(p_dossier);

@@ -418,10 +418,10 @@ TEST_F(ProjetExemple, TheProjectsMenuMovesHidesAndRecoloursAnAddedProject) {
   EXPECT_NE(groupe->f_aDessiner, avant);
   // A cancelled colour dialog changes nothing; a chosen colour is the group's.
   const t_coulRGB teinte = groupe->f_couleur;
-  fenetre().f_choisirCouleur = [](TColor&) { return false; };
+  fenetre().f_services.f_choisirCouleur = [](TColor&) { return false; };
   sousItem(ajoute, "Rig color")->trigger();
   EXPECT_EQ(groupe->f_couleur, teinte);
-  fenetre().f_choisirCouleur = [](TColor& c) {
+  fenetre().f_services.f_choisirCouleur = [](TColor& c) {
     c = 0x30201A;
     return true;
   };

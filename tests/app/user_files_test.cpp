@@ -147,11 +147,11 @@ TEST_F(FichiersUtilisateur, ADamagedFileByAnyRoadLeavesTheOpenProjectItsSailTool
       dialogs.scriptAnswer(route == Route::DepotAjout ? mrYes : mrNo);
       switch (route) {
         case Route::Ouvrir:
-          w.f_choisirFichier = [&](const std::string&, const std::string&, const std::string&, const std::string&) {
+          w.f_services.f_choisirFichier = [&](const std::string&, const std::string&, const std::string&, const std::string&) {
             return chemin;
           };
           w.TBXItemOpenProject->trigger();
-          w.f_choisirFichier = nullptr;
+          w.f_services.f_choisirFichier = nullptr;
           break;
         case Route::LigneCommande:
           w.f_arguments = {chemin};
@@ -360,7 +360,7 @@ TEST_F(FichiersUtilisateur, WhenNoBrowserOpensTheNewsPageTheMessageNamesIt) {
   local.AdresseSite = "http://127.0.0.1:9/";
   local.AutoriserHttpTestLocal = true;
   DefinirTransportViewerOnline(local);
-  fenetre().f_internetConnecte = [] { return true; };
+  fenetre().f_services.f_internetConnecte = [] { return true; };
   fenetre().TBXItemNews->trigger();
   ASSERT_EQ(dialogs.texts().size(), 1u);
   const std::string message = dialogs.texts()[0];
@@ -380,7 +380,7 @@ TEST_F(FichiersUtilisateur, SavingUnderANewNameShowsThatNameInTheTitle) {
   EXPECT_NE(fenetre().windowTitle().toStdString().find("bon.trj"), std::string::npos);
   const std::string nouveau = folder / "enregistres/Nouveau nom.trj";
   std::filesystem::create_directories(folder / "enregistres");
-  fenetre().f_choisirFichierEnregistrement = [&](const std::string&, const std::string&, const std::string&,
+  fenetre().f_services.f_choisirFichierEnregistrement = [&](const std::string&, const std::string&, const std::string&,
                                                   const std::string&) { return nouveau; };
   fenetre().f_document.f_projetModifie = true;
   fenetre().TBXItemSave->trigger();

@@ -186,6 +186,15 @@ TEST_F(DocumentProjet, AFileThatDoesNotOpenLeavesTheDocumentAsItWas) {
   testsupport::SampleProjectOptions protege;
   protege.password = "secret";
   const std::vector<uint8_t> octetsProteges = testsupport::SampleProjectBytes(protege);
+  // The sample written by a newer program.
+  std::vector<uint8_t> octetsTropRecents;
+  {
+    std::unique_ptr<t_TrimoraViewerProject> p = testsupport::ReadSampleProject();
+    ASSERT_TRUE(p);
+    TMemoryStream flux;
+    p->SaveToStream(flux, "26112025", /*p_includeHiddenMeshes=*/true, testsupport::kSampleTrdStamp, "", rtSingle);
+    octetsTropRecents = flux.Bytes();
+  }
   const std::vector<Cas> cas = {
       {"cut in half", {octets.begin(), octets.begin() + std::ptrdiff_t(octets.size() / 2)}, std::nullopt,
        t_documentProjet::kOuvertureInvalide, {"failed 1"}},
@@ -196,6 +205,7 @@ TEST_F(DocumentProjet, AFileThatDoesNotOpenLeavesTheDocumentAsItWas) {
        {"password?", "failed 2"}},
       {"wrong password", octetsProteges, "guess", t_documentProjet::kOuvertureMotDePasse,
        {"password?", "lock 2000", "failed 2"}},
+      {"too new", octetsTropRecents, std::nullopt, t_documentProjet::kOuvertureTropRecent, {"failed -1"}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -217,18 +227,53 @@ TEST_F(DocumentProjet, AFileThatDoesNotOpenLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(d_.f_projetModifie);
     EXPECT_EQ(d_.f_nomsProjetsCharges.Count(), 1);
   }
-  // The wrong password locked opening: the next file is refused unread until the lock lifts.
+}
+
+TEST_F(DocumentProjet, AWrongPasswordLocksOpeningForADoublingIntervalUntilTheRightOne) {
+  testsupport::SampleProjectOptions protege;
+  protege.password = "secret";
+  const std::string chemin = exemple("protected.trj", protege);
+  // A fake clock: each step advances it; the lock lifts once its armed interval is up.
+  int64_t horloge = 0, leveeA = -1;
+  d_.f_verrouArme = [&](int64_t p_ms) {
+    appels_.push_back("lock " + std::to_string(p_ms));
+    leveeA = horloge + p_ms;
+  };
+  d_.f_attendre = [&](int32_t p_ms) {
+    horloge += p_ms;
+    if (leveeA >= 0 && horloge >= leveeA) d_.LeverVerrouMotDePasse();
+  };
+  struct Essai {
+    std::optional<std::string> motDePasse;
+    int32_t resultat;
+    int64_t attente;
+  };
+  for (const Essai& e : {Essai{"guess", t_documentProjet::kOuvertureMotDePasse, 2000},
+                         Essai{"guess again", t_documentProjet::kOuvertureMotDePasse, 4000},
+                         Essai{std::nullopt, t_documentProjet::kOuvertureMotDePasse, 0},
+                         Essai{"secret", t_documentProjet::kOuvertureOk, 0},
+                         Essai{"wrong", t_documentProjet::kOuvertureMotDePasse, 2000}}) {
+    SCOPED_TRACE(e.motDePasse.value_or("cancelled"));
+    motDePasse_ = e.motDePasse;
+    EXPECT_EQ(d_.OuvrirProjet(chemin, nullptr), e.resultat);
+    EXPECT_EQ(d_.f_verrouMotDePasse, e.attente > 0);
+    if (e.attente > 0) {
+      // Locked: the next file is refused unread, without a question.
+      appels_.clear();
+      EXPECT_EQ(d_.OuvrirProjet(chemin, nullptr), t_documentProjet::kOuvertureMotDePasse);
+      EXPECT_TRUE(appels_.empty());
+    }
+    const int64_t debut = horloge;
+    d_.AttendreFinVerrou();
+    EXPECT_EQ(horloge - debut, e.attente);
+    EXPECT_FALSE(d_.f_verrouMotDePasse);
+  }
+  // Closing ends a wait at once.
   d_.f_verrouMotDePasse = true;
-  appels_.clear();
-  EXPECT_EQ(d_.OuvrirProjet(chemin, nullptr), t_documentProjet::kOuvertureMotDePasse);
-  EXPECT_TRUE(appels_.empty());
-  d_.LeverVerrouMotDePasse();
-  motDePasse_ = "secret";
-  TMemoryStream flux;
-  flux.SetBytes(std::vector<uint8_t>(octetsProteges));
-  EXPECT_EQ(d_.OuvrirProjet("protected.trj", &flux), t_documentProjet::kOuvertureOk);
-  EXPECT_NE(d_.f_projet.get(), projet);
-  EXPECT_EQ(d_.f_nomFichierProjet, "protected.trj");
+  d_.f_fermeture = true;
+  const int64_t debut = horloge;
+  d_.AttendreFinVerrou();
+  EXPECT_EQ(horloge, debut);
 }
 
 TEST_F(DocumentProjet, ASecondProjectJoinsTheOpenOneWhenTheUserAddsIt) {

@@ -122,7 +122,7 @@ void TFormTrimoraProjectViewer::NouveauProjetDepuisBibliotheque() {
   }
   f_fenetreBaseBateau->SetTRJALibraryFolder(dossier);
   f_fenetreBaseBateau->f_sortieOK = false;
-  if (f_afficherModal) f_afficherModal(*f_fenetreBaseBateau);
+  if (f_services.f_afficherModal) f_services.f_afficherModal(*f_fenetreBaseBateau);
   else f_fenetreBaseBateau->exec();
   if (!f_fenetreBaseBateau->f_sortieOK) return;
   auto erreur = [](const std::string& p_texte) {

@@ -113,8 +113,8 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
   // The user picks a project of the mobile app.
   bool choisi = false;
   try {
-    if (f_choisirAppProjet) {
-      choisi = f_choisirAppProjet(*f_document.f_appProjet);
+    if (f_services.f_choisirAppProjet) {
+      choisi = f_services.f_choisirAppProjet(*f_document.f_appProjet);
     } else {
       if (!f_fenetreAppProjets) f_fenetreAppProjets = new TFormBrevixAppProjects(this);
       t_selectionAppProjets& s = *f_selectionApp;
@@ -321,8 +321,8 @@ void TFormTrimoraProjectViewer::OuvrirMediaApp(int32_t p_reponse, int32_t p_medi
     ShowMessage("Error! File not found: " + fichier);
   } else if (!dansDossier(fichier, dossier) || !MediaAppOuvrable(fichier)) {
     ShowMessage("Error! File type not allowed: " + fichier);
-  } else if (f_ouvrirFichierMedia) {
-    f_ouvrirFichierMedia(fichier);
+  } else if (f_services.f_ouvrirFichierMedia) {
+    f_services.f_ouvrirFichierMedia(fichier);
   } else {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(fichier)));
   }

@@ -263,7 +263,7 @@ TEST_F(AgentCommands, LibraryProjectNeedsAModelFileInsideTheLibraryFolder) {
   const std::string dossier = p().GetDossierBibliotheque();
   std::filesystem::create_directories(dossier);
   t_BoatGenOD choisi;
-  p().f_afficherModal = [&choisi](QDialog& d) {
+  p().f_services.f_afficherModal = [&choisi](QDialog& d) {
     auto& base = dynamic_cast<TFormBaseBateau&>(d);
     base.f_sortieOK = true;
     base.f_boatSelected = &choisi;

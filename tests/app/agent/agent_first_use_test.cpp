@@ -135,7 +135,7 @@ TEST_F(PremierUsageAgent, ANewProjectFromTheBoatLibraryGetsAMainsailFromItsSheet
 
   // "New sail" > "Create new project from boat library": pick the boat, confirm.
   bool modale = false;
-  p().f_afficherModal = [&](QDialog& d) {
+  p().f_services.f_afficherModal = [&](QDialog& d) {
     auto& base = dynamic_cast<TFormBaseBateau&>(d);
     d.show();
     QApplication::processEvents();

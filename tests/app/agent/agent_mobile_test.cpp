@@ -154,7 +154,7 @@ protected:
     demarrer();
     p().f_modeAgent = true;
     images()->setVisible(true);  // as the start-up routine shows it in agent mode
-    p().f_ouvrirFichierMedia = [this](const std::string& f) {
+    p().f_services.f_ouvrirFichierMedia = [this](const std::string& f) {
       ouverts_.push_back(f);
       return true;
     };
@@ -167,7 +167,7 @@ protected:
 
   // The browser chooses the project the builder makes.
   void choisir(std::function<void(t_AppProject&)> p_construire) {
-    p().f_choisirAppProjet = [c = std::move(p_construire)](t_AppProject& pv) {
+    p().f_services.f_choisirAppProjet = [c = std::move(p_construire)](t_AppProject& pv) {
       pv.Reset();
       c(pv);
       return true;
@@ -277,7 +277,7 @@ TEST_F(AgentMobile, ProjectsWithoutSailFormsSaySoAndKeepThePicturesMenuOff) {
   }
   // A cancelled browser changes nothing.
   p().f_document.f_projet.reset();
-  p().f_choisirAppProjet = [](t_AppProject&) { return false; };
+  p().f_services.f_choisirAppProjet = [](t_AppProject&) { return false; };
   dialogs.clear();
   p().TBXItemOpenBrevixAppProjectClick();
   EXPECT_TRUE(dialogs.texts().empty());
