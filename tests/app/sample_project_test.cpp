@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "config/hote_logiciel.h"
 #include "app/viewer_windows.h"
 #include "config/settings_view.h"
 #include "files/UnitTrimoraViewerProject.h"
@@ -140,6 +141,22 @@ TEST_F(ProjetExemple, TheCommandLineOpensTheSampleWithItsFirstSailCurrentAndDraw
   r.sauver("sample_project_main_window.png");
   EXPECT_GT(r.dessines(0, 0, kLargeurRendu - 1, kHauteurRendu - 1), kLargeurRendu * kHauteurRendu / 200);
   EXPECT_TRUE(dialogs.entries().empty());
+}
+
+// The window's document is the program host: the libraries see its current boat, sail and
+// rules, and the sail the user makes current.
+TEST_F(ProjetExemple, TheLibrariesAskTheWindowsDocumentWhatIsCurrent) {
+  ASSERT_EQ(ouvrir(exemple("sample.trj")), t_documentProjet::kOuvertureOk);
+  t_documentProjet& document = fenetre().f_document;
+  EXPECT_EQ(&HoteLogiciel(), &document);
+  EXPECT_EQ(HoteLogiciel().GetCurrentListeVoiles(), document.GetBateauCourant());
+  EXPECT_EQ(HoteLogiciel().GetCurrentGaugeParameters(), document.GetCurrentGaugeParameters());
+  ASSERT_NE(HoteLogiciel().GetCurrentVoileSk(), nullptr);
+  EXPECT_EQ(HoteLogiciel().GetCurrentVoileSk()->f_identificateur, "MAIN");
+  t_VoileSk* genoa = document.GetBateauCourant()->liste_voiles().get_voileSk(1);
+  fenetre().SetVoileCourante(genoa, false);
+  EXPECT_EQ(HoteLogiciel().GetCurrentVoileSk(), genoa);
+  EXPECT_EQ(visu().GetVoileSk(), genoa) << "the view follows the document";
 }
 
 // The steps of an opening ask the view for rebuilds and repaints many times over (the
