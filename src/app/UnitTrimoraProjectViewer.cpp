@@ -207,6 +207,8 @@ void TFormTrimoraProjectViewer::LireLigneDeCommande(const std::vector<std::strin
   f_modeBatch = LireModeLigneCommande(p_arguments).modeBatch;
 }
 
+// The events of the installed host (the document, which answers the current sail, boat
+// and rules from its own state).
 void TFormTrimoraProjectViewer::brancherEvenementsLogiciel() {
   if (!TrimoraSoftware) return;
   t_hoteLogiciel& s = HoteLogiciel();
@@ -219,9 +221,6 @@ void TFormTrimoraProjectViewer::brancherEvenementsLogiciel() {
     AppliquerMateriauPanneaux(p_ids, p_genres, p_elements, x, y, p_rafraichir);
   };
   s.f_OnMainMessage = [this](TMessage& p_message) { WMDropFiles(p_message); };
-  s.f_OnGetCurrentVoileSk = [this] { return f_document.GetVoileCourante(); };
-  s.f_OnGetCurrentBoat = [this] { return f_document.GetBateauCourant(); };
-  s.f_OnGetCurrentGaugeParameters = [this] { return f_document.GetGaugeParameters(); };
   s.f_OnSettingsApplied = [this] { AppliquerReglages(); };
   s.f_OnConfirmation = [this](const std::string& p_id) { return ConfirmerNomPanneau(p_id); };
   s.f_OnSailModified = [this](int32_t) { RafraichirAffichage(); };

@@ -22,7 +22,8 @@ namespace {
 constexpr const char* kEmetteurDocument = "FormTrimoraProjectViewer";
 
 std::string fichierLattes() {
-  return TrimoraSoftware ? TrimoraSoftware->Config().Paths.BattenLengthsFile : std::string();
+  const t_configRecord* c = SoftwareSettings();
+  return c ? c->Paths.BattenLengthsFile : std::string();
 }
 
 }  // namespace

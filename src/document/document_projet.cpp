@@ -30,7 +30,7 @@
 
 namespace {
 
-const t_configRecord* reglages() { return TrimoraSoftware ? &TrimoraSoftware->Config() : nullptr; }
+const t_configRecord* reglages() { return SoftwareSettings(); }
 
 // A side text shows when it holds more than one line or a line that is not blank.
 bool texteLateralNonVide(const TStringList& p_lignes) {
