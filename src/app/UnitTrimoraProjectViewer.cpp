@@ -84,16 +84,18 @@ void BrancherVisuSection(TFormVisuSkeleton& p_visu, TFormVisuSection* p_sections
 
 TFormTrimoraProjectViewer::TFormTrimoraProjectViewer(QWidget* p_parent) : QMainWindow(p_parent) {
   creerControles();
-  f_enregistrerAssociation = [this](const std::string& p_extension) {
+  brancherDocument();
+  f_services.f_enregistrerAssociation = [this](const std::string& p_extension) {
     EnregistrerAssociationFichier(p_extension, /*p_indexIcone=*/0);
   };
-  f_lancerMiseAJour = [this] { TBXItemNewVersionAvailableClick(); };
+  f_services.f_lancerMiseAJour = [this] { TBXItemNewVersionAvailableClick(); };
   const QStringList arguments = QCoreApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) f_arguments.push_back(arguments[i].toStdString());
 }
 
 TFormTrimoraProjectViewer::~TFormTrimoraProjectViewer() {
   if (f_creee && !f_detruite) FormDestroy();
+  DesinstallerHoteLogiciel(&f_document);
   if (f_visu && f_visu->parent() == PanelContent) {
     // The docked 3D view window is the table's to free, not this window's.
     f_visu->setParent(nullptr);
@@ -110,7 +112,7 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_creee = true;
   // Defaults before anything is read: not batch, unchanged, the settings file's defaults.
   f_modeBatch = -1;
-  f_projetModifie = false;
+  f_document.f_projetModifie = false;
   const t_reglagesFichierSettings defaut = ReglagesFichierSettingsDefaut();
   f_adresseInstallateur = defaut.adresseInstallateur;
   f_scriptOnline = defaut.scriptOnline;
@@ -124,16 +126,17 @@ void TFormTrimoraProjectViewer::FormCreate() {
   ChargerFichierSettings();
   ChargerFichierHints();
   f_versionTexte = FormatDateInteger(kVersionViewer);
+  // The document answers what the libraries ask of the program.
+  InstallerHoteLogiciel(&f_document);
   brancherEvenementsLogiciel();
   // No project loaded, an empty library.
-  f_nomsProjetsCharges.Clear();
-  f_indiceProjetCharge = -1;
-  f_listeSailSpec = std::make_unique<t_ListeSailSpec>();
-  f_streamBibliotheque = std::make_unique<TMemoryStream>();
-  f_sailSpecUtiliseLogoProjet = true;
-  f_sailSpecUtiliseFondProjet = true;
+  f_document.ViderProjetsCharges();
+  f_document.f_listeSailSpec = std::make_unique<t_ListeSailSpec>();
+  f_document.f_streamBibliotheque = std::make_unique<TMemoryStream>();
+  f_document.f_sailSpecUtiliseLogoProjet = true;
+  f_document.f_sailSpecUtiliseFondProjet = true;
   if (kModeAgentCompile) ChargerBibliothequeSailSpec();
-  ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/f_listeSailSpec->Count() > 0);
+  ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/f_document.f_listeSailSpec->Count() > 0);
   TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
   // The splash shows while the rest is prepared.
   auto* splash = new TFormSplashTrmViewer(this);
@@ -156,17 +159,17 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_formOnline->FormCreate();
   // The news page goes to the desktop's browser; the user learns when none answers.
   f_formOnline->f_ouvrirAdresse = OuvrirAvecBureauOuSignaler;
-  if (LireModeLigneCommande(f_arguments).enregistrerAssociation && f_enregistrerAssociation)
-    f_enregistrerAssociation("trj");
+  if (LireModeLigneCommande(f_arguments).enregistrerAssociation && f_services.f_enregistrerAssociation)
+    f_services.f_enregistrerAssociation("trj");
   // Started in the background: stays hidden.
   if (QGuiApplication::applicationState() != Qt::ApplicationActive) setVisible(false);
   // No project, no current sail.
   f_formSunPosParams.reset();
-  f_projet.reset();
-  f_nomFichierProjet.clear();
-  f_voileCourante = nullptr;
-  f_gaugeParameters = std::make_unique<t_gaugeParameters>(/*p_voile=*/nullptr);
-  f_appProjet = std::make_unique<t_AppProject>();
+  f_document.f_voileCourante = nullptr;
+  f_document.f_projet.reset();
+  f_document.f_nomFichierProjet.clear();
+  f_document.f_gaugeParameters = std::make_unique<t_gaugeParameters>(/*p_voile=*/nullptr);
+  f_document.f_appProjet = std::make_unique<t_AppProject>();
   f_selectionApp = std::make_unique<t_selectionAppProjets>();
   if (const t_configRecord* c = configurationLogiciel()) f_selectionApp->LastLogin = c->BrevixMobile.LastLoginUsed;
   std::srand(unsigned(std::time(nullptr)));
@@ -191,8 +194,8 @@ void TFormTrimoraProjectViewer::FormCreate() {
   t_liste_Boolean actifs;
   FillSailTypeNames(f_nomsCourtsTypesVoiles, f_nomsTypesVoiles, &actifs);
   for (int32_t i = 0; i < actifs.Count(); ++i) f_typesVoilesAgent.push_back(actifs.GET_valeur(i));
-  TBXSubmenuItemSailSelected->setTitle(f_voileCourante ? "Select sail" : "No sail");
-  TBXItemEditCurrentSail->setEnabled(f_voileCourante != nullptr);
+  TBXSubmenuItemSailSelected->setTitle(f_document.f_voileCourante ? "Select sail" : "No sail");
+  TBXItemEditCurrentSail->setEnabled(f_document.f_voileCourante != nullptr);
 }
 
 void TFormTrimoraProjectViewer::ConfigurerModeAgent(bool p_bibliothequeAvecSailSpec) {
@@ -204,6 +207,8 @@ void TFormTrimoraProjectViewer::LireLigneDeCommande(const std::vector<std::strin
   f_modeBatch = LireModeLigneCommande(p_arguments).modeBatch;
 }
 
+// The events of the installed host (the document, which answers the current sail, boat
+// and rules from its own state).
 void TFormTrimoraProjectViewer::brancherEvenementsLogiciel() {
   if (!TrimoraSoftware) return;
   t_hoteLogiciel& s = HoteLogiciel();
@@ -216,9 +221,6 @@ void TFormTrimoraProjectViewer::brancherEvenementsLogiciel() {
     AppliquerMateriauPanneaux(p_ids, p_genres, p_elements, x, y, p_rafraichir);
   };
   s.f_OnMainMessage = [this](TMessage& p_message) { WMDropFiles(p_message); };
-  s.f_OnGetCurrentVoileSk = [this] { return GetVoileCourante(); };
-  s.f_OnGetCurrentBoat = [this] { return GetBateauCourant(); };
-  s.f_OnGetCurrentGaugeParameters = [this] { return GetGaugeParameters(); };
   s.f_OnSettingsApplied = [this] { AppliquerReglages(); };
   s.f_OnConfirmation = [this](const std::string& p_id) { return ConfirmerNomPanneau(p_id); };
   s.f_OnSailModified = [this](int32_t) { RafraichirAffichage(); };
@@ -226,10 +228,6 @@ void TFormTrimoraProjectViewer::brancherEvenementsLogiciel() {
 
 TFormVisuSkeleton* TFormTrimoraProjectViewer::FormVisu() const { return f_visu.data(); }
 
-t_bateau* TFormTrimoraProjectViewer::GetBateauCourant() const {
-  if (!f_projet || !f_projet->f_bateaux || f_projet->f_bateaux->Count() == 0) return nullptr;
-  return f_projet->f_bateaux->get_bateau(0);
-}
 
 // ---------------------------------------------------------------------------------------
 // Placement and toolbar layout
@@ -298,7 +296,7 @@ void TFormTrimoraProjectViewer::InitialiserFenetrePrincipale() {
   f_fenetrePrincipalePrete = true;
   MettreAJourMenusFichiers();
   if (auto* ajustement = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU()))
-    ajustement->f_GaugeParameters = f_gaugeParameters.get();
+    ajustement->f_GaugeParameters = f_document.f_gaugeParameters.get();
   installerHintCombos();
   dockerFormVisu();
   AfficherPageOnline(/*p_afficher=*/false);
@@ -371,7 +369,7 @@ void TFormTrimoraProjectViewer::configurerMenusOuvrirEnregistrer() {
 }
 
 void TFormTrimoraProjectViewer::dockerFormVisu() {
-  TFormVisuSkeleton* visu = f_formVisu ? f_formVisu() : FormVisuSkeleton();
+  TFormVisuSkeleton* visu = f_services.f_formVisu ? f_services.f_formVisu() : FormVisuSkeleton();
   if (!visu) return;
   f_visu = visu;
   visu->StatusBarVisuSkeleton->hide();
@@ -417,38 +415,22 @@ void TFormTrimoraProjectViewer::FormShow() {
   // The library's logo, with the rules panel just below it.
   afficherLogoBibliotheque();
   // Without a project: the settings' background picture, else the gradient.
-  if (f_visu && !f_projet) f_visu->ChargerImageFond();
+  if (f_visu && !f_document.f_projet) f_visu->ChargerImageFond();
   // The left toolbars, once the window has its size.
   dockerBarresGauche();
 }
 
 void TFormTrimoraProjectViewer::afficherLogoBibliotheque() {
-  if (f_visu && f_listeSailSpec) f_visu->AfficherLogo(f_listeSailSpec->f_Logo);
-}
-
-bool TFormTrimoraProjectViewer::ProjetModifie() const {
-  if (f_projetModifie) return true;
-  const t_bateau* bateau = GetBateauCourant();
-  if (!bateau) return false;
-  for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
-    if (const t_VoileSk* v = bateau->liste_voiles().get_voileSk(i); v && v->VoileModified()) return true;
-  return false;
-}
-
-void TFormTrimoraProjectViewer::MarquerVoilesEnregistrees() {
-  t_bateau* bateau = GetBateauCourant();
-  if (!bateau) return;
-  for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
-    if (t_VoileSk* v = bateau->liste_voiles().get_voileSk(i)) v->SetVoileModified(false);
+  if (f_visu && f_document.f_listeSailSpec) f_visu->AfficherLogo(f_document.f_listeSailSpec->f_Logo);
 }
 
 bool TFormTrimoraProjectViewer::FormCloseQuery() {
   bool fermer = true;
   // A polling batch process edits nothing and has nobody to answer: it closes as asked.
   if (f_modeBatch == 0) return true;
-  if (ProjetModifie()) {
+  if (f_document.ProjetModifie()) {
     // A save that is cancelled or fails leaves the project marked, so the window stays.
-    f_projetModifie = true;
+    f_document.f_projetModifie = true;
     const std::string caption = "File not saved";
     const std::string message = "The project is not saved. Do you want to close it without saving?";
     bool fermerTout = false;
@@ -456,7 +438,7 @@ bool TFormTrimoraProjectViewer::FormCloseQuery() {
                                                            /*p_afficherFermerTout=*/false);
     if (reponse == kFermetureEnregistrer) {
       TBXItemSaveClick();
-      fermer = !f_projetModifie;
+      fermer = !f_document.f_projetModifie;
     } else {
       fermer = reponse == kFermetureSansEnregistrer;
     }
@@ -468,7 +450,7 @@ bool TFormTrimoraProjectViewer::FormCloseQuery() {
 void TFormTrimoraProjectViewer::FormDestroy() {
   if (f_detruite) return;
   f_detruite = true;
-  f_fermeture = true;
+  f_document.f_fermeture = true;
   // No more drops or events while the window goes.
   setAcceptDrops(false);
   qApp->removeEventFilter(this);
@@ -480,17 +462,20 @@ void TFormTrimoraProjectViewer::FormDestroy() {
     f_threadSleepMode->Arrete();
     f_threadSleepMode->Terminate();
   }
-  f_projet.reset();
-  f_nomsProjetsCharges.Clear();
-  f_gaugeParameters.reset();
+  // The libraries no longer reach the project through the program host.
+  DesinstallerHoteLogiciel(&f_document);
+  f_document.f_voileCourante = nullptr;
+  f_document.f_projet.reset();
+  f_document.f_nomsProjetsCharges.Clear();
+  f_document.f_gaugeParameters.reset();
   f_nomsTypesVoiles.Clear();
   f_nomsCourtsTypesVoiles.Clear();
   f_typesVoilesAgent.clear();
-  f_listeSailSpec.reset();
-  f_streamBibliotheque.reset();
+  f_document.f_listeSailSpec.reset();
+  f_document.f_streamBibliotheque.reset();
   if (f_formSunPosParams) f_formSunPosParams->FormVisu = f_visu;
   f_formSunPosParams.reset();
-  f_appProjet.reset();
+  f_document.f_appProjet.reset();
   f_selectionApp.reset();
   f_hintsCles.Clear();
   f_hintsTextes.Clear();
@@ -523,7 +508,7 @@ void TFormTrimoraProjectViewer::FormKeyPress(char32_t p_key) {
 
 void TFormTrimoraProjectViewer::TimerTabletTimer() {
   TimerTablet->stop();
-  const bool tablette = f_estTablette ? f_estTablette() : IsTablet();
+  const bool tablette = f_services.f_estTablette ? f_services.f_estTablette() : IsTablet();
   if (tablette && f_visu) f_visu->SetTabletMode(true);
 }
 
@@ -551,7 +536,7 @@ void TFormTrimoraProjectViewer::closeEvent(QCloseEvent* p_event) {
   }
   p_event->accept();
   // A lock wait in progress ends before the window goes.
-  f_fermeture = true;
+  f_document.f_fermeture = true;
   // The main window's closing ends the program, whatever other window is open.
   QCoreApplication::quit();
 }

@@ -17,6 +17,7 @@
 #include "app/UnitThreadSleepingMode.h"
 #include "app/viewer_version.h"
 #include "app/window_sizing.h"
+#include "document/document_projet.h"
 #include "online/window/UnitTrimoraViewerOnline.h"
 #include "platform/image_decode.h"
 #include "platform/rect.h"
@@ -113,11 +114,6 @@ public:
   void FormShow();
   // False keeps the window open.
   bool FormCloseQuery();
-  // The project holds edits not saved: its own flag, or a sail of it edited since it was
-  // opened or saved (production details and report fields are kept in the sails).
-  bool ProjetModifie() const;
-  // After opening or saving: the sails hold nothing unsaved.
-  void MarquerVoilesEnregistrees();
   void FormDestroy();
   void FormResize();
   // A key pressed (key preview); p_depuisFenetre when the window itself has the focus.
@@ -129,30 +125,24 @@ public:
   std::string GetNewVersion() override { return f_nouvelleVersion; }
   int32_t VersionViewer() override { return kVersionViewer; }
   void AnnoncerNouvelleVersion(const std::string& p_texte) override;
-  t_VoileSk* GetVoileCourante() const { return f_voileCourante; }
-  t_bateau* GetBateauCourant() const;
-  t_gaugeParameters* GetGaugeParameters() const { return f_gaugeParameters.get(); }
   void RafraichirAffichage();
 
   // ---- Opening (main_window_opening.cpp)
-  // Result codes of a project read.
-  static constexpr int32_t kOuvertureOk = 0, kOuvertureMotDePasse = 2, kOuvertureTropRecent = -1,
-                           kOuvertureInvalide = 1;
-  // The lock interval before the first wrong password and its cap: a doubled interval
-  // never locks opening for longer than a minute.
-  static constexpr int64_t kVerrouInitialMs = 1000, kVerrouMaxMs = 60000;
-  // Opens p_fichier, or p_flux named p_fichier; returns the read's result code (the lock
-  // set on entry gives kOuvertureMotDePasse without reading).
+  // Opens p_fichier, or p_flux named p_fichier, through the document and shows it;
+  // returns the read's result code (t_documentProjet::kOuverture...).
   int32_t OuvrirProjet(const std::string& p_fichier, TMemoryStream* p_flux, bool p_demanderTqv,
                        bool p_memoriserFichier);
-  // The project now lives in p_fichier (saved there): its name, the last opened file, not
-  // modified, and the title.
+  // The project now lives in p_fichier (saved there): the document's name, the last opened
+  // file, and the title.
   void ProjetEnregistreSous(const std::string& p_fichier);
   // The title: the open project's file name (and how many other projects are loaded)
   // and the program's name.
   void MajTitreFenetre();
+  // The document's current sail; the views follow it (voileCouranteAffichee).
   void SetVoileCourante(t_VoileSk* p_voile, bool p_garderPointDeVue);
+  // The document's rules, then the rules panel.
   void ChargerMRules(const std::string& p_fichier);
+  // The document's list of loaded projects, then the menus that show it.
   void AjouterProjetCharge(bool p_ajoute, const std::string& p_fichier);
   void MajCaptionVizad();
   void ChargerFichierTQV(const std::string& p_fichier);
@@ -180,40 +170,77 @@ public:
   void AppliquerPlacement();
   void SauverPlacement();
 
-  // ---- Hooks (tests replace them)
-  // The program's arguments, less the program itself.
+  // ---- Window services (tests replace them): what the window asks of the desktop, the
+  // dialogs and the program around it. Each has a default set by the window.
+  // A mail with one attachment.
+  struct t_mailMateriaux {
+    std::string destinataire, sujet, corps, pieceJointe;
+  };
+  struct t_servicesFenetre {
+    // Registers the file-type association of the extension (default:
+    // EnregistrerAssociationFichier with icon 0).
+    std::function<void(const std::string& p_extension)> f_enregistrerAssociation;
+    // The desktop's cache refreshers after an association change (default: the programs,
+    // when installed; tests record them).
+    std::function<void(const std::string& p_programme, const std::vector<std::string>& p_arguments)>
+        f_rafraichirBureau;
+    // The 3D view window to dock (default: the start-up one).
+    std::function<TFormVisuSkeleton*()> f_formVisu;
+    // Whether the machine is a tablet (default: the platform's answer).
+    std::function<bool()> f_estTablette;
+    // A file dialog: caption, initial folder, filter in "Name (*.x)|*.x" form; the chosen
+    // file, or "" when cancelled (default: the program's file dialog).
+    std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
+                              const std::string& p_extensionDefaut)>
+        f_choisirFichier;
+    // The update hand-off after a too-new project (default: "New version available...").
+    std::function<void()> f_lancerMiseAJour;
+    // Imports a dropped drawing into the boat (default: ImporterDxfDansBateau).
+    std::function<void(t_bateau& p_bateau, const std::string& p_fichier, t_parametresImportDxf& pv_parametres)>
+        f_importerDxfDansBateau;
+    // Reads an opened or dropped material map (default: ChargerCarteMateriaux).
+    std::function<void(const std::string& p_fichier)> f_chargerCarteMateriaux;
+    // The online order window of "Open online..." (default: the program's order window).
+    std::function<std::unique_ptr<t_interfacePublisher>()> f_creerPublisher;
+    // The setup window on its connection page (default: OuvrirReglagesConnexion).
+    std::function<void()> f_ouvrirReglagesConnexion;
+    // The colour dialog of the "Projects" menu; false when cancelled (default: Qt's).
+    std::function<bool(TColor& pv_couleur)> f_choisirCouleur;
+    // A save dialog: caption, initial folder, filter, default extension; "" when cancelled
+    // (default: the program's file dialog).
+    std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
+                              const std::string& p_extensionDefaut)>
+        f_choisirFichierEnregistrement;
+    // Each sends a mail with one attachment; 0 when sent (default: SMTPSendMail with the
+    // settings, and the desktop mail composer).
+    std::function<int32_t(const t_mailMateriaux& p_mail, const std::string& p_motDePasseSMTP)> f_envoyerMailSMTP;
+    std::function<int32_t(const t_mailMateriaux& p_mail, std::string& pv_texteErreur)> f_envoyerMailClient;
+    // The online order window of "Publish..." (default: the program's order window).
+    std::function<std::unique_ptr<t_interfacePublication>()> f_creerPublication;
+    // The setup window on its personal information page (default: the setup window).
+    std::function<void()> f_ouvrirReglagesPersonnels;
+    // Opens the measurement input of a sail (default: OuvrirPriseCotesVoileCourante).
+    std::function<void(t_VoileSk* p_voile)> f_ouvrirSaisieCotes;
+    // Shows a dialog modally (default: exec; tests record it).
+    std::function<void(QDialog& p_dialogue)> f_afficherModal;
+    // Starts a program detached with an argument list (default: QProcess); false on failure.
+    std::function<bool(const std::string& p_programme, const std::vector<std::string>& p_arguments)>
+        f_lancerProgramme;
+    // Whether an internet connection is present (default: InternetConnecte).
+    std::function<bool()> f_internetConnecte;
+    // Runs the browser on the kept selection; true when a project was chosen and read into
+    // the project given (default: the browser window; tests answer in its place).
+    std::function<bool(t_AppProject& pv_projet)> f_choisirAppProjet;
+    // Opens a downloaded media file with the desktop's viewer (default: QDesktopServices).
+    std::function<bool(const std::string& p_fichier)> f_ouvrirFichierMedia;
+    // Lets the view repaint with a capture's settings (default: refreshes and two waits of a
+    // quarter second; tests render once).
+    std::function<void()> f_attendreRenduCapture;
+  };
+  t_servicesFenetre f_services;
+
+  // ---- The program's arguments, less the program itself.
   std::vector<std::string> f_arguments;
-  // Registers the file-type association of the extension (default:
-  // EnregistrerAssociationFichier with icon 0).
-  std::function<void(const std::string& p_extension)> f_enregistrerAssociation;
-  // The desktop's cache refreshers after an association change (default: the programs,
-  // when installed; tests record them).
-  std::function<void(const std::string& p_programme, const std::vector<std::string>& p_arguments)>
-      f_rafraichirBureau;
-  // The 3D view window to dock (default: the start-up one).
-  std::function<TFormVisuSkeleton*()> f_formVisu;
-  // Whether the machine is a tablet (default: the platform's answer).
-  std::function<bool()> f_estTablette;
-  // The password question; true when confirmed (default: the password dialog).
-  std::function<bool(std::string& pv_motDePasse)> f_demanderMotDePasse;
-  // One step of the lock wait: lets the application run p_ms (tests give a fake clock).
-  std::function<void(int32_t p_ms)> f_attendre;
-  // A file dialog: caption, initial folder, filter in "Name (*.x)|*.x" form; the chosen
-  // file, or "" when cancelled (default: the program's file dialog).
-  std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
-                            const std::string& p_extensionDefaut)>
-      f_choisirFichier;
-  // The update hand-off after a too-new project (default: "New version available...").
-  std::function<void()> f_lancerMiseAJour;
-  // Imports a dropped drawing into the boat (default: ImporterDxfDansBateau).
-  std::function<void(t_bateau& p_bateau, const std::string& p_fichier, t_parametresImportDxf& pv_parametres)>
-      f_importerDxfDansBateau;
-  // Reads an opened or dropped material map (default: ChargerCarteMateriaux).
-  std::function<void(const std::string& p_fichier)> f_chargerCarteMateriaux;
-  // The online order window of "Open online..." (default: the program's order window).
-  std::function<std::unique_ptr<t_interfacePublisher>()> f_creerPublisher;
-  // The setup window on its connection page (default: OuvrirReglagesConnexion).
-  std::function<void()> f_ouvrirReglagesConnexion;
 
   // ---- Command handlers; the empty ones are filled by the work named above each group
   void TBXItemSunPosParamsClick();
@@ -238,8 +265,6 @@ public:
   void TBXSubmenuItemProjectSelectedPopup();
   void TBXSubmenuItemSailSelectedPopup();
   void TBXSubmenuItemRigConfigPopup();
-  // The colour dialog of the "Projects" menu; false when cancelled (default: Qt's).
-  std::function<bool(TColor& pv_couleur)> f_choisirCouleur;
   // Applies the configurator to the current boat; the menu's hint shows its text.
   void AppliquerConfigurationRig(const t_RigConfigurator& p_config);
   void TBXItemShowProjectDetailsClick();
@@ -298,7 +323,6 @@ public:
   void ListBoxMaterialDrawItem(QPainter& p_canvas, int32_t p_ligne, const QRect& p_rect, bool p_selectionnee);
   void SetMateriauxActifs(bool p_actifs, bool p_memeMateriauPatchesInternes);
   bool EstPanneauSelectionnable(const std::string& p_identifiant);
-  void AppliquerMateriauPatchesInternes();
   // False when nothing was written (no boat, or the file could not be made).
   bool EnregistrerCarteMateriaux(const std::string& p_fichier);
   void ChargerCarteMateriaux(const std::string& p_fichier);
@@ -309,7 +333,6 @@ public:
   std::vector<int32_t> f_indicesMateriaux;
   bool f_materiauxAffiches = false;
   std::vector<bool> f_voilesADessinerAvantMateriaux;
-  bool f_memeMateriauPatchesInternes = true;
   bool f_rafraichissementActif = true;
   // Counts the display refreshes (tests read it).
   int32_t f_nbRafraichissements = 0;
@@ -321,18 +344,6 @@ public:
   QWidget* TBXAlignmentPanelMaterialsActions = nullptr;
   QLabel *LabelMaterialsActions = nullptr, *TBXLinkLoadMaterialSelection = nullptr,
          *TBXLinkSaveMaterialSelection = nullptr;
-  // A save dialog: caption, initial folder, filter, default extension; "" when cancelled
-  // (default: the program's file dialog).
-  std::function<std::string(const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
-                            const std::string& p_extensionDefaut)>
-      f_choisirFichierEnregistrement;
-  // Each sends a mail with one attachment; 0 when sent (default: SMTPSendMail with the
-  // settings, and the desktop mail composer; tests replace them).
-  struct t_mailMateriaux {
-    std::string destinataire, sujet, corps, pieceJointe;
-  };
-  std::function<int32_t(const t_mailMateriaux& p_mail, const std::string& p_motDePasseSMTP)> f_envoyerMailSMTP;
-  std::function<int32_t(const t_mailMateriaux& p_mail, std::string& pv_texteErreur)> f_envoyerMailClient;
   // The rig structure panel (main_window_structure.cpp).
   void AfficherStructure(bool p_afficher);
   void RemplirArbreStructure();
@@ -377,9 +388,6 @@ public:
   void TBXItemResetSettingsClick();
   void TBXItemUpdateClick();
   void TBXItemdebugClick();
-  // The program's stamp of published and saved projects, and of the sails inside them.
-  static constexpr const char* kVersionPublication = "25112025";
-  static constexpr const char* kVersionTrdPublication = "28082025";
   // Asks for a ".trj" file and writes the open project; true only when it was written.
   bool EnregistrerProjetLocal();
   void PublierProjet();
@@ -392,21 +400,7 @@ public:
   int32_t GetIndicePriseCotesVoile(int32_t p_indiceVoile) const;
   // The header of the last production-details file loaded; none before.
   std::unique_ptr<t_TQVFileDescriptor> f_enteteTQV;
-  // The online order window of "Publish..." (default: the program's order window).
-  std::function<std::unique_ptr<t_interfacePublication>()> f_creerPublication;
-  // The setup window on its personal information page (default: the setup window).
-  std::function<void()> f_ouvrirReglagesPersonnels;
-  // Opens the measurement input of a sail (default: OuvrirPriseCotesVoileCourante).
-  std::function<void(t_VoileSk* p_voile)> f_ouvrirSaisieCotes;
   // Side windows.
-  bool AucunDiagramme() const;
-  bool AucuneImage() const;
-  bool AucunTexte() const;
-  bool AucuneStructure() const;
-  void ViderDiagrammesProjets();
-  void ViderImagesProjets();
-  void ViderTextesProjets();
-  void ViderStructuresProjets();
   // p_type 0 chart, 1 picture, 2 text.
   void AfficherFenetreLaterale(int32_t p_type);
   void MettreAJourMenusFichiers();
@@ -453,13 +447,6 @@ public:
   bool f_borduresMesurees = false;
   // The online window (news page and silent version check).
   std::unique_ptr<TFormTrimoraViewerOnline> f_formOnline;
-  // Shows a dialog modally (default: exec; tests record it).
-  std::function<void(QDialog& p_dialogue)> f_afficherModal;
-  // Starts a program detached with an argument list (default: QProcess); false on failure.
-  std::function<bool(const std::string& p_programme, const std::vector<std::string>& p_arguments)>
-      f_lancerProgramme;
-  // Whether an internet connection is present (default: InternetConnecte).
-  std::function<bool()> f_internetConnecte;
   // Agent-mode commands (new sail, sheet validation, spreadsheet export, mobile app
   // projects) and the "Report" button.
   void TBXSubmenuItemNewSailPopup();
@@ -477,45 +464,28 @@ public:
   void DupliquerPriseCotesVoile(int32_t p_indiceVoile);
   void AvantOuvertureCotes();
   void ApresFermetureCotes();
-  // The sheet validation (measure/agent/sheet_validation.h) with this window's project,
-  // library and views and the two measurement windows.
+  // The document's sheet validation with this window's views and the two measurement
+  // windows.
   void ValiderPriseCotes(TFormGeometry* p_formBateau, TFormGeometry* p_formVoile, bool p_newPCBateau,
                          bool p_newPCVoile, t_PriseCotesOD* p_PC, const std::string& p_identVoile);
   void RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, const t_polygone_3d* p_faceAvant,
                               const t_polygone_3d* p_faceArriere, t_VoileSk* p_voileExclue);
-  void AppliquerSailSpecsAuProjet(t_TrimoraViewerProject& pv_projet);
-  // Applies the library entry to the sail by key (measure/agent/library_data.h); the mould key
-  // makes the sail, or leaves none. True when applied.
-  bool ChargerDonneesBibliotheque(const std::string& p_nomEntree, const std::string& p_identificateur,
-                                  std::unique_ptr<t_VoileSk>& pv_voile, int32_t p_cle);
-  // The sail-definition library's entry container: named entries (moulds, layouts,
-  // materials) and named text lists (measurement rules). Empty until a library fills it.
-  std::unique_ptr<TMemoryStream> f_streamBibliotheque;
   // The boat measurement window, created on first use; owned by this window.
   TFormGeometryBoatKwo* f_fenetreCotesBateau = nullptr;
   TFormBaseBateau* f_fenetreBaseBateau = nullptr;
   TStringList f_nomsEtatsBarresOutils;
   std::vector<bool> f_etatsBarresOutils;
   bool f_fenetresCotesOuvertes = false;
-  // The sail of a validated sheet: made from the library mould named by its sail definition,
-  // placed in the rig and fitted to the sheet; nil when none could be made.
-  // Replaces the default (tests).
-  std::function<t_VoileSk*(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_PriseCotesOD& p_PCBateau,
-                           t_VoileSk* p_voileExistante)>
-      f_ajusterCotesVoileBateau;
 
   // ---- State
-  std::unique_ptr<t_TrimoraViewerProject> f_projet;
-  std::string f_nomFichierProjet;
-  t_VoileSk* f_voileCourante = nullptr;
-  bool f_projetModifie = false;
-  bool f_verrouMotDePasse = false;
+  // The project document: the open projects, the current boat and sail, the rules and the
+  // library. The window installs it as the program host while it lives.
+  t_documentProjet f_document;
   int32_t f_modeBatch = -1;
   bool f_modeAgent = false;
   std::unique_ptr<t_SMThread> f_threadSleepMode;
   // The splash frees itself when its timer fires.
   QPointer<QWidget> f_splash;
-  std::unique_ptr<t_gaugeParameters> f_gaugeParameters;
   std::string f_adresseInstallateur;
   std::string f_scriptOnline;
   std::string f_suffixeBibliotheque;
@@ -524,23 +494,10 @@ public:
   // The newest published version as the online check wrote it.
   std::string f_texteNouvelleVersion;
   TStringList f_hintsCles, f_hintsTextes;
-  std::unique_ptr<t_ListeSailSpec> f_listeSailSpec;
-  // The library's display flags: use the project's logo, the project's background.
-  bool f_sailSpecUtiliseLogoProjet = true, f_sailSpecUtiliseFondProjet = true;
-  // One entry per project loaded into the scene, with copies of its side-window content.
-  TStringList f_nomsProjetsCharges;
-  std::vector<std::unique_ptr<t_SailChart>> f_chartsProjetsCharges;
-  std::vector<std::unique_ptr<t_Bitmap32>> f_imagesProjetsCharges;
-  std::vector<std::unique_ptr<TStringList>> f_textesProjetsCharges;
-  std::vector<bool> f_editionRigProjetsCharges;
-  int32_t f_indiceProjetCharge = -1;
-  // The next lock's interval.
-  int64_t f_intervalleVerrouMs = kVerrouInitialMs;
-  // Set when the window closes: a lock wait ends at once.
-  bool f_fermeture = false;
   std::unique_ptr<TFormSunPosParams> f_formSunPosParams;
   // Mobile app projects (agent/mobile_projects.cpp): the browser, created on first use and
-  // owned by this window; the project last opened; the browser's kept selection and login.
+  // owned by this window; the browser's kept selection and login (the project last opened
+  // is the document's).
   void RemplirValeursSpecDepuisReponses(const t_ListeSailSpecParam* p_params, TStringList& pv_valeurs, bool p_vider,
                                         const t_AppForm* p_form, const t_AppForm* p_form2, t_AppProject* p_projet);
   void TBXSubmenuItemAppPicturesPopup();
@@ -550,15 +507,9 @@ public:
   // The media download folder: "Brevix/tmp/" in the documents folder.
   std::string DossierMediasApp() const;
   TFormBrevixAppProjects* f_fenetreAppProjets = nullptr;
-  std::unique_ptr<t_AppProject> f_appProjet;
   std::unique_ptr<t_selectionAppProjets> f_selectionApp;
   bool f_appProjetsActifs = true;
   QMenu* TBXSubmenuItemAppPictures = nullptr;
-  // Runs the browser on the kept selection; true when a project was chosen and read into
-  // the project given (default: the browser window; tests answer in its place).
-  std::function<bool(t_AppProject& pv_projet)> f_choisirAppProjet;
-  // Opens a downloaded media file with the desktop's viewer (default: QDesktopServices).
-  std::function<bool(const std::string& p_fichier)> f_ouvrirFichierMedia;
   TStringList f_nomsTypesVoiles, f_nomsCourtsTypesVoiles;
   std::vector<bool> f_typesVoilesAgent;
   // The size difference between the client area and the 3D view, recorded at the first show.
@@ -665,35 +616,28 @@ private:
   void creerPanneauxLateraux();
   // Shows the sail-specification library's logo in the 3D view, when it has one.
   void afficherLogoBibliotheque();
-  // Opening steps (main_window_opening.cpp).
+  // What the document's flows ask of the user and tell the views (main_window_opening.cpp).
+  void brancherDocument();
   void viderAffichageAvantLecture();
-  int32_t lireProjet(const std::vector<uint8_t>& p_octets, const std::string& p_fichier,
-                     std::unique_ptr<t_TrimoraViewerProject>& pv_candidat, std::string& pv_version);
-  static std::vector<uint8_t> octetsAOuvrir(const std::string& p_fichier, TMemoryStream* p_flux);
-  int32_t lireDans(t_TrimoraViewerProject& p_projet, const std::vector<uint8_t>& p_octets,
-                   const std::string& p_fichier, bool p_ajout, std::string& pv_version);
-  void afficherPremiereVoile(bool p_lu);
-  int32_t mettreEnPlaceProjet(std::unique_ptr<t_TrimoraViewerProject> p_candidat, const std::vector<uint8_t>& p_octets,
-                              const std::string& p_fichier);
-  int32_t installerProjet(std::unique_ptr<t_TrimoraViewerProject> p_candidat, const std::vector<uint8_t>& p_octets,
-                          const std::string& p_fichier, bool p_ajouter);
+  // The opened project shown: comment, boat, options, loaded-project menus, title, saved
+  // view point and shadows.
+  void afficherProjetMisEnPlace(bool p_ajoute);
+  // The views follow the document's current sail.
+  void voileCouranteAffichee(t_VoileSk* p_voile, bool p_garderPointDeVue);
   // Whether the new content joins the open project: the user's answer when the open
   // project has a rig; never in a polling batch process, where no one answers.
   bool ajouterAuProjetOuvert(const std::string& p_question, const std::string& p_boutonAjout);
-  bool verifierMotDePasse(const t_TrimoraViewerProject& p_projet);
   void afficherEchecLecture(int32_t p_resultat, const std::string& p_version, const std::string& p_fichier);
-  void preparerBateau(t_bateau& p_bateau);
+  // The commands and captions that show the loaded projects.
+  void majMenusProjetsCharges();
   // Hands the adjustment window the current sail, its boat and the sail's index.
   void remettreAjustementSurVoileCourante();
-  // Each sail's temporary folder and reef-selection callback.
-  void preparerVoiles(t_bateau& p_bateau);
   // What the sheet validation flow asks of this window and of the measurement windows
   // (either may be nil: the callbacks on it stay empty).
   t_hoteValidationPriseCotes hoteValidationPriseCotes(TFormGeometryBoatKwo* p_formBateau, TFormGeometry* p_formVoile);
   void appliquerOptionsProjet();
   void appliquerLogoEtFond();
   void afficherMessageEtNumero();
-  void attendreFinVerrou();
   void demanderTqvAssocie(const std::string& p_fichier);
   void importerDxfDepose(const std::string& p_fichier, int32_t p_rang, bool& pv_memesReglages,
                          t_parametresImportDxf& pv_parametres);
@@ -701,7 +645,6 @@ private:
   bool importerDessinDans(t_bateau& p_bateau, const std::string& p_fichier, int32_t p_rang, bool p_memesReglages,
                           t_parametresImportDxf& pv_parametres);
   static void deplacerElementsRig(t_bateau& p_source, t_bateau& p_cible);
-  bool projetAvecRig() const;
   std::string dossierInitial(const char* p_extension);
   void creerMinuteries();
   void brancherEvenementsLogiciel();
@@ -732,9 +675,6 @@ public:
   // viewer's key, else a private folder of the user (DossierBatchParDefaut).
   std::string DossierBatch() const;
   std::string f_dossierBatch;
-  // Lets the view repaint with a capture's settings (default: refreshes and two waits of a
-  // quarter second; tests render once).
-  std::function<void()> f_attendreRenduCapture;
 
 private:
   void attendreRenduCapture();

@@ -342,8 +342,8 @@ std::string TFormTrimoraProjectViewer::DossierBatch() const {
 }
 
 void TFormTrimoraProjectViewer::attendreRenduCapture() {
-  if (f_attendreRenduCapture) {
-    f_attendreRenduCapture();
+  if (f_services.f_attendreRenduCapture) {
+    f_services.f_attendreRenduCapture();
     return;
   }
   // Headless the view draws into its own context, on screen into the widget's framebuffer:
@@ -503,7 +503,7 @@ void TFormTrimoraProjectViewer::TimerBatchTimer() {
     t_rafraichissementDiffere rafraichissement(f_visu);
     bool reussi = false;
     try {
-      reussi = OuvrirProjet(projet, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true) == kOuvertureOk;
+      reussi = OuvrirProjet(projet, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true) == t_documentProjet::kOuvertureOk;
     } catch (const std::exception&) {
       reussi = false;
     }

@@ -41,9 +41,9 @@ void TFormTrimoraProjectViewer::RafraichirAffichage() {
   ++f_nbRafraichissements;
   // In materials mode only the current sail is drawn.
   if (TBXItemMaterials->isChecked())
-    if (t_bateau* b = GetBateauCourant())
+    if (t_bateau* b = f_document.GetBateauCourant())
       for (int32_t i = 0; i < b->liste_voiles().Count(); ++i)
-        if (t_VoileSk* v = b->liste_voiles().get_voileSk(i)) v->f_aDessiner = v == f_voileCourante;
+        if (t_VoileSk* v = b->liste_voiles().get_voileSk(i)) v->f_aDessiner = v == f_document.f_voileCourante;
   // The sections and the 3D scene follow the current sail.
   if (f_visu) {
     if (f_visu->f_visuSection) {
@@ -54,7 +54,7 @@ void TFormTrimoraProjectViewer::RafraichirAffichage() {
   }
   // The report window lets go of a sail before it can be closed or replaced.
   if (auto* rapport = dynamic_cast<TFormFabricSheet*>(FenetreExistante("TFormFabricSheet")))
-    rapport->SuivreVoileCourante(f_voileCourante);
+    rapport->SuivreVoileCourante(f_document.f_voileCourante);
   // The side panels follow too.
   RemplirListeMateriaux();
   MajCaptionVizad();
@@ -62,7 +62,7 @@ void TFormTrimoraProjectViewer::RafraichirAffichage() {
 }
 
 void TFormTrimoraProjectViewer::MajCaptionVizad() {
-  const t_bateau* bateau = GetBateauCourant();
+  const t_bateau* bateau = f_document.GetBateauCourant();
   QAction* vizad = TBXSubmenuItemSailSelected->menuAction();
   if (!bateau || bateau->liste_voiles().Count() == 0) {
     vizad->setEnabled(false);
@@ -71,8 +71,8 @@ void TFormTrimoraProjectViewer::MajCaptionVizad() {
     return;
   }
   vizad->setEnabled(true);
-  if (f_voileCourante) {
-    TBXSubmenuItemSailSelected->setTitle(QString::fromStdString(f_voileCourante->f_identificateur));
+  if (f_document.f_voileCourante) {
+    TBXSubmenuItemSailSelected->setTitle(QString::fromStdString(f_document.f_voileCourante->f_identificateur));
     TBXItemEditCurrentSail->setEnabled(true);
   } else {
     TBXSubmenuItemSailSelected->setTitle("Select sail");
@@ -81,7 +81,10 @@ void TFormTrimoraProjectViewer::MajCaptionVizad() {
 }
 
 void TFormTrimoraProjectViewer::SetVoileCourante(t_VoileSk* p_voile, bool p_garderPointDeVue) {
-  f_voileCourante = p_voile;
+  f_document.SetVoileCourante(p_voile, p_garderPointDeVue);
+}
+
+void TFormTrimoraProjectViewer::voileCouranteAffichee(t_VoileSk* p_voile, bool p_garderPointDeVue) {
   // The view frames the new sail unless the point of view is to be kept.
   if (f_visu) {
     const bool sansCadrage = f_visu->f_sansCadrage;
@@ -90,9 +93,9 @@ void TFormTrimoraProjectViewer::SetVoileCourante(t_VoileSk* p_voile, bool p_gard
     f_visu->f_sansCadrage = sansCadrage;
   }
   if (TFormVisuSection* sections = FormVisuSection()) sections->SetVoileSk(p_voile);
-  // The sail's measurement rules.
-  if (p_voile && p_voile->skeleton() && !p_voile->skeleton()->MRulesFilename().empty())
-    ChargerMRules(p_voile->skeleton()->MRulesFilename());
+  // The sail's measurement rules, which the document loaded.
+  if (f_visu && p_voile && p_voile->skeleton() && !p_voile->skeleton()->MRulesFilename().empty())
+    f_visu->RemplirPanneauMRules();
   RafraichirAffichage();
   remettreAjustementSurVoileCourante();
 }
@@ -100,83 +103,41 @@ void TFormTrimoraProjectViewer::SetVoileCourante(t_VoileSk* p_voile, bool p_gard
 void TFormTrimoraProjectViewer::remettreAjustementSurVoileCourante() {
   // The adjustment works on the current sail of its boat; the index tells it whether the
   // sail's corners are held by a boat geometry.
-  t_bateau* bateau = GetBateauCourant();
-  const int32_t indice = bateau && f_voileCourante ? bateau->liste_voiles().getIndiceVoile(f_voileCourante) : -1;
+  t_bateau* bateau = f_document.GetBateauCourant();
+  const int32_t indice = bateau && f_document.f_voileCourante ? bateau->liste_voiles().getIndiceVoile(f_document.f_voileCourante) : -1;
   if (TrimoraSoftware) TrimoraSoftware->f_currentSailIndex = indice;
   auto* ajustement = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU());
   if (!ajustement) return;
-  ajustement->f_voileSk = f_voileCourante;
+  ajustement->f_voileSk = f_document.f_voileCourante;
   ajustement->f_Bateau = indice >= 0 ? bateau : nullptr;
   ajustement->f_invalide = true;
   if (ajustement->isVisible()) ajustement->MAJFormMRulesAjustement();
 }
 
 void TFormTrimoraProjectViewer::ChargerMRules(const std::string& p_fichier) {
-  if (!f_gaugeParameters) f_gaugeParameters = std::make_unique<t_gaugeParameters>(nullptr);
-  f_gaugeParameters->viderGauge();
-  f_gaugeParameters->f_filePathGauge = p_fichier;
-  // The rules' text: from the project's copy, else the library (kept in the project), else the file itself.
-  const TStringList* copie = nullptr;
-  if (f_projet) {
-    const int32_t i = f_projet->f_nomsReglesMesure.IndexOf(p_fichier);
-    if (i >= 0 && size_t(i) < f_projet->f_textesReglesMesure.size() && f_projet->f_textesReglesMesure[size_t(i)])
-      copie = f_projet->f_textesReglesMesure[size_t(i)].get();
-  }
-  TStringList lignes;
-  if (copie) {
-    f_gaugeParameters->LoadGaugeFromStringList(*copie);
-  } else if (f_streamBibliotheque && f_streamBibliotheque->Size() > 0 &&
-             ReadSailSpecNamedListFromStream(p_fichier, *f_streamBibliotheque, lignes)) {
-    if (f_projet) {
-      f_projet->f_nomsReglesMesure.Add(p_fichier);
-      f_projet->f_textesReglesMesure.push_back(std::make_unique<TStringList>(lignes));
-    }
-    f_gaugeParameters->LoadGaugeFromStringList(lignes);
-  } else {
-    std::error_code e;
-    if (!p_fichier.empty() && std::filesystem::is_regular_file(p_fichier, e)) {
-      try {
-        lignes.LoadFromFile(p_fichier);
-        f_gaugeParameters->LoadGaugeFromStringList(lignes);
-      } catch (const std::exception&) {
-      }
-    }
-  }
+  f_document.ChargerMRules(p_fichier);
   if (f_visu) f_visu->RemplirPanneauMRules();
 }
 
 void TFormTrimoraProjectViewer::AjouterProjetCharge(bool p_ajoute, const std::string& p_fichier) {
-  // A project that replaces the others forgets their charts, pictures and texts.
-  if (!p_ajoute) {
-    f_nomsProjetsCharges.Clear();
-    ViderDiagrammesProjets();
-    ViderImagesProjets();
-    ViderTextesProjets();
-    ViderStructuresProjets();
-  }
-  f_nomsProjetsCharges.Add(p_fichier);
-  const t_TrimoraViewerProject* p = f_projet.get();
-  f_chartsProjetsCharges.push_back(p && p->f_sailChart ? t_SailChart::copie(*p->f_sailChart) : nullptr);
-  f_imagesProjetsCharges.push_back(p && p->f_image.Width > 0 && p->f_image.Height > 0
-                                       ? std::make_unique<t_Bitmap32>(p->f_image)
-                                       : nullptr);
-  f_textesProjetsCharges.push_back(p && p->f_texteHTML.Count() > 0 ? std::make_unique<TStringList>(p->f_texteHTML)
-                                                                     : nullptr);
-  f_editionRigProjetsCharges.push_back(p && p->f_autoriserEditionGreement);
-  f_indiceProjetCharge = f_nomsProjetsCharges.Count() - 1;
+  f_document.AjouterProjetCharge(p_ajoute, p_fichier);
+  majMenusProjetsCharges();
+}
+
+void TFormTrimoraProjectViewer::majMenusProjetsCharges() {
   // The commands show only when some loaded project has what they show.
-  TBXItemSailChart->setVisible(!AucunDiagramme());
-  TBXItemShowAssociatedPicture->setVisible(!AucuneImage());
-  TBXItemShowAssociatedText->setVisible(!AucunTexte());
-  TBXItemRigStructure->setVisible(!AucuneStructure());
+  TBXItemSailChart->setVisible(!f_document.AucunDiagramme());
+  TBXItemShowAssociatedPicture->setVisible(!f_document.AucuneImage());
+  TBXItemShowAssociatedText->setVisible(!f_document.AucunTexte());
+  TBXItemRigStructure->setVisible(!f_document.AucuneStructure());
   // The groups directly under the rig, one per addition; a first project read without
   // a group of its own has none, so the groups answer the last loaded projects.
   std::string caption = "Projects";
-  if (const t_bateau* b = GetBateauCourant(); b && b->Rig()) {
+  if (const t_bateau* b = f_document.GetBateauCourant(); b && b->Rig()) {
     std::vector<const t_element3D*> groupes;
     for (int32_t i = 0; i < b->Rig()->NbEnfants(); ++i)
       if (estGroupe(b->Rig()->Enfant(i))) groupes.push_back(b->Rig()->Enfant(i));
-    const int32_t indice = f_indiceProjetCharge - (f_nomsProjetsCharges.Count() - int32_t(groupes.size()));
+    const int32_t indice = f_document.f_indiceProjetCharge - (f_document.f_nomsProjetsCharges.Count() - int32_t(groupes.size()));
     if (indice >= 0 && indice < int32_t(groupes.size())) caption = groupes[size_t(indice)]->f_identificateur;
   }
   TBXSubmenuItemProjectSelected->setTitle(QString::fromStdString(caption));

@@ -138,20 +138,20 @@ std::string choisirFichierQt(QWidget* p_parent, const std::string& p_titre, cons
 }  // namespace
 
 void TFormTrimoraProjectViewer::TBXItemOpenProjectClick() {
-  if (f_verrouMotDePasse) return;
+  if (f_document.f_verrouMotDePasse) return;
   // Material files always; production details only where the project shows the report.
   std::string filtre = f_modeAgent ? "Brevix project (*.TRJ;*.TRJA)|*.trj;*.trja|Material file (*.TRX)|*.trx"
                                    : "Trimora project (*.TRJ)|*.trj|Material file (*.TRX)|*.trx";
-  if (f_projet && f_projet->f_afficherRapport) filtre += "|Productions details file (*.TQV)|*.tqv";
+  if (f_document.f_projet && f_document.f_projet->f_afficherRapport) filtre += "|Productions details file (*.TQV)|*.tqv";
   const std::string dossier = dossierInitial(".trj");
-  const std::string fichier = f_choisirFichier ? f_choisirFichier("Load project...", dossier, filtre, "trj")
+  const std::string fichier = f_services.f_choisirFichier ? f_services.f_choisirFichier("Load project...", dossier, filtre, "trj")
                                                : choisirFichierQt(this, "Load project...", dossier, filtre, "trj");
   if (fichier.empty()) return;
   const std::string e = extensionFichier(fichier);
   if (e == ".trj" || e == ".trja")
     OuvrirProjet(fichier, nullptr, /*p_demanderTqv=*/true, /*p_memoriserFichier=*/true);
   else if (e == ".trx") {
-    if (f_chargerCarteMateriaux) f_chargerCarteMateriaux(fichier);
+    if (f_services.f_chargerCarteMateriaux) f_services.f_chargerCarteMateriaux(fichier);
     else ChargerCarteMateriaux(fichier);
   } else if (e == ".xsc" || e == ".xml" || e == ".xelv")
     ImporterDonneesCommande(fichier);
@@ -160,11 +160,11 @@ void TFormTrimoraProjectViewer::TBXItemOpenProjectClick() {
 }
 
 void TFormTrimoraProjectViewer::TBXItemOpenTqvClick() {
-  if (f_verrouMotDePasse || !f_projet) return;
+  if (f_document.f_verrouMotDePasse || !f_document.f_projet) return;
   const std::string filtre = "Productions details file (*.TQV)|*.tqv";
   const std::string dossier = dossierInitial(".tqv");
   const std::string fichier =
-      f_choisirFichier ? f_choisirFichier("Load production details...", dossier, filtre, "tqv")
+      f_services.f_choisirFichier ? f_services.f_choisirFichier("Load production details...", dossier, filtre, "tqv")
                        : choisirFichierQt(this, "Load production details...", dossier, filtre, "tqv");
   if (!fichier.empty() && extensionFichier(fichier) == ".tqv") ChargerFichierTQV(fichier);
 }
@@ -173,18 +173,17 @@ void TFormTrimoraProjectViewer::TBXItemOpenTqvClick() {
 // Saved under a name
 
 void TFormTrimoraProjectViewer::ProjetEnregistreSous(const std::string& p_fichier) {
-  f_nomFichierProjet = p_fichier;
+  f_document.ProjetEnregistreSous(p_fichier);
   if (t_configRecord* c = configFichiers()) c->Paths.LastOpenedFile = p_fichier;
-  f_projetModifie = false;
   MajTitreFenetre();
 }
 
 void TFormTrimoraProjectViewer::MajTitreFenetre() {
   std::string titre = "Trimora-Viewer";
-  std::string fichier = f_projet ? f_nomFichierProjet : std::string();
-  const int32_t n = f_nomsProjetsCharges.Count();
-  if (fichier.empty() && f_indiceProjetCharge >= 0 && f_indiceProjetCharge < n)
-    fichier = f_nomsProjetsCharges[f_indiceProjetCharge];
+  std::string fichier = f_document.f_projet ? f_document.f_nomFichierProjet : std::string();
+  const int32_t n = f_document.f_nomsProjetsCharges.Count();
+  if (fichier.empty() && f_document.f_indiceProjetCharge >= 0 && f_document.f_indiceProjetCharge < n)
+    fichier = f_document.f_nomsProjetsCharges[f_document.f_indiceProjetCharge];
   const std::string nom = std::filesystem::path(fichier).filename().string();
   if (!nom.empty()) titre = nom + (n > 1 ? " (+" + std::to_string(n - 1) + ")" : std::string()) + " - " + titre;
   setWindowTitle(QString::fromStdString(titre));
@@ -223,8 +222,8 @@ void TFormTrimoraProjectViewer::TBXItemOpenProjectOnlineClick() {
     if (MessageDlg("Your server URL is not defined in the setup or is not valid.\rDo you want to define it now?",
                    mtConfirmation, mbYesNo) != mrYes)
       return;
-    if (f_ouvrirReglagesConnexion)
-      f_ouvrirReglagesConnexion();
+    if (f_services.f_ouvrirReglagesConnexion)
+      f_services.f_ouvrirReglagesConnexion();
     else
       OuvrirReglagesConnexion();
     if (!AdresseServeurValide(adresse())) {
@@ -234,7 +233,7 @@ void TFormTrimoraProjectViewer::TBXItemOpenProjectOnlineClick() {
   }
   const std::string dossierTemp = DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/tmp/";
   std::unique_ptr<t_interfacePublisher> publisher =
-      f_creerPublisher ? f_creerPublisher() : std::make_unique<t_publisherFenetre>(this);
+      f_services.f_creerPublisher ? f_services.f_creerPublisher() : std::make_unique<t_publisherFenetre>(this);
   if (!publisher) return;
   publisher->initDialog("open", LireCleBrevix(), dossierTemp, adresse());
   publisher->executeOpen();
@@ -276,7 +275,7 @@ void TFormTrimoraProjectViewer::DeposerFichiers(const std::vector<std::string>& 
 }
 
 void TFormTrimoraProjectViewer::WMDropFiles(TMessage& p_message) {
-  if (p_message.Msg != WM_DROPFILES || f_verrouMotDePasse) return;
+  if (p_message.Msg != WM_DROPFILES || f_document.f_verrouMotDePasse) return;
   int32_t rangDxf = 0;
   bool memesReglages = false;
   t_parametresImportDxf parametres;
@@ -294,7 +293,7 @@ void TFormTrimoraProjectViewer::WMDropFiles(TMessage& p_message) {
       } else if (e == ".tqv") {
         ChargerFichierTQV(fichier);
       } else if (e == ".bmp" || e == ".jpg" || e == ".jpeg") {
-        if (f_sailSpecUtiliseFondProjet && f_visu) {
+        if (f_document.f_sailSpecUtiliseFondProjet && f_visu) {
           f_visu->Visionneuse3DSkeleton().LoadTextureFromBitmap(fichier, nullptr, /*p_fond=*/true, /*p_crop=*/true,
                                                                 /*p_FlipVertAxis=*/false);
           f_visu->Visionneuse3DSkeleton().Repaint();
@@ -304,7 +303,7 @@ void TFormTrimoraProjectViewer::WMDropFiles(TMessage& p_message) {
         // The adjustment window comes with its own issue.
         if (f_visu && !f_visu->f_MRulesMasquees) f_visu->RemplirPanneauMRules();
       } else if (e == ".trx") {
-        if (f_chargerCarteMateriaux) f_chargerCarteMateriaux(fichier);
+        if (f_services.f_chargerCarteMateriaux) f_services.f_chargerCarteMateriaux(fichier);
         else ChargerCarteMateriaux(fichier);
       } else if (e == ".xsc" || e == ".xml" || e == ".xelv") {
         ImporterDonneesCommande(fichier);
@@ -330,14 +329,14 @@ void TFormTrimoraProjectViewer::importerDxfDepose(const std::string& p_fichier, 
       ajouterAuProjetOuvert("Add elements to current project or replace the current project?", "Add elements");
   if (ajouter) {
     TBXSubmenuItemProjectSelected->menuAction()->setVisible(true);
-    deplacerElementsRig(*dessin, *GetBateauCourant());
+    deplacerElementsRig(*dessin, *f_document.GetBateauCourant());
   } else {
     SetVoileCourante(nullptr, false);
     if (f_visu) f_visu->SetBateau(nullptr);
-    f_projet = std::make_unique<t_TrimoraViewerProject>();
-    f_projet->f_bateaux->ajouter(std::move(dessin));
+    f_document.f_projet = std::make_unique<t_TrimoraViewerProject>();
+    f_document.f_projet->f_bateaux->ajouter(std::move(dessin));
   }
-  if (f_visu) f_visu->SetBateau(GetBateauCourant());
+  if (f_visu) f_visu->SetBateau(f_document.GetBateauCourant());
   AjouterProjetCharge(ajouter, p_fichier);
   RafraichirAffichage();
 }
@@ -349,8 +348,8 @@ bool TFormTrimoraProjectViewer::importerDessinDans(t_bateau& p_bateau, const std
   pv_parametres.interactif = false;
   if (p_rang == 0 || !p_memesReglages) pv_parametres.simplifier = true;
   const int32_t avant = p_bateau.Rig() ? p_bateau.Rig()->NbEnfants() : 0;
-  if (f_importerDxfDansBateau)
-    f_importerDxfDansBateau(p_bateau, p_fichier, pv_parametres);
+  if (f_services.f_importerDxfDansBateau)
+    f_services.f_importerDxfDansBateau(p_bateau, p_fichier, pv_parametres);
   else
     ImporterDxfDansBateau(p_bateau, p_fichier, pv_parametres, /*p_silencieux=*/f_modeBatch >= 0);
   return p_bateau.Rig() && p_bateau.Rig()->NbEnfants() > avant;
@@ -377,7 +376,7 @@ void TFormTrimoraProjectViewer::deplacerElementsRig(t_bateau& p_source, t_bateau
 // Production-details values
 
 void TFormTrimoraProjectViewer::ChargerFichierTQV(const std::string& p_fichier) {
-  if (!f_projet || !f_projet->f_afficherRapport) return;
+  if (!f_document.f_projet || !f_document.f_projet->f_afficherRapport) return;
   if (!fichierRegulier(p_fichier)) {
     ShowMessage("Cannot open file:\"" + p_fichier + "\".");
     return;
@@ -391,7 +390,7 @@ void TFormTrimoraProjectViewer::ChargerFichierTQV(const std::string& p_fichier) 
     t_TQVStreamReader lecteur(&flux);
     lecteur.ReadFromStream();
     // The file must hold one set of values per sail of the boat.
-    t_bateau* bateau = f_visu && f_visu->GetBateau() ? f_visu->GetBateau() : GetBateauCourant();
+    t_bateau* bateau = f_visu && f_visu->GetBateau() ? f_visu->GetBateau() : f_document.GetBateauCourant();
     const int32_t nbProjet = bateau ? bateau->liste_voiles().Count() : 0;
     const int32_t nbFichier = lecteur.Count();
     if (nbProjet != nbFichier) {
@@ -445,9 +444,9 @@ void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fic
   // No order file is read: the list of per-sail design inputs stays empty.
   // The library's spreadsheet, written under its own base name only, inside the
   // temporary folder, then deleted again.
-  const std::string nom = f_listeSailSpec ? NomFichierSurDansDossier(f_listeSailSpec->f_AutoExcelFileName) : "";
-  if (!f_listeSailSpec || nom.empty() || !f_listeSailSpec->f_AutoExcelFile ||
-      f_listeSailSpec->f_AutoExcelFile->Size() == 0 || dossierTemp.empty()) {
+  const std::string nom = f_document.f_listeSailSpec ? NomFichierSurDansDossier(f_document.f_listeSailSpec->f_AutoExcelFileName) : "";
+  if (!f_document.f_listeSailSpec || nom.empty() || !f_document.f_listeSailSpec->f_AutoExcelFile ||
+      f_document.f_listeSailSpec->f_AutoExcelFile->Size() == 0 || dossierTemp.empty()) {
     ShowMessage("Error! Excel file for automatic process not defined.");
     return;
   }
@@ -456,7 +455,7 @@ void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fic
   std::filesystem::create_directories(dossierTemp, e);
   std::filesystem::remove(copie, e);
   try {
-    f_listeSailSpec->f_AutoExcelFile->SaveToFile(copie.string());
+    f_document.f_listeSailSpec->f_AutoExcelFile->SaveToFile(copie.string());
   } catch (const std::exception&) {
   }
   if (!fichierRegulier(copie.string())) {
@@ -467,13 +466,13 @@ void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fic
   // The order replaces the boats and sails of the project.
   SetVoileCourante(nullptr, false);
   if (f_visu) f_visu->SetBateau(nullptr);
-  if (f_projet) {
-    f_projet->f_bateaux->vider();
-    f_projet->Reinitialiser(/*p_libererBateaux=*/true, /*p_viderBateaux=*/false);
+  if (f_document.f_projet) {
+    f_document.f_projet->f_bateaux->vider();
+    f_document.f_projet->Reinitialiser(/*p_libererBateaux=*/true, /*p_viderBateaux=*/false);
   } else {
-    f_projet = std::make_unique<t_TrimoraViewerProject>();
+    f_document.f_projet = std::make_unique<t_TrimoraViewerProject>();
   }
-  if (f_projet->f_sailSpecs && f_listeSailSpec) f_projet->f_sailSpecs->CopieFrom(*f_listeSailSpec);
+  if (f_document.f_projet->f_sailSpecs && f_document.f_listeSailSpec) f_document.f_projet->f_sailSpecs->CopieFrom(*f_document.f_listeSailSpec);
   try {
     std::ofstream info(std::filesystem::path(dossierTemp) / "BrevixInfoFromEOL.txt", std::ios::binary);
     info << "Brevix infos:\r\n";
@@ -481,9 +480,9 @@ void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fic
   }
   // A new boat sheet, for the agent to fill.
   std::unique_ptr<t_PriseCotesOD> feuille = CreerPriseCotesParType(kIndexTypeBateau);
-  feuille->InitWithListeSailSpec(f_projet->f_sailSpecs.get(), true);
+  feuille->InitWithListeSailSpec(f_document.f_projet->f_sailSpecs.get(), true);
   if (c) static_cast<t_BoatGenOD*>(feuille.get())->f_AgentName = c->PersonalInformation.AgentName;
-  f_projet->AjouterPriseCotes(std::move(feuille), -1);
+  f_document.f_projet->AjouterPriseCotes(std::move(feuille), -1);
   // No per-sail inputs.
   RafraichirAffichage();
 }

@@ -79,44 +79,15 @@ QColor couleurTColor(int32_t p_couleur) {
 
 t_configRecord* configMateriaux() { return TrimoraSoftware ? &TrimoraSoftware->Config() : nullptr; }
 
-// A panel or internal patch of that name: the cutting plan first, then the patches plan.
-t_infoPanneau* chercherPanneauVoile(t_VoileSk& p_voile, const std::string& p_nom) {
-  for (t_plan_de_coupe* plan : {p_voile.PlanDeCoupe(), p_voile.PlanDePatches()}) {
-    if (!plan || !plan->arbre_zones()) continue;
-    int32_t indice = -1;
-    if (t_infoPanneau* info = plan->arbre_zones()->RechercheInfoPanneauOuPatchInterne(p_nom, indice)) return info;
-  }
-  return nullptr;
-}
-
 // The current sail's group at the list's selected row; false without one.
 bool groupeChoisi(TFormTrimoraProjectViewer& p_fenetre, std::string& pv_groupe) {
   const int32_t ligne = p_fenetre.ListBoxMaterial->currentRow();
-  if (!p_fenetre.f_voileCourante || ligne < 0 || size_t(ligne) >= p_fenetre.f_indicesMateriaux.size()) return false;
-  const t_listeGroupTissu& groupes = *p_fenetre.f_voileCourante->ListeGroupeTissu();
+  if (!p_fenetre.f_document.f_voileCourante || ligne < 0 || size_t(ligne) >= p_fenetre.f_indicesMateriaux.size()) return false;
+  const t_listeGroupTissu& groupes = *p_fenetre.f_document.f_voileCourante->ListeGroupeTissu();
   const int32_t indice = p_fenetre.f_indicesMateriaux[size_t(ligne)];
   if (indice < 0 || indice >= groupes.Count()) return false;
   pv_groupe = groupes.get_GroupTissu(indice).nom;
   return true;
-}
-
-// The zone's induced internal patches take the group of the panel carrying them; then its
-// branch a, then its branch b.
-void copierMateriauxPatchesInternes(t_arbre_zones& p_zone) {
-  t_listeInfoPanneau* patchs = p_zone.liste_infosPatchesInternes();
-  t_listeInfoPanneau* panneaux = p_zone.liste_infosPanneaux();
-  const int32_t nb = patchs ? std::min(p_zone.NbPatchesInternesInduits(), patchs->Count()) : 0;
-  for (int32_t k = 0; k < nb; ++k) {
-    int32_t courbe = -1, sousPatch = -1;
-    p_zone.IndicesCorrespondantPatchInterneInduit(k, courbe, sousPatch);
-    if (courbe < 0) continue;
-    const int32_t support = zone_panneaux::get_indicesPanneauxSupport(p_zone, courbe, sousPatch);
-    if (support < 0 || !panneaux || support >= panneaux->Count()) continue;
-    patchs->get_InfoPanneau(k)->f_GroupeTissu = panneaux->get_InfoPanneau(support)->f_GroupeTissu;
-  }
-  if (!p_zone.couture_fille()) return;
-  if (p_zone.branche_a()) copierMateriauxPatchesInternes(*p_zone.branche_a());
-  if (p_zone.branche_b()) copierMateriauxPatchesInternes(*p_zone.branche_b());
 }
 
 // The first boat's map: per sail, each panel description's (panel, group) pair.
@@ -187,7 +158,7 @@ std::string extensionCarte(const std::string& p_fichier) {
 }  // namespace
 
 void TFormTrimoraProjectViewer::creerPanneauMateriaux() {
-  f_envoyerMailSMTP = [](const t_mailMateriaux& p_mail, const std::string& p_motDePasse) -> int32_t {
+  f_services.f_envoyerMailSMTP = [](const t_mailMateriaux& p_mail, const std::string& p_motDePasse) -> int32_t {
     const t_configRecord* c = configMateriaux();
     if (!c) return 1;
     const t_configRecord_EmailSettings& e = c->EmailSettings;
@@ -197,7 +168,7 @@ void TFormTrimoraProjectViewer::creerPanneauMateriaux() {
                         p_mail.destinataire, nullptr, nullptr, nullptr, &piecesJointes, p_mail.sujet, p_mail.corps,
                         /*p_errors=*/nullptr, /*p_log=*/false, "", "", /*p_useTls=*/true);
   };
-  f_envoyerMailClient = [](const t_mailMateriaux& p_mail, std::string& pv_texteErreur) -> int32_t {
+  f_services.f_envoyerMailClient = [](const t_mailMateriaux& p_mail, std::string& pv_texteErreur) -> int32_t {
     TStringList piecesJointes;
     piecesJointes.Add(p_mail.pieceJointe);
     const int32_t r = MAPISendMailMessage(0, p_mail.destinataire, nullptr, &piecesJointes, p_mail.sujet, p_mail.corps);
@@ -265,21 +236,21 @@ void TFormTrimoraProjectViewer::RemplirListeMateriaux() {
   const int32_t selection = ListBoxMaterial->currentRow();
   ListBoxMaterial->clear();
   // The current sail's materials, when its sail spec lets the user choose, limited to those the project offers.
-  if (f_voileCourante) {
-    const t_bateau* bateau = GetBateauCourant();
-    const int32_t indiceVoile = bateau ? bateau->liste_voiles().getIndiceVoile(f_voileCourante) : -1;
+  if (f_document.f_voileCourante) {
+    const t_bateau* bateau = f_document.GetBateauCourant();
+    const int32_t indiceVoile = bateau ? bateau->liste_voiles().getIndiceVoile(f_document.f_voileCourante) : -1;
     bool lister = true;
     const TStringList* offerts = nullptr;
-    if (f_projet) {
-      const int32_t prise = f_projet->GetIndicePriseCotesDeVoile(indiceVoile);
+    if (f_document.f_projet) {
+      const int32_t prise = f_document.f_projet->GetIndicePriseCotesDeVoile(indiceVoile);
       if (prise >= 0)
-        if (const t_PriseCotesOD* pc = f_projet->f_listePriseCotes->get_PriseCotesOD(prise); pc && pc->f_SailSpec)
+        if (const t_PriseCotesOD* pc = f_document.f_projet->f_listePriseCotes->get_PriseCotesOD(prise); pc && pc->f_SailSpec)
           lister = pc->f_SailSpec->f_MaterialChoice;
-      if (indiceVoile >= 0 && size_t(indiceVoile) < f_projet->f_listesMateriaux.size())
-        offerts = f_projet->f_listesMateriaux[size_t(indiceVoile)].get();
+      if (indiceVoile >= 0 && size_t(indiceVoile) < f_document.f_projet->f_listesMateriaux.size())
+        offerts = f_document.f_projet->f_listesMateriaux[size_t(indiceVoile)].get();
     }
     if (lister) {
-      const t_listeGroupTissu& groupes = *f_voileCourante->ListeGroupeTissu();
+      const t_listeGroupTissu& groupes = *f_document.f_voileCourante->ListeGroupeTissu();
       for (int32_t i = 0; i < groupes.Count(); ++i) {
         const std::string nom = groupes.get_GroupTissu(i).nom;
         if (offerts && offerts->IndexOf(nom) < 0) continue;
@@ -300,8 +271,8 @@ void TFormTrimoraProjectViewer::RemplirListeMateriaux() {
 
 void TFormTrimoraProjectViewer::ListBoxMaterialDrawItem(QPainter& p_canvas, int32_t p_ligne, const QRect& p_rect,
                                                         bool p_selectionnee) {
-  if (!f_voileCourante || p_ligne < 0 || size_t(p_ligne) >= f_indicesMateriaux.size()) return;
-  const t_listeGroupTissu& groupes = *f_voileCourante->ListeGroupeTissu();
+  if (!f_document.f_voileCourante || p_ligne < 0 || size_t(p_ligne) >= f_indicesMateriaux.size()) return;
+  const t_listeGroupTissu& groupes = *f_document.f_voileCourante->ListeGroupeTissu();
   const int32_t indice = f_indicesMateriaux[size_t(p_ligne)];
   if (indice < 0 || indice >= groupes.Count()) return;
   const QPalette& pal = ListBoxMaterial->palette();
@@ -323,7 +294,7 @@ void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {
   f_materiauxAffiches = TBXItemMaterials->isChecked();
   TBXAlignmentPanelMaterials->setVisible(f_materiauxAffiches);
   if (f_visu) f_visu->Visionneuse3DSkeleton().SetFenetreSelectionAvecShift(f_materiauxAffiches);
-  t_bateau* bateau = GetBateauCourant();
+  t_bateau* bateau = f_document.GetBateauCourant();
   // On showing: remember which sails were drawn, to restore on hiding.
   if (!avant) {
     f_voilesADessinerAvantMateriaux.clear();
@@ -349,7 +320,7 @@ void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {
     if (!TBXAlignmentPanelBoatNumber->isHidden()) haut += TBXAlignmentPanelBoatNumber->height() + 4;
     TBXAlignmentPanelMaterials->move(gauche, haut);
     TBXAlignmentPanelMaterials->raise();
-  } else if (f_projet && bateau) {
+  } else if (f_document.f_projet && bateau) {
     // On hiding: the sails drawn as before.
     for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
       if (t_VoileSk* v = bateau->liste_voiles().get_voileSk(i))
@@ -362,7 +333,7 @@ void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {
 void TFormTrimoraProjectViewer::SetMateriauxActifs(bool p_actifs, bool p_memeMateriauPatchesInternes) {
   const bool rafraichir = f_rafraichissementActif;
   f_rafraichissementActif = false;
-  f_memeMateriauPatchesInternes = p_memeMateriauPatchesInternes;
+  f_document.f_memeMateriauPatchesInternes = p_memeMateriauPatchesInternes;
   TBXItemMaterials->setEnabled(p_actifs);
   TBXItemMaterials->setChecked(false);
   TBXItemMaterialsClick();
@@ -372,51 +343,38 @@ void TFormTrimoraProjectViewer::SetMateriauxActifs(bool p_actifs, bool p_memeMat
 void TFormTrimoraProjectViewer::AppliquerMateriauPanneau(const std::string& p_identifiant, const std::string&,
                                                          t_element3D*, int32_t, int32_t, bool p_rafraichir,
                                                          const std::string&) {
-  if (!f_voileCourante || !TBXItemMaterials->isChecked()) return;
-  if (std::string groupe; groupeChoisi(*this, groupe)) {
-    if (t_infoPanneau* info = chercherPanneauVoile(*f_voileCourante, p_identifiant)) info->f_GroupeTissu = groupe;
-    AppliquerMateriauPatchesInternes();
-  }
+  if (!f_document.f_voileCourante || !TBXItemMaterials->isChecked()) return;
+  if (std::string groupe; groupeChoisi(*this, groupe)) f_document.AppliquerMateriauPanneau(p_identifiant, groupe);
   if (p_rafraichir) {
-    f_voileCourante->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
+    f_document.f_voileCourante->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
     RafraichirAffichage();
   }
 }
 
 void TFormTrimoraProjectViewer::AppliquerMateriauPanneaux(TStringList* p_identifiants, TStringList*,
                                                           t_liste_elements_3d*, int32_t, int32_t, bool p_rafraichir) {
-  if (!f_voileCourante || !TBXItemMaterials->isChecked()) return;
-  if (std::string groupe; p_identifiants && groupeChoisi(*this, groupe)) {
-    for (int32_t i = 0; i < p_identifiants->Count(); ++i)
-      if (t_infoPanneau* info = chercherPanneauVoile(*f_voileCourante, (*p_identifiants)[i]))
-        info->f_GroupeTissu = groupe;
-    AppliquerMateriauPatchesInternes();
-  }
+  if (!f_document.f_voileCourante || !TBXItemMaterials->isChecked()) return;
+  if (std::string groupe; p_identifiants && groupeChoisi(*this, groupe))
+    f_document.AppliquerMateriauPanneaux(*p_identifiants, groupe);
   if (p_rafraichir) {
-    f_voileCourante->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
+    f_document.f_voileCourante->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
     RafraichirAffichage();
   }
 }
 
 bool TFormTrimoraProjectViewer::EstPanneauSelectionnable(const std::string& p_identifiant) {
   if (!TBXItemMaterials->isChecked()) return true;
-  if (!f_voileCourante) return false;
-  return chercherPanneauVoile(*f_voileCourante, p_identifiant) != nullptr;
+  if (!f_document.f_voileCourante) return false;
+  return ChercherPanneauVoile(*f_document.f_voileCourante, p_identifiant) != nullptr;
 }
 
 bool TFormTrimoraProjectViewer::ConfirmerNomPanneau(const std::string& p_identifiant) {
   return EstPanneauSelectionnable(p_identifiant);
 }
 
-void TFormTrimoraProjectViewer::AppliquerMateriauPatchesInternes() {
-  if (!f_voileCourante || !f_memeMateriauPatchesInternes) return;
-  if (t_plan_de_coupe* coupe = f_voileCourante->PlanDeCoupe(); coupe && coupe->arbre_zones())
-    copierMateriauxPatchesInternes(*coupe->arbre_zones());
-}
-
 bool TFormTrimoraProjectViewer::EnregistrerCarteMateriaux(const std::string& p_fichier) {
-  t_bateau* bateau = GetBateauCourant();
-  if (!f_projet || !bateau) return false;
+  t_bateau* bateau = f_document.GetBateauCourant();
+  if (!f_document.f_projet || !bateau) return false;
   if (t_configRecord* c = configMateriaux()) c->Paths.LastOpenedFile = p_fichier;
   try {
     t_MaterialsMappingList carte;
@@ -434,8 +392,8 @@ void TFormTrimoraProjectViewer::ChargerCarteMateriaux(const std::string& p_fichi
   std::error_code e;
   if (!std::filesystem::is_regular_file(p_fichier, e)) return;
   if (t_configRecord* c = configMateriaux()) c->Paths.LastOpenedFile = p_fichier;
-  t_bateau* bateau = GetBateauCourant();
-  if (!f_projet || !bateau) return;
+  t_bateau* bateau = f_document.GetBateauCourant();
+  if (!f_document.f_projet || !bateau) return;
   // A damaged file is reported and changes nothing.
   t_MaterialsMappingList carte;
   try {
@@ -453,7 +411,7 @@ void TFormTrimoraProjectViewer::ChargerCarteMateriaux(const std::string& p_fichi
     for (int32_t k = 0; k < m.GetNbMapping(); ++k) {
       std::string panneau, tissu;
       m.getMappingInfo(k, panneau, tissu);
-      if (t_infoPanneau* info = chercherPanneauVoile(*voile, panneau)) info->f_GroupeTissu = tissu;
+      if (t_infoPanneau* info = ChercherPanneauVoile(*voile, panneau)) info->f_GroupeTissu = tissu;
     }
     voile->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
   }
@@ -461,11 +419,11 @@ void TFormTrimoraProjectViewer::ChargerCarteMateriaux(const std::string& p_fichi
 }
 
 void TFormTrimoraProjectViewer::TBXLinkLoadMaterialSelectionClick() {
-  if (f_verrouMotDePasse) return;
+  if (f_document.f_verrouMotDePasse) return;
   const std::string filtre = "Material file (*.TRX)|*.trx";
   const std::string dossier = dossierInitial(".trx");
-  const std::string fichier = f_choisirFichier
-                                  ? f_choisirFichier("Load material file...", dossier, filtre, "trx")
+  const std::string fichier = f_services.f_choisirFichier
+                                  ? f_services.f_choisirFichier("Load material file...", dossier, filtre, "trx")
                                   : dialogueFichierQt(this, false, "Load material file...", dossier, filtre, "trx");
   if (fichier.empty() || extensionCarte(fichier) != ".trx") return;
   ChargerCarteMateriaux(fichier);
@@ -474,22 +432,22 @@ void TFormTrimoraProjectViewer::TBXLinkLoadMaterialSelectionClick() {
 void TFormTrimoraProjectViewer::TBXLinkSaveMaterialSelectionClick() {
   const std::string filtre = "trx file (*.trx)|*.trx";
   const std::string dossier = dossierInitial(".trx");
-  std::string fichier = f_choisirFichierEnregistrement
-                            ? f_choisirFichierEnregistrement("Save material map", dossier, filtre, "trx")
+  std::string fichier = f_services.f_choisirFichierEnregistrement
+                            ? f_services.f_choisirFichierEnregistrement("Save material map", dossier, filtre, "trx")
                             : dialogueFichierQt(this, true, "Save material map", dossier, filtre, "trx");
   if (fichier.empty()) return;
   fichier = std::filesystem::path(fichier).replace_extension(".trx").string();
   // A map that could not be written is not announced as sent.
-  if (!EnregistrerCarteMateriaux(fichier) || !f_projet) return;
-  if (!f_projet->f_emailConcepteur.empty())
-    ShowMessage("Please send this file to your designer (" + f_projet->f_emailConcepteur + "):" + "\r\n" + fichier);
+  if (!EnregistrerCarteMateriaux(fichier) || !f_document.f_projet) return;
+  if (!f_document.f_projet->f_emailConcepteur.empty())
+    ShowMessage("Please send this file to your designer (" + f_document.f_projet->f_emailConcepteur + "):" + "\r\n" + fichier);
   else
     ShowMessage("Please send this file to your designer: \r\n" + fichier);
 }
 
 void TFormTrimoraProjectViewer::TBXItemEmailMaterialClick() {
-  t_bateau* bateau = GetBateauCourant();
-  if (!f_projet) return;
+  t_bateau* bateau = f_document.GetBateauCourant();
+  if (!f_document.f_projet) return;
   // The mapping into a temporary file.
   BusyCursor sablier;
   const t_configRecord* c = configMateriaux();
@@ -514,18 +472,18 @@ void TFormTrimoraProjectViewer::TBXItemEmailMaterialClick() {
     return;
   }
   t_mailMateriaux mail;
-  mail.destinataire = f_projet->f_emailConcepteur;
+  mail.destinataire = f_document.f_projet->f_emailConcepteur;
   mail.sujet = "Trimora viewer material mapping";
-  mail.corps = "TRJ file:\r\n" + f_nomFichierProjet + "\r\n\r\nAdd your comments...";
+  mail.corps = "TRJ file:\r\n" + f_document.f_nomFichierProjet + "\r\n\r\nAdd your comments...";
   mail.pieceJointe = chemin;
   // By SMTP or through the desktop's mail program, as the settings say.
   if (c && c->EmailSettings.EmailSendingMode == 1) {
     // The password is the secret store's, read with the settings; it is never logged.
-    const int32_t r = f_envoyerMailSMTP ? f_envoyerMailSMTP(mail, c->EmailSettings.SMTPPassword) : 1;
+    const int32_t r = f_services.f_envoyerMailSMTP ? f_services.f_envoyerMailSMTP(mail, c->EmailSettings.SMTPPassword) : 1;
     if (r != 0) ShowMessage("Error sending email! Please check the SMTP parameters in the Trimora settings.");
   } else {
     std::string texte;
-    const int32_t r = f_envoyerMailClient ? f_envoyerMailClient(mail, texte) : 1;
+    const int32_t r = f_services.f_envoyerMailClient ? f_services.f_envoyerMailClient(mail, texte) : 1;
     if (r != 0) ShowMessage("Error sending email (code:" + std::to_string(r) + ")" + "\r\n" + texte);
   }
   std::remove(chemin.c_str());

@@ -237,7 +237,7 @@ std::string TFormTrimoraProjectViewer::TexteLongueurMesure(double p_valeur) cons
 void TFormTrimoraProjectViewer::RemplirComboPoints(QComboBox* p_combo, bool p_reselectionner) {
   const std::string texte = texteCombo(p_combo);
   TStringList noms;
-  if (t_bateau* b = GetBateauCourant()) b->FillListeNomAncrages(noms, nullptr);
+  if (t_bateau* b = f_document.GetBateauCourant()) b->FillListeNomAncrages(noms, nullptr);
   remplirCombo(*p_combo, noms);
   if (p_reselectionner) selectionnerTexte(*p_combo, texte);
   AdjustComboDropDownWidth(*p_combo);
@@ -248,14 +248,14 @@ void TFormTrimoraProjectViewer::RemplirComboPointsInternes(int32_t p_n) {
   // Keep the chosen inner point across the refill.
   const std::string texte = texteCombo(&interne);
   TStringList noms;
-  RemplirPointsInternes(GetBateauCourant(), texteCombo(CbPoint[size_t(p_n)]), noms);
+  RemplirPointsInternes(f_document.GetBateauCourant(), texteCombo(CbPoint[size_t(p_n)]), noms);
   remplirCombo(interne, noms);
   selectionnerTexte(interne, texte);
   AdjustComboDropDownWidth(interne);
 }
 
 t_vect3 TFormTrimoraProjectViewer::GetPositionPointMesure(const std::string& p_nom, const std::string& p_interne) {
-  return ::GetPositionPointMesure(GetBateauCourant(), p_nom, p_interne);
+  return ::GetPositionPointMesure(f_document.GetBateauCourant(), p_nom, p_interne);
 }
 
 void TFormTrimoraProjectViewer::AfficherCoordonneesPoint(const std::string& p_nom, const t_vect3& p_position,

@@ -118,29 +118,24 @@ std::unique_ptr<t_interfacePublication> CreerPublicationFenetre(QWidget* p_paren
 void TFormTrimoraProjectViewer::TBXItemSaveClick() { EnregistrerProjetLocal(); }
 
 bool TFormTrimoraProjectViewer::EnregistrerProjetLocal() {
-  if (!f_projet) return false;
+  if (!f_document.f_projet) return false;
   std::string depart = dossierInitial(".trj");
-  if (!f_nomFichierProjet.empty())
-    depart = (std::filesystem::path(depart) / std::filesystem::path(f_nomFichierProjet).stem()).string() + ".trj";
+  if (!f_document.f_nomFichierProjet.empty())
+    depart = (std::filesystem::path(depart) / std::filesystem::path(f_document.f_nomFichierProjet).stem()).string() + ".trj";
   std::string fichier =
-      f_choisirFichierEnregistrement
-          ? f_choisirFichierEnregistrement(kTitreEnregistrerProjet, depart, kFiltreProjetLocal, "trj")
+      f_services.f_choisirFichierEnregistrement
+          ? f_services.f_choisirFichierEnregistrement(kTitreEnregistrerProjet, depart, kFiltreProjetLocal, "trj")
           : choisirFichierPublicationQt(this, kTitreEnregistrerProjet, depart, kFiltreProjetLocal, "trj");
   if (fichier.empty()) return false;
   if (extensionPublication(fichier) != ".trj") fichier += ".trj";
   try {
     BusyCursor attente;
-    TMemoryStream flux;
-    f_projet->SaveToStream(flux, kVersionPublication, /*p_includeHiddenMeshes=*/true, kVersionTrdPublication,
-                           std::filesystem::path(fichier).parent_path().string(), reelPublication(kVersionPublication));
-    const std::vector<uint8_t>& octets = flux.Bytes();
-    SaveBytesAtomically(fichier, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
+    f_document.EnregistrerProjet(fichier);
   } catch (const std::exception& e) {
     ShowMessage(e.what());
     return false;
   }
   ProjetEnregistreSous(fichier);
-  MarquerVoilesEnregistrees();
   return true;
 }
 
@@ -150,7 +145,7 @@ bool TFormTrimoraProjectViewer::EnregistrerProjetLocal() {
 void TFormTrimoraProjectViewer::TBXItemSaveOnlineClick() { PublierProjet(); }
 
 void TFormTrimoraProjectViewer::PublierProjet() {
-  if (!f_projet || !VerifierAvantPublication()) return;
+  if (!f_document.f_projet || !VerifierAvantPublication()) return;
   if (!VerifierURLServeur()) return;
   // The order as the boat's sheet holds it, and the user's key.
   brevixws::t_commande commande;
@@ -158,7 +153,7 @@ void TFormTrimoraProjectViewer::PublierProjet() {
   t_bateau* bateau = nullptr;
   {
     BusyCursor attente;
-    if (const t_BoatGenOD* feuille = feuilleBateauPublication(*f_projet)) {
+    if (const t_BoatGenOD* feuille = feuilleBateauPublication(*f_document.f_projet)) {
       commande.dateLivraison = DateToStrJMA(feuille->f_RequiredDeliveryDate);
       commande.dateLivraisonComfirme = commande.dateLivraison;
       commande.EtatCommande = feuille->f_OrderState;
@@ -166,50 +161,50 @@ void TFormTrimoraProjectViewer::PublierProjet() {
       commande.Comment = feuille->f_OrderComment;
     }
     cleUser = LireCleBrevix();
-    bateau = GetBateauCourant();
+    bateau = f_document.GetBateauCourant();
   }
   // No order without its reference: the sheet opens to type it.
   if (commande.CommandeRef.empty()) {
     ShowMessage("An order ref is required.");
-    if (f_ouvrirSaisieCotes) {
-      f_ouvrirSaisieCotes(f_voileCourante);
-    } else if (const t_bateau* b = GetBateauCourant(); b && f_voileCourante) {
-      OuvrirPriseCotesVoileCourante(b->liste_voiles().getIndiceVoile(f_voileCourante));
+    if (f_services.f_ouvrirSaisieCotes) {
+      f_services.f_ouvrirSaisieCotes(f_document.f_voileCourante);
+    } else if (const t_bateau* b = f_document.GetBateauCourant(); b && f_document.f_voileCourante) {
+      OuvrirPriseCotesVoileCourante(b->liste_voiles().getIndiceVoile(f_document.f_voileCourante));
     }
     return;
   }
   // The presentation properties, confirmed by the user.
   auto* presentation = dynamic_cast<TFormPresentationProperties*>(FormPresentationProperties());
   if (!presentation) return;
-  PreparerProprietesPresentation(bateau, *f_projet);
+  PreparerProprietesPresentation(bateau, *f_document.f_projet);
   presentation->f_sortieOk = false;
-  if (f_afficherModal)
-    f_afficherModal(*presentation);
+  if (f_services.f_afficherModal)
+    f_services.f_afficherModal(*presentation);
   else
     presentation->exec();
   if (!presentation->f_sortieOk) return;
   bool publie = false;
   try {
     BusyCursor attente;
-    AppliquerSailSpecsAuProjet(*f_projet);
-    presentation->FillTrmProjetFromInterface(*f_projet, bateau);
-    EnregistrerPresentationProjet(*f_projet);
+    f_document.AppliquerSailSpecsAuProjet(*f_document.f_projet);
+    presentation->FillTrmProjetFromInterface(*f_document.f_projet, bateau);
+    EnregistrerPresentationProjet(*f_document.f_projet);
     TMemoryStream flux;
-    f_projet->SaveToStream(flux, kVersionPublication, /*p_includeHiddenMeshes=*/true, kVersionTrdPublication,
-                           std::filesystem::path(f_nomFichierProjet).parent_path().string(),
-                           reelPublication(kVersionPublication));
+    f_document.f_projet->SaveToStream(flux, t_documentProjet::kVersionPublication, /*p_includeHiddenMeshes=*/true, t_documentProjet::kVersionTrdPublication,
+                           std::filesystem::path(f_document.f_nomFichierProjet).parent_path().string(),
+                           reelPublication(t_documentProjet::kVersionPublication));
     const t_configRecord* c = configPublication();
     const std::string adresse = c ? c->BrevixConnection.ServerURL : std::string();
     const std::string dossierTemp = DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/tmp/";
     std::unique_ptr<t_interfacePublication> publication =
-        f_creerPublication ? f_creerPublication() : CreerPublicationFenetre(this);
+        f_services.f_creerPublication ? f_services.f_creerPublication() : CreerPublicationFenetre(this);
     if (publication)
       publie = publication->SaveOnline(flux, commande.CommandeRef + ".trja", commande, cleUser, adresse, dossierTemp);
   } catch (const std::exception& e) {
     ShowMessage(e.what());
   }
   // A project the service did not store stays modified.
-  if (publie) f_projetModifie = false;
+  if (publie) f_document.f_projetModifie = false;
 }
 
 void TFormTrimoraProjectViewer::PreparerProprietesPresentation(t_bateau* p_bateau, t_TrimoraViewerProject& p_projet) {
@@ -220,8 +215,8 @@ void TFormTrimoraProjectViewer::PreparerProprietesPresentation(t_bateau* p_batea
   if (c && c->PersonalInformation.AgentName.empty() && c->PersonalInformation.AgentEmail.empty() &&
       MessageDlg("Your personal information is not defined in the setup.\rDo you want to define it now?",
                  mtConfirmation, mbYesNo) == mrYes) {
-    if (f_ouvrirReglagesPersonnels) {
-      f_ouvrirReglagesPersonnels();
+    if (f_services.f_ouvrirReglagesPersonnels) {
+      f_services.f_ouvrirReglagesPersonnels();
     } else if (auto* setup = dynamic_cast<TFormSetupTrimora*>(FormSetupTrimora())) {
       setup->Initialise(TrimoraSoftware->Config(), nullptr);
       setup->SetActivePage(setup->TabSheetPersonalinformation);
@@ -262,12 +257,12 @@ void TFormTrimoraProjectViewer::PreparerProprietesPresentation(t_bateau* p_batea
     else
       presentation->LoadBackgroundImage(flux);
   };
-  const t_ListeSailSpec* bibliotheque = f_listeSailSpec.get();
+  const t_ListeSailSpec* bibliotheque = f_document.f_listeSailSpec.get();
   static const t_Bitmap32 kAucuneImage;
-  verrouiller(f_sailSpecUtiliseLogoProjet || !bibliotheque, presentation->CheckBoxDisplayLogo,
+  verrouiller(f_document.f_sailSpecUtiliseLogoProjet || !bibliotheque, presentation->CheckBoxDisplayLogo,
               presentation->ButtonSelectLogo, bibliotheque ? bibliotheque->f_LogoFileName : "",
               bibliotheque ? bibliotheque->f_Logo : kAucuneImage, /*p_logo=*/true);
-  verrouiller(f_sailSpecUtiliseFondProjet || !bibliotheque, presentation->CheckBoxDisplayBackground,
+  verrouiller(f_document.f_sailSpecUtiliseFondProjet || !bibliotheque, presentation->CheckBoxDisplayBackground,
               presentation->ButtonSelectBackground, bibliotheque ? bibliotheque->f_BackgroundFileName : "",
               bibliotheque ? bibliotheque->f_Background : kAucuneImage, /*p_logo=*/false);
 }
@@ -295,7 +290,7 @@ void TFormTrimoraProjectViewer::EnregistrerPresentationProjet(t_TrimoraViewerPro
 }
 
 int32_t TFormTrimoraProjectViewer::GetIndicePriseCotesVoile(int32_t p_indiceVoile) const {
-  return f_projet ? f_projet->GetIndicePriseCotesDeVoile(p_indiceVoile) : -1;
+  return f_document.f_projet ? f_document.f_projet->GetIndicePriseCotesDeVoile(p_indiceVoile) : -1;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -316,7 +311,7 @@ void TFormTrimoraProjectViewer::EcrireFluxTQV(TStream& p_flux, const t_chaine8& 
   }
   // Then the sails.
   t_TQVStreamWriter ecrivain(&p_flux, *entete);
-  const t_bateau* bateau = f_visu && f_visu->GetBateau() ? f_visu->GetBateau() : GetBateauCourant();
+  const t_bateau* bateau = f_visu && f_visu->GetBateau() ? f_visu->GetBateau() : f_document.GetBateauCourant();
   if (bateau)
     for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i) {
       const t_VoileSk* voile = bateau->liste_voiles().get_voileSk(i);
@@ -330,10 +325,10 @@ void TFormTrimoraProjectViewer::TBXItemSaveTqvClick() {
   // The file, in the project's folder under the project's name.
   const std::string filtre = t_TQVStreamPrivate::GetTQVFilterList(/*p_SaveTqvBinaryOldVersionsAllowed=*/false);
   std::string depart = dossierInitial(".tqv");
-  if (!f_nomFichierProjet.empty())
-    depart = (std::filesystem::path(depart) / std::filesystem::path(f_nomFichierProjet).stem()).string();
-  std::string fichier = f_choisirFichierEnregistrement
-                            ? f_choisirFichierEnregistrement(kTitreEnregistrerTqv, depart, filtre, "tqv")
+  if (!f_document.f_nomFichierProjet.empty())
+    depart = (std::filesystem::path(depart) / std::filesystem::path(f_document.f_nomFichierProjet).stem()).string();
+  std::string fichier = f_services.f_choisirFichierEnregistrement
+                            ? f_services.f_choisirFichierEnregistrement(kTitreEnregistrerTqv, depart, filtre, "tqv")
                             : choisirFichierPublicationQt(this, kTitreEnregistrerTqv, depart, filtre, "tqv");
   if (fichier.empty()) return;
   if (extensionPublication(fichier) != ".tqv") fichier += ".tqv";

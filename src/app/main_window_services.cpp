@@ -78,11 +78,11 @@ void TFormTrimoraProjectViewer::TBXItemAboutClick() {
   if (f_modeAgent) {
     // The newest version is a yyyymmdd number (it is compared with the viewer's own).
     texte += "\r\nInstall version: " + DateTexteToJJMMAAAA(f_nouvelleVersion, true);
-    texte += "\r\nLibrary: " + (f_listeSailSpec ? f_listeSailSpec->f_LibraryName : std::string());
+    texte += "\r\nLibrary: " + (f_document.f_listeSailSpec ? f_document.f_listeSailSpec->f_LibraryName : std::string());
   }
   apropos.LabelVersion->setText(QString::fromStdString(texte));
-  if (f_afficherModal)
-    f_afficherModal(apropos);
+  if (f_services.f_afficherModal)
+    f_services.f_afficherModal(apropos);
   else
     apropos.exec();
 }
@@ -90,7 +90,7 @@ void TFormTrimoraProjectViewer::TBXItemAboutClick() {
 void TFormTrimoraProjectViewer::TBXItemNewsClick() { AfficherPageOnline(true); }
 
 void TFormTrimoraProjectViewer::AfficherPageOnline(bool p_afficher) {
-  const bool connecte = f_internetConnecte ? f_internetConnecte() : [] {
+  const bool connecte = f_services.f_internetConnecte ? f_services.f_internetConnecte() : [] {
     uint32_t drapeaux = 0;
     return InternetConnecte(drapeaux);
   }();
@@ -147,7 +147,7 @@ void TFormTrimoraProjectViewer::TBXItemNewVersionAvailableClick() {
     LogToAttachedAppenders(WARN_LEVEL, kEmetteurServices, std::string("The update data could not be written: ") + e.what());
     return;
   }
-  const bool lance = f_lancerProgramme ? f_lancerProgramme(updater, {})
+  const bool lance = f_services.f_lancerProgramme ? f_services.f_lancerProgramme(updater, {})
                                        : QProcess::startDetached(QString::fromStdString(updater), {});
   if (!lance) LogToAttachedAppenders(WARN_LEVEL, kEmetteurServices, "The updater could not be started: " + updater);
 }
@@ -275,8 +275,8 @@ void TFormTrimoraProjectViewer::redimensionnerAuRapport(const QSize& p_ancienne,
 }
 
 void TFormTrimoraProjectViewer::AppliquerFondProjet() {
-  if (!f_projet || !f_visu) return;
-  const t_Bitmap32& image = f_projet->f_imageFond;
+  if (!f_document.f_projet || !f_visu) return;
+  const t_Bitmap32& image = f_document.f_projet->f_imageFond;
   if (image.Width <= 0 || image.Height <= 0) return;
   TMemoryStream bmp;
   WriteBitmap32AsBmp(image, bmp);
@@ -292,7 +292,7 @@ void TFormTrimoraProjectViewer::AppliquerFondProjet() {
 
 void TFormTrimoraProjectViewer::RechargerFond() {
   if (!f_visu) return;
-  const std::string fond = f_listeSailSpec ? f_listeSailSpec->f_BackgroundFileName : std::string();
+  const std::string fond = f_document.f_listeSailSpec ? f_document.f_listeSailSpec->f_BackgroundFileName : std::string();
   if (!fond.empty() && std::filesystem::exists(fond)) {
     f_visu->Visionneuse3DSkeleton().LoadTextureFromBitmap(fond, nullptr, /*p_fond=*/true, /*p_crop=*/true,
                                                           /*p_FlipVertAxis=*/false);
@@ -319,8 +319,8 @@ bool TFormTrimoraProjectViewer::VerifierURLServeur() {
   if (!EstURLValide(adresse()) &&
       MessageDlg("Your server URL is not defined in the setup or is not valid.\rDo you want to define it now?",
                  mtConfirmation, mbYesNo) == mrYes) {
-    if (f_ouvrirReglagesConnexion)
-      f_ouvrirReglagesConnexion();
+    if (f_services.f_ouvrirReglagesConnexion)
+      f_services.f_ouvrirReglagesConnexion();
     else
       OuvrirReglagesConnexion();
   }
@@ -340,7 +340,7 @@ bool TFormTrimoraProjectViewer::EnregistrerAssociationFichier(const std::string&
   a.executable = QCoreApplication::applicationFilePath().toStdString();
   a.nomApplication = "Trimora-Viewer";
   if (p_indexIcone >= 0) a.icone = QCoreApplication::applicationDirPath().toStdString() + "/" + kIconeAssociation;
-  return EnregistrerAssociationBureau(a, f_rafraichirBureau);
+  return EnregistrerAssociationBureau(a, f_services.f_rafraichirBureau);
 }
 
 // ---------------------------------------------------------------------------------------

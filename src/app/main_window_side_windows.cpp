@@ -18,12 +18,6 @@
 
 namespace {
 
-// A text that is more than one blank line.
-bool texteLateralNonVide(const TStringList& p_lignes) {
-  if (p_lignes.Count() > 1) return true;
-  if (p_lignes.Count() == 0) return false;
-  return p_lignes[0].find_first_not_of(" \t\r\n") != std::string::npos;
-}
 
 constexpr int32_t kTypeDiagramme = 0, kTypeImage = 1, kTypeTexte = 2;
 constexpr int32_t kPageImage = 0, kPageTexte = 1;
@@ -32,44 +26,6 @@ constexpr int32_t kPageImage = 0, kPageTexte = 1;
 
 // ---------------------------------------------------------------------------------------
 // Predicates and lists
-
-bool TFormTrimoraProjectViewer::AucunDiagramme() const {
-  for (const auto& chart : f_chartsProjetsCharges)
-    if (chart && chart->Count() > 0) return false;
-  return true;
-}
-
-bool TFormTrimoraProjectViewer::AucuneImage() const {
-  for (const auto& image : f_imagesProjetsCharges)
-    if (image && image->Width > 0 && image->Height > 0) return false;
-  return true;
-}
-
-bool TFormTrimoraProjectViewer::AucunTexte() const {
-  for (const auto& texte : f_textesProjetsCharges)
-    if (texte && texteLateralNonVide(*texte)) return false;
-  return true;
-}
-
-bool TFormTrimoraProjectViewer::AucuneStructure() const {
-  for (bool edition : f_editionRigProjetsCharges)
-    if (edition) return false;
-  return true;
-}
-
-void TFormTrimoraProjectViewer::ViderDiagrammesProjets() {
-  while (!f_chartsProjetsCharges.empty()) f_chartsProjetsCharges.pop_back();
-}
-
-void TFormTrimoraProjectViewer::ViderImagesProjets() {
-  while (!f_imagesProjetsCharges.empty()) f_imagesProjetsCharges.pop_back();
-}
-
-void TFormTrimoraProjectViewer::ViderTextesProjets() {
-  while (!f_textesProjetsCharges.empty()) f_textesProjetsCharges.pop_back();
-}
-
-void TFormTrimoraProjectViewer::ViderStructuresProjets() { f_editionRigProjetsCharges.clear(); }
 
 // ---------------------------------------------------------------------------------------
 // Side windows
@@ -101,24 +57,24 @@ void TFormTrimoraProjectViewer::AfficherFenetreLaterale(int32_t p_type) {
   const int32_t hauteurOptions = hauteurPanneauOptions();
   fenetre->resize(largeur, hauteurLaterale());
   // Filled from the chosen loaded project.
-  const int32_t indice = f_indiceProjetCharge;
+  const int32_t indice = f_document.f_indiceProjetCharge;
   if (chart) {
     chart->SetModeLectureSeule();
-    const t_SailChart* source = indice >= 0 && size_t(indice) < f_chartsProjetsCharges.size()
-                                    ? f_chartsProjetsCharges[size_t(indice)].get()
+    const t_SailChart* source = indice >= 0 && size_t(indice) < f_document.f_chartsProjetsCharges.size()
+                                    ? f_document.f_chartsProjetsCharges[size_t(indice)].get()
                                     : nullptr;
     chart->SailChart().CopierValeursFrom(source);
   } else {
     information->SetModeLectureSeule();
     if (p_type == kTypeImage) {
-      const t_Bitmap32* image = indice >= 0 && size_t(indice) < f_imagesProjetsCharges.size()
-                                    ? f_imagesProjetsCharges[size_t(indice)].get()
+      const t_Bitmap32* image = indice >= 0 && size_t(indice) < f_document.f_imagesProjetsCharges.size()
+                                    ? f_document.f_imagesProjetsCharges[size_t(indice)].get()
                                     : nullptr;
       information->GetBitmap() = image ? *image : t_Bitmap32{};
       information->SetPageActive(kPageImage);
     } else {
-      const TStringList* texte = indice >= 0 && size_t(indice) < f_textesProjetsCharges.size()
-                                     ? f_textesProjetsCharges[size_t(indice)].get()
+      const TStringList* texte = indice >= 0 && size_t(indice) < f_document.f_textesProjetsCharges.size()
+                                     ? f_document.f_textesProjetsCharges[size_t(indice)].get()
                                      : nullptr;
       information->GetHTMLStringList() = texte ? *texte : TStringList();
       information->SetPageActive(kPageTexte);

@@ -127,7 +127,7 @@ class t_clicEntreeSousMenu : public QObject {
 }  // namespace
 
 bool TFormTrimoraProjectViewer::choisirCouleur(TColor& pv_couleur) {
-  if (f_choisirCouleur) return f_choisirCouleur(pv_couleur);
+  if (f_services.f_choisirCouleur) return f_services.f_choisirCouleur(pv_couleur);
   const QColor c = QColorDialog::getColor(
       QColor(pv_couleur & 0xFF, (pv_couleur >> 8) & 0xFF, (pv_couleur >> 16) & 0xFF), this);
   if (!c.isValid()) return false;
@@ -139,10 +139,10 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
   // Refilled at each opening.
   viderMenu(*TBXSubmenuItemProjectSelected, nullptr);
   // A submenu per rig group of a loaded project; none in agent mode.
-  t_bateau* bateau = GetBateauCourant();
-  if (!f_projet || f_modeAgent || !bateau) return;
+  t_bateau* bateau = f_document.GetBateauCourant();
+  if (!f_document.f_projet || f_modeAgent || !bateau) return;
   const std::vector<t_element3D*> groupes = groupesRig(*bateau);
-  const int32_t decalage = f_nomsProjetsCharges.Count() - int32_t(groupes.size());
+  const int32_t decalage = f_document.f_nomsProjetsCharges.Count() - int32_t(groupes.size());
   for (size_t g = 0; g < groupes.size(); ++g) {
     t_element3D* groupe = groupes[g];
     const QString ident = QString::fromStdString(groupe->f_identificateur);
@@ -150,11 +150,11 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
     QAction* entree = sous->menuAction();
     entree->setToolTip(ident);
     entree->setCheckable(true);
-    entree->setChecked(int32_t(g) + decalage == f_indiceProjetCharge);
+    entree->setChecked(int32_t(g) + decalage == f_document.f_indiceProjetCharge);
     TBXSubmenuItemProjectSelected->addMenu(sous);
     // Choosing a project makes it the one shown.
     connect(entree, &QAction::triggered, this, [this, entree, ident, indice = int32_t(g) + decalage] {
-      f_indiceProjetCharge = indice;
+      f_document.f_indiceProjetCharge = indice;
       for (QAction* a : TBXSubmenuItemProjectSelected->actions())
         if (a->menu()) a->setChecked(a == entree);
       TBXSubmenuItemProjectSelected->setTitle(ident);
@@ -204,7 +204,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
       // A text that is not a number changes nothing.
       if (code != 0) return;
       placerGroupe(*groupe, {0, 0, valeur});
-      if (t_bateau* b = GetBateauCourant()) {
+      if (t_bateau* b = f_document.GetBateauCourant()) {
         if (b->Rig()) b->Rig()->invalider3D();
         b->SetrecalculerAvantDessin(true);
         b->AjusterToutesVoilesSurPropreTriangu();
@@ -224,7 +224,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
 }
 
 void TFormTrimoraProjectViewer::rigModifie() {
-  if (t_bateau* b = GetBateauCourant()) {
+  if (t_bateau* b = f_document.GetBateauCourant()) {
     if (b->Rig()) b->Rig()->invalider3D();
     b->SetrecalculerAvantDessin(true);
   }
@@ -237,7 +237,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
   if (!TBXSubmenuItemSailSelected->findChild<QObject*>(t_clicEntreeSousMenu::kNom, Qt::FindDirectChildrenOnly))
     new t_clicEntreeSousMenu(TBXSubmenuItemSailSelected);
   // A submenu per sail of the boat.
-  t_bateau* bateau = GetBateauCourant();
+  t_bateau* bateau = f_document.GetBateauCourant();
   if (!bateau) return;
   for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i) {
     t_VoileSk* voile = bateau->liste_voiles().get_voileSk(i);
@@ -247,7 +247,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
     QAction* entree = sous->menuAction();
     entree->setToolTip(ident);
     entree->setCheckable(true);
-    entree->setChecked(voile == f_voileCourante);
+    entree->setChecked(voile == f_document.f_voileCourante);
     TBXSubmenuItemSailSelected->insertMenu(TBXItemEditCurrentSail, sous);
     connect(entree, &QAction::triggered, this, [this, voile, entree] {
       SetVoileCourante(voile, /*p_garderPointDeVue=*/false);
@@ -260,14 +260,14 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
     sauver->setVisible(false);
     connect(sauver, &QAction::triggered, this, [this] { RafraichirAffichage(); });
 
-    const bool avecFiche = f_projet && f_projet->GetIndicePriseCotesDeVoile(i) >= 0;
+    const bool avecFiche = f_document.f_projet && f_document.f_projet->GetIndicePriseCotesDeVoile(i) >= 0;
     if (kModeAgentCompile && f_modeAgent) {
       QAction* dupliquer = sous->addAction("Duplicate");
       dupliquer->setToolTip("Duplicate sail");
       connect(dupliquer, &QAction::triggered, this, [this, voile] {
-        t_bateau* b = GetBateauCourant();
+        t_bateau* b = f_document.GetBateauCourant();
         DupliquerPriseCotesVoile(b ? indiceVoile(*b, voile) : -1);
-        f_projetModifie = true;
+        f_document.f_projetModifie = true;
       });
     }
 
@@ -283,15 +283,15 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
     QAction* fermer = sous->addAction("Close");
     fermer->setToolTip("Close the sail");
     connect(fermer, &QAction::triggered, this, [this, voile] {
-      t_bateau* b = GetBateauCourant();
+      t_bateau* b = f_document.GetBateauCourant();
       const int32_t k = b ? indiceVoile(*b, voile) : -1;
       SetVoileCourante(nullptr, /*p_garderPointDeVue=*/false);
-      if (k < 0 || !f_projet) return;
-      const int32_t fiche = f_projet->GetIndicePriseCotesDeVoile(k);
+      if (k < 0 || !f_document.f_projet) return;
+      const int32_t fiche = f_document.f_projet->GetIndicePriseCotesDeVoile(k);
       if (fiche >= 0)
-        f_projet->RetirerParPriseCotes(fiche);
+        f_document.f_projet->RetirerParPriseCotes(fiche);
       else
-        f_projet->RetirerParVoile(k);
+        f_document.f_projet->RetirerParVoile(k);
       RafraichirAffichage();
     });
 
@@ -300,7 +300,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
       editer->setToolTip("Edit sail measurement");
       connect(editer, &QAction::triggered, this, [this, voile] {
         SetVoileCourante(voile, false);
-        t_bateau* b = GetBateauCourant();
+        t_bateau* b = f_document.GetBateauCourant();
         OuvrirPriseCotesVoileCourante(b ? indiceVoile(*b, voile) : -1);
       });
     }
@@ -309,7 +309,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
 
 void TFormTrimoraProjectViewer::TBXSubmenuItemRigConfigPopup() {
   viderMenu(*TBXSubmenuItemRigConfig, nullptr);
-  t_bateau* bateau = GetBateauCourant();
+  t_bateau* bateau = f_document.GetBateauCourant();
   if (bateau && bateau->Rig()) {
     ElementRefs configurateurs;
     bateau->Rig()->trouve_elements_genre("RIGCONFIGURATOR", configurateurs, false, false);
@@ -325,7 +325,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemRigConfigPopup() {
       // Choosing a configurator applies it to the rig.
       const std::string nom = e->f_identificateur;
       connect(a, &QAction::triggered, this, [this, nom] {
-        t_bateau* b = GetBateauCourant();
+        t_bateau* b = f_document.GetBateauCourant();
         if (!b || !b->Rig()) return;
         if (auto* config = dynamic_cast<t_RigConfigurator*>(b->Rig()->trouve_element(nom, false)))
           AppliquerConfigurationRig(*config);
@@ -336,7 +336,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemRigConfigPopup() {
 }
 
 void TFormTrimoraProjectViewer::AppliquerConfigurationRig(const t_RigConfigurator& p_config) {
-  t_bateau* bateau = GetBateauCourant();
+  t_bateau* bateau = f_document.GetBateauCourant();
   if (!bateau) return;
   std::string texte;
   const bool change = ::AppliquerConfigurationRig(*bateau, p_config, texte);
@@ -346,5 +346,5 @@ void TFormTrimoraProjectViewer::AppliquerConfigurationRig(const t_RigConfigurato
 }
 
 void TFormTrimoraProjectViewer::TBXItemShowProjectDetailsClick() {
-  if (t_bateau* bateau = GetBateauCourant()) ShowMessage(TexteDetailsProjet(bateau));
+  if (t_bateau* bateau = f_document.GetBateauCourant()) ShowMessage(TexteDetailsProjet(bateau));
 }

@@ -41,19 +41,19 @@ TEST_F(AjustementDepuisFenetrePrincipale, AdjustMeetsAReachableLuffTargetOnTheCu
   const std::string chemin = folder / "exemples/sample.trj";
   ASSERT_TRUE(testsupport::WriteSampleProject(chemin));
   ASSERT_EQ(fenetre().OuvrirProjet(chemin, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true), 0);
-  t_VoileSk* voile = fenetre().GetVoileCourante();
+  t_VoileSk* voile = fenetre().f_document.GetVoileCourante();
   ASSERT_NE(voile, nullptr);
   auto* f = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU());
   ASSERT_NE(f, nullptr);
   // Created at start-up, hidden, with the main window's rules.
   EXPECT_FALSE(f->isVisible());
-  t_gaugeParameters* regles = fenetre().GetGaugeParameters();
+  t_gaugeParameters* regles = fenetre().f_document.GetGaugeParameters();
   ASSERT_EQ(f->f_GaugeParameters, regles);
   ASSERT_GE(regles->f_nomsPolygoneUsedForGauge.IndexOf("[Luff]"), 0);
 
   // The main window handed it the current sail, its boat and the sail's index.
   EXPECT_EQ(f->f_voileSk, voile);
-  t_bateau* bateau = fenetre().GetBateauCourant();
+  t_bateau* bateau = fenetre().f_document.GetBateauCourant();
   ASSERT_NE(bateau, nullptr);
   EXPECT_EQ(f->f_Bateau, bateau);
   EXPECT_EQ(TrimoraSoftware->f_currentSailIndex, bateau->liste_voiles().getIndiceVoile(voile));

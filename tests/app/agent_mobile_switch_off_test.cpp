@@ -23,32 +23,32 @@ TEST_F(AgentMobileSwitchOff, MobileHandlersReturnAtOnce) {
   demarrer();
   TFormTrimoraProjectViewer& p = *FormTrimoraProjectViewer();
   p.ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/true);
-  p.f_ouvrirReglagesConnexion = [] {};
+  p.f_services.f_ouvrirReglagesConnexion = [] {};
   p.InitialiserFenetrePrincipale();
   EXPECT_FALSE(p.findChild<QAction*>("TBXItemOpenBrevixAppProject")->isVisible());
   EXPECT_FALSE(p.TBXSubmenuItemAppPictures->menuAction()->isVisible());
 
   p.f_modeAgent = true;  // even forced, nothing runs
   int choix = 0;
-  p.f_choisirAppProjet = [&](t_AppProject&) {
+  p.f_services.f_choisirAppProjet = [&](t_AppProject&) {
     ++choix;
     return true;
   };
   std::vector<std::string> ouverts;
-  p.f_ouvrirFichierMedia = [&](const std::string& f) {
+  p.f_services.f_ouvrirFichierMedia = [&](const std::string& f) {
     ouverts.push_back(f);
     return true;
   };
   auto form = std::make_unique<t_AppForm>();
   t_AppForm* f = form.get();
-  p.f_appProjet->f_AppFormList.ajouterForm(std::move(form));
+  p.f_document.f_appProjet->f_AppFormList.ajouterForm(std::move(form));
   auto reponse = std::make_unique<t_AppReponse>();
   reponse->f_appForm = f;
   reponse->f_comments = "c";
   auto media = std::make_unique<t_AppMedia>();
   media->f_LocalFilename = folder.write("x.jpg", "x");
   reponse->f_listeMedias.ajouterMedia(std::move(media));
-  p.f_appProjet->f_AppReponseList.ajouterReponse(std::move(reponse));
+  p.f_document.f_appProjet->f_AppReponseList.ajouterReponse(std::move(reponse));
 
   p.TBXItemOpenBrevixAppProjectClick();
   p.TBXSubmenuItemAppPicturesPopup();
@@ -58,7 +58,7 @@ TEST_F(AgentMobileSwitchOff, MobileHandlersReturnAtOnce) {
   EXPECT_TRUE(p.TBXSubmenuItemAppPictures->actions().isEmpty());
   EXPECT_TRUE(ouverts.empty());
   EXPECT_TRUE(dialogs.texts().empty());
-  EXPECT_FALSE(p.f_projet);
+  EXPECT_FALSE(p.f_document.f_projet);
 }
 
 }  // namespace agent_mobile_switch_off_test

@@ -21,11 +21,11 @@ TEST_F(AgentSwitchOff, AgentHandlersReturnAtOnce) {
   EXPECT_FALSE(p.f_modeAgent);
   p.f_modeAgent = true;  // even forced, nothing runs
   int ajustements = 0;
-  p.f_ajusterCotesVoileBateau = [&](t_bateau&, t_PriseCotesOD&, t_PriseCotesOD&, t_VoileSk*) {
+  p.f_document.f_ajusterCotesVoileBateau = [&](t_bateau&, t_PriseCotesOD&, t_PriseCotesOD&, t_VoileSk*) {
     ++ajustements;
     return nullptr;
   };
-  p.f_projetModifie = false;
+  p.f_document.f_projetModifie = false;
   p.TBXSubmenuItemNewSailPopup();
   EXPECT_TRUE(p.TBXSubmenuItemNewSail->actions().isEmpty());
   p.TBXItemNewClick(0);
@@ -38,7 +38,7 @@ TEST_F(AgentSwitchOff, AgentHandlersReturnAtOnce) {
   p.ValiderPriseCotes(nullptr, nullptr, true, true, nullptr, "x");
   p.RecalculerAutresVoiles(nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(ajustements, 0);
-  EXPECT_FALSE(p.f_projetModifie);
+  EXPECT_FALSE(p.f_document.f_projetModifie);
 }
 
 }  // namespace agent_switch_off_test

@@ -147,7 +147,7 @@ protected:
     f.TimerFileLoading->stop();
     dossier = folder / "batch";
     f.f_dossierBatch = dossier;
-    f.f_attendreRenduCapture = [this] {
+    f.f_services.f_attendreRenduCapture = [this] {
       ++rendus;
       actifPendantRendu = fenetre().TimerBatch->isActive();
       vue().Paint();
@@ -164,7 +164,7 @@ protected:
     f.TimerBatch->stop();
     if (f.FormVisu()) f.FormVisu()->SetBateau(nullptr);
     f.SetVoileCourante(nullptr, false);
-    f.f_projet.reset();
+    f.f_document.f_projet.reset();
     ViewerFixture::TearDown();
   }
   TFormTrimoraProjectViewer& fenetre() { return *FormTrimoraProjectViewer(); }
@@ -204,7 +204,7 @@ TEST_F(ModeBatch, ARequestGivesATransparentPictureOfTheSailAndGoes) {
   EXPECT_EQ(rendus, 1);
   EXPECT_FALSE(actifPendantRendu);
   EXPECT_TRUE(fenetre().TimerBatch->isActive());
-  EXPECT_EQ(fenetre().f_nomFichierProjet, projet);
+  EXPECT_EQ(fenetre().f_document.f_nomFichierProjet, projet);
   EXPECT_EQ(config().Paths.LastOpenedFile, projet);
   const std::vector<QImage> images = gif_blocs_test::DecoderParQt(gif_blocs_test::LireOctets(dans("job.gif")));
   ASSERT_EQ(images.size(), 1u);
@@ -242,7 +242,7 @@ TEST_F(ModeBatch, TwoRequestsAreHandledOnTwoTicks) {
 // switches: a request rebuilds once and paints once, into the headless context, whether
 // the window shows or not. The scene put back after the picture waits for the next paint.
 TEST_F(ModeBatch, ARequestRebuildsTheSceneOnceAndPaintsItsPictureOnce) {
-  fenetre().f_attendreRenduCapture = nullptr;
+  fenetre().f_services.f_attendreRenduCapture = nullptr;
   for (const bool montree : {false, true}) {
     SCOPED_TRACE(montree);
     fenetre().setVisible(montree);
@@ -348,7 +348,7 @@ TEST_F(ModeBatch, RequestsOfMissingOrForeignKindAreReadAsTheyShould) {
 }
 
 TEST_F(ModeBatch, TheViewIsPutBackAfterAPicture) {
-  ASSERT_EQ(fenetre().OuvrirProjet(projet, nullptr, false, true), TFormTrimoraProjectViewer::kOuvertureOk);
+  ASSERT_EQ(fenetre().OuvrirProjet(projet, nullptr, false, true), t_documentProjet::kOuvertureOk);
   TFormVisuSkeleton& v = visu();
   vue().SetCouleurFond(TCouleurVisu(0.5f, 0.25f, 1.0f));
   vue().SetindiceTextureFond(0);
@@ -363,7 +363,7 @@ TEST_F(ModeBatch, TheViewIsPutBackAfterAPicture) {
     v.TBXItemRefPlan->setChecked(sens);
     int32_t indiceVu = 99;
     float fondVu[3] = {0, 0, 0};
-    fenetre().f_attendreRenduCapture = [&] {
+    fenetre().f_services.f_attendreRenduCapture = [&] {
       indiceVu = vue().indiceTextureFond();
       fondVu[0] = vue().CouleurFond().R(), fondVu[1] = vue().CouleurFond().G(), fondVu[2] = vue().CouleurFond().B();
       EXPECT_FALSE(v.TBXItemBoatMast->isChecked() || v.TBXItemTrihedron->isChecked() || v.TBXItemRefPlan->isChecked());
@@ -483,7 +483,7 @@ TEST_F(ModeBatch, InBatchModeEachRequestReplacesTheProjectWithoutAQuestion) {
   }
   EXPECT_EQ(contenu(), std::vector<std::string>({"one.gif", "three.gif", "two.gif"}));
   EXPECT_TRUE(dialogs.entries().empty()) << ::testing::PrintToString(dialogs.texts());
-  EXPECT_EQ(fenetre().f_nomsProjetsCharges.Count(), 1);
+  EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 1);
 }
 
 TEST_F(ModeBatch, AProtectedProjectNeitherWaitsForItsPasswordNorLocksTheNextRequest) {
@@ -498,7 +498,7 @@ TEST_F(ModeBatch, AProtectedProjectNeitherWaitsForItsPasswordNorLocksTheNextRequ
   requete("locked.trvbatch", ferme);
   tic();
   EXPECT_TRUE(contenu().empty());
-  EXPECT_FALSE(fenetre().f_verrouMotDePasse);
+  EXPECT_FALSE(fenetre().f_document.f_verrouMotDePasse);
   requete("open.trvbatch", projet);
   tic();
   const std::string sortie = testing::internal::GetCapturedStderr();

@@ -65,13 +65,13 @@ protected:
 
 TEST_F(VoileAPlatParGetter, TheReportsApplyWritesTheCountsIntoEverySail) {
   TFormTrimoraProjectViewer& principale = *FormTrimoraProjectViewer();
-  t_bateau* bateau = principale.GetBateauCourant();
+  t_bateau* bateau = principale.f_document.GetBateauCourant();
   ASSERT_NE(bateau, nullptr);
-  ASSERT_NE(principale.GetVoileCourante(), nullptr);
+  ASSERT_NE(principale.f_document.GetVoileCourante(), nullptr);
   auto* f = dynamic_cast<TFormVoileAPlat*>(GetFormVoileAPlat());
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(GetFormVoileAPlat(), f);
-  EXPECT_EQ(f->voileSk(), principale.GetVoileCourante());
+  EXPECT_EQ(f->voileSk(), principale.f_document.GetVoileCourante());
   EXPECT_EQ(f->listeVoileSk(), bateau->f_liste_voiles.get());
 
   f->EditBeforeBroadseamingPanelsNumber->setText("10");

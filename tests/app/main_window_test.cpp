@@ -257,7 +257,7 @@ TEST_F(MainWindow, TimersHaveTheirIntervalsAndStates) {
   // Checked at once, before any event loop lets a timer fire.
   TFormTrimoraProjectViewer p;
   EXPECT_TRUE(p.TimerTablet->isActive());
-  p.f_formVisu = [] { return nullptr; };
+  p.f_services.f_formVisu = [] { return nullptr; };
   p.FormCreate();
   p.InitialiserFenetrePrincipale();
   struct t_minuterie {
@@ -286,7 +286,7 @@ TEST_F(MainWindow, TheTabletTimerStopsItselfAndLeavesTheViewAloneOnADesktop) {
 
 TEST_F(MainWindow, TheTabletTimerSwitchesTheTabletModeOnWhereTheMachineIsATablet) {
   demarrer();
-  principale().f_estTablette = [] { return true; };
+  principale().f_services.f_estTablette = [] { return true; };
   principale().TimerTabletTimer();
   EXPECT_TRUE(FormVisuSkeleton()->GetTabletMode());
 }
@@ -346,11 +346,11 @@ TEST_F(MainWindow, TheCommandLineChoosesTheBatchModeAndTheAssociation) {
     TFormTrimoraProjectViewer fenetre;
     fenetre.f_arguments = c.arguments;
     int associations = 0;
-    fenetre.f_enregistrerAssociation = [&](const std::string& p_ext) {
+    fenetre.f_services.f_enregistrerAssociation = [&](const std::string& p_ext) {
       EXPECT_EQ(p_ext, "trj");
       ++associations;
     };
-    fenetre.f_formVisu = [] { return nullptr; };
+    fenetre.f_services.f_formVisu = [] { return nullptr; };
     fenetre.FormCreate();
     fenetre.InitialiserFenetrePrincipale();
     const std::string nom = c.arguments.empty() ? "[]" : c.arguments.front() + "...";
@@ -404,7 +404,7 @@ TEST_F(MainWindow, TheSoftwareObjectAsksTheMainWindowForItsState) {
   EXPECT_EQ(TrimoraSoftware->GetCurrentListeVoiles(), nullptr);
   ASSERT_NE(TrimoraSoftware->GetCurrentGaugeParameters(), nullptr);
   EXPECT_EQ(TrimoraSoftware->GetCurrentGaugeParameters(),
-            static_cast<t_interfaceGaugeParameters*>(principale().GetGaugeParameters()));
+            static_cast<t_interfaceGaugeParameters*>(principale().f_document.GetGaugeParameters()));
   EXPECT_TRUE(HoteLogiciel().f_OnElementPopup);
   EXPECT_TRUE(HoteLogiciel().f_OnAmbiguityPopup);
   EXPECT_TRUE(HoteLogiciel().f_OnMainMessage);
@@ -435,7 +435,7 @@ TEST_F(MainWindow, TheCloseQueryAsksOnlyAboutAModifiedProject) {
   for (const t_casFermeture& c : cas) {
     dialogs.clear();
     dialogs.scriptAnswer(c.reponse);
-    p.f_projetModifie = c.modifie;
+    p.f_document.f_projetModifie = c.modifie;
     EXPECT_EQ(p.FormCloseQuery(), c.fermee) << c.reponse;
     ASSERT_EQ(int32_t(dialogs.entries().size()), c.questions) << c.reponse;
     if (c.questions) {
@@ -448,14 +448,14 @@ TEST_F(MainWindow, TheCloseQueryAsksOnlyAboutAModifiedProject) {
   // The window's own close goes through the same question.
   dialogs.clear();
   p.show();
-  p.f_projetModifie = true;
+  p.f_document.f_projetModifie = true;
   dialogs.scriptAnswer(2);
   EXPECT_FALSE(p.close());
   EXPECT_TRUE(p.isVisible());
   dialogs.scriptAnswer(6);
   EXPECT_TRUE(p.close());
   EXPECT_FALSE(p.isVisible());
-  p.f_projetModifie = false;
+  p.f_document.f_projetModifie = false;
 }
 
 TEST_F(MainWindow, ClosingClosesTheSunPositionWindow) {

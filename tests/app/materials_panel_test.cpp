@@ -203,13 +203,13 @@ protected:
     TFormTrimoraProjectViewer& f = fenetre();
     if (f.FormVisu()) f.FormVisu()->SetBateau(nullptr);
     f.SetVoileCourante(nullptr, false);
-    f.f_projet.reset();
+    f.f_document.f_projet.reset();
     const std::string chemin = ecrireProjet("materiaux.trj", p_projet);
-    ASSERT_EQ(fenetre().OuvrirProjet(chemin, nullptr, false, true), TFormTrimoraProjectViewer::kOuvertureOk);
-    ASSERT_NE(fenetre().GetVoileCourante(), nullptr);
+    ASSERT_EQ(fenetre().OuvrirProjet(chemin, nullptr, false, true), t_documentProjet::kOuvertureOk);
+    ASSERT_NE(fenetre().f_document.GetVoileCourante(), nullptr);
     dialogs.clear();
   }
-  t_VoileSk& voile(int32_t i) { return *fenetre().GetBateauCourant()->liste_voiles().get_voileSk(i); }
+  t_VoileSk& voile(int32_t i) { return *fenetre().f_document.GetBateauCourant()->liste_voiles().get_voileSk(i); }
   // The group of a panel or internal patch of the sail; "?" when there is none.
   static std::string groupe(t_VoileSk& p_voile, const std::string& p_panneau) {
     for (t_plan_de_coupe* plan : {p_voile.PlanDeCoupe(), p_voile.PlanDePatches()}) {
@@ -290,7 +290,7 @@ TEST_F(PanneauMateriaux, PerSailListsPickGroupsInTheSailsOrder) {
 
 TEST_F(PanneauMateriaux, TheSheetsSpecificationGatesTheList) {
   ouvrir();
-  t_TrimoraViewerProject& projet = *fenetre().f_projet;
+  t_TrimoraViewerProject& projet = *fenetre().f_document.f_projet;
   t_SailSpec spec;
   struct Cas {
     bool avecSpec;
@@ -334,9 +334,9 @@ TEST_F(PanneauMateriaux, TheSelectedRowSurvivesARefillThatStillHoldsItAndTheHeig
   EXPECT_EQ(f.TBXAlignmentPanelMaterials->height(),
             f.ListBoxMaterial->height() + f.TBXLabelMaterials->height() +
                 f.TBXAlignmentPanelMaterialsActions->height());
-  f.f_projet->f_listesMateriaux.push_back(std::make_unique<TStringList>());
-  f.f_projet->f_listesMateriaux.back()->Add("DACRON");
-  f.f_projet->f_listesMateriaux.back()->Add("MYLAR");
+  f.f_document.f_projet->f_listesMateriaux.push_back(std::make_unique<TStringList>());
+  f.f_document.f_projet->f_listesMateriaux.back()->Add("DACRON");
+  f.f_document.f_projet->f_listesMateriaux.back()->Add("MYLAR");
   f.RemplirListeMateriaux();
   EXPECT_EQ(lignes(), (std::vector<std::string>{"DACRON", "MYLAR"}));
   EXPECT_EQ(f.ListBoxMaterial->currentRow(), -1);
@@ -546,7 +546,7 @@ TEST_F(PanneauMateriaux, InternalPatchesFollowTheirPanelOnlyWithTheSameMaterialF
     t_projetMateriaux p;
     p.memeMateriau = meme;
     ouvrir(p);
-    EXPECT_EQ(fenetre().f_memeMateriauPatchesInternes, meme);
+    EXPECT_EQ(fenetre().f_document.f_memeMateriauPatchesInternes, meme);
     activer(1);
     fenetre().AppliquerMateriauPanneau("Z1_2", "", nullptr, 0, 0, true, "");
     EXPECT_EQ(groupe(voile(0), "Z1_2"), "MYLAR");
@@ -554,7 +554,7 @@ TEST_F(PanneauMateriaux, InternalPatchesFollowTheirPanelOnlyWithTheSameMaterialF
     // The sub-patch on panel 3 keeps panel 3's group.
     EXPECT_EQ(groupe(voile(0), "PZ1_0_1"), "DACRON");
     donnerGroupe(voile(0), "Z1_3", "KEVLAR");
-    fenetre().AppliquerMateriauPatchesInternes();
+    fenetre().f_document.AppliquerMateriauPatchesInternes();
     EXPECT_EQ(groupe(voile(0), "PZ1_0_1"), meme ? "KEVLAR" : "DACRON");
     // A patch painted on its own keeps its group until its panel is painted.
     fenetre().ListBoxMaterial->setCurrentRow(2);
@@ -665,7 +665,7 @@ TEST_F(PanneauMateriaux, AWrittenMapReadOnACopyOfTheBoatGivesEveryPanelItsGroup)
     for (size_t i = 0; i < kPanneaux.size(); ++i)
       EXPECT_EQ(groupe(voile(v), kPanneaux[i]), choix[(i + size_t(v)) % choix.size()]) << v << kPanneaux[i];
   EXPECT_EQ(f.f_nbRafraichissements, avant + 1);
-  EXPECT_FALSE(f.f_projetModifie);
+  EXPECT_FALSE(f.f_document.f_projetModifie);
 }
 
 // A map file of the mappings given: sail name, then (panel, group) pairs.
@@ -751,7 +751,7 @@ TEST_F(PanneauMateriaux, SavingGivesTheTrxExtensionAndAsksToSendTheFileToTheDesi
     ouvrir(p);
     TFormTrimoraProjectViewer& f = fenetre();
     std::vector<std::string> demandes;
-    f.f_choisirFichierEnregistrement = [&](const std::string& t, const std::string&, const std::string& filtre,
+    f.f_services.f_choisirFichierEnregistrement = [&](const std::string& t, const std::string&, const std::string& filtre,
                                            const std::string& ext) {
       demandes.push_back(t + "|" + filtre + "|" + ext);
       return folder / "sel.map";
@@ -765,7 +765,7 @@ TEST_F(PanneauMateriaux, SavingGivesTheTrxExtensionAndAsksToSendTheFileToTheDesi
   }
   // A file that cannot be made is reported, not announced.
   dialogs.clear();
-  fenetre().f_choisirFichierEnregistrement = [&](auto&&...) { return folder / "no/such/folder/sel.trx"; };
+  fenetre().f_services.f_choisirFichierEnregistrement = [&](auto&&...) { return folder / "no/such/folder/sel.trx"; };
   fenetre().TBXLinkSaveMaterialSelectionClick();
   ASSERT_EQ(dialogs.texts().size(), 1u);
   EXPECT_EQ(dialogs.texts()[0].find("Please send"), std::string::npos);
@@ -780,16 +780,16 @@ TEST_F(PanneauMateriaux, TheLoadLinkReadsTheChosenMapUnlessLocked) {
   config().Paths.LastOpenedFile = carte;
   std::vector<std::string> demandes;
   std::string choisi = carte;
-  f.f_choisirFichier = [&](const std::string& t, const std::string& d, const std::string& filtre,
+  f.f_services.f_choisirFichier = [&](const std::string& t, const std::string& d, const std::string& filtre,
                            const std::string& ext) {
     demandes.push_back(t + "|" + d + "|" + filtre + "|" + ext);
     return choisi;
   };
-  f.f_verrouMotDePasse = true;
+  f.f_document.f_verrouMotDePasse = true;
   f.TBXLinkLoadMaterialSelection->linkActivated("#");
   EXPECT_TRUE(demandes.empty());
   EXPECT_EQ(groupe(voile(0), "Z1_0"), "DACRON");
-  f.f_verrouMotDePasse = false;
+  f.f_document.f_verrouMotDePasse = false;
   choisi = folder / "cartes/sel.map";
   std::filesystem::copy_file(carte, choisi);
   f.TBXLinkLoadMaterialSelectionClick();
@@ -807,7 +807,7 @@ TEST_F(PanneauMateriaux, OpenAndDropsReadMaterialMaps) {
   TFormTrimoraProjectViewer& f = fenetre();
   const std::string carte = folder / "ouverte.trx";
   ecrireCarte(carte, {{"MAIN", {{"Z1_0", "MYLAR"}}}, {"B/Genoa", {{"Z1_1", "KEVLAR"}}}});
-  f.f_choisirFichier = [&](auto&&...) { return carte; };
+  f.f_services.f_choisirFichier = [&](auto&&...) { return carte; };
   f.TBXItemOpenProject->trigger();
   EXPECT_EQ(groupe(voile(0), "Z1_0"), "MYLAR");
   f.DeposerFichiers({carte});
@@ -839,7 +839,7 @@ TEST_F(PanneauMateriaux, TheHiddenEmailItemMailsAPrivateTemporaryMapAndDeletesIt
   TFormTrimoraProjectViewer::t_mailMateriaux envoye;
   std::string motDePasse;
   std::vector<uint8_t> jointe;
-  f.f_envoyerMailClient = [&](const TFormTrimoraProjectViewer::t_mailMateriaux& m, std::string& texte) {
+  f.f_services.f_envoyerMailClient = [&](const TFormTrimoraProjectViewer::t_mailMateriaux& m, std::string& texte) {
     envoye = m;
     jointe = lireOctets(m.pieceJointe);
     texte = "No mail program";
@@ -848,7 +848,7 @@ TEST_F(PanneauMateriaux, TheHiddenEmailItemMailsAPrivateTemporaryMapAndDeletesIt
   f.TBXItemEmailMaterial->trigger();
   EXPECT_EQ(envoye.destinataire, "d@x.org");
   EXPECT_EQ(envoye.sujet, "Trimora viewer material mapping");
-  EXPECT_EQ(envoye.corps, "TRJ file:\r\n" + f.f_nomFichierProjet + "\r\n\r\nAdd your comments...");
+  EXPECT_EQ(envoye.corps, "TRJ file:\r\n" + f.f_document.f_nomFichierProjet + "\r\n\r\nAdd your comments...");
   EXPECT_EQ(std::filesystem::path(envoye.pieceJointe).parent_path(), std::filesystem::path(temp));
   EXPECT_EQ(std::filesystem::path(envoye.pieceJointe).extension(), ".trx");
   EXPECT_FALSE(jointe.empty());
@@ -859,7 +859,7 @@ TEST_F(PanneauMateriaux, TheHiddenEmailItemMailsAPrivateTemporaryMapAndDeletesIt
   dialogs.clear();
   config().EmailSettings.EmailSendingMode = 1;
   config().EmailSettings.SMTPPassword = "s3cret";
-  f.f_envoyerMailSMTP = [&](const TFormTrimoraProjectViewer::t_mailMateriaux& m, const std::string& mdp) {
+  f.f_services.f_envoyerMailSMTP = [&](const TFormTrimoraProjectViewer::t_mailMateriaux& m, const std::string& mdp) {
     envoye = m;
     motDePasse = mdp;
     return 1;
@@ -870,7 +870,7 @@ TEST_F(PanneauMateriaux, TheHiddenEmailItemMailsAPrivateTemporaryMapAndDeletesIt
                                  "Error sending email! Please check the SMTP parameters in the Trimora settings."}));
   // Without a temporary folder setting the system's is used.
   config().Paths.TempFolder.clear();
-  f.f_envoyerMailSMTP = [&](const TFormTrimoraProjectViewer::t_mailMateriaux& m, const std::string&) {
+  f.f_services.f_envoyerMailSMTP = [&](const TFormTrimoraProjectViewer::t_mailMateriaux& m, const std::string&) {
     envoye = m;
     return 0;
   };

@@ -79,7 +79,7 @@ protected:
     config().BrevixConnection.ServerURL = "https://orders.example.org/";
     config().PersonalInformation.AgentName = "Agent Smith";
     config().PersonalInformation.AgentEmail = "agent@example.org";
-    fenetre().f_creerPublication = [this] { return std::make_unique<PublicationRetenue>(publie); };
+    fenetre().f_services.f_creerPublication = [this] { return std::make_unique<PublicationRetenue>(publie); };
     // Nothing may stay modal past the test: a dialog that never closes fails it.
     garde_.setSingleShot(true);
     QObject::connect(&garde_, &QTimer::timeout, [this] {
@@ -119,7 +119,7 @@ protected:
     ASSERT_EQ(fenetre().OuvrirProjet(chemin, nullptr, false, true), 0);
     auto feuille = std::make_unique<t_BoatGenOD>();
     feuille->f_OrderRef = "R";
-    fenetre().f_projet->AjouterPriseCotes(std::move(feuille), -1);
+    fenetre().f_document.f_projet->AjouterPriseCotes(std::move(feuille), -1);
   }
 
   // Runs p_action once the window of that class is the modal one, shown; a probe still

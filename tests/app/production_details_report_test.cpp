@@ -110,7 +110,7 @@ protected:
   }
   const t_ListeElemSailProductionDetails* listeRelue() {
     TMemoryStream flux;
-    FormTrimoraProjectViewer()->f_projet->SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true,
+    FormTrimoraProjectViewer()->f_document.f_projet->SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true,
                                                        "28082025", "", rtSingle);
     flux.Seek(0, soBeginning);
     relu_ = std::make_unique<t_TrimoraViewerProject>();
@@ -186,7 +186,7 @@ TEST_F(DetailsDepuisFenetrePrincipale, ClosingAfterAnEditAsksToSaveAndCancelKeep
   ASSERT_NE(fiche, nullptr);
   TFormTrimoraProjectViewer& principale = *FormTrimoraProjectViewer();
   principale.show();
-  EXPECT_FALSE(principale.ProjetModifie()) << "an opened project holds nothing unsaved";
+  EXPECT_FALSE(principale.f_document.ProjetModifie()) << "an opened project holds nothing unsaved";
   dialogs.clear();
   EXPECT_TRUE(principale.FormCloseQuery());
   EXPECT_TRUE(dialogs.entries().empty());
@@ -200,7 +200,7 @@ TEST_F(DetailsDepuisFenetrePrincipale, ClosingAfterAnEditAsksToSaveAndCancelKeep
   }
   QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(tissu, &entree);
-  EXPECT_TRUE(principale.ProjetModifie());
+  EXPECT_TRUE(principale.f_document.ProjetModifie());
 
   // "Cancel": the main window stays open.
   dialogs.scriptAnswer(kFermetureAnnuler);
@@ -211,18 +211,18 @@ TEST_F(DetailsDepuisFenetrePrincipale, ClosingAfterAnEditAsksToSaveAndCancelKeep
   EXPECT_EQ(dialogs.entries()[0].text, "The project is not saved. Do you want to close it without saving?");
 
   // "Save and close" with the file dialog cancelled keeps it open too.
-  principale.f_choisirFichierEnregistrement = [](const std::string&, const std::string&, const std::string&,
+  principale.f_services.f_choisirFichierEnregistrement = [](const std::string&, const std::string&, const std::string&,
                                                  const std::string&) { return std::string(); };
   dialogs.scriptAnswer(kFermetureEnregistrer);
   EXPECT_FALSE(principale.FormCloseQuery());
   // Saved: nothing is asked any more.
   const std::string sauve = folder / "projets/sauve.trj";
-  principale.f_choisirFichierEnregistrement = [sauve](const std::string&, const std::string&, const std::string&,
+  principale.f_services.f_choisirFichierEnregistrement = [sauve](const std::string&, const std::string&, const std::string&,
                                                       const std::string&) { return sauve; };
   dialogs.scriptAnswer(kFermetureEnregistrer);
   EXPECT_TRUE(principale.FormCloseQuery());
   EXPECT_TRUE(std::filesystem::exists(sauve));
-  EXPECT_FALSE(principale.ProjetModifie());
+  EXPECT_FALSE(principale.f_document.ProjetModifie());
   dialogs.clear();
   EXPECT_TRUE(principale.FormCloseQuery());
   EXPECT_TRUE(dialogs.entries().empty());

@@ -179,7 +179,7 @@ protected:
     TFormTrimoraProjectViewer& f = fenetre();
     f.TimerFileLoading->stop();
     // The lock wait runs on a fake clock that fires the lock timer when its interval is up.
-    f.f_attendre = [this](int32_t p_ms) {
+    f.f_document.f_attendre = [this](int32_t p_ms) {
       TFormTrimoraProjectViewer& w = fenetre();
       if (debutVerrou < 0) debutVerrou = horloge;
       horloge += p_ms;
@@ -191,7 +191,7 @@ protected:
       }
     };
     // The real password dialog, answered through its widgets (nullopt: "Cancel").
-    f.f_demanderMotDePasse = [this](std::string& pv_motDePasse) {
+    f.f_document.f_demanderMotDePasse = [this](std::string& pv_motDePasse) {
       TFormPasswordDlg dialogue;
       const std::optional<std::string> reponse = reponsesMotDePasse.empty() ? std::nullopt : reponsesMotDePasse.front();
       if (!reponsesMotDePasse.empty()) reponsesMotDePasse.pop_front();
@@ -213,8 +213,8 @@ protected:
     TFormTrimoraProjectViewer& f = fenetre();
     if (f.FormVisu()) f.FormVisu()->SetBateau(nullptr);
     f.SetVoileCourante(nullptr, false);
-    f.f_projet.reset();
-    f.f_nomFichierProjet.clear();
+    f.f_document.f_projet.reset();
+    f.f_document.f_nomFichierProjet.clear();
   }
   std::string projet(const std::string& p_nom, const t_projetTest& p_projet = {}) {
     const std::string chemin = folder / ("projets/" + p_nom);
@@ -227,7 +227,7 @@ protected:
   std::string ftl() { return lireTexte(DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/ftl.dat"); }
   std::vector<std::string> identsVoiles() {
     std::vector<std::string> r;
-    if (t_bateau* b = fenetre().GetBateauCourant())
+    if (t_bateau* b = fenetre().f_document.GetBateauCourant())
       for (int32_t i = 0; i < b->liste_voiles().Count(); ++i) r.push_back(b->liste_voiles().get_voileSk(i)->f_identificateur);
     return r;
   }
@@ -254,19 +254,19 @@ TEST_F(OuvertureProjet, AProjectNamedOnTheCommandLineOpensAfterTheTimerWithItsFi
     TFormTrimoraProjectViewer& f = fenetre();
     f.f_arguments = {chemin};
     f.TimerFileLoading->start();
-    EXPECT_EQ(f.f_projet, nullptr);
+    EXPECT_EQ(f.f_document.f_projet, nullptr);
     tourner(600);
-    ASSERT_NE(f.f_projet, nullptr);
+    ASSERT_NE(f.f_document.f_projet, nullptr);
     EXPECT_FALSE(f.TimerFileLoading->isActive());
-    EXPECT_EQ(f.f_nomFichierProjet, chemin);
-    ASSERT_NE(f.GetBateauCourant(), nullptr);
-    EXPECT_EQ(f.FormVisu()->GetBateau(), f.GetBateauCourant());
-    ASSERT_NE(f.GetVoileCourante(), nullptr);
-    EXPECT_EQ(f.GetVoileCourante()->f_identificateur, "MAIN");
-    EXPECT_EQ(f.FormVisu()->GetVoileSk(), f.GetVoileCourante());
+    EXPECT_EQ(f.f_document.f_nomFichierProjet, chemin);
+    ASSERT_NE(f.f_document.GetBateauCourant(), nullptr);
+    EXPECT_EQ(f.FormVisu()->GetBateau(), f.f_document.GetBateauCourant());
+    ASSERT_NE(f.f_document.GetVoileCourante(), nullptr);
+    EXPECT_EQ(f.f_document.GetVoileCourante()->f_identificateur, "MAIN");
+    EXPECT_EQ(f.FormVisu()->GetVoileSk(), f.f_document.GetVoileCourante());
     EXPECT_EQ(f.TBXSubmenuItemSailSelected->title().toStdString(), "MAIN");
     // The rig's name ends with exactly one ellipsis.
-    const std::string rig = f.GetBateauCourant()->Rig()->f_identificateur;
+    const std::string rig = f.f_document.GetBateauCourant()->Rig()->f_identificateur;
     EXPECT_EQ(RetirerEllipse(rig) + "\u2026", rig);
     EXPECT_EQ(RetirerEllipse(RetirerEllipse(rig)), RetirerEllipse(rig));
     EXPECT_EQ(ftl(), "\r\n");
@@ -353,8 +353,8 @@ TEST_F(OuvertureProjet, TheRulesItemShowsThePanelFilledFromTheProjectRules) {
   const std::vector<std::string> regles = {"Rules", "v1", "0", "#Measurements", "[Luff]<[Leech]"};
   ASSERT_EQ(ouvrir(projet("a.trj", {.fichierRegles = "/rules/main.mrl", .regles = regles})), 0);
   TFormTrimoraProjectViewer& f = fenetre();
-  EXPECT_EQ(f.GetGaugeParameters()->f_filePathGauge, "/rules/main.mrl");
-  EXPECT_EQ(f.GetGaugeParameters()->f_nomsPolygoneUsedForGauge.Lines(), (std::vector<std::string>{"[Luff]", "[Leech]"}));
+  EXPECT_EQ(f.f_document.GetGaugeParameters()->f_filePathGauge, "/rules/main.mrl");
+  EXPECT_EQ(f.f_document.GetGaugeParameters()->f_nomsPolygoneUsedForGauge.Lines(), (std::vector<std::string>{"[Luff]", "[Leech]"}));
   TFormVisuSkeleton& visu = *f.FormVisu();
   ASSERT_TRUE(visu.TBXItemMRules->isVisible());
   visu.TBXItemMRules->trigger();
@@ -397,7 +397,7 @@ TEST_F(OuvertureProjet, AMissingFileOrAnotherExtensionOnTheCommandLineOpensNothi
   for (const std::string& argument : {folder / "projets/absent.trj", texte}) {
     fenetre().f_arguments = {argument};
     fenetre().TimerFileLoadingTimer();
-    EXPECT_EQ(fenetre().f_projet, nullptr) << argument;
+    EXPECT_EQ(fenetre().f_document.f_projet, nullptr) << argument;
   }
   EXPECT_TRUE(dialogs.entries().empty());
 }
@@ -428,7 +428,7 @@ TEST_F(OuvertureProjet, TheStartUpListOpensTheProjectItNames) {
     fermerProjet();
     fenetre().f_arguments.clear();
     fenetre().TimerFileLoadingTimer();
-    EXPECT_EQ(fenetre().f_projet != nullptr ? fenetre().f_nomFichierProjet : "", cas[i].ouvert);
+    EXPECT_EQ(fenetre().f_document.f_projet != nullptr ? fenetre().f_document.f_nomFichierProjet : "", cas[i].ouvert);
   }
 }
 
@@ -436,7 +436,7 @@ TEST_F(OuvertureProjet, AnUnreadableStartUpListOpensNothing) {
   const std::string documents = DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/ftl.dat";
   std::filesystem::create_directories(documents);  // a folder in the file's place
   fenetre().TimerFileLoadingTimer();
-  EXPECT_EQ(fenetre().f_projet, nullptr);
+  EXPECT_EQ(fenetre().f_document.f_projet, nullptr);
   EXPECT_TRUE(dialogs.entries().empty());
 }
 
@@ -463,7 +463,7 @@ TEST_F(OuvertureProjet, ASecondProjectAsksAddOrReplaceAndAddingKeepsBoth) {
   EXPECT_EQ(dialogs.entries()[0].items, (std::vector<std::string>{"Add project", "Replace"}));
   EXPECT_TRUE(fenetre().TBXSubmenuItemProjectSelected->menuAction()->isVisible());
   EXPECT_EQ(identsVoiles(), (std::vector<std::string>{"MAIN", "JIB"}));
-  EXPECT_EQ(fenetre().f_nomsProjetsCharges.Count(), 2);
+  EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 2);
   // The added project's rig joins the rig as one group, which "Projects" names.
   EXPECT_EQ(fenetre().TBXSubmenuItemProjectSelected->title().toStdString(), "ROOT");
 
@@ -471,7 +471,7 @@ TEST_F(OuvertureProjet, ASecondProjectAsksAddOrReplaceAndAddingKeepsBoth) {
   dialogs.scriptAnswer(mrNo);
   ASSERT_EQ(ouvrir(a), 0);
   EXPECT_EQ(identsVoiles(), std::vector<std::string>{"MAIN"});
-  EXPECT_EQ(fenetre().f_nomsProjetsCharges.Count(), 1);
+  EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 1);
 }
 
 TEST_F(OuvertureProjet, AProjectWhoseRigIsEmptyIsReplacedWithoutAQuestion) {
@@ -493,17 +493,17 @@ TEST_F(OuvertureProjet, AWrongPasswordLocksOpeningForTwoSecondsThenFour) {
   reponsesMotDePasse = {"wrong"};
   EXPECT_EQ(ouvrir(protege), 2);
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Invalid password. Please contact your designer."});
-  EXPECT_EQ(fenetre().f_projet, nullptr);
+  EXPECT_EQ(fenetre().f_document.f_projet, nullptr);
   EXPECT_EQ(pendantVerrou, 2);
-  EXPECT_EQ(fenetre().f_projet, nullptr);
-  EXPECT_FALSE(fenetre().f_verrouMotDePasse);
+  EXPECT_EQ(fenetre().f_document.f_projet, nullptr);
+  EXPECT_FALSE(fenetre().f_document.f_verrouMotDePasse);
   reponsesMotDePasse = {"wrong too"};
   EXPECT_EQ(ouvrir(protege), 2);
   EXPECT_EQ(attentes, (std::vector<int64_t>{2000, 4000}));
   // A right one opens and the next lock is back to two seconds.
   reponsesMotDePasse = {"s3cret", "wrong"};
   EXPECT_EQ(ouvrir(protege), 0);
-  ASSERT_NE(fenetre().f_projet, nullptr);
+  ASSERT_NE(fenetre().f_document.f_projet, nullptr);
   EXPECT_EQ(ouvrir(protege), 2);
   EXPECT_EQ(attentes, (std::vector<int64_t>{2000, 4000, 2000}));
 }
@@ -512,7 +512,7 @@ TEST_F(OuvertureProjet, CancellingThePasswordShowsTheMessageWithoutALock) {
   reponsesMotDePasse = {std::nullopt};
   EXPECT_EQ(ouvrir(projet("p.trj", {.motDePasse = "s3cret"})), 2);
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Invalid password. Please contact your designer."});
-  EXPECT_FALSE(fenetre().f_verrouMotDePasse);
+  EXPECT_FALSE(fenetre().f_document.f_verrouMotDePasse);
   EXPECT_TRUE(attentes.empty());
   EXPECT_EQ(horloge, 0);
 }
@@ -522,32 +522,32 @@ TEST_F(OuvertureProjet, ManyWrongPasswordsNeverLockBeyondTheCap) {
   for (int i = 0; i < 40; ++i) {
     reponsesMotDePasse = {"wrong"};
     EXPECT_EQ(ouvrir(protege), 2);
-    EXPECT_FALSE(fenetre().f_verrouMotDePasse);
-    EXPECT_LE(fenetre().TimerWrongPass->interval(), TFormTrimoraProjectViewer::kVerrouMaxMs);
+    EXPECT_FALSE(fenetre().f_document.f_verrouMotDePasse);
+    EXPECT_LE(fenetre().TimerWrongPass->interval(), t_documentProjet::kVerrouMaxMs);
   }
   ASSERT_EQ(attentes.size(), 40u);
-  EXPECT_EQ(attentes.back(), TFormTrimoraProjectViewer::kVerrouMaxMs);
-  for (int64_t a : attentes) EXPECT_LE(a, TFormTrimoraProjectViewer::kVerrouMaxMs);
+  EXPECT_EQ(attentes.back(), t_documentProjet::kVerrouMaxMs);
+  for (int64_t a : attentes) EXPECT_LE(a, t_documentProjet::kVerrouMaxMs);
 }
 
 TEST_F(OuvertureProjet, AnAdditionRefusedByItsPasswordLeavesTheOpenProjectAsItWas) {
   ASSERT_EQ(ouvrir(projet("a.trj")), 0);
-  t_TrimoraViewerProject* avant = fenetre().f_projet.get();
-  fenetre().f_projetModifie = true;
+  t_TrimoraViewerProject* avant = fenetre().f_document.f_projet.get();
+  fenetre().f_document.f_projetModifie = true;
   dialogs.scriptAnswer(mrYes);
   reponsesMotDePasse = {std::nullopt};
   EXPECT_EQ(ouvrir(projet("p.trj", {.voiles = {"JIB"}, .motDePasse = "s3cret"})), 2);
-  EXPECT_EQ(fenetre().f_projet.get(), avant);
+  EXPECT_EQ(fenetre().f_document.f_projet.get(), avant);
   EXPECT_EQ(identsVoiles(), std::vector<std::string>{"MAIN"});
-  EXPECT_TRUE(fenetre().f_projetModifie);
-  EXPECT_EQ(fenetre().FormVisu()->GetBateau(), fenetre().GetBateauCourant());
+  EXPECT_TRUE(fenetre().f_document.f_projetModifie);
+  EXPECT_EQ(fenetre().FormVisu()->GetBateau(), fenetre().f_document.GetBateauCourant());
 }
 
 // ---- Results
 
 TEST_F(OuvertureProjet, ANewerFileNamesBothStampsAndIsRememberedForTheUpdate) {
   int miseAJour = 0;
-  fenetre().f_lancerMiseAJour = [&] { ++miseAJour; };
+  fenetre().f_services.f_lancerMiseAJour = [&] { ++miseAJour; };
   const std::string chemin = projet("neuf.trj", {.version = "26112025"});
   EXPECT_EQ(ouvrir(chemin), -1);
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{
@@ -557,7 +557,7 @@ TEST_F(OuvertureProjet, ANewerFileNamesBothStampsAndIsRememberedForTheUpdate) {
   EXPECT_EQ(dialogs.entries()[0].caption, "Error");
   EXPECT_EQ(ftl(), chemin + "\r\n");
   EXPECT_EQ(miseAJour, 1);
-  EXPECT_EQ(fenetre().f_projet, nullptr);
+  EXPECT_EQ(fenetre().f_document.f_projet, nullptr);
 }
 
 TEST_F(OuvertureProjet, DamagedFilesAreRefusedOnReplaceAndLeaveAnAddedToProjectUntouched) {
@@ -579,16 +579,16 @@ TEST_F(OuvertureProjet, DamagedFilesAreRefusedOnReplaceAndLeaveAnAddedToProjectU
     fermerProjet();
     EXPECT_NE(ouvrir(chemin), 0);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{invalide(nom)});
-    EXPECT_EQ(fenetre().f_projet, nullptr);
+    EXPECT_EQ(fenetre().f_document.f_projet, nullptr);
     // Add: the open project stays as it was.
     ASSERT_EQ(ouvrir(projet("a.trj")), 0);
-    t_TrimoraViewerProject* ouvert = fenetre().f_projet.get();
-    fenetre().f_projet->f_commentaire = "unsaved change";
+    t_TrimoraViewerProject* ouvert = fenetre().f_document.f_projet.get();
+    fenetre().f_document.f_projet->f_commentaire = "unsaved change";
     dialogs.clear();
     dialogs.scriptAnswer(mrYes);
     EXPECT_NE(ouvrir(chemin), 0);
-    EXPECT_EQ(fenetre().f_projet.get(), ouvert);
-    EXPECT_EQ(fenetre().f_projet->f_commentaire, "unsaved change");
+    EXPECT_EQ(fenetre().f_document.f_projet.get(), ouvert);
+    EXPECT_EQ(fenetre().f_document.f_projet->f_commentaire, "unsaved change");
     EXPECT_EQ(identsVoiles(), std::vector<std::string>{"MAIN"});
     EXPECT_EQ(dialogs.texts().back(), invalide(nom));
     // The file was refused before the question about the open project.
@@ -600,8 +600,8 @@ TEST_F(OuvertureProjet, DamagedFilesAreRefusedOnReplaceAndLeaveAnAddedToProjectU
 
 TEST_F(OuvertureProjet, DroppedFilesGoToTheirHandlerByExtension) {
   std::vector<std::string> materiaux, dessins;
-  fenetre().f_chargerCarteMateriaux = [&](const std::string& f) { materiaux.push_back(f); };
-  fenetre().f_importerDxfDansBateau = [&](t_bateau&, const std::string& f, t_parametresImportDxf&) {
+  fenetre().f_services.f_chargerCarteMateriaux = [&](const std::string& f) { materiaux.push_back(f); };
+  fenetre().f_services.f_importerDxfDansBateau = [&](t_bateau&, const std::string& f, t_parametresImportDxf&) {
     dessins.push_back(f);
   };
   const std::string a = projet("a.TRJ", {.afficherRapport = true}), b = projet("b.trja", {.afficherRapport = true});
@@ -609,16 +609,16 @@ TEST_F(OuvertureProjet, DroppedFilesGoToTheirHandlerByExtension) {
   TFormTrimoraProjectViewer& f = fenetre();
 
   f.DeposerFichiers({a});
-  EXPECT_EQ(f.f_nomFichierProjet, a);
+  EXPECT_EQ(f.f_document.f_nomFichierProjet, a);
   dialogs.scriptAnswer(mrNo);  // replace
   f.DeposerFichiers({b});
-  EXPECT_EQ(f.f_nomFichierProjet, b);
+  EXPECT_EQ(f.f_document.f_nomFichierProjet, b);
   const std::string tqv = fichier("c.tqv");
   f.DeposerFichiers({tqv});
   EXPECT_EQ(config().Paths.LastOpenedFile, tqv);
   const std::string mru = fichier("e.mru");
   f.DeposerFichiers({mru});
-  EXPECT_EQ(f.GetGaugeParameters()->f_filePathGauge, mru);
+  EXPECT_EQ(f.f_document.GetGaugeParameters()->f_filePathGauge, mru);
   const std::string trx = fichier("f.trx");
   f.DeposerFichiers({trx});
   EXPECT_EQ(materiaux, std::vector<std::string>{trx});
@@ -647,11 +647,11 @@ TEST_F(OuvertureProjet, FilesDroppedOnTheMainWindowOrTheThreeDViewOpen) {
   EXPECT_TRUE(entree.isAccepted());
   QDropEvent depot(QPointF(10, 10), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&f, &depot);
-  EXPECT_EQ(f.f_nomFichierProjet, a);
+  EXPECT_EQ(f.f_document.f_nomFichierProjet, a);
   // The 3D view window hands its drops to the main window.
   dialogs.scriptAnswer(mrNo);
   f.FormVisu()->DeposerFichiers({b});
-  EXPECT_EQ(f.f_nomFichierProjet, b);
+  EXPECT_EQ(f.f_document.f_nomFichierProjet, b);
   EXPECT_EQ(identsVoiles(), std::vector<std::string>{"JIB"});
 }
 
@@ -660,9 +660,9 @@ TEST_F(OuvertureProjet, TheSectionsWindowGetsTheOpenedSails) {
   TFormTrimoraProjectViewer& f = fenetre();
   TFormVisuSection* sections = FormVisuSection();
   ASSERT_NE(sections, nullptr);
-  ASSERT_EQ(sections->listeVoileSk(), &f.GetBateauCourant()->liste_voiles());
+  ASSERT_EQ(sections->listeVoileSk(), &f.f_document.GetBateauCourant()->liste_voiles());
   EXPECT_EQ(sections->listeVoileSk()->Count(), 2);
-  EXPECT_EQ(sections->VoileSk(), f.GetVoileCourante());
+  EXPECT_EQ(sections->VoileSk(), f.f_document.GetVoileCourante());
   QAction* parametres = f.FormVisu()->TBXSubmenuSections->findChild<QAction*>("TBXSubmenuSectionsParameters");
   ASSERT_NE(parametres, nullptr);
   parametres->trigger();
@@ -686,40 +686,40 @@ TEST_F(OuvertureProjet, APictureBecomesTheBackgroundOnlyWhenTheLibraryUsesThePro
   image.fill(Qt::red);
   ASSERT_TRUE(image.save(QString::fromStdString(jpg), "JPG"));
   TVisionneuse3D& v = fenetre().FormVisu()->Visionneuse3DSkeleton();
-  fenetre().f_sailSpecUtiliseFondProjet = false;
+  fenetre().f_document.f_sailSpecUtiliseFondProjet = false;
   fenetre().DeposerFichiers({jpg});
   EXPECT_FALSE(v.HasBackGroundBitmap());
-  fenetre().f_sailSpecUtiliseFondProjet = true;
+  fenetre().f_document.f_sailSpecUtiliseFondProjet = true;
   fenetre().DeposerFichiers({jpg});
   EXPECT_TRUE(v.HasBackGroundBitmap());
 }
 
 TEST_F(OuvertureProjet, ADropWhileLockedCallsNothing) {
   int materiaux = 0;
-  fenetre().f_chargerCarteMateriaux = [&](const std::string&) { ++materiaux; };
+  fenetre().f_services.f_chargerCarteMateriaux = [&](const std::string&) { ++materiaux; };
   const std::string a = projet("a.trj");
-  fenetre().f_verrouMotDePasse = true;
+  fenetre().f_document.f_verrouMotDePasse = true;
   fenetre().DeposerFichiers({a, folder.write("depot/f.trx", "x")});
-  fenetre().f_verrouMotDePasse = false;
-  EXPECT_EQ(fenetre().f_projet, nullptr);
+  fenetre().f_document.f_verrouMotDePasse = false;
+  EXPECT_EQ(fenetre().f_document.f_projet, nullptr);
   EXPECT_EQ(materiaux, 0);
 }
 
 TEST_F(OuvertureProjet, AnErrorOpeningOneDroppedProjectIsShownAndTheNextFileIsHandled) {
-  fenetre().f_demanderMotDePasse = [](std::string&) -> bool { throw std::runtime_error("dialog failed"); };
+  fenetre().f_document.f_demanderMotDePasse = [](std::string&) -> bool { throw std::runtime_error("dialog failed"); };
   const std::string protege = projet("p.trj", {.motDePasse = "s3cret"}), suivant = projet("s.trj");
   fenetre().DeposerFichiers({protege, suivant});
   ASSERT_GE(dialogs.entries().size(), 1u);
   EXPECT_EQ(dialogs.entries()[0].caption, "Error");
   EXPECT_EQ(dialogs.entries()[0].text, "Error during file loading");
-  EXPECT_EQ(fenetre().f_nomFichierProjet, suivant);
-  ASSERT_NE(fenetre().f_projet, nullptr);
-  EXPECT_FALSE(fenetre().f_projet->f_protegeParMotDePasse);
+  EXPECT_EQ(fenetre().f_document.f_nomFichierProjet, suivant);
+  ASSERT_NE(fenetre().f_document.f_projet, nullptr);
+  EXPECT_FALSE(fenetre().f_document.f_projet->f_protegeParMotDePasse);
 }
 
 TEST_F(OuvertureProjet, ThreeDroppedDrawingsAskForSharedSettingsOnceAtTheSecond) {
   std::vector<double> echelles;
-  fenetre().f_importerDxfDansBateau = [&](t_bateau&, const std::string&, t_parametresImportDxf& p) {
+  fenetre().f_services.f_importerDxfDansBateau = [&](t_bateau&, const std::string&, t_parametresImportDxf& p) {
     echelles.push_back(p.echelle);
     EXPECT_FALSE(p.pointsAttache);
     EXPECT_FALSE(p.cables);
@@ -732,7 +732,7 @@ TEST_F(OuvertureProjet, ThreeDroppedDrawingsAskForSharedSettingsOnceAtTheSecond)
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Use same settings for all the files to load?"});
   EXPECT_EQ(echelles, (std::vector<double>{1.0, 1.0, 1.0}));
   // The fake imports no element: no drawing is recorded as loaded.
-  EXPECT_EQ(fenetre().f_nomsProjetsCharges.Count(), 0);
+  EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 0);
 }
 
 // ---- Production-details values
@@ -745,7 +745,7 @@ protected:
                         bool p_formatDifferent = false) {
     TMemoryStream flux;
     t_TQVStreamWriter ecrivain(&flux, t_TQVFileDescriptor());
-    t_bateau* b = fenetre().GetBateauCourant();
+    t_bateau* b = fenetre().f_document.GetBateauCourant();
     for (size_t i = 0; i < p_idents.size(); ++i) {
       std::unique_ptr<t_proprietesPartielVoile> jeu;
       t_VoileSk* v = b && int32_t(i) < b->liste_voiles().Count() ? b->liste_voiles().get_voileSk(int32_t(i)) : nullptr;
@@ -786,7 +786,7 @@ TEST_F(ValeursProduction, ChecksTheVizadBeforeLoadingAndSaysWhatWasLoaded) {
   f.ChargerFichierTQV(ecrireTqv("format.tqv", {"MAIN", "JIB", "GEN"}, /*p_formatDifferent=*/true));
   EXPECT_EQ(dialogs.texts().back(),
             "Vizad from tqv and loaded project have different production details format.\r\nLoading is cancelled.");
-  t_VoileSk* main = f.GetBateauCourant()->liste_voiles().get_voileSk(0);
+  t_VoileSk* main = f.f_document.GetBateauCourant()->liste_voiles().get_voileSk(0);
   ASSERT_NE(main->ProprietesVoile(), nullptr);
   EXPECT_EQ(main->ProprietesVoile()->f_FabSheet_Customer, "");
 
@@ -814,11 +814,11 @@ TEST_F(OuvertureProjet, OnlineOpeningChecksTheServerAndTheFile) {
   PublisherTest::Etat etat;
   std::vector<uint8_t> octets;
   bool ouverte = true;
-  fenetre().f_creerPublisher = [&]() -> std::unique_ptr<t_interfacePublisher> {
+  fenetre().f_services.f_creerPublisher = [&]() -> std::unique_ptr<t_interfacePublisher> {
     return std::make_unique<PublisherTest>(etat, ouverte, "serveur.trj", octets);
   };
   TFormTrimoraProjectViewer& f = fenetre();
-  f.f_ouvrirReglagesConnexion = [] {};  // the setup window has its own tests
+  f.f_services.f_ouvrirReglagesConnexion = [] {};  // the setup window has its own tests
   // Invalid addresses: "No" stops; "Yes" with an address still invalid says so.
   for (const char* adresse : {"", "ftp://x"}) {
     config().BrevixConnection.ServerURL = adresse;
@@ -847,8 +847,8 @@ TEST_F(OuvertureProjet, OnlineOpeningChecksTheServerAndTheFile) {
   dialogs.clear();
   f.TBXItemOpenProjectOnlineClick();
   EXPECT_TRUE(dialogs.entries().empty());
-  ASSERT_NE(f.f_projet, nullptr);
-  EXPECT_EQ(f.f_nomFichierProjet, "serveur.trj");
+  ASSERT_NE(f.f_document.f_projet, nullptr);
+  EXPECT_EQ(f.f_document.f_nomFichierProjet, "serveur.trj");
   // No order opened but a file name: the server refused it.
   ouverte = false;
   f.TBXItemOpenProjectOnlineClick();
@@ -887,35 +887,35 @@ TEST_F(OuvertureProjet, RulesComeFromTheProjectCopyThenTheLibraryThenTheFile) {
   visu.f_MRulesMasquees = false;
   // None anywhere but the file: read from it; no file: empty rules.
   f.ChargerMRules(fichier);
-  EXPECT_EQ(f.GetGaugeParameters()->f_filePathGauge, fichier);
-  EXPECT_EQ(f.GetGaugeParameters()->f_nomsPolygoneUsedForGauge.Lines(), std::vector<std::string>{"[Luff]"});
+  EXPECT_EQ(f.f_document.GetGaugeParameters()->f_filePathGauge, fichier);
+  EXPECT_EQ(f.f_document.GetGaugeParameters()->f_nomsPolygoneUsedForGauge.Lines(), std::vector<std::string>{"[Luff]"});
   EXPECT_EQ(visu.ListBoxGaugeVS->count(), 1);
-  EXPECT_EQ(f.f_projet->f_nomsReglesMesure.Count(), 0);
+  EXPECT_EQ(f.f_document.f_projet->f_nomsReglesMesure.Count(), 0);
   f.ChargerMRules(folder / "regles/absent.mru");
-  EXPECT_EQ(f.GetGaugeParameters()->f_filePathGauge, folder / "regles/absent.mru");
-  EXPECT_EQ(f.GetGaugeParameters()->f_nomsPolygoneUsedForGauge.Count(), 0);
+  EXPECT_EQ(f.f_document.GetGaugeParameters()->f_filePathGauge, folder / "regles/absent.mru");
+  EXPECT_EQ(f.f_document.GetGaugeParameters()->f_nomsPolygoneUsedForGauge.Count(), 0);
   // The panel is refilled: its empty form.
   ASSERT_EQ(visu.ListBoxGaugeVS->count(), 1);
   EXPECT_EQ(visu.ListBoxGaugeVS->item(0)->text().toStdString(), "--");
   // The library's list is copied into the project, then the copy is used; list names are
   // compared exactly.
-  f.f_streamBibliotheque->SetBytes(testsupport::LibraryContainer({}, {{"lib.mru", {"from library"}}}));
+  f.f_document.f_streamBibliotheque->SetBytes(testsupport::LibraryContainer({}, {{"lib.mru", {"from library"}}}));
   f.ChargerMRules("LIB.mru");
-  EXPECT_EQ(f.f_projet->f_nomsReglesMesure.Count(), 0);
+  EXPECT_EQ(f.f_document.f_projet->f_nomsReglesMesure.Count(), 0);
   f.ChargerMRules("lib.mru");
-  ASSERT_EQ(f.f_projet->f_nomsReglesMesure.Count(), 1);
-  EXPECT_EQ(f.f_projet->f_nomsReglesMesure[0], "lib.mru");
-  EXPECT_EQ(f.f_projet->f_textesReglesMesure[0]->Strings(0), "from library");
-  f.f_streamBibliotheque->SetBytes(testsupport::LibraryContainer({}, {{"lib.mru", {"changed"}}}));
+  ASSERT_EQ(f.f_document.f_projet->f_nomsReglesMesure.Count(), 1);
+  EXPECT_EQ(f.f_document.f_projet->f_nomsReglesMesure[0], "lib.mru");
+  EXPECT_EQ(f.f_document.f_projet->f_textesReglesMesure[0]->Strings(0), "from library");
+  f.f_document.f_streamBibliotheque->SetBytes(testsupport::LibraryContainer({}, {{"lib.mru", {"changed"}}}));
   f.ChargerMRules("lib.mru");
-  EXPECT_EQ(f.f_projet->f_nomsReglesMesure.Count(), 1);
-  EXPECT_EQ(f.f_projet->f_textesReglesMesure[0]->Strings(0), "from library");
+  EXPECT_EQ(f.f_document.f_projet->f_nomsReglesMesure.Count(), 1);
+  EXPECT_EQ(f.f_document.f_projet->f_textesReglesMesure[0]->Strings(0), "from library");
 }
 
 TEST_F(OuvertureProjet, TheSideWindowItemsFollowTheLoadedProjects) {
   TFormTrimoraProjectViewer& f = fenetre();
   ASSERT_EQ(ouvrir(projet("a.trj")), 0);
-  t_TrimoraViewerProject& p = *f.f_projet;
+  t_TrimoraViewerProject& p = *f.f_document.f_projet;
   struct Cas {
     const char* quoi;
     std::function<void()> preparer;
@@ -952,23 +952,23 @@ TEST_F(OuvertureProjet, AnOrderFileWritesNothingOutsideTheTemporaryFolder) {
   const std::string dehors = folder.write("x.xlsx", "keep");
   for (const std::string& nom : {std::string("../x.xlsx"), folder / "x.xlsx", std::string("/etc/x")}) {
     SCOPED_TRACE(nom);
-    fenetre().f_listeSailSpec->f_AutoExcelFileName = nom;
-    fenetre().f_listeSailSpec->f_AutoExcelFile = std::make_unique<TMemoryStream>();
-    fenetre().f_listeSailSpec->f_AutoExcelFile->SetBytes({'P', 'K'});
+    fenetre().f_document.f_listeSailSpec->f_AutoExcelFileName = nom;
+    fenetre().f_document.f_listeSailSpec->f_AutoExcelFile = std::make_unique<TMemoryStream>();
+    fenetre().f_document.f_listeSailSpec->f_AutoExcelFile->SetBytes({'P', 'K'});
     dialogs.clear();
     fenetre().ImporterDonneesCommande(commande);
     EXPECT_EQ(lireTexte(dehors), "keep");
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Error! Excel file for automatic process not defined."});
   }
   // A plain name is written into the temporary folder and removed again.
-  fenetre().f_listeSailSpec->f_AutoExcelFileName = "auto.xlsx";
+  fenetre().f_document.f_listeSailSpec->f_AutoExcelFileName = "auto.xlsx";
   dialogs.clear();
   fenetre().ImporterDonneesCommande(commande);
   EXPECT_TRUE(dialogs.entries().empty());
   EXPECT_FALSE(std::filesystem::exists(temp + "/auto.xlsx"));
   EXPECT_EQ(lireTexte(temp + "/BrevixInfoFromEOL.txt"), "Brevix infos:\r\n");
-  ASSERT_NE(fenetre().f_projet, nullptr);
-  EXPECT_NE(fenetre().f_projet->GetPriseCotesBateau(), nullptr);
+  ASSERT_NE(fenetre().f_document.f_projet, nullptr);
+  EXPECT_NE(fenetre().f_document.f_projet->GetPriseCotesBateau(), nullptr);
 }
 
 TEST(ProjectOpenSafeNames, SpreadsheetNamesKeepToTheirFolder) {
@@ -990,7 +990,7 @@ TEST_F(OuvertureProjet, OpenStartsAtTheLastFileFolderAndOpensTheChosenProject) {
   config().Paths.LastOpenedFile = a;
   std::string dossier, filtre;
   std::string choix = a;
-  fenetre().f_choisirFichier = [&](const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
+  fenetre().f_services.f_choisirFichier = [&](const std::string& p_titre, const std::string& p_dossier, const std::string& p_filtre,
                                    const std::string&) {
     EXPECT_EQ(p_titre, "Load project...");
     dossier = p_dossier;
@@ -1000,8 +1000,8 @@ TEST_F(OuvertureProjet, OpenStartsAtTheLastFileFolderAndOpensTheChosenProject) {
   fenetre().TBXItemOpenProject->trigger();
   EXPECT_EQ(dossier, std::filesystem::path(a).parent_path().string());
   EXPECT_EQ(filtre, "Trimora project (*.TRJ)|*.trj|Material file (*.TRX)|*.trx");
-  ASSERT_NE(fenetre().f_projet, nullptr);
-  EXPECT_EQ(fenetre().f_nomFichierProjet, a);
+  ASSERT_NE(fenetre().f_document.f_projet, nullptr);
+  EXPECT_EQ(fenetre().f_document.f_nomFichierProjet, a);
 }
 
 }  // namespace project_open_test

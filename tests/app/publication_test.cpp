@@ -91,15 +91,15 @@ protected:
     config().BrevixConnection.ServerURL = "https://orders.example.org/";
     config().PersonalInformation.AgentName = "Agent Smith";
     config().PersonalInformation.AgentEmail = "agent@example.org";
-    fenetre().f_creerPublication = [this] { return std::make_unique<PublicationDouble>(envois, reussite); };
-    fenetre().f_afficherModal = [this](QDialog& p_dialogue) {
+    fenetre().f_services.f_creerPublication = [this] { return std::make_unique<PublicationDouble>(envois, reussite); };
+    fenetre().f_services.f_afficherModal = [this](QDialog& p_dialogue) {
       auto& presentation = dynamic_cast<TFormPresentationProperties&>(p_dialogue);
       auteurMontre = presentation.EditAuthor->text().toStdString();
       ++presentations;
       if (accepter) presentation.TBXItemOkClick();
     };
-    fenetre().f_ouvrirSaisieCotes = [this](t_VoileSk*) { ++saisies; };
-    fenetre().f_ouvrirReglagesPersonnels = [this] { ++reglagesPersonnels; };
+    fenetre().f_services.f_ouvrirSaisieCotes = [this](t_VoileSk*) { ++saisies; };
+    fenetre().f_services.f_ouvrirReglagesPersonnels = [this] { ++reglagesPersonnels; };
   }
 
   void TearDown() override {
@@ -120,7 +120,7 @@ protected:
     feuille->f_OrderRef = p_ref;
     feuille->f_OrderState = "Quote";
     feuille->f_OrderComment = "Two sails";
-    fenetre().f_projet->AjouterPriseCotes(std::move(feuille), -1);
+    fenetre().f_document.f_projet->AjouterPriseCotes(std::move(feuille), -1);
   }
 
   std::vector<Envoi> envois;
@@ -138,21 +138,21 @@ private:
 
 TEST_F(Publication, AnEmptyOrderRefOpensTheMeasurementInputAndSendsNothing) {
   ouvrirExemple();
-  fenetre().f_projetModifie = true;
+  fenetre().f_document.f_projetModifie = true;
   fenetre().TBXItemSaveOnline->trigger();
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"An order ref is required."});
   EXPECT_EQ(saisies, 1);
   EXPECT_EQ(presentations, 0);
   EXPECT_TRUE(envois.empty());
-  EXPECT_TRUE(fenetre().f_projetModifie);
+  EXPECT_TRUE(fenetre().f_document.f_projetModifie);
 }
 
 TEST_F(Publication, ReferenceRSendsRTrjaHoldingThePublishedOptions) {
   ouvrirExemple();
   ajouterFeuilleBateau("R");
-  fenetre().f_projet->f_afficherRapport = true;
-  fenetre().f_projet->f_autoriserEditionGreement = true;
-  fenetre().f_projetModifie = true;
+  fenetre().f_document.f_projet->f_afficherRapport = true;
+  fenetre().f_document.f_projet->f_autoriserEditionGreement = true;
+  fenetre().f_document.f_projetModifie = true;
   fenetre().TBXItemSaveOnline->trigger();
   ASSERT_EQ(envois.size(), 1u);
   const Envoi& e = envois.front();
@@ -165,7 +165,7 @@ TEST_F(Publication, ReferenceRSendsRTrjaHoldingThePublishedOptions) {
   EXPECT_TRUE(e.dossier.size() > finDossier.size() &&
               e.dossier.compare(e.dossier.size() - finDossier.size(), finDossier.size(), finDossier) == 0)
       << e.dossier;
-  EXPECT_FALSE(fenetre().f_projetModifie);
+  EXPECT_FALSE(fenetre().f_document.f_projetModifie);
 
   t_TrimoraViewerProject lu;
   ASSERT_EQ(lireProjet(e.octets, lu), 0);
@@ -196,18 +196,18 @@ TEST_F(Publication, TheModifiedFlagIsClearedOnlyWhenTheServiceStoredTheOrder) {
     envois.clear();
     reussite = c.reussite;
     accepter = c.accepter;
-    fenetre().f_projetModifie = true;
+    fenetre().f_document.f_projetModifie = true;
     fenetre().TBXItemSaveOnline->trigger();
     EXPECT_EQ(envois.size(), c.envois) << c.reussite << c.accepter;
-    EXPECT_EQ(fenetre().f_projetModifie, c.modifie) << c.reussite << c.accepter;
+    EXPECT_EQ(fenetre().f_document.f_projetModifie, c.modifie) << c.reussite << c.accepter;
   }
 }
 
 TEST_F(Publication, ABlankAuthorBecomesViewerAndTheAgentName) {
   ouvrirExemple();
   ajouterFeuilleBateau("R");
-  fenetre().f_projet->f_auteur = "   ";
-  fenetre().f_projet->f_emailConcepteur = "";
+  fenetre().f_document.f_projet->f_auteur = "   ";
+  fenetre().f_document.f_projet->f_emailConcepteur = "";
   fenetre().TBXItemSaveOnline->trigger();
   EXPECT_EQ(auteurMontre, "Viewer: Agent Smith");
   ASSERT_EQ(envois.size(), 1u);
@@ -237,18 +237,18 @@ TEST_F(Publication, MissingPersonalInformationOffersTheSetupFirst) {
 TEST_F(Publication, ALibraryThatFixesTheLogoLocksItsChoice) {
   ouvrirExemple();
   auto& presentation = dynamic_cast<TFormPresentationProperties&>(*FormPresentationProperties());
-  fenetre().f_listeSailSpec->f_LogoFileName = "library logo.bmp";
-  fenetre().f_listeSailSpec->f_Logo = t_Bitmap32{4, 3, std::vector<uint8_t>(48, 0x40)};
+  fenetre().f_document.f_listeSailSpec->f_LogoFileName = "library logo.bmp";
+  fenetre().f_document.f_listeSailSpec->f_Logo = t_Bitmap32{4, 3, std::vector<uint8_t>(48, 0x40)};
   struct Cas {
     bool libre;
     bool caseActive, caseCochee, boutonActif;
     int32_t largeurLogo;
   };
-  fenetre().f_projet->f_afficherLogo = true;
-  fenetre().f_projet->f_logo = t_Bitmap32{2, 2, std::vector<uint8_t>(16, 0x10)};
+  fenetre().f_document.f_projet->f_afficherLogo = true;
+  fenetre().f_document.f_projet->f_logo = t_Bitmap32{2, 2, std::vector<uint8_t>(16, 0x10)};
   for (const Cas& c : {Cas{true, true, true, true, 2}, Cas{false, false, true, false, 4}}) {
-    fenetre().f_sailSpecUtiliseLogoProjet = c.libre;
-    fenetre().PreparerProprietesPresentation(fenetre().GetBateauCourant(), *fenetre().f_projet);
+    fenetre().f_document.f_sailSpecUtiliseLogoProjet = c.libre;
+    fenetre().PreparerProprietesPresentation(fenetre().f_document.GetBateauCourant(), *fenetre().f_document.f_projet);
     EXPECT_EQ(presentation.CheckBoxDisplayLogo->isEnabled(), c.caseActive) << c.libre;
     EXPECT_EQ(presentation.CheckBoxDisplayLogo->isChecked(), c.caseCochee) << c.libre;
     EXPECT_EQ(presentation.ButtonSelectLogo->isEnabled(), c.boutonActif) << c.libre;
@@ -260,7 +260,7 @@ TEST_F(Publication, AnInvalidServerAddressPublishesNothing) {
   ouvrirExemple();
   ajouterFeuilleBateau("R");
   config().BrevixConnection.ServerURL = "ftp://orders.example.org/";
-  fenetre().f_ouvrirReglagesConnexion = [] {};
+  fenetre().f_services.f_ouvrirReglagesConnexion = [] {};
   dialogs.scriptAnswer(mrYes);
   fenetre().TBXItemSaveOnline->trigger();
   EXPECT_EQ(presentations, 0);
@@ -273,7 +273,7 @@ class Enregistrement : public Publication {
 protected:
   void SetUp() override {
     Publication::SetUp();
-    fenetre().f_choisirFichierEnregistrement = [this](const std::string& p_titre, const std::string& p_dossier,
+    fenetre().f_services.f_choisirFichierEnregistrement = [this](const std::string& p_titre, const std::string& p_dossier,
                                                       const std::string& p_filtre, const std::string& p_ext) {
       titres.push_back(p_titre);
       departs.push_back(p_dossier);
@@ -289,15 +289,15 @@ TEST_F(Enregistrement, SaveWritesAProjectThatReadsBackAsTheOpenOne) {
   const std::string source = ouvrirExemple();
   std::filesystem::create_directories(folder / "sortie");
   choix = folder / "sortie/p.trj";
-  fenetre().f_projetModifie = true;
+  fenetre().f_document.f_projetModifie = true;
   fenetre().TBXItemSave->trigger();
-  EXPECT_FALSE(fenetre().f_projetModifie);
+  EXPECT_FALSE(fenetre().f_document.f_projetModifie);
   ASSERT_EQ(titres.size(), 1u);
   EXPECT_EQ(filtres.front(), "Trimora project (*.TRJ)|*.trj/trj");
   EXPECT_EQ(departs.front(), (std::filesystem::path(source).parent_path() / "sample.trj").string());
   EXPECT_TRUE(dialogs.texts().empty());
 
-  const t_TrimoraViewerProject& ouvert = *fenetre().f_projet;
+  const t_TrimoraViewerProject& ouvert = *fenetre().f_document.f_projet;
   t_TrimoraViewerProject lu;
   ASSERT_EQ(lireProjet(lireFichier(choix), lu), 0);
   ASSERT_EQ(lu.f_bateaux->Count(), ouvert.f_bateaux->Count());
@@ -325,21 +325,21 @@ TEST_F(Enregistrement, ACancelledOrFailedSaveKeepsTheProjectModifiedAndTheWindow
   ouvrirExemple();
   // Cancelled.
   choix.clear();
-  fenetre().f_projetModifie = true;
+  fenetre().f_document.f_projetModifie = true;
   EXPECT_FALSE(fenetre().EnregistrerProjetLocal());
-  EXPECT_TRUE(fenetre().f_projetModifie);
+  EXPECT_TRUE(fenetre().f_document.f_projetModifie);
   EXPECT_TRUE(dialogs.texts().empty());
   // A folder that cannot be made: a file stands in its place.
   std::ofstream(folder / "bouchon") << "x";
   choix = folder / "bouchon/p.trj";
   EXPECT_FALSE(fenetre().EnregistrerProjetLocal());
-  EXPECT_TRUE(fenetre().f_projetModifie);
+  EXPECT_TRUE(fenetre().f_document.f_projetModifie);
   ASSERT_EQ(dialogs.texts().size(), 1u);
   // "Save and close" of the close question: the window stays.
   dialogs.clear();
   dialogs.scriptAnswer(5);
   EXPECT_FALSE(fenetre().FormCloseQuery());
-  EXPECT_TRUE(fenetre().f_projetModifie);
+  EXPECT_TRUE(fenetre().f_document.f_projetModifie);
 }
 
 TEST_F(Enregistrement, AFailedWriteLeavesTheOlderFileAsItWas) {
@@ -350,10 +350,10 @@ TEST_F(Enregistrement, AFailedWriteLeavesTheOlderFileAsItWas) {
   std::ofstream(dossier / "p.trj") << "older";
   ::chmod(dossier.c_str(), 0555);
   choix = (dossier / "p.trj").string();
-  fenetre().f_projetModifie = true;
+  fenetre().f_document.f_projetModifie = true;
   EXPECT_FALSE(fenetre().EnregistrerProjetLocal());
   ::chmod(dossier.c_str(), 0755);
-  EXPECT_TRUE(fenetre().f_projetModifie);
+  EXPECT_TRUE(fenetre().f_document.f_projetModifie);
   EXPECT_EQ(dialogs.texts().size(), 1u);
   const std::vector<uint8_t> octets = lireFichier(choix);
   EXPECT_EQ(std::string(octets.begin(), octets.end()), "older");
@@ -381,7 +381,7 @@ TEST_F(Enregistrement, ThreeVizadWriteThreeSetsInBoatOrderThatLoadBack) {
   EXPECT_EQ(lecteur.FileDescriptor()->f_version, t_chaine8(kVersionTqv));
   EXPECT_TRUE(lecteur.FileDescriptor()->f_compressedAndCrypted);
 
-  fenetre().f_projet->f_afficherRapport = true;
+  fenetre().f_document.f_projet->f_afficherRapport = true;
   dialogs.clear();
   fenetre().ChargerFichierTQV(choix);
   EXPECT_EQ(dialogs.texts(),
@@ -403,7 +403,7 @@ TEST_F(Enregistrement, AfterALoadedFileItsHeaderIsWrittenAgainWithTheNewVersion)
   // A loaded file's header, its date kept, its version replaced.
   choix = folder / "projets/sample.tqv";
   fenetre().TBXItemSaveTqvClick();
-  fenetre().f_projet->f_afficherRapport = true;
+  fenetre().f_document.f_projet->f_afficherRapport = true;
   fenetre().ChargerFichierTQV(choix);
   ASSERT_NE(fenetre().f_enteteTQV, nullptr);
   fenetre().f_enteteTQV->f_createdOn = 40000.5;

@@ -108,10 +108,10 @@ TEST_F(RapportVoileCourante, AClickOnASailsNameMakesItCurrentAndTheReportShowsIt
   EXPECT_EQ(titre(), "Design and production report - MAIN");
   QMenu& menu = menuVoiles();
   cliquer(menu, entree(menu, "GENOA"));
-  ASSERT_NE(principale().GetVoileCourante(), nullptr);
-  EXPECT_EQ(principale().GetVoileCourante()->f_identificateur, "GENOA");
+  ASSERT_NE(principale().f_document.GetVoileCourante(), nullptr);
+  EXPECT_EQ(principale().f_document.GetVoileCourante()->f_identificateur, "GENOA");
   EXPECT_FALSE(menu.isVisible()) << "the menu closes as after a plain entry";
-  EXPECT_EQ(fiche->GetVoile(), principale().GetVoileCourante());
+  EXPECT_EQ(fiche->GetVoile(), principale().f_document.GetVoileCourante());
   EXPECT_EQ(titre(), "Design and production report - GENOA");
 }
 
@@ -145,9 +145,9 @@ TEST_F(RapportVoileCourante, ReplacingTheProjectShowsTheNewProjectsSail) {
   const t_VoileSk* avant = fiche->GetVoile();
   dialogs.scriptAnswer(mrNo);  // "Replace"
   ASSERT_EQ(principale().OuvrirProjet(chemin, nullptr, false, /*p_memoriserFichier=*/true), 0);
-  ASSERT_NE(principale().GetVoileCourante(), nullptr);
-  EXPECT_NE(principale().GetVoileCourante(), avant);
-  EXPECT_EQ(fiche->GetVoile(), principale().GetVoileCourante());
+  ASSERT_NE(principale().f_document.GetVoileCourante(), nullptr);
+  EXPECT_NE(principale().f_document.GetVoileCourante(), avant);
+  EXPECT_EQ(fiche->GetVoile(), principale().f_document.GetVoileCourante());
   EXPECT_EQ(titre(), "Design and production report - MAIN");
   previsualiserImprimerExporter();
   EXPECT_EQ(impressions, 1);
@@ -161,7 +161,7 @@ TEST_F(RapportVoileCourante, AHiddenReportLetsGoOfItsSail) {
   EXPECT_EQ(fiche->GetVoile(), nullptr);
   // Shown again from the main window: the current sail.
   principale().TBXSubmenuItemFabricSheet->menuAction()->trigger();
-  EXPECT_EQ(fiche->GetVoile(), principale().GetVoileCourante());
+  EXPECT_EQ(fiche->GetVoile(), principale().f_document.GetVoileCourante());
   EXPECT_EQ(titre(), "Design and production report - MAIN");
 }
 

@@ -118,7 +118,7 @@ class RapportProjetExemple : public viewer_app::ViewerFixture {
 };
 
 TEST_F(RapportProjetExemple, CustomViewOfTheMainsailAndItsClipboardCopies) {
-  ASSERT_NE(FormTrimoraProjectViewer()->GetVoileCourante(), nullptr);
+  ASSERT_NE(FormTrimoraProjectViewer()->f_document.GetVoileCourante(), nullptr);
   EXPECT_EQ(fiche->windowTitle().toStdString(), "Design and production report - MAIN");
 
   // The five predefined view points, then the saved ones.

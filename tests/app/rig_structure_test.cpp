@@ -105,11 +105,11 @@ protected:
     const std::vector<uint8_t> octets = octetsProjet();
     std::ofstream(chemin, std::ios::binary).write(reinterpret_cast<const char*>(octets.data()),
                                                   std::streamsize(octets.size()));
-    ASSERT_EQ(fenetre().OuvrirProjet(chemin, nullptr, false, true), TFormTrimoraProjectViewer::kOuvertureOk);
+    ASSERT_EQ(fenetre().OuvrirProjet(chemin, nullptr, false, true), t_documentProjet::kOuvertureOk);
     fenetre().PanelContent->resize(1000, 600);
   }
   TFormTrimoraProjectViewer& fenetre() { return *FormTrimoraProjectViewer(); }
-  t_elt3d_complexe& rig() { return *fenetre().GetBateauCourant()->Rig(); }
+  t_elt3d_complexe& rig() { return *fenetre().f_document.GetBateauCourant()->Rig(); }
   t_element3D& element(const std::string& p_nom) {
     t_element3D* e = nullptr;
     std::function<void(t_elt3d_complexe&)> chercher = [&](t_elt3d_complexe& g) {
@@ -301,7 +301,7 @@ TEST_F(PanneauStructure, UpdateAppliesWhatReadsAndKeepsTheRest) {
   mat.GetPElt()->posi = {0, 0, 0};
   mat.GetPElt()->angles = {0, 0, 0.5f};
   cliquer("MAST");
-  f.GetBateauCourant()->SetrecalculerAvantDessin(false);
+  f.f_document.GetBateauCourant()->SetrecalculerAvantDessin(false);
   const int32_t avant = f.f_nbRafraichissements;
   saisir({"1.5", "abc", "-2", "10", "-20", "x"});
   f.TBXItemUpdateElem->click();
@@ -397,7 +397,7 @@ TEST_F(PanneauStructure, AProjectWithoutBoatGivesAnEmptyTreeAndUpdateDoesNothing
   cliquer("MAST");
   if (f.FormVisu()) f.FormVisu()->SetBateau(nullptr);
   f.SetVoileCourante(nullptr, false);
-  f.f_projet->f_bateaux->vider();
+  f.f_document.f_projet->f_bateaux->vider();
   f.TreeViewRig->clear();
   f.RemplirArbreStructure();
   EXPECT_EQ(f.TreeViewRig->topLevelItemCount(), 0);

@@ -88,7 +88,7 @@ TEST_F(PanneauRegles, RefreshEvaluatesTheRulesOnlyAfterASailChange) {
   ASSERT_TRUE(testsupport::WriteSampleProject(chemin, options));
   ASSERT_EQ(fenetre().OuvrirProjet(chemin, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true), 0);
   TFormVisuSkeleton& visu = *fenetre().FormVisu();
-  t_gaugeParameters* regles = fenetre().GetGaugeParameters();
+  t_gaugeParameters* regles = fenetre().f_document.GetGaugeParameters();
   ASSERT_NE(regles, nullptr);
   auto rafraichir = [&] {
     if (!visu.f_MRulesMasquees) visu.TBXItemMRules->trigger();
@@ -107,7 +107,7 @@ TEST_F(PanneauRegles, RefreshEvaluatesTheRulesOnlyAfterASailChange) {
   EXPECT_EQ(lignes(), avant);
 
   // The clew moved 10 % further from the tack: the foot chord grows.
-  t_VoileSk* voile = fenetre().GetVoileCourante();
+  t_VoileSk* voile = fenetre().f_document.GetVoileCourante();
   ASSERT_NE(voile, nullptr);
   t_triangle t = voile->skeleton()->GetTriangle();
   for (int i = 0; i < 3; ++i) t.ecoute[i] = t.amure[i] + 1.1f * (t.ecoute[i] - t.amure[i]);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "config/hote_logiciel.h"
 #include "app/viewer_windows.h"
 #include "config/settings_view.h"
 #include "files/UnitTrimoraViewerProject.h"
@@ -129,17 +130,33 @@ TEST_F(ProjetExemple, TheCommandLineOpensTheSampleWithItsFirstSailCurrentAndDraw
   fenetre().f_arguments = {chemin};
   fenetre().TimerFileLoading->start();
   tourner(600);
-  ASSERT_NE(fenetre().f_projet, nullptr);
-  t_bateau* bateau = fenetre().GetBateauCourant();
+  ASSERT_NE(fenetre().f_document.f_projet, nullptr);
+  t_bateau* bateau = fenetre().f_document.GetBateauCourant();
   ASSERT_NE(bateau, nullptr);
   ASSERT_EQ(bateau->liste_voiles().Count(), 2);
-  ASSERT_NE(fenetre().GetVoileCourante(), nullptr);
-  EXPECT_EQ(fenetre().GetVoileCourante()->f_identificateur, "MAIN");
+  ASSERT_NE(fenetre().f_document.GetVoileCourante(), nullptr);
+  EXPECT_EQ(fenetre().f_document.GetVoileCourante()->f_identificateur, "MAIN");
   EXPECT_EQ(visu().GetBateau(), bateau);
   const Rendu r = rendre();
   r.sauver("sample_project_main_window.png");
   EXPECT_GT(r.dessines(0, 0, kLargeurRendu - 1, kHauteurRendu - 1), kLargeurRendu * kHauteurRendu / 200);
   EXPECT_TRUE(dialogs.entries().empty());
+}
+
+// The window's document is the program host: the libraries see its current boat, sail and
+// rules, and the sail the user makes current.
+TEST_F(ProjetExemple, TheLibrariesAskTheWindowsDocumentWhatIsCurrent) {
+  ASSERT_EQ(ouvrir(exemple("sample.trj")), t_documentProjet::kOuvertureOk);
+  t_documentProjet& document = fenetre().f_document;
+  EXPECT_EQ(&HoteLogiciel(), &document);
+  EXPECT_EQ(HoteLogiciel().GetCurrentListeVoiles(), document.GetBateauCourant());
+  EXPECT_EQ(HoteLogiciel().GetCurrentGaugeParameters(), document.GetCurrentGaugeParameters());
+  ASSERT_NE(HoteLogiciel().GetCurrentVoileSk(), nullptr);
+  EXPECT_EQ(HoteLogiciel().GetCurrentVoileSk()->f_identificateur, "MAIN");
+  t_VoileSk* genoa = document.GetBateauCourant()->liste_voiles().get_voileSk(1);
+  fenetre().SetVoileCourante(genoa, false);
+  EXPECT_EQ(HoteLogiciel().GetCurrentVoileSk(), genoa);
+  EXPECT_EQ(visu().GetVoileSk(), genoa) << "the view follows the document";
 }
 
 // The steps of an opening ask the view for rebuilds and repaints many times over (the
@@ -179,12 +196,12 @@ TEST_F(ProjetExemple, OpeningRebuildsTheSceneOnceAndPaintsOnceOnlyWhenTheViewSho
     const int32_t resultat = ouvrir(chemin);
     QCoreApplication::processEvents();
     v.onAvantPeindre = avantPeindre;
-    ASSERT_EQ(resultat, TFormTrimoraProjectViewer::kOuvertureOk);
+    ASSERT_EQ(resultat, t_documentProjet::kOuvertureOk);
     EXPECT_EQ(visu().NbReconstructions() - reconstructions, 1);
     EXPECT_EQ(v.PaintCount() - peintures, c.peintures);
     EXPECT_EQ(peinturesOmbrees, c.ombres ? c.peintures : 0);
-    EXPECT_EQ(visu().GetVoileSk(), fenetre().GetVoileCourante());
-    ASSERT_NE(fenetre().GetVoileCourante(), nullptr);
+    EXPECT_EQ(visu().GetVoileSk(), fenetre().f_document.GetVoileCourante());
+    ASSERT_NE(fenetre().f_document.GetVoileCourante(), nullptr);
   }
   // The scene is the opened project's: showing the window draws it without a rebuild.
   const int32_t reconstructions = visu().NbReconstructions();
@@ -199,7 +216,7 @@ TEST_F(ProjetExemple, ABoatFiftyMetresFromTheOriginIsFramedWhenOpened) {
   testsupport::SampleProjectOptions options;
   options.boatOffset = t_vect3{30, 0, -40};
   ASSERT_EQ(ouvrir(exemple("far.trj", options)), 0);
-  t_bateau* bateau = fenetre().GetBateauCourant();
+  t_bateau* bateau = fenetre().f_document.GetBateauCourant();
   ASSERT_NE(bateau, nullptr);
   t_liste_vect3 points;
   bateau->Rig()->FillListePoints(points, mat44_identite, /*p_onlyVisibleElements=*/false);
@@ -224,14 +241,14 @@ TEST_F(ProjetExemple, TheSailChartItemShowsTheProjectChartReadOnly) {
   // The chart window docks in the main window: it shows with it.
   fenetre().show();
   ASSERT_EQ(ouvrir(exemple("chart.trj")), 0);
-  ASSERT_NE(fenetre().f_projet->f_sailChart, nullptr);
-  ASSERT_GT(fenetre().f_projet->f_sailChart->Count(), 0);
+  ASSERT_NE(fenetre().f_document.f_projet->f_sailChart, nullptr);
+  ASSERT_GT(fenetre().f_document.f_projet->f_sailChart->Count(), 0);
   ASSERT_TRUE(fenetre().TBXItemSailChart->isVisible());
   fenetre().TBXItemSailChart->trigger();
   auto* chart = dynamic_cast<TFormSailChart*>(FormSailChart());
   ASSERT_NE(chart, nullptr);
   EXPECT_TRUE(chart->isVisible());
-  EXPECT_EQ(chart->SailChart().Count(), fenetre().f_projet->f_sailChart->Count());
+  EXPECT_EQ(chart->SailChart().Count(), fenetre().f_document.f_projet->f_sailChart->Count());
   // The web presentation window reaches the same window.
   t_sailChartWebAccess* acces = AccesSailChartWeb();
   ASSERT_NE(acces, nullptr);
@@ -266,7 +283,7 @@ TEST_F(ProjetExemple, TheStoredDisplayConfigurationAppliesOnlyWhenTheProjectSays
     std::filesystem::create_directories(std::filesystem::path(chemin).parent_path());
     std::ofstream(chemin, std::ios::binary)
         .write(reinterpret_cast<const char*>(flux.Bytes().data()), std::streamsize(flux.Bytes().size()));
-    if (fenetre().f_projet) dialogs.scriptAnswer(mrNo);  // replace
+    if (fenetre().f_document.f_projet) dialogs.scriptAnswer(mrNo);  // replace
     ASSERT_EQ(ouvrir(chemin), 0);
     const t_configVisu apres = visu().GetConfigVisu();
     for (size_t i = 0; i < 40 && i < apres.configFlags.size(); ++i)
@@ -307,29 +324,29 @@ TEST_F(ProjetExemple, TheVizadMenuListsTheSailsWithTheCurrentOneChecked) {
   // Choosing the genoa makes it current.
   items = itemsVizad(fenetre());
   items[1]->trigger();
-  ASSERT_NE(fenetre().GetVoileCourante(), nullptr);
-  EXPECT_EQ(fenetre().GetVoileCourante()->f_identificateur, "GENOA");
+  ASSERT_NE(fenetre().f_document.GetVoileCourante(), nullptr);
+  EXPECT_EQ(fenetre().f_document.GetVoileCourante()->f_identificateur, "GENOA");
   EXPECT_TRUE(items[1]->isChecked());
   EXPECT_FALSE(items[0]->isChecked());
 }
 
 TEST_F(ProjetExemple, HidingTheCurrentSailLeavesNoneAndShowingASailMakesItCurrent) {
   ASSERT_EQ(ouvrir(exemple("visible.trj")), 0);
-  t_VoileSk* voileMain = fenetre().GetVoileCourante();
+  t_VoileSk* voileMain = fenetre().f_document.GetVoileCourante();
   ASSERT_NE(voileMain, nullptr);
   sousItem(itemsVizad(fenetre())[0], "Visible")->trigger();
   EXPECT_FALSE(voileMain->f_aDessiner);
-  EXPECT_EQ(fenetre().GetVoileCourante(), nullptr);
+  EXPECT_EQ(fenetre().f_document.GetVoileCourante(), nullptr);
   sousItem(itemsVizad(fenetre())[0], "Visible")->trigger();
   EXPECT_TRUE(voileMain->f_aDessiner);
-  EXPECT_EQ(fenetre().GetVoileCourante(), voileMain);
+  EXPECT_EQ(fenetre().f_document.GetVoileCourante(), voileMain);
 }
 
 TEST_F(ProjetExemple, ClosingASailRemovesItAndLeavesNoCurrentSail) {
   ASSERT_EQ(ouvrir(exemple("close.trj")), 0);
   sousItem(itemsVizad(fenetre())[0], "Close")->trigger();
-  EXPECT_EQ(fenetre().GetVoileCourante(), nullptr);
-  t_bateau* bateau = fenetre().GetBateauCourant();
+  EXPECT_EQ(fenetre().f_document.GetVoileCourante(), nullptr);
+  t_bateau* bateau = fenetre().f_document.GetBateauCourant();
   ASSERT_EQ(bateau->liste_voiles().Count(), 1);
   EXPECT_EQ(bateau->liste_voiles().get_voileSk(0)->f_identificateur, "GENOA");
   EXPECT_EQ(itemsVizad(fenetre()).size(), 1u);
@@ -349,7 +366,7 @@ TEST_F(ProjetExemple, ProjectDetailsListTheSampleSailsAndGeometries) {
 
 TEST_F(ProjetExemple, TheRigConfigurationMenuOffersTheConfiguratorsAndAppliesThem) {
   ASSERT_EQ(ouvrir(exemple("config.trj")), 0);
-  t_bateau* bateau = fenetre().GetBateauCourant();
+  t_bateau* bateau = fenetre().f_document.GetBateauCourant();
   // Without a configurator the menu is hidden.
   emit fenetre().TBXSubmenuItemRigConfig->aboutToShow();
   EXPECT_TRUE(fenetre().TBXSubmenuItemRigConfig->actions().isEmpty());
@@ -390,7 +407,7 @@ TEST_F(ProjetExemple, TheProjectsMenuMovesHidesAndRecoloursAnAddedProject) {
   ASSERT_GE(items.size(), 1u);
   QAction* ajoute = items.back();
   EXPECT_TRUE(ajoute->isChecked());
-  t_element3D* groupe = fenetre().GetBateauCourant()->Rig()->trouve_element(ajoute->text().toStdString(), true);
+  t_element3D* groupe = fenetre().f_document.GetBateauCourant()->Rig()->trouve_element(ajoute->text().toStdString(), true);
   ASSERT_NE(groupe, nullptr);
   EXPECT_TRUE(sousItem(ajoute, "Vizad color")->isVisible());
   QAction* position = nullptr;
@@ -418,10 +435,10 @@ TEST_F(ProjetExemple, TheProjectsMenuMovesHidesAndRecoloursAnAddedProject) {
   EXPECT_NE(groupe->f_aDessiner, avant);
   // A cancelled colour dialog changes nothing; a chosen colour is the group's.
   const t_coulRGB teinte = groupe->f_couleur;
-  fenetre().f_choisirCouleur = [](TColor&) { return false; };
+  fenetre().f_services.f_choisirCouleur = [](TColor&) { return false; };
   sousItem(ajoute, "Rig color")->trigger();
   EXPECT_EQ(groupe->f_couleur, teinte);
-  fenetre().f_choisirCouleur = [](TColor& c) {
+  fenetre().f_services.f_choisirCouleur = [](TColor& c) {
     c = 0x30201A;
     return true;
   };
@@ -433,7 +450,7 @@ TEST_F(ProjetExemple, AppliedSettingsReachEverySailAndRefreshTheDisplay) {
   ASSERT_EQ(ouvrir(exemple("settings.trj")), 0);
   config().Paths.TempFolder = folder / "other tmp";
   HoteLogiciel().f_OnSettingsApplied();
-  t_bateau* bateau = fenetre().GetBateauCourant();
+  t_bateau* bateau = fenetre().f_document.GetBateauCourant();
   for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
     EXPECT_EQ(bateau->liste_voiles().get_voileSk(i)->f_TempFolder, folder / "other tmp") << i;
   EXPECT_EQ(fenetre().TBXSubmenuItemSailSelected->title().toStdString(), "MAIN");
@@ -573,7 +590,7 @@ TEST_F(MesureExemple, TwoClicksInOrthographicGiveTheProjectedDistance) {
 }
 
 TEST_F(MesureExemple, ARigOfTenThousandElementsFillsThePointListsAndTheConfigurationMenu) {
-  t_bateau* bateau = fenetre().GetBateauCourant();
+  t_bateau* bateau = fenetre().f_document.GetBateauCourant();
   for (int i = 0; i < 10000; ++i) {
     auto e = std::make_unique<t_Cable>();
     e->f_identificateur = "E" + std::to_string(i);

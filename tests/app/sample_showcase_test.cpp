@@ -93,15 +93,15 @@ protected:
     fenetre().f_arguments = {chemin};
     fenetre().TimerFileLoading->start();
     tourner(600);
-    ASSERT_NE(fenetre().f_projet, nullptr);
-    ASSERT_NE(fenetre().GetBateauCourant(), nullptr);
+    ASSERT_NE(fenetre().f_document.f_projet, nullptr);
+    ASSERT_NE(fenetre().f_document.GetBateauCourant(), nullptr);
     ASSERT_EQ(voiles().size(), 2u);
   }
   TFormTrimoraProjectViewer& fenetre() { return *FormTrimoraProjectViewer(); }
   TFormVisuSkeleton& visu() { return *fenetre().FormVisu(); }
   std::vector<t_VoileSk*> voiles() {
     std::vector<t_VoileSk*> v;
-    t_liste_voiles& l = fenetre().GetBateauCourant()->liste_voiles();
+    t_liste_voiles& l = fenetre().f_document.GetBateauCourant()->liste_voiles();
     for (int32_t i = 0; i < l.Count(); ++i) v.push_back(l.get_voileSk(i));
     return v;
   }
@@ -131,7 +131,7 @@ protected:
 };
 
 TEST_F(ExempleOuvert, TheWholeBoatIsFramedAndNoOtherWindowOpens) {
-  EXPECT_FALSE(fenetre().f_projet->f_ombresActives);
+  EXPECT_FALSE(fenetre().f_document.f_projet->f_ombresActives);
   EXPECT_FALSE(fenetre().TBXItemSunPosParams->isVisible());
   EXPECT_TRUE(fenetre().f_formSunPosParams == nullptr || !fenetre().f_formSunPosParams->isVisible());
   // The start-up's splash closes on its own timer; nothing else stands beside the main window.
@@ -149,14 +149,14 @@ TEST_F(ExempleOuvert, TheWholeBoatIsFramedAndNoOtherWindowOpens) {
 }
 
 TEST_F(ExempleOuvert, ClosingRightAfterOpeningAsksNothing) {
-  EXPECT_FALSE(fenetre().ProjetModifie());
+  EXPECT_FALSE(fenetre().f_document.ProjetModifie());
   dialogs.clear();
   EXPECT_TRUE(fenetre().FormCloseQuery());
   EXPECT_TRUE(dialogs.entries().empty());
 }
 
 TEST_F(ExempleOuvert, TheRigHasAHullBoomSpreadersAndStaysAndTheMainsailBattensAndAReef) {
-  t_bateau& b = *fenetre().GetBateauCourant();
+  t_bateau& b = *fenetre().f_document.GetBateauCourant();
   for (const char* e : {"HULL", "MAST", "BOOM", "SPREADER_STBD", "SPREADER_PORT", "SHROUD_STBD", "SHROUD_PORT",
                         "FORESTAY", "BACKSTAY"})
     EXPECT_NE(b.Rig()->trouve_element(e, false), nullptr) << e;
@@ -218,7 +218,7 @@ TEST_F(ExempleOuvert, MaterialsListsTheShippedClothsAndAClickRecoloursThePanel) 
   EXPECT_EQ(f.ListBoxMaterial->item(0)->text().toStdString(), testsupport::kSampleBodyGroup);
   EXPECT_EQ(f.ListBoxMaterial->item(1)->text().toStdString(), testsupport::kSampleHeadGroup);
   f.ListBoxMaterial->setCurrentRow(1);
-  t_VoileSk& gv = *f.GetVoileCourante();
+  t_VoileSk& gv = *f.f_document.GetVoileCourante();
   TVisionneuse3D& v = visu().Visionneuse3DSkeleton();
   ASSERT_TRUE(v.Selection3DActive());
   const Image3D avant = rendre();

@@ -113,7 +113,7 @@ TEST_F(SetupFenetrePrincipale, AMissingServerAddressOpensTheSetupOnItsConnection
   auto* setup = dynamic_cast<TFormSetupTrimora*>(FormSetupTrimora());
   ASSERT_NE(setup, nullptr);
   bool publie = false;
-  fenetre().f_creerPublisher = [&]() -> std::unique_ptr<t_interfacePublisher> {
+  fenetre().f_services.f_creerPublisher = [&]() -> std::unique_ptr<t_interfacePublisher> {
     publie = true;
     return nullptr;
   };

@@ -58,7 +58,7 @@ TEST_F(ToolTipDepuisFenetrePrincipale, PressingTheTwiceLineShowsTheLuffDrawnTwic
   const std::string chemin = folder / "exemples/sample.trj";
   ASSERT_TRUE(testsupport::WriteSampleProject(chemin));
   ASSERT_EQ(fenetre().OuvrirProjet(chemin, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true), 0);
-  ASSERT_NE(fenetre().GetVoileCourante(), nullptr);
+  ASSERT_NE(fenetre().f_document.GetVoileCourante(), nullptr);
   auto* tip = dynamic_cast<TFormToolTipGauge*>(FormToolTipGauge());
   ASSERT_NE(tip, nullptr);
   ASSERT_EQ(visu().f_toolTipGauge, tip);

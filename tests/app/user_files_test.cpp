@@ -84,8 +84,8 @@ protected:
   // The open project as the writer saves it.
   std::vector<uint8_t> octetsProjetOuvert() {
     TMemoryStream flux;
-    if (fenetre().f_projet)
-      fenetre().f_projet->SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true, "28082025", "",
+    if (fenetre().f_document.f_projet)
+      fenetre().f_document.f_projet->SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true, "28082025", "",
                                        rtSingle);
     return flux.Bytes();
   }
@@ -135,11 +135,11 @@ TEST_F(FichiersUtilisateur, ADamagedFileByAnyRoadLeavesTheOpenProjectItsSailTool
       ASSERT_EQ(fenetre().OuvrirProjet(bon, nullptr, false, true), 0);
       TFormTrimoraProjectViewer& w = fenetre();
       // The user moved to the second sail.
-      t_VoileSk* seconde = w.GetBateauCourant()->liste_voiles().get_voileSk(1);
+      t_VoileSk* seconde = w.f_document.GetBateauCourant()->liste_voiles().get_voileSk(1);
       w.SetVoileCourante(seconde, false);
       const std::vector<uint8_t> avant = octetsProjetOuvert();
       const auto barres = etatBarres();
-      const t_TrimoraViewerProject* projet = w.f_projet.get();
+      const t_TrimoraViewerProject* projet = w.f_document.f_projet.get();
       const QString commentaire = w.TBXLabelItemComment->text();
       ASSERT_FALSE(commentaire.isEmpty());
       dialogs.clear();
@@ -147,11 +147,11 @@ TEST_F(FichiersUtilisateur, ADamagedFileByAnyRoadLeavesTheOpenProjectItsSailTool
       dialogs.scriptAnswer(route == Route::DepotAjout ? mrYes : mrNo);
       switch (route) {
         case Route::Ouvrir:
-          w.f_choisirFichier = [&](const std::string&, const std::string&, const std::string&, const std::string&) {
+          w.f_services.f_choisirFichier = [&](const std::string&, const std::string&, const std::string&, const std::string&) {
             return chemin;
           };
           w.TBXItemOpenProject->trigger();
-          w.f_choisirFichier = nullptr;
+          w.f_services.f_choisirFichier = nullptr;
           break;
         case Route::LigneCommande:
           w.f_arguments = {chemin};
@@ -169,12 +169,12 @@ TEST_F(FichiersUtilisateur, ADamagedFileByAnyRoadLeavesTheOpenProjectItsSailTool
                                          : std::string("Invalid file \"") + f.nom +
                                                "\". Please contact your designer and send this file to ";
       EXPECT_EQ(dialogs.texts().back().substr(0, attendu.size()), attendu);
-      EXPECT_EQ(w.f_projet.get(), projet);
+      EXPECT_EQ(w.f_document.f_projet.get(), projet);
       EXPECT_EQ(octetsProjetOuvert(), avant);
-      EXPECT_EQ(w.GetVoileCourante(), seconde);
-      EXPECT_EQ(w.FormVisu()->GetBateau(), w.GetBateauCourant());
+      EXPECT_EQ(w.f_document.GetVoileCourante(), seconde);
+      EXPECT_EQ(w.FormVisu()->GetBateau(), w.f_document.GetBateauCourant());
       EXPECT_EQ(w.FormVisu()->GetVoileSk(), seconde);
-      EXPECT_EQ(w.f_nomFichierProjet, bon);
+      EXPECT_EQ(w.f_document.f_nomFichierProjet, bon);
       EXPECT_EQ(etatBarres(), barres);
       EXPECT_EQ(w.TBXLabelItemComment->text(), commentaire);
     }
@@ -191,12 +191,12 @@ TEST_F(FichiersUtilisateur, ADrawingDroppedWithReplaceTakesThePlaceOfTheProjectO
   deposer(dessin);
   ASSERT_EQ(dialogs.entries().size(), 1u);
   EXPECT_EQ(dialogs.entries()[0].text, "Add elements to current project or replace the current project?");
-  t_bateau* bateau = fenetre().GetBateauCourant();
+  t_bateau* bateau = fenetre().f_document.GetBateauCourant();
   ASSERT_NE(bateau, nullptr);
   EXPECT_EQ(bateau->liste_voiles().Count(), 0);
   EXPECT_EQ(bateau->Rig()->NbEnfants(), 1);
   EXPECT_EQ(fenetre().FormVisu()->GetBateau(), bateau);
-  EXPECT_EQ(fenetre().f_nomsProjetsCharges.Count(), 1);
+  EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 1);
 }
 
 // ---- The settings' folders and the material library
@@ -360,7 +360,7 @@ TEST_F(FichiersUtilisateur, WhenNoBrowserOpensTheNewsPageTheMessageNamesIt) {
   local.AdresseSite = "http://127.0.0.1:9/";
   local.AutoriserHttpTestLocal = true;
   DefinirTransportViewerOnline(local);
-  fenetre().f_internetConnecte = [] { return true; };
+  fenetre().f_services.f_internetConnecte = [] { return true; };
   fenetre().TBXItemNews->trigger();
   ASSERT_EQ(dialogs.texts().size(), 1u);
   const std::string message = dialogs.texts()[0];
@@ -380,13 +380,13 @@ TEST_F(FichiersUtilisateur, SavingUnderANewNameShowsThatNameInTheTitle) {
   EXPECT_NE(fenetre().windowTitle().toStdString().find("bon.trj"), std::string::npos);
   const std::string nouveau = folder / "enregistres/Nouveau nom.trj";
   std::filesystem::create_directories(folder / "enregistres");
-  fenetre().f_choisirFichierEnregistrement = [&](const std::string&, const std::string&, const std::string&,
+  fenetre().f_services.f_choisirFichierEnregistrement = [&](const std::string&, const std::string&, const std::string&,
                                                   const std::string&) { return nouveau; };
-  fenetre().f_projetModifie = true;
+  fenetre().f_document.f_projetModifie = true;
   fenetre().TBXItemSave->trigger();
   EXPECT_TRUE(std::filesystem::exists(nouveau));
-  EXPECT_EQ(fenetre().f_nomFichierProjet, nouveau);
-  EXPECT_FALSE(fenetre().f_projetModifie);
+  EXPECT_EQ(fenetre().f_document.f_nomFichierProjet, nouveau);
+  EXPECT_FALSE(fenetre().f_document.f_projetModifie);
   EXPECT_NE(fenetre().windowTitle().toStdString().find("Nouveau nom.trj"), std::string::npos);
   EXPECT_EQ(fenetre().windowTitle().toStdString().find("bon.trj"), std::string::npos);
 }

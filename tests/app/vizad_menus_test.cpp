@@ -60,11 +60,11 @@ protected:
 
 TEST_F(MenusVizad, ClosingASailWithASheetRemovesTheSheetAndTheSailAndItsGeometry) {
   ASSERT_EQ(ouvrirExemple("sheets.trj"), 0);
-  t_TrimoraViewerProject& projet = *fenetre().f_projet;
+  t_TrimoraViewerProject& projet = *fenetre().f_document.f_projet;
   projet.AjouterPriseCotes(std::make_unique<t_PriseCotesODOpaque>("main sheet"), 0);
   const int32_t ficheGenois = projet.AjouterPriseCotes(std::make_unique<t_PriseCotesODOpaque>("genoa sheet"), 1);
   projet.f_listePriseCotes->get_PriseCotesOD(ficheGenois)->f_identificateur = "GENOA SHEET";
-  t_bateau* bateau = fenetre().GetBateauCourant();
+  t_bateau* bateau = fenetre().f_document.GetBateauCourant();
   ASSERT_NE(bateau->Rig()->trouve_element(testsupport::kSampleMainGeometry, false), nullptr);
 
   std::vector<QAction*> items = itemsVizad();
@@ -74,7 +74,7 @@ TEST_F(MenusVizad, ClosingASailWithASheetRemovesTheSheetAndTheSailAndItsGeometry
   EXPECT_EQ(sousItem(items[0], "Edit"), nullptr);
   sousItem(items[0], "Close")->trigger();
 
-  EXPECT_EQ(fenetre().GetVoileCourante(), nullptr);
+  EXPECT_EQ(fenetre().f_document.GetVoileCourante(), nullptr);
   ASSERT_EQ(bateau->liste_voiles().Count(), 1);
   EXPECT_EQ(bateau->liste_voiles().get_voileSk(0)->f_identificateur, "GENOA");
   ASSERT_EQ(projet.f_listePriseCotes->Count(), 1);

@@ -135,8 +135,8 @@ protected:
     std::ofstream(programme_ + "/DocFolder.txt") << documents_ << "\n";
     SetDossierProgramme(programme_);
     demarrer();
-    fenetre().f_internetConnecte = [] { return true; };
-    fenetre().f_lancerProgramme = [this](const std::string& p, const std::vector<std::string>& a) {
+    fenetre().f_services.f_internetConnecte = [] { return true; };
+    fenetre().f_services.f_lancerProgramme = [this](const std::string& p, const std::vector<std::string>& a) {
       lances_.push_back(p);
       EXPECT_TRUE(a.empty());
       return true;
@@ -220,7 +220,7 @@ TEST_F(ServicesFenetre, TabletItemInvertsTheViewsTabletMode) {
 TEST_F(ServicesFenetre, AboutShowsTheVersionAndFileVersionAndTheAgentLines) {
   TFormTrimoraProjectViewer& f = fenetre();
   std::vector<std::string> textes;
-  f.f_afficherModal = [&](QDialog& d) {
+  f.f_services.f_afficherModal = [&](QDialog& d) {
     textes.push_back(static_cast<TFormTrmViewerAPropos&>(d).LabelVersion->text().toStdString());
   };
   f.f_modeAgent = false;
@@ -247,7 +247,7 @@ TEST_F(ServicesFenetre, NewsAndTheSilentCheckGoThroughTheOnlineWindow) {
   ASSERT_EQ(ouvertes_.size(), 1u);
   EXPECT_EQ(ouvertes_[0].rfind("https://news.invalid/news.php?alea=", 0), 0u) << ouvertes_[0];
   // No connection: nothing.
-  f.f_internetConnecte = [] { return false; };
+  f.f_services.f_internetConnecte = [] { return false; };
   f.TBXItemNewsClick();
   EXPECT_EQ(ouvertes_.size(), 1u);
   // The announcement shows the item.
@@ -307,7 +307,7 @@ TEST_F(ServicesFenetre, LibraryFolderIsUnderTheDocumentsWithTheSuffix) {
 TEST_F(ServicesFenetre, ServerAddressCheckAsksThenReportsAStillInvalidAddress) {
   TFormTrimoraProjectViewer& f = fenetre();
   int ouvertures = 0;
-  f.f_ouvrirReglagesConnexion = [&] {
+  f.f_services.f_ouvrirReglagesConnexion = [&] {
     ++ouvertures;
     config().BrevixConnection.ServerURL = "https://serveur.invalid/ws";
   };
@@ -360,7 +360,7 @@ TEST_F(ServicesFenetre, StartUpRegisteredTheAssociationOnceForThisProgram) {
   EXPECT_NE(contenu.find("trimora-viewer.png"), std::string::npos) << contenu;
   EXPECT_TRUE(std::filesystem::exists(folder / "xdg-data/mime/packages/trj_TrimoraViewer.xml"));
   std::vector<std::string> rafraichis;
-  f.f_rafraichirBureau = [&](const std::string& p, const std::vector<std::string>&) { rafraichis.push_back(p); };
+  f.f_services.f_rafraichirBureau = [&](const std::string& p, const std::vector<std::string>&) { rafraichis.push_back(p); };
   EXPECT_FALSE(f.EnregistrerAssociationFichier("trj", 0));
   EXPECT_TRUE(rafraichis.empty());
   // Without an icon the entry changes, and only the desktop cache is refreshed.
@@ -369,8 +369,8 @@ TEST_F(ServicesFenetre, StartUpRegisteredTheAssociationOnceForThisProgram) {
 }
 
 TEST_F(ServicesFenetre, EmailHooksHaveTheirDefaults) {
-  EXPECT_TRUE(bool(fenetre().f_envoyerMailSMTP));
-  EXPECT_TRUE(bool(fenetre().f_envoyerMailClient));
+  EXPECT_TRUE(bool(fenetre().f_services.f_envoyerMailSMTP));
+  EXPECT_TRUE(bool(fenetre().f_services.f_envoyerMailClient));
 }
 
 }  // namespace window_services_test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/agent/sail_spec_library_file.h"
+#include "document/sail_spec_library_file.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/forms/boat_library_file.h"

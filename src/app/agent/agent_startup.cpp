@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "app/UnitTrimoraProjectViewer.h"
-#include "app/agent/sail_spec_library_file.h"
+#include "document/sail_spec_library_file.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "foundation/Unit_Logger.h"
 #include "measure_model/UnitSailSpecLibrary.h"
@@ -52,16 +52,6 @@ std::string TFormTrimoraProjectViewer::FichierBibliothequeSailSpec() const {
 }
 
 void TFormTrimoraProjectViewer::ChargerBibliothequeSailSpec() {
-  if (!f_listeSailSpec || !f_streamBibliotheque) return;
   semerDossierBibliotheque(GetDossierBibliotheque());
-  const std::string fichier = FichierBibliothequeSailSpec();
-  std::error_code e;
-  if (!std::filesystem::is_regular_file(fichier, e)) {
-    LogToAttachedAppenders(WARN_LEVEL, kEmetteurAgent, "No sail specification library: " + fichier);
-    return;
-  }
-  std::string erreur;
-  if (!LireFichierBibliothequeSailSpec(fichier, *f_listeSailSpec, *f_streamBibliotheque, erreur))
-    LogToAttachedAppenders(ERROR_LEVEL, kEmetteurAgent,
-                           "The sail specification library " + fichier + " could not be read: " + erreur);
+  f_document.ChargerBibliothequeSailSpec(FichierBibliothequeSailSpec());
 }

@@ -122,7 +122,7 @@ void TFormTrimoraProjectViewer::NouveauProjetDepuisBibliotheque() {
   }
   f_fenetreBaseBateau->SetTRJALibraryFolder(dossier);
   f_fenetreBaseBateau->f_sortieOK = false;
-  if (f_afficherModal) f_afficherModal(*f_fenetreBaseBateau);
+  if (f_services.f_afficherModal) f_services.f_afficherModal(*f_fenetreBaseBateau);
   else f_fenetreBaseBateau->exec();
   if (!f_fenetreBaseBateau->f_sortieOK) return;
   auto erreur = [](const std::string& p_texte) {
@@ -148,7 +148,7 @@ void TFormTrimoraProjectViewer::NouveauProjetDepuisBibliotheque() {
     return;
   }
   OuvrirProjet(fichier, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false);
-  f_nomFichierProjet.clear();
+  f_document.f_nomFichierProjet.clear();
 }
 
 namespace {
@@ -164,12 +164,12 @@ OpenSheetPairArgs argumentsPaireCotes(TFormTrimoraProjectViewer& p_fenetre, int3
   OpenSheetPairArgs a;
   a.typeIndex = p_type;
   a.pcVoile = p_PC;
-  a.pcBateau = GetPriseCotesBateauProjet(f->f_projet.get());
-  a.projet = f->f_projet.get();
+  a.pcBateau = GetPriseCotesBateauProjet(f->f_document.f_projet.get());
+  a.projet = f->f_document.f_projet.get();
   a.formBateau = f->f_fenetreCotesBateau;
   a.nomsTypes = &f->f_nomsCourtsTypesVoiles;
   a.libellesTypes = &f->f_nomsTypesVoiles;
-  a.listeSailSpec = f->f_listeSailSpec.get();
+  a.listeSailSpec = f->f_document.f_listeSailSpec.get();
   a.surValidation = [f](TFormGeometry* b, TFormGeometry* v, bool nb, bool nv, t_PriseCotesOD* pc,
                         const std::string& id) { f->ValiderPriseCotes(b, v, nb, nv, pc, id); };
   a.surOuverture = [f](QObject*) { f->AvantOuvertureCotes(); };
@@ -186,42 +186,42 @@ OpenSheetPairArgs argumentsPaireCotes(TFormTrimoraProjectViewer& p_fenetre, int3
 void TFormTrimoraProjectViewer::TBXItemNewClick(int32_t p_tag) {
   if (!agentActif(f_modeAgent) || p_tag < 0) return;
   OpenSheetPairArgs a = argumentsPaireCotes(*this, p_tag, nullptr);
-  if (OuvrirPriseCotesVoile(a)) f_projetModifie = true;
+  if (OuvrirPriseCotesVoile(a)) f_document.f_projetModifie = true;
   f_fenetreBaseBateau = a.formBaseBateau;
   if (!a.fichierACharger.empty()) {
     OuvrirProjet(a.fichierACharger, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false);
-    f_nomFichierProjet.clear();
+    f_document.f_nomFichierProjet.clear();
   }
 }
 
 void TFormTrimoraProjectViewer::TBXItemEditCurrentSailClick() {
   if (!agentActif(f_modeAgent)) return;
-  const t_bateau* bateau = GetBateauCourant();
-  if (!bateau || !f_voileCourante) return;
-  OuvrirPriseCotesVoileCourante(bateau->liste_voiles().getIndiceVoile(f_voileCourante));
+  const t_bateau* bateau = f_document.GetBateauCourant();
+  if (!bateau || !f_document.f_voileCourante) return;
+  OuvrirPriseCotesVoileCourante(bateau->liste_voiles().getIndiceVoile(f_document.f_voileCourante));
 }
 
 void TFormTrimoraProjectViewer::OuvrirPriseCotesVoileCourante(int32_t p_indiceVoile) {
-  if (!agentActif(f_modeAgent) || !f_projet || p_indiceVoile < 0) return;
+  if (!agentActif(f_modeAgent) || !f_document.f_projet || p_indiceVoile < 0) return;
   t_PriseCotesOD* pc =
-      f_projet->f_listePriseCotes->get_PriseCotesOD(f_projet->GetIndicePriseCotesDeVoile(p_indiceVoile));
+      f_document.f_projet->f_listePriseCotes->get_PriseCotesOD(f_document.f_projet->GetIndicePriseCotesDeVoile(p_indiceVoile));
   const int32_t type = GetTypeIndexPriseCotes(pc);
   if (type < 0 || type >= kNbTypesVoileAgent) return;
   OpenSheetPairArgs a = argumentsPaireCotes(*this, type, pc);
-  if (OuvrirPriseCotesVoile(a)) f_projetModifie = true;
+  if (OuvrirPriseCotesVoile(a)) f_document.f_projetModifie = true;
   f_fenetreBaseBateau = a.formBaseBateau;
 }
 
 void TFormTrimoraProjectViewer::DupliquerPriseCotesVoile(int32_t p_indiceVoile) {
-  if (!agentActif(f_modeAgent) || !f_projet || p_indiceVoile < 0) return;
+  if (!agentActif(f_modeAgent) || !f_document.f_projet || p_indiceVoile < 0) return;
   const t_PriseCotesOD* source =
-      f_projet->f_listePriseCotes->get_PriseCotesOD(f_projet->GetIndicePriseCotesDeVoile(p_indiceVoile));
+      f_document.f_projet->f_listePriseCotes->get_PriseCotesOD(f_document.f_projet->GetIndicePriseCotesDeVoile(p_indiceVoile));
   const int32_t type = GetTypeIndexPriseCotes(source);
   if (type < 0 || type >= kNbTypesVoileAgent) return;
   // A new sheet of the same type, so that it gets a free identifier and stays with the
   // windows until validated; it then takes the source's values.
   OpenSheetPairArgs a = argumentsPaireCotes(*this, type, nullptr);
-  if (OuvrirPriseCotesVoile(a)) f_projetModifie = true;
+  if (OuvrirPriseCotesVoile(a)) f_document.f_projetModifie = true;
   f_fenetreBaseBateau = a.formBaseBateau;
   TFormGeometry* fenetreVoile = f_fenetreCotesBateau->FormGeometryVoile();
   if (fenetreVoile && fenetreVoile->NewPC() && fenetreVoile->Geometry()) {
@@ -232,7 +232,7 @@ void TFormTrimoraProjectViewer::DupliquerPriseCotesVoile(int32_t p_indiceVoile) 
     std::string messages;
     fenetreVoile->FillInterfaceWithGeometry(messages);
   }
-  f_projetModifie = true;
+  f_document.f_projetModifie = true;
 }
 
 void TFormTrimoraProjectViewer::AvantOuvertureCotes() {
@@ -263,10 +263,6 @@ void TFormTrimoraProjectViewer::ApresFermetureCotes() {
   }
 }
 
-void TFormTrimoraProjectViewer::AppliquerSailSpecsAuProjet(t_TrimoraViewerProject& pv_projet) {
-  ::AppliquerSailSpecsAuProjet(pv_projet, f_listeSailSpec.get());
-}
-
 t_hoteValidationPriseCotes TFormTrimoraProjectViewer::hoteValidationPriseCotes(TFormGeometryBoatKwo* p_formBateau,
                                                                               TFormGeometry* p_formVoile) {
   t_hoteValidationPriseCotes h;
@@ -288,7 +284,7 @@ t_hoteValidationPriseCotes TFormTrimoraProjectViewer::hoteValidationPriseCotes(T
     h.prendreFeuilleBateau = [p_formBateau] { return TakeNewSheet(p_formBateau); };
   }
   h.rigReconstruit = [this] { RemplirArbreStructure(); };
-  h.preparerVoiles = [this](t_bateau& b) { preparerVoiles(b); };
+  h.preparerVoiles = [this](t_bateau& b) { f_document.PreparerVoiles(b); };
   // The sheet is fitted by the adjustment window's engine, which holds the rules.
   h.moteurAjustement = []() -> t_geometryAdjustment* {
     auto* fenetre = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU());
@@ -306,36 +302,17 @@ void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, T
   if (!agentActif(f_modeAgent)) return;
   auto* fb = dynamic_cast<TFormGeometryBoatKwo*>(p_formBateau);
   if (!fb || !p_formVoile || !p_PC || !fb->GetBoatKwoGeometry()) return;
-  t_validationPriseCotes e;
-  e.PCBateau = fb->Geometry();
-  e.PC = p_PC;
-  e.newPCBateau = p_newPCBateau;
-  e.newPCVoile = p_newPCVoile;
-  e.listeSailSpec = f_listeSailSpec.get();
-  e.bibliotheque = f_streamBibliotheque.get();
-  e.fichierLattes = TrimoraSoftware ? TrimoraSoftware->Config().Paths.BattenLengthsFile : std::string();
-  e.ajusterCotesVoileBateau = f_ajusterCotesVoileBateau;
-  t_VoileSk* voile = nullptr;
-  if (!::ValiderPriseCotes(f_projet, e, hoteValidationPriseCotes(fb, p_formVoile), voile)) return;
-  if (voile) SetVoileCourante(voile, false);
-  else RafraichirAffichage();
+  if (!f_document.ValiderPriseCotes(fb->Geometry(), p_PC, p_newPCBateau, p_newPCVoile,
+                                    hoteValidationPriseCotes(fb, p_formVoile)))
+    return;
   RafraichirListesPointsMesure(true);
-  f_projetModifie = true;
-}
-
-bool TFormTrimoraProjectViewer::ChargerDonneesBibliotheque(const std::string& p_nomEntree,
-                                                           const std::string& p_identificateur,
-                                                           std::unique_ptr<t_VoileSk>& pv_voile, int32_t p_cle) {
-  const std::string lattes = TrimoraSoftware ? TrimoraSoftware->Config().Paths.BattenLengthsFile : std::string();
-  return ::ChargerDonneesBibliotheque(f_streamBibliotheque.get(), p_nomEntree, p_identificateur, pv_voile, p_cle,
-                                      lattes);
 }
 
 void TFormTrimoraProjectViewer::RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, const t_polygone_3d* p_faceAvant,
                                                        const t_polygone_3d* p_faceArriere, t_VoileSk* p_voileExclue) {
-  if (!agentActif(f_modeAgent) || !f_projet) return;
-  ::RecalculerAutresVoiles(*f_projet, p_PCBateau, p_faceAvant, p_faceArriere, p_voileExclue, f_ajusterCotesVoileBateau,
-                           hoteValidationPriseCotes(nullptr, nullptr));
+  if (!agentActif(f_modeAgent) || !f_document.f_projet) return;
+  f_document.RecalculerAutresVoiles(p_PCBateau, p_faceAvant, p_faceArriere, p_voileExclue,
+                                    hoteValidationPriseCotes(nullptr, nullptr));
 }
 
 namespace {
@@ -400,8 +377,8 @@ void exporterPriseCotesTableur(t_Tableur& p_tableur, TStringList& pv_importes, t
 }  // namespace
 
 void TFormTrimoraProjectViewer::TBXItemExcelExportClick() {
-  if (!agentActif(f_modeAgent) || !f_projet || f_projet->f_listePriseCotes->Count() == 0) return;
-  const t_ListePriseCotesOD& liste = *f_projet->f_listePriseCotes;
+  if (!agentActif(f_modeAgent) || !f_document.f_projet || f_document.f_projet->f_listePriseCotes->Count() == 0) return;
+  const t_ListePriseCotesOD& liste = *f_document.f_projet->f_listePriseCotes;
   // The spreadsheet type of the first sheet's export template.
   int32_t type = t_Tableur::kTypeExcel;
   for (int32_t i = 0; i < liste.Count(); ++i)

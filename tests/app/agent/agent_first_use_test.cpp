@@ -23,7 +23,7 @@
 #include <string>
 
 #include "app/UnitTrimoraProjectViewer.h"
-#include "app/agent/sail_spec_library_file.h"
+#include "document/sail_spec_library_file.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/window/UnitBaseBateau.h"
@@ -110,7 +110,7 @@ TEST_F(PremierUsageAgent, TheSettingNamesTheLibraryFileAndADamagedOneIsLeftOut) 
   demarrer();
   EXPECT_EQ(p().FichierBibliothequeSailSpec(), autre.string());
   EXPECT_TRUE(p().ModeAgentDisponible());
-  EXPECT_EQ(p().f_listeSailSpec->Count(), 3);
+  EXPECT_EQ(p().f_document.f_listeSailSpec->Count(), 3);
   LibererFenetres();
 
   // A file cut inside its entries: no library, no agent mode, and the program starts.
@@ -118,8 +118,8 @@ TEST_F(PremierUsageAgent, TheSettingNamesTheLibraryFileAndADamagedOneIsLeftOut) 
   fs::resize_file(autre, taille - 100);
   demarrer();
   EXPECT_FALSE(p().ModeAgentDisponible());
-  EXPECT_EQ(p().f_listeSailSpec->Count(), 0);
-  EXPECT_EQ(p().f_streamBibliotheque->Size(), 0);
+  EXPECT_EQ(p().f_document.f_listeSailSpec->Count(), 0);
+  EXPECT_EQ(p().f_document.f_streamBibliotheque->Size(), 0);
 }
 
 TEST_F(PremierUsageAgent, ANewProjectFromTheBoatLibraryGetsAMainsailFromItsSheet) {
@@ -127,7 +127,7 @@ TEST_F(PremierUsageAgent, ANewProjectFromTheBoatLibraryGetsAMainsailFromItsSheet
   demarrer();
   ASSERT_TRUE(p().ModeAgentDisponible()) << "the shipped library turns agent mode on";
   ASSERT_TRUE(p().f_modeAgent);
-  EXPECT_EQ(p().f_listeSailSpec->f_LibraryName, "Trimora sample library");
+  EXPECT_EQ(p().f_document.f_listeSailSpec->f_LibraryName, "Trimora sample library");
   EXPECT_TRUE(fs::is_regular_file(fs::path(p().GetDossierBibliotheque()) / testsupport::kAgentBoatProject))
       << "the shipped boat project seeds the boat library";
   p().show();
@@ -135,7 +135,7 @@ TEST_F(PremierUsageAgent, ANewProjectFromTheBoatLibraryGetsAMainsailFromItsSheet
 
   // "New sail" > "Create new project from boat library": pick the boat, confirm.
   bool modale = false;
-  p().f_afficherModal = [&](QDialog& d) {
+  p().f_services.f_afficherModal = [&](QDialog& d) {
     auto& base = dynamic_cast<TFormBaseBateau&>(d);
     d.show();
     QApplication::processEvents();
@@ -155,9 +155,9 @@ TEST_F(PremierUsageAgent, ANewProjectFromTheBoatLibraryGetsAMainsailFromItsSheet
   dialogs.scriptAnswer(mrYes);
   choisirDansMenu(p().TBXSubmenuItemNewSail, "TBXItemNewFromLibrary");
   EXPECT_TRUE(modale) << "the boat library window was shown";
-  ASSERT_TRUE(p().f_projet) << "the boat project is open: " << testing::PrintToString(dialogs.texts());
-  ASSERT_TRUE(p().GetBateauCourant());
-  const int32_t voilesAvant = p().GetBateauCourant()->liste_voiles().Count();
+  ASSERT_TRUE(p().f_document.f_projet) << "the boat project is open: " << testing::PrintToString(dialogs.texts());
+  ASSERT_TRUE(p().f_document.GetBateauCourant());
+  const int32_t voilesAvant = p().f_document.GetBateauCourant()->liste_voiles().Count();
 
   // "New sail" > "Mainsail": type the boat's P and E, estimate the sail from them, validate.
   choisirDansMenu(p().TBXSubmenuItemNewSail, "TBXItemNew0");
@@ -193,7 +193,7 @@ TEST_F(PremierUsageAgent, ANewProjectFromTheBoatLibraryGetsAMainsailFromItsSheet
   QTest::mouseClick(fb->TBXItemOk, Qt::LeftButton);
 
   // The mainsail is in the rig, made from the library's mould, and current.
-  t_bateau* bateau = p().GetBateauCourant();
+  t_bateau* bateau = p().f_document.GetBateauCourant();
   ASSERT_TRUE(bateau);
   ASSERT_EQ(bateau->liste_voiles().Count(), voilesAvant + 1)
       << testing::PrintToString(dialogs.texts());
@@ -201,12 +201,12 @@ TEST_F(PremierUsageAgent, ANewProjectFromTheBoatLibraryGetsAMainsailFromItsSheet
   ASSERT_TRUE(voile);
   EXPECT_EQ(voile->f_identificateur, "Mainsail");
   EXPECT_EQ(voile->f_filename, testsupport::kAgentMainsailMould);
-  EXPECT_EQ(p().f_voileCourante, voile);
-  t_TrimoraViewerProject& projet = *p().f_projet;
+  EXPECT_EQ(p().f_document.f_voileCourante, voile);
+  t_TrimoraViewerProject& projet = *p().f_document.f_projet;
   const int32_t indiceFiche = projet.GetIndicePriseCotesDeVoile(voilesAvant);
   ASSERT_GE(indiceFiche, 0) << "the sheet is bound to the sail";
   EXPECT_EQ(projet.f_listePriseCotes->get_PriseCotesOD(indiceFiche)->typeVoile(), "Mainsail");
-  EXPECT_TRUE(p().f_projetModifie);
+  EXPECT_TRUE(p().f_document.f_projetModifie);
 }
 
 }  // namespace agent_first_use_test

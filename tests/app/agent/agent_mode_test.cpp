@@ -44,7 +44,7 @@ TEST_F(AgentMode, TheOpenAndSaveSubmenusBecomeCombosRunningTheDefaultMode) {
     config().BrevixConnection.DefaultModeIsOnline = c.enLigne;
     demarrer();
     TFormTrimoraProjectViewer& p = principale();
-    p.f_ouvrirReglagesConnexion = [] {};  // no server address: the setup window is not opened here
+    p.f_services.f_ouvrirReglagesConnexion = [] {};  // no server address: the setup window is not opened here
     p.ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/true);
     p.InitialiserFenetrePrincipale();
     EXPECT_TRUE(p.f_modeAgent);

@@ -1,6 +1,6 @@
 // The sail-specification library file: the library record, then the entry container.
 
-#include "app/agent/sail_spec_library_file.h"
+#include "document/sail_spec_library_file.h"
 
 #include <exception>
 #include <stdexcept>

@@ -1,0 +1,213 @@
+#pragma once
+// The project document: the projects loaded into the scene and their side content, the
+// current boat and sail, the measurement rules and the sail-specification library, and
+// what a user's command does to them (open, make current, apply a material, save,
+// validate a sheet). It answers the program host's questions from its state. What a flow
+// must ask the user or tell the views goes through the hooks below, which the main window
+// sets; while one is unset the document asks nothing (no password, replace, no wait) and
+// tells nobody.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/hote_logiciel.h"
+#include "platform/string_list.h"
+
+class TMemoryStream;
+class t_AppProject;
+struct t_Bitmap32;
+class t_ListeSailSpec;
+class t_PriseCotesOD;
+class t_SailChart;
+class t_TrimoraViewerProject;
+class t_bateau;
+class t_gaugeParameters;
+class t_infoPanneau;
+class t_polygone_3d;
+struct t_hoteValidationPriseCotes;
+
+class t_documentProjet : public t_hoteLogiciel {
+public:
+  // Result codes of a project read.
+  static constexpr int32_t kOuvertureOk = 0, kOuvertureMotDePasse = 2, kOuvertureTropRecent = -1,
+                           kOuvertureInvalide = 1;
+  // The lock interval before the first wrong password and its cap: a doubled interval
+  // never locks opening for longer than a minute.
+  static constexpr int64_t kVerrouInitialMs = 1000, kVerrouMaxMs = 60000;
+  // The program's stamp of saved and published projects, and of the sails inside them.
+  static constexpr const char* kVersionPublication = "25112025";
+  static constexpr const char* kVersionTrdPublication = "28082025";
+
+  // No project, an empty library, rules without a sail.
+  t_documentProjet();
+  ~t_documentProjet() override;
+
+  // ---- The host's questions, answered from the state
+  t_VoileSk* GetCurrentVoileSk() override { return f_voileCourante; }
+  t_bateau* GetCurrentListeVoiles() override { return GetBateauCourant(); }
+  t_interfaceGaugeParameters* GetCurrentGaugeParameters() override;
+
+  t_VoileSk* GetVoileCourante() const { return f_voileCourante; }
+  // The open project's first boat; nil without one.
+  t_bateau* GetBateauCourant() const;
+  t_gaugeParameters* GetGaugeParameters() const { return f_gaugeParameters.get(); }
+  // The current boat has a rig with something in it.
+  bool ProjetAvecRig() const;
+
+  // ---- Opening (document_ouverture.cpp)
+  // Opens p_fichier, or p_flux named p_fichier, and returns the read's result code. The
+  // file is read and checked whole, its password included, before anything changes: a
+  // file that does not open leaves the document as it was (the lock set on entry gives
+  // kOuvertureMotDePasse without reading). An opened project joins the open one when
+  // f_demanderAjout says so, else replaces it; its first drawn sail becomes current. A
+  // wrong password locks opening (f_verrouArme): the caller then runs AttendreFinVerrou,
+  // once its views show the result.
+  int32_t OuvrirProjet(const std::string& p_fichier, TMemoryStream* p_flux);
+  // Lets the program run (f_attendre) until the lock lifts or the program closes; returns
+  // at once without a lock or without f_attendre.
+  void AttendreFinVerrou();
+  // The lock's time is up: opening is allowed again.
+  void LeverVerrouMotDePasse() { f_verrouMotDePasse = false; }
+
+  // ---- The current sail and its rules (document_projet.cpp)
+  // The sail becomes current (nil: none) and its measurement rules are loaded; the views
+  // follow through f_surVoileCourante.
+  void SetVoileCourante(t_VoileSk* p_voile, bool p_garderPointDeVue);
+  // The rules' text: from the project's copy, else the library (kept in the project), else
+  // the file itself.
+  void ChargerMRules(const std::string& p_fichier);
+  // Each sail's temporary folder and reef-selection callback.
+  void PreparerVoiles(t_bateau& p_bateau);
+
+  // ---- Saving
+  // The project holds edits not saved: its own flag, or a sail of it edited since it was
+  // opened or saved (production details and report fields are kept in the sails).
+  bool ProjetModifie() const;
+  // After opening or saving: the sails hold nothing unsaved.
+  void MarquerVoilesEnregistrees();
+  // Writes the open project to p_fichier at the program's stamp, replacing the file at
+  // once; the project then lives there, unmodified. Throws (the writer's or the file's
+  // error) with nothing changed; false without a project.
+  bool EnregistrerProjet(const std::string& p_fichier);
+  // The project now lives in p_fichier: its name, not modified.
+  void ProjetEnregistreSous(const std::string& p_fichier);
+
+  // ---- Materials
+  // The current sail's panel or induced patch named p_identifiant takes the fabric group;
+  // the internal patches follow their panel when the project asks it. False when the
+  // current sail has no such panel.
+  bool AppliquerMateriauPanneau(const std::string& p_identifiant, const std::string& p_groupe);
+  // The same for several panels; true when one of them was found.
+  bool AppliquerMateriauPanneaux(const TStringList& p_identifiants, const std::string& p_groupe);
+  void AppliquerMateriauPatchesInternes();
+
+  // ---- Projects loaded into the scene, with copies of their side content
+  // A project that replaces the others (not p_ajoute) forgets theirs.
+  void AjouterProjetCharge(bool p_ajoute, const std::string& p_fichier);
+  bool AucunDiagramme() const;
+  bool AucuneImage() const;
+  bool AucunTexte() const;
+  bool AucuneStructure() const;
+  void ViderDiagrammesProjets();
+  void ViderImagesProjets();
+  void ViderTextesProjets();
+  void ViderStructuresProjets();
+  // Every loaded project forgotten.
+  void ViderProjetsCharges();
+
+  // ---- Library and measurement sheets (document_bibliotheque.cpp)
+  // Reads the library file into the library (logged when missing or damaged: the library
+  // stays empty).
+  void ChargerBibliothequeSailSpec(const std::string& p_fichier);
+  // Applies the library entry to the sail by key (measure/agent/library_data.h); the mould
+  // key makes the sail, or leaves none. True when applied.
+  bool ChargerDonneesBibliotheque(const std::string& p_nomEntree, const std::string& p_identificateur,
+                                  std::unique_ptr<t_VoileSk>& pv_voile, int32_t p_cle);
+  void AppliquerSailSpecsAuProjet(t_TrimoraViewerProject& pv_projet);
+  // Validates the sheet pair into the project (made when there is none) with the library:
+  // the sail of the sheet becomes current and the project is modified. False, with
+  // nothing changed, when the sheets do not validate. p_hote carries what the
+  // measurement windows answer; the current sail and the sails' preparation default to
+  // the document's own.
+  bool ValiderPriseCotes(t_PriseCotesOD* p_PCBateau, t_PriseCotesOD* p_PC, bool p_newPCBateau, bool p_newPCVoile,
+                         const t_hoteValidationPriseCotes& p_hote);
+  void RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, const t_polygone_3d* p_faceAvant,
+                              const t_polygone_3d* p_faceArriere, t_VoileSk* p_voileExclue,
+                              const t_hoteValidationPriseCotes& p_hote);
+
+  // ---- What the flows ask of the user and tell the views (the main window sets them)
+  // The password question; true when confirmed. Unset: refused.
+  std::function<bool(std::string& pv_motDePasse)> f_demanderMotDePasse;
+  // One step of the lock wait: lets the program run p_ms. Unset: AttendreFinVerrou does
+  // not wait, the lock stays until LeverVerrouMotDePasse.
+  std::function<void(int32_t p_ms)> f_attendre;
+  // A wrong password locked opening for p_ms: the caller's timer lifts it.
+  std::function<void(int64_t p_ms)> f_verrouArme;
+  // Whether the new project joins the open one (asked only when that one has a rig).
+  // Unset: it replaces.
+  std::function<bool(const std::string& p_question, const std::string& p_boutonAjout)> f_demanderAjout;
+  // A file did not open: the result code, the file's version when too new, the file.
+  std::function<void(int32_t p_resultat, const std::string& p_version, const std::string& p_fichier)>
+      f_signalerEchecOuverture;
+  // A checked project is about to be put in place: the views let go of the boat.
+  std::function<void()> f_avantMiseEnPlace;
+  // The opened project is in place, before its first sail is made current.
+  std::function<void(bool p_ajoute)> f_projetMisEnPlace;
+  // The current sail changed (or was set again): the views follow it.
+  std::function<void(t_VoileSk* p_voile, bool p_garderPointDeVue)> f_surVoileCourante;
+  // The scene changed without a new current sail: the views redraw.
+  std::function<void()> f_rafraichir;
+  // The sail of a validated sheet, made from the library mould and fitted to it
+  // (measure/agent/sheet_validation.h); unset: the library's own.
+  std::function<t_VoileSk*(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_PriseCotesOD& p_PCBateau,
+                           t_VoileSk* p_voileExistante)>
+      f_ajusterCotesVoileBateau;
+
+  // ---- State
+  std::unique_ptr<t_TrimoraViewerProject> f_projet;
+  std::string f_nomFichierProjet;
+  t_VoileSk* f_voileCourante = nullptr;
+  bool f_projetModifie = false;
+  bool f_verrouMotDePasse = false;
+  // The next lock's interval.
+  int64_t f_intervalleVerrouMs = kVerrouInitialMs;
+  // Set when the program closes: a lock wait ends at once.
+  bool f_fermeture = false;
+  std::unique_ptr<t_gaugeParameters> f_gaugeParameters;
+  std::unique_ptr<t_ListeSailSpec> f_listeSailSpec;
+  // The library's display flags: use the project's logo, the project's background.
+  bool f_sailSpecUtiliseLogoProjet = true, f_sailSpecUtiliseFondProjet = true;
+  // The sail-definition library's entry container: named entries (moulds, layouts,
+  // materials) and named text lists (measurement rules). Empty until a library fills it.
+  std::unique_ptr<TMemoryStream> f_streamBibliotheque;
+  // One entry per project loaded into the scene, with copies of its side-window content.
+  TStringList f_nomsProjetsCharges;
+  std::vector<std::unique_ptr<t_SailChart>> f_chartsProjetsCharges;
+  std::vector<std::unique_ptr<t_Bitmap32>> f_imagesProjetsCharges;
+  std::vector<std::unique_ptr<TStringList>> f_textesProjetsCharges;
+  std::vector<bool> f_editionRigProjetsCharges;
+  int32_t f_indiceProjetCharge = -1;
+  // The internal patches take the material of the panel carrying them.
+  bool f_memeMateriauPatchesInternes = true;
+  // The mobile app project last opened.
+  std::unique_ptr<t_AppProject> f_appProjet;
+
+private:
+  int32_t lireProjet(const std::vector<uint8_t>& p_octets, const std::string& p_fichier,
+                     std::unique_ptr<t_TrimoraViewerProject>& pv_candidat, std::string& pv_version);
+  int32_t mettreEnPlaceProjet(std::unique_ptr<t_TrimoraViewerProject> p_candidat, const std::vector<uint8_t>& p_octets,
+                              const std::string& p_fichier);
+  int32_t installerProjet(std::unique_ptr<t_TrimoraViewerProject> p_candidat, const std::vector<uint8_t>& p_octets,
+                          const std::string& p_fichier, bool p_ajouter);
+  bool ajouterAuProjetOuvert(const std::string& p_question, const std::string& p_boutonAjout);
+  bool verifierMotDePasse(const t_TrimoraViewerProject& p_projet);
+  void signalerEchecLecture(int32_t p_resultat, const std::string& p_version, const std::string& p_fichier);
+  void preparerBateau(t_bateau& p_bateau);
+  void rafraichir();
+};
+
+// The panel or induced patch of that name in the sail's cut or patch plan; nil when none.
+t_infoPanneau* ChercherPanneauVoile(t_VoileSk& p_voile, const std::string& p_nom);
