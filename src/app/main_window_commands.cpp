@@ -84,7 +84,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemFabricSheetClick() {
     auto* rapport = dynamic_cast<TFormFabricSheet*>(GetFormFabricSheet());
     if (!rapport) return;
     rapport->AfficherLogo(f_document.f_projet && f_document.f_projet->f_afficherLogo ? &f_document.f_projet->f_logo : nullptr);
-    t_VoileSk* courante = TrimoraSoftware ? TrimoraSoftware->GetCurrentVoileSk() : nullptr;
+    t_VoileSk* courante = f_document.GetVoileCourante();
     if (rapport->GetVoile() != courante) rapport->AfficherVoile(courante);
     rapport->show();
     rapport->raise();

@@ -104,7 +104,7 @@ void TFormTrimoraProjectViewer::remettreAjustementSurVoileCourante() {
   // The adjustment works on the current sail of its boat; the index tells it whether the
   // sail's corners are held by a boat geometry.
   t_bateau* bateau = f_document.GetBateauCourant();
-  const int32_t indice = bateau && f_document.f_voileCourante ? bateau->liste_voiles().getIndiceVoile(f_document.f_voileCourante) : -1;
+  const int32_t indice = f_document.GetCurrentSailIndex();
   if (TrimoraSoftware) TrimoraSoftware->f_currentSailIndex = indice;
   auto* ajustement = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU());
   if (!ajustement) return;

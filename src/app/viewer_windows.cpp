@@ -14,6 +14,7 @@
 #include "app/FormSetupTrimora.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "online/UnitKSoftwareRepository.h"
 #include "platform/dialogs.h"
 #include "report/window/UnitFormFabricSheet.h"
@@ -261,7 +262,7 @@ t_fabriqueFenetre FabriqueFormFabricSheet() {
   };
   f.etapeSupplementaire = [](QWidget* w) {
     auto* fiche = static_cast<TFormFabricSheet*>(w);
-    fiche->AfficherVoile(TrimoraSoftware ? TrimoraSoftware->GetCurrentVoileSk() : nullptr);
+    fiche->AfficherVoile(HoteLogiciel().GetCurrentVoileSk());
     fiche->RafraichirFenetre();
   };
   return f;

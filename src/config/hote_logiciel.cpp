@@ -12,6 +12,8 @@ t_interfaceGaugeParameters* t_hoteLogiciel::GetCurrentGaugeParameters() {
   return f_OnGetCurrentGaugeParameters ? f_OnGetCurrentGaugeParameters() : nullptr;
 }
 
+int32_t t_hoteLogiciel::GetCurrentSailIndex() { return -1; }
+
 void t_hoteLogiciel::DoStatusText(const std::string& p_texte) {
   if (f_OnStatusText) f_OnStatusText(p_texte);
 }

@@ -90,6 +90,11 @@ t_bateau* t_documentProjet::GetBateauCourant() const {
   return f_projet->f_bateaux->get_bateau(0);
 }
 
+int32_t t_documentProjet::GetCurrentSailIndex() {
+  t_bateau* bateau = GetBateauCourant();
+  return bateau && f_voileCourante ? bateau->liste_voiles().getIndiceVoile(f_voileCourante) : -1;
+}
+
 bool t_documentProjet::ProjetAvecRig() const {
   const t_bateau* b = GetBateauCourant();
   return b && b->Rig() && b->Rig()->NbEnfants() > 0;

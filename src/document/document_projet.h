@@ -47,6 +47,7 @@ public:
 
   // ---- The host's questions, answered from the state
   t_VoileSk* GetCurrentVoileSk() override { return f_voileCourante; }
+  int32_t GetCurrentSailIndex() override;
   t_bateau* GetCurrentListeVoiles() override { return GetBateauCourant(); }
   t_interfaceGaugeParameters* GetCurrentGaugeParameters() override;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/settings_general.h"
 #include "foundation/ke_math.h"
 #include "geometry/ke_courbe_cubik.h"
@@ -484,9 +484,9 @@ void t_geometryAdjustment::LoadAdjustmentsFromSail(bool p_custom) {
 }
 
 void t_geometryAdjustment::PrepareSailIfAlreadyAssociatedToAGeometry() {
-  if (!f_Bateau || !f_voileSk || !TrimoraSoftware) return;
+  if (!f_Bateau || !f_voileSk) return;
   t_liste_voiles& voiles = f_Bateau->liste_voiles();
-  const int32_t courante = TrimoraSoftware->f_currentSailIndex;
+  const int32_t courante = HoteLogiciel().GetCurrentSailIndex();
   if (courante < 0 || courante >= voiles.Count() || voiles.get_indiceTriBateau(courante) == -1) return;
   if (!f_MRulesAjustementList.ContainsGeometryModification()) return;
   const int32_t i = voiles.getIndiceVoile(f_voileSk);

@@ -38,6 +38,7 @@ TEST_F(HostTest, PlainHostAnswersNothingAndConfirms) {
   EXPECT_EQ(h.GetCurrentVoileSk(), nullptr);
   EXPECT_EQ(h.GetCurrentListeVoiles(), nullptr);
   EXPECT_EQ(h.GetCurrentGaugeParameters(), nullptr);
+  EXPECT_EQ(h.GetCurrentSailIndex(), -1);
   EXPECT_FALSE(h.AnswersCurrentSail());
   EXPECT_TRUE(h.DoConfirmation("P1"));
   // Events without a handler go nowhere.

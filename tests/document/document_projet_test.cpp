@@ -128,6 +128,13 @@ TEST_F(DocumentProjet, TheSampleOpensWithItsFirstSailCurrentAndAnswersTheHost) {
   EXPECT_EQ(HoteLogiciel().GetCurrentVoileSk(), voile("MAIN"));
   EXPECT_EQ(HoteLogiciel().GetCurrentListeVoiles(), d_.GetBateauCourant());
   EXPECT_EQ(HoteLogiciel().GetCurrentGaugeParameters(), d_.GetCurrentGaugeParameters());
+  const t_liste_voiles& voiles = d_.GetBateauCourant()->liste_voiles();
+  EXPECT_EQ(HoteLogiciel().GetCurrentSailIndex(), voiles.getIndiceVoile(voile("MAIN")));
+  d_.SetVoileCourante(voile("GENOA"), false);
+  EXPECT_EQ(HoteLogiciel().GetCurrentSailIndex(), voiles.getIndiceVoile(voile("GENOA")));
+  EXPECT_NE(voiles.getIndiceVoile(voile("GENOA")), voiles.getIndiceVoile(voile("MAIN")));
+  d_.SetVoileCourante(nullptr, false);
+  EXPECT_EQ(HoteLogiciel().GetCurrentSailIndex(), -1);
   DesinstallerHoteLogiciel(&d_);
   EXPECT_NE(&HoteLogiciel(), &d_);
 }

@@ -23,6 +23,7 @@
 #include <filesystem>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/Unit_Logger.h"
 #include "platform/dialogs.h"
@@ -379,9 +380,9 @@ void TFormTrianguCorrectionFromMRU::MAJFormMRulesAjustement() {
   JvBehaviorLabelWarning->hide();
   // The current sail on a boat geometry: its corners may be held by it.
   bool associee = true;
-  if (TrimoraSoftware && f_Bateau) {
+  if (f_Bateau) {
     const t_liste_voiles& voiles = f_Bateau->liste_voiles();
-    const int32_t courante = TrimoraSoftware->f_currentSailIndex;
+    const int32_t courante = HoteLogiciel().GetCurrentSailIndex();
     associee = courante < 0 || courante >= voiles.Count() || voiles.get_indiceTriBateau(courante) != -1;
   }
   SetClignotementAvertissement(associee);
