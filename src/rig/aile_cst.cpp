@@ -236,13 +236,7 @@ bool t_Wing::ExporterCST(const t_ArgsExportCST& p_args) {
   CalculerPointsSections(anneaux, R, kDeltaAnneauxWingCST, nullptr, &parPartie);
   e.ajouter(std::make_unique<t_CST_NUL>());
   // Placed globally or through the wing's frame.
-  if (f_positionnementGlobal) {
-    e.placement = p_args.p_SuiviModel->f_MatMiseEnPlaceCST;
-  } else {
-    t_mat44 R0;
-    ProduitMatrices44(p_args.p_repere, f_position, R0);
-    ProduitMatrices44(p_args.p_SuiviModel->f_MatMiseEnPlaceCST, R0, e.placement);
-  }
+  e.placement = PlacementElementCST(*this, *p_args.p_SuiviModel, p_args.p_repere);
   // The point and rotation point the wing hangs on.
   t_CST_PT* ref = nullptr;
   t_CST_PTS* refRot = nullptr;

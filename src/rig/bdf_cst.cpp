@@ -877,13 +877,7 @@ bool t_Bdf::ExporterCST(const t_ArgsExportCST& p_args) {
   TStringList prefixes;
   FillPrefixesVoilesCST(prefixes, p_args.p_SuiviModel->f_DoubleSkinMainForQel);
   e.iSailSystem = prefixes.IndexOf(bloc.f_Qel_System);
-  if (f_positionnementGlobal) {
-    e.M = p_args.p_SuiviModel->f_MatMiseEnPlaceCST;
-  } else {
-    t_mat44 R;
-    ProduitMatrices44(p_args.p_repere, f_position, R);
-    ProduitMatrices44(p_args.p_SuiviModel->f_MatMiseEnPlaceCST, R, e.M);
-  }
+  e.M = PlacementElementCST(*this, *p_args.p_SuiviModel, p_args.p_repere);
   f_listePolysGeneratrices3DPourQel_0 = std::make_unique<t_liste_polygone_3d>();
   f_listePolysGeneratrices3DPourQel_1 = std::make_unique<t_liste_polygone_3d>();
   e.h = bloc.get_MasseLineaireMoyenne();

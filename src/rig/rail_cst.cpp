@@ -321,10 +321,7 @@ bool t_Rail::ExporterCST(const t_ArgsExportCST& p_args) {
   e.t = p_args.p_SuiviModel->f_modelType;
   e.ident = GetIdentificateur();
   // The placement into the model, global or through the rail's frame.
-  t_mat44 RE, R;
-  ProduitMatrices44(p_args.p_repere, f_position, RE);
-  ProduitMatrices44(p_args.p_SuiviModel->f_MatMiseEnPlaceCST, RE, R);
-  const t_mat44& placement = f_positionnementGlobal ? p_args.p_SuiviModel->f_MatMiseEnPlaceCST : R;
+  const t_mat44 placement = PlacementElementCST(*this, *p_args.p_SuiviModel, p_args.p_repere);
   auto versModele = [&placement](const t_vect3& p) {
     t_vect3 r;
     TransformerPoint44(placement, p, r);
