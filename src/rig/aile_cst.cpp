@@ -222,8 +222,7 @@ bool partieIsoleeWing(const std::vector<t_polygone_3d>& J, const std::vector<t_p
 
 bool t_Wing::ExporterCST(const t_ArgsExportCST& p_args) {
   // Exported once, and only when the base element lets it.
-  if (!AdmettreExportCSTRig(*this, p_args)) return false;
-  if (!ModeleExportCST(p_args)) return false;
+  if (!DemarrerExportCSTRig(*this, p_args)) return false;
   // The mesh places the wing and leaves its induced anchorages.
   Recalculer3DSiNecessaire();
 

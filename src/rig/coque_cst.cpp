@@ -52,8 +52,7 @@ void AjouterAncragesInduitsCoqueCST(t_ElementRig& p_coque, const t_mat44& p_repe
 }
 
 bool t_Coque::ExporterCST(const t_ArgsExportCST& p_args) {
-  if (!AdmettreExportCSTRig(*this, p_args)) return false;
-  if (!ModeleExportCST(p_args)) return false;
+  if (!DemarrerExportCSTRig(*this, p_args)) return false;
   AjouterAncragesInduitsCoqueCST(*this, p_args.p_repere, *p_args.p_SuiviModel, *p_args.p_CurrentListeObj);
   return true;
 }

@@ -306,9 +306,8 @@ void PointsCSTRail(t_Rail& p_rail, t_SuiviModelFile& p_SuiviModel, t_CST_listeOb
 bool t_Rail::ExporterCST(const t_ArgsExportCST& p_args) {
   const t_pRail& bloc = *f_pRail;
   // Exported once, and only when the base element lets it.
-  if (!AdmettreExportCSTRig(*this, p_args, &bloc.f_Qel_System)) return false;
   // Without a model nothing can be named or added.
-  if (!ModeleExportCST(p_args)) return false;
+  if (!DemarrerExportCSTRig(*this, p_args, &bloc.f_Qel_System)) return false;
   // Without an induced anchorage the rail exports nothing more.
   if (bloc.listeParamsAncragesInduits->Count() == 0) return true;
   const t_param_ancrage_induit* D = bloc.listeParamsAncragesInduits->get_param_ancrage_induit(0);
