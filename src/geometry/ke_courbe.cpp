@@ -17,6 +17,14 @@ constexpr float kPosFinCourbe = 0.99999f;
 // The last mesh segment prolongs the one before it by this fraction.
 constexpr float kProlongementMaillage = 0.1f;
 
+// A cached value of the curve, computed first by p_calculer when stale or absent.
+template <class T>
+T& valeurAJour(t_courbe& p_courbe, const bool& p_ok, const std::unique_ptr<T>& p_valeur,
+               void (t_courbe::*p_calculer)()) {
+  if (!p_ok || !p_valeur) (p_courbe.*p_calculer)();
+  return *p_valeur;
+}
+
 }  // namespace
 
 t_courbe::t_courbe(const t_vect3& p_pt1, const t_vect3& p_pt2, const t_vect3& p_vecDir)
@@ -142,13 +150,11 @@ void t_courbe::SetCourbeParametree(bool p_valeur) {
 }
 
 t_polygone_3d& t_courbe::Polygone3d() {
-  if (!f_Polygone3d_ok || !f_Polygone3d) calculer_polygone3d();
-  return *f_Polygone3d;
+  return valeurAJour(*this, f_Polygone3d_ok, f_Polygone3d, &t_courbe::calculer_polygone3d);
 }
 
 t_polygone_2d& t_courbe::Polygone2d() {
-  if (!f_Polygone2d_ok || !f_Polygone2d) calculer_polygone2d();
-  return *f_Polygone2d;
+  return valeurAJour(*this, f_Polygone2d_ok, f_Polygone2d, &t_courbe::calculer_polygone2d);
 }
 
 t_polygone_2d& t_courbe::Polygone2d_adim() {
@@ -162,13 +168,11 @@ t_polygone_2d& t_courbe::Polygone2d_adim() {
 }
 
 t_polygone_3d& t_courbe::Polygone3dHD() {
-  if (!f_Polygone3dHD_ok || !f_Polygone3dHD) calculer_polygone3dHD();
-  return *f_Polygone3dHD;
+  return valeurAJour(*this, f_Polygone3dHD_ok, f_Polygone3dHD, &t_courbe::calculer_polygone3dHD);
 }
 
 t_liste_segments& t_courbe::GetMaillage_Gauss() {
-  if (!f_Maillage_Gauss_ok || !f_Maillage_Gauss) calculer_Maillage_Gauss();
-  return *f_Maillage_Gauss;
+  return valeurAJour(*this, f_Maillage_Gauss_ok, f_Maillage_Gauss, &t_courbe::calculer_Maillage_Gauss);
 }
 
 // ---- Caches

@@ -217,6 +217,10 @@ private:
   t_vect2 NoeudPlan(int32_t k, int32_t nd) const;
   // The segments on both sides of pole k are to be recomputed.
   void MarquerSegments(int32_t k);
+  // A dependent move of the knot itself carries its two handles along, each by p_deplacer
+  // (the move in the plane or the dimensionless one); false for a handle.
+  bool DeplacerPoleEntier(int32_t k, int32_t p_ind_Nd, float p_vx, float p_vy,
+                          void (t_courbe_bezier::*p_deplacer)(int32_t, int32_t, float, float));
   // After a change of the nodes: the sampled polylines go and the notice re-arms.
   void NoeudsModifies();
   // Ensures the coefficients of segment p_i.

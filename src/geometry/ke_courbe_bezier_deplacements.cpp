@@ -82,14 +82,19 @@ void t_courbe_bezier::Posi_Dep(int32_t p_ind_Pole, int32_t p_ind_Nd, float p_x, 
   Depl_Dep(p_ind_Pole, p_ind_Nd, p_x - p[0], p_y - p[1], p_keepRatioTgtes);
 }
 
+bool t_courbe_bezier::DeplacerPoleEntier(int32_t k, int32_t p_ind_Nd, float p_vx, float p_vy,
+                                         void (t_courbe_bezier::*p_deplacer)(int32_t, int32_t,
+                                                                             float, float)) {
+  if (p_ind_Nd != kNdNoeud) return false;
+  for (int32_t nd : {kNdEntrant, kNdNoeud, kNdSortant}) (this->*p_deplacer)(k, nd, p_vx, p_vy);
+  MarquerSegments(k);
+  return true;
+}
+
 void t_courbe_bezier::Depl_Dep(int32_t p_ind_Pole, int32_t p_ind_Nd, float p_vx, float p_vy,
                                bool p_keepRatioTgtes) {
   const int32_t k = p_ind_Pole;
-  if (p_ind_Nd == kNdNoeud) {
-    for (int32_t nd : {kNdEntrant, kNdNoeud, kNdSortant}) Depl_Indep(k, nd, p_vx, p_vy);
-    MarquerSegments(k);
-    return;
-  }
+  if (DeplacerPoleEntier(k, p_ind_Nd, p_vx, p_vy, &t_courbe_bezier::Depl_Indep)) return;
   const int32_t h = p_ind_Nd, o = (h == kNdEntrant) ? kNdSortant : kNdEntrant;
   const t_vect2 K = NoeudPlan(k, kNdNoeud), H = NoeudPlan(k, h), O = NoeudPlan(k, o);
   const t_vect2 H2{H[0] + p_vx, H[1] + p_vy};
@@ -135,11 +140,7 @@ void t_courbe_bezier::Posi_Dep_adim(int32_t p_ind_Pole, int32_t p_ind_Nd, float 
 
 void t_courbe_bezier::Depl_Dep_adim(int32_t p_ind_Pole, int32_t p_ind_Nd, float p_vx, float p_vy) {
   const int32_t k = p_ind_Pole;
-  if (p_ind_Nd == kNdNoeud) {
-    for (int32_t nd : {kNdEntrant, kNdNoeud, kNdSortant}) Depl_Indep_adim(k, nd, p_vx, p_vy);
-    MarquerSegments(k);
-    return;
-  }
+  if (DeplacerPoleEntier(k, p_ind_Nd, p_vx, p_vy, &t_courbe_bezier::Depl_Indep_adim)) return;
   const int32_t h = p_ind_Nd, o = (h == kNdEntrant) ? kNdSortant : kNdEntrant;
   const t_vect2 K = Noeud(k, kNdNoeud), H = Noeud(k, h), O = Noeud(k, o);
   const float d1 = distance_2d(H, K);

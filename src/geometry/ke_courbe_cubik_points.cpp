@@ -199,45 +199,34 @@ void t_courbe_cubik::set_point_controle_adim(int32_t p_indice, const t_vect2& p_
       else if (va != 0) SetC2(c / va);
       return;
     case kIdTangenteAvant:
-      if (va == 0 || f_c1 == 0) return;
+    case kIdTangenteArriere: {
+      // The handle ahead of the depth point is measured from the start over the part
+      // before Po, the one behind from the end over the part after it.
+      const bool avant = p_indice == kIdTangenteAvant;
+      const float forme = avant ? f_c1 : f_c2;
+      if (va == 0 || forme == 0) return;
+      const float distance = avant ? t : 1 - t, part = avant ? po : 1 - po;
+      void (t_courbe_cubik::*setTangente)(float) = avant ? &t_courbe_cubik::SetTav : &t_courbe_cubik::SetTar;
+      void (t_courbe_cubik::*setPosition)(float) = avant ? &t_courbe_cubik::SetPoTav : &t_courbe_cubik::SetPoTar;
       switch (f_mode) {
         case 0:
-          SetTav(c / va / f_c1 * 3);
-          SetPoTav(1);
+          (this->*setTangente)(c / va / forme * 3);
+          (this->*setPosition)(1);
           return;
         case 1:
         case 2:
         case 4:
-          SetTav(c / va / f_c1 * 3);
-          SetPoTav(t / (po / 2) * 3);
+          (this->*setTangente)(c / va / forme * 3);
+          (this->*setPosition)(distance / (part / 2) * 3);
           return;
         case 3:
-          SetTav(c / va);
-          SetPoTav(t / po);
+          (this->*setTangente)(c / va);
+          (this->*setPosition)(distance / part);
           return;
         default:
           return;
       }
-    case kIdTangenteArriere:
-      if (va == 0 || f_c2 == 0) return;
-      switch (f_mode) {
-        case 0:
-          SetTar(c / va / f_c2 * 3);
-          SetPoTar(1);
-          return;
-        case 1:
-        case 2:
-        case 4:
-          SetTar(c / va / f_c2 * 3);
-          SetPoTar((1 - t) / ((1 - po) / 2) * 3);
-          return;
-        case 3:
-          SetTar(c / va);
-          SetPoTar((1 - t) / (1 - po));
-          return;
-        default:
-          return;
-      }
+    }
     case kIdPointActif:
       f_temps_actif = t;
       return;

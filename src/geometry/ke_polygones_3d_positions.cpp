@@ -300,19 +300,24 @@ float t_polygone_3d::calculerDistanceMinPolyPoly(const t_polygone_3d& p_Poly, in
   // round the best pairing; the outputs are named from each side.
   auto pass = [&best](const t_polygone_3d& visited, const t_polygone_3d& other, int32_t& iVisited, int32_t& iOther,
                       t_vect3& ptVisited, t_vect3& ptOther) {
+    // A closer pair found: its distance and where it lies on each side.
+    auto retenir = [&](float d, int32_t kVisited, const t_vect3& surVisited, int32_t jOther,
+                       const t_vect3& surOther) {
+      best = d;
+      iVisited = kVisited;
+      ptVisited = surVisited;
+      iOther = jOther;
+      ptOther = surOther;
+    };
     int32_t kBest = -1, jBest = -1;
     for (int32_t k = 0; k < visited.Count(); ++k) {
       const t_vect3& Q = visited.Items()[size_t(k)];
       int32_t j;
       const float d = other.calculerDistanceMinPtPolyEtRetourneIndiceProche(Q, j, 0, -1, false);
       if (d < best) {
-        best = d;
         kBest = k;
         jBest = j;
-        iVisited = k;
-        ptVisited = Q;
-        iOther = j;
-        ptOther = other.get_element(j);
+        retenir(d, k, Q, j, other.get_element(j));
       }
     }
     if (kBest < 0) return;
@@ -327,13 +332,7 @@ float t_polygone_3d::calculerDistanceMinPolyPoly(const t_polygone_3d& p_Poly, in
                                                onOther, onVisited, s, t))
         continue;
       const float d = distance_3d(onOther, onVisited);
-      if (d < best) {
-        best = d;
-        iOther = js;
-        ptOther = onOther;
-        iVisited = ks;
-        ptVisited = onVisited;
-      }
+      if (d < best) retenir(d, ks, onVisited, js, onOther);
     }
   };
   pass(*this, p_Poly, pv_indiceDansPoly, pv_indiceDansPolyParam, pv_PtProcheSurPoly, pv_PtProcheSurPolyParam);

@@ -151,8 +151,25 @@ bool toutesLesIntersections(const t_liste_vect2& poly, const t_vect2& P, const t
   return true;
 }
 
-// Orders two distinct crossings along D.
-void orienter(const t_vect2& D, t_res_idpoly& res) {
+// The crossings of the line, the record valid with exactly two; with more, p_choisir
+// (given the crossings and their segment indices) stores the two that are kept.
+template <class Choisir>
+void deuxIntersections(const t_liste_vect2& poly, const t_vect2& P, const t_vect2& D, t_res_idpoly& res,
+                       Choisir&& p_choisir) {
+  t_liste_vect2 points;
+  t_liste_indice indices;
+  if (!toutesLesIntersections(poly, P, D, res, points, indices)) return;
+  if (res.nombre > 2) p_choisir(points, indices);
+  res.inter_Ok = res.nombre == 2;
+}
+
+// The two crossings p_deux keeps, from an emptied record; two distinct ones are ordered
+// along D.
+void orienter(void (*p_deux)(const t_liste_vect2&, const t_vect2&, const t_vect2&, t_res_idpoly&),
+              const t_liste_vect2& poly, const t_vect2& P, const t_vect2& D, t_res_idpoly& res) {
+  res.nombre = 0;
+  res.inter_Ok = false;
+  p_deux(poly, P, D, res);
   if (res.nombre != 2) return;
   if (dot(of(res.point[1]) - of(res.point[0]), of(D)) < 0) InverserResIdPoly(res);
   res.inter_Ok = !points_confondus_2d(res.point[0], res.point[1], kPointsDistincts);
@@ -162,24 +179,17 @@ void orienter(const t_vect2& D, t_res_idpoly& res) {
 
 void IntersectionDroitePolyDeuxExtremes(const t_liste_vect2& poly, const t_vect2& P, const t_vect2& D,
                                         t_res_idpoly& res) {
-  t_liste_vect2 points;
-  t_liste_indice indices;
-  if (!toutesLesIntersections(poly, P, D, res, points, indices)) return;
-  if (res.nombre > 2) {
+  deuxIntersections(poly, P, D, res, [&res](t_liste_vect2& points, t_liste_indice& indices) {
     points.trierPointsAlignes(indices);
     const int32_t first = 0, last = points.Count() - 1;
     if (indices.get_valeur(first) < indices.get_valeur(last)) stocker(res, points, indices, first, last);
     else stocker(res, points, indices, last, first);
-  }
-  res.inter_Ok = res.nombre == 2;
+  });
 }
 
 void IntersectionDroitePolyDeuxPlusProches(const t_liste_vect2& poly, const t_vect2& P, const t_vect2& D,
                                            t_res_idpoly& res) {
-  t_liste_vect2 points;
-  t_liste_indice indices;
-  if (!toutesLesIntersections(poly, P, D, res, points, indices)) return;
-  if (res.nombre > 2) {
+  deuxIntersections(poly, P, D, res, [&res, &P](t_liste_vect2& points, t_liste_indice& indices) {
     std::vector<bool> pris(size_t(points.Count()), false);
     auto plusProche = [&] {
       int32_t best = -1;
@@ -199,16 +209,12 @@ void IntersectionDroitePolyDeuxPlusProches(const t_liste_vect2& poly, const t_ve
     const int32_t b = plusProche();
     stocker(res, points, indices, a, b);
     if (res.indice[1] < res.indice[0]) InverserResIdPoly(res);
-  }
-  res.inter_Ok = res.nombre == 2;
+  });
 }
 
 void IntersectionDroitePolyOrientee(const t_liste_vect2& poly, const t_vect2& P, const t_vect2& D,
                                     t_res_idpoly& res) {
-  res.nombre = 0;
-  res.inter_Ok = false;
-  IntersectionDroitePolyDeuxExtremes(poly, P, D, res);
-  orienter(D, res);
+  orienter(&IntersectionDroitePolyDeuxExtremes, poly, P, D, res);
 }
 
 void IntersectionDroitePolyOrienteePt(const t_liste_vect2& poly, t_vect2 P, t_vect2 D, t_res_idpoly& res) {
@@ -217,10 +223,7 @@ void IntersectionDroitePolyOrienteePt(const t_liste_vect2& poly, t_vect2 P, t_ve
 
 void IntersectionDroitePolyProchesOrientee(const t_liste_vect2& poly, const t_vect2& P, const t_vect2& D,
                                            t_res_idpoly& res) {
-  res.nombre = 0;
-  res.inter_Ok = false;
-  IntersectionDroitePolyDeuxPlusProches(poly, P, D, res);
-  orienter(D, res);
+  orienter(&IntersectionDroitePolyDeuxPlusProches, poly, P, D, res);
 }
 
 // ---- Crossings of a segment

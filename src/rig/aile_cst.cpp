@@ -222,8 +222,7 @@ bool partieIsoleeWing(const std::vector<t_polygone_3d>& J, const std::vector<t_p
 
 bool t_Wing::ExporterCST(const t_ArgsExportCST& p_args) {
   // Exported once, and only when the base element lets it.
-  if (!AdmettreExportCSTRig(*this, p_args)) return false;
-  if (!ModeleExportCST(p_args)) return false;
+  if (!DemarrerExportCSTRig(*this, p_args)) return false;
   // The mesh places the wing and leaves its induced anchorages.
   Recalculer3DSiNecessaire();
 
@@ -236,13 +235,7 @@ bool t_Wing::ExporterCST(const t_ArgsExportCST& p_args) {
   CalculerPointsSections(anneaux, R, kDeltaAnneauxWingCST, nullptr, &parPartie);
   e.ajouter(std::make_unique<t_CST_NUL>());
   // Placed globally or through the wing's frame.
-  if (f_positionnementGlobal) {
-    e.placement = p_args.p_SuiviModel->f_MatMiseEnPlaceCST;
-  } else {
-    t_mat44 R0;
-    ProduitMatrices44(p_args.p_repere, f_position, R0);
-    ProduitMatrices44(p_args.p_SuiviModel->f_MatMiseEnPlaceCST, R0, e.placement);
-  }
+  e.placement = PlacementElementCST(*this, *p_args.p_SuiviModel, p_args.p_repere);
   // The point and rotation point the wing hangs on.
   t_CST_PT* ref = nullptr;
   t_CST_PTS* refRot = nullptr;

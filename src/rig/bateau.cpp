@@ -22,6 +22,28 @@ void verifierIndiceListeBateau(const Items& p_items, int32_t p_indice) {
   if (p_indice < 0 || p_indice >= int32_t(p_items.size())) throw EListError(ListIndexErrorText(p_indice));
 }
 
+// The verbs the sail and boat lists share.
+template <class Items, class Item>
+int32_t ajouterListeBateau(Items& p_items, std::unique_ptr<Item> p_item) {
+  p_items.push_back(std::move(p_item));
+  return int32_t(p_items.size()) - 1;
+}
+
+template <class Items>
+void supprimerListeBateau(Items& p_items, int32_t p_indice) {
+  verifierIndiceListeBateau(p_items, p_indice);
+  p_items.erase(p_items.begin() + p_indice);
+}
+
+// Last first, each taken out of the list before it is freed.
+template <class Items>
+void viderListeBateau(Items& p_items) {
+  while (!p_items.empty()) {
+    auto dernier = std::move(p_items.back());
+    p_items.pop_back();
+  }
+}
+
 bool finitParEllipseBateau(const std::string& p_texte, const std::string& p_fin) {
   return p_texte.size() >= p_fin.size() && p_texte.compare(p_texte.size() - p_fin.size(), p_fin.size(), p_fin) == 0;
 }
@@ -106,8 +128,7 @@ void t_elt_listeVoiles::viderUndoVieux(int32_t p_reste) {
 t_liste_voiles::~t_liste_voiles() { t_liste_voiles::vider(); }
 
 int32_t t_liste_voiles::ajouter(std::unique_ptr<t_elt_listeVoiles> p_elt) {
-  f_items.push_back(std::move(p_elt));
-  return Count() - 1;
+  return ajouterListeBateau(f_items, std::move(p_elt));
 }
 
 const t_elt_listeVoiles* t_liste_voiles::get_element(int32_t p_indice) const {
@@ -152,25 +173,16 @@ t_VoileSk* t_liste_voiles::RetourneVoileSuivantIdent(const std::string& p_ident)
   return nullptr;
 }
 
-void t_liste_voiles::supprimer_element(int32_t p_indice) {
-  verifierIndiceListeBateau(f_items, p_indice);
-  f_items.erase(f_items.begin() + p_indice);
-}
+void t_liste_voiles::supprimer_element(int32_t p_indice) { supprimerListeBateau(f_items, p_indice); }
 
-void t_liste_voiles::vider() {
-  while (!f_items.empty()) {
-    std::unique_ptr<t_elt_listeVoiles> dernier = std::move(f_items.back());
-    f_items.pop_back();
-  }
-}
+void t_liste_voiles::vider() { viderListeBateau(f_items); }
 
 // ---- Boat list
 
 t_liste_bateaux::~t_liste_bateaux() { vider(); }
 
 int32_t t_liste_bateaux::ajouter(std::unique_ptr<t_bateau> p_bateau) {
-  f_items.push_back(std::move(p_bateau));
-  return Count() - 1;
+  return ajouterListeBateau(f_items, std::move(p_bateau));
 }
 
 t_bateau* t_liste_bateaux::get_bateau(int32_t p_indice) const {
@@ -188,17 +200,9 @@ std::unique_ptr<t_bateau> t_liste_bateaux::set_bateau(int32_t p_indice, std::uni
   return nullptr;
 }
 
-void t_liste_bateaux::supprimer(int32_t p_index) {
-  verifierIndiceListeBateau(f_items, p_index);
-  f_items.erase(f_items.begin() + p_index);
-}
+void t_liste_bateaux::supprimer(int32_t p_index) { supprimerListeBateau(f_items, p_index); }
 
-void t_liste_bateaux::vider() {
-  while (!f_items.empty()) {
-    std::unique_ptr<t_bateau> dernier = std::move(f_items.back());
-    f_items.pop_back();
-  }
-}
+void t_liste_bateaux::vider() { viderListeBateau(f_items); }
 
 // ---- Sail finder
 

@@ -862,8 +862,7 @@ std::string InsererSuffixeNomSpreader(const std::string& p_nom, const std::strin
 bool t_Bdf::ExporterCST(const t_ArgsExportCST& p_args) {
   t_pBdf& bloc = *f_pBdf;
   // Exported once, and only when the base element lets it.
-  if (!AdmettreExportCSTRig(*this, p_args, &bloc.f_Qel_System)) return false;
-  if (!ModeleExportCST(p_args)) return false;
+  if (!DemarrerExportCSTRig(*this, p_args, &bloc.f_Qel_System)) return false;
   Recalculer3DSiNecessaire();
 
   // Preparation.
@@ -877,13 +876,7 @@ bool t_Bdf::ExporterCST(const t_ArgsExportCST& p_args) {
   TStringList prefixes;
   FillPrefixesVoilesCST(prefixes, p_args.p_SuiviModel->f_DoubleSkinMainForQel);
   e.iSailSystem = prefixes.IndexOf(bloc.f_Qel_System);
-  if (f_positionnementGlobal) {
-    e.M = p_args.p_SuiviModel->f_MatMiseEnPlaceCST;
-  } else {
-    t_mat44 R;
-    ProduitMatrices44(p_args.p_repere, f_position, R);
-    ProduitMatrices44(p_args.p_SuiviModel->f_MatMiseEnPlaceCST, R, e.M);
-  }
+  e.M = PlacementElementCST(*this, *p_args.p_SuiviModel, p_args.p_repere);
   f_listePolysGeneratrices3DPourQel_0 = std::make_unique<t_liste_polygone_3d>();
   f_listePolysGeneratrices3DPourQel_1 = std::make_unique<t_liste_polygone_3d>();
   e.h = bloc.get_MasseLineaireMoyenne();
@@ -908,16 +901,9 @@ bool t_Bdf::ExporterCST(const t_ArgsExportCST& p_args) {
 void t_Bdf::CalculeMasseEtBarycentre(const t_mat44& p_repere, bool p_IncludeMode, t_element3D* p_root,
                                      float& pv_MasseKG, t_vect3& pv_BaryCentre) {
   t_ElementRig::CalculeMasseEtBarycentre(p_repere, p_IncludeMode, p_root, pv_MasseKG, pv_BaryCentre);
-  pv_MasseKG = 0;
-  pv_BaryCentre = {0, 0, 0};
-  if (!f_aDessiner || (p_IncludeMode && GetExcludedFromTrimmingPreProcess())) return;
   // The spreader alone in a temporary EF model: only its generatrix lists change.
-  t_SuiviModelFile modele(MT_EF, kVersionFSIMasseBdf, false);
-  TStringList dejaExportes;
-  CompleterListeElementCSTFile(mat44_identite, mat44_identite, &modele, modele.f_listeObjRoot.get(),
-                               /*p_forTrimmingPreProcess=*/true, nullptr, /*p_forceExport=*/true,
-                               /*p_recurse=*/false, &dejaExportes, p_root, nullptr, nullptr, /*p_ForQel=*/false);
-  const t_mat44 repere = f_positionnementGlobal ? mat44_identite : p_repere;
-  MasseEtBarycentrePoutresPhysiques(modele, GetIdentificateur(), repere, pv_MasseKG, pv_BaryCentre);
+  MasseEtBarycentreModeleEFRig(*this, p_repere, p_IncludeMode, kVersionFSIMasseBdf,
+                               /*p_pourTrimming=*/true, /*p_listerExportes=*/true, p_root,
+                               pv_MasseKG, pv_BaryCentre);
 }
 

@@ -38,9 +38,8 @@ bool aPointAssocieCapteur(const t_CST_PT* p_point) {
 
 bool t_WindSensor::ExporterCST(const t_ArgsExportCST& p_args) {
   const std::string ident = GetIdentificateur();
-  if (!AdmettreExportCSTRig(*this, p_args)) return false;
   // Without a model there is nowhere to put the objects.
-  if (!ModeleExportCST(p_args)) return false;
+  if (!DemarrerExportCSTRig(*this, p_args)) return false;
   const t_pWindSensor& bloc = *f_pWindSensor;
   const t_modelType type = p_args.p_SuiviModel->f_modelType;
   t_CST_listeObject& liste = *p_args.p_CurrentListeObj;

@@ -7,8 +7,7 @@
 #include "rig/outils_cst_rig.h"
 
 bool t_CoqueAdv::ExporterCST(const t_ArgsExportCST& p_args) {
-  if (!AdmettreExportCSTRig(*this, p_args)) return false;
-  if (!ModeleExportCST(p_args)) return false;
+  if (!DemarrerExportCSTRig(*this, p_args)) return false;
   AjouterAncragesInduitsCoqueCST(*this, p_args.p_repere, *p_args.p_SuiviModel, *p_args.p_CurrentListeObj);
   return true;
 }

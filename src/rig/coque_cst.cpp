@@ -22,12 +22,7 @@ void AjouterAncragesInduitsCoqueCST(t_ElementRig& p_coque, const t_mat44& p_repe
                                     t_SuiviModelFile& p_SuiviModel, t_CST_listeObject& p_liste) {
   const std::string ident = p_coque.GetIdentificateur();
   const t_modelType type = p_SuiviModel.f_modelType;
-  t_mat44 placement = p_SuiviModel.f_MatMiseEnPlaceCST;
-  if (!p_coque.f_positionnementGlobal) {
-    t_mat44 repere;
-    ProduitMatrices44(p_repere, p_coque.f_position, repere);
-    ProduitMatrices44(p_SuiviModel.f_MatMiseEnPlaceCST, repere, placement);
-  }
+  const t_mat44 placement = PlacementElementCST(p_coque, p_SuiviModel, p_repere);
   t_CST_PTS* R = nullptr;
   t_element3D* F = nullptr;
   t_CST_PT* P = nullptr;
@@ -57,8 +52,7 @@ void AjouterAncragesInduitsCoqueCST(t_ElementRig& p_coque, const t_mat44& p_repe
 }
 
 bool t_Coque::ExporterCST(const t_ArgsExportCST& p_args) {
-  if (!AdmettreExportCSTRig(*this, p_args)) return false;
-  if (!ModeleExportCST(p_args)) return false;
+  if (!DemarrerExportCSTRig(*this, p_args)) return false;
   AjouterAncragesInduitsCoqueCST(*this, p_args.p_repere, *p_args.p_SuiviModel, *p_args.p_CurrentListeObj);
   return true;
 }

@@ -49,9 +49,8 @@ int32_t numeroLatteContact(const std::string& p_texte) {
 
 bool t_ElemQelContactLineToPolyline::ExporterCST(const t_ArgsExportCST& p_args) {
   const std::string ident = GetIdentificateur();
-  if (!AdmettreExportCSTRig(*this, p_args)) return false;
   // Without a model there is nowhere to put the objects.
-  if (!ModeleExportCST(p_args)) return false;
+  if (!DemarrerExportCSTRig(*this, p_args)) return false;
   const t_pElemQelContactLineToPolyline& bloc = *f_pElemQelContactLineToPolyline;
   t_CST_listeObject& liste = *p_args.p_CurrentListeObj;
 

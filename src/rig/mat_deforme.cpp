@@ -29,14 +29,8 @@ t_vect3 t_Mat::AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_a
 void t_Mat::CalculeMasseEtBarycentre(const t_mat44& p_repere, bool p_IncludeMode, t_element3D* p_root,
                                      float& pv_MasseKG, t_vect3& pv_BaryCentre) {
   t_ElementRig::CalculeMasseEtBarycentre(p_repere, p_IncludeMode, p_root, pv_MasseKG, pv_BaryCentre);
-  pv_MasseKG = 0;
-  pv_BaryCentre = {0, 0, 0};
-  if (!f_aDessiner || (p_IncludeMode && GetExcludedFromTrimmingPreProcess())) return;
   // The mast alone in a temporary EF model: only its kept polylines change.
-  t_SuiviModelFile modele(MT_EF, kVersionFSIMasseMat, false);
-  CompleterListeElementCSTFile(mat44_identite, mat44_identite, &modele, modele.f_listeObjRoot.get(),
-                               /*p_forTrimmingPreProcess=*/false, nullptr, /*p_forceExport=*/true,
-                               /*p_recurse=*/false, nullptr, nullptr, nullptr, nullptr, /*p_ForQel=*/false);
-  const t_mat44 repere = f_positionnementGlobal ? mat44_identite : p_repere;
-  MasseEtBarycentrePoutresPhysiques(modele, GetIdentificateur(), repere, pv_MasseKG, pv_BaryCentre);
+  MasseEtBarycentreModeleEFRig(*this, p_repere, p_IncludeMode, kVersionFSIMasseMat,
+                               /*p_pourTrimming=*/false, /*p_listerExportes=*/false,
+                               /*p_root=*/nullptr, pv_MasseKG, pv_BaryCentre);
 }

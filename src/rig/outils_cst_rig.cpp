@@ -67,6 +67,11 @@ bool ModeleExportCST(const t_ArgsExportCST& p_args) {
   return p_args.p_SuiviModel != nullptr && p_args.p_CurrentListeObj != nullptr;
 }
 
+bool DemarrerExportCSTRig(t_element3D& p_element, const t_ArgsExportCST& p_args,
+                          const std::string* p_QelSystem) {
+  return AdmettreExportCSTRig(p_element, p_args, p_QelSystem) && ModeleExportCST(p_args);
+}
+
 t_repere_mat* TrouverRepereMat(t_element3D* p_element) {
   // Walks up the groups; the depth bound guards a tree that is not one.
   t_element3D* e = p_element;
@@ -121,6 +126,25 @@ void InterpolerPoint2DParametre(const t_vect2& p_A, const t_vect2& p_B, t_vect2&
 
 // The quaternion method of every segment frame of the rig's beams.
 constexpr int32_t kMethodeQuaternionSegmentCST = 6;
+
+void MasseEtBarycentreModeleEFRig(t_element3D& p_element, const t_mat44& p_repere,
+                                  bool p_IncludeMode, int32_t p_versionFSI, bool p_pourTrimming,
+                                  bool p_listerExportes, t_element3D* p_root, float& pv_MasseKG,
+                                  t_vect3& pv_BaryCentre) {
+  pv_MasseKG = 0;
+  pv_BaryCentre = {0, 0, 0};
+  if (!p_element.f_aDessiner || (p_IncludeMode && p_element.GetExcludedFromTrimmingPreProcess()))
+    return;
+  t_SuiviModelFile modele(MT_EF, p_versionFSI, false);
+  TStringList dejaExportes;
+  p_element.CompleterListeElementCSTFile(
+      mat44_identite, mat44_identite, &modele, modele.f_listeObjRoot.get(), p_pourTrimming,
+      nullptr, /*p_forceExport=*/true, /*p_recurse=*/false,
+      p_listerExportes ? &dejaExportes : nullptr, p_root, nullptr, nullptr, /*p_ForQel=*/false);
+  const t_mat44 repere = p_element.f_positionnementGlobal ? mat44_identite : p_repere;
+  MasseEtBarycentrePoutresPhysiques(modele, p_element.GetIdentificateur(), repere, pv_MasseKG,
+                                    pv_BaryCentre);
+}
 
 t_vect4 QuaternionSegmentCST(const t_vect3& p_T, const t_vect3& p_haut) {
   t_vect3 E3, E2;

@@ -28,6 +28,9 @@ bool AdmettreExportCSTRig(t_element3D& p_element, const t_ArgsExportCST& p_args,
                           const std::string* p_QelSystem = nullptr);
 // A model to name the objects and a list to add them to.
 bool ModeleExportCST(const t_ArgsExportCST& p_args);
+// The admission, then a model and a list: where most kinds' exports start.
+bool DemarrerExportCSTRig(t_element3D& p_element, const t_ArgsExportCST& p_args,
+                          const std::string* p_QelSystem = nullptr);
 
 // A free point of an element's export, not yet added: its source (the element's
 // identifier), its one model name, its sail system (-1: none), nature, freedom and position.
@@ -59,6 +62,16 @@ t_repere_mat* TrouverRepereMat(t_element3D* p_element);
 void MasseEtCentrePolyligne(const t_polygone_3d& p_polyligne,
                             const t_listeSectionProperties* p_proprietes, float p_masseLineique,
                             float& pv_masse, t_vect3& pv_centre);
+
+// The mass and barycentre of an element's physical beams, for its CalculeMasseEtBarycentre:
+// zero when it is hidden or, with p_IncludeMode, left out of the trimming pre-process; else
+// the element alone exported to a temporary EF model of stamp p_versionFSI (as for the
+// trimming pre-process when p_pourTrimming, listing what it exports when p_listerExportes,
+// below p_root), its beams weighed in p_repere (the identity when placed globally).
+void MasseEtBarycentreModeleEFRig(t_element3D& p_element, const t_mat44& p_repere,
+                                  bool p_IncludeMode, int32_t p_versionFSI, bool p_pourTrimming,
+                                  bool p_listerExportes, t_element3D* p_root, float& pv_MasseKG,
+                                  t_vect3& pv_BaryCentre);
 
 // The rotation of a segment's frame (T, E2, E3) for the direction p_T, E2 near p_haut:
 // E3 = T × haut and E2 = E3 × T, both made unit.

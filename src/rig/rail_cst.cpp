@@ -306,9 +306,8 @@ void PointsCSTRail(t_Rail& p_rail, t_SuiviModelFile& p_SuiviModel, t_CST_listeOb
 bool t_Rail::ExporterCST(const t_ArgsExportCST& p_args) {
   const t_pRail& bloc = *f_pRail;
   // Exported once, and only when the base element lets it.
-  if (!AdmettreExportCSTRig(*this, p_args, &bloc.f_Qel_System)) return false;
   // Without a model nothing can be named or added.
-  if (!ModeleExportCST(p_args)) return false;
+  if (!DemarrerExportCSTRig(*this, p_args, &bloc.f_Qel_System)) return false;
   // Without an induced anchorage the rail exports nothing more.
   if (bloc.listeParamsAncragesInduits->Count() == 0) return true;
   const t_param_ancrage_induit* D = bloc.listeParamsAncragesInduits->get_param_ancrage_induit(0);
@@ -321,10 +320,7 @@ bool t_Rail::ExporterCST(const t_ArgsExportCST& p_args) {
   e.t = p_args.p_SuiviModel->f_modelType;
   e.ident = GetIdentificateur();
   // The placement into the model, global or through the rail's frame.
-  t_mat44 RE, R;
-  ProduitMatrices44(p_args.p_repere, f_position, RE);
-  ProduitMatrices44(p_args.p_SuiviModel->f_MatMiseEnPlaceCST, RE, R);
-  const t_mat44& placement = f_positionnementGlobal ? p_args.p_SuiviModel->f_MatMiseEnPlaceCST : R;
+  const t_mat44 placement = PlacementElementCST(*this, *p_args.p_SuiviModel, p_args.p_repere);
   auto versModele = [&placement](const t_vect3& p) {
     t_vect3 r;
     TransformerPoint44(placement, p, r);

@@ -283,7 +283,6 @@ void t_tri_Asy2::calculer_triangulation() {
     ok = false;
   }
   ConclureCalcul(ok, triAvant, ancragesAvant, kMessageAsy2);
-  f_calcul_ok = true;
 }
 
 // ---- Wire figure

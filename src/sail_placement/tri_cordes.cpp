@@ -314,7 +314,6 @@ void t_tri_Cordes::calculer_triangulation() {
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(en3d(AT), en3d(AH), peak, en3d(AC));
   ConclureCalcul(ok, kTriSecours, kAncragesSecours, kMessageCourt);
-  f_calcul_ok = true;
 }
 
 // ---- Placement on a support

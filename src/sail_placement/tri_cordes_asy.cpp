@@ -142,7 +142,6 @@ void t_tri_CordesAsy::calculer_triangulation() {
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(asy_outils::en3d(AT), asy_outils::en3d(AH), peak, asy_outils::en3d(AC));
   ConclureCalcul(ok, kTriSecours, kAncragesSecours, kMessageCordesAsy);
-  f_calcul_ok = true;
 }
 
 // ---- Placement on a support

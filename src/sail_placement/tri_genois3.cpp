@@ -271,7 +271,6 @@ void t_tri_genois3::calculer_triangulation() {
                  genplan::En3d(f_posClewSurRail));
   ok = ConclureCalcul(ok, kTriSecours, kAncragesSecours,
                       genois3_detail::kMessageGenois3);
-  f_calcul_ok = true;
   f_cadenes = {-p.f_Amure_BasHaubans, 0};
 
   if (ok) {

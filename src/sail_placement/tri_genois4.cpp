@@ -294,7 +294,6 @@ void t_tri_genois4::calculer_triangulation() {
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(gp::En3d(f_origine), gp::En3d(f_DrisseBrute), peak, gp::En3d(f_posClewSurRail));
   ok = ConclureCalcul(ok, kTriSecours, kAncragesSecours, genois4_detail::kMessageGenois4);
-  f_calcul_ok = true;
   if (!ok) {
     for (t_vect2* point :
          {&f_origine, &f_MastFoot, &f_MastHead, &f_amureBrute, &f_DrisseBrute, &f_DrisseNet,

@@ -299,7 +299,6 @@ void t_tri_genois5::calculer_triangulation() {
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(f_BottomForestay, f_MaxHoistPos, peak, f_TrackPos);
   ok = ConclureCalcul(ok, kTriSecours, kAncragesSecours, genois5_detail::kMessageGenois5);
-  f_calcul_ok = true;
   if (!ok)
     for (t_vect3* point :
          {&f_TrackPos, &f_BackStayBase, &f_MastFoot, &f_FrontGenoaTrack, &f_AftGenoaTrack,

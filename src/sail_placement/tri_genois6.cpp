@@ -569,7 +569,6 @@ void t_tri_genois6::calculer_triangulation() {
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(tack, ok ? f_PtMaxHoist : kAncragesSecours.drisse, peak, leadR);
   ok = ConclureCalcul(ok, secours, kAncragesSecours, genois6_detail::kMessageGenois6);
-  f_calcul_ok = true;
   if (!ok)
     for (t_vect3* point : points) ge::OrigineSiNonFini(*point);
 }

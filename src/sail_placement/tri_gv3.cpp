@@ -328,12 +328,7 @@ void t_tri_gv3::calculer_triangulation() {
   }
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(AT, AH, peak, AC);
-  // The crane, backstay and mast curve are published and drawn as well: none may be NaN
-  // or infinite.
-  const bool finis = ResultatsFinis();
-  if (!finis) ViderResultats();
-  ConclureCalcul(ok, kTriSecours, kAncragesSecours, kGv3Message, finis);
-  f_calcul_ok = true;
+  ConclureCalcul(ok, kTriSecours, kAncragesSecours, kGv3Message);
 }
 
 // ---- Placement on a support

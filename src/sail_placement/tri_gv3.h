@@ -125,8 +125,9 @@ protected:
                               const t_vect3& p_ecoute);
 
 private:
-  void ViderResultats();
-  bool ResultatsFinis() const;
+  // The crane, backstay and mast curve are published and drawn as well.
+  void ViderResultats() override;
+  bool ResultatsFinis() const override;
 
 private:
   friend t_triangulationDe;

@@ -605,11 +605,7 @@ void t_tri_gv4::calculer_triangulation() {
     }
     SetTriangle(tack, head, peak, clew);
     SetAncragesTri(AT, AH, peak, AC);
-    // The marks, boom and mast lines are drawn and handed on as well: none may be NaN.
-    const bool finis = ResultatsFinis();
-    if (!finis) ViderResultats();
-    ConclureCalcul(ok, kGv4Origine, kGv4Origine, kGv4Message, finis);
-    f_calcul_ok = true;
+    ConclureCalcul(ok, kGv4Origine, kGv4Origine, kGv4Message);
   }
   RafraichirDonneesMat();
 }

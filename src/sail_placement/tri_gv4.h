@@ -205,8 +205,9 @@ protected:
                               const t_vect3& p_ecoute);
 
 private:
-  void ViderResultats();
-  bool ResultatsFinis() const;
+  // The marks, boom and mast lines are drawn and handed on as well.
+  void ViderResultats() override;
+  bool ResultatsFinis() const override;
   // The rig points and corners of sides that make a triangle; faults pass through.
   void CalculerPoints(t_vect3& pv_tack, t_vect3& pv_head, t_vect3& pv_clew, t_vect3& pv_peak,
                       t_vect3& pv_AT, t_vect3& pv_AH, t_vect3& pv_AC);

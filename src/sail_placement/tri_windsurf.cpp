@@ -152,14 +152,14 @@ void t_tri_windsurf::calculer_triangulation() {
   // The anchorages are the corners themselves.
   SetTriangle(tack, head, peak, clew);
   SetAncragesTri(tack, head, peak, clew);
-  const bool finis =
-      std::isfinite(f_WishPt[0]) && std::isfinite(f_WishPt[1]) && std::isfinite(f_WishPt[2]);
-  if (!finis) f_WishPt = {0, 0, 0};
-  ConclureCalcul(ok, kTriSecours, kAncragesSecours, kWindsurfMessage, finis);
-  f_calcul_ok = true;
+  ConclureCalcul(ok, kTriSecours, kAncragesSecours, kWindsurfMessage);
 }
 
 // ---- Wire figure
+
+bool t_tri_windsurf::ResultatsFinis() const {
+  return std::isfinite(f_WishPt[0]) && std::isfinite(f_WishPt[1]) && std::isfinite(f_WishPt[2]);
+}
 
 void t_tri_windsurf::ConstruireMaillage() {
   ViderMaillage();

@@ -72,6 +72,9 @@ protected:
 
 private:
   friend t_triangulationDe;
+  // The wishbone point is published as well.
+  bool ResultatsFinis() const override;
+  void ViderResultats() override { f_WishPt = {0, 0, 0}; }
   // Scaling: the lengths.
   void MettreLongueursAEchelle(float p_facteur);
   void CompleterInit() { f_angleBo = pTriWindsurf().f_incidence; }

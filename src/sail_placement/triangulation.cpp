@@ -254,16 +254,19 @@ void t_triangulation::SetAncragesTri(const t_vect3& tack, const t_vect3& head,
 
 bool t_triangulation::ConclureCalcul(bool p_ok, const t_triangle& p_triSecours,
                                      const t_triangle& p_ancragesSecours,
-                                     const std::string& p_message, bool p_resultatsFinis) {
+                                     const std::string& p_message) {
   // Floating-point faults are masked: input that passes a kind's own tests can still
   // give NaN or infinite points, which must never be published or saved.
-  if (!p_resultatsFinis || !fini(f_tri) || !fini(f_ancragesTri)) {
+  const bool resultatsFinis = ResultatsFinis();
+  if (!resultatsFinis) ViderResultats();
+  if (!resultatsFinis || !fini(f_tri) || !fini(f_ancragesTri)) {
     p_ok = false;
     f_tri = p_triSecours;
     f_ancragesTri = p_ancragesSecours;
   }
   f_trianguValide = p_ok;
   if (!p_ok) Notice(p_message);
+  f_calcul_ok = true;
   return p_ok;
 }
 

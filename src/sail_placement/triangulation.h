@@ -123,12 +123,15 @@ protected:
   void SetAncragesTri(const t_vect3& tack, const t_vect3& head, const t_vect3& peak,
                       const t_vect3& clew);
   // The last step of every kind's computation, once the points are stored: a corner or
-  // anchorage that is not finite (or, with p_resultatsFinis false, a result the kind draws
-  // or hands on) makes the input invalid and puts the fallback points back; an invalid
-  // result shows p_message once. Sets f_trianguValide and returns it.
+  // anchorage that is not finite, or a result the kind draws or hands on that is not
+  // (ResultatsFinis; those are then emptied), makes the input invalid and puts the
+  // fallback points back; an invalid result shows p_message once. Sets f_trianguValide and
+  // returns it; the computation is then up to date.
   bool ConclureCalcul(bool p_ok, const t_triangle& p_triSecours,
-                      const t_triangle& p_ancragesSecours, const std::string& p_message,
-                      bool p_resultatsFinis = true);
+                      const t_triangle& p_ancragesSecours, const std::string& p_message);
+  // The results a kind keeps beside its corners: whether all are finite, and emptying them.
+  virtual bool ResultatsFinis() const { return true; }
+  virtual void ViderResultats() {}
   // The DES block lines every kind writes after "[" and its keyword, up to the
   // description: name and visibility, colour, position, angles, code.
   void EcrireLignesCommunesDES(TStringList& p_StringList);

@@ -53,19 +53,6 @@ bool refuseAvantAdmissionCST(const t_element3D& p_element, const std::string& p_
   return p_args.p_SuiviModel->f_modelType == MT_QEL && p_systeme == "Undefined";
 }
 
-// Scene to model: the model's placement alone for an element placed globally, else also
-// the parent frame and the element's own position.
-t_mat44 placementElementCST(const t_element3D& p_element, const t_SuiviModelFile& p_model,
-                            const t_mat44& p_repere) {
-  t_mat44 resultat = p_model.f_MatMiseEnPlaceCST;
-  if (!p_element.f_positionnementGlobal) {
-    t_mat44 local;
-    ProduitMatrices44(p_repere, p_element.f_position, local);
-    ProduitMatrices44(p_model.f_MatMiseEnPlaceCST, local, resultat);
-  }
-  return resultat;
-}
-
 std::unique_ptr<t_CST_PTS> nouveauPointCableAncrageCST(const std::string& p_source,
                                                        const std::string& p_nom,
                                                        t_NaturePTS p_nature, int32_t p_liberte,
@@ -135,7 +122,7 @@ bool ExporterAncrageCST(t_Ancrage& p_ancrage, const t_ArgsExportCST& p_args) {
   const t_modelType type = M.f_modelType;
   const std::string ident = p_ancrage.GetIdentificateur();
   const t_vect3 P =
-      pointPlaceCableAncrageCST(placementElementCST(p_ancrage, M, p_args.p_repere), {0, 0, 0});
+      pointPlaceCableAncrageCST(PlacementElementCST(p_ancrage, M, p_args.p_repere), {0, 0, 0});
   const int32_t S = systemeVoileCableAncrageCST(M, bloc.f_Qel_System);
   const int32_t I = IndicePointDepuisIdentificateur(ident, type, S);
 
@@ -324,7 +311,7 @@ bool ExporterCableCST(t_Cable& p_cable, const t_ArgsExportCST& p_args) {
   t_CableCST c;
   c.cable = &p_cable;
   c.model = &M;
-  c.placement = placementElementCST(p_cable, M, p_args.p_repere);
+  c.placement = PlacementElementCST(p_cable, M, p_args.p_repere);
   c.iSailSystem = systemeVoileCableAncrageCST(M, bloc.f_Qel_System);
   c.nbPoints = n;
   auto extremite = [&](int32_t i) {

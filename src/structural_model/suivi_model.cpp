@@ -194,6 +194,17 @@ float GetMaxLSNStiffnessSuiviModel(const t_SuiviModelFile& p_SuiviModel) {
   return float(std::min(p_SuiviModel.f_MaxLSNStiffness, plafondLongueur));
 }
 
+t_mat44 PlacementElementCST(const t_element3D& p_element, const t_SuiviModelFile& p_model,
+                            const t_mat44& p_repere) {
+  t_mat44 resultat = p_model.f_MatMiseEnPlaceCST;
+  if (!p_element.f_positionnementGlobal) {
+    t_mat44 local;
+    ProduitMatrices44(p_repere, p_element.f_position, local);
+    ProduitMatrices44(p_model.f_MatMiseEnPlaceCST, local, resultat);
+  }
+  return resultat;
+}
+
 void FillPrefixesVoilesCST(TStringList& p_liste, bool p_avecBis) {
   p_liste.Add("Sail_1_");
   if (p_avecBis) p_liste.Add("Sail_1bis_");

@@ -172,6 +172,10 @@ private:
 // The node-link stiffness cap: the smaller of f_MaxLSNStiffness and the boat length in
 // feet × 1e9 / 30.
 float GetMaxLSNStiffnessSuiviModel(const t_SuiviModelFile& p_SuiviModel);
+// Scene to model for an element's points: the model's placement alone for an element
+// placed globally, else also the parent frame p_repere and the element's own position.
+t_mat44 PlacementElementCST(const t_element3D& p_element, const t_SuiviModelFile& p_model,
+                            const t_mat44& p_repere);
 // "Sail_1_", "Sail_1bis_" when asked, "Sail_2_".
 void FillPrefixesVoilesCST(TStringList& p_liste, bool p_avecBis);
 // Mesh divisions of a sail for a density code: 0 → 12 × 18, 2 → 10 × 16, 3 → 15 × 25,

@@ -125,35 +125,28 @@ void t_ImageBase::set_element(int32_t p_indice, const t_pointSordi& p_element) {
   pointsChanges();
 }
 
-void t_ImageBase::set_X(int32_t p_indice, float p_valeur) {
+t_pointSordi& t_ImageBase::pointAChanger(int32_t p_indice) {
   checkIndex(p_indice);
-  f_points[size_t(p_indice)].X = p_valeur;
   pointsChanges();
+  return f_points[size_t(p_indice)];
 }
 
-void t_ImageBase::set_Y(int32_t p_indice, float p_valeur) {
-  checkIndex(p_indice);
-  f_points[size_t(p_indice)].Y = p_valeur;
-  pointsChanges();
-}
+void t_ImageBase::set_X(int32_t p_indice, float p_valeur) { pointAChanger(p_indice).X = p_valeur; }
+
+void t_ImageBase::set_Y(int32_t p_indice, float p_valeur) { pointAChanger(p_indice).Y = p_valeur; }
 
 void t_ImageBase::set_XY(int32_t p_indice, const t_vect2& p_valeur) {
-  checkIndex(p_indice);
-  f_points[size_t(p_indice)].X = p_valeur[0];
-  f_points[size_t(p_indice)].Y = p_valeur[1];
-  pointsChanges();
+  t_pointSordi& p = pointAChanger(p_indice);
+  p.X = p_valeur[0];
+  p.Y = p_valeur[1];
 }
 
 void t_ImageBase::set_tipe(int32_t p_indice, int32_t p_valeur) {
-  checkIndex(p_indice);
-  f_points[size_t(p_indice)].Tipe = p_valeur;
-  pointsChanges();
+  pointAChanger(p_indice).Tipe = p_valeur;
 }
 
 void t_ImageBase::set_mode(int32_t p_indice, int32_t p_valeur) {
-  checkIndex(p_indice);
-  f_points[size_t(p_indice)].Mode = p_valeur;
-  pointsChanges();
+  pointAChanger(p_indice).Mode = p_valeur;
 }
 
 t_ImageBase::t_ImageBase() = default;

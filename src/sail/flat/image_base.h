@@ -403,6 +403,8 @@ protected:
   // Every change of the points goes through here.
   void pointsChanges() { f_surface_ok = false; }
   void checkIndex(int32_t p_indice) const;
+  // The point at p_indice, to be changed: the index checked, the points marked changed.
+  t_pointSordi& pointAChanger(int32_t p_indice);
   // The text of an internal line, on one or both sides of its start.
   void poserTexteTraceInterne(const t_polygone_2d& p_ligne, const t_polygone_2d& p_contour,
                               const std::string& p_texte, const std::string& p_layer);

@@ -53,28 +53,7 @@ constexpr double kAvanceMarqueGuindant = 0.0025;
 
 t_optionsMarquageCouture OptionsCoutureDeZone(const t_optionsMarquageZone& o) {
   t_optionsMarquageCouture c;
-  c.calculs2d = o.calculs2d;
-  c.typePlanSource = o.typePlanSource;
-  c.typePlanDest = o.typePlanDest;
-  c.IntegrateBattenStripe = o.IntegrateBattenStripe;
-  c.IntegrateReefStripe = o.IntegrateReefStripe;
-  c.IntegrateReefPatchesAlignmentMarks = o.IntegrateReefPatchesAlignmentMarks;
-  c.ReefStripePosition = o.ReefStripePosition;
-  c.DoubleMarksForReefEyelets = o.DoubleMarksForReefEyelets;
-  c.PlotOnlyExtremitiesOfShapeStripes = o.PlotOnlyExtremitiesOfShapeStripes;
-  c.PlotOnlyExtremitiesOfBattens = o.PlotOnlyExtremitiesOfBattens;
-  c.PlotOnlyCornersOfWindows = o.PlotOnlyCornersOfWindows;
-  c.MarkToCross = o.MarkToCross;
-  c.UseDifferentMarks = o.UseDifferentMarks;
-  c.IncludeDetailMark = o.IncludeDetailMark;
-  c.CoteBattenStripe = o.CoteBattenStripe;
-  c.CrossSize = o.CrossSize;
-  c.CornersOfWindowsMaxSize = o.CornersOfWindowsMaxSize;
-  c.PlotOnlyFiberPassesStartAndEnd = o.PlotOnlyFiberPassesStartAndEnd;
-  c.flipped = o.flipped;
-  c.PlotBattenPocketMarks = o.PlotBattenPocketMarks;
-  c.PlotWindows = o.PlotWindows;
-  c.exportSettingsPoseMarquage = o.exportSettingsPoseMarquage;
+  static_cast<t_reglagesTraceMarquage&>(c) = o;
   c.couleur = kGrisMarquageZone;
   return c;
 }

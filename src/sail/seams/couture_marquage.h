@@ -7,40 +7,21 @@
 #include <string>
 
 #include "foundation/ke_decla.h"
+#include "sail/zones/ke_zones_marquage.h"
 
 class t_polygone_3d;
 
-// Plan types: 0 cutting, 1 battens, 2 patches, 3 fibres, 7 finishing.
-struct t_optionsMarquageCouture {
+// The plan's plot settings (typePlanSource: the plan the seam belongs to, typePlanDest:
+// the plan being developed; calculs2d, MarkToCross and UseDifferentMarks have no effect
+// on the marks), then the seam's own.
+struct t_optionsMarquageCouture : t_reglagesTraceMarquage {
   int32_t idCoutureDansZone = 0;  // the seam's index in its zone
-  bool calculs2d = false;         // no effect on the marks
-  int32_t typePlanSource = 0;     // the plan the seam belongs to
-  int32_t typePlanDest = 0;       // the plan being developed
-  bool IntegrateBattenStripe = false;
-  bool IntegrateReefStripe = false;
-  bool IntegrateReefPatchesAlignmentMarks = false;
-  int32_t ReefStripePosition = 0;
-  bool DoubleMarksForReefEyelets = false;
-  bool PlotOnlyExtremitiesOfShapeStripes = false;
-  bool PlotOnlyExtremitiesOfBattens = false;
-  bool PlotOnlyCornersOfWindows = false;
-  bool MarkToCross = false;        // no effect on the marks
-  bool UseDifferentMarks = false;  // no effect on the marks
-  uint8_t IncludeDetailMark = 0;
-  int32_t CoteBattenStripe = 0;
-  float CrossSize = 0;
-  float CornersOfWindowsMaxSize = 0;
   std::string layerIdent;
   // Outlines of the panels before and after the seam; not owned, may be null.
   const t_polygone_3d* polygone_av = nullptr;
   const t_polygone_3d* polygone_ap = nullptr;
   t_coulRGB couleur{100, 100, 100};  // no effect on the marks
-  bool PlotOnlyFiberPassesStartAndEnd = false;
-  bool flipped = false;
-  bool PlotBattenPocketMarks = false;
-  bool PlotWindows = false;
   bool PatchDetails = false;
-  bool exportSettingsPoseMarquage = false;
   bool plotOnlyExtremities = false;
 };
 

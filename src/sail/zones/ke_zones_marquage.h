@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
+// The plot settings of a plan that the zone tree hands on to each seam as they are.
 // Plan types: 0 cutting, 1 battens, 2 patches, 3 fibres, 7 finishing, 8 the cutting
 // plan's own internal patches.
-struct t_optionsMarquageZone {
+struct t_reglagesTraceMarquage {
   bool calculs2d = false;
   int32_t typePlanSource = 0;
   int32_t typePlanDest = 0;
@@ -25,14 +26,17 @@ struct t_optionsMarquageZone {
   float CrossSize = 0;
   float CornersOfWindowsMaxSize = 0;
   bool PlotOnlyFiberPassesStartAndEnd = false;
-  int32_t plotPatchesThreadScript = -1;
-  bool plotOnlyPtsReferences = false;
   bool flipped = false;
   bool PlotBattenPocketMarks = false;
   bool PlotWindows = false;
+  bool exportSettingsPoseMarquage = false;
+};
+
+struct t_optionsMarquageZone : t_reglagesTraceMarquage {
+  int32_t plotPatchesThreadScript = -1;
+  bool plotOnlyPtsReferences = false;
   bool marquageAssemblagePatchDoigtsOuBlock = false;
   bool marquagePatchDetails = false;
-  bool exportSettingsPoseMarquage = false;
   bool plotOnlyExtremitiesOfZoneSeams = false;
   bool excludeCouturesFilles = false;
 };
