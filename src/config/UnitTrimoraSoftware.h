@@ -15,16 +15,10 @@
 #include "foundation/ke_decla.h"
 #include "platform/registry.h"
 
-class TStringList;
+// The host's header declares the sail, boat, element and message classes it names.
 class t_configTrimora2004;
 struct t_configRecord;
 struct t_configRecord_Units;
-class t_element3D;
-class t_liste_elements_3d;
-class t_VoileSk;
-class t_bateau;
-class t_interfaceGaugeParameters;
-struct TMessage;
 class t_CatalogueTape;
 class t_ListeListeElemSailProductionDetails;
 class t_ListeElemSailProductionDetails;
