@@ -232,13 +232,7 @@ void t_documentProjet::AppliquerMateriauPatchesInternes() {
 // Projects loaded into the scene
 
 void t_documentProjet::AjouterProjetCharge(bool p_ajoute, const std::string& p_fichier) {
-  if (!p_ajoute) {
-    f_nomsProjetsCharges.Clear();
-    ViderDiagrammesProjets();
-    ViderImagesProjets();
-    ViderTextesProjets();
-    ViderStructuresProjets();
-  }
+  if (!p_ajoute) ViderProjetsCharges();
   f_nomsProjetsCharges.Add(p_fichier);
   const t_TrimoraViewerProject* p = f_projet.get();
   f_chartsProjetsCharges.push_back(p && p->f_sailChart ? t_SailChart::copie(*p->f_sailChart) : nullptr);
