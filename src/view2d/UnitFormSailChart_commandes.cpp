@@ -76,8 +76,8 @@ std::unique_ptr<t_ZoneSailChart> nouvelleZone(const char* p_nom, int32_t p_type,
   }
   int32_t code = 0;
   zone->f_dateCreated = DateHeureToStrISO(code, /*p_millisecondes=*/false, /*p_dateSeule=*/true, Now());
-  if (TrimoraSoftware) {
-    const t_configRecord_FabrikSheet& r = TrimoraSoftware->Config().FabrikSheet;
+  if (const t_configRecord* reglages = SoftwareSettings()) {
+    const t_configRecord_FabrikSheet& r = reglages->FabrikSheet;
     zone->f_createdBy = r.FabricsName + " - " + r.DesignersName;
   } else {
     zone->f_createdBy = " - ";

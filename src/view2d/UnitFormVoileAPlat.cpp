@@ -118,7 +118,8 @@ void TFormVoileAPlat::FormCreate() {
   OnSelectedProfileChanged = nullptr;
 
   // Placement.
-  const t_configWindow* w = TrimoraSoftware ? &TrimoraSoftware->Config().confWindows.confFormVoileAPlat : nullptr;
+  const t_configRecord* reglages = SoftwareSettings();
+  const t_configWindow* w = reglages ? &reglages->confWindows.confFormVoileAPlat : nullptr;
   if (w && w->width >= 0)
     setGeometry(w->left, w->top, std::max(w->width, kLargeurMin), w->height);
   else
@@ -328,7 +329,8 @@ void TFormVoileAPlat::RafraichirVues() {
   PreparerCouturesReelles();
   DessinerVuesPinces();
   DessinerBords();
-  const t_Unite unite = TrimoraSoftware ? TrimoraSoftware->GetUnitSmall() : TU_MM;
+  const t_configRecord_Units* unites = DisplayUnits();
+  const t_Unite unite = unites ? unites->Small : TU_MM;
   TBXRadioButtonMillimeter->setText(QString::fromStdString(SymboleUnite(unite, TM_LONGUEUR, true, false)));
   LabelUnit->setText(CheckBoxDisplayValuesInAllUnits->isChecked() ? "Curves unit" : "Unit");
   if (f_voileSk) {
@@ -545,7 +547,8 @@ bool TFormVoileAPlat::FormMouseWheel(bool p_versLeBas, int32_t p_xGlobal, int32_
       f_idediteurSelect == 0 ? GraphicEditorAPlat : (f_idediteurSelect == 1 ? GraphicEditorProjection : nullptr);
   if (!cible) return false;
   const QPoint p = cible->mapFromGlobal(QPoint(p_xGlobal, p_yGlobal));
-  const bool inverse = TrimoraSoftware && TrimoraSoftware->Config().Misc.InvertMouseWheelZoom;
+  const t_configRecord* reglages = SoftwareSettings();
+  const bool inverse = reglages && reglages->Misc.InvertMouseWheelZoom;
   return cible->ZoomMolette(p.x(), p.y(), p_versLeBas, inverse, kFacteurZoomMolette);
 }
 

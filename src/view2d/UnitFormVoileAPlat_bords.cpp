@@ -267,8 +267,9 @@ void TFormVoileAPlat::DessinerCourbeBord(TGraphicEditor32& p_editeur, t_liste_po
   const bool enPourcent = TBXRadioButtonPercentage->isChecked();
   const bool valeurA50 = ComboBoxIntermediateValuesPercentCalculationMethod->currentIndex() == 1;
   const bool plusieurs = TBXCheckBoxDisplayAllVizad->isChecked() && f_listeVoileSk && f_listeVoileSk->Count() > 1;
-  const t_Unite unite = TrimoraSoftware ? TrimoraSoftware->GetUnitSmall() : TU_MM;
-  const int32_t chiffres = TrimoraSoftware ? TrimoraSoftware->GetDigitsSmall() : 1;
+  const t_configRecord_Units* unites = DisplayUnits();
+  const t_Unite unite = unites ? unites->Small : TU_MM;
+  const int32_t chiffres = unites ? unites->DigitsSmall : 1;
   const std::string symbole = SymboleUnite(unite, TM_LONGUEUR, true, false);
   auto longueur = [&](double p_valeur) {
     return ValeurToStrUnite(TU_M, unite, TM_LONGUEUR, p_valeur, chiffres, /*p_echelleLongue=*/false);
@@ -562,8 +563,9 @@ void TFormVoileAPlat::DessinerCourbeBord(TGraphicEditor32& p_editeur, t_liste_po
 
   // Chord length.
   if (wConnu) {
-    const t_Unite uniteL = TrimoraSoftware ? TrimoraSoftware->GetUnitLarge() : TU_M;
-    const int32_t chiffresL = TrimoraSoftware ? TrimoraSoftware->GetDigitsLarge() : 3;
+    const t_configRecord_Units* unites = DisplayUnits();
+    const t_Unite uniteL = unites ? unites->Large : TU_M;
+    const int32_t chiffresL = unites ? unites->DigitsLarge : 3;
     t_GraphicElement e = GraphicElementParDefaut;
     e.ListePoints = nullptr;
     e.TitreCouleurCourbe = true;

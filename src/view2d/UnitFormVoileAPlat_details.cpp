@@ -229,8 +229,9 @@ void TFormVoileAPlat::DessinerCourbesPinces(t_VoileSk& p_voile, int32_t p_indice
   const bool toutesUnites = CheckBoxDisplayValuesInAllUnits->isChecked();
   const bool valeurA50 = ComboBoxDetailsIntermediateValuesPercentCalculationMethod->currentIndex() == 1;
   const bool large = GraphicEditorDetails->width() / (n + 2) > kLargeurColonneLarge;
-  const t_Unite unite = TrimoraSoftware ? TrimoraSoftware->GetUnitSmall() : TU_MM;
-  const int32_t chiffres = TrimoraSoftware ? TrimoraSoftware->GetDigitsSmall() : 1;
+  const t_configRecord_Units* unites = DisplayUnits();
+  const t_Unite unite = unites ? unites->Small : TU_MM;
+  const int32_t chiffres = unites ? unites->DigitsSmall : 1;
   const std::string symbole = SymboleUnite(unite, TM_LONGUEUR, true, false);
   auto longueur = [&](double v) { return ValeurToStrUnite(TU_M, unite, TM_LONGUEUR, v, chiffres, false); };
   auto garder = [this](std::unique_ptr<t_polygone_2d> p) {

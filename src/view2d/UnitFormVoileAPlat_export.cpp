@@ -52,8 +52,9 @@ constexpr double kInterligneTitre = 1.2;
 constexpr int32_t kQualiteJpegCapture = 100;
 
 std::string texteLongueurExport(double p_valeur) {
-  const t_Unite unite = TrimoraSoftware ? TrimoraSoftware->GetUnitSmall() : TU_MM;
-  const int32_t chiffres = TrimoraSoftware ? TrimoraSoftware->GetDigitsSmall() : 1;
+  const t_configRecord_Units* unites = DisplayUnits();
+  const t_Unite unite = unites ? unites->Small : TU_MM;
+  const int32_t chiffres = unites ? unites->DigitsSmall : 1;
   return ValeurToStrUnite(TU_M, unite, TM_LONGUEUR, p_valeur, chiffres, /*p_echelleLongue=*/false);
 }
 
@@ -227,7 +228,8 @@ std::vector<std::string> TFormVoileAPlat::LignesExport() {
       {"Miter (virtual layout)", ValeursExportCourbeBord(voile, BordMiter, true, virtuel, true)}};
   std::erase_if(bords, [](const t_ligneBord& l) { return l.valeurs.empty(); });
 
-  const t_Unite uniteSmall = TrimoraSoftware ? TrimoraSoftware->GetUnitSmall() : TU_MM;
+  const t_configRecord_Units* unites = DisplayUnits();
+  const t_Unite uniteSmall = unites ? unites->Small : TU_MM;
   const std::string unite = SymboleUnite(uniteSmall, TM_LONGUEUR, true, false);
   if (!bords.empty()) {
     const int32_t n = int32_t(bords.front().valeurs[3]);

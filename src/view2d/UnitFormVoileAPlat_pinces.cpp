@@ -61,9 +61,9 @@ struct t_unites {
   int32_t chiffres = 1;
   std::string symbole;
   t_unites() {
-    if (TrimoraSoftware) {
-      unite = TrimoraSoftware->GetUnitSmall();
-      chiffres = TrimoraSoftware->GetDigitsSmall();
+    if (const t_configRecord_Units* unites = DisplayUnits()) {
+      unite = unites->Small;
+      chiffres = unites->DigitsSmall;
     }
     symbole = SymboleUnite(unite, TM_LONGUEUR, true, false);
   }

@@ -144,8 +144,9 @@ void TFormVisuSkeleton::TBXItemTapeSpreadingClick() {
 }
 
 void TFormVisuSkeleton::TBXItemTapeSpreadingParamClick() {
-  const t_Unite petite = TrimoraSoftware ? TrimoraSoftware->GetUnitSmall() : TU_MM;
-  const int32_t decimales = TrimoraSoftware ? TrimoraSoftware->GetDigitsSmall() : 1;
+  const t_configRecord_Units* unites = DisplayUnits();
+  const t_Unite petite = unites ? unites->Small : TU_MM;
+  const int32_t decimales = unites ? unites->DigitsSmall : 1;
   std::string valeur = ValeurToStrUnite(TU_M, petite, TM_LONGUEUR, f_facteurEclatementTapes, decimales,
                                         /*p_echelleLongue=*/false);
   const std::string invite =

@@ -35,8 +35,9 @@ QImage carteCouleursControlePanneaux(int32_t p_largeur, int32_t p_hauteur) {
 
 // A length in metres in the small display unit, with its decimals.
 std::string longueurPetiteUniteControle(double p_metres) {
-  const t_Unite petite = TrimoraSoftware ? TrimoraSoftware->GetUnitSmall() : TU_MM;
-  const int32_t decimales = TrimoraSoftware ? TrimoraSoftware->GetDigitsSmall() : 0;
+  const t_configRecord_Units* unites = DisplayUnits();
+  const t_Unite petite = unites ? unites->Small : TU_MM;
+  const int32_t decimales = unites ? unites->DigitsSmall : 0;
   return ValeurToStrUnite(TU_M, petite, TM_LONGUEUR, p_metres, decimales, /*p_echelleLongue=*/false);
 }
 
@@ -103,7 +104,8 @@ void TFormVisuSkeleton::MajSeuilControlePanneaux() {
 }
 
 void TFormVisuSkeleton::MajUniteControlePanneaux() {
-  const t_Unite petite = TrimoraSoftware ? TrimoraSoftware->GetUnitSmall() : TU_MM;
+  const t_configRecord_Units* unites = DisplayUnits();
+  const t_Unite petite = unites ? unites->Small : TU_MM;
   LabelUnitDistThreshold->setText(
       QString::fromStdString(SymboleUnite(petite, TM_LONGUEUR, /*p_pouceCourt=*/true, /*p_suffixeImperial=*/false)));
 }

@@ -198,9 +198,9 @@ std::string ligneValeurMRules(const std::string& p_nom, bool p_ok, const std::st
   }
   t_Unite affichage = UniteStandardTypeMesure(p_type, false, false);
   int32_t decimales = 3;
-  if (TrimoraSoftware) {
-    affichage = TrimoraSoftware->GetUnitOfTypeMesure(p_type, /*p_large=*/true);
-    decimales = TrimoraSoftware->GetDigitsOfUnit(p_type, affichage);
+  if (const t_configRecord_Units* unites = DisplayUnits()) {
+    affichage = UnitOfTypeMesure(*unites, p_type, /*p_large=*/true);
+    decimales = DigitsOfUnit(*unites, p_type, affichage);
   }
   std::string ligne = p_nom + " = " +
                       ValeurToStrUnite(UniteStandardTypeMesure(p_type, false, false), affichage, p_type, p_valeur,

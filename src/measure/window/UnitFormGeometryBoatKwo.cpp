@@ -576,7 +576,7 @@ void TFormGeometryBoatKwo::construireBarreBas() {
 void TFormGeometryBoatKwo::lireEmplacement() {
   t_configWindow w;
   w.width = -1;
-  if (TrimoraSoftware) w = TrimoraSoftware->Config().confWindows.confFormBrevixForm;
+  if (const t_configRecord* reglages = SoftwareSettings()) w = reglages->confWindows.confFormBrevixForm;
   if (w.width < 0) {
     move(50, 50);
     f_firstShow = true;

@@ -91,8 +91,7 @@ void lierPriseCotes(TFormGeometry* p_form, t_PriseCotesOD* p_existant, std::uniq
 
 const t_configRecord* configuration(const t_TrimoraSoftware* p_logiciel) {
   if (p_logiciel) return &p_logiciel->Config();
-  if (TrimoraSoftware) return &TrimoraSoftware->Config();
-  return nullptr;
+  return SoftwareSettings();
 }
 
 t_bateau* premierBateau(const t_TrimoraViewerProject* p_projet) {

@@ -228,7 +228,8 @@ TFormTrimoraViewerOnline::~TFormTrimoraViewerOnline() {
 }
 
 void TFormTrimoraViewerOnline::FormCreate() {
-  const t_configWindow* w = TrimoraSoftware ? &TrimoraSoftware->Config().confWindows.ConfFormTrmO : nullptr;
+  const t_configRecord* reglages = SoftwareSettings();
+  const t_configWindow* w = reglages ? &reglages->confWindows.ConfFormTrmO : nullptr;
   if (!w || w->height < 0)
     setGeometry(kGaucheDefaut, kHautDefaut, kLargeurDefaut, kHauteurDefaut);
   else

@@ -181,9 +181,9 @@ void appliquerOptionsFiche(QListWidget* p_liste, const std::string& p_options) {
 }
 
 std::string symboleLongueurFiche(bool p_grand) {
-  if (!TrimoraSoftware) return p_grand ? "m" : "mm";
-  return SymboleUnite(p_grand ? TrimoraSoftware->GetUnitLarge() : TrimoraSoftware->GetUnitSmall(), TM_LONGUEUR, true,
-                      false);
+  const t_configRecord_Units* unites = DisplayUnits();
+  if (!unites) return p_grand ? "m" : "mm";
+  return SymboleUnite(p_grand ? unites->Large : unites->Small, TM_LONGUEUR, true, false);
 }
 
 std::string fichierDansCheminFiche(const std::string& p_chemin) {
@@ -620,9 +620,10 @@ void TFormFabricSheet::brancher() {
   });
   connect(TBXSubmenuItemLoadProductionDetails, &QMenu::aboutToShow, this, [this] {
     DeleteSubmenuItemsFrom(TBXSubmenuItemLoadProductionDetails, 0);
-    if (!TrimoraSoftware) return;
+    const t_configRecord* reglages = SoftwareSettings();
+    if (!reglages) return;
     // Choosing a file does nothing yet: what loading one should do is open.
-    FillMenuWithFoldersAndFiles(TrimoraSoftware->Config().Paths.ProductionDetailsLayoutPath,
+    FillMenuWithFoldersAndFiles(reglages->Paths.ProductionDetailsLayoutPath,
                                 TBXSubmenuItemLoadProductionDetails, "trd", 0, [](QAction*) {});
   });
   for (QLineEdit* e : {EditOrderRef, EditCustomerName, EditFileName, EditSailName, EditBoatName, EditEndUserName})
@@ -686,7 +687,8 @@ void TFormFabricSheet::proteger(const std::function<void()>& p_action) {
 // ---- Creation
 
 void TFormFabricSheet::appliquerPlacement() {
-  const t_configWindow* w = TrimoraSoftware ? &TrimoraSoftware->Config().confWindows.confFormFabricSheet : nullptr;
+  const t_configRecord* reglages = SoftwareSettings();
+  const t_configWindow* w = reglages ? &reglages->confWindows.confFormFabricSheet : nullptr;
   if (!w || w->width < 0) {
     setGeometry(kGaucheDefaut, kHautDefaut, kLargeurDefaut, kHauteurDefaut);
   } else {
@@ -697,8 +699,9 @@ void TFormFabricSheet::appliquerPlacement() {
 void TFormFabricSheet::dimensionnerImages() {
   const QScreen* ecran = QApplication::primaryScreen();
   const int32_t ppp = ecran ? int32_t(std::lrint(ecran->logicalDotsPerInch())) : 96;
-  const float facteur = TrimoraSoftware ? TrimoraSoftware->Config().Misc.PrimaryMonitorScaleFactor : 0.f;
-  const float echelle = TrimoraSoftware ? TrimoraSoftware->Config().Misc.PrintoutDrawingScale : 1.f;
+  const t_configRecord* reglages = SoftwareSettings();
+  const float facteur = reglages ? reglages->Misc.PrimaryMonitorScaleFactor : 0.f;
+  const float echelle = reglages ? reglages->Misc.PrintoutDrawingScale : 1.f;
   const int32_t dpi = DpiEcranRapport(facteur, ppp);
   f_taillesImages.clear();
   for (const auto& taille : kTaillesImagesDesignFiche)
@@ -757,8 +760,8 @@ void TFormFabricSheet::FormCreate() {
 void TFormFabricSheet::majProprietesPdf() {
   // The company of the settings and the program's version; an empty one leaves no mark.
   std::string societe, version, programme = "Trimora";
+  if (const t_configRecord* reglages = SoftwareSettings()) societe = reglages->PersonalInformation.Company;
   if (TrimoraSoftware) {
-    societe = TrimoraSoftware->Config().PersonalInformation.Company;
     version = TrimoraSoftware->f_compileDate;
     if (!TrimoraSoftware->f_softwareTitle.empty()) programme = TrimoraSoftware->f_softwareTitle;
   }
@@ -784,8 +787,9 @@ void TFormFabricSheet::appliquerFormeViewer() {
 
 void TFormFabricSheet::chargerConfigs() {
   f_listeConfigs->vider();
-  if (!TrimoraSoftware) return;
-  const t_configRecord_FabrikSheet& r = TrimoraSoftware->Config().FabrikSheet;
+  const t_configRecord* reglages = SoftwareSettings();
+  if (!reglages) return;
+  const t_configRecord_FabrikSheet& r = reglages->FabrikSheet;
   for (const t_configFabrikSheet& c : r.configArray) f_listeConfigs->set_ConfigFabrikSheet(f_listeConfigs->Count(), c);
   f_configCourante = r.FabrikSheetConfigEnCours;
   if (f_listeConfigs->Count() > 0 && f_configCourante >= 0 && f_configCourante < f_listeConfigs->Count()) {
@@ -866,7 +870,8 @@ void TFormFabricSheet::AfficherVoile(t_VoileSk* p_voile) {
   const bool actifs = f_evenementsActifs;
   f_evenementsActifs = false;
   const t_proprietesVoile* p = p_voile ? p_voile->ProprietesVoile() : nullptr;
-  const bool dateDuJour = TrimoraSoftware && TrimoraSoftware->Config().Misc.PrintoutDateIsPresentDay;
+  const t_configRecord* reglages = SoftwareSettings();
+  const bool dateDuJour = reglages && reglages->Misc.PrintoutDateIsPresentDay;
   if (p) {
     EditOrderRef->setText(qFiche(p->f_FabSheet_OrderRef));
     EditCustomerName->setText(qFiche(p->f_FabSheet_Customer));
@@ -1038,8 +1043,9 @@ void TFormFabricSheet::RemplirEnteteRapport(t_enteteRapport& pv_entete) const {
 // ---- Report section and "reportInfo.dat"
 
 void TFormFabricSheet::RestaurerSectionRapport() {
-  if (!TrimoraSoftware) return;
-  const t_configRecord_FabrikSheet& r = TrimoraSoftware->Config().FabrikSheet;
+  const t_configRecord* reglages = SoftwareSettings();
+  if (!reglages) return;
+  const t_configRecord_FabrikSheet& r = reglages->FabrikSheet;
   if (r.RegistrySaveValid) {
     EditDesignerName->setText(qFiche(r.DesignersName));
     EditSailFabricName->setText(qFiche(r.FabricsName));
@@ -1160,8 +1166,9 @@ void TFormFabricSheet::CollecterConfigRapport(t_configFabrikSheet& pv_config) co
   c.MeasurementUnit = f_roachUnit;
   c.MeasurementHideLuffLeechRoachAfterBroadseamingValues = CheckBoxHideLuffLeechRoach->isChecked();
   {
-    const t_Unite grande = TrimoraSoftware ? TrimoraSoftware->GetUnitLarge() : TU_M;
-    const int32_t chiffres = TrimoraSoftware ? TrimoraSoftware->GetDigitsLarge() : 3;
+    const t_configRecord_Units* unites = DisplayUnits();
+    const t_Unite grande = unites ? unites->Large : TU_M;
+    const int32_t chiffres = unites ? unites->DigitsLarge : 3;
     int32_t code = 0;
     float longueur = StrToValeurUniteCode(sFiche(EditHeadMinLength->text()), grande, grande, TM_LONGUEUR,
                                           kLongueurTetiereIllisibleFiche, code);
@@ -1393,7 +1400,8 @@ std::vector<t_elementCoche> elementsFiche(const QListWidget* p_liste) {
 }
 
 std::vector<t_visuViewPoint> vuesDeLaConfigFiche() {
-  return TrimoraSoftware ? TrimoraSoftware->Config().View3D.viewPointsArray : std::vector<t_visuViewPoint>{};
+  const t_configRecord* reglages = SoftwareSettings();
+  return reglages ? reglages->View3D.viewPointsArray : std::vector<t_visuViewPoint>{};
 }
 
 
@@ -1456,16 +1464,17 @@ namespace {
 
 // A length in metres in the small unit with its digits, without symbol.
 std::string longueurPetiteFiche(double p_valeur) {
-  if (!TrimoraSoftware) return ValeurToStrUnite(TU_M, TU_MM, TM_LONGUEUR, p_valeur, 1, false);
-  return ValeurToStrUnite(TU_M, TrimoraSoftware->GetUnitSmall(), TM_LONGUEUR, p_valeur,
-                          TrimoraSoftware->GetDigitsSmall(), false);
+  const t_configRecord_Units* unites = DisplayUnits();
+  if (!unites) return ValeurToStrUnite(TU_M, TU_MM, TM_LONGUEUR, p_valeur, 1, false);
+  return ValeurToStrUnite(TU_M, unites->Small, TM_LONGUEUR, p_valeur, unites->DigitsSmall, false);
 }
 
 void reglagesCommunsFiche(t_parametresVueVoile& pv_parametres, int32_t p_epaisseur, int32_t p_modeCouleur,
                           const t_tableMatieres* p_table, int32_t p_taillePolicePixels) {
   pv_parametres.epaisseurTrait = p_epaisseur;
   pv_parametres.modeCouleur = p_modeCouleur;
-  pv_parametres.uniteGrande = TrimoraSoftware ? TrimoraSoftware->GetUnitLarge() : TU_M;
+  const t_configRecord_Units* unites = DisplayUnits();
+  pv_parametres.uniteGrande = unites ? unites->Large : TU_M;
   pv_parametres.taillePolicePixels = p_taillePolicePixels;
   pv_parametres.tableMatieres = p_table;
 }
@@ -1673,26 +1682,24 @@ namespace {
 // A rule value in the display unit of its kind: lengths and areas in the large unit (stored
 // in metres), angles in the angle unit (stored in radians), anything else as it stands.
 std::string valeurRegleFiche(t_TypeMesure p_type, double p_valeur) {
-  if (!TrimoraSoftware) return ValeurToStrUnite(TU_M, TU_M, p_type, p_valeur, 3, false);
+  const t_configRecord_Units* unites = DisplayUnits();
+  if (!unites) return ValeurToStrUnite(TU_M, TU_M, p_type, p_valeur, 3, false);
   switch (p_type) {
     case TM_LONGUEUR:
-    case TM_SURFACE:
-      return ValeurToStrUnite(TU_M, TrimoraSoftware->GetUnitLarge(), p_type, p_valeur,
-                              TrimoraSoftware->GetDigitsLarge(), false);
+    case TM_SURFACE: return ValeurToStrUnite(TU_M, unites->Large, p_type, p_valeur, unites->DigitsLarge, false);
     case TM_ANGLE:
-      return ValeurToStrUnite(TU_RADIAN, TrimoraSoftware->GetUnitAngle(), p_type, p_valeur,
-                              TrimoraSoftware->GetDigitsAngle(), false);
-    default:
-      return ValeurToStrUnite(TU_NOUNIT, TU_NOUNIT, p_type, p_valeur, TrimoraSoftware->GetDigitsLarge(), false);
+      return ValeurToStrUnite(TU_RADIAN, unites->Angle, p_type, p_valeur, unites->DigitsAngle, false);
+    default: return ValeurToStrUnite(TU_NOUNIT, TU_NOUNIT, p_type, p_valeur, unites->DigitsLarge, false);
   }
 }
 
 std::string symboleRegleFiche(t_TypeMesure p_type) {
-  if (!TrimoraSoftware) return {};
+  const t_configRecord_Units* unites = DisplayUnits();
+  if (!unites) return {};
   switch (p_type) {
     case TM_LONGUEUR:
-    case TM_SURFACE: return SymboleUnite(TrimoraSoftware->GetUnitLarge(), p_type, true, false);
-    case TM_ANGLE: return SymboleUnite(TrimoraSoftware->GetUnitAngle(), p_type, true, false);
+    case TM_SURFACE: return SymboleUnite(unites->Large, p_type, true, false);
+    case TM_ANGLE: return SymboleUnite(unites->Angle, p_type, true, false);
     default: return {};
   }
 }
@@ -1729,7 +1736,8 @@ constexpr const char* kPageProdDetailsVideFiche =
     "The production details section is empty.\r\nDo you want to print this empty page?";
 
 t_metriquesPage metriquesFiche() {
-  const bool imprimante = TrimoraSoftware && TrimoraSoftware->Config().Misc.PrintoutUseDefaultPrinterDefinition;
+  const t_configRecord* reglages = SoftwareSettings();
+  const bool imprimante = reglages && reglages->Misc.PrintoutUseDefaultPrinterDefinition;
   return MetriquesPage(imprimante, MetriquesImprimanteParDefaut);
 }
 
@@ -1760,7 +1768,8 @@ int32_t TFormFabricSheet::GetPrintPageHeight() const { return metriquesFiche().h
 int32_t TFormFabricSheet::GetPrintResolution() const { return metriquesFiche().resolution; }
 
 std::unique_ptr<QPrinter> TFormFabricSheet::GetPrinterHandle() const {
-  if (!TrimoraSoftware || !TrimoraSoftware->Config().Misc.PrintoutUseDefaultPrinterDefinition) return nullptr;
+  const t_configRecord* reglages = SoftwareSettings();
+  if (!reglages || !reglages->Misc.PrintoutUseDefaultPrinterDefinition) return nullptr;
   if (QPrinterInfo::availablePrinters().isEmpty()) return nullptr;
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) return nullptr;
@@ -1769,7 +1778,8 @@ std::unique_ptr<QPrinter> TFormFabricSheet::GetPrinterHandle() const {
 }
 
 int32_t TFormFabricSheet::GetDrawingFontSize() const {
-  return ::GetDrawingFontSize(TrimoraSoftware ? TrimoraSoftware->Config().Misc.PrintoutFontScale : 0.f);
+  const t_configRecord* reglages = SoftwareSettings();
+  return ::GetDrawingFontSize(reglages ? reglages->Misc.PrintoutFontScale : 0.f);
 }
 
 int32_t TFormFabricSheet::GetDrawingPenWidth() const { return SpinEditPenWidth->value(); }

@@ -343,9 +343,8 @@ TFormProductionDetailsTemplateEditor::TFormProductionDetailsTemplateEditor(QWidg
   wireProperties();
   wireLists();
 
-  const t_configWindow* placement =
-      TrimoraSoftware && TrimoraSoftware->f_settings ? &TrimoraSoftware->Config().confWindows.confFormProductionDetailsTemplateEditor
-                                                     : nullptr;
+  const t_configRecord* reglages = SoftwareSettings();
+  const t_configWindow* placement = reglages ? &reglages->confWindows.confFormProductionDetailsTemplateEditor : nullptr;
   if (placement && placement->width >= 0) move(placement->left, placement->top);
   else move(300, 100);
 
@@ -531,9 +530,8 @@ TFormEditReportStyle* TFormProductionDetailsTemplateEditor::formEditReportStyle(
 }
 
 void TFormProductionDetailsTemplateEditor::buildInsertMenus() {
-  f_defaultVariables.LoadFromCSVFile(TrimoraSoftware && TrimoraSoftware->f_settings
-                                         ? TrimoraSoftware->Config().Paths.DefaultVariablesListFile
-                                         : std::string());
+  const t_configRecord* reglages = SoftwareSettings();
+  f_defaultVariables.LoadFromCSVFile(reglages ? reglages->Paths.DefaultVariablesListFile : std::string());
   auto entree = [this](QMenu* p_menu, const std::string& p_nom, const std::string& p_insertion) {
     QAction* a = p_menu->addAction(qEd(p_nom));
     connect(a, &QAction::triggered, this, [this, p_insertion] { InsertText(p_insertion); });

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/settings_general.h"
 #include "foundation/UnitConversionUnite.h"
 #include "geometry/ke_courbe_cubik.h"
 #include "geometry/ke_courbe_interpolation.h"
@@ -78,13 +79,14 @@ t_valeursCourbeContour valeursCourbeFiche(t_courbe* p_courbe) {
 
 t_formatFiche TFormFabricSheet::FormatFicheControle() const {
   t_formatFiche f;
-  if (!TrimoraSoftware) return f;
-  f.uniteGrande = TrimoraSoftware->GetUnitLarge();
-  f.unitePetite = TrimoraSoftware->GetUnitSmall();
-  f.uniteMasse = TrimoraSoftware->GetUnitMassLarge();
-  f.chiffresGrands = TrimoraSoftware->GetDigitsLarge();
-  f.chiffresPetits = TrimoraSoftware->GetDigitsSmall();
-  f.chiffresMasse = TrimoraSoftware->GetDigitsMassLarge();
+  const t_configRecord_Units* unites = DisplayUnits();
+  if (!unites) return f;
+  f.uniteGrande = unites->Large;
+  f.unitePetite = unites->Small;
+  f.uniteMasse = unites->MassLarge;
+  f.chiffresGrands = unites->DigitsLarge;
+  f.chiffresPetits = unites->DigitsSmall;
+  f.chiffresMasse = unites->DigitsMassLarge;
   return f;
 }
 

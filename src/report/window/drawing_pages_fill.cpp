@@ -25,6 +25,7 @@
 #include <limits>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/settings_general.h"
 #include "foundation/UnitConversionUnite.h"
 #include "report/window/UnitFormFabricSheet.h"
 #include "report/affichage_info.h"
@@ -88,14 +89,15 @@ std::vector<t_pointPanneau> pointsGeometrie(const t_polygone_2d* p_polygone) {
 }
 
 std::string longueurGeometrie(double p_valeur, bool p_grand) {
-  if (!TrimoraSoftware) return ValeurToStrUnite(TU_M, p_grand ? TU_M : TU_MM, TM_LONGUEUR, p_valeur, p_grand ? 3 : 1, false);
-  return ValeurToStrUnite(TU_M, p_grand ? TrimoraSoftware->GetUnitLarge() : TrimoraSoftware->GetUnitSmall(), TM_LONGUEUR,
-                          p_valeur, p_grand ? TrimoraSoftware->GetDigitsLarge() : TrimoraSoftware->GetDigitsSmall(), false);
+  const t_configRecord_Units* unites = DisplayUnits();
+  if (!unites) return ValeurToStrUnite(TU_M, p_grand ? TU_M : TU_MM, TM_LONGUEUR, p_valeur, p_grand ? 3 : 1, false);
+  return ValeurToStrUnite(TU_M, p_grand ? unites->Large : unites->Small, TM_LONGUEUR, p_valeur,
+                          p_grand ? unites->DigitsLarge : unites->DigitsSmall, false);
 }
 
 std::string symboleGeometrie(bool p_grand) {
-  const t_Unite unite = TrimoraSoftware ? (p_grand ? TrimoraSoftware->GetUnitLarge() : TrimoraSoftware->GetUnitSmall())
-                                        : (p_grand ? TU_M : TU_MM);
+  const t_configRecord_Units* unites = DisplayUnits();
+  const t_Unite unite = unites ? (p_grand ? unites->Large : unites->Small) : (p_grand ? TU_M : TU_MM);
   return SymboleUnite(unite, TM_LONGUEUR, true, false);
 }
 

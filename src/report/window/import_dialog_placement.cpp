@@ -24,8 +24,9 @@ constexpr int kHautDialogueImport = 53;
 constexpr int kGaucheDialogueImport = 390;
 
 const t_configWindow* recordDialogueImport(const char* p_cle) {
-  if (!TrimoraSoftware || !TrimoraSoftware->f_settings) return nullptr;
-  const t_confWindows& fenetres = TrimoraSoftware->Config().confWindows;
+  const t_configRecord* reglages = SoftwareSettings();
+  if (!reglages) return nullptr;
+  const t_confWindows& fenetres = reglages->confWindows;
   const std::string cle = p_cle;
   if (cle == "confFormImportPicture") return &fenetres.confFormImportPicture;
   if (cle == "confFormImportHTML") return &fenetres.confFormImportHTML;

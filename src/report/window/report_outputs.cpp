@@ -156,8 +156,8 @@ void TFormFabricSheet::Previsualiser() {
   if (!f_voile) return;
   if (!f_preview) f_preview = new TFormRBReportPreview(this);
   TFormRBReportPreview& apercu = *f_preview;
-  const t_configWindow* w =
-      TrimoraSoftware ? &TrimoraSoftware->Config().confWindows.confFormFabricSheetPreview : nullptr;
+  const t_configRecord* reglages = SoftwareSettings();
+  const t_configWindow* w = reglages ? &reglages->confWindows.confFormFabricSheetPreview : nullptr;
   if (!w || w->width < 0) {
     // As large as designed, or as fits right and below the place on the work area.
     apercu.move(kGaucheApercuSorties, kHautApercuSorties);

@@ -70,8 +70,8 @@ std::vector<std::string> coefsDeCourbe(const std::string& p_courbe) {
 
 // The display unit and decimals of a kind of measurement.
 t_Unite uniteAffichage(t_TypeMesure p_type) {
-  return TrimoraSoftware ? TrimoraSoftware->GetUnitOfTypeMesure(p_type, false)
-                         : UniteStandardTypeMesure(p_type, false, false);
+  const t_configRecord_Units* unites = DisplayUnits();
+  return unites ? UnitOfTypeMesure(*unites, p_type, false) : UniteStandardTypeMesure(p_type, false, false);
 }
 
 }  // namespace
@@ -254,13 +254,13 @@ TFormTrianguCorrectionFromMRU::TFormTrianguCorrectionFromMRU(QWidget* p_parent) 
 
   // Placement: left and top only.
   int32_t gauche = kGaucheDefaut, haut = kHautDefaut;
-  if (TrimoraSoftware) {
-    const t_configWindow& c = TrimoraSoftware->Config().confWindows.confFormTrianguCorrectionFromMRU;
+  if (const t_configRecord* reglages = SoftwareSettings()) {
+    const t_configWindow& c = reglages->confWindows.confFormTrianguCorrectionFromMRU;
     if (c.left >= 0 && c.top >= 0) {
       gauche = c.left;
       haut = c.top;
     }
-    std::string dossier = TrimoraSoftware->Config().Paths.MRulesPath;
+    std::string dossier = reglages->Paths.MRulesPath;
     if (!dossier.empty() && dossier.back() != '/') dossier += '/';
     f_configFilename = dossier + kNomFichierConfigs;
   }
@@ -641,8 +641,7 @@ bool TFormTrianguCorrectionFromMRU::AjustementDepuisControles(t_MRulesAjustement
     std::string unite;
     f_GaugeParameters->RetourneValeurGauge(nullptr, a.f_targetParam, v, type, unite);
   }
-  const t_Unite affichage = TrimoraSoftware ? TrimoraSoftware->GetUnitOfTypeMesure(type, false)
-                                            : UniteStandardTypeMesure(type, false, false);
+  const t_Unite affichage = uniteAffichage(type);
   int32_t code = 0;
   a.f_targetValue = StrToValeurUniteCode(ss(EditNewMRUValue->text()), UniteStandardTypeMesure(type, false, false),
                                          affichage, type, 0, code);

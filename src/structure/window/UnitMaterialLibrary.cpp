@@ -445,14 +445,15 @@ void TFormMaterialLibrary::OuvrirMenuFiltre(int p_colonne, const QPoint& p_globa
 
 void TFormMaterialLibrary::FormCreate() {
   // Placement.
-  const t_configWindow* w = TrimoraSoftware ? &TrimoraSoftware->Config().confWindows.confFormMaterialLibrary : nullptr;
+  const t_configRecord* reglages = SoftwareSettings();
+  const t_configWindow* w = reglages ? &reglages->confWindows.confFormMaterialLibrary : nullptr;
   if (!w || w->width < 0)
     setGeometry(kGaucheDefaut, kHautDefaut, kLargeurDefaut, kHauteurDefaut);
   else
     setGeometry(w->left, w->top, w->width, w->height);
   // Column widths (-10: the designed width; 0 would hide the column).
-  if (TrimoraSoftware) {
-    const t_configRecord_FormMaterialLibrary& c = TrimoraSoftware->Config().FormMaterialLibrary;
+  if (reglages) {
+    const t_configRecord_FormMaterialLibrary& c = reglages->FormMaterialLibrary;
     const int32_t tailles[] = {c.ColSize_Fullname, c.ColSize_Company,   c.ColSize_Material, c.ColSize_Category,
                                c.ColSize_Width,    c.ColSize_Color,     c.ColSize_Desc,     c.ColSize_SurfaceWeight,
                                c.ColSize_Thickness, c.ColSize_Stiffness, c.ColSize_Archive};
