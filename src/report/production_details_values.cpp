@@ -90,9 +90,10 @@ t_couture* elementN(t_plan_de_coupe* p_plan, t_setTypeCouture p_types, int32_t p
 t_ProdDetailValue valeurFinition(t_VoileSk& p_voile, int32_t p_n) {
   t_arbre_zones* a = arbre(p_n < 4 ? p_voile.PlanDeCoupe() : p_voile.PlanHabillage());
   if (!a) return t_ProdDetailValue::Zero();
-  const float valeurs[] = {a->f_LeechHemming,         a->f_HeadHemming,         a->f_LuffHemming,
-                           a->f_FootHemming,          a->f_LeechEdgeDrawingSize, a->f_HeadEdgeDrawingSize,
-                           a->f_LuffEdgeDrawingSize, a->f_FootEdgeDrawingSize};
+  const float valeurs[] = {a->f_reglages.f_LeechHemming,         a->f_reglages.f_HeadHemming,
+                           a->f_reglages.f_LuffHemming,          a->f_reglages.f_FootHemming,
+                           a->f_reglages.f_LeechEdgeDrawingSize, a->f_reglages.f_HeadEdgeDrawingSize,
+                           a->f_reglages.f_LuffEdgeDrawingSize,  a->f_reglages.f_FootEdgeDrawingSize};
   return t_ProdDetailValue::Reel(double(valeurs[p_n]));
 }
 

@@ -95,7 +95,7 @@ float valeurs_specialValeur(valeurs_Special p_quoi, t_VoileSk* p_voile, t_TypeMe
     case valeurs_Special::LuffPlotline: {
       pv_type = TM_LONGUEUR;
       t_plan_de_coupe* habillage = p_voile ? p_voile->PlanHabillage() : nullptr;
-      return habillage && habillage->arbre_zones() ? habillage->arbre_zones()->f_LuffEdgeDrawingSize : 0.f;
+      return habillage && habillage->arbre_zones() ? habillage->arbre_zones()->f_reglages.f_LuffEdgeDrawingSize : 0.f;
     }
     case valeurs_Special::Aucune: break;
   }

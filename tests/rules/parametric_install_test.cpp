@@ -105,10 +105,10 @@ TEST_F(ServiceParametrique, TheSailResolvesItsLayoutSettings) {
   v.f_PlanDeCoupe = std::make_unique<t_plan_de_coupe>(&v, 0);
   t_arbre_zones& lattes = *v.PlanDeLattes()->arbre_zones();
   t_arbre_zones& coupe = *v.PlanDeCoupe()->arbre_zones();
-  lattes.f_VariableLeechHemming = "Hem|1";
-  lattes.f_LeechHemming = 0.01f;
-  coupe.f_VariableLeechHemming = "=[hem]*2|LENGTH;0.00000;0;Small";
-  coupe.f_VariableFootHemming = "hem";
+  lattes.f_reglages.f_VariableLeechHemming = "Hem|1";
+  lattes.f_reglages.f_LeechHemming = 0.01f;
+  coupe.f_reglages.f_VariableLeechHemming = "=[hem]*2|LENGTH;0.00000;0;Small";
+  coupe.f_reglages.f_VariableFootHemming = "hem";
 
   TStringList noms, textes, nonCoches;
   t_liste_reels valeurs;
@@ -120,20 +120,20 @@ TEST_F(ServiceParametrique, TheSailResolvesItsLayoutSettings) {
   const int32_t hem = noms.IndexOf("Hem");
   ASSERT_GE(hem, 0);
   EXPECT_FLOAT_EQ(valeurs.GET_valeur(hem), 0.01f);
-  EXPECT_GE(noms.IndexOf(coupe.f_VariableLeechHemming), 0);
+  EXPECT_GE(noms.IndexOf(coupe.f_reglages.f_VariableLeechHemming), 0);
 
   valeurs.SET_valeur(hem, 0.03f);
   textes.SetStrings(hem, "30");
   v.UpdateVariables(noms, valeurs, textes, nullptr, &nonCoches, &types);
-  EXPECT_FLOAT_EQ(coupe.f_LeechHemming, 0.06f);
-  EXPECT_FLOAT_EQ(coupe.f_FootHemming, 0.03f);
-  EXPECT_EQ(coupe.f_VariableLeechHemming, "=[hem]*2|LENGTH;0.03000;30;Small");
+  EXPECT_FLOAT_EQ(coupe.f_reglages.f_LeechHemming, 0.06f);
+  EXPECT_FLOAT_EQ(coupe.f_reglages.f_FootHemming, 0.03f);
+  EXPECT_EQ(coupe.f_reglages.f_VariableLeechHemming, "=[hem]*2|LENGTH;0.03000;30;Small");
 
   coupe.RenameVariable("Hem", "Ourlet");
   lattes.RenameVariable("Hem", "Ourlet");
-  EXPECT_EQ(lattes.f_VariableLeechHemming, "Ourlet|1");
-  EXPECT_EQ(coupe.f_VariableLeechHemming, "=[Ourlet]*2|LENGTH;0.03000;30;Small");
-  EXPECT_EQ(coupe.f_VariableFootHemming, "hem");  // a reference is renamed only when its case matches
+  EXPECT_EQ(lattes.f_reglages.f_VariableLeechHemming, "Ourlet|1");
+  EXPECT_EQ(coupe.f_reglages.f_VariableLeechHemming, "=[Ourlet]*2|LENGTH;0.03000;30;Small");
+  EXPECT_EQ(coupe.f_reglages.f_VariableFootHemming, "hem");  // a reference is renamed only when its case matches
 }
 
 }  // namespace parametric_install_test

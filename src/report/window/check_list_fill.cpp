@@ -228,14 +228,15 @@ void TFormFabricSheet::FillMeasurementCheckList() {
 
   // Finishings.
   if (t_arbre_zones* coupe = f_voile ? arbreFiche(f_voile->PlanDeCoupe()) : nullptr) {
-    const double ourlets[4] = {coupe->f_LuffHemming, coupe->f_LeechHemming, coupe->f_FootHemming, coupe->f_HeadHemming};
-    const bool marques[4] = {coupe->f_MarkLuffHemming, coupe->f_MarkLeechHemming, coupe->f_MarkFootHemming,
-                             coupe->f_MarkHeadHemming};
+    const double ourlets[4] = {coupe->f_reglages.f_LuffHemming, coupe->f_reglages.f_LeechHemming,
+                               coupe->f_reglages.f_FootHemming, coupe->f_reglages.f_HeadHemming};
+    const bool marques[4] = {coupe->f_reglages.f_MarkLuffHemming, coupe->f_reglages.f_MarkLeechHemming,
+                             coupe->f_reglages.f_MarkFootHemming, coupe->f_reglages.f_MarkHeadHemming};
     t.ourlets = TexteFinitionsBords(ourlets, marques, format);
   }
   if (habillage) {
-    const double traces[4] = {habillage->f_LuffEdgeDrawingSize, habillage->f_LeechEdgeDrawingSize,
-                              habillage->f_FootEdgeDrawingSize, habillage->f_HeadEdgeDrawingSize};
+    const double traces[4] = {habillage->f_reglages.f_LuffEdgeDrawingSize, habillage->f_reglages.f_LeechEdgeDrawingSize,
+                              habillage->f_reglages.f_FootEdgeDrawingSize, habillage->f_reglages.f_HeadEdgeDrawingSize};
     t.traces = TexteFinitionsBords(traces, nullptr, format);
   }
   const t_proprietesVoile* proprietes = f_voile ? f_voile->ProprietesVoile() : nullptr;

@@ -245,7 +245,7 @@ void zone_fibres::l_reconstruireCouturesFibres(t_arbre_zones& p_zone, t_listeCou
   ll_liste_reconstOk.vider();
   for (int32_t i = 0; i < n; ++i) ll_liste_reconstOk.ajouter(true);
   // One seam after another on this thread, in pass order.
-  p_zone.f_calculer_polygone3d_couture_en_multithread = false;
+  p_zone.f_reglages.f_calculer_polygone3d_couture_en_multithread = false;
   for (int32_t i = 0; i < n; ++i) {
     t_couture* couture = l_liste_couture.get_element(i);
     if (!couture || !p_reconstruire) continue;
@@ -257,7 +257,7 @@ void zone_fibres::l_reconstruireCouturesFibres(t_arbre_zones& p_zone, t_listeCou
     }
     ll_liste_reconstOk.SET_valeur(i, ok);
   }
-  p_zone.f_calculer_polygone3d_couture_en_multithread = false;
+  p_zone.f_reglages.f_calculer_polygone3d_couture_en_multithread = false;
   for (int32_t i = 0; i < n; ++i) {
     t_couture* couture = l_liste_couture.get_element(i);
     if (!couture) continue;

@@ -287,7 +287,8 @@ void t_liste_tape::calculer_Maillage(t_elt3d_complexe& pv_maillage, int32_t p_ty
 }
 
 void CalculerLignesCentralesTapes(t_liste_tape& p_liste, bool p_voilePlate, t_VoileSk* p_voile, t_arbre_zones& p_zone) {
-  t_surface_trimora* surface = p_voile ? p_voile->GetSurfaceSuivantType(p_zone.f_SurfaceReferenceType) : nullptr;
+  t_surface_trimora* surface =
+      p_voile ? p_voile->GetSurfaceSuivantType(p_zone.f_reglages.f_SurfaceReferenceType) : nullptr;
   for (const auto& tape : p_liste.Items())
     if (tape) calculerLigneCentrale(*tape, p_voilePlate, surface, p_zone);
 }

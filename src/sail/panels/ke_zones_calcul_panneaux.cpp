@@ -118,10 +118,10 @@ void PasseRecouvrementsPostModifZone(t_arbre_zones& p_zone, t_3dAdevelopper& pv_
 void CopierChampsZoneRefendueMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage) {
   pv_maillage.f_ZoneRefendue = p_zone.f_ZoneRefendue || p_zone.f_ParentZoneRefendue;
   pv_maillage.f_RefZoneRefendue = p_zone.GetRefZoneRefendue();
-  pv_maillage.f_RemoveBroadseams = p_zone.f_RemoveBroadseams;
-  pv_maillage.f_RemoveNegativeBroadseams = p_zone.f_RemoveNegativeBroadseams;
-  pv_maillage.f_SmoothBroadseamsStart = p_zone.f_SmoothBroadseamsStart;
-  pv_maillage.f_SmoothBroadseamsEnd = p_zone.f_SmoothBroadseamsEnd;
+  pv_maillage.f_RemoveBroadseams = p_zone.f_reglages.f_RemoveBroadseams;
+  pv_maillage.f_RemoveNegativeBroadseams = p_zone.f_reglages.f_RemoveNegativeBroadseams;
+  pv_maillage.f_SmoothBroadseamsStart = p_zone.f_reglages.f_SmoothBroadseamsStart;
+  pv_maillage.f_SmoothBroadseamsEnd = p_zone.f_reglages.f_SmoothBroadseamsEnd;
 }
 
 std::string SuffixeMessageCalculZone(const t_arbre_zones& p_zone) {
@@ -176,7 +176,7 @@ void zone_panneaux::calculer_panneaux(t_arbre_zones& p_zone, t_3dAdevelopper& pv
   if (p_zone.f_couture_fille) return;
 
   const int32_t n = zone_panneaux::Get_NbPanneaux(p_zone);
-  if (p_zone.f_SmoothBroadseamsStart || p_zone.f_SmoothBroadseamsEnd) {
+  if (p_zone.f_reglages.f_SmoothBroadseamsStart || p_zone.f_reglages.f_SmoothBroadseamsEnd) {
     pv_maillage.f_liste_type_couture_par_panneaux.vider();
     for (int32_t i = 0; i < n; ++i) {
       t_couple_entier paire{-1, -1};
@@ -187,7 +187,7 @@ void zone_panneaux::calculer_panneaux(t_arbre_zones& p_zone, t_3dAdevelopper& pv
       pv_maillage.f_liste_type_couture_par_panneaux.ajouter(paire);
     }
   }
-  if (p_zone.f_RemoveNegativeBroadseams) {
+  if (p_zone.f_reglages.f_RemoveNegativeBroadseams) {
     for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) {
       t_Spline* pince = zone_panneaux::get_SplinePince(p_zone, i);
       float front = 0, draft = 0, camber = 0, back = 0, entree = 0, sortie = 0, c50 = 0;

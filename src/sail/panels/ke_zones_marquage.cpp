@@ -245,7 +245,7 @@ void zone_panneaux::Ajouter_marques_Guindant_Before_Broadseaming(t_arbre_zones& 
                                                                  t_liste_3dAdevelopper& pv_liste_maillage) {
   t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
   if (!voile || !voile->skeleton() || !p_zone.contour() || !p_zone.contour()->polygone()) return;
-  t_surface_trimora* S = voile->GetSurfaceSuivantType(p_zone.f_SurfaceReferenceType);
+  t_surface_trimora* S = voile->GetSurfaceSuivantType(p_zone.f_reglages.f_SurfaceReferenceType);
   const t_polygone_2d* guindantAPlat = voile->f_guindantBeforeBroadSeamingReel.get();
   if (!S || !guindantAPlat || guindantAPlat->Count() < 2) return;
   t_skeleton& sk = *voile->skeleton();

@@ -90,14 +90,14 @@ void zone_panneaux::Set_couture_mailleur(t_arbre_zones& p_zone, std::unique_ptr<
 void zone_panneaux::creerCoutureMailleurDefaut(t_arbre_zones& p_zone) {
   const int32_t typePlan = zone_panneaux::Get_Type_Plan(p_zone);
   const bool planPatchs = typePlan == 2 || typePlan == 3;
-  p_zone.f_methodeMailleur = planPatchs ? MAILLAGE_AUTO : MAILLAGE_COUTURE;
+  p_zone.f_reglages.f_methodeMailleur = planPatchs ? MAILLAGE_AUTO : MAILLAGE_COUTURE;
   if (p_zone.f_parent && p_zone.f_parent->parent()) {
     const t_VoileSk* voile = p_zone.f_parent->parent();
-    p_zone.f_methodeMailleur =
+    p_zone.f_reglages.f_methodeMailleur =
         planPatchs ? voile->f_MethodeMailleurDefaultPatchLayout : voile->f_MethodeMailleurDefaultSeamLayout;
   }
   zone_panneaux::creerCoutureMailleurDroite(p_zone, 0);
-  p_zone.f_angle_decalage_generatrice = 0;
+  p_zone.f_reglages.f_angle_decalage_generatrice = 0;
 }
 
 void zone_panneaux::creerCoutureMailleurDroite(t_arbre_zones& p_zone, float p_angleRad) {

@@ -126,10 +126,11 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppe(t_arbre_zones& p_zo
     zone_panneaux::AjouterInfosPanneauMaillage(p_zone, *m, p, -1, false);
     m->f_ZoneRefendue = p_zone.f_ZoneRefendue;
     m->f_RefZoneRefendue = p_zone.GetRefZoneRefendue();
-    m->f_RemoveBroadseams = p_zone.f_RemoveBroadseams;
+    m->f_RemoveBroadseams = p_zone.f_reglages.f_RemoveBroadseams;
     m->f_RemoveNegativeBroadseams = m->f_SmoothBroadseamsStart = m->f_SmoothBroadseamsEnd = false;
   } else {
-    if (o.p_avecLissagePince && (p_zone.f_SmoothBroadseamsStart || p_zone.f_SmoothBroadseamsEnd)) {
+    if (o.p_avecLissagePince &&
+        (p_zone.f_reglages.f_SmoothBroadseamsStart || p_zone.f_reglages.f_SmoothBroadseamsEnd)) {
       const int32_t n = zone_panneaux::Get_NbPanneaux(p_zone);
       const int32_t avant = p == 0 ? -1 : 0, apres = p == n - 1 ? -1 : 0;
       m->f_liste_type_couture_par_panneaux.ajouter({avant, apres});
@@ -192,10 +193,10 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppe(t_arbre_zones& p_zo
     }
     AjouterPolylignesSupplementaires(*m, o);
     m->f_ZoneRefendue = p_zone.f_ZoneRefendue;
-    m->f_RemoveBroadseams = p_zone.f_RemoveBroadseams;
+    m->f_RemoveBroadseams = p_zone.f_reglages.f_RemoveBroadseams;
     m->f_RemoveNegativeBroadseams = false;
-    m->f_SmoothBroadseamsStart = p_zone.f_SmoothBroadseamsStart && o.p_avecLissagePince;
-    m->f_SmoothBroadseamsEnd = p_zone.f_SmoothBroadseamsEnd && o.p_avecLissagePince;
+    m->f_SmoothBroadseamsStart = p_zone.f_reglages.f_SmoothBroadseamsStart && o.p_avecLissagePince;
+    m->f_SmoothBroadseamsEnd = p_zone.f_reglages.f_SmoothBroadseamsEnd && o.p_avecLissagePince;
     // The plan's internal tracings are not configured for a single panel yet.
   }
 

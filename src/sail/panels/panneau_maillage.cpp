@@ -91,9 +91,10 @@ bool zone_panneaux::MaillerPanneauADevelopper(t_arbre_zones& p_zone, t_3dAdevelo
                                               bool /*p_option*/) {
   t_planMaillage plan;
   plan.contour = p_zone.contour();
-  plan.planMoyen = p_zone.f_methodeMailleur == MAILLAGE_COUTURE || p_zone.f_methodeMailleur == MAILLAGE_COUTURE_PLUS;
-  zone_panneaux::CalculerPlanMoyenPanneau(p_zone, p_zone.f_methodeMailleur, p_contour3d, plan.P0, plan.N0, plan.U,
-                                          plan.V);
+  plan.planMoyen = p_zone.f_reglages.f_methodeMailleur == MAILLAGE_COUTURE ||
+                   p_zone.f_reglages.f_methodeMailleur == MAILLAGE_COUTURE_PLUS;
+  zone_panneaux::CalculerPlanMoyenPanneau(p_zone, p_zone.f_reglages.f_methodeMailleur, p_contour3d, plan.P0, plan.N0,
+                                          plan.U, plan.V);
   const int32_t iExtAvant = pv_iExt;
   const int32_t iNoeudAvant = pv_iNoeud;
   const bool rangees = zone_panneaux::CalculerRangeesCouturesPanneau(p_zone, p_maillage, pv_iNoeud, plan, p_contour2d,

@@ -99,7 +99,7 @@ bool zone_panneaux::CalculerMaillesExtremitesPanneau(t_arbre_zones& p_zone, t_3d
                                                      t_polygone_3d& p_coins3d,
                                                      const t_polygone_3d* p_extremitesLattes) {
   bool resultat = true;
-  const bool plus = p_zone.f_methodeMailleur == MAILLAGE_COUTURE_PLUS;
+  const bool plus = p_zone.f_reglages.f_methodeMailleur == MAILLAGE_COUTURE_PLUS;
   // Preparation: the points the rows' step appended come before a closing repeat.
   if (p_coins2d.Count() > 1 && Differents2Ext(p_coins2d.dernier(), p_coins2d.premier())) {
     p_coins2d.Ajouter(p_coins2d.dernier());

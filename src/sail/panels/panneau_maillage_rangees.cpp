@@ -601,23 +601,24 @@ bool zone_panneaux::CalculerRangeesCouturesPanneau(t_arbre_zones& p_zone, t_3dAd
                                                    const t_liste_entiers& p_positionsVirtuelles,
                                                    t_polygone_3d* p_extremitesLattes) {
   t_constructeurRangees c(p_maillage, pv_iNoeud, p_plan, p_contour2d, p_contour3d);
-  const int32_t N = NombreStationsMaillage(p_zone.f_facteur_precision_maillage);
+  const int32_t N = NombreStationsMaillage(p_zone.f_reglages.f_facteur_precision_maillage);
   const t_polygone_3d coinsCopie(p_coins3d);
   bool resultat = true;
-  const bool couture =
-      p_zone.f_methodeMailleur == MAILLAGE_COUTURE || p_zone.f_methodeMailleur == MAILLAGE_COUTURE_PLUS;
+  const bool couture = p_zone.f_reglages.f_methodeMailleur == MAILLAGE_COUTURE ||
+                       p_zone.f_reglages.f_methodeMailleur == MAILLAGE_COUTURE_PLUS;
   // Outlines whose 2D and 3D points do not match are not meshed.
   const bool contourUtilisable = p_contour2d.Count() >= 3 && p_contour3d.Count() == p_contour2d.Count();
   if (couture) {
     if (contourUtilisable)
-      c.rangeesCoutures(p_positions, p_positionsVirtuelles, N, p_zone.f_methodeMailleur == MAILLAGE_COUTURE_PLUS,
-                        p_zone.f_SeamToSeamCornerAngleThresholdRad);
+      c.rangeesCoutures(p_positions, p_positionsVirtuelles, N,
+                        p_zone.f_reglages.f_methodeMailleur == MAILLAGE_COUTURE_PLUS,
+                        p_zone.f_reglages.f_SeamToSeamCornerAngleThresholdRad);
   } else if (contourUtilisable) {
     bool lignes = true;
-    switch (p_zone.f_methodeMailleur) {
+    switch (p_zone.f_reglages.f_methodeMailleur) {
       case MAILLAGE_ORTHOGONAL:
         if (p_zone.f_couture_mailleur)
-          c.lignesOrthogonales(*p_zone.f_couture_mailleur, N, p_zone.f_angle_decalage_generatrice);
+          c.lignesOrthogonales(*p_zone.f_couture_mailleur, N, p_zone.f_reglages.f_angle_decalage_generatrice);
         else lignes = false;
         break;
       case MAILLAGE_PARALLELE: {

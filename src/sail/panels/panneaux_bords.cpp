@@ -39,8 +39,9 @@ bool contourEtCoinsBords(t_arbre_zones& p_zone, t_polygone_3d& pv_contour, std::
   const t_triangle T = sk->GetTriangle();
   t_arbre_zones* reference = p_zone.GetTopLayerReference();
   bool avecFourreau = false;
-  if (reference) avecFourreau = reference == plan->arbre_zones() ? plan->f_useOutlineWithMastSleeve
-                                                                  : reference->f_useOutlineWithMastSleeve;
+  if (reference)
+    avecFourreau = reference == plan->arbre_zones() ? plan->f_useOutlineWithMastSleeve
+                                                    : reference->f_reglages.f_useOutlineWithMastSleeve;
   t_plan_de_coupe* lattes = voile->PlanDeLattes();
   pv_coins = {T.ecoute, T.corne, T.drisse, T.amure};
   const t_polygone_3d* contour = nullptr;

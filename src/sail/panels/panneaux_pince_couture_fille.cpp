@@ -228,7 +228,7 @@ bool zone_panneaux::CalculerSplinePinceCoutureFilleApprox(t_arbre_zones& p_zone,
       std::make_unique<t_arbre_zones>(t_polygone_3d::copie(*C->coins()), t_liste_indice::copie(*C->indices_coins()),
                                       t_polygone_3d::copie(*C->polygone()), p_zone.parent(), nullptr, nullptr);
   temporaire->f_copieTemporaireDe = &p_zone;
-  temporaire->f_SurfaceReferenceType = p_zone.f_SurfaceReferenceType;
+  temporaire->f_reglages.f_SurfaceReferenceType = p_zone.f_reglages.f_SurfaceReferenceType;
   const t_polygone_2d& R = *temporaire->contour()->Get_polygone_projete();
 
   const t_vect3 A03 = fille->f_courbe->Point1(), A13 = fille->f_courbe->Point2();

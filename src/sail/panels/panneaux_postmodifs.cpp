@@ -57,19 +57,35 @@ int32_t ArrondiPair(double p_valeur) { return int32_t(std::nearbyint(p_valeur));
 // The width, mark and threshold fields of a hem for edge e (leech, head, luff, foot).
 void ChampsOurletBord(const t_arbre_zones& Z, int32_t e, float& w, float& theta, bool& marque) {
   switch (e) {
-    case 0: w = Z.f_LeechHemming, theta = Z.f_HemmingsSeamAngleThresholdLeech, marque = Z.f_MarkLeechHemming; break;
-    case 1: w = Z.f_HeadHemming, theta = Z.f_HemmingsSeamAngleThresholdHead, marque = Z.f_MarkHeadHemming; break;
-    case 2: w = Z.f_LuffHemming, theta = Z.f_HemmingsSeamAngleThresholdLuff, marque = Z.f_MarkLuffHemming; break;
-    default: w = Z.f_FootHemming, theta = Z.f_HemmingsSeamAngleThresholdFoot, marque = Z.f_MarkFootHemming; break;
+    case 0:
+      w = Z.f_reglages.f_LeechHemming, theta = Z.f_reglages.f_HemmingsSeamAngleThresholdLeech,
+      marque = Z.f_reglages.f_MarkLeechHemming;
+      break;
+    case 1:
+      w = Z.f_reglages.f_HeadHemming, theta = Z.f_reglages.f_HemmingsSeamAngleThresholdHead,
+      marque = Z.f_reglages.f_MarkHeadHemming;
+      break;
+    case 2:
+      w = Z.f_reglages.f_LuffHemming, theta = Z.f_reglages.f_HemmingsSeamAngleThresholdLuff,
+      marque = Z.f_reglages.f_MarkLuffHemming;
+      break;
+    default:
+      w = Z.f_reglages.f_FootHemming, theta = Z.f_reglages.f_HemmingsSeamAngleThresholdFoot,
+      marque = Z.f_reglages.f_MarkFootHemming;
+      break;
   }
 }
 
 float TailleTraceBord(const t_arbre_zones& R, int32_t e) {
   switch (e) {
-    case 0: return R.f_LeechEdgeDrawingSize;
-    case 1: return R.f_HeadEdgeDrawingSize;
-    case 2: return R.f_LuffEdgeDrawingSize;
-    default: return R.f_FootEdgeDrawingSize;
+    case 0:
+      return R.f_reglages.f_LeechEdgeDrawingSize;
+    case 1:
+      return R.f_reglages.f_HeadEdgeDrawingSize;
+    case 2:
+      return R.f_reglages.f_LuffEdgeDrawingSize;
+    default:
+      return R.f_reglages.f_FootEdgeDrawingSize;
   }
 }
 
@@ -160,8 +176,8 @@ void zone_panneaux::CalculerPostModifsOurletsPanneau(t_arbre_zones& p_zone, int3
   if (C2.Count() < 2 || Q.Count() < 2) return;
   t_arbre_zones* racine = p_zone.f_parent ? p_zone.f_parent->arbre_zones() : nullptr;
   const t_arbre_zones& Z = (p_type != 0 || zone_panneaux::Get_Type_Plan(p_zone) == 0) && racine ? *racine : p_zone;
-  float Lmin = Z.f_HemmingsMinimumPanelEdgeLength;
-  if (Lmin > 0 && Z.f_HemmingsMinimumPanelEdgeLengthUnit == 1) {
+  float Lmin = Z.f_reglages.f_HemmingsMinimumPanelEdgeLength;
+  if (Lmin > 0 && Z.f_reglages.f_HemmingsMinimumPanelEdgeLengthUnit == 1) {
     t_skeleton* sk = p_zone.SkeletonDeLaZone();
     Lmin *= sk ? sk->contour().Polygone_bordure().longueur_dev() : 0.0f;
   }

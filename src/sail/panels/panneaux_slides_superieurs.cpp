@@ -57,8 +57,8 @@ bool zone_panneaux::RepartirSlidesSuperieursSurBord(t_arbre_zones& p_zone, std::
   const float nb = float(j - k);
   float pas = L / nb;
   float marge = -1;
-  if (p_types[j] == kTypeLatteComplete) marge = p_zone.f_SlideMinDistanceFromFullBatten + 1e-4f;
-  if (p_types[j] == kTypeRis) marge = p_zone.f_SlideMinDistanceFromReef + 1e-4f;
+  if (p_types[j] == kTypeLatteComplete) marge = p_zone.f_reglages.f_SlideMinDistanceFromFullBatten + 1e-4f;
+  if (p_types[j] == kTypeRis) marge = p_zone.f_reglages.f_SlideMinDistanceFromReef + 1e-4f;
   if (marge >= 0) pas = std::min(L / nb, (L - marge) / (nb - 1));
   t_contour_zone& contourPlan = *p_zone.contour();
   for (size_t g = 1; g < j - k; ++g) {

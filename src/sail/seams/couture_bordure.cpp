@@ -287,12 +287,12 @@ bool PreparerUV(t_couture& p_c, t_contexteUV& x, bool p_depuisFinChute) {
   if (!x.voile || !x.contour || !sk || !x.voile->PlanDeCoupe()) return false;
   t_plan_de_coupe* plan = p_c.f_parent->f_parent;
   t_arbre_zones* uv = plan && plan->f_arbre_zones ? plan->f_arbre_zones.get() : p_c.f_parent;
-  x.mode = uv->f_UVParamsFurlingMode;
-  x.kL = uv->f_UVParamsCoeffMargeFixeLeech;
-  x.kT = uv->f_UVParamsCoeffMargeFixeExtraTopLeech;
-  x.cL = uv->f_UVParamsCoeffMargeLeech;
-  x.kF = uv->f_UVParamsCoeffMargeFixeFoot;
-  x.cF = uv->f_UVParamsCoeffMargeFoot;
+  x.mode = uv->f_reglages.f_UVParamsFurlingMode;
+  x.kL = uv->f_reglages.f_UVParamsCoeffMargeFixeLeech;
+  x.kT = uv->f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech;
+  x.cL = uv->f_reglages.f_UVParamsCoeffMargeLeech;
+  x.kF = uv->f_reglages.f_UVParamsCoeffMargeFixeFoot;
+  x.cF = uv->f_reglages.f_UVParamsCoeffMargeFoot;
   x.chute.transfererFrom(sk->contour().Polygone_chute());
   x.guindant.transfererFrom(sk->contour().Polygone_guindant());
   x.bordure.transfererFrom(sk->contour().Polygone_bordure());
@@ -303,8 +303,9 @@ bool PreparerUV(t_couture& p_c, t_contexteUV& x, bool p_depuisFinChute) {
       x.voile, x.racine, versBordure ? x.chute.Items().back() : x.chute.Items().front(),
       versBordure ? x.bordure : x.guindant);
   if (!x.G || x.G->longueur_dev() <= kLongueurGeodesiqueMin) return false;
-  x.racines = CalculerLargeursUV(uv->f_UVParamsDiametreTubeEnroulement, uv->f_UVParamsDeltaDiametrePremierTour,
-                                 uv->f_UVParamsDeltaDiametreMoyen, x.G->longueur_dev(), x.largeurs);
+  x.racines = CalculerLargeursUV(uv->f_reglages.f_UVParamsDiametreTubeEnroulement,
+                                 uv->f_reglages.f_UVParamsDeltaDiametrePremierTour,
+                                 uv->f_reglages.f_UVParamsDeltaDiametreMoyen, x.G->longueur_dev(), x.largeurs);
   const t_polygone_3d& P = p_c.polygone3d();
   if (P.Count() > 0) {
     const V3 Ls = of(x.chute.Items().front());

@@ -229,10 +229,10 @@ bool AjusterExtremitesSelonFSI(const t_couture& p_couture, bool p_fin) {
 void zone_coutures::AdjustSeamLimits(t_arbre_zones& p_zone, bool p_checkNonCroisement, int32_t p_forced,
                                      float p_forcedThreshold, t_arbre_zones* p_arbreRef) {
   const bool force = p_forced >= 0;
-  if (!p_zone.f_adjustSeamStart && !p_zone.f_adjustSeamEnd && !force) return;
+  if (!p_zone.f_reglages.f_adjustSeamStart && !p_zone.f_reglages.f_adjustSeamEnd && !force) return;
   t_contour_zone* contourZone = p_zone.contour_Non_Flat_zone();
   if (!contourZone || !contourZone->polygone_projete()) return;
-  const double seuil = force ? p_forcedThreshold : p_zone.f_SeamAdjustementThreshold;
+  const double seuil = force ? p_forcedThreshold : p_zone.f_reglages.f_SeamAdjustementThreshold;
 
   t_arbre_zones& zoneProjection = p_arbreRef ? *p_arbreRef : p_zone;
   t_contour_zone* projection = zoneProjection.contour_Non_Flat_zone();
@@ -252,8 +252,8 @@ void zone_coutures::AdjustSeamLimits(t_arbre_zones& p_zone, bool p_checkNonCrois
   for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) {
     t_couture* c = p_zone.get_couture(i);
     if (!c) continue;
-    const bool debut = p_zone.f_adjustSeamStart || (force && AjusterExtremitesSelonFSI(*c, false));
-    const bool fin = p_zone.f_adjustSeamEnd || (force && AjusterExtremitesSelonFSI(*c, true));
+    const bool debut = p_zone.f_reglages.f_adjustSeamStart || (force && AjusterExtremitesSelonFSI(*c, false));
+    const bool fin = p_zone.f_reglages.f_adjustSeamEnd || (force && AjusterExtremitesSelonFSI(*c, true));
     int32_t kDebut = -1, kFin = -1;
     const bool bouge = SnapperExtremites(*c, snap, seuil, debut, fin, contour2d, kDebut, kFin);
     for (int32_t k : {kDebut, kFin}) {
@@ -273,7 +273,7 @@ void zone_coutures::AdjustSeamLimits(t_arbre_zones& p_zone, bool p_checkNonCrois
 
   if (p_checkNonCroisement) DefaireCroisementsConsecutifs(p_zone);
 
-  if (p_zone.f_couture_fille && (force || p_zone.f_adjustSeamStart || p_zone.f_adjustSeamEnd)) {
+  if (p_zone.f_couture_fille && (force || p_zone.f_reglages.f_adjustSeamStart || p_zone.f_reglages.f_adjustSeamEnd)) {
     t_pointsSnap snapFille;
     AjouterCoinsSnap(p_zone, *projection, snapFille);
     ParcourirArbreSnap(RacinePlan(p_zone), [&](t_arbre_zones& noeud) {

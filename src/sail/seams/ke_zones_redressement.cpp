@@ -18,16 +18,17 @@
 namespace {
 
 bool ADesBordsDroits(const t_arbre_zones& p_zone) {
-  return p_zone.f_StraightEdgeOnLeftPanelOfZoneSeams || p_zone.f_StraightEdgeOnRightPanelOfZoneSeams ||
-         p_zone.f_StraightEdgeOnTopSeam || p_zone.f_StraightEdgeOnBottomSeam;
+  return p_zone.f_reglages.f_StraightEdgeOnLeftPanelOfZoneSeams ||
+         p_zone.f_reglages.f_StraightEdgeOnRightPanelOfZoneSeams || p_zone.f_reglages.f_StraightEdgeOnTopSeam ||
+         p_zone.f_reglages.f_StraightEdgeOnBottomSeam;
 }
 
 // The first straight-edge flag set: left 0, right 1, top 2, bottom 3, none -1.
 int32_t CoteBordDroitDeLaZone(const t_arbre_zones& p_zone) {
-  if (p_zone.f_StraightEdgeOnLeftPanelOfZoneSeams) return 0;
-  if (p_zone.f_StraightEdgeOnRightPanelOfZoneSeams) return 1;
-  if (p_zone.f_StraightEdgeOnTopSeam) return 2;
-  if (p_zone.f_StraightEdgeOnBottomSeam) return 3;
+  if (p_zone.f_reglages.f_StraightEdgeOnLeftPanelOfZoneSeams) return 0;
+  if (p_zone.f_reglages.f_StraightEdgeOnRightPanelOfZoneSeams) return 1;
+  if (p_zone.f_reglages.f_StraightEdgeOnTopSeam) return 2;
+  if (p_zone.f_reglages.f_StraightEdgeOnBottomSeam) return 3;
   return -1;
 }
 

@@ -49,8 +49,8 @@ t_arbre_zones::t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins, std::unique
   f_parent = p_parent;
   f_donneesPanneaux.f_nbPanneauxProduits = 0;
   f_donneesPanneaux.f_nbPatchesInternesProduits = 0;
-  f_SurfaceReferenceType = 0;
-  f_calculer_polygone3d_couture_en_multithread = false;
+  f_reglages.f_SurfaceReferenceType = 0;
+  f_reglages.f_calculer_polygone3d_couture_en_multithread = false;
 
   t_VoileSk* voile = p_parent->parent();
   t_skeleton* skeleton = voile ? voile->skeleton() : nullptr;
@@ -64,8 +64,8 @@ t_arbre_zones::t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins, std::unique
   f_layers = std::make_unique<t_Liste_arbre_zones>();
   f_donneesCoutures.f_scriptDecoupe = std::make_unique<T_ScriptDecoupe>();
   f_donneesFibres.f_listeDPITools = std::make_unique<t_listeTools>();
-  f_useOutlineWithNegatives = p_parent->f_useOutlineWithNegatives;
-  f_useOutlineWithMastSleeve = p_parent->f_useOutlineWithMastSleeve;
+  f_reglages.f_useOutlineWithNegatives = p_parent->f_useOutlineWithNegatives;
+  f_reglages.f_useOutlineWithMastSleeve = p_parent->f_useOutlineWithMastSleeve;
   f_orientation = kOrientationZoneDefautDeg * kPiZone / 180;
 
   f_donneesPanneaux.f_contoursInternes = std::make_unique<t_liste_polygone_2d>();

@@ -49,13 +49,6 @@ enum t_type_invalidation : uint8_t {
   INVALIDE_ALL_EXCEPT_CONTOURZONE = 3
 };
 enum t_propagation_invalidation : uint8_t { PI_LOCAL = 0, PI_RECURSE = 1, PI_ALL = 2 };
-enum t_methode_maillage : uint8_t {
-  MAILLAGE_ORTHOGONAL = 0,
-  MAILLAGE_PARALLELE = 1,
-  MAILLAGE_COUTURE = 2,
-  MAILLAGE_AUTO = 3,
-  MAILLAGE_COUTURE_PLUS = 4
-};
 // Values with the outline modifications (MODIF_CONTOUR_ENTRE_LATTES, ..._ENTRE_COUTURES_ZONE).
 enum t_mode_modif_contour : uint8_t;
 enum t_mode_reconstruction : uint8_t { MR_ALL = 0, MR_CURRENTLAYER = 1 };
@@ -111,60 +104,18 @@ public:
   int32_t f_indicePanneau0DansVoile = -1;
   int32_t f_indicePatchInterne0DansVoile = -1;
 
-  // ---- Meshing and split-zone settings
+  // ---- Meshing and split-zone state
   std::unique_ptr<t_couture> f_couture_mailleur;
-  float f_angle_decalage_generatrice = 0;
-  t_methode_maillage f_methodeMailleur = MAILLAGE_COUTURE;
   bool f_ZoneRefendue = false;
   bool f_ZoneRefendueChecked = false;
   bool f_ModeZoneRefendueEnabled = true;
   bool f_ParentZoneRefendue = false;
   t_arbre_zones* f_RefParentZoneRefendue = nullptr;  // not owned
   bool f_ShowMaillageZoneRefendue = false;
-  int32_t f_SurfaceReferenceType = 0;
-  bool f_RemoveBroadseams = false, f_RemoveNegativeBroadseams = false, f_SmoothBroadseamsStart = false,
-       f_SmoothBroadseamsEnd = false;
-  bool f_StraightEdgeOnLeftPanelOfZoneSeams = false, f_StraightEdgeOnRightPanelOfZoneSeams = false,
-       f_StraightEdgeOnTopSeam = false, f_StraightEdgeOnBottomSeam = false;
-
-  // ---- Edge settings, seam adjustment and fibre caches
-  float f_LeechHemming = 0, f_HeadHemming = 0, f_LuffHemming = 0, f_FootHemming = 0;
-  bool f_MarkFootHemming = true, f_MarkLuffHemming = true, f_MarkHeadHemming = true, f_MarkLeechHemming = true;
-  float f_HemmingsMinimumPanelEdgeLength = 0.01f;
-  int32_t f_HemmingsMinimumPanelEdgeLengthUnit = 1;
-  float f_HemmingsSeamAngleThresholdLuff = 0.3926991f, f_HemmingsSeamAngleThresholdLeech = 0.3926991f,
-        f_HemmingsSeamAngleThresholdHead = 0.3926991f, f_HemmingsSeamAngleThresholdFoot = 0.3926991f;
-  bool f_adjustSeamEnd = false, f_adjustSeamStart = false;
-  float f_SeamAdjustementThreshold = 0.1f;
-  float f_facteur_precision_maillage = 1;
-  float f_SeamToSeamCornerAngleThresholdRad = 0;
-  float f_LeechEdgeDrawingSize = 0, f_HeadEdgeDrawingSize = 0, f_LuffEdgeDrawingSize = 0, f_FootEdgeDrawingSize = 0;
-  bool f_useOutlineWithNegatives = false;
-  bool f_useOutlineWithMastSleeve = false;
-  bool f_InvertNumberPos = false;
-  bool f_NumberPosOnSeamLineSide = true;
   bool f_IsZoneSymmetric = false;
-  std::string f_VariableLeechHemming, f_VariableHeadHemming, f_VariableLuffHemming, f_VariableFootHemming;
-  std::string f_VariableLeechOutline, f_VariableHeadOutline, f_VariableLuffOutline, f_VariableFootOutline;
-  int32_t f_UVParamsFurlingMode = 0;
-  float f_UVParamsDiametreTubeEnroulement = 0.05f;
-  float f_UVParamsDeltaDiametrePremierTour = 0.012f;
-  float f_UVParamsDeltaDiametreMoyen = 0.01f;
-  float f_UVParamsCoeffMargeFixeLeech = 0.1f;
-  float f_UVParamsCoeffMargeFixeExtraTopLeech = 0;
-  float f_UVParamsCoeffMargeLeech = 0.5f;
-  float f_UVParamsCoeffMargeFixeFoot = 0.1f;
-  float f_UVParamsCoeffMargeFoot = 0.5f;
-  std::string f_VariableUVParamsDiametreTubeEnroulement, f_VariableUVParamsDeltaDiametrePremierTour,
-      f_VariableUVParamsDeltaDiametreMoyen, f_VariableUVParamsCoeffMargeFixeLeech,
-      f_VariableUVParamsCoeffMargeFixeExtraTopLeech, f_VariableUVParamsCoeffMargeLeech,
-      f_VariableUVParamsCoeffMargeFixeFoot, f_VariableUVParamsCoeffMargeFoot;
-  float f_LeechCordEA = 0, f_HeadCordEA = 0, f_LuffCordEA = 0, f_FootCordEA = 0;
-  std::string f_LeechCordSplitAt, f_HeadCordSplitAt, f_LuffCordSplitAt, f_FootCordSplitAt;
-  float f_SlideMinDistanceFromReef = -1, f_SlideMinDistanceFromFullBatten = -1;
-  std::string f_VariableSlideMinDistanceFromReef, f_VariableSlideMinDistanceFromFullBatten;
-  // Always false: the seams use the surface's own search hint.
-  bool f_calculer_polygone3d_couture_en_multithread = false;
+
+  // ---- Meshing, edge, hem, UV and slide settings (sail/zones/ke_zones_donnees.h)
+  t_reglagesZone f_reglages;
 
   // ---- Plain properties
   t_plan_de_coupe* parent() const { return f_parent; }
@@ -184,9 +135,11 @@ public:
   t_listeTools* listeDPITools() const { return f_donneesFibres.f_listeDPITools.get(); }
   t_couture* couture_mailleur() const { return f_couture_mailleur.get(); }
   t_Spline* SplinePinceCoutureFille() const { return f_donneesCoutures.f_splinePinceCoutureFille.get(); }
-  t_methode_maillage MethodeMailleur() const { return f_methodeMailleur; }
+  t_methode_maillage MethodeMailleur() const { return f_reglages.f_methodeMailleur; }
   float orientation() const { return f_orientation; }
-  bool calculer_polygone3d_couture_en_multithread() const { return f_calculer_polygone3d_couture_en_multithread; }
+  bool calculer_polygone3d_couture_en_multithread() const {
+    return f_reglages.f_calculer_polygone3d_couture_en_multithread;
+  }
   bool CouturesHautePrecision() const { return f_couturesHautePrecision; }
 
   // ---- Seams of a final zone
@@ -300,10 +253,10 @@ public:
   void SetUVParamsCoeffMargeFixeFoot(float p_valeur);
   void SetUVParamsCoeffMargeFoot(float p_valeur);
   // Plain values, no invalidation.
-  void SetLeechEdgeDrawingSize(float p_valeur) { f_LeechEdgeDrawingSize = p_valeur; }
-  void SetHeadEdgeDrawingSize(float p_valeur) { f_HeadEdgeDrawingSize = p_valeur; }
-  void SetLuffEdgeDrawingSize(float p_valeur) { f_LuffEdgeDrawingSize = p_valeur; }
-  void SetFootEdgeDrawingSize(float p_valeur) { f_FootEdgeDrawingSize = p_valeur; }
+  void SetLeechEdgeDrawingSize(float p_valeur) { f_reglages.f_LeechEdgeDrawingSize = p_valeur; }
+  void SetHeadEdgeDrawingSize(float p_valeur) { f_reglages.f_HeadEdgeDrawingSize = p_valeur; }
+  void SetLuffEdgeDrawingSize(float p_valeur) { f_reglages.f_LuffEdgeDrawingSize = p_valeur; }
+  void SetFootEdgeDrawingSize(float p_valeur) { f_reglages.f_FootEdgeDrawingSize = p_valeur; }
   // The nine UV values and their eight expressions, without invalidation.
   void CopyUVParamsFrom(const t_arbre_zones& p_source);
   bool isCurveUsingUVParamsFound() const;
@@ -559,14 +512,14 @@ public:
   void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
   // The eighteen expression properties: a different text is stored and invalidates the
   // whole tree below.
-  const std::string& VariableLeechHemming() const { return f_VariableLeechHemming; }
-  const std::string& VariableHeadHemming() const { return f_VariableHeadHemming; }
-  const std::string& VariableLuffHemming() const { return f_VariableLuffHemming; }
-  const std::string& VariableFootHemming() const { return f_VariableFootHemming; }
-  const std::string& VariableLeechOutline() const { return f_VariableLeechOutline; }
-  const std::string& VariableHeadOutline() const { return f_VariableHeadOutline; }
-  const std::string& VariableLuffOutline() const { return f_VariableLuffOutline; }
-  const std::string& VariableFootOutline() const { return f_VariableFootOutline; }
+  const std::string& VariableLeechHemming() const { return f_reglages.f_VariableLeechHemming; }
+  const std::string& VariableHeadHemming() const { return f_reglages.f_VariableHeadHemming; }
+  const std::string& VariableLuffHemming() const { return f_reglages.f_VariableLuffHemming; }
+  const std::string& VariableFootHemming() const { return f_reglages.f_VariableFootHemming; }
+  const std::string& VariableLeechOutline() const { return f_reglages.f_VariableLeechOutline; }
+  const std::string& VariableHeadOutline() const { return f_reglages.f_VariableHeadOutline; }
+  const std::string& VariableLuffOutline() const { return f_reglages.f_VariableLuffOutline; }
+  const std::string& VariableFootOutline() const { return f_reglages.f_VariableFootOutline; }
   void SetVariableLeechHemming(const std::string& p_valeur);
   void SetVariableHeadHemming(const std::string& p_valeur);
   void SetVariableLuffHemming(const std::string& p_valeur);

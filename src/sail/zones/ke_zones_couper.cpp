@@ -132,7 +132,7 @@ void t_arbre_zones::Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_re
       branche = std::make_unique<t_arbre_zones>(std::move(coins), std::move(w.indices_coins), std::move(w.polygone),
                                                 f_parent, std::move(coinsAvecRecou),
                                                 std::move(w.indices_coinsAvecRecou));
-      branche->f_SurfaceReferenceType = f_SurfaceReferenceType;
+      branche->f_reglages.f_SurfaceReferenceType = f_reglages.f_SurfaceReferenceType;
       branche->f_donneesContour.f_coutures_modifs_contour = std::make_unique<t_liste_modifContour>();
     }
   }

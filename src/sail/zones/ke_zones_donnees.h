@@ -1,7 +1,7 @@
 #pragma once
-// The data a zone of the zone tree holds for its outline, seams, panels and fibres, and
-// its display caches: one record each, held by the node (sail/zones/ke_zones.h). Every
-// pointer is owned unless said otherwise.
+// The data a zone of the zone tree holds for its outline, seams, panels and fibres, its
+// settings and its display caches: one record each, held by the node
+// (sail/zones/ke_zones.h). Every pointer is owned unless said otherwise.
 
 #include <cstdint>
 #include <memory>
@@ -167,4 +167,61 @@ struct t_cacheAffichageZone {
   bool f_liste_3dAdevelopperPatchesInternes_ok = false;
   std::unique_ptr<t_3dAdevelopper> f_3dAdevelopperPatchesInternes;
   bool f_3dAdevelopperPatchesInternes_ok = false;
+};
+
+enum t_methode_maillage : uint8_t {
+  MAILLAGE_ORTHOGONAL = 0,
+  MAILLAGE_PARALLELE = 1,
+  MAILLAGE_COUTURE = 2,
+  MAILLAGE_AUTO = 3,
+  MAILLAGE_COUTURE_PLUS = 4
+};
+
+// The zone's settings: meshing, broadseam smoothing, straight edges, hems, seam
+// adjustment, edge drawing, UV (furling) parameters with their expressions, cords and
+// slides. Written through the setters of sail/zones/ke_zones.h, which invalidate.
+struct t_reglagesZone {
+  float f_angle_decalage_generatrice = 0;
+  t_methode_maillage f_methodeMailleur = MAILLAGE_COUTURE;
+  int32_t f_SurfaceReferenceType = 0;
+  bool f_RemoveBroadseams = false, f_RemoveNegativeBroadseams = false, f_SmoothBroadseamsStart = false,
+       f_SmoothBroadseamsEnd = false;
+  bool f_StraightEdgeOnLeftPanelOfZoneSeams = false, f_StraightEdgeOnRightPanelOfZoneSeams = false,
+       f_StraightEdgeOnTopSeam = false, f_StraightEdgeOnBottomSeam = false;
+  float f_LeechHemming = 0, f_HeadHemming = 0, f_LuffHemming = 0, f_FootHemming = 0;
+  bool f_MarkFootHemming = true, f_MarkLuffHemming = true, f_MarkHeadHemming = true, f_MarkLeechHemming = true;
+  float f_HemmingsMinimumPanelEdgeLength = 0.01f;
+  int32_t f_HemmingsMinimumPanelEdgeLengthUnit = 1;
+  float f_HemmingsSeamAngleThresholdLuff = 0.3926991f, f_HemmingsSeamAngleThresholdLeech = 0.3926991f,
+        f_HemmingsSeamAngleThresholdHead = 0.3926991f, f_HemmingsSeamAngleThresholdFoot = 0.3926991f;
+  bool f_adjustSeamEnd = false, f_adjustSeamStart = false;
+  float f_SeamAdjustementThreshold = 0.1f;
+  float f_facteur_precision_maillage = 1;
+  float f_SeamToSeamCornerAngleThresholdRad = 0;
+  float f_LeechEdgeDrawingSize = 0, f_HeadEdgeDrawingSize = 0, f_LuffEdgeDrawingSize = 0, f_FootEdgeDrawingSize = 0;
+  bool f_useOutlineWithNegatives = false;
+  bool f_useOutlineWithMastSleeve = false;
+  bool f_InvertNumberPos = false;
+  bool f_NumberPosOnSeamLineSide = true;
+  std::string f_VariableLeechHemming, f_VariableHeadHemming, f_VariableLuffHemming, f_VariableFootHemming;
+  std::string f_VariableLeechOutline, f_VariableHeadOutline, f_VariableLuffOutline, f_VariableFootOutline;
+  int32_t f_UVParamsFurlingMode = 0;
+  float f_UVParamsDiametreTubeEnroulement = 0.05f;
+  float f_UVParamsDeltaDiametrePremierTour = 0.012f;
+  float f_UVParamsDeltaDiametreMoyen = 0.01f;
+  float f_UVParamsCoeffMargeFixeLeech = 0.1f;
+  float f_UVParamsCoeffMargeFixeExtraTopLeech = 0;
+  float f_UVParamsCoeffMargeLeech = 0.5f;
+  float f_UVParamsCoeffMargeFixeFoot = 0.1f;
+  float f_UVParamsCoeffMargeFoot = 0.5f;
+  std::string f_VariableUVParamsDiametreTubeEnroulement, f_VariableUVParamsDeltaDiametrePremierTour,
+      f_VariableUVParamsDeltaDiametreMoyen, f_VariableUVParamsCoeffMargeFixeLeech,
+      f_VariableUVParamsCoeffMargeFixeExtraTopLeech, f_VariableUVParamsCoeffMargeLeech,
+      f_VariableUVParamsCoeffMargeFixeFoot, f_VariableUVParamsCoeffMargeFoot;
+  float f_LeechCordEA = 0, f_HeadCordEA = 0, f_LuffCordEA = 0, f_FootCordEA = 0;
+  std::string f_LeechCordSplitAt, f_HeadCordSplitAt, f_LuffCordSplitAt, f_FootCordSplitAt;
+  float f_SlideMinDistanceFromReef = -1, f_SlideMinDistanceFromFullBatten = -1;
+  std::string f_VariableSlideMinDistanceFromReef, f_VariableSlideMinDistanceFromFullBatten;
+  // Always false: the seams use the surface's own search hint.
+  bool f_calculer_polygone3d_couture_en_multithread = false;
 };

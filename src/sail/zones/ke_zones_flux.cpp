@@ -51,163 +51,186 @@ void FluxReglagesZoneDebut(IO& io, t_arbre_zones& z) {
     io.P(inutile2);
   }
   if (io.present("30112005")) {
-    io.R(z.f_LeechHemming);
-    io.R(z.f_HeadHemming);
-    io.R(z.f_LuffHemming);
-    io.R(z.f_FootHemming);
+    io.R(z.f_reglages.f_LeechHemming);
+    io.R(z.f_reglages.f_HeadHemming);
+    io.R(z.f_reglages.f_LuffHemming);
+    io.R(z.f_reglages.f_FootHemming);
   }
   if (io.present("26042011")) {
-    io.B(z.f_MarkLeechHemming);
-    io.B(z.f_MarkHeadHemming);
-    io.B(z.f_MarkLuffHemming);
-    io.B(z.f_MarkFootHemming);
+    io.B(z.f_reglages.f_MarkLeechHemming);
+    io.B(z.f_reglages.f_MarkHeadHemming);
+    io.B(z.f_reglages.f_MarkLuffHemming);
+    io.B(z.f_reglages.f_MarkFootHemming);
   }
-  for (std::string* v : {&z.f_VariableLeechHemming, &z.f_VariableHeadHemming, &z.f_VariableLuffHemming,
-                         &z.f_VariableFootHemming}) {
+  for (std::string* v : {&z.f_reglages.f_VariableLeechHemming, &z.f_reglages.f_VariableHeadHemming,
+                         &z.f_reglages.f_VariableLuffHemming, &z.f_reglages.f_VariableFootHemming}) {
     if (io.present("07042014")) io.T(*v);
     else io.absent(*v, "");
   }
   if (io.present("22032010")) {
-    io.R(z.f_HemmingsMinimumPanelEdgeLength);
-    io.I(z.f_HemmingsMinimumPanelEdgeLengthUnit);
+    io.R(z.f_reglages.f_HemmingsMinimumPanelEdgeLength);
+    io.I(z.f_reglages.f_HemmingsMinimumPanelEdgeLengthUnit);
   }
   if (io.present("15022015")) {
-    io.R(z.f_HemmingsSeamAngleThresholdLuff);
-    io.absent(z.f_HemmingsSeamAngleThresholdLeech, z.f_HemmingsSeamAngleThresholdLuff);
-    io.absent(z.f_HemmingsSeamAngleThresholdHead, z.f_HemmingsSeamAngleThresholdLuff);
-    io.absent(z.f_HemmingsSeamAngleThresholdFoot, z.f_HemmingsSeamAngleThresholdLuff);
+    io.R(z.f_reglages.f_HemmingsSeamAngleThresholdLuff);
+    io.absent(z.f_reglages.f_HemmingsSeamAngleThresholdLeech, z.f_reglages.f_HemmingsSeamAngleThresholdLuff);
+    io.absent(z.f_reglages.f_HemmingsSeamAngleThresholdHead, z.f_reglages.f_HemmingsSeamAngleThresholdLuff);
+    io.absent(z.f_reglages.f_HemmingsSeamAngleThresholdFoot, z.f_reglages.f_HemmingsSeamAngleThresholdLuff);
   }
   if (io.present("22122021")) {
-    io.R(z.f_HemmingsSeamAngleThresholdLeech);
-    io.R(z.f_HemmingsSeamAngleThresholdHead);
-    io.R(z.f_HemmingsSeamAngleThresholdFoot);
+    io.R(z.f_reglages.f_HemmingsSeamAngleThresholdLeech);
+    io.R(z.f_reglages.f_HemmingsSeamAngleThresholdHead);
+    io.R(z.f_reglages.f_HemmingsSeamAngleThresholdFoot);
   }
   if (io.present("23052016")) {
-    io.R(z.f_LeechCordEA);
-    io.R(z.f_HeadCordEA);
-    io.R(z.f_LuffCordEA);
-    io.R(z.f_FootCordEA);
+    io.R(z.f_reglages.f_LeechCordEA);
+    io.R(z.f_reglages.f_HeadCordEA);
+    io.R(z.f_reglages.f_LuffCordEA);
+    io.R(z.f_reglages.f_FootCordEA);
   }
   if (io.present("02082020")) {
-    io.S(z.f_LeechCordSplitAt);
-    io.S(z.f_HeadCordSplitAt);
-    io.S(z.f_LuffCordSplitAt);
-    io.S(z.f_FootCordSplitAt);
+    io.S(z.f_reglages.f_LeechCordSplitAt);
+    io.S(z.f_reglages.f_HeadCordSplitAt);
+    io.S(z.f_reglages.f_LuffCordSplitAt);
+    io.S(z.f_reglages.f_FootCordSplitAt);
   }
   if (io.present("26072007")) {
-    io.R(z.f_LeechEdgeDrawingSize);
-    io.R(z.f_HeadEdgeDrawingSize);
-    io.R(z.f_LuffEdgeDrawingSize);
-    io.R(z.f_FootEdgeDrawingSize);
+    io.R(z.f_reglages.f_LeechEdgeDrawingSize);
+    io.R(z.f_reglages.f_HeadEdgeDrawingSize);
+    io.R(z.f_reglages.f_LuffEdgeDrawingSize);
+    io.R(z.f_reglages.f_FootEdgeDrawingSize);
   }
-  for (std::string* v : {&z.f_VariableLeechOutline, &z.f_VariableHeadOutline, &z.f_VariableLuffOutline,
-                         &z.f_VariableFootOutline}) {
+  for (std::string* v : {&z.f_reglages.f_VariableLeechOutline, &z.f_reglages.f_VariableHeadOutline,
+                         &z.f_reglages.f_VariableLuffOutline, &z.f_reglages.f_VariableFootOutline}) {
     if (io.present("07042014")) io.T(*v);
     else io.absent(*v, "");
   }
-  if (io.present("15092022")) io.I(z.f_UVParamsFurlingMode);
-  else io.absent(z.f_UVParamsFurlingMode, 0);
+  if (io.present("15092022"))
+    io.I(z.f_reglages.f_UVParamsFurlingMode);
+  else
+    io.absent(z.f_reglages.f_UVParamsFurlingMode, 0);
   if (io.present("24102014")) {
-    io.R(z.f_UVParamsDiametreTubeEnroulement);
-    io.R(z.f_UVParamsDeltaDiametrePremierTour);
-    io.R(z.f_UVParamsDeltaDiametreMoyen);
-    io.R(z.f_UVParamsCoeffMargeLeech);
+    io.R(z.f_reglages.f_UVParamsDiametreTubeEnroulement);
+    io.R(z.f_reglages.f_UVParamsDeltaDiametrePremierTour);
+    io.R(z.f_reglages.f_UVParamsDeltaDiametreMoyen);
+    io.R(z.f_reglages.f_UVParamsCoeffMargeLeech);
   } else {
-    io.absent(z.f_UVParamsDiametreTubeEnroulement, 0.05f);
-    io.absent(z.f_UVParamsDeltaDiametrePremierTour, 0.012f);
-    io.absent(z.f_UVParamsDeltaDiametreMoyen, 0.01f);
-    io.absent(z.f_UVParamsCoeffMargeLeech, 0.0f);
+    io.absent(z.f_reglages.f_UVParamsDiametreTubeEnroulement, 0.05f);
+    io.absent(z.f_reglages.f_UVParamsDeltaDiametrePremierTour, 0.012f);
+    io.absent(z.f_reglages.f_UVParamsDeltaDiametreMoyen, 0.01f);
+    io.absent(z.f_reglages.f_UVParamsCoeffMargeLeech, 0.0f);
   }
-  if (io.present("12112014")) io.R(z.f_UVParamsCoeffMargeFixeLeech);
-  else io.absent(z.f_UVParamsCoeffMargeFixeLeech, 0.1f);
-  if (io.present("10042023")) io.R(z.f_UVParamsCoeffMargeFixeExtraTopLeech);
-  else io.absent(z.f_UVParamsCoeffMargeFixeExtraTopLeech, 0.0f);
+  if (io.present("12112014"))
+    io.R(z.f_reglages.f_UVParamsCoeffMargeFixeLeech);
+  else
+    io.absent(z.f_reglages.f_UVParamsCoeffMargeFixeLeech, 0.1f);
+  if (io.present("10042023"))
+    io.R(z.f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech);
+  else
+    io.absent(z.f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech, 0.0f);
   if (io.present("16022015")) {
-    io.R(z.f_UVParamsCoeffMargeFixeFoot);
-    io.R(z.f_UVParamsCoeffMargeFoot);
+    io.R(z.f_reglages.f_UVParamsCoeffMargeFixeFoot);
+    io.R(z.f_reglages.f_UVParamsCoeffMargeFoot);
   } else {
-    io.absent(z.f_UVParamsCoeffMargeFixeFoot, z.f_UVParamsCoeffMargeFixeLeech);
-    io.absent(z.f_UVParamsCoeffMargeFoot, z.f_UVParamsCoeffMargeLeech);
+    io.absent(z.f_reglages.f_UVParamsCoeffMargeFixeFoot, z.f_reglages.f_UVParamsCoeffMargeFixeLeech);
+    io.absent(z.f_reglages.f_UVParamsCoeffMargeFoot, z.f_reglages.f_UVParamsCoeffMargeLeech);
   }
-  for (std::string* v : {&z.f_VariableUVParamsDiametreTubeEnroulement, &z.f_VariableUVParamsDeltaDiametrePremierTour,
-                         &z.f_VariableUVParamsDeltaDiametreMoyen, &z.f_VariableUVParamsCoeffMargeLeech}) {
+  for (std::string* v :
+       {&z.f_reglages.f_VariableUVParamsDiametreTubeEnroulement,
+        &z.f_reglages.f_VariableUVParamsDeltaDiametrePremierTour, &z.f_reglages.f_VariableUVParamsDeltaDiametreMoyen,
+        &z.f_reglages.f_VariableUVParamsCoeffMargeLeech}) {
     if (io.present("27102014")) io.T(*v);
     else io.absent(*v, "");
   }
-  if (io.present("12112014")) io.T(z.f_VariableUVParamsCoeffMargeFixeLeech);
-  else io.absent(z.f_VariableUVParamsCoeffMargeFixeLeech, "");
-  if (io.present("10042023")) io.T(z.f_VariableUVParamsCoeffMargeFixeExtraTopLeech);
-  else io.absent(z.f_VariableUVParamsCoeffMargeFixeExtraTopLeech, "");
+  if (io.present("12112014"))
+    io.T(z.f_reglages.f_VariableUVParamsCoeffMargeFixeLeech);
+  else
+    io.absent(z.f_reglages.f_VariableUVParamsCoeffMargeFixeLeech, "");
+  if (io.present("10042023"))
+    io.T(z.f_reglages.f_VariableUVParamsCoeffMargeFixeExtraTopLeech);
+  else
+    io.absent(z.f_reglages.f_VariableUVParamsCoeffMargeFixeExtraTopLeech, "");
   if (io.present("16022015")) {
-    io.T(z.f_VariableUVParamsCoeffMargeFixeFoot);
-    io.T(z.f_VariableUVParamsCoeffMargeFoot);
+    io.T(z.f_reglages.f_VariableUVParamsCoeffMargeFixeFoot);
+    io.T(z.f_reglages.f_VariableUVParamsCoeffMargeFoot);
   } else {
-    io.absent(z.f_VariableUVParamsCoeffMargeFixeFoot, z.f_VariableUVParamsCoeffMargeFixeLeech);
-    io.absent(z.f_VariableUVParamsCoeffMargeFoot, z.f_VariableUVParamsCoeffMargeLeech);
+    io.absent(z.f_reglages.f_VariableUVParamsCoeffMargeFixeFoot, z.f_reglages.f_VariableUVParamsCoeffMargeFixeLeech);
+    io.absent(z.f_reglages.f_VariableUVParamsCoeffMargeFoot, z.f_reglages.f_VariableUVParamsCoeffMargeLeech);
   }
   if (io.present("12112019")) {
-    io.R(z.f_SlideMinDistanceFromReef);
-    io.T(z.f_VariableSlideMinDistanceFromReef);
-    io.R(z.f_SlideMinDistanceFromFullBatten);
-    io.T(z.f_VariableSlideMinDistanceFromFullBatten);
+    io.R(z.f_reglages.f_SlideMinDistanceFromReef);
+    io.T(z.f_reglages.f_VariableSlideMinDistanceFromReef);
+    io.R(z.f_reglages.f_SlideMinDistanceFromFullBatten);
+    io.T(z.f_reglages.f_VariableSlideMinDistanceFromFullBatten);
   } else {
-    io.absent(z.f_SlideMinDistanceFromReef, -1.0f);
-    io.absent(z.f_VariableSlideMinDistanceFromReef, "");
-    io.absent(z.f_SlideMinDistanceFromFullBatten, -1.0f);
-    io.absent(z.f_VariableSlideMinDistanceFromFullBatten, "");
+    io.absent(z.f_reglages.f_SlideMinDistanceFromReef, -1.0f);
+    io.absent(z.f_reglages.f_VariableSlideMinDistanceFromReef, "");
+    io.absent(z.f_reglages.f_SlideMinDistanceFromFullBatten, -1.0f);
+    io.absent(z.f_reglages.f_VariableSlideMinDistanceFromFullBatten, "");
   }
   if (io.present("28012014")) io.B(z.f_IsZoneSymmetric);
-  if (io.present("12082021")) io.I(z.f_SurfaceReferenceType);
-  else io.absent(z.f_SurfaceReferenceType, 0);
+  if (io.present("12082021"))
+    io.I(z.f_reglages.f_SurfaceReferenceType);
+  else
+    io.absent(z.f_reglages.f_SurfaceReferenceType, 0);
   io.R(z.contour_Non_Flat_zone()->f_recou_zone);
   io.R(z.f_orientation);
-  if (io.present("01052005")) io.B(z.f_RemoveBroadseams);
-  if (io.present("20102014")) io.B(z.f_RemoveNegativeBroadseams);
-  if (io.present("07082018")) io.B(z.f_SmoothBroadseamsStart);
-  if (io.present("19082019")) io.B(z.f_SmoothBroadseamsEnd);
-  else io.absent(z.f_SmoothBroadseamsEnd, z.f_SmoothBroadseamsStart);
+  if (io.present("01052005")) io.B(z.f_reglages.f_RemoveBroadseams);
+  if (io.present("20102014")) io.B(z.f_reglages.f_RemoveNegativeBroadseams);
+  if (io.present("07082018")) io.B(z.f_reglages.f_SmoothBroadseamsStart);
+  if (io.present("19082019"))
+    io.B(z.f_reglages.f_SmoothBroadseamsEnd);
+  else
+    io.absent(z.f_reglages.f_SmoothBroadseamsEnd, z.f_reglages.f_SmoothBroadseamsStart);
   if (io.present("29042008")) io.B(z.f_ZoneRefendue);
   if (io.present("28062015")) {
     io.B(z.f_ZoneRefendueChecked);
     io.B(z.f_ModeZoneRefendueEnabled);
-    io.B(z.f_StraightEdgeOnRightPanelOfZoneSeams);
+    io.B(z.f_reglages.f_StraightEdgeOnRightPanelOfZoneSeams);
   } else {
     io.absent(z.f_ZoneRefendueChecked, z.f_ZoneRefendue);
     io.absent(z.f_ModeZoneRefendueEnabled, true);
-    io.absent(z.f_StraightEdgeOnRightPanelOfZoneSeams, false);
+    io.absent(z.f_reglages.f_StraightEdgeOnRightPanelOfZoneSeams, false);
   }
-  if (io.present("25112014")) io.B(z.f_StraightEdgeOnLeftPanelOfZoneSeams);
-  else io.absent(z.f_StraightEdgeOnLeftPanelOfZoneSeams, false);
+  if (io.present("25112014"))
+    io.B(z.f_reglages.f_StraightEdgeOnLeftPanelOfZoneSeams);
+  else
+    io.absent(z.f_reglages.f_StraightEdgeOnLeftPanelOfZoneSeams, false);
   if (io.present("13092016")) {
-    io.B(z.f_StraightEdgeOnTopSeam);
-    io.B(z.f_StraightEdgeOnBottomSeam);
+    io.B(z.f_reglages.f_StraightEdgeOnTopSeam);
+    io.B(z.f_reglages.f_StraightEdgeOnBottomSeam);
   } else {
-    io.absent(z.f_StraightEdgeOnTopSeam, false);
-    io.absent(z.f_StraightEdgeOnBottomSeam, false);
+    io.absent(z.f_reglages.f_StraightEdgeOnTopSeam, false);
+    io.absent(z.f_reglages.f_StraightEdgeOnBottomSeam, false);
   }
 }
 
 // Items 37 to 41.
 template <class IO>
 void FluxReglagesZoneFin(IO& io, t_arbre_zones& z) {
-  if (io.present("08062009")) io.B(z.f_InvertNumberPos);
-  if (io.present("19052020")) io.B(z.f_NumberPosOnSeamLineSide);
-  else io.absent(z.f_NumberPosOnSeamLineSide, true);
+  if (io.present("08062009")) io.B(z.f_reglages.f_InvertNumberPos);
+  if (io.present("19052020"))
+    io.B(z.f_reglages.f_NumberPosOnSeamLineSide);
+  else
+    io.absent(z.f_reglages.f_NumberPosOnSeamLineSide, true);
   if (io.present("31052006")) {
-    io.B(z.f_adjustSeamEnd);
-    io.B(z.f_adjustSeamStart);
-    io.R(z.f_SeamAdjustementThreshold);
+    io.B(z.f_reglages.f_adjustSeamEnd);
+    io.B(z.f_reglages.f_adjustSeamStart);
+    io.R(z.f_reglages.f_SeamAdjustementThreshold);
   }
   if (io.present("05062007")) {
-    io.R(z.f_facteur_precision_maillage);
+    io.R(z.f_reglages.f_facteur_precision_maillage);
     // It sizes every panel mesh of the zone: a damaged factor stops the reading here.
     if constexpr (IO::kLecture)
-      if (!(std::fabs(z.f_facteur_precision_maillage) <= kFacteurPrecisionMaillageMax)) throw EReadError(SReadError);
+      if (!(std::fabs(z.f_reglages.f_facteur_precision_maillage) <= kFacteurPrecisionMaillageMax))
+        throw EReadError(SReadError);
   } else {
-    io.absent(z.f_facteur_precision_maillage, 1.0f);
+    io.absent(z.f_reglages.f_facteur_precision_maillage, 1.0f);
   }
-  if (io.present("30012018")) io.R(z.f_SeamToSeamCornerAngleThresholdRad);
-  else io.absent(z.f_SeamToSeamCornerAngleThresholdRad, 0.0f);
+  if (io.present("30012018"))
+    io.R(z.f_reglages.f_SeamToSeamCornerAngleThresholdRad);
+  else
+    io.absent(z.f_reglages.f_SeamToSeamCornerAngleThresholdRad, 0.0f);
 }
 
 // An empty or absent list is written as absent and read back nil.
@@ -249,14 +272,14 @@ void t_arbre_zones::LireZoneFromStream(TStream& p_stream, const t_chaine8& p_ver
   bool optionContourChangee = false;
   if (VersionPosterieureA("13082008", p_version)) {
     const bool valeur = ReadBooleanFromStream(p_stream);
-    if (valeur != f_useOutlineWithNegatives) {
+    if (valeur != f_reglages.f_useOutlineWithNegatives) {
       SetuseOutlineWithNegatives(valeur);
       optionContourChangee = true;
     }
   }
   if (VersionPosterieureA("26112020", p_version)) {
     const bool valeur = ReadBooleanFromStream(p_stream);
-    if (valeur != f_useOutlineWithMastSleeve) {
+    if (valeur != f_reglages.f_useOutlineWithMastSleeve) {
       SetuseOutlineWithMastSleeve(valeur);
       optionContourChangee = true;
     }
@@ -348,8 +371,8 @@ void t_arbre_zones::EcrireZoneToStream(TStream& p_stream, const t_chaine8& p_ver
                            std::string(zones_stamps::kStampEcritureRefusee));
   ScriptStreamWriter ecrivain{p_stream, p_version, p_reelType};
   FluxReglagesZoneDebut(ecrivain, *this);
-  if (VersionPosterieureA("13082008", p_version)) WriteBooleanToStream(p_stream, f_useOutlineWithNegatives);
-  if (VersionPosterieureA("26112020", p_version)) WriteBooleanToStream(p_stream, f_useOutlineWithMastSleeve);
+  if (VersionPosterieureA("13082008", p_version)) WriteBooleanToStream(p_stream, f_reglages.f_useOutlineWithNegatives);
+  if (VersionPosterieureA("26112020", p_version)) WriteBooleanToStream(p_stream, f_reglages.f_useOutlineWithMastSleeve);
   FluxReglagesZoneFin(ecrivain, *this);
   if (VersionPosterieureA("30052012", p_version)) {
     if (f_donneesFibres.f_listeDPITools)

@@ -117,14 +117,14 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
   zone_panneaux::Set_couture_mailleur(*this, nullptr);
   zone_panneaux::Set_couture_mailleur(*this, LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, 0,
                                                                     kLectureMailleur, p_useSeamCornerIdsFromFile));
-  f_angle_decalage_generatrice = ReadReelFromStream(p_stream, p_reelType);
+  f_reglages.f_angle_decalage_generatrice = ReadReelFromStream(p_stream, p_reelType);
   if (VersionPosterieureA("24032003", p_version)) {
     const int32_t methode = ReadIntegerFromStream(p_stream);
-    f_methodeMailleur = methode >= MAILLAGE_ORTHOGONAL && methode <= MAILLAGE_COUTURE_PLUS
-                            ? t_methode_maillage(methode)
-                            : MAILLAGE_ORTHOGONAL;
+    f_reglages.f_methodeMailleur = methode >= MAILLAGE_ORTHOGONAL && methode <= MAILLAGE_COUTURE_PLUS
+                                       ? t_methode_maillage(methode)
+                                       : MAILLAGE_ORTHOGONAL;
   } else {
-    f_methodeMailleur = MAILLAGE_ORTHOGONAL;
+    f_reglages.f_methodeMailleur = MAILLAGE_ORTHOGONAL;
   }
   f_donneesPanneaux.f_TypeDelimitationPanneauPourPose =
       VersionPosterieureA("18032003", p_version) ? ReadIntegerFromStream(p_stream) : 0;
@@ -288,8 +288,8 @@ void t_arbre_zones::EcrireContenuZoneToStream(TStream& p_stream, const t_chaine8
   if (!f_couture_mailleur && f_donneesContour.f_contour_zone) zone_panneaux::creerCoutureMailleurDefaut(*this);
   if (!f_couture_mailleur) throw EWriteError("Zone " + f_identificateurZone + " without a mesher seam");
   f_couture_mailleur->ecrire_sur_stream(p_stream, p_version, p_reelType, p_refs, p_refIds);
-  WriteReelToStream(p_stream, p_reelType, f_angle_decalage_generatrice);
-  WriteIntegerToStream(p_stream, int32_t(f_methodeMailleur));
+  WriteReelToStream(p_stream, p_reelType, f_reglages.f_angle_decalage_generatrice);
+  WriteIntegerToStream(p_stream, int32_t(f_reglages.f_methodeMailleur));
   WriteIntegerToStream(p_stream, zone_panneaux::TypeDelimitationPanneau(*this));
   if (VersionPosterieureA("06052012", p_version))
     WriteVect2ToStream(p_stream, p_reelType,

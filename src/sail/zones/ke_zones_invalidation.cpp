@@ -151,10 +151,10 @@ float t_arbre_zones::GetSeuilStraightEdge() const {
 }
 
 // ---- Settings: store, then the seams of the tree below
-#define TRIMORA_REGLAGE_COUTURES(Nom, Type)     \
-  void t_arbre_zones::Set##Nom(Type p_valeur) { \
-    EcrireReglageZone(f_##Nom, p_valeur, false); \
-    invaliderCouturesArbre();                   \
+#define TRIMORA_REGLAGE_COUTURES(Nom, Champ, Type) \
+  void t_arbre_zones::Set##Nom(Type p_valeur) {    \
+    EcrireReglageZone(Champ, p_valeur, false);     \
+    invaliderCouturesArbre();                      \
   }
 // ---- Settings: when changed, store, then everything below
 #define TRIMORA_REGLAGE_TOUT(Nom, Champ, Type)                         \
@@ -162,83 +162,85 @@ float t_arbre_zones::GetSeuilStraightEdge() const {
     if (EcrireReglageZone(Champ, p_valeur, true)) invaliderToutArbre(); \
   }
 
-TRIMORA_REGLAGE_COUTURES(ZoneRefendue, bool)
-TRIMORA_REGLAGE_COUTURES(ZoneRefendueChecked, bool)
-TRIMORA_REGLAGE_COUTURES(ParentZoneRefendue, bool)
-TRIMORA_REGLAGE_COUTURES(RefParentZoneRefendue, t_arbre_zones*)
-TRIMORA_REGLAGE_COUTURES(ShowMaillageZoneRefendue, bool)
-TRIMORA_REGLAGE_COUTURES(StraightEdgeOnLeftPanelOfZoneSeams, bool)
-TRIMORA_REGLAGE_COUTURES(StraightEdgeOnRightPanelOfZoneSeams, bool)
-TRIMORA_REGLAGE_COUTURES(StraightEdgeOnTopSeam, bool)
-TRIMORA_REGLAGE_COUTURES(StraightEdgeOnBottomSeam, bool)
+TRIMORA_REGLAGE_COUTURES(ZoneRefendue, f_ZoneRefendue, bool)
+TRIMORA_REGLAGE_COUTURES(ZoneRefendueChecked, f_ZoneRefendueChecked, bool)
+TRIMORA_REGLAGE_COUTURES(ParentZoneRefendue, f_ParentZoneRefendue, bool)
+TRIMORA_REGLAGE_COUTURES(RefParentZoneRefendue, f_RefParentZoneRefendue, t_arbre_zones*)
+TRIMORA_REGLAGE_COUTURES(ShowMaillageZoneRefendue, f_ShowMaillageZoneRefendue, bool)
+TRIMORA_REGLAGE_COUTURES(StraightEdgeOnLeftPanelOfZoneSeams, f_reglages.f_StraightEdgeOnLeftPanelOfZoneSeams, bool)
+TRIMORA_REGLAGE_COUTURES(StraightEdgeOnRightPanelOfZoneSeams, f_reglages.f_StraightEdgeOnRightPanelOfZoneSeams, bool)
+TRIMORA_REGLAGE_COUTURES(StraightEdgeOnTopSeam, f_reglages.f_StraightEdgeOnTopSeam, bool)
+TRIMORA_REGLAGE_COUTURES(StraightEdgeOnBottomSeam, f_reglages.f_StraightEdgeOnBottomSeam, bool)
 
-TRIMORA_REGLAGE_COUTURES(LeechCordEA, float)
-TRIMORA_REGLAGE_COUTURES(HeadCordEA, float)
-TRIMORA_REGLAGE_COUTURES(LuffCordEA, float)
-TRIMORA_REGLAGE_COUTURES(FootCordEA, float)
-TRIMORA_REGLAGE_COUTURES(LeechCordSplitAt, const std::string&)
-TRIMORA_REGLAGE_COUTURES(HeadCordSplitAt, const std::string&)
-TRIMORA_REGLAGE_COUTURES(LuffCordSplitAt, const std::string&)
-TRIMORA_REGLAGE_COUTURES(FootCordSplitAt, const std::string&)
-TRIMORA_REGLAGE_COUTURES(LeechHemming, float)
-TRIMORA_REGLAGE_COUTURES(HeadHemming, float)
-TRIMORA_REGLAGE_COUTURES(LuffHemming, float)
-TRIMORA_REGLAGE_COUTURES(FootHemming, float)
-TRIMORA_REGLAGE_COUTURES(MarkLeechHemming, bool)
-TRIMORA_REGLAGE_COUTURES(MarkHeadHemming, bool)
-TRIMORA_REGLAGE_COUTURES(MarkLuffHemming, bool)
-TRIMORA_REGLAGE_COUTURES(MarkFootHemming, bool)
-TRIMORA_REGLAGE_COUTURES(HemmingsMinimumPanelEdgeLength, float)
-TRIMORA_REGLAGE_COUTURES(HemmingsMinimumPanelEdgeLengthUnit, int32_t)
-TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdLuff, float)
-TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdLeech, float)
-TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdHead, float)
-TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdFoot, float)
-TRIMORA_REGLAGE_COUTURES(SlideMinDistanceFromReef, float)
-TRIMORA_REGLAGE_COUTURES(SlideMinDistanceFromFullBatten, float)
-TRIMORA_REGLAGE_COUTURES(RemoveBroadseams, bool)
-TRIMORA_REGLAGE_COUTURES(RemoveNegativeBroadseams, bool)
-TRIMORA_REGLAGE_COUTURES(SmoothBroadseamsStart, bool)
-TRIMORA_REGLAGE_COUTURES(SmoothBroadseamsEnd, bool)
+TRIMORA_REGLAGE_COUTURES(LeechCordEA, f_reglages.f_LeechCordEA, float)
+TRIMORA_REGLAGE_COUTURES(HeadCordEA, f_reglages.f_HeadCordEA, float)
+TRIMORA_REGLAGE_COUTURES(LuffCordEA, f_reglages.f_LuffCordEA, float)
+TRIMORA_REGLAGE_COUTURES(FootCordEA, f_reglages.f_FootCordEA, float)
+TRIMORA_REGLAGE_COUTURES(LeechCordSplitAt, f_reglages.f_LeechCordSplitAt, const std::string&)
+TRIMORA_REGLAGE_COUTURES(HeadCordSplitAt, f_reglages.f_HeadCordSplitAt, const std::string&)
+TRIMORA_REGLAGE_COUTURES(LuffCordSplitAt, f_reglages.f_LuffCordSplitAt, const std::string&)
+TRIMORA_REGLAGE_COUTURES(FootCordSplitAt, f_reglages.f_FootCordSplitAt, const std::string&)
+TRIMORA_REGLAGE_COUTURES(LeechHemming, f_reglages.f_LeechHemming, float)
+TRIMORA_REGLAGE_COUTURES(HeadHemming, f_reglages.f_HeadHemming, float)
+TRIMORA_REGLAGE_COUTURES(LuffHemming, f_reglages.f_LuffHemming, float)
+TRIMORA_REGLAGE_COUTURES(FootHemming, f_reglages.f_FootHemming, float)
+TRIMORA_REGLAGE_COUTURES(MarkLeechHemming, f_reglages.f_MarkLeechHemming, bool)
+TRIMORA_REGLAGE_COUTURES(MarkHeadHemming, f_reglages.f_MarkHeadHemming, bool)
+TRIMORA_REGLAGE_COUTURES(MarkLuffHemming, f_reglages.f_MarkLuffHemming, bool)
+TRIMORA_REGLAGE_COUTURES(MarkFootHemming, f_reglages.f_MarkFootHemming, bool)
+TRIMORA_REGLAGE_COUTURES(HemmingsMinimumPanelEdgeLength, f_reglages.f_HemmingsMinimumPanelEdgeLength, float)
+TRIMORA_REGLAGE_COUTURES(HemmingsMinimumPanelEdgeLengthUnit, f_reglages.f_HemmingsMinimumPanelEdgeLengthUnit, int32_t)
+TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdLuff, f_reglages.f_HemmingsSeamAngleThresholdLuff, float)
+TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdLeech, f_reglages.f_HemmingsSeamAngleThresholdLeech, float)
+TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdHead, f_reglages.f_HemmingsSeamAngleThresholdHead, float)
+TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdFoot, f_reglages.f_HemmingsSeamAngleThresholdFoot, float)
+TRIMORA_REGLAGE_COUTURES(SlideMinDistanceFromReef, f_reglages.f_SlideMinDistanceFromReef, float)
+TRIMORA_REGLAGE_COUTURES(SlideMinDistanceFromFullBatten, f_reglages.f_SlideMinDistanceFromFullBatten, float)
+TRIMORA_REGLAGE_COUTURES(RemoveBroadseams, f_reglages.f_RemoveBroadseams, bool)
+TRIMORA_REGLAGE_COUTURES(RemoveNegativeBroadseams, f_reglages.f_RemoveNegativeBroadseams, bool)
+TRIMORA_REGLAGE_COUTURES(SmoothBroadseamsStart, f_reglages.f_SmoothBroadseamsStart, bool)
+TRIMORA_REGLAGE_COUTURES(SmoothBroadseamsEnd, f_reglages.f_SmoothBroadseamsEnd, bool)
 
-TRIMORA_REGLAGE_TOUT(MethodeMailleur, f_methodeMailleur, t_methode_maillage)
-TRIMORA_REGLAGE_TOUT(facteur_precision_maillage, f_facteur_precision_maillage, float)
-TRIMORA_REGLAGE_TOUT(SeamToSeamCornerAngleThresholdRad, f_SeamToSeamCornerAngleThresholdRad, float)
-TRIMORA_REGLAGE_TOUT(useOutlineWithNegatives, f_useOutlineWithNegatives, bool)
-TRIMORA_REGLAGE_TOUT(useOutlineWithMastSleeve, f_useOutlineWithMastSleeve, bool)
-TRIMORA_REGLAGE_TOUT(InvertNumberPos, f_InvertNumberPos, bool)
-TRIMORA_REGLAGE_TOUT(NumberPosOnSeamLineSide, f_NumberPosOnSeamLineSide, bool)
-TRIMORA_REGLAGE_TOUT(UVParamsFurlingMode, f_UVParamsFurlingMode, int32_t)
-TRIMORA_REGLAGE_TOUT(UVParamsDiametreTubeEnroulement, f_UVParamsDiametreTubeEnroulement, float)
-TRIMORA_REGLAGE_TOUT(UVParamsDeltaDiametrePremierTour, f_UVParamsDeltaDiametrePremierTour, float)
-TRIMORA_REGLAGE_TOUT(UVParamsDeltaDiametreMoyen, f_UVParamsDeltaDiametreMoyen, float)
-TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeLeech, f_UVParamsCoeffMargeFixeLeech, float)
-TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeExtraTopLeech, f_UVParamsCoeffMargeFixeExtraTopLeech, float)
-TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeLeech, f_UVParamsCoeffMargeLeech, float)
-TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeFoot, f_UVParamsCoeffMargeFixeFoot, float)
-TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFoot, f_UVParamsCoeffMargeFoot, float)
+TRIMORA_REGLAGE_TOUT(MethodeMailleur, f_reglages.f_methodeMailleur, t_methode_maillage)
+TRIMORA_REGLAGE_TOUT(facteur_precision_maillage, f_reglages.f_facteur_precision_maillage, float)
+TRIMORA_REGLAGE_TOUT(SeamToSeamCornerAngleThresholdRad, f_reglages.f_SeamToSeamCornerAngleThresholdRad, float)
+TRIMORA_REGLAGE_TOUT(useOutlineWithNegatives, f_reglages.f_useOutlineWithNegatives, bool)
+TRIMORA_REGLAGE_TOUT(useOutlineWithMastSleeve, f_reglages.f_useOutlineWithMastSleeve, bool)
+TRIMORA_REGLAGE_TOUT(InvertNumberPos, f_reglages.f_InvertNumberPos, bool)
+TRIMORA_REGLAGE_TOUT(NumberPosOnSeamLineSide, f_reglages.f_NumberPosOnSeamLineSide, bool)
+TRIMORA_REGLAGE_TOUT(UVParamsFurlingMode, f_reglages.f_UVParamsFurlingMode, int32_t)
+TRIMORA_REGLAGE_TOUT(UVParamsDiametreTubeEnroulement, f_reglages.f_UVParamsDiametreTubeEnroulement, float)
+TRIMORA_REGLAGE_TOUT(UVParamsDeltaDiametrePremierTour, f_reglages.f_UVParamsDeltaDiametrePremierTour, float)
+TRIMORA_REGLAGE_TOUT(UVParamsDeltaDiametreMoyen, f_reglages.f_UVParamsDeltaDiametreMoyen, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeLeech, f_reglages.f_UVParamsCoeffMargeFixeLeech, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeExtraTopLeech, f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeLeech, f_reglages.f_UVParamsCoeffMargeLeech, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeFoot, f_reglages.f_UVParamsCoeffMargeFixeFoot, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFoot, f_reglages.f_UVParamsCoeffMargeFoot, float)
 
 #undef TRIMORA_REGLAGE_COUTURES
 #undef TRIMORA_REGLAGE_TOUT
 
 void t_arbre_zones::CopyUVParamsFrom(const t_arbre_zones& p_source) {
-  f_UVParamsFurlingMode = p_source.f_UVParamsFurlingMode;
-  f_UVParamsDiametreTubeEnroulement = p_source.f_UVParamsDiametreTubeEnroulement;
-  f_UVParamsDeltaDiametrePremierTour = p_source.f_UVParamsDeltaDiametrePremierTour;
-  f_UVParamsDeltaDiametreMoyen = p_source.f_UVParamsDeltaDiametreMoyen;
-  f_UVParamsCoeffMargeFixeLeech = p_source.f_UVParamsCoeffMargeFixeLeech;
-  f_UVParamsCoeffMargeFixeExtraTopLeech = p_source.f_UVParamsCoeffMargeFixeExtraTopLeech;
-  f_UVParamsCoeffMargeLeech = p_source.f_UVParamsCoeffMargeLeech;
-  f_UVParamsCoeffMargeFixeFoot = p_source.f_UVParamsCoeffMargeFixeFoot;
-  f_UVParamsCoeffMargeFoot = p_source.f_UVParamsCoeffMargeFoot;
-  f_VariableUVParamsDiametreTubeEnroulement = p_source.f_VariableUVParamsDiametreTubeEnroulement;
-  f_VariableUVParamsDeltaDiametrePremierTour = p_source.f_VariableUVParamsDeltaDiametrePremierTour;
-  f_VariableUVParamsDeltaDiametreMoyen = p_source.f_VariableUVParamsDeltaDiametreMoyen;
-  f_VariableUVParamsCoeffMargeFixeLeech = p_source.f_VariableUVParamsCoeffMargeFixeLeech;
-  f_VariableUVParamsCoeffMargeFixeExtraTopLeech = p_source.f_VariableUVParamsCoeffMargeFixeExtraTopLeech;
-  f_VariableUVParamsCoeffMargeLeech = p_source.f_VariableUVParamsCoeffMargeLeech;
-  f_VariableUVParamsCoeffMargeFixeFoot = p_source.f_VariableUVParamsCoeffMargeFixeFoot;
-  f_VariableUVParamsCoeffMargeFoot = p_source.f_VariableUVParamsCoeffMargeFoot;
+  f_reglages.f_UVParamsFurlingMode = p_source.f_reglages.f_UVParamsFurlingMode;
+  f_reglages.f_UVParamsDiametreTubeEnroulement = p_source.f_reglages.f_UVParamsDiametreTubeEnroulement;
+  f_reglages.f_UVParamsDeltaDiametrePremierTour = p_source.f_reglages.f_UVParamsDeltaDiametrePremierTour;
+  f_reglages.f_UVParamsDeltaDiametreMoyen = p_source.f_reglages.f_UVParamsDeltaDiametreMoyen;
+  f_reglages.f_UVParamsCoeffMargeFixeLeech = p_source.f_reglages.f_UVParamsCoeffMargeFixeLeech;
+  f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech = p_source.f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech;
+  f_reglages.f_UVParamsCoeffMargeLeech = p_source.f_reglages.f_UVParamsCoeffMargeLeech;
+  f_reglages.f_UVParamsCoeffMargeFixeFoot = p_source.f_reglages.f_UVParamsCoeffMargeFixeFoot;
+  f_reglages.f_UVParamsCoeffMargeFoot = p_source.f_reglages.f_UVParamsCoeffMargeFoot;
+  f_reglages.f_VariableUVParamsDiametreTubeEnroulement = p_source.f_reglages.f_VariableUVParamsDiametreTubeEnroulement;
+  f_reglages.f_VariableUVParamsDeltaDiametrePremierTour =
+      p_source.f_reglages.f_VariableUVParamsDeltaDiametrePremierTour;
+  f_reglages.f_VariableUVParamsDeltaDiametreMoyen = p_source.f_reglages.f_VariableUVParamsDeltaDiametreMoyen;
+  f_reglages.f_VariableUVParamsCoeffMargeFixeLeech = p_source.f_reglages.f_VariableUVParamsCoeffMargeFixeLeech;
+  f_reglages.f_VariableUVParamsCoeffMargeFixeExtraTopLeech =
+      p_source.f_reglages.f_VariableUVParamsCoeffMargeFixeExtraTopLeech;
+  f_reglages.f_VariableUVParamsCoeffMargeLeech = p_source.f_reglages.f_VariableUVParamsCoeffMargeLeech;
+  f_reglages.f_VariableUVParamsCoeffMargeFixeFoot = p_source.f_reglages.f_VariableUVParamsCoeffMargeFixeFoot;
+  f_reglages.f_VariableUVParamsCoeffMargeFoot = p_source.f_reglages.f_VariableUVParamsCoeffMargeFoot;
 }
 
 bool t_arbre_zones::isCurveUsingUVParamsFound() const {

@@ -56,14 +56,14 @@ t_arbre_zones::t_nouveauLayer t_arbre_zones::CreateNewLayer(bool p_AddToLayerLis
       CopiePolygoneLayer(source->coins()), CopieIndicesLayer(source->indices_coins()),
       CopiePolygoneLayer(source->polygone()), f_parent, CopiePolygoneLayer(source->coinsAvecRecou()),
       CopieIndicesLayer(source->indices_coinsAvecRecou()));
-  layer->f_SurfaceReferenceType = f_SurfaceReferenceType;
+  layer->f_reglages.f_SurfaceReferenceType = f_reglages.f_SurfaceReferenceType;
   layer->f_LayerReference = this;
   layer->SetParentZoneRefendue(f_ParentZoneRefendue || f_ZoneRefendue);
   if (f_ParentZoneRefendue) layer->SetRefParentZoneRefendue(f_RefParentZoneRefendue);
   else if (f_ZoneRefendue) layer->SetRefParentZoneRefendue(this);
   if (f_parent && f_parent->arbre_zones() == this) {
-    layer->f_useOutlineWithNegatives = f_parent->f_useOutlineWithNegatives;
-    layer->f_useOutlineWithMastSleeve = f_parent->f_useOutlineWithMastSleeve;
+    layer->f_reglages.f_useOutlineWithNegatives = f_parent->f_useOutlineWithNegatives;
+    layer->f_reglages.f_useOutlineWithMastSleeve = f_parent->f_useOutlineWithMastSleeve;
   }
   std::unique_ptr<t_couture> mailleur;
   if (f_couture_mailleur) {
@@ -71,10 +71,10 @@ t_arbre_zones::t_nouveauLayer t_arbre_zones::CreateNewLayer(bool p_AddToLayerLis
     mailleur->f_parent = layer.get();
   }
   zone_panneaux::Set_couture_mailleur(*layer, std::move(mailleur));
-  layer->f_angle_decalage_generatrice = f_angle_decalage_generatrice;
-  layer->SetMethodeMailleur(f_methodeMailleur);
-  layer->Setfacteur_precision_maillage(f_facteur_precision_maillage);
-  layer->SetSeamToSeamCornerAngleThresholdRad(f_SeamToSeamCornerAngleThresholdRad);
+  layer->f_reglages.f_angle_decalage_generatrice = f_reglages.f_angle_decalage_generatrice;
+  layer->SetMethodeMailleur(f_reglages.f_methodeMailleur);
+  layer->Setfacteur_precision_maillage(f_reglages.f_facteur_precision_maillage);
+  layer->SetSeamToSeamCornerAngleThresholdRad(f_reglages.f_SeamToSeamCornerAngleThresholdRad);
 
   t_nouveauLayer nouveau;
   nouveau.layer = layer.get();

@@ -257,7 +257,7 @@ std::unique_ptr<t_polygone_2d> GeodesiqueReferenceModifProjetee(t_arbre_zones& p
   t_VoileSk* voile = p_zone.parent() ? p_zone.parent()->parent() : nullptr;
   t_contour_zone* contour = p_zone.contour();
   if (!voile || !contour) return nullptr;
-  t_surface_trimora* surface = voile->GetSurfaceSuivantType(p_zone.f_SurfaceReferenceType);
+  t_surface_trimora* surface = voile->GetSurfaceSuivantType(p_zone.f_reglages.f_SurfaceReferenceType);
   if (!surface) return nullptr;
   bool outA = true, outB = true, surMoule = false;
   const t_vect3 A3 = p_zone.Point_PlanRef_To_Surface(p_A, outA, surMoule, /*p_UseNearestTriangleIfNoInterFound=*/true,

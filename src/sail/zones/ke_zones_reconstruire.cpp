@@ -104,13 +104,13 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
 void t_arbre_zones::ReinitialiserContourLayer() {
   if (!f_parent || GetTopLayerReference() != this || f_parent->arbre_zones() == this) return;
   t_plan_de_coupe& plan = *f_parent;
-  const bool manchon = f_useOutlineWithMastSleeve;
-  const t_polygone_3d* polygone = manchon                    ? plan.PolygoneContourAvecFourreauSansNegatifLatte()
-                                  : f_useOutlineWithNegatives ? plan.PolygoneContourAvecNegatifLatte()
-                                                              : plan.PolygoneContourSansNegatifLatte();
-  const t_liste_indice* indices = manchon                    ? plan.IndicesCoinsContourAvecFourreauSansNegatifLatte()
-                                  : f_useOutlineWithNegatives ? plan.IndicesCoinsContourAvecNegatifLatte()
-                                                              : plan.IndicesCoinsContourSansNegatifLatte();
+  const bool manchon = f_reglages.f_useOutlineWithMastSleeve;
+  const t_polygone_3d* polygone = manchon ? plan.PolygoneContourAvecFourreauSansNegatifLatte()
+                                  : f_reglages.f_useOutlineWithNegatives ? plan.PolygoneContourAvecNegatifLatte()
+                                                                         : plan.PolygoneContourSansNegatifLatte();
+  const t_liste_indice* indices = manchon ? plan.IndicesCoinsContourAvecFourreauSansNegatifLatte()
+                                  : f_reglages.f_useOutlineWithNegatives ? plan.IndicesCoinsContourAvecNegatifLatte()
+                                                                         : plan.IndicesCoinsContourSansNegatifLatte();
   // A plan whose outline cannot be built leaves the layer's own.
   if (!polygone || !indices) return;
   t_contour_zone& C = *f_donneesContour.f_contour_zone;

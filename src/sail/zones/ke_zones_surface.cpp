@@ -26,7 +26,7 @@ t_skeleton* t_arbre_zones::SkeletonDeLaZone() const {
 
 t_surface_trimora* t_arbre_zones::SurfaceDeLaZone() const {
   t_VoileSk* voile = f_parent ? f_parent->f_parent : nullptr;
-  return voile ? voile->GetSurfaceSuivantType(f_SurfaceReferenceType) : nullptr;
+  return voile ? voile->GetSurfaceSuivantType(f_reglages.f_SurfaceReferenceType) : nullptr;
 }
 
 t_vect3 t_arbre_zones::Point_PlanRef_To_Surface(const t_vect2& p_Point, bool& pv_out,
@@ -56,7 +56,7 @@ t_vect3 t_arbre_zones::Point_PlanRef_To_Surface(const t_vect2& p_Point, bool& pv
   t_skeleton* sk = SkeletonDeLaZone();
   t_vect3 X = kNonTrouve;
   if (sk)
-    X = sk->Point_Surface(f_SurfaceReferenceType, P, N, pv_out, pv_ptr_triangleSurface, pv_interOnMould,
+    X = sk->Point_Surface(f_reglages.f_SurfaceReferenceType, P, N, pv_out, pv_ptr_triangleSurface, pv_interOnMould,
                           p_UseNearestTriangleIfNoInterFound, p_ExcludeSurfaceMargin, p_modeMultiThread,
                           pv_lastTriangleSurfaceUsedForMultiThread);
   pv_normale = pv_ptr_triangleSurface ? pv_ptr_triangleSurface->normal : N;
@@ -76,7 +76,7 @@ t_vect3 t_arbre_zones::Point_PlanRef_To_Surface(const t_vect2& p_Point, bool& pv
   pv_out = true;
   t_skeleton* sk = SkeletonDeLaZone();
   if (!sk) return kNonTrouve;
-  return sk->Point_Surface(f_SurfaceReferenceType, P, O->PlanRef_Normale(), pv_out, pv_interOnMould,
+  return sk->Point_Surface(f_reglages.f_SurfaceReferenceType, P, O->PlanRef_Normale(), pv_out, pv_interOnMould,
                            p_UseNearestTriangleIfNoInterFound, p_modeMultiThread);
 }
 
@@ -131,7 +131,7 @@ t_vect3 t_arbre_zones::Point3d_To_Surface(const t_vect3& p_Point, bool& p_out,
   if (!sk) return resultat;
   bool surMoule = false;
   ptr_triangleSurface dernier = nullptr;
-  return sk->Point_Surface(f_SurfaceReferenceType, p_Point, contour()->PlanRef_Normale(), p_out,
+  return sk->Point_Surface(f_reglages.f_SurfaceReferenceType, p_Point, contour()->PlanRef_Normale(), p_out,
                            p_ptr_triangleSurface, surMoule, /*p_UseNearestTriangleIfNoInterFound=*/true,
                            /*p_ExcludeSurfaceMargin=*/false, /*p_modeMultiThread=*/false, dernier);
 }
@@ -141,8 +141,8 @@ t_vect3 t_arbre_zones::Point3d_To_Surface_WithLocalNormalVect(const t_vect3& p_P
   t_vect3 resultat;
   t_skeleton* sk = SqueletteDePose3d(*this, p_Point, p_out, p_ptr_triangleSurface, resultat);
   if (!sk) return resultat;
-  return sk->Point3d_To_Surface_WithLocalNormalVect(f_SurfaceReferenceType, p_Point, contour()->PlanRef_Normale(),
-                                                    p_out, p_ptr_triangleSurface);
+  return sk->Point3d_To_Surface_WithLocalNormalVect(f_reglages.f_SurfaceReferenceType, p_Point,
+                                                    contour()->PlanRef_Normale(), p_out, p_ptr_triangleSurface);
 }
 
 t_vect3 t_arbre_zones::CalculNormaleLocaleApprox(const t_vect3& p_pointProcheSurface) {

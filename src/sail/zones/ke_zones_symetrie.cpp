@@ -99,12 +99,12 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
   SetZoneRefendueChecked(B.ZoneRefendueChecked());
   SetZoneRefendue(B.ZoneRefendue());
   SetShowMaillageZoneRefendue(B.ShowMaillageZoneRefendue());
-  SetRemoveNegativeBroadseams(B.f_RemoveNegativeBroadseams);
-  SetSmoothBroadseamsStart(B.f_SmoothBroadseamsStart);
-  SetSmoothBroadseamsEnd(B.f_SmoothBroadseamsEnd);
+  SetRemoveNegativeBroadseams(B.f_reglages.f_RemoveNegativeBroadseams);
+  SetSmoothBroadseamsStart(B.f_reglages.f_SmoothBroadseamsStart);
+  SetSmoothBroadseamsEnd(B.f_reglages.f_SmoothBroadseamsEnd);
   SetMethodeMailleur(B.MethodeMailleur());
-  Setfacteur_precision_maillage(B.f_facteur_precision_maillage);
-  SetSeamToSeamCornerAngleThresholdRad(B.f_SeamToSeamCornerAngleThresholdRad);
+  Setfacteur_precision_maillage(B.f_reglages.f_facteur_precision_maillage);
+  SetSeamToSeamCornerAngleThresholdRad(B.f_reglages.f_SeamToSeamCornerAngleThresholdRad);
 
   // Mesh-control seam, kept only when it still crosses this zone once mirrored.
   if (t_couture* mailleurB = B.couture_mailleur(); mailleurB && f_donneesContour.f_contour_zone) {
@@ -127,8 +127,8 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
   }
 
   // Where the panel numbers stand.
-  SetInvertNumberPos(B.f_InvertNumberPos);
-  SetNumberPosOnSeamLineSide(B.f_NumberPosOnSeamLineSide);
+  SetInvertNumberPos(B.f_reglages.f_InvertNumberPos);
+  SetNumberPosOnSeamLineSide(B.f_reglages.f_NumberPosOnSeamLineSide);
 
   // One mirrored seam of B, laid on this zone's outline.
   auto copieMiroir = [&](t_couture& S) -> std::unique_ptr<t_couture> {
@@ -189,9 +189,9 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
   }
 
   // How the seams' ends are adjusted.
-  f_adjustSeamStart = B.f_adjustSeamStart;
-  f_adjustSeamEnd = B.f_adjustSeamEnd;
-  f_SeamAdjustementThreshold = B.f_SeamAdjustementThreshold;
+  f_reglages.f_adjustSeamStart = B.f_reglages.f_adjustSeamStart;
+  f_reglages.f_adjustSeamEnd = B.f_reglages.f_adjustSeamEnd;
+  f_reglages.f_SeamAdjustementThreshold = B.f_reglages.f_SeamAdjustementThreshold;
   f_RefZoneSymmetricReference = &B;
 }
 

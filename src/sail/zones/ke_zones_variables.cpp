@@ -23,49 +23,49 @@ namespace {
 
 // One bound expression of a zone: its text, its value and how the table shows it.
 struct t_expressionZone {
-  std::string t_arbre_zones::*texte;
-  float t_arbre_zones::*valeur;
+  std::string t_reglagesZone::*texte;
+  float t_reglagesZone::*valeur;
   const char* label;
   t_TypeMesure type;
   t_Unite unite;
 };
 
 constexpr t_expressionZone kExpressionsBordsZone[] = {
-    {&t_arbre_zones::f_VariableLeechHemming, &t_arbre_zones::f_LeechHemming, "LeechHemming", TM_LONGUEUR, TU_MM},
-    {&t_arbre_zones::f_VariableHeadHemming, &t_arbre_zones::f_HeadHemming, "HeadHemming", TM_LONGUEUR, TU_MM},
-    {&t_arbre_zones::f_VariableLuffHemming, &t_arbre_zones::f_LuffHemming, "LuffHemming", TM_LONGUEUR, TU_MM},
-    {&t_arbre_zones::f_VariableFootHemming, &t_arbre_zones::f_FootHemming, "FootHemming", TM_LONGUEUR, TU_MM},
-    {&t_arbre_zones::f_VariableLeechOutline, &t_arbre_zones::f_LeechEdgeDrawingSize, "LeechOutline", TM_LONGUEUR,
+    {&t_reglagesZone::f_VariableLeechHemming, &t_reglagesZone::f_LeechHemming, "LeechHemming", TM_LONGUEUR, TU_MM},
+    {&t_reglagesZone::f_VariableHeadHemming, &t_reglagesZone::f_HeadHemming, "HeadHemming", TM_LONGUEUR, TU_MM},
+    {&t_reglagesZone::f_VariableLuffHemming, &t_reglagesZone::f_LuffHemming, "LuffHemming", TM_LONGUEUR, TU_MM},
+    {&t_reglagesZone::f_VariableFootHemming, &t_reglagesZone::f_FootHemming, "FootHemming", TM_LONGUEUR, TU_MM},
+    {&t_reglagesZone::f_VariableLeechOutline, &t_reglagesZone::f_LeechEdgeDrawingSize, "LeechOutline", TM_LONGUEUR,
      TU_MM},
-    {&t_arbre_zones::f_VariableHeadOutline, &t_arbre_zones::f_HeadEdgeDrawingSize, "HeadOutline", TM_LONGUEUR, TU_MM},
-    {&t_arbre_zones::f_VariableLuffOutline, &t_arbre_zones::f_LuffEdgeDrawingSize, "LuffOutline", TM_LONGUEUR, TU_MM},
-    {&t_arbre_zones::f_VariableFootOutline, &t_arbre_zones::f_FootEdgeDrawingSize, "FootOutline", TM_LONGUEUR, TU_MM},
+    {&t_reglagesZone::f_VariableHeadOutline, &t_reglagesZone::f_HeadEdgeDrawingSize, "HeadOutline", TM_LONGUEUR, TU_MM},
+    {&t_reglagesZone::f_VariableLuffOutline, &t_reglagesZone::f_LuffEdgeDrawingSize, "LuffOutline", TM_LONGUEUR, TU_MM},
+    {&t_reglagesZone::f_VariableFootOutline, &t_reglagesZone::f_FootEdgeDrawingSize, "FootOutline", TM_LONGUEUR, TU_MM},
 };
 
 // In the order of their labels and of their update.
 constexpr t_expressionZone kExpressionsUVZone[] = {
-    {&t_arbre_zones::f_VariableUVParamsDiametreTubeEnroulement, &t_arbre_zones::f_UVParamsDiametreTubeEnroulement,
+    {&t_reglagesZone::f_VariableUVParamsDiametreTubeEnroulement, &t_reglagesZone::f_UVParamsDiametreTubeEnroulement,
      "UVFurlingTubeDiameter", TM_LONGUEUR, TU_MM},
-    {&t_arbre_zones::f_VariableUVParamsDeltaDiametrePremierTour, &t_arbre_zones::f_UVParamsDeltaDiametrePremierTour,
+    {&t_reglagesZone::f_VariableUVParamsDeltaDiametrePremierTour, &t_reglagesZone::f_UVParamsDeltaDiametrePremierTour,
      "UVFirstDiameterIncrement", TM_LONGUEUR, TU_MM},
-    {&t_arbre_zones::f_VariableUVParamsDeltaDiametreMoyen, &t_arbre_zones::f_UVParamsDeltaDiametreMoyen,
+    {&t_reglagesZone::f_VariableUVParamsDeltaDiametreMoyen, &t_reglagesZone::f_UVParamsDeltaDiametreMoyen,
      "UVAverageDiameterIncrement", TM_LONGUEUR, TU_MM},
-    {&t_arbre_zones::f_VariableUVParamsCoeffMargeFixeLeech, &t_arbre_zones::f_UVParamsCoeffMargeFixeLeech,
+    {&t_reglagesZone::f_VariableUVParamsCoeffMargeFixeLeech, &t_reglagesZone::f_UVParamsCoeffMargeFixeLeech,
      "UVLeechFixedMarginCoeff", TM_LONGUEUR, TU_MM},
-    {&t_arbre_zones::f_VariableUVParamsCoeffMargeFixeExtraTopLeech,
-     &t_arbre_zones::f_UVParamsCoeffMargeFixeExtraTopLeech, "UVLeechFixedExtraTopMarginCoeff", TM_LONGUEUR, TU_MM},
-    {&t_arbre_zones::f_VariableUVParamsCoeffMargeLeech, &t_arbre_zones::f_UVParamsCoeffMargeLeech,
+    {&t_reglagesZone::f_VariableUVParamsCoeffMargeFixeExtraTopLeech,
+     &t_reglagesZone::f_UVParamsCoeffMargeFixeExtraTopLeech, "UVLeechFixedExtraTopMarginCoeff", TM_LONGUEUR, TU_MM},
+    {&t_reglagesZone::f_VariableUVParamsCoeffMargeLeech, &t_reglagesZone::f_UVParamsCoeffMargeLeech,
      "UVLeechMarginCoeff", TM_SANSUNITE, TU_PERCENT},
-    {&t_arbre_zones::f_VariableUVParamsCoeffMargeFixeFoot, &t_arbre_zones::f_UVParamsCoeffMargeFixeFoot,
+    {&t_reglagesZone::f_VariableUVParamsCoeffMargeFixeFoot, &t_reglagesZone::f_UVParamsCoeffMargeFixeFoot,
      "UVFootFixedMarginCoeff", TM_LONGUEUR, TU_MM},
-    {&t_arbre_zones::f_VariableUVParamsCoeffMargeFoot, &t_arbre_zones::f_UVParamsCoeffMargeFoot, "UVFootMarginCoeff",
+    {&t_reglagesZone::f_VariableUVParamsCoeffMargeFoot, &t_reglagesZone::f_UVParamsCoeffMargeFoot, "UVFootMarginCoeff",
      TM_SANSUNITE, TU_PERCENT},
 };
 
 constexpr t_expressionZone kExpressionsGlissieresZone[] = {
-    {&t_arbre_zones::f_VariableSlideMinDistanceFromReef, &t_arbre_zones::f_SlideMinDistanceFromReef,
+    {&t_reglagesZone::f_VariableSlideMinDistanceFromReef, &t_reglagesZone::f_SlideMinDistanceFromReef,
      "SlideMinDistanceFromReef", TM_LONGUEUR, TU_MM},
-    {&t_arbre_zones::f_VariableSlideMinDistanceFromFullBatten, &t_arbre_zones::f_SlideMinDistanceFromFullBatten,
+    {&t_reglagesZone::f_VariableSlideMinDistanceFromFullBatten, &t_reglagesZone::f_SlideMinDistanceFromFullBatten,
      "SlideMinDistanceFromFullBatten", TM_LONGUEUR, TU_MM},
 };
 
@@ -273,8 +273,10 @@ void t_arbre_zones::EcrireVariableZone(std::string& p_champ, const std::string& 
   invaliderToutArbre();
 }
 
-#define TRIMORA_VARIABLE_ZONE(Nom) \
-  void t_arbre_zones::SetVariable##Nom(const std::string& p_valeur) { EcrireVariableZone(f_Variable##Nom, p_valeur); }
+#define TRIMORA_VARIABLE_ZONE(Nom)                                    \
+  void t_arbre_zones::SetVariable##Nom(const std::string& p_valeur) { \
+    EcrireVariableZone(f_reglages.f_Variable##Nom, p_valeur);         \
+  }
 TRIMORA_VARIABLE_ZONE(LeechHemming)
 TRIMORA_VARIABLE_ZONE(HeadHemming)
 TRIMORA_VARIABLE_ZONE(LuffHemming)
@@ -305,12 +307,12 @@ void t_arbre_zones::FillVariableList(const t_VariableTableCollect& p_table, bool
       f_FormulaIntermediateVarList->get_element(k)->FillVariableList(p_table, base + "FormulaVar[" + IndiceLabelZone(k + 1) + "]");
 
   for (const t_expressionZone& e : kExpressionsBordsZone)
-    PublierExpressionZone(this->*e.texte, e.type, e.unite, this->*e.valeur, false, p_table, base + e.label);
+    PublierExpressionZone(f_reglages.*e.texte, e.type, e.unite, f_reglages.*e.valeur, false, p_table, base + e.label);
   if (p_isZoneRoot)
     for (const t_expressionZone& e : kExpressionsUVZone)
-      PublierExpressionZone(this->*e.texte, e.type, e.unite, this->*e.valeur, false, p_table, base + e.label);
+      PublierExpressionZone(f_reglages.*e.texte, e.type, e.unite, f_reglages.*e.valeur, false, p_table, base + e.label);
   for (const t_expressionZone& e : kExpressionsGlissieresZone)
-    PublierExpressionZone(this->*e.texte, e.type, e.unite, this->*e.valeur, false, p_table, base + e.label);
+    PublierExpressionZone(f_reglages.*e.texte, e.type, e.unite, f_reglages.*e.valeur, false, p_table, base + e.label);
 
   for (int32_t k = 0; k < NbCoutures(); ++k)
     get_couture(k)->FillVariableList(p_table, base + "Seam[" + IndiceLabelZone(k + 1) + "]");
@@ -354,17 +356,17 @@ bool t_arbre_zones::UpdateVariables(const t_VariableTableResolve& p_table, bool 
   if (!p_updateOnlyFormulaIntermediateVarList) {
     float valeur = 0;
     for (size_t i = 0; i < 4; ++i)
-      if (EvaluerExpressionZone(this->*kExpressionsBordsZone[i].texte, p_table, pv_needRecalc, valeur))
+      if (EvaluerExpressionZone(f_reglages.*kExpressionsBordsZone[i].texte, p_table, pv_needRecalc, valeur))
         kSettersHemsZone[i](*this, valeur);
     for (size_t i = 4; i < 8; ++i)
-      if (EvaluerExpressionZone(this->*kExpressionsBordsZone[i].texte, p_table, pv_needRecalc, valeur))
-        this->*kExpressionsBordsZone[i].valeur = valeur;
+      if (EvaluerExpressionZone(f_reglages.*kExpressionsBordsZone[i].texte, p_table, pv_needRecalc, valeur))
+        f_reglages.*kExpressionsBordsZone[i].valeur = valeur;
     if (p_isZoneRoot)
       for (size_t i = 0; i < 8; ++i)
-        if (EvaluerExpressionZone(this->*kExpressionsUVZone[i].texte, p_table, pv_needRecalc, valeur))
+        if (EvaluerExpressionZone(f_reglages.*kExpressionsUVZone[i].texte, p_table, pv_needRecalc, valeur))
           kSettersUVZone[i](*this, valeur);
     for (size_t i = 0; i < 2; ++i)
-      if (EvaluerExpressionZone(this->*kExpressionsGlissieresZone[i].texte, p_table, pv_needRecalc, valeur))
+      if (EvaluerExpressionZone(f_reglages.*kExpressionsGlissieresZone[i].texte, p_table, pv_needRecalc, valeur))
         kSettersGlissieresZone[i](*this, valeur);
 
     // Seams asked to go by a negative control value leave once every seam was evaluated.
@@ -417,9 +419,9 @@ bool t_arbre_zones::UpdateVariables(const t_VariableTableResolve& p_table, bool 
 void t_arbre_zones::RenameVariable(const std::string& p_oldName, const std::string& p_newName) {
   for (const auto* table : {&kExpressionsBordsZone, &kExpressionsUVZone})
     for (const t_expressionZone& e : *table)
-      EcrireVariableZone(this->*e.texte, RenommerDansTexteZone(this->*e.texte, p_oldName, p_newName));
+      EcrireVariableZone(f_reglages.*e.texte, RenommerDansTexteZone(f_reglages.*e.texte, p_oldName, p_newName));
   for (const t_expressionZone& e : kExpressionsGlissieresZone)
-    EcrireVariableZone(this->*e.texte, RenommerDansTexteZone(this->*e.texte, p_oldName, p_newName));
+    EcrireVariableZone(f_reglages.*e.texte, RenommerDansTexteZone(f_reglages.*e.texte, p_oldName, p_newName));
   for (int32_t k = 0; k < f_donneesCoutures.f_scriptDecoupe->Count(); ++k) {
     T_BlocScriptDecoupe& bloc = *f_donneesCoutures.f_scriptDecoupe->get_element(k);
     for (const t_expressionBloc& e : kExpressionsBloc)

@@ -214,8 +214,8 @@ TEST(VariablesVoileDeroulement, IntermediatesThenPropertiesThenEveryPlanRebuiltT
   VoileToutesSources f;
   f.VariableIntermediaire(f.v.PlanDeLattes(), "I1");
   f.VariableIntermediaire(f.v.PlanDeCoupe(), "I2");
-  f.Arbre(f.v.PlanDeLattes()).f_VariableLeechHemming = "z1";
-  f.Arbre(f.v.PlanDeCoupe()).f_VariableLeechHemming = "h";
+  f.Arbre(f.v.PlanDeLattes()).f_reglages.f_VariableLeechHemming = "z1";
+  f.Arbre(f.v.PlanDeCoupe()).f_reglages.f_VariableLeechHemming = "h";
   f.nesting->f_VariableMaterialWidth = "w";
   bool modifieAuNumerotage = true;
   f.MettreAJour(modifieAuNumerotage);
@@ -232,8 +232,8 @@ TEST(VariablesVoileDeroulement, IntermediatesThenPropertiesThenEveryPlanRebuiltT
       "numeroter"};
   EXPECT_EQ(Deroulement(), attendu);
   EXPECT_FLOAT_EQ(f.nesting->f_materialWidth, 1.6f);
-  EXPECT_NEAR(f.Arbre(f.v.PlanDeLattes()).f_LeechHemming, 0.01f, 1e-6);
-  EXPECT_NEAR(f.Arbre(f.v.PlanDeCoupe()).f_LeechHemming, 0.02f, 1e-6);
+  EXPECT_NEAR(f.Arbre(f.v.PlanDeLattes()).f_reglages.f_LeechHemming, 0.01f, 1e-6);
+  EXPECT_NEAR(f.Arbre(f.v.PlanDeCoupe()).f_reglages.f_LeechHemming, 0.02f, 1e-6);
   // Marked modified once renumbered.
   EXPECT_FALSE(modifieAuNumerotage);
   EXPECT_TRUE(f.v.VoileModified());
@@ -245,7 +245,7 @@ TEST(VariablesVoileDeroulement, ATreeAskingForARecalculationIsUpdatedOnceMoreInE
   VoileToutesSources f;
   f.nesting->f_VariableMaterialWidth = "w";
   f.VariableIntermediaire(f.v.PlanDeLattes(), "rI");
-  f.Arbre(f.v.PlanDeCoupe()).f_VariableLeechHemming = "rh";
+  f.Arbre(f.v.PlanDeCoupe()).f_reglages.f_VariableLeechHemming = "rh";
   bool modifieAuNumerotage = true;
   f.MettreAJour(modifieAuNumerotage);
 
@@ -258,7 +258,7 @@ TEST(VariablesVoileDeroulement, ATreeAskingForARecalculationIsUpdatedOnceMoreInE
                                          "reconstruire patches", "reconstruire fibres",
                                          "reconstruire habillage", "numeroter"};
   EXPECT_EQ(Deroulement(), attendu);
-  EXPECT_NEAR(f.Arbre(f.v.PlanDeCoupe()).f_LeechHemming, 0.03f, 1e-6);
+  EXPECT_NEAR(f.Arbre(f.v.PlanDeCoupe()).f_reglages.f_LeechHemming, 0.03f, 1e-6);
 }
 
 TEST(VariablesVoileDeroulement, EverySourceIsListedUnderItsReference) {
@@ -270,7 +270,7 @@ TEST(VariablesVoileDeroulement, EverySourceIsListedUnderItsReference) {
                                                                      {f.v.PlanDePatches(), "c"},
                                                                      {f.v.PlanDeCoupe(), "d"},
                                                                      {f.v.PlanDeLattes(), "e"}};
-  for (const auto& [plan, nom] : plans) f.Arbre(plan).f_VariableFootHemming = nom;
+  for (const auto& [plan, nom] : plans) f.Arbre(plan).f_reglages.f_VariableFootHemming = nom;
 
   TStringList noms, textes, usedBy, nonTries;
   t_liste_reels valeurs;

@@ -199,11 +199,11 @@ struct VoilePlans {
 TEST(VariablesVoile, NamesComeOutSortedWithTheirFirstOccurrence) {
   ServiceTable service;
   VoilePlans p;
-  p.Lattes().f_VariableLeechHemming = "zeta";
-  p.Lattes().f_VariableFootHemming = "Undef";
-  p.Coupe().f_VariableLeechHemming = "Alpha";
-  p.Habillage().f_VariableHeadHemming = "beta";
-  p.Habillage().f_VariableLuffHemming = "ZETA";
+  p.Lattes().f_reglages.f_VariableLeechHemming = "zeta";
+  p.Lattes().f_reglages.f_VariableFootHemming = "Undef";
+  p.Coupe().f_reglages.f_VariableLeechHemming = "Alpha";
+  p.Habillage().f_reglages.f_VariableHeadHemming = "beta";
+  p.Habillage().f_reglages.f_VariableLuffHemming = "ZETA";
   p.v.f_listeVariableNamesUnChecked.Add("beta");
 
   TStringList noms, textes, nonCoches, usedBy, nonTries;
@@ -253,8 +253,8 @@ TEST(VariablesVoile, UpdateResolvesIntermediateVariablesFirstAndRebuildsChangedP
     liste->ajouter(std::move(var));
     a->SetFormulaIntermediateVarList(std::move(liste));
   }
-  p.Lattes().f_VariableLeechHemming = "z1";
-  p.Coupe().f_VariableLeechHemming = "h";
+  p.Lattes().f_reglages.f_VariableLeechHemming = "z1";
+  p.Coupe().f_reglages.f_VariableLeechHemming = "h";
 
   static std::vector<t_plan_de_coupe*> reconstruits;
   reconstruits.clear();
@@ -282,7 +282,7 @@ TEST(VariablesVoile, UpdateResolvesIntermediateVariablesFirstAndRebuildsChangedP
   // Every zone tree reports its full pass as a change: each plan is rebuilt, in order.
   EXPECT_EQ(reconstruits,
             (std::vector<t_plan_de_coupe*>{p.v.PlanDeLattes(), p.v.PlanDeCoupe(), p.v.PlanHabillage()}));
-  EXPECT_NEAR(p.Coupe().f_LeechHemming, 0.02f, 1e-6);
+  EXPECT_NEAR(p.Coupe().f_reglages.f_LeechHemming, 0.02f, 1e-6);
   EXPECT_EQ(p.v.f_listeVariableNamesUnChecked.Lines(), (std::vector<std::string>{"z1"}));
   EXPECT_TRUE(p.v.VoileModified());
 }

@@ -329,7 +329,7 @@ TEST(ReconstruireCouturesFibres, FailedSeamsAreDroppedAndTheOthersStillRebuilt) 
         if (representation) liste.ajouterVue(coutures.back()), z.zone->ajouter_couture(std::move(c));
         else liste.ajouter(std::move(c));
       }
-      z.zone->f_calculer_polygone3d_couture_en_multithread = true;
+      z.zone->f_reglages.f_calculer_polygone3d_couture_en_multithread = true;
       t_liste_Boolean ok;
       zone_fibres::l_reconstruireCouturesFibres(*z.zone, liste, /*p_reconstruire=*/true, ok);
       EXPECT_FALSE(z.zone->calculer_polygone3d_couture_en_multithread());

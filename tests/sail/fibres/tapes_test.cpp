@@ -475,7 +475,7 @@ TEST(NoeudMarquageSurface, OnTheSurfaceWithTheTriangleNormalElseWhereItIs) {
   // No surface of the zone's kind to land on: it stays where it is with the reference
   // plane's normal.
   const t_vect3 loin{-40, -40, 30};
-  z.zone->f_SurfaceReferenceType = 1;
+  z.zone->f_reglages.f_SurfaceReferenceType = 1;
   zone_fibres::AjouterNoeudMarquageSurface(*z.zone, m.L, 0, "Loin", loin);
 
   ASSERT_EQ(m.a.noeuds_internes_count(), 2);

@@ -55,7 +55,7 @@ TEST(CouturePlusBandes, EachEndStripIsAsWideFlatAsItsRowEndsAreApart) {
     zone->ajouter_couture(
         std::make_unique<t_couture>(zone, res, 0, cubik, DispoContraintesParDefaut(), false, false, false, 0));
   }
-  zone->f_methodeMailleur = MAILLAGE_COUTURE_PLUS;
+  zone->f_reglages.f_methodeMailleur = MAILLAGE_COUTURE_PLUS;
   t_3dAdevelopper m;
   int32_t iExt = 0, iNoeud = 0;
   const int32_t p = 1;

@@ -55,7 +55,7 @@ struct PanneauParallele {
              GrilleMP()) {
     plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
     zone = plan->f_arbre_zones.get();
-    zone->f_methodeMailleur = MAILLAGE_PARALLELE;
+    zone->f_reglages.f_methodeMailleur = MAILLAGE_PARALLELE;
     zone_panneaux::creerCoutureMailleurDroite(*zone, 0.3f);
     const t_polygone_2d& Q = zone->couture_mailleur()->polygone2d_projection();
     A = Q.premier(), B = Q.dernier();

@@ -87,7 +87,7 @@ struct PanneauMain {
   t_3dAdevelopper m;
   int32_t iNoeud = 0, iExt = 0;
   explicit PanneauMain(float creux = 0, t_methode_maillage methode = MAILLAGE_AUTO) {
-    z.zone->f_methodeMailleur = methode;
+    z.zone->f_reglages.f_methodeMailleur = methode;
     const std::vector<t_vect2> pts{{0, 0}, {2.01f, -creux}, {4, 0}, {4, 1}, {2, 1}, {0.02f, 1}, {0, 0}};
     for (const t_vect2& p : pts) c2.Ajouter(p), c3.ajouter({p[0], p[1], 0});
     pos.ajouter(0), pos.ajouter(2), pos.ajouter(3), pos.ajouter(5);
@@ -136,7 +136,7 @@ TEST(RangeesAuto, DamagedFactorsGiveABoundedCountOfLines) {
   for (const auto& c : cas) {
     SCOPED_TRACE(c.facteur);
     PanneauMain p;
-    p.z.zone->f_facteur_precision_maillage = c.facteur;
+    p.z.zone->f_reglages.f_facteur_precision_maillage = c.facteur;
     p.Coins({{0, 0}, {4, 0}, {4, 1}, {0, 1}, {0, 0}});
     ASSERT_TRUE(p.Rangees());
     ASSERT_EQ(p.m.f_Mailles_coutures.Count(), 2);
@@ -220,7 +220,7 @@ TEST(RangeesOrthogonales, StationLinesAcrossTheControlSeamNeverCrossEachOther) {
     ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
     z.AjouterCouture(0.3f);
     z.AjouterCouture(0.6f);
-    z.zone->f_methodeMailleur = MAILLAGE_ORTHOGONAL;
+    z.zone->f_reglages.f_methodeMailleur = MAILLAGE_ORTHOGONAL;
     zone_panneaux::creerCoutureMailleurDroite(*z.zone, angle);
     ASSERT_NE(z.zone->couture_mailleur(), nullptr);
     t_3dAdevelopper m;
@@ -270,7 +270,7 @@ struct Extremites {
   t_polygone_2d k2;
   t_polygone_3d k3, contour;
   Extremites(const std::vector<t_vect3>& A, const std::vector<t_vect3>& B) {
-    z.zone->f_methodeMailleur = MAILLAGE_AUTO;
+    z.zone->f_reglages.f_methodeMailleur = MAILLAGE_AUTO;
     for (const auto* rangee : {&A, &B}) {
       auto infos = std::make_unique<t_liste_Infopoint>();
       for (const t_vect3& p : *rangee) {
@@ -377,11 +377,11 @@ TEST(RangeesCoutures, SeamMethodsResampleBothSeamsWithOrWithoutTheirEnds) {
     ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
     z.AjouterCouture(0.3f);
     z.AjouterCouture(0.6f);
-    z.zone->f_methodeMailleur = plus ? MAILLAGE_COUTURE_PLUS : MAILLAGE_COUTURE;
+    z.zone->f_reglages.f_methodeMailleur = plus ? MAILLAGE_COUTURE_PLUS : MAILLAGE_COUTURE;
     t_planMaillage plan;
     plan.planMoyen = true;
     plan.contour = z.zone->contour();
-    zone_panneaux::CalculerPlanMoyenPanneau(*z.zone, z.zone->f_methodeMailleur,
+    zone_panneaux::CalculerPlanMoyenPanneau(*z.zone, z.zone->f_reglages.f_methodeMailleur,
                                             zone_panneaux::get_contour_interne3D(*z.zone, 1), plan.P0, plan.N0, plan.U,
                                             plan.V);
     t_3dAdevelopper m;
@@ -448,7 +448,7 @@ TEST(Pilote, EveryMethodMeshesAPanelAndLeavesTheCornerCachesAsBuilt) {
     ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
     z.AjouterCouture(0.3f);
     z.AjouterCouture(0.6f);
-    z.zone->f_methodeMailleur = methode;
+    z.zone->f_reglages.f_methodeMailleur = methode;
     const t_polygone_2d k2(zone_panneaux::get_coins_interne_avec_recou(*z.zone, 1));
     const t_polygone_3d k3(zone_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1));
     t_3dAdevelopper m;
@@ -481,7 +481,7 @@ TEST(CouturePlus, EndInfosHoldTheNodesNearestTheRowEndsAndAFlatStripOnEachSide) 
   ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
   z.AjouterCouture(0.3f);
   z.AjouterCouture(0.6f);
-  z.zone->f_methodeMailleur = MAILLAGE_COUTURE_PLUS;
+  z.zone->f_reglages.f_methodeMailleur = MAILLAGE_COUTURE_PLUS;
   t_3dAdevelopper m;
   ASSERT_TRUE(z.Mailler(1, m));
   ASSERT_EQ(m.f_info_SeamToSeamPlus.Count(), 2);

@@ -301,8 +301,9 @@ struct VoileTroisPanneaux : VoilePlate {
     s0 = AjouterCouture(0.3f, 0.02f);
     s1 = AjouterCouture(0.6f, 0.03f);
     zone_panneaux::ContourProjeteSurPlanRef(*zone, bords);
-    zone->f_LeechHemming = 0.04f, zone->f_HeadHemming = 0.02f, zone->f_LuffHemming = 0.03f;
-    zone->f_FootHemming = 0.05f;
+    zone->f_reglages.f_LeechHemming = 0.04f, zone->f_reglages.f_HeadHemming = 0.02f,
+    zone->f_reglages.f_LuffHemming = 0.03f;
+    zone->f_reglages.f_FootHemming = 0.05f;
   }
   std::vector<t_postModifPanneau> Records(int32_t panneau, int32_t type, bool longs,
                                           const t_liste_polygone_2d* p_bords = nullptr) {
@@ -353,28 +354,29 @@ TEST(Ourlets, WidthsMarksMinimumLengthsAndKinds) {
     bool longs;
     V attendu;
   } cas[] = {
-      {"mark off gives action 4", [](VoileTroisPanneaux& v) { v.zone->f_MarkFootHemming = false; }, 0, true,
+      {"mark off gives action 4", [](VoileTroisPanneaux& v) { v.zone->f_reglages.f_MarkFootHemming = false; }, 0, true,
        V{{0, 0.04f}, {0, 0.03f}, {4, 0.05f}}},
-      {"width 1e-6 gives nothing", [](VoileTroisPanneaux& v) { v.zone->f_LeechHemming = 1e-6f; }, 0, true,
+      {"width 1e-6 gives nothing", [](VoileTroisPanneaux& v) { v.zone->f_reglages.f_LeechHemming = 1e-6f; }, 0, true,
        V{{0, 0.03f}, {0, 0.05f}}},
       {"short edges are not hemmed",
-       [](VoileTroisPanneaux& v) { v.zone->f_HemmingsMinimumPanelEdgeLength = 0.8f; }, 0, true, V{{0, 0.05f}}},
+       [](VoileTroisPanneaux& v) { v.zone->f_reglages.f_HemmingsMinimumPanelEdgeLength = 0.8f; }, 0, true,
+       V{{0, 0.05f}}},
       {"absolute minimum length",
        [](VoileTroisPanneaux& v) {
-         v.zone->f_HemmingsMinimumPanelEdgeLength = 4.9f;
-         v.zone->f_HemmingsMinimumPanelEdgeLengthUnit = 0;
+         v.zone->f_reglages.f_HemmingsMinimumPanelEdgeLength = 4.9f;
+         v.zone->f_reglages.f_HemmingsMinimumPanelEdgeLengthUnit = 0;
        },
        0, true, V{{0, 0.05f}}},
       {"yarn extensions ignore the length",
        [](VoileTroisPanneaux& v) {
-         v.zone->f_HemmingsMinimumPanelEdgeLength = 0.8f;
+         v.zone->f_reglages.f_HemmingsMinimumPanelEdgeLength = 0.8f;
          v.plan->f_YarnsExtLeech = 0.1f, v.plan->f_YarnsExtFoot = 0.2f;
        },
        2, false, V{{2, 0.1f}, {2, 0.2f}}},
       {"outline drawings from the finishing plan",
        [](VoileTroisPanneaux& v) {
          v.sail.voile->f_PlanHabillage = std::make_unique<t_plan_de_coupe>(v.sail.voile.get(), 7);
-         v.sail.voile->f_PlanHabillage->arbre_zones()->f_LuffEdgeDrawingSize = 0.01f;
+         v.sail.voile->f_PlanHabillage->arbre_zones()->f_reglages.f_LuffEdgeDrawingSize = 0.01f;
        },
        1, true, V{{1, 0.01f}}},
       {"no finishing plan, no drawing", [](VoileTroisPanneaux&) {}, 1, true, V{}},
@@ -423,7 +425,7 @@ TEST(Ourlets, ASideBentFromTheEdgeIsNotHemmed) {
     if (e == 3) p->Ajouter(A), p->Ajouter({milieu[0], milieu[1] - demi}), p->Ajouter(B);
     bords.Ajouter(std::move(p));
   }
-  v.zone->f_LeechHemming = v.zone->f_LuffHemming = v.zone->f_HeadHemming = 0;
+  v.zone->f_reglages.f_LeechHemming = v.zone->f_reglages.f_LuffHemming = v.zone->f_reglages.f_HeadHemming = 0;
   EXPECT_TRUE(v.Records(0, 0, false, &bords).empty());
   // The straight foot through the same corners is hemmed.
   auto droit = std::make_unique<t_polygone_2d>();

@@ -235,7 +235,7 @@ TEST(CoutureMailleur, DefaultsByPlanTypeAndSail) {
     t_arbre_zones& z = *p.racine;
     if (!c.avecVoile) p.plan->f_parent = nullptr;
     zone_panneaux::creerCoutureMailleurDefaut(z);
-    EXPECT_EQ(z.f_methodeMailleur, c.attendu);
+    EXPECT_EQ(z.f_reglages.f_methodeMailleur, c.attendu);
     // The horizontal line through the plane origin crosses the square.
     ASSERT_NE(z.f_couture_mailleur, nullptr);
     p.plan->f_parent = &p.voile;

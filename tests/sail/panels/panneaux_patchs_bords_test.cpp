@@ -330,8 +330,9 @@ struct Ourlets : VoileTroisPanneaux {
   t_liste_polygone_2d bords;
   Ourlets() {
     zone_panneaux::ContourProjeteSurPlanRef(*zone, bords);
-    zone->f_LeechHemming = 0.04f, zone->f_HeadHemming = 0.02f, zone->f_LuffHemming = 0.03f;
-    zone->f_FootHemming = 0.05f;
+    zone->f_reglages.f_LeechHemming = 0.04f, zone->f_reglages.f_HeadHemming = 0.02f,
+    zone->f_reglages.f_LuffHemming = 0.03f;
+    zone->f_reglages.f_FootHemming = 0.05f;
   }
   std::vector<t_postModifPanneau> Records() {
     t_liste_postModifPanneau l;

@@ -262,7 +262,7 @@ TEST(RepartirSlidesSuperieurs, SlidesAfterTheMovedOneAreSpreadUpToTheBattenOrRee
   {
     // Corner, moved slide, three slides, full batten without margin: quarters of the way.
     BordSlides b({0, 3, 3, 3, 3, 1});
-    b.z.zone->f_SlideMinDistanceFromFullBatten = -1e-4f;
+    b.z.zone->f_reglages.f_SlideMinDistanceFromFullBatten = -1e-4f;
     ASSERT_TRUE(zone_panneaux::RepartirSlidesSuperieursSurBord(*b.z.zone, b.points, b.coutures, b.types, false,
                                                                b.coutures[1], b.z.zone->contour()));
     for (size_t g = 1; g <= 3; ++g) EXPECT_LT(Dist2(b.Debut(1 + g), b.Entre(1, 5, 0.25f * float(g))), 2e-3f) << g;
@@ -271,7 +271,7 @@ TEST(RepartirSlidesSuperieurs, SlidesAfterTheMovedOneAreSpreadUpToTheBattenOrRee
     // A reef margin of a third of the way keeps the last slide that far below it.
     BordSlides b({3, 3, 3, 3, 2});
     const float L = b.Longueur(0, 4), marge = L / 3;
-    b.z.zone->f_SlideMinDistanceFromReef = marge;
+    b.z.zone->f_reglages.f_SlideMinDistanceFromReef = marge;
     ASSERT_TRUE(zone_panneaux::RepartirSlidesSuperieursSurBord(*b.z.zone, b.points, b.coutures, b.types, false,
                                                                b.coutures[0], b.z.zone->contour()));
     const float pas = (L - marge - 1e-4f) / 3;
@@ -300,7 +300,7 @@ TEST(RepartirSlidesSuperieurs, NothingMovesWithoutSlidesBetweenOrWithoutAStop) {
   }
   // On the first edge the lists are reversed: from the slide listed last towards the reef listed first.
   BordSlides b({2, 3, 3, 3});
-  b.z.zone->f_SlideMinDistanceFromReef = -1e-4f;
+  b.z.zone->f_reglages.f_SlideMinDistanceFromReef = -1e-4f;
   ASSERT_TRUE(zone_panneaux::RepartirSlidesSuperieursSurBord(*b.z.zone, b.points, b.coutures, b.types, true,
                                                              b.coutures[3], b.z.zone->contour()));
   EXPECT_LT(Dist2(b.Debut(2), b.Entre(3, 0, 1.f / 3)), 2e-3f);

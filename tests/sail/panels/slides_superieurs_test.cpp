@@ -98,7 +98,7 @@ TEST(SlidesSuperieurs, SlidesAfterTheMovedOneAreSpreadEvenlyUpToTheBatten) {
     ASSERT_EQ(b.marche.size(), 6u);
     const t_vect3 P0 = b.points[1], P1 = b.points[5];
     const float L = std::hypot(P1[0] - P0[0], P1[1] - P0[1], P1[2] - P0[2]);
-    b.zone->f_SlideMinDistanceFromFullBatten = avecMarge ? L / 3 : -1;
+    b.zone->f_reglages.f_SlideMinDistanceFromFullBatten = avecMarge ? L / 3 : -1;
     // Without a margin: quarters of the way; with one, the last slide stays L / 3 away.
     const float pas = avecMarge ? (L - L / 3 - 1e-4f) / 3 : L / 4;
     zone_panneaux::AjusterPositionSlidesSuperieurs(*b.zone, b.marche[1], b.zone->contour());

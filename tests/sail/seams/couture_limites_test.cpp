@@ -101,7 +101,7 @@ TEST(AdjustSeamLimits, AnEndInsideTheThresholdBoxSnapsOntoTheCorner) {
   };
   for (const Cas& cas : {Cas{0.05f, true}, Cas{0.15f, false}}) {
     SailZone z;
-    z.zone->f_adjustSeamStart = true;
+    z.zone->f_reglages.f_adjustSeamStart = true;
     t_couture* c = z.Ajouter(Guindant(cas.hauteur), {-5, 3, 0});
     const t_vect2 avant = SailZone::P0(c);
     zone_coutures::AdjustSeamLimits(*z.zone, true, -1, 0.0001f, nullptr);
@@ -114,7 +114,7 @@ TEST(AdjustSeamLimits, AnEndInsideTheThresholdBoxSnapsOntoTheCorner) {
 
 TEST(AdjustSeamLimits, OnlyTheFlaggedEndMoves) {
   SailZone z;
-  z.zone->f_adjustSeamEnd = true;
+  z.zone->f_reglages.f_adjustSeamEnd = true;
   // Starts near the tack, ends near the clew.
   t_couture* c = z.Ajouter(Guindant(0.05f), {-5, 0.05f, 0});
   const t_vect2 debut = SailZone::P0(c);
@@ -132,8 +132,8 @@ TEST(AdjustSeamLimits, ACandidateTurningTheSeamBy45DegreesIsSkipped) {
   };
   for (const Cas& cas : {Cas{3, true}, Cas{0.1f, false}}) {
     SailZone z;
-    z.zone->f_adjustSeamStart = true;
-    z.zone->f_SeamAdjustementThreshold = 0.2f;
+    z.zone->f_reglages.f_adjustSeamStart = true;
+    z.zone->f_reglages.f_SeamAdjustementThreshold = 0.2f;
     t_couture* c = z.Ajouter({-0.15f, 0, 0}, Guindant(cas.hauteurFin));
     const t_vect2 avant = SailZone::P0(c);
     ASSERT_LT(Dist2(avant, z.Plan({-0.15f, 0, 0})), 1e-4);
@@ -148,7 +148,7 @@ TEST(AdjustSeamLimits, ACandidateTurningTheSeamBy45DegreesIsSkipped) {
 TEST(AdjustSeamLimits, TwoScriptSeamsOnOneCornerKeepOnlyTheFirstAndThePanelSettings) {
   for (bool script : {true, false}) {
     SailZone z;
-    z.zone->f_adjustSeamStart = true;
+    z.zone->f_reglages.f_adjustSeamStart = true;
     z.Ajouter(Guindant(0.04f), {-5, 2, 0}, script);
     z.Ajouter(Guindant(0.06f), {-5, 4, 0}, script);
     ASSERT_EQ(zone_panneaux::NbPanneaux(*z.zone), 3);
@@ -176,8 +176,8 @@ TEST(AdjustSeamLimits, ConsecutiveSeamsThatCrossShareTheEndNearestTheCrossing) {
     SailZone z;
     t_couture* a = z.Ajouter(Guindant(3), {-5, 3.5f, 0});
     t_couture* b = z.Ajouter(Guindant(cas.luff), {-5, cas.leech, 0});
-    z.zone->f_adjustSeamStart = true;
-    z.zone->f_SeamAdjustementThreshold = 0.001f;
+    z.zone->f_reglages.f_adjustSeamStart = true;
+    z.zone->f_reglages.f_SeamAdjustementThreshold = 0.001f;
     zone_coutures::AdjustSeamLimits(*z.zone, true, -1, 0.0001f, nullptr);
     // Tolerance 1e-3 m: the seam is rebuilt on the outline afterwards.
     if (cas.presDeLaChute) {
@@ -192,7 +192,7 @@ TEST(AdjustSeamLimits, ConsecutiveSeamsThatCrossShareTheEndNearestTheCrossing) {
 
 TEST(AdjustSeamLimits, WithAReferenceTreeTheSeamsAreNotRebuilt) {
   SailZone z, reference;
-  z.zone->f_adjustSeamStart = true;
+  z.zone->f_reglages.f_adjustSeamStart = true;
   t_couture* c = z.Ajouter(Guindant(0.05f), {-5, 3, 0});
   c->polygone3d();
   zone_coutures::AdjustSeamLimits(*z.zone, true, -1, 0.0001f, reference.zone);
@@ -209,7 +209,7 @@ TEST(AdjustSeamLimits, ForcedModeUsesItsThresholdWithoutTheFlags) {
 
 TEST(AdjustSeamLimits, AZoneWithoutSeamsOrOutlineStaysQuiet) {
   SailZone z;
-  z.zone->f_adjustSeamStart = z.zone->f_adjustSeamEnd = true;
+  z.zone->f_reglages.f_adjustSeamStart = z.zone->f_reglages.f_adjustSeamEnd = true;
   EXPECT_NO_THROW(zone_coutures::AdjustSeamLimitsRecurse(*z.zone, true, -1, 0.0001f, nullptr));
   EXPECT_EQ(z.zone->NbCoutures(), 0);
 }
@@ -222,7 +222,7 @@ TEST(AdjustSeamLimits, ASplitZonesSplittingSeamSnapsAndItsBranchesAreRebuilt) {
                                                   DispoContraintesParDefaut(), false, false, false, 0),
                       0, true);
   ASSERT_NE(z.zone->branche_a(), nullptr);
-  z.zone->f_adjustSeamStart = true;
+  z.zone->f_reglages.f_adjustSeamStart = true;
   zone_coutures::AdjustSeamLimits(*z.zone, true, -1, 0.0001f, nullptr);
   t_couture* fille = z.zone->couture_fille();
   ASSERT_NE(fille, nullptr);
@@ -246,7 +246,7 @@ TEST(AdjustSeamLimits, ASeamEndSnapsHalfWayToAnotherZonesSeamEnd) {
   // end and where its leaving line meets this zone's outline: the end itself (1e-3 m).
   SailZone z, reference;
   reference.Ajouter({-5, 2, 0}, Guindant(2));
-  z.zone->f_adjustSeamStart = true;
+  z.zone->f_reglages.f_adjustSeamStart = true;
   t_couture* c = z.Ajouter(Guindant(2.05f), {-5, 4, 0});
   zone_coutures::AdjustSeamLimits(*z.zone, true, -1, 0.0001f, reference.zone);
   EXPECT_LT(Dist2(SailZone::P0(c), z.Plan(Guindant(2))), 1e-3);
@@ -259,10 +259,10 @@ TEST(AdjustSeamLimitsRecurse, TheParentIsAdjustedBeforeItsBranches) {
   z.zone->Couper_Zone(std::make_unique<t_couture>(z.zone, z.Ligne(Guindant(0.05f), {-5, 3, 0}), 0.0f, cubik,
                                                   DispoContraintesParDefaut(), false, false, false, 0),
                       0, true);
-  z.zone->f_adjustSeamStart = true;
+  z.zone->f_reglages.f_adjustSeamStart = true;
   t_arbre_zones* a = z.zone->branche_a();
   ASSERT_NE(a, nullptr);
-  a->f_adjustSeamStart = true;
+  a->f_reglages.f_adjustSeamStart = true;
   zone_coutures::AdjustSeamLimitsRecurse(*z.zone, true, -1, 0.0001f, nullptr);
   ASSERT_NE(z.zone->couture_fille(), nullptr);
   EXPECT_LT(Dist2(SailZone::P0(z.zone->couture_fille()), z.Plan({0, 0, 0})), 1e-3);

@@ -142,7 +142,7 @@ TEST(ArbreZonesCreation, NewZoneHasOnePanelAndNoSeam) {
   EXPECT_FLOAT_EQ(z->orientation(), 0.5235988f);
   EXPECT_EQ(z->f_donneesContour.f_coutures_modifs_contour->Count(), 0);
   EXPECT_EQ(zone_panneaux::Type_Plan(*z), 0);
-  EXPECT_TRUE(z->f_useOutlineWithNegatives);  // copied from the plan
+  EXPECT_TRUE(z->f_reglages.f_useOutlineWithNegatives);  // copied from the plan
   EXPECT_FALSE(z->calculer_polygone3d_couture_en_multithread());
   EXPECT_NE(dynamic_cast<T_Spolaire*>(z->SplinePinceCoutureFille()), nullptr);
 }
@@ -201,7 +201,7 @@ TEST(ArbreZonesMailleur, StraightSeamThroughThePlaneOrigin) {
     EXPECT_TRUE(c->f_ContourNonFlatZone);
     EXPECT_EQ(c->f_recouvrement, 0.0f);
     EXPECT_EQ(c->DispoContraintes().ratioP1, 0.5f);
-    EXPECT_EQ(z->f_angle_decalage_generatrice, 0.0f);
+    EXPECT_EQ(z->f_reglages.f_angle_decalage_generatrice, 0.0f);
   }
   {
     // Origin (3, 2.5): the horizontal line misses the square, the line at pi/4 crosses
@@ -644,7 +644,7 @@ TEST(ArbreZonesInvalidation, RepresentationReachesSeamsBranchesAndLayers) {
 TEST(ArbreZonesReglages, SeamSettingsAlwaysInvalidateAndOthersOnlyWhenChanged) {
   Arbre t;
   for (t_arbre_zones* z : t.Zones()) ValiderZone(*z);
-  t.racine->SetLeechHemming(t.racine->f_LeechHemming);
+  t.racine->SetLeechHemming(t.racine->f_reglages.f_LeechHemming);
   for (t_arbre_zones* z : t.Zones()) EXPECT_FALSE(CouturesValides(*z));
 
   Arbre u;
@@ -662,30 +662,34 @@ TEST(ArbreZonesReglages, CopyUVParamsFromCopiesWithoutInvalidating) {
   auto plan = v.Plan(0);
   auto source = ZoneCarree(plan.get());
   auto z = ZoneCarree(plan.get());
-  source->f_UVParamsFurlingMode = 2;
+  source->f_reglages.f_UVParamsFurlingMode = 2;
   float valeur = 1;
-  for (float* f : {&source->f_UVParamsDiametreTubeEnroulement, &source->f_UVParamsDeltaDiametrePremierTour,
-                   &source->f_UVParamsDeltaDiametreMoyen, &source->f_UVParamsCoeffMargeFixeLeech,
-                   &source->f_UVParamsCoeffMargeFixeExtraTopLeech, &source->f_UVParamsCoeffMargeLeech,
-                   &source->f_UVParamsCoeffMargeFixeFoot, &source->f_UVParamsCoeffMargeFoot})
+  for (float* f :
+       {&source->f_reglages.f_UVParamsDiametreTubeEnroulement, &source->f_reglages.f_UVParamsDeltaDiametrePremierTour,
+        &source->f_reglages.f_UVParamsDeltaDiametreMoyen, &source->f_reglages.f_UVParamsCoeffMargeFixeLeech,
+        &source->f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech, &source->f_reglages.f_UVParamsCoeffMargeLeech,
+        &source->f_reglages.f_UVParamsCoeffMargeFixeFoot, &source->f_reglages.f_UVParamsCoeffMargeFoot})
     *f = valeur++;
   int n = 0;
   for (std::string* s :
-       {&source->f_VariableUVParamsDiametreTubeEnroulement, &source->f_VariableUVParamsDeltaDiametrePremierTour,
-        &source->f_VariableUVParamsDeltaDiametreMoyen, &source->f_VariableUVParamsCoeffMargeFixeLeech,
-        &source->f_VariableUVParamsCoeffMargeFixeExtraTopLeech, &source->f_VariableUVParamsCoeffMargeLeech,
-        &source->f_VariableUVParamsCoeffMargeFixeFoot, &source->f_VariableUVParamsCoeffMargeFoot})
+       {&source->f_reglages.f_VariableUVParamsDiametreTubeEnroulement,
+        &source->f_reglages.f_VariableUVParamsDeltaDiametrePremierTour,
+        &source->f_reglages.f_VariableUVParamsDeltaDiametreMoyen,
+        &source->f_reglages.f_VariableUVParamsCoeffMargeFixeLeech,
+        &source->f_reglages.f_VariableUVParamsCoeffMargeFixeExtraTopLeech,
+        &source->f_reglages.f_VariableUVParamsCoeffMargeLeech, &source->f_reglages.f_VariableUVParamsCoeffMargeFixeFoot,
+        &source->f_reglages.f_VariableUVParamsCoeffMargeFoot})
     *s = "=v" + std::to_string(n++);
   z->ajouter_couture(Couture());
   z->ajouter_couture_patchInterne(Couture());
   ValiderZone(*z);
   z->CopyUVParamsFrom(*source);
-  EXPECT_EQ(z->f_UVParamsFurlingMode, 2);
-  EXPECT_EQ(z->f_UVParamsDiametreTubeEnroulement, 1);
-  EXPECT_EQ(z->f_UVParamsCoeffMargeFixeExtraTopLeech, 5);
-  EXPECT_EQ(z->f_UVParamsCoeffMargeFoot, 8);
-  EXPECT_EQ(z->f_VariableUVParamsDiametreTubeEnroulement, "=v0");
-  EXPECT_EQ(z->f_VariableUVParamsCoeffMargeFoot, "=v7");
+  EXPECT_EQ(z->f_reglages.f_UVParamsFurlingMode, 2);
+  EXPECT_EQ(z->f_reglages.f_UVParamsDiametreTubeEnroulement, 1);
+  EXPECT_EQ(z->f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech, 5);
+  EXPECT_EQ(z->f_reglages.f_UVParamsCoeffMargeFoot, 8);
+  EXPECT_EQ(z->f_reglages.f_VariableUVParamsDiametreTubeEnroulement, "=v0");
+  EXPECT_EQ(z->f_reglages.f_VariableUVParamsCoeffMargeFoot, "=v7");
   EXPECT_TRUE(CouturesValides(*z));
   EXPECT_TRUE(PanneauxValides(*z));
 }

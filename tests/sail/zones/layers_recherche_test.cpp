@@ -147,8 +147,8 @@ TEST(LayersCreation, CopiesOutlineSettingsAndMeshControlSeam) {
   PlanCarre p;
   t_arbre_zones& z = *p.racine;
   ASSERT_NE(z.couture_mailleur(), nullptr);
-  z.f_SurfaceReferenceType = 2;
-  z.f_angle_decalage_generatrice = 0.3f;
+  z.f_reglages.f_SurfaceReferenceType = 2;
+  z.f_reglages.f_angle_decalage_generatrice = 0.3f;
   z.SetMethodeMailleur(MAILLAGE_PARALLELE);
   z.Setfacteur_precision_maillage(2.5f);
   z.SetSeamToSeamCornerAngleThresholdRad(0.1f);
@@ -168,17 +168,17 @@ TEST(LayersCreation, CopiesOutlineSettingsAndMeshControlSeam) {
   ASSERT_EQ(copie.Count(), source.Count());
   for (int32_t i = 0; i < source.Count(); ++i) EXPECT_EQ(copie.get_element(i), source.get_element(i)) << i;
   EXPECT_NE(&copie, &source);
-  EXPECT_EQ(layer->f_SurfaceReferenceType, 2);
+  EXPECT_EQ(layer->f_reglages.f_SurfaceReferenceType, 2);
   ASSERT_NE(layer->couture_mailleur(), nullptr);
   EXPECT_NE(layer->couture_mailleur(), z.couture_mailleur());
   EXPECT_EQ(layer->couture_mailleur()->f_parent, layer);
   EXPECT_EQ(layer->couture_mailleur()->f_courbe->f_point1, z.couture_mailleur()->f_courbe->f_point1);
-  EXPECT_EQ(layer->f_angle_decalage_generatrice, 0.3f);
+  EXPECT_EQ(layer->f_reglages.f_angle_decalage_generatrice, 0.3f);
   EXPECT_EQ(layer->MethodeMailleur(), MAILLAGE_PARALLELE);
-  EXPECT_EQ(layer->f_facteur_precision_maillage, 2.5f);
-  EXPECT_EQ(layer->f_SeamToSeamCornerAngleThresholdRad, 0.1f);
-  EXPECT_FALSE(layer->f_useOutlineWithNegatives);
-  EXPECT_TRUE(layer->f_useOutlineWithMastSleeve);
+  EXPECT_EQ(layer->f_reglages.f_facteur_precision_maillage, 2.5f);
+  EXPECT_EQ(layer->f_reglages.f_SeamToSeamCornerAngleThresholdRad, 0.1f);
+  EXPECT_FALSE(layer->f_reglages.f_useOutlineWithNegatives);
+  EXPECT_TRUE(layer->f_reglages.f_useOutlineWithMastSleeve);
   EXPECT_FALSE(layer->ParentZoneRefendue());
   EXPECT_EQ(layer->RefParentZoneRefendue(), nullptr);
 }

@@ -98,8 +98,8 @@ TEST(PanneauxDecoupe, TwoSeamsGiveThreePanelsInOrderAndTheCountersRunOn) {
   testsupport::ScriptedDialogs dialogs;
   ZoneCP z;
   z.Couper({0.3f, 0.6f});
-  z.zone->f_RemoveBroadseams = true;
-  z.zone->f_SmoothBroadseamsEnd = true;
+  z.zone->f_reglages.f_RemoveBroadseams = true;
+  z.zone->f_reglages.f_SmoothBroadseamsEnd = true;
   z.zone->f_ParentZoneRefendue = true;
   Resultat r = Panneaux(*z.zone);
   EXPECT_TRUE(Messages(dialogs).empty());
@@ -152,7 +152,7 @@ TEST(PanneauxDecoupe, SmoothedBroadseamsPairMarkTheOuterSidesOfTheFirstAndLastPa
     testsupport::ScriptedDialogs dialogs;
     ZoneCP z;
     for (float h : c.coutures) z.zone->ajouter_couture(z.Ligne(h));
-    z.zone->f_SmoothBroadseamsStart = true;
+    z.zone->f_reglages.f_SmoothBroadseamsStart = true;
     Resultat r = Panneaux(*z.zone);
     ASSERT_EQ(r.m->f_liste_type_couture_par_panneaux.Count(), int32_t(c.paires.size())) << c.coutures.size();
     for (size_t p = 0; p < c.paires.size(); ++p)

@@ -85,7 +85,7 @@ TEST(CouperZone, RecuttingKeepsTheBranchObjectsAndOnlyTheirOutlinesChange) {
   auto seam = std::make_unique<CoutureComptage>(A);
   t_couture* vue = seam.get();
   A->ajouter_couture(std::move(seam));
-  A->f_LeechHemming = 0.25f;
+  A->f_reglages.f_LeechHemming = 0.25f;
 
   // The mother's top edge moves up to y = 3; the zone seam follows.
   t_polygone_3d& V = *p.racine->contour_Non_Flat_zone()->polygone();
@@ -100,7 +100,7 @@ TEST(CouperZone, RecuttingKeepsTheBranchObjectsAndOnlyTheirOutlinesChange) {
   EXPECT_EQ(p.racine->branche_b(), B);
   ASSERT_EQ(A->NbCoutures(), 1);
   EXPECT_EQ(A->get_couture(0), vue);
-  EXPECT_EQ(A->f_LeechHemming, 0.25f);
+  EXPECT_EQ(A->f_reglages.f_LeechHemming, 0.25f);
   EXPECT_EQ(A->f_identificateurZone, "Z1_A");
   EXPECT_EQ(Points(*A->contour_Non_Flat_zone()->polygone()),
             (std::vector<t_vect3>{{1, 0, 0}, {0, 0, 0}, {0, 3, 0}, {1, 3, 0}, {1, 1.5f, 0}, {1, 0, 0}}));

@@ -77,40 +77,40 @@ std::unique_ptr<t_FormulaIntermediateVar> InterVar(const std::string& p_nom, con
 void Regler(t_arbre_zones& z, int32_t graine) {
   const float g = float(graine);
   z.f_alias_utilisateur = "Zone" + std::to_string(graine);
-  z.f_LeechHemming = 0.01f * g;
-  z.f_FootHemming = 0.02f + g;
-  z.f_MarkHeadHemming = false;
-  z.f_VariableLuffHemming = "=[a]*2";
-  z.f_HemmingsMinimumPanelEdgeLength = 0.3f;
-  z.f_HemmingsMinimumPanelEdgeLengthUnit = 3;
-  z.f_HemmingsSeamAngleThresholdLuff = 0.1f;
-  z.f_HemmingsSeamAngleThresholdHead = 0.2f;
-  z.f_LuffCordEA = 1000 + g;
-  z.f_HeadCordSplitAt = "split";
-  z.f_FootEdgeDrawingSize = 0.05f;
-  z.f_VariableHeadOutline = "hv";
-  z.f_UVParamsFurlingMode = 2;
-  z.f_UVParamsDiametreTubeEnroulement = 0.07f;
-  z.f_UVParamsCoeffMargeLeech = 0.25f;
-  z.f_UVParamsCoeffMargeFixeExtraTopLeech = 0.02f;
-  z.f_UVParamsCoeffMargeFoot = 0.75f;
-  z.f_VariableUVParamsDeltaDiametreMoyen = "uv";
-  z.f_VariableUVParamsCoeffMargeFoot = "uvf";
-  z.f_SlideMinDistanceFromReef = 0.4f;
-  z.f_VariableSlideMinDistanceFromFullBatten = "sfb";
-  z.f_SurfaceReferenceType = 1;
+  z.f_reglages.f_LeechHemming = 0.01f * g;
+  z.f_reglages.f_FootHemming = 0.02f + g;
+  z.f_reglages.f_MarkHeadHemming = false;
+  z.f_reglages.f_VariableLuffHemming = "=[a]*2";
+  z.f_reglages.f_HemmingsMinimumPanelEdgeLength = 0.3f;
+  z.f_reglages.f_HemmingsMinimumPanelEdgeLengthUnit = 3;
+  z.f_reglages.f_HemmingsSeamAngleThresholdLuff = 0.1f;
+  z.f_reglages.f_HemmingsSeamAngleThresholdHead = 0.2f;
+  z.f_reglages.f_LuffCordEA = 1000 + g;
+  z.f_reglages.f_HeadCordSplitAt = "split";
+  z.f_reglages.f_FootEdgeDrawingSize = 0.05f;
+  z.f_reglages.f_VariableHeadOutline = "hv";
+  z.f_reglages.f_UVParamsFurlingMode = 2;
+  z.f_reglages.f_UVParamsDiametreTubeEnroulement = 0.07f;
+  z.f_reglages.f_UVParamsCoeffMargeLeech = 0.25f;
+  z.f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech = 0.02f;
+  z.f_reglages.f_UVParamsCoeffMargeFoot = 0.75f;
+  z.f_reglages.f_VariableUVParamsDeltaDiametreMoyen = "uv";
+  z.f_reglages.f_VariableUVParamsCoeffMargeFoot = "uvf";
+  z.f_reglages.f_SlideMinDistanceFromReef = 0.4f;
+  z.f_reglages.f_VariableSlideMinDistanceFromFullBatten = "sfb";
+  z.f_reglages.f_SurfaceReferenceType = 1;
   z.f_orientation = 0.7f + g;
-  z.f_RemoveNegativeBroadseams = true;
-  z.f_SmoothBroadseamsEnd = true;
+  z.f_reglages.f_RemoveNegativeBroadseams = true;
+  z.f_reglages.f_SmoothBroadseamsEnd = true;
   z.f_ModeZoneRefendueEnabled = false;
-  z.f_StraightEdgeOnTopSeam = true;
-  z.f_InvertNumberPos = true;
-  z.f_NumberPosOnSeamLineSide = false;
-  z.f_adjustSeamStart = true;
-  z.f_SeamAdjustementThreshold = 0.3f;
-  z.f_facteur_precision_maillage = 2;
-  z.f_SeamToSeamCornerAngleThresholdRad = 0.15f;
-  z.f_angle_decalage_generatrice = 0.4f;
+  z.f_reglages.f_StraightEdgeOnTopSeam = true;
+  z.f_reglages.f_InvertNumberPos = true;
+  z.f_reglages.f_NumberPosOnSeamLineSide = false;
+  z.f_reglages.f_adjustSeamStart = true;
+  z.f_reglages.f_SeamAdjustementThreshold = 0.3f;
+  z.f_reglages.f_facteur_precision_maillage = 2;
+  z.f_reglages.f_SeamToSeamCornerAngleThresholdRad = 0.15f;
+  z.f_reglages.f_angle_decalage_generatrice = 0.4f;
   z.f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = {0.5f, 0.25f};
   z.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2 = {0.75f, 0.125f};
   auto vars = std::make_unique<t_FormulaIntermediateVarList>();
@@ -155,38 +155,86 @@ std::vector<t_arbre_zones*> Zones(t_arbre_zones* r) {
 void ComparerZones(t_arbre_zones& a, t_arbre_zones& b, t_ReelTypeEnum rt) {
 #define CHAMP(f) EXPECT_EQ(a.f, b.f) << #f << " " << a.f_alias_utilisateur
   CHAMP(f_alias_utilisateur);
-  CHAMP(f_LeechHemming); CHAMP(f_HeadHemming); CHAMP(f_LuffHemming); CHAMP(f_FootHemming);
-  CHAMP(f_MarkLeechHemming); CHAMP(f_MarkHeadHemming); CHAMP(f_MarkLuffHemming); CHAMP(f_MarkFootHemming);
-  CHAMP(f_VariableLeechHemming); CHAMP(f_VariableHeadHemming); CHAMP(f_VariableLuffHemming); CHAMP(f_VariableFootHemming);
-  CHAMP(f_HemmingsMinimumPanelEdgeLength); CHAMP(f_HemmingsMinimumPanelEdgeLengthUnit);
-  CHAMP(f_HemmingsSeamAngleThresholdLuff); CHAMP(f_HemmingsSeamAngleThresholdLeech);
-  CHAMP(f_HemmingsSeamAngleThresholdHead); CHAMP(f_HemmingsSeamAngleThresholdFoot);
-  CHAMP(f_LeechCordEA); CHAMP(f_HeadCordEA); CHAMP(f_LuffCordEA); CHAMP(f_FootCordEA);
-  CHAMP(f_LeechCordSplitAt); CHAMP(f_HeadCordSplitAt); CHAMP(f_LuffCordSplitAt); CHAMP(f_FootCordSplitAt);
-  CHAMP(f_LeechEdgeDrawingSize); CHAMP(f_HeadEdgeDrawingSize); CHAMP(f_LuffEdgeDrawingSize); CHAMP(f_FootEdgeDrawingSize);
-  CHAMP(f_VariableLeechOutline); CHAMP(f_VariableHeadOutline); CHAMP(f_VariableLuffOutline); CHAMP(f_VariableFootOutline);
-  CHAMP(f_UVParamsFurlingMode); CHAMP(f_UVParamsDiametreTubeEnroulement); CHAMP(f_UVParamsDeltaDiametrePremierTour);
-  CHAMP(f_UVParamsDeltaDiametreMoyen); CHAMP(f_UVParamsCoeffMargeLeech); CHAMP(f_UVParamsCoeffMargeFixeLeech);
-  CHAMP(f_UVParamsCoeffMargeFixeExtraTopLeech); CHAMP(f_UVParamsCoeffMargeFixeFoot); CHAMP(f_UVParamsCoeffMargeFoot);
-  CHAMP(f_VariableUVParamsDiametreTubeEnroulement); CHAMP(f_VariableUVParamsDeltaDiametrePremierTour);
-  CHAMP(f_VariableUVParamsDeltaDiametreMoyen); CHAMP(f_VariableUVParamsCoeffMargeLeech);
-  CHAMP(f_VariableUVParamsCoeffMargeFixeLeech); CHAMP(f_VariableUVParamsCoeffMargeFixeExtraTopLeech);
-  CHAMP(f_VariableUVParamsCoeffMargeFixeFoot); CHAMP(f_VariableUVParamsCoeffMargeFoot);
-  CHAMP(f_SlideMinDistanceFromReef); CHAMP(f_VariableSlideMinDistanceFromReef);
-  CHAMP(f_SlideMinDistanceFromFullBatten); CHAMP(f_VariableSlideMinDistanceFromFullBatten);
-  CHAMP(f_IsZoneSymmetric); CHAMP(f_SurfaceReferenceType); CHAMP(f_orientation);
+  CHAMP(f_reglages.f_LeechHemming);
+  CHAMP(f_reglages.f_HeadHemming);
+  CHAMP(f_reglages.f_LuffHemming);
+  CHAMP(f_reglages.f_FootHemming);
+  CHAMP(f_reglages.f_MarkLeechHemming);
+  CHAMP(f_reglages.f_MarkHeadHemming);
+  CHAMP(f_reglages.f_MarkLuffHemming);
+  CHAMP(f_reglages.f_MarkFootHemming);
+  CHAMP(f_reglages.f_VariableLeechHemming);
+  CHAMP(f_reglages.f_VariableHeadHemming);
+  CHAMP(f_reglages.f_VariableLuffHemming);
+  CHAMP(f_reglages.f_VariableFootHemming);
+  CHAMP(f_reglages.f_HemmingsMinimumPanelEdgeLength);
+  CHAMP(f_reglages.f_HemmingsMinimumPanelEdgeLengthUnit);
+  CHAMP(f_reglages.f_HemmingsSeamAngleThresholdLuff);
+  CHAMP(f_reglages.f_HemmingsSeamAngleThresholdLeech);
+  CHAMP(f_reglages.f_HemmingsSeamAngleThresholdHead);
+  CHAMP(f_reglages.f_HemmingsSeamAngleThresholdFoot);
+  CHAMP(f_reglages.f_LeechCordEA);
+  CHAMP(f_reglages.f_HeadCordEA);
+  CHAMP(f_reglages.f_LuffCordEA);
+  CHAMP(f_reglages.f_FootCordEA);
+  CHAMP(f_reglages.f_LeechCordSplitAt);
+  CHAMP(f_reglages.f_HeadCordSplitAt);
+  CHAMP(f_reglages.f_LuffCordSplitAt);
+  CHAMP(f_reglages.f_FootCordSplitAt);
+  CHAMP(f_reglages.f_LeechEdgeDrawingSize);
+  CHAMP(f_reglages.f_HeadEdgeDrawingSize);
+  CHAMP(f_reglages.f_LuffEdgeDrawingSize);
+  CHAMP(f_reglages.f_FootEdgeDrawingSize);
+  CHAMP(f_reglages.f_VariableLeechOutline);
+  CHAMP(f_reglages.f_VariableHeadOutline);
+  CHAMP(f_reglages.f_VariableLuffOutline);
+  CHAMP(f_reglages.f_VariableFootOutline);
+  CHAMP(f_reglages.f_UVParamsFurlingMode);
+  CHAMP(f_reglages.f_UVParamsDiametreTubeEnroulement);
+  CHAMP(f_reglages.f_UVParamsDeltaDiametrePremierTour);
+  CHAMP(f_reglages.f_UVParamsDeltaDiametreMoyen);
+  CHAMP(f_reglages.f_UVParamsCoeffMargeLeech);
+  CHAMP(f_reglages.f_UVParamsCoeffMargeFixeLeech);
+  CHAMP(f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech);
+  CHAMP(f_reglages.f_UVParamsCoeffMargeFixeFoot);
+  CHAMP(f_reglages.f_UVParamsCoeffMargeFoot);
+  CHAMP(f_reglages.f_VariableUVParamsDiametreTubeEnroulement);
+  CHAMP(f_reglages.f_VariableUVParamsDeltaDiametrePremierTour);
+  CHAMP(f_reglages.f_VariableUVParamsDeltaDiametreMoyen);
+  CHAMP(f_reglages.f_VariableUVParamsCoeffMargeLeech);
+  CHAMP(f_reglages.f_VariableUVParamsCoeffMargeFixeLeech);
+  CHAMP(f_reglages.f_VariableUVParamsCoeffMargeFixeExtraTopLeech);
+  CHAMP(f_reglages.f_VariableUVParamsCoeffMargeFixeFoot);
+  CHAMP(f_reglages.f_VariableUVParamsCoeffMargeFoot);
+  CHAMP(f_reglages.f_SlideMinDistanceFromReef);
+  CHAMP(f_reglages.f_VariableSlideMinDistanceFromReef);
+  CHAMP(f_reglages.f_SlideMinDistanceFromFullBatten);
+  CHAMP(f_reglages.f_VariableSlideMinDistanceFromFullBatten);
+  CHAMP(f_IsZoneSymmetric);
+  CHAMP(f_reglages.f_SurfaceReferenceType);
+  CHAMP(f_orientation);
   CHAMP(contour_Non_Flat_zone()->f_recou_zone);
-  CHAMP(f_RemoveBroadseams); CHAMP(f_RemoveNegativeBroadseams); CHAMP(f_SmoothBroadseamsStart); CHAMP(f_SmoothBroadseamsEnd);
+  CHAMP(f_reglages.f_RemoveBroadseams);
+  CHAMP(f_reglages.f_RemoveNegativeBroadseams);
+  CHAMP(f_reglages.f_SmoothBroadseamsStart);
+  CHAMP(f_reglages.f_SmoothBroadseamsEnd);
   CHAMP(f_ZoneRefendue); CHAMP(f_ZoneRefendueChecked); CHAMP(f_ModeZoneRefendueEnabled);
-  CHAMP(f_StraightEdgeOnRightPanelOfZoneSeams); CHAMP(f_StraightEdgeOnLeftPanelOfZoneSeams);
-  CHAMP(f_StraightEdgeOnTopSeam); CHAMP(f_StraightEdgeOnBottomSeam);
-  CHAMP(f_useOutlineWithNegatives); CHAMP(f_useOutlineWithMastSleeve);
-  CHAMP(f_InvertNumberPos); CHAMP(f_NumberPosOnSeamLineSide);
-  CHAMP(f_adjustSeamEnd); CHAMP(f_adjustSeamStart); CHAMP(f_SeamAdjustementThreshold);
-  CHAMP(f_facteur_precision_maillage); CHAMP(f_SeamToSeamCornerAngleThresholdRad);
+  CHAMP(f_reglages.f_StraightEdgeOnRightPanelOfZoneSeams);
+  CHAMP(f_reglages.f_StraightEdgeOnLeftPanelOfZoneSeams);
+  CHAMP(f_reglages.f_StraightEdgeOnTopSeam);
+  CHAMP(f_reglages.f_StraightEdgeOnBottomSeam);
+  CHAMP(f_reglages.f_useOutlineWithNegatives);
+  CHAMP(f_reglages.f_useOutlineWithMastSleeve);
+  CHAMP(f_reglages.f_InvertNumberPos);
+  CHAMP(f_reglages.f_NumberPosOnSeamLineSide);
+  CHAMP(f_reglages.f_adjustSeamEnd);
+  CHAMP(f_reglages.f_adjustSeamStart);
+  CHAMP(f_reglages.f_SeamAdjustementThreshold);
+  CHAMP(f_reglages.f_facteur_precision_maillage);
+  CHAMP(f_reglages.f_SeamToSeamCornerAngleThresholdRad);
   CHAMP(f_donneesCoutures.f_scriptSlidesActifs);
-  CHAMP(f_angle_decalage_generatrice);
-  CHAMP(f_methodeMailleur);
+  CHAMP(f_reglages.f_angle_decalage_generatrice);
+  CHAMP(f_reglages.f_methodeMailleur);
   EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(a), zone_panneaux::TypeDelimitationPanneau(b));
   CHAMP(f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose[0]);
   CHAMP(f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose[1]);
@@ -350,100 +398,110 @@ struct LigneGate {
 };
 
 const LigneGate kGates[] = {
-    {"marks", "26042011", "27042011", [](t_arbre_zones& z) { z.f_MarkLuffHemming = false; },
-     [](const t_arbre_zones& z) { return !z.f_MarkLuffHemming; },
-     [](const t_arbre_zones& z) { return z.f_MarkLuffHemming; }},
-    {"hem variables", "07042014", "08042014", [](t_arbre_zones& z) { z.f_VariableFootHemming = "fh"; },
-     [](const t_arbre_zones& z) { return z.f_VariableFootHemming == "fh"; },
-     [](const t_arbre_zones& z) { return z.f_VariableFootHemming.empty(); }},
+    {"marks", "26042011", "27042011", [](t_arbre_zones& z) { z.f_reglages.f_MarkLuffHemming = false; },
+     [](const t_arbre_zones& z) { return !z.f_reglages.f_MarkLuffHemming; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_MarkLuffHemming; }},
+    {"hem variables", "07042014", "08042014", [](t_arbre_zones& z) { z.f_reglages.f_VariableFootHemming = "fh"; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_VariableFootHemming == "fh"; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_VariableFootHemming.empty(); }},
     {"luff threshold copied", "15022015", "16022015",
      [](t_arbre_zones& z) {
-       z.f_HemmingsSeamAngleThresholdLuff = 0.5f;
-       z.f_HemmingsSeamAngleThresholdLeech = 0.25f;
+       z.f_reglages.f_HemmingsSeamAngleThresholdLuff = 0.5f;
+       z.f_reglages.f_HemmingsSeamAngleThresholdLeech = 0.25f;
      },
-     [](const t_arbre_zones& z) { return z.f_HemmingsSeamAngleThresholdLuff == 0.5f; },
-     [](const t_arbre_zones& z) { return z.f_HemmingsSeamAngleThresholdLuff != 0.5f; }},
+     [](const t_arbre_zones& z) { return z.f_reglages.f_HemmingsSeamAngleThresholdLuff == 0.5f; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_HemmingsSeamAngleThresholdLuff != 0.5f; }},
     {"three thresholds", "22122021", "23122021",
      [](t_arbre_zones& z) {
-       z.f_HemmingsSeamAngleThresholdLuff = 0.5f;
-       z.f_HemmingsSeamAngleThresholdLeech = 0.25f;
+       z.f_reglages.f_HemmingsSeamAngleThresholdLuff = 0.5f;
+       z.f_reglages.f_HemmingsSeamAngleThresholdLeech = 0.25f;
      },
-     [](const t_arbre_zones& z) { return z.f_HemmingsSeamAngleThresholdLeech == 0.25f; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_HemmingsSeamAngleThresholdLeech == 0.25f; },
      [](const t_arbre_zones& z) {
-       return z.f_HemmingsSeamAngleThresholdLeech == 0.5f && z.f_HemmingsSeamAngleThresholdHead == 0.5f &&
-              z.f_HemmingsSeamAngleThresholdFoot == 0.5f;
+       return z.f_reglages.f_HemmingsSeamAngleThresholdLeech == 0.5f &&
+              z.f_reglages.f_HemmingsSeamAngleThresholdHead == 0.5f &&
+              z.f_reglages.f_HemmingsSeamAngleThresholdFoot == 0.5f;
      }},
-    {"cord split", "02082020", "03082020", [](t_arbre_zones& z) { z.f_LuffCordSplitAt = "x"; },
-     [](const t_arbre_zones& z) { return z.f_LuffCordSplitAt == "x"; },
-     [](const t_arbre_zones& z) { return z.f_LuffCordSplitAt.empty(); }},
-    {"furling mode", "15092022", "16092022", [](t_arbre_zones& z) { z.f_UVParamsFurlingMode = 3; },
-     [](const t_arbre_zones& z) { return z.f_UVParamsFurlingMode == 3; },
-     [](const t_arbre_zones& z) { return z.f_UVParamsFurlingMode == 0; }},
+    {"cord split", "02082020", "03082020", [](t_arbre_zones& z) { z.f_reglages.f_LuffCordSplitAt = "x"; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_LuffCordSplitAt == "x"; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_LuffCordSplitAt.empty(); }},
+    {"furling mode", "15092022", "16092022", [](t_arbre_zones& z) { z.f_reglages.f_UVParamsFurlingMode = 3; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_UVParamsFurlingMode == 3; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_UVParamsFurlingMode == 0; }},
     {"UV values", "24102014", "25102014",
      [](t_arbre_zones& z) {
-       z.f_UVParamsDiametreTubeEnroulement = 0.9f;
-       z.f_UVParamsCoeffMargeLeech = 0.9f;
+       z.f_reglages.f_UVParamsDiametreTubeEnroulement = 0.9f;
+       z.f_reglages.f_UVParamsCoeffMargeLeech = 0.9f;
      },
-     [](const t_arbre_zones& z) { return z.f_UVParamsDiametreTubeEnroulement == 0.9f; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_UVParamsDiametreTubeEnroulement == 0.9f; },
      [](const t_arbre_zones& z) {
-       return z.f_UVParamsDiametreTubeEnroulement == 0.05f && z.f_UVParamsDeltaDiametrePremierTour == 0.012f &&
-              z.f_UVParamsDeltaDiametreMoyen == 0.01f && z.f_UVParamsCoeffMargeLeech == 0;
+       return z.f_reglages.f_UVParamsDiametreTubeEnroulement == 0.05f &&
+              z.f_reglages.f_UVParamsDeltaDiametrePremierTour == 0.012f &&
+              z.f_reglages.f_UVParamsDeltaDiametreMoyen == 0.01f && z.f_reglages.f_UVParamsCoeffMargeLeech == 0;
      }},
     {"extra top margin", "10042023", "11042023",
      [](t_arbre_zones& z) {
-       z.f_UVParamsCoeffMargeFixeExtraTopLeech = 0.5f;
-       z.f_VariableUVParamsCoeffMargeFixeExtraTopLeech = "et";
+       z.f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech = 0.5f;
+       z.f_reglages.f_VariableUVParamsCoeffMargeFixeExtraTopLeech = "et";
      },
-     [](const t_arbre_zones& z) { return z.f_VariableUVParamsCoeffMargeFixeExtraTopLeech == "et"; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_VariableUVParamsCoeffMargeFixeExtraTopLeech == "et"; },
      [](const t_arbre_zones& z) {
-       return z.f_UVParamsCoeffMargeFixeExtraTopLeech == 0 && z.f_VariableUVParamsCoeffMargeFixeExtraTopLeech.empty();
+       return z.f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech == 0 &&
+              z.f_reglages.f_VariableUVParamsCoeffMargeFixeExtraTopLeech.empty();
      }},
     {"foot margins take the leech ones", "16022015", "17022015",
      [](t_arbre_zones& z) {
-       z.f_UVParamsCoeffMargeFixeLeech = 0.3f;
-       z.f_UVParamsCoeffMargeLeech = 0.4f;
-       z.f_VariableUVParamsCoeffMargeFixeLeech = "fl";
-       z.f_VariableUVParamsCoeffMargeLeech = "ml";
-       z.f_UVParamsCoeffMargeFixeFoot = 0.6f;
-       z.f_VariableUVParamsCoeffMargeFoot = "mf";
+       z.f_reglages.f_UVParamsCoeffMargeFixeLeech = 0.3f;
+       z.f_reglages.f_UVParamsCoeffMargeLeech = 0.4f;
+       z.f_reglages.f_VariableUVParamsCoeffMargeFixeLeech = "fl";
+       z.f_reglages.f_VariableUVParamsCoeffMargeLeech = "ml";
+       z.f_reglages.f_UVParamsCoeffMargeFixeFoot = 0.6f;
+       z.f_reglages.f_VariableUVParamsCoeffMargeFoot = "mf";
      },
      [](const t_arbre_zones& z) {
-       return z.f_UVParamsCoeffMargeFixeFoot == 0.6f && z.f_VariableUVParamsCoeffMargeFoot == "mf";
+       return z.f_reglages.f_UVParamsCoeffMargeFixeFoot == 0.6f &&
+              z.f_reglages.f_VariableUVParamsCoeffMargeFoot == "mf";
      },
      [](const t_arbre_zones& z) {
-       return z.f_UVParamsCoeffMargeFixeFoot == 0.3f && z.f_UVParamsCoeffMargeFoot == 0.4f &&
-              z.f_VariableUVParamsCoeffMargeFixeFoot == "fl" && z.f_VariableUVParamsCoeffMargeFoot == "ml";
+       return z.f_reglages.f_UVParamsCoeffMargeFixeFoot == 0.3f && z.f_reglages.f_UVParamsCoeffMargeFoot == 0.4f &&
+              z.f_reglages.f_VariableUVParamsCoeffMargeFixeFoot == "fl" &&
+              z.f_reglages.f_VariableUVParamsCoeffMargeFoot == "ml";
      }},
-    {"slide distances", "12112019", "13112019", [](t_arbre_zones& z) { z.f_SlideMinDistanceFromReef = 0.2f; },
-     [](const t_arbre_zones& z) { return z.f_SlideMinDistanceFromReef == 0.2f; },
+    {"slide distances", "12112019", "13112019",
+     [](t_arbre_zones& z) { z.f_reglages.f_SlideMinDistanceFromReef = 0.2f; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_SlideMinDistanceFromReef == 0.2f; },
      [](const t_arbre_zones& z) {
-       return z.f_SlideMinDistanceFromReef == -1 && z.f_SlideMinDistanceFromFullBatten == -1;
+       return z.f_reglages.f_SlideMinDistanceFromReef == -1 && z.f_reglages.f_SlideMinDistanceFromFullBatten == -1;
      }},
-    {"surface reference", "12082021", "13082021", [](t_arbre_zones& z) { z.f_SurfaceReferenceType = 1; },
-     [](const t_arbre_zones& z) { return z.f_SurfaceReferenceType == 1; },
-     [](const t_arbre_zones& z) { return z.f_SurfaceReferenceType == 0; }},
+    {"surface reference", "12082021", "13082021", [](t_arbre_zones& z) { z.f_reglages.f_SurfaceReferenceType = 1; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_SurfaceReferenceType == 1; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_SurfaceReferenceType == 0; }},
     {"smooth end takes the start", "19082019", "20082019",
      [](t_arbre_zones& z) {
-       z.f_SmoothBroadseamsStart = true;
-       z.f_SmoothBroadseamsEnd = false;
+       z.f_reglages.f_SmoothBroadseamsStart = true;
+       z.f_reglages.f_SmoothBroadseamsEnd = false;
      },
-     [](const t_arbre_zones& z) { return !z.f_SmoothBroadseamsEnd; },
-     [](const t_arbre_zones& z) { return z.f_SmoothBroadseamsEnd; }},
+     [](const t_arbre_zones& z) { return !z.f_reglages.f_SmoothBroadseamsEnd; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_SmoothBroadseamsEnd; }},
     {"split options", "28062015", "29062015", [](t_arbre_zones& z) { z.f_ModeZoneRefendueEnabled = false; },
      [](const t_arbre_zones& z) { return !z.f_ModeZoneRefendueEnabled; },
      [](const t_arbre_zones& z) {
-       return z.f_ModeZoneRefendueEnabled && !z.f_StraightEdgeOnRightPanelOfZoneSeams && !z.f_ZoneRefendueChecked;
+       return z.f_ModeZoneRefendueEnabled && !z.f_reglages.f_StraightEdgeOnRightPanelOfZoneSeams &&
+              !z.f_ZoneRefendueChecked;
      }},
     {"top and bottom straight edges", "13092016", "14092016",
-     [](t_arbre_zones& z) { z.f_StraightEdgeOnTopSeam = true; },
-     [](const t_arbre_zones& z) { return z.f_StraightEdgeOnTopSeam; },
-     [](const t_arbre_zones& z) { return !z.f_StraightEdgeOnTopSeam && !z.f_StraightEdgeOnBottomSeam; }},
-    {"number side", "19052020", "20052020", [](t_arbre_zones& z) { z.f_NumberPosOnSeamLineSide = false; },
-     [](const t_arbre_zones& z) { return !z.f_NumberPosOnSeamLineSide; },
-     [](const t_arbre_zones& z) { return z.f_NumberPosOnSeamLineSide; }},
-    {"corner angle", "30012018", "31012018", [](t_arbre_zones& z) { z.f_SeamToSeamCornerAngleThresholdRad = 0.5f; },
-     [](const t_arbre_zones& z) { return z.f_SeamToSeamCornerAngleThresholdRad == 0.5f; },
-     [](const t_arbre_zones& z) { return z.f_SeamToSeamCornerAngleThresholdRad == 0; }},
+     [](t_arbre_zones& z) { z.f_reglages.f_StraightEdgeOnTopSeam = true; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_StraightEdgeOnTopSeam; },
+     [](const t_arbre_zones& z) {
+       return !z.f_reglages.f_StraightEdgeOnTopSeam && !z.f_reglages.f_StraightEdgeOnBottomSeam;
+     }},
+    {"number side", "19052020", "20052020", [](t_arbre_zones& z) { z.f_reglages.f_NumberPosOnSeamLineSide = false; },
+     [](const t_arbre_zones& z) { return !z.f_reglages.f_NumberPosOnSeamLineSide; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_NumberPosOnSeamLineSide; }},
+    {"corner angle", "30012018", "31012018",
+     [](t_arbre_zones& z) { z.f_reglages.f_SeamToSeamCornerAngleThresholdRad = 0.5f; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_SeamToSeamCornerAngleThresholdRad == 0.5f; },
+     [](const t_arbre_zones& z) { return z.f_reglages.f_SeamToSeamCornerAngleThresholdRad == 0; }},
     {"intermediate variables", "19032025", "20032025",
      [](t_arbre_zones& z) {
        auto l = std::make_unique<t_FormulaIntermediateVarList>();
@@ -474,7 +532,7 @@ TEST(ZoneRecordGates, EachItemAbsentAtItsDateAndPresentTheDayAfter) {
       const std::vector<uint8_t> octets = Ecrire(*p.zone, stamp);
       ZonePlate q;
       // A fresh zone whose fields differ from both values where it matters.
-      q.zone->f_SmoothBroadseamsEnd = !p.zone->f_SmoothBroadseamsEnd;
+      q.zone->f_reglages.f_SmoothBroadseamsEnd = !p.zone->f_reglages.f_SmoothBroadseamsEnd;
       int64_t reste = -1;
       Lire(*q.zone, octets, stamp, rtSingle, true, &reste);
       EXPECT_EQ(reste, 0) << l.nom << " " << stamp;
@@ -521,11 +579,11 @@ TEST(ZoneRecordGates, OldStampsAreRefusedBeforeAnythingIsWritten) {
 
 TEST(ZoneRecordGates, NamesAsTextAreLongAfter13022025) {
   ZonePlate p;
-  p.zone->f_VariableLeechHemming = std::string(300, 'v');
+  p.zone->f_reglages.f_VariableLeechHemming = std::string(300, 'v');
   EXPECT_THROW(Ecrire(*p.zone, "13022025"), EShortStringConvertError);
   ZonePlate q;
   Lire(*q.zone, Ecrire(*p.zone, "14022025"), "14022025");
-  EXPECT_EQ(q.zone->f_VariableLeechHemming, std::string(300, 'v'));
+  EXPECT_EQ(q.zone->f_reglages.f_VariableLeechHemming, std::string(300, 'v'));
 }
 
 // ---- Content
@@ -598,14 +656,14 @@ TEST(ZoneRecordContent, PanelInfosOfAnotherLengthOnlyGiveTheirGroups) {
 
 TEST(ZoneRecordContent, MethodOrdinalOutsideTheEnumerationReadsOrthogonal) {
   ZonePlate p;
-  p.zone->f_methodeMailleur = MAILLAGE_COUTURE_PLUS;
+  p.zone->f_reglages.f_methodeMailleur = MAILLAGE_COUTURE_PLUS;
   std::vector<uint8_t> octets = Ecrire(*p.zone, kCopie);
   ZonePlate q;
   Lire(*q.zone, octets, kCopie);
   EXPECT_EQ(q.zone->MethodeMailleur(), MAILLAGE_COUTURE_PLUS);
   // The ordinal follows the mesh-control seam and its angle: find it by its value.
   const std::vector<uint8_t> autre = [&] {
-    p.zone->f_methodeMailleur = MAILLAGE_PARALLELE;
+    p.zone->f_reglages.f_methodeMailleur = MAILLAGE_PARALLELE;
     return Ecrire(*p.zone, kCopie);
   }();
   size_t position = 0;
@@ -757,14 +815,14 @@ TEST(ZoneRecordDamaged, MeshPrecisionFactorBeyondTheBoundOrNotFiniteIsAReadError
     for (t_ReelTypeEnum rt : {rtSingle, rtDouble, rtExtended}) {
       SCOPED_TRACE(testing::Message() << "factor " << c.valeur << ", width " << int(rt));
       ZonePlate p;
-      p.zone->f_facteur_precision_maillage = c.valeur;
+      p.zone->f_reglages.f_facteur_precision_maillage = c.valeur;
       const std::vector<uint8_t> octets = Ecrire(*p.zone, kCopie, rt);
       ZonePlate q;
       if (c.refuse) {
         EXPECT_THROW(Lire(*q.zone, octets, kCopie, rt), EReadError);
       } else {
         Lire(*q.zone, octets, kCopie, rt);
-        EXPECT_EQ(q.zone->f_facteur_precision_maillage, c.valeur);
+        EXPECT_EQ(q.zone->f_reglages.f_facteur_precision_maillage, c.valeur);
       }
     }
   }

@@ -172,8 +172,8 @@ TEST(ReinitialiserContourLayer, ATopLevelLayerTakesThePlanVariantItsOptionsChoos
     bool negatifs, manchon;
   };
   for (const Cas& cas : {Cas{true, false}, Cas{false, false}, Cas{false, true}}) {
-    top->f_useOutlineWithNegatives = cas.negatifs;
-    top->f_useOutlineWithMastSleeve = cas.manchon;
+    top->f_reglages.f_useOutlineWithNegatives = cas.negatifs;
+    top->f_reglages.f_useOutlineWithMastSleeve = cas.manchon;
     top->ReinitialiserContourLayer();
     const t_polygone_3d* attendu = cas.manchon    ? plan.PolygoneContourAvecFourreauSansNegatifLatte()
                                    : cas.negatifs ? plan.PolygoneContourAvecNegatifLatte()

@@ -127,16 +127,16 @@ TEST(ReconstruireZoneUV, AModifiedRebuildPlacesTheZoneSeamAlongTheLeechAndCutsAl
     ASSERT_LT(Dist(K.Polygone_chute().premier(), {float(kClewX), 0, 0}), 1e-5);
     ASSERT_LT(Dist(K.Polygone_guindant().dernier(), {float(kHeadFwdX), float(kHeadTop), 0}), 1e-5);
     t_arbre_zones& Z = *v.racine;
-    Z.f_UVParamsDiametreTubeEnroulement = cas.D;
-    Z.f_UVParamsCoeffMargeFixeLeech = cas.kL;
-    Z.f_UVParamsCoeffMargeFixeExtraTopLeech = cas.kT;
+    Z.f_reglages.f_UVParamsDiametreTubeEnroulement = cas.D;
+    Z.f_reglages.f_UVParamsCoeffMargeFixeLeech = cas.kL;
+    Z.f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech = cas.kT;
     t_couture* c = v.CouperParCoutureUV(cas.inversee, /*p_contraintesActives=*/true);
     ASSERT_NE(c, nullptr);
 
     Z.reconstruireZone(INVALIDE_ALL, /*p_IsZoneModified=*/true, MR_ALL, nullptr, true, false, nullptr);
 
-    const double d1 = Z.f_UVParamsDeltaDiametrePremierTour, dm = Z.f_UVParamsDeltaDiametreMoyen;
-    const double cL = Z.f_UVParamsCoeffMargeLeech;
+    const double d1 = Z.f_reglages.f_UVParamsDeltaDiametrePremierTour, dm = Z.f_reglages.f_UVParamsDeltaDiametreMoyen;
+    const double cL = Z.f_reglages.f_UVParamsCoeffMargeLeech;
     auto G = v.GeodesiqueClewGuindant();
     ASSERT_NE(G, nullptr);
     const Largeurs w = LargeursRouleau(cas.D, d1, dm, G->longueur_dev());
@@ -168,7 +168,7 @@ TEST(ReconstruireZoneUV, AnUnmodifiedRebuildLeavesTheZoneSeamToItsConstraints) {
   for (bool actives : {false, true}) {
     SCOPED_TRACE(actives ? "constraints active" : "constraints off");
     VoileCoupee v;
-    v.racine->f_UVParamsDiametreTubeEnroulement = 0.2f;
+    v.racine->f_reglages.f_UVParamsDiametreTubeEnroulement = 0.2f;
     t_couture* c = v.CouperParCoutureUV(/*p_inversee=*/false, actives);
     const std::vector<t_vect3> avant = c->polygone3d().Items();
     // The same seam rebuilt from its constraints alone, outside the zone rebuild.

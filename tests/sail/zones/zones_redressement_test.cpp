@@ -122,8 +122,8 @@ TEST(RedressementZoneRefendue, BranchOrderForTopAndBottom) {
 TEST(RedressementZoneRefendue, SideFromTheRootFlagsWhenNotForced) {
   PlanCarre p;
   Couper(*p.racine);
-  p.racine->f_StraightEdgeOnBottomSeam = true;
-  p.racine->branche_a()->f_StraightEdgeOnRightPanelOfZoneSeams = true;
+  p.racine->f_reglages.f_StraightEdgeOnBottomSeam = true;
+  p.racine->branche_a()->f_reglages.f_StraightEdgeOnRightPanelOfZoneSeams = true;
   Observation obs;
   bool modifiee = false, ok = true;
   zone_coutures::RebuildZoneRefendueRecurse(*p.racine, false, 1, modifiee, true, ok);

@@ -143,7 +143,7 @@ TEST(ZoneMapping, PolygonKeepsOnlyThePointsFoundInOrder) {
   ASSERT_EQ(res.Count(), 3);
   for (int32_t i = 0; i < 3; ++i)
     EXPECT_NEAR(Dist(res.get_element(i), z.C().Coord3D_PointProjete(poly.get_element(i))), 0, 1e-5);
-  z.zone->f_SurfaceReferenceType = 1;
+  z.zone->f_reglages.f_SurfaceReferenceType = 1;
   z.zone->Polygone_PlanRef_To_Surface(poly, res);
   EXPECT_EQ(res.Count(), 0);
 }
@@ -220,7 +220,7 @@ TEST(Geodesic, CloseEndsGiveTwoPointsAndAnUnplacedEndGivesNil) {
   EXPECT_EQ(g.poly->Count(), 2);
   EXPECT_EQ(g.tris.size(), 2u);
 
-  z.zone->f_SurfaceReferenceType = 1;
+  z.zone->f_reglages.f_SurfaceReferenceType = 1;
   Geodesique h = M1(z, D, {-2, 5, 0}, 0.001f);
   EXPECT_EQ(h.poly, nullptr);
   EXPECT_EQ(h.methode, 123);

@@ -160,7 +160,7 @@ TEST(ReproductionSymetrique, FinalBranchSeamsAndPanelInfosAreMirroredAcrossTheZo
   ASSERT_EQ(bas->liste_infosPanneaux()->Count(), 3);
   bas->liste_infosPanneaux()->get_InfoPanneau(1)->f_RotatePanel = 0.3f;
   bas->liste_infosPanneaux()->get_InfoPanneau(1)->f_offsetAngleDroitFil = 0.2f;
-  bas->f_adjustSeamEnd = true;
+  bas->f_reglages.f_adjustSeamEnd = true;
   haut->SetIsZoneSymmetric(true);
   ASSERT_TRUE(haut->IsZoneSymmetric());
 
@@ -182,7 +182,7 @@ TEST(ReproductionSymetrique, FinalBranchSeamsAndPanelInfosAreMirroredAcrossTheZo
   }
   EXPECT_FLOAT_EQ(haut->liste_infosPanneaux()->get_InfoPanneau(1)->f_RotatePanel, -0.3f);
   EXPECT_FLOAT_EQ(haut->liste_infosPanneaux()->get_InfoPanneau(1)->f_offsetAngleDroitFil, -0.2f);
-  EXPECT_TRUE(haut->f_adjustSeamEnd);
+  EXPECT_TRUE(haut->f_reglages.f_adjustSeamEnd);
   EXPECT_EQ(haut->RefZoneSymmetricReference(), bas);
   // The source keeps its seams.
   EXPECT_EQ(bas->NbCoutures(), 2);

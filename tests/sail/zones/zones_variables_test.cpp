@@ -58,11 +58,11 @@ TEST(ZoneVariableLabels, AliasBranchesLayersAndNumbering) {
   ZonePlate p;
   t_arbre_zones& r = *p.zone;
   r.f_alias_utilisateur = "Top";
-  r.f_VariableLeechHemming = "h";
+  r.f_reglages.f_VariableLeechHemming = "h";
   r.Couper_Zone(CoutureHorizontale(r, 0.5f), 0.01f, true);
-  r.branche_a()->f_VariableFootOutline = "fo";
+  r.branche_a()->f_reglages.f_VariableFootOutline = "fo";
   t_arbre_zones* layer = r.CreateNewLayer(true).layer;
-  layer->f_VariableHeadHemming = "lh";
+  layer->f_reglages.f_VariableHeadHemming = "lh";
   auto bloc = std::make_unique<T_BlocScriptDecoupe>();
   bloc->f_VariableRecouvrement = "sw";
   r.scriptDecoupe()->Ajouter(std::move(bloc));
@@ -89,7 +89,7 @@ TEST(ZoneVariableLabels, UVExpressionsOnlyOnTheRootButRenamedEverywhere) {
   ServiceVariablesTest service;
   ZonePlate p;
   t_arbre_zones& r = *p.zone;
-  r.f_VariableUVParamsDiametreTubeEnroulement = "d";
+  r.f_reglages.f_VariableUVParamsDiametreTubeEnroulement = "d";
   r.FillVariableList(service.Collecte(), false, "Z");
   EXPECT_TRUE(service.ajouts.empty());
   r.FillVariableList(service.Collecte(), true, "Z");
@@ -100,12 +100,12 @@ TEST(ZoneVariableLabels, UVExpressionsOnlyOnTheRootButRenamedEverywhere) {
   service.Definir("d", 0.2f);
   bool recalc = false;
   EXPECT_TRUE(r.UpdateVariables(service.Resolution(), false, recalc, false));
-  EXPECT_FLOAT_EQ(r.f_UVParamsDiametreTubeEnroulement, 0.05f);
+  EXPECT_FLOAT_EQ(r.f_reglages.f_UVParamsDiametreTubeEnroulement, 0.05f);
   r.UpdateVariables(service.Resolution(), true, recalc, false);
-  EXPECT_FLOAT_EQ(r.f_UVParamsDiametreTubeEnroulement, 0.2f);
+  EXPECT_FLOAT_EQ(r.f_reglages.f_UVParamsDiametreTubeEnroulement, 0.2f);
 
   r.RenameVariable("d", "e");
-  EXPECT_EQ(r.f_VariableUVParamsDiametreTubeEnroulement, "e");
+  EXPECT_EQ(r.f_reglages.f_VariableUVParamsDiametreTubeEnroulement, "e");
 }
 
 TEST(ZoneVariableLabels, BlockValuesKindsAndUnits) {
@@ -216,7 +216,7 @@ TEST(ZoneVariableUpdates, NegativeZoneSeamJoinsTheZoneAndSkipsTheBranches) {
   t_arbre_zones& z = *p.zone;
   z.Couper_Zone(CoutureHorizontale(z, 0.5f), 0.01f, true);
   z.couture_fille()->f_DeleteIfVarNegativeVariable = "del";
-  z.branche_a()->f_VariableLeechOutline = "lo";
+  z.branche_a()->f_reglages.f_VariableLeechOutline = "lo";
   service.Definir("del", -0.5f);
   service.Definir("lo", 0.3f);
   bool recalc = false;
@@ -231,22 +231,22 @@ TEST(ZoneVariableUpdates, ValuesGoToTheZoneAndTheSplitBranches) {
   ZonePlate p;
   t_arbre_zones& z = *p.zone;
   z.Couper_Zone(CoutureHorizontale(z, 0.5f), 0.01f, true);
-  z.f_VariableLeechHemming = "h";
-  z.f_VariableFootOutline = "o";
-  z.branche_b()->f_VariableSlideMinDistanceFromReef = "s";
+  z.f_reglages.f_VariableLeechHemming = "h";
+  z.f_reglages.f_VariableFootOutline = "o";
+  z.branche_b()->f_reglages.f_VariableSlideMinDistanceFromReef = "s";
   service.Definir("h", 0.02f);
   service.Definir("o", 0.03f);
   service.Definir("s", 0.4f);
   bool recalc = false;
   EXPECT_TRUE(z.UpdateVariables(service.Resolution(), true, recalc, false));
-  EXPECT_FLOAT_EQ(z.f_LeechHemming, 0.02f);
-  EXPECT_FLOAT_EQ(z.f_FootEdgeDrawingSize, 0.03f);
-  EXPECT_FLOAT_EQ(z.branche_b()->f_SlideMinDistanceFromReef, 0.4f);
+  EXPECT_FLOAT_EQ(z.f_reglages.f_LeechHemming, 0.02f);
+  EXPECT_FLOAT_EQ(z.f_reglages.f_FootEdgeDrawingSize, 0.03f);
+  EXPECT_FLOAT_EQ(z.branche_b()->f_reglages.f_SlideMinDistanceFromReef, 0.4f);
   // Only the intermediate variables: nothing else and no variable, false.
-  z.f_VariableLeechHemming = "h";
-  z.f_LeechHemming = 0;
+  z.f_reglages.f_VariableLeechHemming = "h";
+  z.f_reglages.f_LeechHemming = 0;
   EXPECT_FALSE(z.UpdateVariables(service.Resolution(), true, recalc, true));
-  EXPECT_FLOAT_EQ(z.f_LeechHemming, 0);
+  EXPECT_FLOAT_EQ(z.f_reglages.f_LeechHemming, 0);
 }
 
 TEST(ZoneVariableProperties, SameTextDoesNotInvalidateAnotherInvalidatesTheTreeBelow) {
@@ -268,8 +268,8 @@ TEST(ZoneVariableRename, ZoneBlockBranchAndIntermediateTexts) {
   ZonePlate p;
   t_arbre_zones& z = *p.zone;
   z.Couper_Zone(CoutureHorizontale(z, 0.5f), 0.01f, true);
-  z.f_VariableHeadHemming = "x";
-  z.branche_b()->f_VariableUVParamsCoeffMargeFoot = "y";
+  z.f_reglages.f_VariableHeadHemming = "x";
+  z.branche_b()->f_reglages.f_VariableUVParamsCoeffMargeFoot = "y";
   auto bloc = std::make_unique<T_BlocScriptDecoupe>();
   bloc->f_VariableQtyDecoupe = "q";
   z.scriptDecoupe()->Ajouter(std::move(bloc));
@@ -278,8 +278,8 @@ TEST(ZoneVariableRename, ZoneBlockBranchAndIntermediateTexts) {
   vars->get_element(0)->f_InterVarFormula = "=[a]";
   z.SetFormulaIntermediateVarList(std::move(vars));
   z.RenameVariable("a", "b");
-  EXPECT_EQ(z.f_VariableHeadHemming, "<x>");
-  EXPECT_EQ(z.branche_b()->f_VariableUVParamsCoeffMargeFoot, "<y>");
+  EXPECT_EQ(z.f_reglages.f_VariableHeadHemming, "<x>");
+  EXPECT_EQ(z.branche_b()->f_reglages.f_VariableUVParamsCoeffMargeFoot, "<y>");
   EXPECT_EQ(z.scriptDecoupe()->get_element(0)->f_VariableQtyDecoupe, "<q>");
   EXPECT_EQ(z.FormulaIntermediateVarList()->get_element(0)->f_InterVarFormula, "<=[a]>");
 }
