@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "config/UnitTrimoraSoftware.h"
-#include "config/hote_logiciel.h"
 #include "config/gauge_parameters.h"
+#include "config/hote_logiciel.h"
 #include "foundation/ke_math.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_courbe.h"
@@ -25,6 +25,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ t_ProdDetailValue valeurForme(t_TrimoraSoftware& p_software, t_VoileSk& p_voile,
     t_arbre_zones* a = arbreForme(p_voile.PlanDeCoupe());
     if (!a) return {};
     t_liste_reels positions;
-    const int32_t nb = a->RetourneNbZoneSeamsOnLuff(&positions, nullptr);
+    const int32_t nb = zone_requetes::RetourneNbZoneSeamsOnLuff(*a, &positions, nullptr);
     if (p_position == kPosZoneSeamsOnLuffNb) return t_ProdDetailValue::Entier(nb);
     const int32_t n = p_position - kPosZoneSeamsOnLuffNb - 1;
     return n < std::min(nb, positions.Count()) ? t_ProdDetailValue::Reel(double(positions.GET_valeur(n)))

@@ -4,30 +4,32 @@
 #include <cstdio>
 
 #include "config/UnitTrimoraSoftware.h"
-#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "config/hote_logiciel.h"
 #include "config/material_library.h"
-#include "foundation/number_format.h"
-#include "platform/text_basics.h"
 #include "foundation/date_time.h"
+#include "foundation/ke_math.h"
+#include "foundation/number_format.h"
+#include "geometry/ke_polygones_3d.h"
+#include "platform/text_basics.h"
+#include "report/check_lists.h"
 #include "report/production_details_evaluation.h"
 #include "sail/element/UnitKProprietesVoile.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/element/ke_PlanDeCoupe.h"
-#include "report/check_lists.h"
+#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/catalogue_tapes.h"
 #include "sail/fibres/fibre_mix.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/seams/couture.h"
-#include "foundation/ke_math.h"
-#include "geometry/ke_polygones_3d.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/shape/triangle_voile.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "sail/zones/zone_modifs_contour.h"
+#include "sail/zones/zone_requetes.h"
 
 namespace {
 
@@ -72,17 +74,18 @@ t_ProdDetailValue valeurLongueurCoutures(t_VoileSk& p_voile, int32_t p_n) {
   t_arbre_zones* a = arbre(p_n < 2 ? p_voile.PlanDeCoupe() : p_voile.PlanDePatches());
   if (!a) return {};
   const bool zones = p_n % 2 == 1;
-  return t_ProdDetailValue::Reel(double(a->GetTotalSeamLength(!zones, zones, /*p_recurse=*/true)));
+  return t_ProdDetailValue::Reel(double(zone_requetes::GetTotalSeamLength(*a, !zones, zones, /*p_recurse=*/true)));
 }
 
 t_ProdDetailValue valeurNombre(t_plan_de_coupe* p_plan, t_setTypeCouture p_types) {
   t_arbre_zones* a = arbre(p_plan);
-  return a ? t_ProdDetailValue::Entier(a->RetourneNbElems(p_types)) : t_ProdDetailValue();
+  return a ? t_ProdDetailValue::Entier(zone_requetes::RetourneNbElems(*a, p_types)) : t_ProdDetailValue();
 }
 
 t_couture* elementN(t_plan_de_coupe* p_plan, t_setTypeCouture p_types, int32_t p_n) {
   t_arbre_zones* a = arbre(p_plan);
-  return a && p_n < a->RetourneNbElems(p_types) ? a->RetourneElem(p_n, p_types) : nullptr;
+  return a && p_n < zone_requetes::RetourneNbElems(*a, p_types) ? zone_requetes::RetourneElem(*a, p_n, p_types)
+                                                                : nullptr;
 }
 
 // Hemming widths of the cutting plan, then edge drawing sizes of the finishing plan; 0
@@ -282,7 +285,7 @@ bool valeurFils(t_TrimoraSoftware& p_software, t_VoileSk& p_voile, int32_t p_pos
     pv_valeur = t_ProdDetailValue::Zero();
     double tissu = 0;
     float passes = 0, fibres = 0, masse = 0, masseResine = -1;
-    if (a) a->GetTotalFibreInfo(passes, fibres, masse, masseResine);
+    if (a) zone_requetes::GetTotalFibreInfo(*a, passes, fibres, masse, masseResine);
     if (a && ComputeClothMass(p_software, p_voile, p_fichierMateriaux, tissu) && tissu > 1e-6 && masseResine > 1e-6)
       pv_valeur = t_ProdDetailValue::Reel(tissu + double(masseResine));
     return true;
@@ -297,7 +300,7 @@ bool valeurFils(t_TrimoraSoftware& p_software, t_VoileSk& p_voile, int32_t p_pos
     pv_valeur = t_ProdDetailValue::Entier(a->listeDPITools() ? a->listeDPITools()->Count() : 0);
   } else {
     float totaux[4] = {0, 0, 0, -1};
-    a->GetTotalFibreInfo(totaux[0], totaux[1], totaux[2], totaux[3]);
+    zone_requetes::GetTotalFibreInfo(*a, totaux[0], totaux[1], totaux[2], totaux[3]);
     pv_valeur = t_ProdDetailValue::Reel(double(totaux[p_position == kPosTotalFibreAndResin ? 3 : p_position - kPosThreadTotals]));
   }
   return true;
@@ -421,7 +424,8 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
     if (!moule) return {};
     double aire = double(moule->superficie(/*p_avecRecouvrement=*/false));
     if (p_position == kPosSailArea)
-      if (t_arbre_zones* lattes = arbre(voile->PlanDeLattes())) aire -= double(lattes->SurfaceNegatifLattes());
+      if (t_arbre_zones* lattes = arbre(voile->PlanDeLattes()))
+        aire -= double(zone_modifs_contour::SurfaceNegatifLattes(*lattes));
     return t_ProdDetailValue::Reel(aire);
   }
   if (p_position == kPosClothArea) {

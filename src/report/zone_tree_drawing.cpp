@@ -34,6 +34,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_modifs_contour.h"
 
 namespace {
 
@@ -392,7 +393,7 @@ void t_dessinArbreZonesRapport::DessinerCalque(const t_contexteVueVoile& p_conte
 void t_dessinArbreZonesRapport::DessinerModifsContour(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone) {
   t_contour_zone* contour = p_zone.contour();
   t_polygone_2d* plat = contour ? contour->polygone_projete() : nullptr;
-  t_liste_NoeudModifContour* noeuds = p_zone.ListeNoeudPourModifContour();
+  t_liste_NoeudModifContour* noeuds = zone_modifs_contour::ListeNoeudPourModifContour(p_zone);
   if (!plat || plat->Count() == 0 || !noeuds || !p_contexte.repere) return;
   // A point of the flat outline on the sail, in view coordinates (y upward).
   auto vue = [&](const t_vect2& p_point) {
@@ -413,12 +414,12 @@ void t_dessinArbreZonesRapport::DessinerModifsContour(const t_contexteVueVoile& 
   t_formatsModifContour formats;
   formats.longueurPetite = f_longueurPetiteSymbole ? f_longueurPetiteSymbole : f_longueurPetite;
   formats.nombre = [](double v) { return FormatGeneral(v); };
-  for (int32_t i = 0; i < p_zone.Get_NbModifsContour(); ++i) {
-    t_modifContour* modif = p_zone.get_modifContour(i);
+  for (int32_t i = 0; i < zone_modifs_contour::Get_NbModifsContour(p_zone); ++i) {
+    t_modifContour* modif = zone_modifs_contour::get_modifContour(p_zone, i);
     if (!modif || !modif->Active()) continue;
     auto noeud = [&](int32_t k) { return k < noeuds->Count() ? noeuds->get_NoeudMC(k).Point2dMC : t_vect2{0, 0}; };
     const t_point2dVue a = vue(noeud(i)), b = vue(noeud(i + 1));
-    const double valeur = p_zone.GetValueModifContour(i);
+    const double valeur = zone_modifs_contour::GetValueModifContour(p_zone, i);
     double position = 0;
     if (t_courbe* courbe = modif->courbe())
       position = courbe->Type_courbe() == bezier ? courbe->Creux_max(1000)[0] : courbe->get_point_controle_adim(1)[0];

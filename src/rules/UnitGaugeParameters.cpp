@@ -17,6 +17,7 @@
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 
 // ---- Owning lists
 
@@ -254,7 +255,7 @@ void t_gaugeParameters::construireMarquagesDeBase() {
   f_markagesPoints.AjouterMarkagePoint(gauge_point("HeadAft", contour.Pt_Chute_a(1), false));
   if (t_plan_de_coupe* habillage = voile.PlanHabillage(); habillage && habillage->arbre_zones()) {
     std::vector<t_couture*> reefs;
-    habillage->arbre_zones()->RemplirReefList(reefs, /*p_listeTrieeBottomToTop=*/true);
+    zone_requetes::RemplirReefList(*habillage->arbre_zones(), reefs, /*p_listeTrieeBottomToTop=*/true);
     int32_t k = 0;
     for (t_couture* reef : reefs) {
       ++k;

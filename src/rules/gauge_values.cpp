@@ -15,6 +15,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_modifs_contour.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ float valeurs_specialValeur(valeurs_Special p_quoi, t_VoileSk* p_voile, t_TypeMe
       pv_type = TM_SURFACE;
       float aire = valeurs_aire(p_voile);
       if (p_voile && p_voile->PlanDeLattes() && p_voile->PlanDeLattes()->arbre_zones())
-        aire -= p_voile->PlanDeLattes()->arbre_zones()->SurfaceNegatifLattes();
+        aire -= zone_modifs_contour::SurfaceNegatifLattes(*p_voile->PlanDeLattes()->arbre_zones());
       return aire;
     }
     case valeurs_Special::Ratio: {

@@ -31,8 +31,11 @@
 #include <numeric>
 
 #include "config/UnitTrimoraSoftware.h"
-#include "config/hote_logiciel.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "config/hote_logiciel.h"
+#include "editor2d/Bitmap32.h"
+#include "editor2d/window/etat_barres_outils.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/number_format.h"
@@ -44,9 +47,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_zones.h"
-#include "editor2d/Bitmap32.h"
-#include "editor2d/window/etat_barres_outils.h"
-#include "editor2d/window/graphic_editor32.h"
+#include "sail/zones/zone_requetes.h"
 
 namespace {
 
@@ -383,11 +384,12 @@ void TFormVoileAPlat::PreparerCouturesReelles() {
       if (!virtuel && CheckBoxDisplaySelectedBroadseamLengths->isChecked()) {
         t_plan_de_coupe* avecRecou = voile->planDePinceBeforeBroadseamingReelAvecRecou();
         if (avecRecou && avecRecou->arbre_zones())
-          avecRecou->arbre_zones()->RemplirListCouturesAvecPince(coutures, pinces, &avant, &apres);
+          zone_requetes::RemplirListCouturesAvecPince(*avecRecou->arbre_zones(), coutures, pinces, &avant, &apres);
         coutures.clear();
         pinces.clear();
       }
-      if (plan && plan->arbre_zones()) plan->arbre_zones()->RemplirListCouturesAvecPince(coutures, pinces, nullptr, nullptr);
+      if (plan && plan->arbre_zones())
+        zone_requetes::RemplirListCouturesAvecPince(*plan->arbre_zones(), coutures, pinces, nullptr, nullptr);
     } catch (const std::exception& e) {
       // A sail whose plans do not build shows no broadseam.
       LogToAttachedAppenders(WARN_LEVEL, "FormVoileAPlat", e.what());

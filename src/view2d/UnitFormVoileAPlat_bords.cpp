@@ -14,6 +14,9 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "editor2d/Bitmap32.h"
+#include "editor2d/profils_pinces.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/number_format.h"
@@ -27,10 +30,8 @@
 #include "sail/seams/couture_proprietes.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 #include "view2d/UnitFormVoileAPlat.h"
-#include "editor2d/Bitmap32.h"
-#include "editor2d/window/graphic_editor32.h"
-#include "editor2d/profils_pinces.h"
 
 namespace {
 
@@ -195,8 +196,8 @@ void TFormVoileAPlat::DessinerBords() {
       t_plan_de_coupe* plan = f_voileSk->planDePinceBeforeBroadseamingReel();
       if (plan && plan->arbre_zones()) {
         std::vector<t_couture*> coutures;
-        plan->arbre_zones()->RemplirListFinalSeams(coutures);
-        plan->arbre_zones()->RemplirListZoneSeams(coutures);
+        zone_requetes::RemplirListFinalSeams(*plan->arbre_zones(), coutures);
+        zone_requetes::RemplirListZoneSeams(*plan->arbre_zones(), coutures);
         for (const t_couture* c : coutures) {
           const t_PanelTakeUpParams* p = c ? c->f_PanelTakeUpParams.get() : nullptr;
           if (p && (p->f_takeUpValueStartPt > kSeuilReprise || p->f_takeUpValueEndPt > kSeuilReprise)) avertir = true;

@@ -31,8 +31,6 @@
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "platform/streams.h"
 #include "rig/bateau.h"
-#include "sail_placement/support_triangu.h"
-#include "sail_placement/tri_cordes.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
@@ -41,6 +39,9 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "sail/zones/zone_disposition.h"
+#include "sail_placement/support_triangu.h"
+#include "sail_placement/tri_cordes.h"
 #include "scene/elt3d_complexe.h"
 #include "support/boat_fixtures.h"
 #include "support/sail_fixtures.h"
@@ -83,10 +84,10 @@ std::unique_ptr<t_VoileSk> voileMateriaux(const std::string& p_ident) {
   v->InitPlans();
   t_arbre_zones& coupe = *v->PlanDeCoupe()->arbre_zones();
   v->PlanDeCoupe()->reconstruire();
-  coupe.CreateSeamsForPlanBeforeBroadseaming(true, 3);
+  zone_disposition::CreateSeamsForPlanBeforeBroadseaming(coupe, true, 3);
   ajouterPatchInterne(coupe, 0.6f, -1);
   v->PlanDePatches()->reconstruire();
-  v->PlanDePatches()->arbre_zones()->CreateSeamsForPlanBeforeBroadseaming(true, 1);
+  zone_disposition::CreateSeamsForPlanBeforeBroadseaming(*v->PlanDePatches()->arbre_zones(), true, 1);
   v->Raffraichir_identification_globale();
   t_listeGroupTissu& groupes = *v->ListeGroupeTissu();
   groupes.vider();

@@ -15,15 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "editor2d/window/graphic_editor32.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 #include "support/sail_fixtures.h"
-#include "editor2d/window/graphic_editor32.h"
 #include "voile_a_plat_fixture.h"
 
 namespace voile_a_plat_bords_test {
@@ -263,8 +264,8 @@ TEST_F(FenetreVoileAPlat, ASeamTakeUpShowsTheWarningAfterBroadseamingWithTheReal
   t_plan_de_coupe* plan = voile->planDePinceBeforeBroadseamingReel();
   ASSERT_NE(plan, nullptr);
   std::vector<t_couture*> coutures;
-  plan->arbre_zones()->RemplirListFinalSeams(coutures);
-  plan->arbre_zones()->RemplirListZoneSeams(coutures);
+  zone_requetes::RemplirListFinalSeams(*plan->arbre_zones(), coutures);
+  zone_requetes::RemplirListZoneSeams(*plan->arbre_zones(), coutures);
   ASSERT_FALSE(coutures.empty());
   coutures.back()->f_PanelTakeUpParams = std::make_unique<t_PanelTakeUpParams>();
   coutures.back()->f_PanelTakeUpParams->f_takeUpValueEndPt = 0.002f;

@@ -6,18 +6,15 @@
 #include <utility>
 
 #include "foundation/ke_math.h"
-#include "measure_model/UnitPriseCotesBase.h"
 #include "measure/sheets/UnitGaffGenOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
+#include "measure_model/UnitPriseCotesBase.h"
 #include "platform/curseur_attente.h"
 #include "platform/dialogs.h"
 #include "platform/log_hook.h"
 #include "platform/streams.h"
 #include "platform/text_basics.h"
 #include "rig/bateau.h"
-#include "sail_placement/liste_triangu.h"
-#include "sail_placement/tri_cordes.h"
-#include "sail_placement/triangulation.h"
 #include "rules/UnitGaugeParameters.h"
 #include "rules/geometry_adjustment.h"
 #include "sail/element/ke_PlanDeCoupe.h"
@@ -26,6 +23,10 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_modifs_contour.h"
+#include "sail_placement/liste_triangu.h"
+#include "sail_placement/tri_cordes.h"
+#include "sail_placement/triangulation.h"
 #include "scene/elt3d_complexe.h"
 
 namespace {
@@ -288,7 +289,7 @@ float t_CotesVoilesAjusteur::EvaluerParametreCible(float p_x) {
     if (!voile || !voile->surfaceMoule()) return 0;
     float aire = voile->surfaceMoule()->superficie(/*p_avecRecouvrement=*/false);
     if (t_plan_de_coupe* lattes = voile->PlanDeLattes(); lattes && lattes->arbre_zones())
-      aire -= lattes->arbre_zones()->SurfaceNegatifLattes();
+      aire -= zone_modifs_contour::SurfaceNegatifLattes(*lattes->arbre_zones());
     return aire;
   }
   std::string nom;

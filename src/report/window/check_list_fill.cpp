@@ -37,6 +37,8 @@
 #include "sail/shape/triangle_voile.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_modifs_contour.h"
+#include "sail/zones/zone_requetes.h"
 #include "structure/material_library_logic.h"
 
 namespace {
@@ -211,11 +213,11 @@ void TFormFabricSheet::FillMeasurementCheckList() {
   const double surfaceMatiere = descriptions ? descriptions->SurfaceTotale(false) : 0.0;
   t.surfaceMatiere = format.SurfaceGrande(surfaceMatiere, 2) + " " + format.SymboleSurface();
   double surfaceVoile = f_voile && f_voile->surfaceMoule() ? f_voile->surfaceMoule()->superficie(false) : 0.0;
-  if (lattes) surfaceVoile -= lattes->Get_surface_modifs_contour();
+  if (lattes) surfaceVoile -= zone_modifs_contour::Get_surface_modifs_contour(*lattes);
   t.surfaceVoile = format.SurfaceGrande(surfaceVoile, 2) + " " + format.SymboleSurface();
   std::vector<t_couture*> coutures;
-  if (lattes) lattes->RemplirReefList(coutures, true);
-  if (coutures.empty() && habillage) habillage->RemplirReefList(coutures, true);
+  if (lattes) zone_requetes::RemplirReefList(*lattes, coutures, true);
+  if (coutures.empty() && habillage) zone_requetes::RemplirReefList(*habillage, coutures, true);
   std::vector<t_ratioRis> ratios;
   for (t_couture* c : coutures) {
     float r = 0;

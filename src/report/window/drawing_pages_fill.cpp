@@ -27,19 +27,20 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/settings_general.h"
 #include "foundation/UnitConversionUnite.h"
-#include "report/window/UnitFormFabricSheet.h"
+#include "foundation/number_format.h"
 #include "report/affichage_info.h"
 #include "report/drawing_pages.h"
-#include "report_engine/report_engine.h"
 #include "report/report_document.h"
+#include "report/sail_view.h"
+#include "report/window/UnitFormFabricSheet.h"
+#include "report/zone_tree_drawing.h"
+#include "report_engine/report_engine.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/liste_coutures.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/seams/script_decoupe.h"
-#include "foundation/number_format.h"
-#include "report/sail_view.h"
-#include "report/zone_tree_drawing.h"
 #include "sail/zones/description_panneau.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_disposition.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ std::string symboleGeometrie(bool p_grand) {
 
 // " (w mm)" after a finger-patch zone's name: its first block's panel width.
 std::string suffixeDoigts(const t_arbre_zones* p_zone) {
-  if (!p_zone || !p_zone->IsZoneCompatiblePatchQuarnel() || !p_zone->scriptDecoupe()) return {};
+  if (!p_zone || !zone_disposition::IsZoneCompatiblePatchQuarnel(*p_zone) || !p_zone->scriptDecoupe()) return {};
   const T_BlocScriptDecoupe* bloc = p_zone->scriptDecoupe()->get_element(0);
   if (!bloc) return {};
   return " (" + FormatFixed(double(bloc->f_largeurPanneau) * 1000.0, 0) + "mm)";

@@ -13,6 +13,7 @@
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_modifs_contour.h"
 #include "scene/elt3d_complexe.h"
 
 t_plan_de_coupe::t_plan_de_coupe(t_VoileSk* p_parent, int32_t p_type) : f_parent(p_parent), f_type(p_type) {
@@ -55,7 +56,7 @@ bool contourModifieLattesPlan(t_VoileSk* p_voile, std::unique_ptr<t_polygone_3d>
   t_arbre_zones* racine = lattes ? lattes->f_arbre_zones.get() : nullptr;
   t_contour_zone* contour = racine ? racine->f_donneesContour.f_contour_zone.get() : nullptr;
   if (!contour || !contour->polygone() || !contour->indices_coins()) return false;
-  const t_polygone_3d* poly = racine->Get_Polygone_Contour_modifie();
+  const t_polygone_3d* poly = zone_modifs_contour::Get_Polygone_Contour_modifie(*racine);
   if (!poly || poly->Count() == 0) poly = contour->polygone();
   pv_poly = t_polygone_3d::copie(*poly);
   pv_indices = t_liste_indice::copie(*contour->indices_coins());

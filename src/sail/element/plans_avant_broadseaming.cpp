@@ -32,6 +32,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_disposition.h"
 
 namespace plans_a_plat_detail {
 
@@ -474,7 +475,7 @@ void ConstruirePlansPinceAvantBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t
   t_arbre_zones* Z = plan->arbre_zones();
   if (Z) {
     Z->f_donneesCoutures.f_idMaillageUtilisePourCalculPince = 1;
-    Z->CreateSeamsForPlanBeforeBroadseaming(p_horizontal, ctx.S);
+    zone_disposition::CreateSeamsForPlanBeforeBroadseaming(*Z, p_horizontal, ctx.S);
   }
   ViderSiPresenteAvant(p_listePolyResult);
   ViderSiPresenteAvant(p_listeCouturesDev);

@@ -22,6 +22,8 @@
 #include "sail/flat/image_base_canvas.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_disposition.h"
+#include "sail/zones/zone_requetes.h"
 
 namespace {
 
@@ -65,10 +67,10 @@ std::unique_ptr<t_plan_de_coupe> CopierPlanDeCoupeReel(t_VoileSk& p_voile, const
       t_plan_de_coupe::LoadPlanFromStream(&p_voile, p_coupe.Type_Plan(), flux, kStampCopiePlanReel, rtSingle, true);
   t_arbre_zones* racine = copie ? copie->arbre_zones() : nullptr;
   if (!racine) return copie;
-  racine->SetAllScriptsToManual(true, true, true, false, false);
+  zone_disposition::SetAllScriptsToManual(*racine, true, true, true, false, false);
   racine->ResetDispoContraintesAllSeamsSansReconstruire(true, DispoContraintesParDefaut(), true);
-  if (!p_avecRecouvrement) racine->SetSeamWidthTo0(true, true, true, true, false);
-  racine->supprimerCouturesFillesNonXCut();
+  if (!p_avecRecouvrement) zone_disposition::SetSeamWidthTo0(*racine, true, true, true, true, false);
+  zone_disposition::supprimerCouturesFillesNonXCut(*racine);
   return copie;
 }
 
@@ -81,7 +83,7 @@ float BasContourReel(const t_ImageBase& p_panneau) {
 // keep their order), as canvas panels with their take-up.
 std::vector<std::unique_ptr<t_ImageBase_canvas>> PanneauxCanvasReel(t_arbre_zones& p_racine) {
   std::vector<std::unique_ptr<t_ImageBase>> panneaux;
-  p_racine.FillListePanneauxRecurse(panneaux);
+  zone_requetes::FillListePanneauxRecurse(p_racine, panneaux);
   std::vector<std::pair<float, t_ImageBase*>> ordre;
   for (std::unique_ptr<t_ImageBase>& P : panneaux) {
     if (!P) continue;

@@ -24,6 +24,7 @@
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 
 using namespace dbl;
 
@@ -369,12 +370,12 @@ void t_VoileSk::FillListeSlidesBattensReefsOnEdge(int32_t p_edge, t_polygone_3d&
   if (!lattes) return;
 
   std::vector<t_couture*> ris;
-  lattes->RemplirReefList(ris, /*p_listeTrieeBottomToTop=*/false);
+  zone_requetes::RemplirReefList(*lattes, ris, /*p_listeTrieeBottomToTop=*/false);
   t_arbre_zones* R = lattes;
   if (ris.empty()) {
     t_arbre_zones* habillage = f_PlanHabillage ? f_PlanHabillage->arbre_zones() : nullptr;
     if (habillage) {
-      habillage->RemplirReefList(ris, false);
+      zone_requetes::RemplirReefList(*habillage, ris, false);
       R = habillage;
     }
   }
@@ -420,7 +421,7 @@ void t_VoileSk::FillListeSlidesBattensReefsOnEdge(int32_t p_edge, t_polygone_3d&
   }
 
   std::vector<t_couture*> slides;
-  lattes->RemplirListeSlideOnEdge(slides, p_edge);
+  zone_requetes::RemplirListeSlideOnEdge(*lattes, slides, p_edge);
   for (t_couture* c : slides) {
     const t_polygone_3d& p = c->polygone3d();
     if (p.Count() > 0) candidats.push_back({p.premier(), kTypeSlide, c});

@@ -17,6 +17,7 @@
 #include "sail/parametric_service.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_reglages.h"
 
 namespace {
 
@@ -132,8 +133,8 @@ t_fusionDisposition AppelFusionnerDisposition(t_plan_de_coupe* p_existant, t_pla
       if (typePlan == 2) {
         t_Liste_arbre_zones* layers = racine->Layers();
         for (int32_t i = fusion.premierLayer; i < layers->Count(); ++i) {
-          if (layers->get_element(i) && layers->get_element(i)->isCurveUsingUVParamsFound()) {
-            racine->CopyUVParamsFrom(*layers->get_element(fusion.premierLayer));
+          if (layers->get_element(i) && zone_reglages::isCurveUsingUVParamsFound(*layers->get_element(i))) {
+            zone_reglages::CopyUVParamsFrom(*racine, *layers->get_element(fusion.premierLayer));
             break;
           }
         }

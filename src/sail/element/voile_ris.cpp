@@ -28,6 +28,7 @@
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 
 namespace {
 
@@ -62,9 +63,10 @@ double risLongueurGeodesique(t_surface_trimora* p_surface, t_arbre_zones* p_arbr
 
 std::vector<t_couture*> t_VoileSk::ListeRisPourTriangle() const {
   std::vector<t_couture*> ris;
-  if (t_arbre_zones* lattes = risRacinePlan(f_PlanDeLattes.get())) lattes->RemplirReefList(ris, true);
+  if (t_arbre_zones* lattes = risRacinePlan(f_PlanDeLattes.get())) zone_requetes::RemplirReefList(*lattes, ris, true);
   if (ris.empty())
-    if (t_arbre_zones* habillage = risRacinePlan(f_PlanHabillage.get())) habillage->RemplirReefList(ris, true);
+    if (t_arbre_zones* habillage = risRacinePlan(f_PlanHabillage.get()))
+      zone_requetes::RemplirReefList(*habillage, ris, true);
   return ris;
 }
 

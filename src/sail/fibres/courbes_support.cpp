@@ -21,6 +21,7 @@
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_disposition.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ int32_t IdPointSupport(int32_t i, int32_t n) {
 
 t_vect2 PointReferenceSupport(t_arbre_zones& p_zone, const t_RefPointStringSailScript& p_ref) {
   t_vect2 P{};
-  p_zone.PointReferenceFibre(p_ref.RefObjetType != 0, p_ref.RefObjectId, p_ref.PointIdOnRefObject, P);
+  zone_disposition::PointReferenceFibre(p_zone, p_ref.RefObjetType != 0, p_ref.RefObjectId, p_ref.PointIdOnRefObject,
+                                        P);
   return P;
 }
 
@@ -280,7 +282,8 @@ void zone_fibres::RecupereCourbesSupport_StringSail(t_arbre_zones& p_zone, const
     if (ref.RefObjectType != 0) {
       bool arriere = false;
       CopierCourbeForme(p_zone, ref.RefObjectId, refs, copie, arriere);
-      if (p_script.f_UseShapeCurvesLimitedToZoneOutline) p_zone.LimitShapeCurvePolyToZoneOutline(copie);
+      if (p_script.f_UseShapeCurvesLimitedToZoneOutline)
+        zone_disposition::LimitShapeCurvePolyToZoneOutline(p_zone, copie);
     } else {
       surContour = true;
       const t_vect2& A = i == 0 ? refs[0] : refs[1];

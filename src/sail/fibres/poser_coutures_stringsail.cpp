@@ -32,6 +32,7 @@
 #include "sail/seams/couture_marquage.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 
 namespace {
 
@@ -471,7 +472,7 @@ void PoserSanglesSurCoutures(t_arbre_zones& p_zone, t_ScriptStringSail& p_script
   t_arbre_zones* trouvee = nullptr;
   if (ident.empty() || !racine->rechercher_arbre_par_identificateurZone(ident, trouvee) || !trouvee) return;
   std::vector<t_couture*> coutures;
-  trouvee->RemplirListFinalSeams(coutures);
+  zone_requetes::RemplirListFinalSeams(*trouvee, coutures);
 
   const std::unique_ptr<t_polygone_2d> clip = contour.get_polygone_marge2(
       kMargeClipSangles, /*p_interieur=*/true, /*p_polyFerme=*/true, /*p_optimiserPolySource=*/true,

@@ -17,13 +17,14 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_modifs_contour.h"
 
 namespace {
 
 // The zone's modified outline, else its outline.
 const t_polygone_3d* contourModifieBords(t_arbre_zones* p_zone) {
   if (!p_zone) return nullptr;
-  const t_polygone_3d* modifie = p_zone->Get_Polygone_Contour_modifie();
+  const t_polygone_3d* modifie = zone_modifs_contour::Get_Polygone_Contour_modifie(*p_zone);
   if (modifie && modifie->Count() > 0) return modifie;
   t_contour_zone* contour = p_zone->contour();
   return contour ? contour->polygone() : nullptr;

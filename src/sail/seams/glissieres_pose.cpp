@@ -28,6 +28,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_modifs_contour.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ constexpr double kEcartQuotientSlides = 0.01;
 
 // The outline nodes the slides are spaced between: the corners and the battens' ends.
 void RemplirNoeudsCoinsEtLattesSlides(t_arbre_zones& p_zone, t_liste_NoeudModifContour& p_noeuds) {
-  p_zone.RemplirNoeudsModifContour(p_noeuds, /*p_battens=*/true, /*p_slides=*/false, /*p_corners=*/true);
+  zone_modifs_contour::RemplirNoeudsModifContour(p_zone, p_noeuds, /*p_battens=*/true, /*p_slides=*/false,
+                                                 /*p_corners=*/true);
 }
 
 // By outline point, a corner before an element node, element nodes by their position.

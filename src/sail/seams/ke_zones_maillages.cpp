@@ -19,6 +19,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_modifs_contour.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 
@@ -144,7 +145,7 @@ void zone_coutures::calculer_maillage_normales(t_arbre_zones& p_zone, t_elt3d_co
 }
 
 void zone_coutures::calculer_maillage_outline(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage) {
-  const t_polygone_3d* poly = p_zone.Get_Polygone_Contour_modifie();
+  const t_polygone_3d* poly = zone_modifs_contour::Get_Polygone_Contour_modifie(p_zone);
   if (!poly) return;
   auto f = std::make_unique<t_3dFilaire>();
   std::vector<int32_t> ligne;

@@ -1,4 +1,5 @@
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_modifs_contour.h"
 
 #include <stdexcept>
 #include <utility>
@@ -289,7 +290,8 @@ int32_t t_arbre_zones::GetIndiceCouture(const t_couture* p_couture) const {
 }
 
 int32_t t_arbre_zones::ajouter_couture(std::unique_ptr<t_couture> p_couture) {
-  const std::unique_ptr<t_liste_NoeudModifContour> referenceNoeuds = ReferenceNoeudsModifContourAvantAjout();
+  const std::unique_ptr<t_liste_NoeudModifContour> referenceNoeuds =
+      zone_modifs_contour::ReferenceNoeudsModifContourAvantAjout(*this);
   f_donneesContour.f_ListeNoeudPourModifContour_ok = false;
   const int32_t indice = f_donneesCoutures.f_coutures->ajouter(std::move(p_couture));
   const int32_t typePlan = zone_panneaux::Get_Type_Plan(*this);
@@ -306,7 +308,7 @@ int32_t t_arbre_zones::ajouter_couture(std::unique_ptr<t_couture> p_couture) {
       ajouterEntreePince();
     }
   }
-  if (referenceNoeuds) InsererModifsContourApresAjout(*referenceNoeuds);
+  if (referenceNoeuds) zone_modifs_contour::InsererModifsContourApresAjout(*this, *referenceNoeuds);
   return indice;
 }
 
@@ -350,7 +352,7 @@ std::unique_ptr<t_couture> t_arbre_zones::retirer_couture(int32_t p_indexCouture
       if (p_indexCouture < f_donneesCoutures.f_pince_ok->Count()) supprimerEntreePince(p_indexCouture);
     }
   }
-  if (typePlan == 1) RetirerModifsContourApresRetrait(p_indexCouture);
+  if (typePlan == 1) zone_modifs_contour::RetirerModifsContourApresRetrait(*this, p_indexCouture);
   return retiree;
 }
 

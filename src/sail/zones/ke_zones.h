@@ -182,6 +182,9 @@ public:
   void invaliderRepresentation3d();
   void invaliderPinces();
   void InvaliderRecurseRealStringVizadPaths();
+  // The seams of the whole tree below (INVALIDE_COUTURES, PI_ALL).
+  void invaliderCouturesArbre() { invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL); }
+  void invaliderToutArbre() { invaliderZone(INVALIDE_ALL, nullptr, PI_ALL); }
 
   // ---- Split zones
   // The split-zone outline for a split zone (built on first use), else the zone's own.
@@ -206,60 +209,6 @@ public:
   void SetStraightEdgeOnRightPanelOfZoneSeams(bool p_valeur);
   void SetStraightEdgeOnTopSeam(bool p_valeur);
   void SetStraightEdgeOnBottomSeam(bool p_valeur);
-
-  // ---- Settings (each write invalidates what depends on it)
-  void SetLeechCordEA(float p_valeur);
-  void SetHeadCordEA(float p_valeur);
-  void SetLuffCordEA(float p_valeur);
-  void SetFootCordEA(float p_valeur);
-  void SetLeechCordSplitAt(const std::string& p_valeur);
-  void SetHeadCordSplitAt(const std::string& p_valeur);
-  void SetLuffCordSplitAt(const std::string& p_valeur);
-  void SetFootCordSplitAt(const std::string& p_valeur);
-  void SetLeechHemming(float p_valeur);
-  void SetHeadHemming(float p_valeur);
-  void SetLuffHemming(float p_valeur);
-  void SetFootHemming(float p_valeur);
-  void SetMarkLeechHemming(bool p_valeur);
-  void SetMarkHeadHemming(bool p_valeur);
-  void SetMarkLuffHemming(bool p_valeur);
-  void SetMarkFootHemming(bool p_valeur);
-  void SetHemmingsMinimumPanelEdgeLength(float p_valeur);
-  void SetHemmingsMinimumPanelEdgeLengthUnit(int32_t p_valeur);
-  void SetHemmingsSeamAngleThresholdLuff(float p_valeur);
-  void SetHemmingsSeamAngleThresholdLeech(float p_valeur);
-  void SetHemmingsSeamAngleThresholdHead(float p_valeur);
-  void SetHemmingsSeamAngleThresholdFoot(float p_valeur);
-  void SetSlideMinDistanceFromReef(float p_valeur);
-  void SetSlideMinDistanceFromFullBatten(float p_valeur);
-  void SetRemoveBroadseams(bool p_valeur);
-  void SetRemoveNegativeBroadseams(bool p_valeur);
-  void SetSmoothBroadseamsStart(bool p_valeur);
-  void SetSmoothBroadseamsEnd(bool p_valeur);
-  void SetMethodeMailleur(t_methode_maillage p_valeur);
-  void Setfacteur_precision_maillage(float p_valeur);
-  void SetSeamToSeamCornerAngleThresholdRad(float p_valeur);
-  void SetuseOutlineWithNegatives(bool p_valeur);
-  void SetuseOutlineWithMastSleeve(bool p_valeur);
-  void SetInvertNumberPos(bool p_valeur);
-  void SetNumberPosOnSeamLineSide(bool p_valeur);
-  void SetUVParamsFurlingMode(int32_t p_valeur);
-  void SetUVParamsDiametreTubeEnroulement(float p_valeur);
-  void SetUVParamsDeltaDiametrePremierTour(float p_valeur);
-  void SetUVParamsDeltaDiametreMoyen(float p_valeur);
-  void SetUVParamsCoeffMargeFixeLeech(float p_valeur);
-  void SetUVParamsCoeffMargeFixeExtraTopLeech(float p_valeur);
-  void SetUVParamsCoeffMargeLeech(float p_valeur);
-  void SetUVParamsCoeffMargeFixeFoot(float p_valeur);
-  void SetUVParamsCoeffMargeFoot(float p_valeur);
-  // Plain values, no invalidation.
-  void SetLeechEdgeDrawingSize(float p_valeur) { f_reglages.f_LeechEdgeDrawingSize = p_valeur; }
-  void SetHeadEdgeDrawingSize(float p_valeur) { f_reglages.f_HeadEdgeDrawingSize = p_valeur; }
-  void SetLuffEdgeDrawingSize(float p_valeur) { f_reglages.f_LuffEdgeDrawingSize = p_valeur; }
-  void SetFootEdgeDrawingSize(float p_valeur) { f_reglages.f_FootEdgeDrawingSize = p_valeur; }
-  // The nine UV values and their eight expressions, without invalidation.
-  void CopyUVParamsFrom(const t_arbre_zones& p_source);
-  bool isCurveUsingUVParamsFound() const;
 
   // ---- Script helpers
   void Script_PreparerPoseCoutureScript();
@@ -328,34 +277,6 @@ public:
   // The fibre script with that running number in walk order (zone, A, B, layers), or nil.
   t_ScriptStringSail* ReturnStringVizadScriptById(int32_t p_idScript) const;
   t_ScriptStringSail* ReturnStringVizadScriptById(int32_t p_idScript, int32_t& l_curId) const;
-
-  // ---- Outline modifications of a batten plan (ke_zones_modif_contour_arbre.cpp)
-  t_modifContour* get_modifContour(int32_t i_modif) const;
-  // 0 outside the batten plan; else 4 plus one per node-making seam (two per full batten).
-  int32_t Get_NbModifsContour() const;
-  bool IsAtLeastOneModifContourActive() const;
-  // Built once, with battens, slides and corners.
-  t_liste_NoeudModifContour* ListeNoeudPourModifContour();
-  void RemplirNoeudsModifContour(t_liste_NoeudModifContour& p_liste, bool p_battens, bool p_slides, bool p_corners);
-  void GetElementsCalculContourProjeteModifie(const t_vect2& p_pointSource, const t_NoeudModifContour& p_NoeudA,
-                                              const t_NoeudModifContour& p_NoeudB, t_modifContour& p_ModifContour,
-                                              std::unique_ptr<t_polygone_2d>& pv_geoProjetee,
-                                              t_vect2& pv_PointRefCalcule, t_vect2& pv_PointModifieCalcule);
-  void Get_Polygone_Contour_projete_modifie(t_polygone_2d& p_Polygone_Contour_projete_modifie,
-                                            t_liste_polygone_2d* p_listePolysModifes);
-  void calc_Polygone_Contour_modifie_et_surface_modifs_contour(t_polygone_3d& p_polyContourModifie,
-                                                               float& pv_surfaceModContour);
-  // Cached until the zone's invalidation.
-  t_polygone_3d* Get_Polygone_Contour_modifie();
-  float Get_surface_modifs_contour();
-  float SurfaceNegatifLattes() { return Get_surface_modifs_contour(); }
-  float GetValueModifContour(int32_t p_idModifContour);
-  // The batten plan's modifications kept one per node interval as seams come and go: a
-  // copy of the node list before a seam is added, then the new intervals' modifications
-  // (copies of their neighbours); after a removal, the removed seam's intervals.
-  std::unique_ptr<t_liste_NoeudModifContour> ReferenceNoeudsModifContourAvantAjout();
-  void InsererModifsContourApresAjout(const t_liste_NoeudModifContour& p_reference);
-  void RetirerModifsContourApresRetrait(int32_t p_indexCouture);
 
   // ---- Plane-to-surface mappings and seam geodesics (ke_zones_surface.cpp, seams)
   // pv_out true: no surface point found. A split zone, and every zone inside one, maps
@@ -441,50 +362,12 @@ public:
   // Called at the start of RebuildZoneRefendue with the zone, the side asked and the panel
   // side (0 left, 1 right, -1 without zone seam) it would straighten (tests only).
   inline static void (*s_observateurRedressement)(t_arbre_zones*, int32_t, int32_t) = nullptr;
-  void SetAllScriptsToManual(bool p_recurse, bool p_root, bool p_invalideEtReconstruit, bool p_AlsoForBlocPatches,
-                             bool p_alsoForOtherPatchesWithNoSeams);
-  void SetSeamWidthTo0(bool p_recurse, bool p_root, bool p_invalideEtReconstruit, bool p_SaveRecouvrementPourFSI,
-                       bool p_fromChilToParent);
-  void CreateSeamsForPlanBeforeBroadseaming(bool p_planHoriz, int32_t p_NbSeams);
-  void supprimerCouturesFillesNonXCut();
-  bool IsZoneCompatiblePatchQuarnel() const;
-  void LimitShapeCurvePolyToZoneOutline(t_polygone_2d& p_poly);
-  // A fibre-script reference: a shape curve (p_refCourbe) or a corner, and its indices.
-  // Without any curve or corner the zone's plane origin.
-  void PointReferenceFibre(bool p_refCourbe, int32_t p_indiceCourbe, int32_t p_indice, t_vect2& pv_point);
 
   // Called at the start of each zone's rebuild (tests only).
   inline static void (*s_observateurReconstruireStringSail)(t_arbre_zones*) = nullptr;
 
   // Counts the flat outlines built (tests only).
   inline static int32_t s_compteurContoursZoneRefendue = 0;
-
-  // ---- Tree queries, totals and line-element info lists
-  // (ke_zones_requetes.cpp). The walk is the zone, branch A,
-  // branch B, then the layers, unless said otherwise; the seams listed are not owned.
-  void RemplirListZoneSeams(std::vector<t_couture*>& p_listeZoneSeams) const;
-  void RemplirListFinalSeams(std::vector<t_couture*>& p_listeSeams) const;
-  // The zone's own reefs; sorted by the height of their middle, lowest first, with the flag.
-  void RemplirReefList(std::vector<t_couture*>& p_listeReef, bool p_listeTrieeBottomToTop) const;
-  // The zone's own slides on an edge of a sail outline: 0 luff, 1 head, 2 foot, 3 leech.
-  void RemplirListeSlideOnEdge(std::vector<t_couture*>& p_listeSlide, int32_t p_edge);
-  // Seams with their dart splines; a split zone stops the walk; layers are not visited.
-  void RemplirListCouturesAvecPince(std::vector<t_couture*>& p_listeCoutures, std::vector<t_Spline*>& p_listeSpinePinces,
-                                    std::vector<t_Spline*>* p_listeSpinePincesAv,
-                                    std::vector<t_Spline*>* p_listeSpinePincesAp);
-  // The zone's own seams whose kind is in the set (a t_setTypeCouture).
-  int32_t RetourneNbElems(uint16_t p_typeElem) const;
-  t_couture* RetourneElem(int32_t p_idElem, uint16_t p_typeElem) const;
-  float GetTotalSeamLength(bool p_seams, bool p_zoneseams, bool p_recurse);
-  // Every panel of the final zones laid flat (branches A then B, no layers); owned by the caller.
-  void FillListePanneauxRecurse(std::vector<std::unique_ptr<t_ImageBase>>& p_listePanneaux);
-  // Zone-seam ends on the luff. The top call passes no luff: it is then taken from the
-  // battens plan's modified outline, and the positions become distances from the head, sorted.
-  int32_t RetourneNbZoneSeamsOnLuff(t_liste_reels* p_listePosOnLuff, const t_polygone_3d* p_poly3dLuff);
-  // The fibre-and-resin weight stays -1 without fibre scripts and falls to 0 as soon as
-  // one script weighs nothing.
-  void GetTotalFibreInfo(float& p_totalPassLength, float& p_totalFibreLength, float& p_totalFibreWeightGr,
-                         float& p_totalFibreAndResinWeightGr);
 
   // ---- Zone record of the design stream; zone variables
   // (ke_zones_flux.cpp, ke_zones_flux_contenu.cpp, ke_zones_variables.cpp)
@@ -510,34 +393,6 @@ public:
   bool UpdateVariables(const t_VariableTableResolve& p_table, bool p_isZoneRoot, bool& pv_needRecalc,
                        bool p_updateOnlyFormulaIntermediateVarList);
   void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
-  // The eighteen expression properties: a different text is stored and invalidates the
-  // whole tree below.
-  const std::string& VariableLeechHemming() const { return f_reglages.f_VariableLeechHemming; }
-  const std::string& VariableHeadHemming() const { return f_reglages.f_VariableHeadHemming; }
-  const std::string& VariableLuffHemming() const { return f_reglages.f_VariableLuffHemming; }
-  const std::string& VariableFootHemming() const { return f_reglages.f_VariableFootHemming; }
-  const std::string& VariableLeechOutline() const { return f_reglages.f_VariableLeechOutline; }
-  const std::string& VariableHeadOutline() const { return f_reglages.f_VariableHeadOutline; }
-  const std::string& VariableLuffOutline() const { return f_reglages.f_VariableLuffOutline; }
-  const std::string& VariableFootOutline() const { return f_reglages.f_VariableFootOutline; }
-  void SetVariableLeechHemming(const std::string& p_valeur);
-  void SetVariableHeadHemming(const std::string& p_valeur);
-  void SetVariableLuffHemming(const std::string& p_valeur);
-  void SetVariableFootHemming(const std::string& p_valeur);
-  void SetVariableLeechOutline(const std::string& p_valeur);
-  void SetVariableHeadOutline(const std::string& p_valeur);
-  void SetVariableLuffOutline(const std::string& p_valeur);
-  void SetVariableFootOutline(const std::string& p_valeur);
-  void SetVariableUVParamsDiametreTubeEnroulement(const std::string& p_valeur);
-  void SetVariableUVParamsDeltaDiametrePremierTour(const std::string& p_valeur);
-  void SetVariableUVParamsDeltaDiametreMoyen(const std::string& p_valeur);
-  void SetVariableUVParamsCoeffMargeFixeLeech(const std::string& p_valeur);
-  void SetVariableUVParamsCoeffMargeFixeExtraTopLeech(const std::string& p_valeur);
-  void SetVariableUVParamsCoeffMargeLeech(const std::string& p_valeur);
-  void SetVariableUVParamsCoeffMargeFixeFoot(const std::string& p_valeur);
-  void SetVariableUVParamsCoeffMargeFoot(const std::string& p_valeur);
-  void SetVariableSlideMinDistanceFromReef(const std::string& p_valeur);
-  void SetVariableSlideMinDistanceFromFullBatten(const std::string& p_valeur);
 
 private:
   // Read only by the zone itself.
@@ -554,7 +409,6 @@ private:
                                  bool p_allManual, const t_liste_vect3* p_listePtsReferenceSource,
                                  const TStringList* p_listePtsReferenceIDSource);
   void FusionnerInfosPanneauxLues(const t_listeInfoPanneau& p_panneaux, const t_listeInfoPanneau& p_patchs);
-  void EcrireVariableZone(std::string& p_champ, const std::string& p_valeur);
 
   // The per-panel entries of one panel, appended or removed at k.
   void ajouterEntreesPanneau();
@@ -562,9 +416,6 @@ private:
   void ajouterEntreePince();
   void supprimerEntreePince(int32_t p_index);
   void invaliderTousPanneaux();
-  // The seams of the whole tree below (INVALIDE_COUTURES, PI_ALL).
-  void invaliderCouturesArbre() { invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL); }
-  void invaliderToutArbre() { invaliderZone(INVALIDE_ALL, nullptr, PI_ALL); }
 };
 
 // The layers of a zone, owned unless taken out without destruction.

@@ -22,6 +22,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_disposition.h"
 
 namespace {
 
@@ -64,60 +65,62 @@ int32_t IndicePlusProcheSurContour(const t_polygone_3d& p_poly, const t_vect3& p
 
 }  // namespace
 
-void t_arbre_zones::SetAllScriptsToManual(bool p_recurse, bool p_root, bool p_invalideEtReconstruit,
-                                          bool p_AlsoForBlocPatches, bool p_alsoForOtherPatchesWithNoSeams) {
-  const int32_t type = zone_panneaux::Type_Plan(*this);
+void zone_disposition::SetAllScriptsToManual(t_arbre_zones& p_zone, bool p_recurse, bool p_root,
+                                             bool p_invalideEtReconstruit, bool p_AlsoForBlocPatches,
+                                             bool p_alsoForOtherPatchesWithNoSeams) {
+  const int32_t type = zone_panneaux::Type_Plan(p_zone);
   bool ignoree = false;
-  if (type == 2 && f_donneesCoutures.f_scriptDecoupe && f_donneesCoutures.f_scriptDecoupe->Count() > 0) {
-    const bool blocPatch = EstPatchBloc(f_donneesCoutures.f_scriptDecoupe->get_element(0)->f_typeDecoupe);
-    ignoree = (blocPatch && !p_AlsoForBlocPatches) || (NbCoutures() == 0 && !p_alsoForOtherPatchesWithNoSeams);
+  if (type == 2 && p_zone.f_donneesCoutures.f_scriptDecoupe && p_zone.f_donneesCoutures.f_scriptDecoupe->Count() > 0) {
+    const bool blocPatch = EstPatchBloc(p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(0)->f_typeDecoupe);
+    ignoree = (blocPatch && !p_AlsoForBlocPatches) || (p_zone.NbCoutures() == 0 && !p_alsoForOtherPatchesWithNoSeams);
   }
   if (!ignoree) {
     if (type == 0 || type == 2) {
-      for (int32_t i = 0; i < NbCoutures(); ++i) get_couture(i)->f_CreeFromScript = false;
-      if (f_donneesCoutures.f_scriptDecoupe) f_donneesCoutures.f_scriptDecoupe->Vider();
-      SetGroupeTissuFromScript(false);
-      if (liste_infosPanneaux())
-        for (int32_t i = 0; i < liste_infosPanneaux()->Count(); ++i) liste_infosPanneaux()->get_InfoPanneau(i)->f_scriptSource = nullptr;
+      for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) p_zone.get_couture(i)->f_CreeFromScript = false;
+      if (p_zone.f_donneesCoutures.f_scriptDecoupe) p_zone.f_donneesCoutures.f_scriptDecoupe->Vider();
+      p_zone.SetGroupeTissuFromScript(false);
+      if (p_zone.liste_infosPanneaux())
+        for (int32_t i = 0; i < p_zone.liste_infosPanneaux()->Count(); ++i)
+          p_zone.liste_infosPanneaux()->get_InfoPanneau(i)->f_scriptSource = nullptr;
     } else if (type == 3) {
-      for (int32_t i = 0; i < NbCoutures(); ++i) {
-        get_couture(i)->f_CreeFromScript = false;
-        get_couture(i)->f_ScriptSource = t_refScriptSource();
+      for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) {
+        p_zone.get_couture(i)->f_CreeFromScript = false;
+        p_zone.get_couture(i)->f_ScriptSource = t_refScriptSource();
       }
-      if (f_donneesFibres.f_ListeScriptStringSail)
-        while (f_donneesFibres.f_ListeScriptStringSail->Count() > 0)
-          f_donneesFibres.f_ListeScriptStringSail->SupprimerScript(f_donneesFibres.f_ListeScriptStringSail->Count() -
-                                                                   1);
-      SetGroupeTissuFromScript(false);
+      if (p_zone.f_donneesFibres.f_ListeScriptStringSail)
+        while (p_zone.f_donneesFibres.f_ListeScriptStringSail->Count() > 0)
+          p_zone.f_donneesFibres.f_ListeScriptStringSail->SupprimerScript(
+              p_zone.f_donneesFibres.f_ListeScriptStringSail->Count() - 1);
+      p_zone.SetGroupeTissuFromScript(false);
     }
-    invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL);
-    reconstruireZone(INVALIDE_COUTURES, true, MR_CURRENTLAYER, nullptr, true, false, nullptr);
+    p_zone.invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL);
+    p_zone.reconstruireZone(INVALIDE_COUTURES, true, MR_CURRENTLAYER, nullptr, true, false, nullptr);
   }
   if (p_recurse)
-    PourChaqueEnfantDisposition(*this, [&](t_arbre_zones& z) {
-      z.SetAllScriptsToManual(true, false, p_invalideEtReconstruit, p_AlsoForBlocPatches,
-                              p_alsoForOtherPatchesWithNoSeams);
+    PourChaqueEnfantDisposition(p_zone, [&](t_arbre_zones& z) {
+      zone_disposition::SetAllScriptsToManual(z, true, false, p_invalideEtReconstruit, p_AlsoForBlocPatches,
+                                              p_alsoForOtherPatchesWithNoSeams);
     });
-  if (p_root && p_invalideEtReconstruit) ReconstructionsFinalesDeRacine(*this);
+  if (p_root && p_invalideEtReconstruit) ReconstructionsFinalesDeRacine(p_zone);
 }
 
-void t_arbre_zones::SetSeamWidthTo0(bool p_recurse, bool p_root, bool p_invalideEtReconstruit,
-                                    bool p_SaveRecouvrementPourFSI, bool p_fromChilToParent) {
+void zone_disposition::SetSeamWidthTo0(t_arbre_zones& p_zone, bool p_recurse, bool p_root, bool p_invalideEtReconstruit,
+                                       bool p_SaveRecouvrementPourFSI, bool p_fromChilToParent) {
   auto partiePropre = [&] {
     auto annuler = [&](t_couture* c) {
       if (!c) return;
       if (p_SaveRecouvrementPourFSI) c->f_recouvrementPourFSI = c->f_recouvrement;
       c->f_recouvrement = 0;
     };
-    for (int32_t i = 0; i < NbCoutures(); ++i) annuler(get_couture(i));
-    annuler(couture_fille());
-    invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL);
-    reconstruireZone(INVALIDE_COUTURES, false, MR_CURRENTLAYER, nullptr, true, false, nullptr);
+    for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) annuler(p_zone.get_couture(i));
+    annuler(p_zone.couture_fille());
+    p_zone.invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL);
+    p_zone.reconstruireZone(INVALIDE_COUTURES, false, MR_CURRENTLAYER, nullptr, true, false, nullptr);
   };
   auto partieEnfants = [&] {
     if (!p_recurse) return;
-    PourChaqueEnfantDisposition(*this, [&](t_arbre_zones& z) {
-      z.SetSeamWidthTo0(true, false, p_invalideEtReconstruit, p_SaveRecouvrementPourFSI, false);
+    PourChaqueEnfantDisposition(p_zone, [&](t_arbre_zones& z) {
+      zone_disposition::SetSeamWidthTo0(z, true, false, p_invalideEtReconstruit, p_SaveRecouvrementPourFSI, false);
     });
   };
   if (p_fromChilToParent) {
@@ -127,12 +130,13 @@ void t_arbre_zones::SetSeamWidthTo0(bool p_recurse, bool p_root, bool p_invalide
     partiePropre();
     partieEnfants();
   }
-  if (p_root && p_invalideEtReconstruit) ReconstructionsFinalesDeRacine(*this);
+  if (p_root && p_invalideEtReconstruit) ReconstructionsFinalesDeRacine(p_zone);
 }
 
-void t_arbre_zones::CreateSeamsForPlanBeforeBroadseaming(bool p_planHoriz, int32_t p_NbSeams) {
-  t_skeleton* sk = SkeletonDeLaZone();
-  t_contour_zone* c = contour();
+void zone_disposition::CreateSeamsForPlanBeforeBroadseaming(t_arbre_zones& p_zone, bool p_planHoriz,
+                                                            int32_t p_NbSeams) {
+  t_skeleton* sk = p_zone.SkeletonDeLaZone();
+  t_contour_zone* c = p_zone.contour();
   if (sk && c && c->polygone_projete()) {
     for (int32_t k = 1; k <= p_NbSeams; ++k) {
       const float t = float(k) / float(p_NbSeams + 1);
@@ -142,17 +146,17 @@ void t_arbre_zones::CreateSeamsForPlanBeforeBroadseaming(bool p_planHoriz, int32
       t_res_idpoly res;
       IntersectionDroitePolyOrientee(*c->polygone_projete(), a, {b[0] - a[0], b[1] - a[1]}, res);
       if (!res.inter_Ok || res.point[0] == res.point[1]) continue;
-      ajouter_couture(std::make_unique<t_couture_Geo>(this, res, 0.0f, DispoContraintesParDefaut(), false,
-                                                      CouturesHautePrecision(), false, 0));
+      p_zone.ajouter_couture(std::make_unique<t_couture_Geo>(&p_zone, res, 0.0f, DispoContraintesParDefaut(), false,
+                                                             p_zone.CouturesHautePrecision(), false, 0));
     }
   }
-  reconstruireZone(INVALIDE_ALL, true, MR_ALL, nullptr, true, false, nullptr);
+  p_zone.reconstruireZone(INVALIDE_ALL, true, MR_ALL, nullptr, true, false, nullptr);
 }
 
-void t_arbre_zones::supprimerCouturesFillesNonXCut() {
-  if (!couture_fille()) return;
-  t_skeleton* sk = SkeletonDeLaZone();
-  const t_polygone_3d& poly = couture_fille()->polygone3d();
+void zone_disposition::supprimerCouturesFillesNonXCut(t_arbre_zones& p_zone) {
+  if (!p_zone.couture_fille()) return;
+  t_skeleton* sk = p_zone.SkeletonDeLaZone();
+  const t_polygone_3d& poly = p_zone.couture_fille()->polygone3d();
   if (!sk || poly.Count() < 2) return;
   const t_triangle tri = sk->GetTriangle();
   t_vect3 A = poly.get_element(0), B = poly.get_element(poly.Count() - 1);
@@ -161,12 +165,12 @@ void t_arbre_zones::supprimerCouturesFillesNonXCut() {
   const dbl::V3 v = dbl::of(B) - dbl::of(A);
 
   bool nonXCut = false;
-  if (ZonePlane()) {
+  if (p_zone.ZonePlane()) {
     const double n = dbl::norm(v) * dbl::norm(amureEcoute);
     const double angle = n > 0 ? std::acos(std::clamp(dbl::dot(v, amureEcoute) / n, -1.0, 1.0)) : 0;
     nonXCut = angle > M_PI / 4;
   } else {
-    t_arbre_zones* racine = parent() ? parent()->arbre_zones() : this;
+    t_arbre_zones* racine = p_zone.parent() ? p_zone.parent()->arbre_zones() : &p_zone;
     const t_polygone_3d* contourRacine = racine->contour() ? racine->contour()->polygone() : nullptr;
     if (!contourRacine || contourRacine->Count() < 2) return;
     int32_t iEcoute = IndicePlusProcheSurContour(*contourRacine, tri.ecoute);
@@ -181,16 +185,16 @@ void t_arbre_zones::supprimerCouturesFillesNonXCut() {
     nonXCut = dGuindant > D || dChute > D;
   }
   if (nonXCut) {
-    Coller_Zones();
+    p_zone.Coller_Zones();
     return;
   }
-  for (t_arbre_zones* branche : {branche_a(), branche_b()})
-    if (branche) branche->supprimerCouturesFillesNonXCut();
+  for (t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()})
+    if (branche) zone_disposition::supprimerCouturesFillesNonXCut(*branche);
 }
 
-bool t_arbre_zones::IsZoneCompatiblePatchQuarnel() const {
-  if (!f_donneesCoutures.f_scriptDecoupe || f_donneesCoutures.f_scriptDecoupe->Count() != 1) return false;
-  const T_BlocScriptDecoupe& b = *f_donneesCoutures.f_scriptDecoupe->get_element(0);
+bool zone_disposition::IsZoneCompatiblePatchQuarnel(const t_arbre_zones& p_zone) {
+  if (!p_zone.f_donneesCoutures.f_scriptDecoupe || p_zone.f_donneesCoutures.f_scriptDecoupe->Count() != 1) return false;
+  const T_BlocScriptDecoupe& b = *p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(0);
   return EstPatchDoigts(b.f_typeDecoupe) && b.f_typeSeparationZone == 1 &&
          std::fabs(b.f_CenterVerticalOffset) < 0.001f && std::fabs(b.f_CenterHorizontalOffset) < 0.001f &&
          !b.f_critereArretLargeurPanneauSuivantUtilise && !b.f_critereMaxNombrePanneauDansBlocUtilise &&
@@ -199,8 +203,8 @@ bool t_arbre_zones::IsZoneCompatiblePatchQuarnel() const {
          std::fabs(b.f_offsetAngleDroitFil) < 0.001f;
 }
 
-void t_arbre_zones::LimitShapeCurvePolyToZoneOutline(t_polygone_2d& p_poly) {
-  t_contour_zone* c = contour();
+void zone_disposition::LimitShapeCurvePolyToZoneOutline(t_arbre_zones& p_zone, t_polygone_2d& p_poly) {
+  t_contour_zone* c = p_zone.contour();
   t_polygone_2d* zone = c ? c->polygone_projete() : nullptr;
   if (!zone) return;
   const int32_t n = p_poly.Count();
@@ -221,15 +225,15 @@ void t_arbre_zones::LimitShapeCurvePolyToZoneOutline(t_polygone_2d& p_poly) {
   for (int32_t i = 0; i < garde.Count(); ++i) p_poly.ajouter(garde.get_element(i));
 }
 
-void t_arbre_zones::PointReferenceFibre(bool p_refCourbe, int32_t p_indiceCourbe, int32_t p_indice,
-                                        t_vect2& pv_point) {
+void zone_disposition::PointReferenceFibre(t_arbre_zones& p_zone, bool p_refCourbe, int32_t p_indiceCourbe,
+                                           int32_t p_indice, t_vect2& pv_point) {
   pv_point = {0, 0};
-  t_contour_zone* c = contour();
+  t_contour_zone* c = p_zone.contour();
   if (!c) return;
   if (p_refCourbe) {
-    const int32_t nb = NbCourbeStringSail();
+    const int32_t nb = p_zone.NbCourbeStringSail();
     if (nb == 0) return;
-    t_couture* courbe = get_courbeStringSail(std::clamp(p_indiceCourbe, 0, nb - 1));
+    t_couture* courbe = p_zone.get_courbeStringSail(std::clamp(p_indiceCourbe, 0, nb - 1));
     const t_polygone_3d& poly = courbe->polygone3d();
     if (poly.Count() == 0) return;
     pv_point = c->Projeter_Point3d_Sur_PlanRef(poly.get_element(p_indice == 0 ? 0 : poly.Count() - 1));

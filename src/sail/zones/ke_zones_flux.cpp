@@ -26,6 +26,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
 #include "sail/zones/liens_points_courbes.h"
+#include "sail/zones/zone_reglages.h"
 
 void t_liberateurFormulaIntermediateVarList::operator()(t_FormulaIntermediateVarList* p_liste) const {
   delete p_liste;
@@ -273,14 +274,14 @@ void t_arbre_zones::LireZoneFromStream(TStream& p_stream, const t_chaine8& p_ver
   if (VersionPosterieureA("13082008", p_version)) {
     const bool valeur = ReadBooleanFromStream(p_stream);
     if (valeur != f_reglages.f_useOutlineWithNegatives) {
-      SetuseOutlineWithNegatives(valeur);
+      zone_reglages::SetuseOutlineWithNegatives(*this, valeur);
       optionContourChangee = true;
     }
   }
   if (VersionPosterieureA("26112020", p_version)) {
     const bool valeur = ReadBooleanFromStream(p_stream);
     if (valeur != f_reglages.f_useOutlineWithMastSleeve) {
-      SetuseOutlineWithMastSleeve(valeur);
+      zone_reglages::SetuseOutlineWithMastSleeve(*this, valeur);
       optionContourChangee = true;
     }
   }

@@ -11,6 +11,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_reglages.h"
 
 namespace {
 
@@ -156,10 +157,15 @@ float t_arbre_zones::GetSeuilStraightEdge() const {
     EcrireReglageZone(Champ, p_valeur, false);     \
     invaliderCouturesArbre();                      \
   }
+#define TRIMORA_REGLAGE_ZONE_COUTURES(Nom, Type)                       \
+  void zone_reglages::Set##Nom(t_arbre_zones& p_zone, Type p_valeur) { \
+    EcrireReglageZone(p_zone.f_reglages.f_##Nom, p_valeur, false);     \
+    p_zone.invaliderCouturesArbre();                                   \
+  }
 // ---- Settings: when changed, store, then everything below
-#define TRIMORA_REGLAGE_TOUT(Nom, Champ, Type)                         \
-  void t_arbre_zones::Set##Nom(Type p_valeur) {                        \
-    if (EcrireReglageZone(Champ, p_valeur, true)) invaliderToutArbre(); \
+#define TRIMORA_REGLAGE_TOUT(Nom, Champ, Type)                                                   \
+  void zone_reglages::Set##Nom(t_arbre_zones& p_zone, Type p_valeur) {                           \
+    if (EcrireReglageZone(p_zone.f_reglages.Champ, p_valeur, true)) p_zone.invaliderToutArbre(); \
   }
 
 TRIMORA_REGLAGE_COUTURES(ZoneRefendue, f_ZoneRefendue, bool)
@@ -172,83 +178,85 @@ TRIMORA_REGLAGE_COUTURES(StraightEdgeOnRightPanelOfZoneSeams, f_reglages.f_Strai
 TRIMORA_REGLAGE_COUTURES(StraightEdgeOnTopSeam, f_reglages.f_StraightEdgeOnTopSeam, bool)
 TRIMORA_REGLAGE_COUTURES(StraightEdgeOnBottomSeam, f_reglages.f_StraightEdgeOnBottomSeam, bool)
 
-TRIMORA_REGLAGE_COUTURES(LeechCordEA, f_reglages.f_LeechCordEA, float)
-TRIMORA_REGLAGE_COUTURES(HeadCordEA, f_reglages.f_HeadCordEA, float)
-TRIMORA_REGLAGE_COUTURES(LuffCordEA, f_reglages.f_LuffCordEA, float)
-TRIMORA_REGLAGE_COUTURES(FootCordEA, f_reglages.f_FootCordEA, float)
-TRIMORA_REGLAGE_COUTURES(LeechCordSplitAt, f_reglages.f_LeechCordSplitAt, const std::string&)
-TRIMORA_REGLAGE_COUTURES(HeadCordSplitAt, f_reglages.f_HeadCordSplitAt, const std::string&)
-TRIMORA_REGLAGE_COUTURES(LuffCordSplitAt, f_reglages.f_LuffCordSplitAt, const std::string&)
-TRIMORA_REGLAGE_COUTURES(FootCordSplitAt, f_reglages.f_FootCordSplitAt, const std::string&)
-TRIMORA_REGLAGE_COUTURES(LeechHemming, f_reglages.f_LeechHemming, float)
-TRIMORA_REGLAGE_COUTURES(HeadHemming, f_reglages.f_HeadHemming, float)
-TRIMORA_REGLAGE_COUTURES(LuffHemming, f_reglages.f_LuffHemming, float)
-TRIMORA_REGLAGE_COUTURES(FootHemming, f_reglages.f_FootHemming, float)
-TRIMORA_REGLAGE_COUTURES(MarkLeechHemming, f_reglages.f_MarkLeechHemming, bool)
-TRIMORA_REGLAGE_COUTURES(MarkHeadHemming, f_reglages.f_MarkHeadHemming, bool)
-TRIMORA_REGLAGE_COUTURES(MarkLuffHemming, f_reglages.f_MarkLuffHemming, bool)
-TRIMORA_REGLAGE_COUTURES(MarkFootHemming, f_reglages.f_MarkFootHemming, bool)
-TRIMORA_REGLAGE_COUTURES(HemmingsMinimumPanelEdgeLength, f_reglages.f_HemmingsMinimumPanelEdgeLength, float)
-TRIMORA_REGLAGE_COUTURES(HemmingsMinimumPanelEdgeLengthUnit, f_reglages.f_HemmingsMinimumPanelEdgeLengthUnit, int32_t)
-TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdLuff, f_reglages.f_HemmingsSeamAngleThresholdLuff, float)
-TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdLeech, f_reglages.f_HemmingsSeamAngleThresholdLeech, float)
-TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdHead, f_reglages.f_HemmingsSeamAngleThresholdHead, float)
-TRIMORA_REGLAGE_COUTURES(HemmingsSeamAngleThresholdFoot, f_reglages.f_HemmingsSeamAngleThresholdFoot, float)
-TRIMORA_REGLAGE_COUTURES(SlideMinDistanceFromReef, f_reglages.f_SlideMinDistanceFromReef, float)
-TRIMORA_REGLAGE_COUTURES(SlideMinDistanceFromFullBatten, f_reglages.f_SlideMinDistanceFromFullBatten, float)
-TRIMORA_REGLAGE_COUTURES(RemoveBroadseams, f_reglages.f_RemoveBroadseams, bool)
-TRIMORA_REGLAGE_COUTURES(RemoveNegativeBroadseams, f_reglages.f_RemoveNegativeBroadseams, bool)
-TRIMORA_REGLAGE_COUTURES(SmoothBroadseamsStart, f_reglages.f_SmoothBroadseamsStart, bool)
-TRIMORA_REGLAGE_COUTURES(SmoothBroadseamsEnd, f_reglages.f_SmoothBroadseamsEnd, bool)
+TRIMORA_REGLAGE_ZONE_COUTURES(LeechCordEA, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(HeadCordEA, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(LuffCordEA, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(FootCordEA, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(LeechCordSplitAt, const std::string&)
+TRIMORA_REGLAGE_ZONE_COUTURES(HeadCordSplitAt, const std::string&)
+TRIMORA_REGLAGE_ZONE_COUTURES(LuffCordSplitAt, const std::string&)
+TRIMORA_REGLAGE_ZONE_COUTURES(FootCordSplitAt, const std::string&)
+TRIMORA_REGLAGE_ZONE_COUTURES(LeechHemming, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(HeadHemming, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(LuffHemming, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(FootHemming, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(MarkLeechHemming, bool)
+TRIMORA_REGLAGE_ZONE_COUTURES(MarkHeadHemming, bool)
+TRIMORA_REGLAGE_ZONE_COUTURES(MarkLuffHemming, bool)
+TRIMORA_REGLAGE_ZONE_COUTURES(MarkFootHemming, bool)
+TRIMORA_REGLAGE_ZONE_COUTURES(HemmingsMinimumPanelEdgeLength, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(HemmingsMinimumPanelEdgeLengthUnit, int32_t)
+TRIMORA_REGLAGE_ZONE_COUTURES(HemmingsSeamAngleThresholdLuff, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(HemmingsSeamAngleThresholdLeech, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(HemmingsSeamAngleThresholdHead, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(HemmingsSeamAngleThresholdFoot, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(SlideMinDistanceFromReef, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(SlideMinDistanceFromFullBatten, float)
+TRIMORA_REGLAGE_ZONE_COUTURES(RemoveBroadseams, bool)
+TRIMORA_REGLAGE_ZONE_COUTURES(RemoveNegativeBroadseams, bool)
+TRIMORA_REGLAGE_ZONE_COUTURES(SmoothBroadseamsStart, bool)
+TRIMORA_REGLAGE_ZONE_COUTURES(SmoothBroadseamsEnd, bool)
 
-TRIMORA_REGLAGE_TOUT(MethodeMailleur, f_reglages.f_methodeMailleur, t_methode_maillage)
-TRIMORA_REGLAGE_TOUT(facteur_precision_maillage, f_reglages.f_facteur_precision_maillage, float)
-TRIMORA_REGLAGE_TOUT(SeamToSeamCornerAngleThresholdRad, f_reglages.f_SeamToSeamCornerAngleThresholdRad, float)
-TRIMORA_REGLAGE_TOUT(useOutlineWithNegatives, f_reglages.f_useOutlineWithNegatives, bool)
-TRIMORA_REGLAGE_TOUT(useOutlineWithMastSleeve, f_reglages.f_useOutlineWithMastSleeve, bool)
-TRIMORA_REGLAGE_TOUT(InvertNumberPos, f_reglages.f_InvertNumberPos, bool)
-TRIMORA_REGLAGE_TOUT(NumberPosOnSeamLineSide, f_reglages.f_NumberPosOnSeamLineSide, bool)
-TRIMORA_REGLAGE_TOUT(UVParamsFurlingMode, f_reglages.f_UVParamsFurlingMode, int32_t)
-TRIMORA_REGLAGE_TOUT(UVParamsDiametreTubeEnroulement, f_reglages.f_UVParamsDiametreTubeEnroulement, float)
-TRIMORA_REGLAGE_TOUT(UVParamsDeltaDiametrePremierTour, f_reglages.f_UVParamsDeltaDiametrePremierTour, float)
-TRIMORA_REGLAGE_TOUT(UVParamsDeltaDiametreMoyen, f_reglages.f_UVParamsDeltaDiametreMoyen, float)
-TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeLeech, f_reglages.f_UVParamsCoeffMargeFixeLeech, float)
-TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeExtraTopLeech, f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech, float)
-TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeLeech, f_reglages.f_UVParamsCoeffMargeLeech, float)
-TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeFoot, f_reglages.f_UVParamsCoeffMargeFixeFoot, float)
-TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFoot, f_reglages.f_UVParamsCoeffMargeFoot, float)
+TRIMORA_REGLAGE_TOUT(MethodeMailleur, f_methodeMailleur, t_methode_maillage)
+TRIMORA_REGLAGE_TOUT(facteur_precision_maillage, f_facteur_precision_maillage, float)
+TRIMORA_REGLAGE_TOUT(SeamToSeamCornerAngleThresholdRad, f_SeamToSeamCornerAngleThresholdRad, float)
+TRIMORA_REGLAGE_TOUT(useOutlineWithNegatives, f_useOutlineWithNegatives, bool)
+TRIMORA_REGLAGE_TOUT(useOutlineWithMastSleeve, f_useOutlineWithMastSleeve, bool)
+TRIMORA_REGLAGE_TOUT(InvertNumberPos, f_InvertNumberPos, bool)
+TRIMORA_REGLAGE_TOUT(NumberPosOnSeamLineSide, f_NumberPosOnSeamLineSide, bool)
+TRIMORA_REGLAGE_TOUT(UVParamsFurlingMode, f_UVParamsFurlingMode, int32_t)
+TRIMORA_REGLAGE_TOUT(UVParamsDiametreTubeEnroulement, f_UVParamsDiametreTubeEnroulement, float)
+TRIMORA_REGLAGE_TOUT(UVParamsDeltaDiametrePremierTour, f_UVParamsDeltaDiametrePremierTour, float)
+TRIMORA_REGLAGE_TOUT(UVParamsDeltaDiametreMoyen, f_UVParamsDeltaDiametreMoyen, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeLeech, f_UVParamsCoeffMargeFixeLeech, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeExtraTopLeech, f_UVParamsCoeffMargeFixeExtraTopLeech, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeLeech, f_UVParamsCoeffMargeLeech, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFixeFoot, f_UVParamsCoeffMargeFixeFoot, float)
+TRIMORA_REGLAGE_TOUT(UVParamsCoeffMargeFoot, f_UVParamsCoeffMargeFoot, float)
 
 #undef TRIMORA_REGLAGE_COUTURES
+#undef TRIMORA_REGLAGE_ZONE_COUTURES
 #undef TRIMORA_REGLAGE_TOUT
 
-void t_arbre_zones::CopyUVParamsFrom(const t_arbre_zones& p_source) {
-  f_reglages.f_UVParamsFurlingMode = p_source.f_reglages.f_UVParamsFurlingMode;
-  f_reglages.f_UVParamsDiametreTubeEnroulement = p_source.f_reglages.f_UVParamsDiametreTubeEnroulement;
-  f_reglages.f_UVParamsDeltaDiametrePremierTour = p_source.f_reglages.f_UVParamsDeltaDiametrePremierTour;
-  f_reglages.f_UVParamsDeltaDiametreMoyen = p_source.f_reglages.f_UVParamsDeltaDiametreMoyen;
-  f_reglages.f_UVParamsCoeffMargeFixeLeech = p_source.f_reglages.f_UVParamsCoeffMargeFixeLeech;
-  f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech = p_source.f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech;
-  f_reglages.f_UVParamsCoeffMargeLeech = p_source.f_reglages.f_UVParamsCoeffMargeLeech;
-  f_reglages.f_UVParamsCoeffMargeFixeFoot = p_source.f_reglages.f_UVParamsCoeffMargeFixeFoot;
-  f_reglages.f_UVParamsCoeffMargeFoot = p_source.f_reglages.f_UVParamsCoeffMargeFoot;
-  f_reglages.f_VariableUVParamsDiametreTubeEnroulement = p_source.f_reglages.f_VariableUVParamsDiametreTubeEnroulement;
-  f_reglages.f_VariableUVParamsDeltaDiametrePremierTour =
+void zone_reglages::CopyUVParamsFrom(t_arbre_zones& p_zone, const t_arbre_zones& p_source) {
+  p_zone.f_reglages.f_UVParamsFurlingMode = p_source.f_reglages.f_UVParamsFurlingMode;
+  p_zone.f_reglages.f_UVParamsDiametreTubeEnroulement = p_source.f_reglages.f_UVParamsDiametreTubeEnroulement;
+  p_zone.f_reglages.f_UVParamsDeltaDiametrePremierTour = p_source.f_reglages.f_UVParamsDeltaDiametrePremierTour;
+  p_zone.f_reglages.f_UVParamsDeltaDiametreMoyen = p_source.f_reglages.f_UVParamsDeltaDiametreMoyen;
+  p_zone.f_reglages.f_UVParamsCoeffMargeFixeLeech = p_source.f_reglages.f_UVParamsCoeffMargeFixeLeech;
+  p_zone.f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech = p_source.f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech;
+  p_zone.f_reglages.f_UVParamsCoeffMargeLeech = p_source.f_reglages.f_UVParamsCoeffMargeLeech;
+  p_zone.f_reglages.f_UVParamsCoeffMargeFixeFoot = p_source.f_reglages.f_UVParamsCoeffMargeFixeFoot;
+  p_zone.f_reglages.f_UVParamsCoeffMargeFoot = p_source.f_reglages.f_UVParamsCoeffMargeFoot;
+  p_zone.f_reglages.f_VariableUVParamsDiametreTubeEnroulement =
+      p_source.f_reglages.f_VariableUVParamsDiametreTubeEnroulement;
+  p_zone.f_reglages.f_VariableUVParamsDeltaDiametrePremierTour =
       p_source.f_reglages.f_VariableUVParamsDeltaDiametrePremierTour;
-  f_reglages.f_VariableUVParamsDeltaDiametreMoyen = p_source.f_reglages.f_VariableUVParamsDeltaDiametreMoyen;
-  f_reglages.f_VariableUVParamsCoeffMargeFixeLeech = p_source.f_reglages.f_VariableUVParamsCoeffMargeFixeLeech;
-  f_reglages.f_VariableUVParamsCoeffMargeFixeExtraTopLeech =
+  p_zone.f_reglages.f_VariableUVParamsDeltaDiametreMoyen = p_source.f_reglages.f_VariableUVParamsDeltaDiametreMoyen;
+  p_zone.f_reglages.f_VariableUVParamsCoeffMargeFixeLeech = p_source.f_reglages.f_VariableUVParamsCoeffMargeFixeLeech;
+  p_zone.f_reglages.f_VariableUVParamsCoeffMargeFixeExtraTopLeech =
       p_source.f_reglages.f_VariableUVParamsCoeffMargeFixeExtraTopLeech;
-  f_reglages.f_VariableUVParamsCoeffMargeLeech = p_source.f_reglages.f_VariableUVParamsCoeffMargeLeech;
-  f_reglages.f_VariableUVParamsCoeffMargeFixeFoot = p_source.f_reglages.f_VariableUVParamsCoeffMargeFixeFoot;
-  f_reglages.f_VariableUVParamsCoeffMargeFoot = p_source.f_reglages.f_VariableUVParamsCoeffMargeFoot;
+  p_zone.f_reglages.f_VariableUVParamsCoeffMargeLeech = p_source.f_reglages.f_VariableUVParamsCoeffMargeLeech;
+  p_zone.f_reglages.f_VariableUVParamsCoeffMargeFixeFoot = p_source.f_reglages.f_VariableUVParamsCoeffMargeFixeFoot;
+  p_zone.f_reglages.f_VariableUVParamsCoeffMargeFoot = p_source.f_reglages.f_VariableUVParamsCoeffMargeFoot;
 }
 
-bool t_arbre_zones::isCurveUsingUVParamsFound() const {
-  if (f_couture_fille && f_couture_fille->f_UVOutlineCurveType >= 0) return true;
-  for (int32_t i = 0; i < f_donneesCoutures.f_coutures->Count(); ++i)
-    if (f_donneesCoutures.f_coutures->get_element(i)->f_UVOutlineCurveType >= 0) return true;
-  for (int32_t i = 0; i < f_layers->Count(); ++i)
-    if (f_layers->get_element(i)->isCurveUsingUVParamsFound()) return true;
-  if (f_branche_a && f_branche_a->isCurveUsingUVParamsFound()) return true;
-  return f_branche_b && f_branche_b->isCurveUsingUVParamsFound();
+bool zone_reglages::isCurveUsingUVParamsFound(const t_arbre_zones& p_zone) {
+  if (p_zone.f_couture_fille && p_zone.f_couture_fille->f_UVOutlineCurveType >= 0) return true;
+  for (int32_t i = 0; i < p_zone.f_donneesCoutures.f_coutures->Count(); ++i)
+    if (p_zone.f_donneesCoutures.f_coutures->get_element(i)->f_UVOutlineCurveType >= 0) return true;
+  for (int32_t i = 0; i < p_zone.f_layers->Count(); ++i)
+    if (zone_reglages::isCurveUsingUVParamsFound(*p_zone.f_layers->get_element(i))) return true;
+  if (p_zone.f_branche_a && zone_reglages::isCurveUsingUVParamsFound(*p_zone.f_branche_a)) return true;
+  return p_zone.f_branche_b && zone_reglages::isCurveUsingUVParamsFound(*p_zone.f_branche_b);
 }

@@ -11,6 +11,7 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_reglages.h"
 
 namespace {
 
@@ -72,9 +73,9 @@ t_arbre_zones::t_nouveauLayer t_arbre_zones::CreateNewLayer(bool p_AddToLayerLis
   }
   zone_panneaux::Set_couture_mailleur(*layer, std::move(mailleur));
   layer->f_reglages.f_angle_decalage_generatrice = f_reglages.f_angle_decalage_generatrice;
-  layer->SetMethodeMailleur(f_reglages.f_methodeMailleur);
-  layer->Setfacteur_precision_maillage(f_reglages.f_facteur_precision_maillage);
-  layer->SetSeamToSeamCornerAngleThresholdRad(f_reglages.f_SeamToSeamCornerAngleThresholdRad);
+  zone_reglages::SetMethodeMailleur(*layer, f_reglages.f_methodeMailleur);
+  zone_reglages::Setfacteur_precision_maillage(*layer, f_reglages.f_facteur_precision_maillage);
+  zone_reglages::SetSeamToSeamCornerAngleThresholdRad(*layer, f_reglages.f_SeamToSeamCornerAngleThresholdRad);
 
   t_nouveauLayer nouveau;
   nouveau.layer = layer.get();

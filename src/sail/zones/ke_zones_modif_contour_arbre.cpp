@@ -16,11 +16,12 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/shape/surface_trimora.h"
 #include "sail/seams/couture.h"
+#include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_modifs_contour.h"
 
 namespace {
 
@@ -111,47 +112,48 @@ void restaurerCoinsModif(std::vector<t_vect2>& p) {
 
 }  // namespace
 
-t_modifContour* t_arbre_zones::get_modifContour(int32_t i_modif) const {
-  if (!f_donneesContour.f_coutures_modifs_contour || i_modif < 0 ||
-      i_modif >= f_donneesContour.f_coutures_modifs_contour->Count())
+t_modifContour* zone_modifs_contour::get_modifContour(const t_arbre_zones& p_zone, int32_t i_modif) {
+  if (!p_zone.f_donneesContour.f_coutures_modifs_contour || i_modif < 0 ||
+      i_modif >= p_zone.f_donneesContour.f_coutures_modifs_contour->Count())
     return nullptr;
-  return f_donneesContour.f_coutures_modifs_contour->get_element(i_modif);
+  return p_zone.f_donneesContour.f_coutures_modifs_contour->get_element(i_modif);
 }
 
-int32_t t_arbre_zones::Get_NbModifsContour() const {
-  if (!f_parent || f_parent->Type_Plan() != kTypePlanLattesModif) return 0;
+int32_t zone_modifs_contour::Get_NbModifsContour(const t_arbre_zones& p_zone) {
+  if (!p_zone.f_parent || p_zone.f_parent->Type_Plan() != kTypePlanLattesModif) return 0;
   int32_t n = 4;
-  for (int32_t s = 0; s < NbCoutures(); ++s) {
-    const t_couture* c = get_couture(s);
+  for (int32_t s = 0; s < p_zone.NbCoutures(); ++s) {
+    const t_couture* c = p_zone.get_couture(s);
     if (!coutureFaitNoeudModif(c)) continue;
     n += c->f_TypeCouture == H_FullBatten ? 2 : 1;
   }
   return n;
 }
 
-bool t_arbre_zones::IsAtLeastOneModifContourActive() const {
-  const int32_t n = Get_NbModifsContour();
+bool zone_modifs_contour::IsAtLeastOneModifContourActive(const t_arbre_zones& p_zone) {
+  const int32_t n = zone_modifs_contour::Get_NbModifsContour(p_zone);
   for (int32_t i = 0; i < n; ++i) {
-    const t_modifContour* m = get_modifContour(i);
+    const t_modifContour* m = zone_modifs_contour::get_modifContour(p_zone, i);
     if (m && m->Active()) return true;
   }
   return false;
 }
 
-t_liste_NoeudModifContour* t_arbre_zones::ListeNoeudPourModifContour() {
-  if (!f_donneesContour.f_ListeNoeudPourModifContour)
-    f_donneesContour.f_ListeNoeudPourModifContour = std::make_unique<t_liste_NoeudModifContour>();
-  if (!f_donneesContour.f_ListeNoeudPourModifContour_ok) {
-    RemplirNoeudsModifContour(*f_donneesContour.f_ListeNoeudPourModifContour, true, true, true);
-    f_donneesContour.f_ListeNoeudPourModifContour_ok = true;
+t_liste_NoeudModifContour* zone_modifs_contour::ListeNoeudPourModifContour(t_arbre_zones& p_zone) {
+  if (!p_zone.f_donneesContour.f_ListeNoeudPourModifContour)
+    p_zone.f_donneesContour.f_ListeNoeudPourModifContour = std::make_unique<t_liste_NoeudModifContour>();
+  if (!p_zone.f_donneesContour.f_ListeNoeudPourModifContour_ok) {
+    zone_modifs_contour::RemplirNoeudsModifContour(p_zone, *p_zone.f_donneesContour.f_ListeNoeudPourModifContour, true,
+                                                   true, true);
+    p_zone.f_donneesContour.f_ListeNoeudPourModifContour_ok = true;
   }
-  return f_donneesContour.f_ListeNoeudPourModifContour.get();
+  return p_zone.f_donneesContour.f_ListeNoeudPourModifContour.get();
 }
 
-void t_arbre_zones::RemplirNoeudsModifContour(t_liste_NoeudModifContour& p_liste, bool p_battens, bool p_slides,
-                                              bool p_corners) {
+void zone_modifs_contour::RemplirNoeudsModifContour(t_arbre_zones& p_zone, t_liste_NoeudModifContour& p_liste,
+                                                    bool p_battens, bool p_slides, bool p_corners) {
   p_liste.vider();
-  t_contour_zone* contour = this->contour();
+  t_contour_zone* contour = p_zone.contour();
   t_polygone_2d* Sp = contour ? contour->polygone_projete() : nullptr;
   if (!Sp || Sp->Count() < 2) return;
   const t_polygone_2d& S = *Sp;
@@ -182,15 +184,15 @@ void t_arbre_zones::RemplirNoeudsModifContour(t_liste_NoeudModifContour& p_liste
                                      debut ? c->f_rayonLatte : 0.0f, posRelativeSegModif(S, index, P));
   };
 
-  for (int32_t s = 0; s < NbCoutures(); ++s) {
-    t_couture* c = get_couture(s);
+  for (int32_t s = 0; s < p_zone.NbCoutures(); ++s) {
+    t_couture* c = p_zone.get_couture(s);
     if (!c || c->f_LatteSansModifContour) continue;
     const bool latte = c->f_TypeCouture == H_Batten || c->f_TypeCouture == H_FullBatten;
     if ((latte && p_battens) || (c->f_TypeCouture == H_Slide && p_slides)) ajouterNoeudSeam(c, s, 0);
   }
   if (p_battens) {
-    for (int32_t s = 0; s < NbCoutures(); ++s) {
-      t_couture* c = get_couture(s);
+    for (int32_t s = 0; s < p_zone.NbCoutures(); ++s) {
+      t_couture* c = p_zone.get_couture(s);
       if (c && !c->f_LatteSansModifContour && c->f_TypeCouture == H_FullBatten) ajouterNoeudSeam(c, s, 1);
     }
   }
@@ -277,13 +279,10 @@ std::unique_ptr<t_polygone_2d> GeodesiqueReferenceModifProjetee(t_arbre_zones& p
 
 }  // namespace
 
-void t_arbre_zones::GetElementsCalculContourProjeteModifie(const t_vect2& p_pointSource,
-                                                           const t_NoeudModifContour& p_NoeudA,
-                                                           const t_NoeudModifContour& p_NoeudB,
-                                                           t_modifContour& p_ModifContour,
-                                                           std::unique_ptr<t_polygone_2d>& pv_geoProjetee,
-                                                           t_vect2& pv_PointRefCalcule,
-                                                           t_vect2& pv_PointModifieCalcule) {
+void zone_modifs_contour::GetElementsCalculContourProjeteModifie(
+    t_arbre_zones& p_zone, const t_vect2& p_pointSource, const t_NoeudModifContour& p_NoeudA,
+    const t_NoeudModifContour& p_NoeudB, t_modifContour& p_ModifContour, std::unique_ptr<t_polygone_2d>& pv_geoProjetee,
+    t_vect2& pv_PointRefCalcule, t_vect2& pv_PointModifieCalcule) {
   pv_PointRefCalcule = p_pointSource;
   pv_PointModifieCalcule = p_pointSource;
   const t_vect2 A = p_NoeudA.Point2dMCDecale, B = p_NoeudB.Point2dMC;
@@ -295,7 +294,7 @@ void t_arbre_zones::GetElementsCalculContourProjeteModifie(const t_vect2& p_poin
   const double d = c > 0 ? p_ModifContour.courbe()->Creux_a(float(c / L)) / 2.0 : 0.0;
   t_vect2 R = p_pointSource;
   if (p_ModifContour.ModeModifContour() != MODIF_CONTOUR_ENTRE_LATTES) {
-    if (!pv_geoProjetee) pv_geoProjetee = GeodesiqueReferenceModifProjetee(*this, A, B);
+    if (!pv_geoProjetee) pv_geoProjetee = GeodesiqueReferenceModifProjetee(p_zone, A, B);
     if (!pv_geoProjetee) return;
     const t_vect2 Q{float(A[0] + ux * c), float(A[1] + uy * c)};
     t_res_idpoly res;
@@ -306,15 +305,16 @@ void t_arbre_zones::GetElementsCalculContourProjeteModifie(const t_vect2& p_poin
   pv_PointModifieCalcule = {float(R[0] + nx * d * L), float(R[1] + ny * d * L)};
 }
 
-void t_arbre_zones::Get_Polygone_Contour_projete_modifie(t_polygone_2d& p_out, t_liste_polygone_2d* p_listePolysModifes) {
+void zone_modifs_contour::Get_Polygone_Contour_projete_modifie(t_arbre_zones& p_zone, t_polygone_2d& p_out,
+                                                               t_liste_polygone_2d* p_listePolysModifes) {
   p_out.vider();
-  t_contour_zone* contour = this->contour();
+  t_contour_zone* contour = p_zone.contour();
   t_polygone_2d* Sp = contour ? contour->polygone_projete() : nullptr;
   if (!Sp) return;
   const t_polygone_2d& S = *Sp;
   for (int32_t i = 0; i < S.Count(); ++i) p_out.ajouter(S.get_element(i));
-  if (NbCoutures() == 0 || S.Count() < 2) return;
-  t_liste_NoeudModifContour* noeuds = ListeNoeudPourModifContour();
+  if (p_zone.NbCoutures() == 0 || S.Count() < 2) return;
+  t_liste_NoeudModifContour* noeuds = zone_modifs_contour::ListeNoeudPourModifContour(p_zone);
   std::vector<bool> modifie(size_t(S.Count()), false);
   std::vector<bool> estBezier(size_t(S.Count()), false);
   std::unique_ptr<t_polygone_2d> geo;
@@ -333,11 +333,11 @@ void t_arbre_zones::Get_Polygone_Contour_projete_modifie(t_polygone_2d& p_out, t
       continue;
     }
     const t_NoeudModifContour A = noeuds->get_NoeudMC(j - 1);
-    t_modifContour* m = get_modifContour(j - 1);
+    t_modifContour* m = zone_modifs_contour::get_modifContour(p_zone, j - 1);
     if (i == A.indicePointAv || !m || !m->Active()) continue;
     if (modifCache != j - 1) geo.reset(), modifCache = j - 1;
     t_vect2 R, M;
-    GetElementsCalculContourProjeteModifie(S.get_element(i), A, nj, *m, geo, R, M);
+    zone_modifs_contour::GetElementsCalculContourProjeteModifie(p_zone, S.get_element(i), A, nj, *m, geo, R, M);
     p_out.set_element(i, M);
     modifie[size_t(i)] = true;
     // A two-pole Bezier is one smooth segment: it has no corner to restore.
@@ -370,29 +370,32 @@ void t_arbre_zones::Get_Polygone_Contour_projete_modifie(t_polygone_2d& p_out, t
   p_out.set_element(p_out.Count() - 1, p_out.get_element(0));
 }
 
-void t_arbre_zones::calc_Polygone_Contour_modifie_et_surface_modifs_contour(t_polygone_3d& p_poly,
-                                                                           float& pv_surfaceModContour) {
+void zone_modifs_contour::calc_Polygone_Contour_modifie_et_surface_modifs_contour(t_arbre_zones& p_zone,
+                                                                                  t_polygone_3d& p_poly,
+                                                                                  float& pv_surfaceModContour) {
   p_poly.vider();
   pv_surfaceModContour = 0;
-  t_contour_zone* contour = this->contour();
+  t_contour_zone* contour = p_zone.contour();
   const t_polygone_3d* O = contour ? contour->polygone() : nullptr;
   if (!O) return;
   t_polygone_2d* S = contour->polygone_projete();
-  if (NbCoutures() == 0 || !IsAtLeastOneModifContourActive() || !S || S->Count() != O->Count()) {
+  if (p_zone.NbCoutures() == 0 || !zone_modifs_contour::IsAtLeastOneModifContourActive(p_zone) || !S ||
+      S->Count() != O->Count()) {
     for (int32_t i = 0; i < O->Count(); ++i) p_poly.ajouter(O->get_element(i));
     return;
   }
   t_polygone_2d P;
-  Get_Polygone_Contour_projete_modifie(P, nullptr);
+  zone_modifs_contour::Get_Polygone_Contour_projete_modifie(p_zone, P, nullptr);
   std::vector<t_vect3> normales;
   for (int32_t i = 0; i < P.Count(); ++i) {
     bool out = false, surMoule = false;
     t_triangleSurface* tri = nullptr;
     t_triangleSurface* dernier = nullptr;
-    t_vect3 M = Point_PlanRef_To_Surface(P.get_element(i), out, tri, surMoule, true, false, false, false, dernier);
+    t_vect3 M =
+        p_zone.Point_PlanRef_To_Surface(P.get_element(i), out, tri, surMoule, true, false, false, false, dernier);
     if (out) {
       tri = nullptr;
-      M = Point_PlanRef_To_Surface(S->get_element(i), out, tri, surMoule, true, false, false, false, dernier);
+      M = p_zone.Point_PlanRef_To_Surface(S->get_element(i), out, tri, surMoule, true, false, false, false, dernier);
       if (out) M = O->get_element(i), tri = nullptr;
     }
     p_poly.ajouter(M);
@@ -409,27 +412,27 @@ void t_arbre_zones::calc_Polygone_Contour_modifie_et_surface_modifs_contour(t_po
   pv_surfaceModContour = float(aire);
 }
 
-t_polygone_3d* t_arbre_zones::Get_Polygone_Contour_modifie() {
-  if (!f_donneesContour.f_Polygone_Contour_modifie_ok || !f_donneesContour.f_polygone_contour_modifie) {
+t_polygone_3d* zone_modifs_contour::Get_Polygone_Contour_modifie(t_arbre_zones& p_zone) {
+  if (!p_zone.f_donneesContour.f_Polygone_Contour_modifie_ok || !p_zone.f_donneesContour.f_polygone_contour_modifie) {
     auto poly = std::make_unique<t_polygone_3d>();
     float aire = 0;
-    calc_Polygone_Contour_modifie_et_surface_modifs_contour(*poly, aire);
-    f_donneesContour.f_polygone_contour_modifie = std::move(poly);
-    f_donneesContour.f_surface_modifs_contour = aire;
-    f_donneesContour.f_Polygone_Contour_modifie_ok = true;
+    zone_modifs_contour::calc_Polygone_Contour_modifie_et_surface_modifs_contour(p_zone, *poly, aire);
+    p_zone.f_donneesContour.f_polygone_contour_modifie = std::move(poly);
+    p_zone.f_donneesContour.f_surface_modifs_contour = aire;
+    p_zone.f_donneesContour.f_Polygone_Contour_modifie_ok = true;
   }
-  return f_donneesContour.f_polygone_contour_modifie.get();
+  return p_zone.f_donneesContour.f_polygone_contour_modifie.get();
 }
 
-float t_arbre_zones::Get_surface_modifs_contour() {
-  Get_Polygone_Contour_modifie();
-  return f_donneesContour.f_surface_modifs_contour;
+float zone_modifs_contour::Get_surface_modifs_contour(t_arbre_zones& p_zone) {
+  zone_modifs_contour::Get_Polygone_Contour_modifie(p_zone);
+  return p_zone.f_donneesContour.f_surface_modifs_contour;
 }
 
-float t_arbre_zones::GetValueModifContour(int32_t p_id) {
-  t_modifContour* m = get_modifContour(p_id);
-  t_liste_NoeudModifContour* noeuds = ListeNoeudPourModifContour();
-  t_contour_zone* contour = this->contour();
+float zone_modifs_contour::GetValueModifContour(t_arbre_zones& p_zone, int32_t p_id) {
+  t_modifContour* m = zone_modifs_contour::get_modifContour(p_zone, p_id);
+  t_liste_NoeudModifContour* noeuds = zone_modifs_contour::ListeNoeudPourModifContour(p_zone);
+  t_contour_zone* contour = p_zone.contour();
   t_polygone_2d* S = contour ? contour->polygone_projete() : nullptr;
   if (!m || !m->courbe() || !S || p_id < 0 || p_id + 1 >= noeuds->Count()) return 0;
   const t_NoeudModifContour A = noeuds->get_NoeudMC(p_id), B = noeuds->get_NoeudMC(p_id + 1);
@@ -462,12 +465,12 @@ float t_arbre_zones::GetValueModifContour(int32_t p_id) {
   if (!trouve) return 0;
   std::unique_ptr<t_polygone_2d> geo;
   t_vect2 R, M;
-  GetElementsCalculContourProjeteModifie(source, A, B, *m, geo, R, M);
+  zone_modifs_contour::GetElementsCalculContourProjeteModifie(p_zone, source, A, B, *m, geo, R, M);
   bool outR = false, outM = false, surMoule = false;
   t_triangleSurface* tri = nullptr;
   t_triangleSurface* dernier = nullptr;
-  const t_vect3 R3 = Point_PlanRef_To_Surface(R, outR, tri, surMoule, true, false, false, false, dernier);
-  const t_vect3 M3 = Point_PlanRef_To_Surface(M, outM, tri, surMoule, true, false, false, false, dernier);
+  const t_vect3 R3 = p_zone.Point_PlanRef_To_Surface(R, outR, tri, surMoule, true, false, false, false, dernier);
+  const t_vect3 M3 = p_zone.Point_PlanRef_To_Surface(M, outM, tri, surMoule, true, false, false, false, dernier);
   if (outR || outM) return 0;
   const t_vect3 d = moinsModif(M3, R3);
   const float v = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -476,22 +479,25 @@ float t_arbre_zones::GetValueModifContour(int32_t p_id) {
 
 // ---- Batten-plan bookkeeping of the seams
 
-std::unique_ptr<t_liste_NoeudModifContour> t_arbre_zones::ReferenceNoeudsModifContourAvantAjout() {
-  if (!f_parent || f_parent->Type_Plan() != kTypePlanLattesModif) return nullptr;
-  return t_liste_NoeudModifContour::copie(*ListeNoeudPourModifContour());
+std::unique_ptr<t_liste_NoeudModifContour> zone_modifs_contour::ReferenceNoeudsModifContourAvantAjout(
+    t_arbre_zones& p_zone) {
+  if (!p_zone.f_parent || p_zone.f_parent->Type_Plan() != kTypePlanLattesModif) return nullptr;
+  return t_liste_NoeudModifContour::copie(*zone_modifs_contour::ListeNoeudPourModifContour(p_zone));
 }
 
 // Only as many modifications as the node intervals gained or lost are inserted or removed,
 // so that a seam making no node (a batten keeping the outline) changes none.
-void t_arbre_zones::InsererModifsContourApresAjout(const t_liste_NoeudModifContour& p_reference) {
-  if (!f_donneesContour.f_coutures_modifs_contour) return;
-  t_liste_modifContour& L = *f_donneesContour.f_coutures_modifs_contour;
+void zone_modifs_contour::InsererModifsContourApresAjout(t_arbre_zones& p_zone,
+                                                         const t_liste_NoeudModifContour& p_reference) {
+  if (!p_zone.f_donneesContour.f_coutures_modifs_contour) return;
+  t_liste_modifContour& L = *p_zone.f_donneesContour.f_coutures_modifs_contour;
   int32_t i0 = -1, i1 = -1;
-  ListeNoeudPourModifContour()->findIndicesDifference(p_reference, i0, i1);
-  const int32_t cible = Get_NbModifsContour();
+  zone_modifs_contour::ListeNoeudPourModifContour(p_zone)->findIndicesDifference(p_reference, i0, i1);
+  const int32_t cible = zone_modifs_contour::Get_NbModifsContour(p_zone);
   const auto inserer = [&](int32_t i) {
     std::unique_ptr<t_modifContour> m;
-    if (L.Count() == 0) m = std::make_unique<t_modifContour>(f_parent, parabolik);
+    if (L.Count() == 0)
+      m = std::make_unique<t_modifContour>(p_zone.f_parent, parabolik);
     else m = L.get_element(i > 0 && i - 1 < L.Count() ? i - 1 : L.Count() - 1)->get_copie();
     if (i < 0) L.ajouter(std::move(m));
     else L.inserer(i, std::move(m));
@@ -503,14 +509,14 @@ void t_arbre_zones::InsererModifsContourApresAjout(const t_liste_NoeudModifConto
   if (L.Count() < cible) inserer(i1);
 }
 
-void t_arbre_zones::RetirerModifsContourApresRetrait(int32_t p_indexCouture) {
-  if (!f_donneesContour.f_coutures_modifs_contour) return;
-  t_liste_modifContour& L = *f_donneesContour.f_coutures_modifs_contour;
-  const t_liste_NoeudModifContour& noeuds = *ListeNoeudPourModifContour();
+void zone_modifs_contour::RetirerModifsContourApresRetrait(t_arbre_zones& p_zone, int32_t p_indexCouture) {
+  if (!p_zone.f_donneesContour.f_coutures_modifs_contour) return;
+  t_liste_modifContour& L = *p_zone.f_donneesContour.f_coutures_modifs_contour;
+  const t_liste_NoeudModifContour& noeuds = *zone_modifs_contour::ListeNoeudPourModifContour(p_zone);
   int32_t i0 = noeuds.RetourneIndiceNoeudModifContour(p_indexCouture, 0, kNoeudModifSeam);
   int32_t i1 = noeuds.RetourneIndiceNoeudModifContour(p_indexCouture, 1, kNoeudModifSeam);
   if (i0 > i1) std::swap(i0, i1);
-  const int32_t cible = Get_NbModifsContour();
+  const int32_t cible = zone_modifs_contour::Get_NbModifsContour(p_zone);
   const auto retirer = [&](int32_t i) {
     if (L.Count() == 0) return;
     L.supprimer(i >= 0 && i < L.Count() ? i : L.Count() - 1);
@@ -520,5 +526,5 @@ void t_arbre_zones::RetirerModifsContourApresRetrait(int32_t p_indexCouture) {
     if (i0 >= 0 && i1 >= 0) --i1;
   }
   if (L.Count() > cible) retirer(i1);
-  f_donneesContour.f_ListeNoeudPourModifContour_ok = false;
+  p_zone.f_donneesContour.f_ListeNoeudPourModifContour_ok = false;
 }

@@ -27,6 +27,8 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_modifs_contour.h"
+#include "sail/zones/zone_requetes.h"
 
 namespace {
 
@@ -48,23 +50,24 @@ float requetesHauteurMilieu(t_couture& p_couture) {
 
 }  // namespace
 
-void t_arbre_zones::RemplirListZoneSeams(std::vector<t_couture*>& p_listeZoneSeams) const {
-  requetesParcourir(*this, [&](const t_arbre_zones& z) {
+void zone_requetes::RemplirListZoneSeams(const t_arbre_zones& p_zone, std::vector<t_couture*>& p_listeZoneSeams) {
+  requetesParcourir(p_zone, [&](const t_arbre_zones& z) {
     if (z.f_couture_fille && z.f_branche_a && z.f_branche_b) p_listeZoneSeams.push_back(z.f_couture_fille.get());
   });
 }
 
-void t_arbre_zones::RemplirListFinalSeams(std::vector<t_couture*>& p_listeSeams) const {
-  requetesParcourir(*this, [&](const t_arbre_zones& z) {
+void zone_requetes::RemplirListFinalSeams(const t_arbre_zones& p_zone, std::vector<t_couture*>& p_listeSeams) {
+  requetesParcourir(p_zone, [&](const t_arbre_zones& z) {
     if (!z.f_donneesCoutures.f_coutures) return;
     for (int32_t i = 0; i < z.f_donneesCoutures.f_coutures->Count(); ++i)
       p_listeSeams.push_back(z.f_donneesCoutures.f_coutures->get_element(i));
   });
 }
 
-void t_arbre_zones::RemplirReefList(std::vector<t_couture*>& p_listeReef, bool p_listeTrieeBottomToTop) const {
-  for (int32_t i = 0; i < NbCoutures(); ++i)
-    if (t_couture* c = get_couture(i); c->TypeCouture() == H_Ris) p_listeReef.push_back(c);
+void zone_requetes::RemplirReefList(const t_arbre_zones& p_zone, std::vector<t_couture*>& p_listeReef,
+                                    bool p_listeTrieeBottomToTop) {
+  for (int32_t i = 0; i < p_zone.NbCoutures(); ++i)
+    if (t_couture* c = p_zone.get_couture(i); c->TypeCouture() == H_Ris) p_listeReef.push_back(c);
   if (!p_listeTrieeBottomToTop) return;
   std::vector<std::pair<float, t_couture*>> hauteurs;
   hauteurs.reserve(p_listeReef.size());
@@ -73,54 +76,55 @@ void t_arbre_zones::RemplirReefList(std::vector<t_couture*>& p_listeReef, bool p
   for (size_t k = 0; k < hauteurs.size(); ++k) p_listeReef[k] = hauteurs[k].second;
 }
 
-void t_arbre_zones::RemplirListeSlideOnEdge(std::vector<t_couture*>& p_listeSlide, int32_t p_edge) {
+void zone_requetes::RemplirListeSlideOnEdge(t_arbre_zones& p_zone, std::vector<t_couture*>& p_listeSlide,
+                                            int32_t p_edge) {
   static constexpr int32_t kCoinDebutBord[4] = {2, 1, 3, 0};
   if (p_edge < 0 || p_edge > 3) return;
-  t_contour_zone* ct = contour();
+  t_contour_zone* ct = p_zone.contour();
   const t_liste_indice* coins = ct ? ct->indices_coins() : nullptr;
   const int32_t k = kCoinDebutBord[p_edge];
   if (!coins || coins->Count() < k + 2) return;
   const int32_t debut = coins->get_valeur(k), fin = coins->get_valeur(k + 1);
-  for (int32_t i = 0; i < NbCoutures(); ++i) {
-    t_couture* c = get_couture(i);
+  for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) {
+    t_couture* c = p_zone.get_couture(i);
     if (c->TypeCouture() == H_Slide && c->f_ip1 >= debut && c->f_ip1 < fin) p_listeSlide.push_back(c);
   }
 }
 
-void t_arbre_zones::RemplirListCouturesAvecPince(std::vector<t_couture*>& p_listeCoutures,
+void zone_requetes::RemplirListCouturesAvecPince(t_arbre_zones& p_zone, std::vector<t_couture*>& p_listeCoutures,
                                                  std::vector<t_Spline*>& p_listeSpinePinces,
                                                  std::vector<t_Spline*>* p_listeSpinePincesAv,
                                                  std::vector<t_Spline*>* p_listeSpinePincesAp) {
-  if (f_ZoneRefendue) return;
-  for (int32_t i = 0; i < NbCoutures(); ++i) {
-    p_listeCoutures.push_back(get_couture(i));
-    p_listeSpinePinces.push_back(zone_panneaux::get_SplinePince(*this, i));
-    if (p_listeSpinePincesAv) p_listeSpinePincesAv->push_back(zone_panneaux::get_SplinePinceAvant(*this, i));
-    if (p_listeSpinePincesAp) p_listeSpinePincesAp->push_back(zone_panneaux::get_SplinePinceApres(*this, i));
+  if (p_zone.f_ZoneRefendue) return;
+  for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) {
+    p_listeCoutures.push_back(p_zone.get_couture(i));
+    p_listeSpinePinces.push_back(zone_panneaux::get_SplinePince(p_zone, i));
+    if (p_listeSpinePincesAv) p_listeSpinePincesAv->push_back(zone_panneaux::get_SplinePinceAvant(p_zone, i));
+    if (p_listeSpinePincesAp) p_listeSpinePincesAp->push_back(zone_panneaux::get_SplinePinceApres(p_zone, i));
   }
-  if (f_couture_fille && f_branche_a && f_branche_b) {
-    p_listeCoutures.push_back(f_couture_fille.get());
-    p_listeSpinePinces.push_back(zone_panneaux::Get_SplinePinceCoutureFille(*this));
+  if (p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b) {
+    p_listeCoutures.push_back(p_zone.f_couture_fille.get());
+    p_listeSpinePinces.push_back(zone_panneaux::Get_SplinePinceCoutureFille(p_zone));
     if (p_listeSpinePincesAv) p_listeSpinePincesAv->push_back(nullptr);
     if (p_listeSpinePincesAp) p_listeSpinePincesAp->push_back(nullptr);
-    f_branche_a->RemplirListCouturesAvecPince(p_listeCoutures, p_listeSpinePinces, p_listeSpinePincesAv,
-                                              p_listeSpinePincesAp);
-    f_branche_b->RemplirListCouturesAvecPince(p_listeCoutures, p_listeSpinePinces, p_listeSpinePincesAv,
-                                              p_listeSpinePincesAp);
+    zone_requetes::RemplirListCouturesAvecPince(*p_zone.f_branche_a, p_listeCoutures, p_listeSpinePinces,
+                                                p_listeSpinePincesAv, p_listeSpinePincesAp);
+    zone_requetes::RemplirListCouturesAvecPince(*p_zone.f_branche_b, p_listeCoutures, p_listeSpinePinces,
+                                                p_listeSpinePincesAv, p_listeSpinePincesAp);
   }
 }
 
-int32_t t_arbre_zones::RetourneNbElems(uint16_t p_typeElem) const {
+int32_t zone_requetes::RetourneNbElems(const t_arbre_zones& p_zone, uint16_t p_typeElem) {
   int32_t n = 0;
-  for (int32_t i = 0; i < NbCoutures(); ++i)
-    if (DansSetTypeCouture(p_typeElem, get_couture(i)->TypeCouture())) ++n;
+  for (int32_t i = 0; i < p_zone.NbCoutures(); ++i)
+    if (DansSetTypeCouture(p_typeElem, p_zone.get_couture(i)->TypeCouture())) ++n;
   return n;
 }
 
-t_couture* t_arbre_zones::RetourneElem(int32_t p_idElem, uint16_t p_typeElem) const {
+t_couture* zone_requetes::RetourneElem(const t_arbre_zones& p_zone, int32_t p_idElem, uint16_t p_typeElem) {
   int32_t n = 0;
-  for (int32_t i = 0; i < NbCoutures(); ++i) {
-    t_couture* c = get_couture(i);
+  for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) {
+    t_couture* c = p_zone.get_couture(i);
     if (!DansSetTypeCouture(p_typeElem, c->TypeCouture())) continue;
     if (n == p_idElem) return c;
     ++n;
@@ -128,27 +132,28 @@ t_couture* t_arbre_zones::RetourneElem(int32_t p_idElem, uint16_t p_typeElem) co
   return nullptr;
 }
 
-float t_arbre_zones::GetTotalSeamLength(bool p_seams, bool p_zoneseams, bool p_recurse) {
+float zone_requetes::GetTotalSeamLength(t_arbre_zones& p_zone, bool p_seams, bool p_zoneseams, bool p_recurse) {
   float total = 0;
   if (p_seams)
-    for (int32_t i = 0; i < NbCoutures(); ++i) total += get_couture(i)->polygone3d().longueur_dev();
-  if (p_zoneseams && f_couture_fille) total += f_couture_fille->polygone3d().longueur_dev();
+    for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) total += p_zone.get_couture(i)->polygone3d().longueur_dev();
+  if (p_zoneseams && p_zone.f_couture_fille) total += p_zone.f_couture_fille->polygone3d().longueur_dev();
   if (!p_recurse) return total;
-  for (t_arbre_zones* branche : {branche_a(), branche_b()})
-    if (branche) total += branche->GetTotalSeamLength(p_seams, p_zoneseams, true);
-  if (f_layers)
-    for (int32_t i = 0; i < f_layers->Count(); ++i)
-      total += f_layers->get_element(i)->GetTotalSeamLength(p_seams, p_zoneseams, true);
+  for (t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()})
+    if (branche) total += zone_requetes::GetTotalSeamLength(*branche, p_seams, p_zoneseams, true);
+  if (p_zone.f_layers)
+    for (int32_t i = 0; i < p_zone.f_layers->Count(); ++i)
+      total += zone_requetes::GetTotalSeamLength(*p_zone.f_layers->get_element(i), p_seams, p_zoneseams, true);
   return total;
 }
 
-void t_arbre_zones::FillListePanneauxRecurse(std::vector<std::unique_ptr<t_ImageBase>>& p_listePanneaux) {
-  if (f_branche_a || f_branche_b) {
-    if (f_branche_a) f_branche_a->FillListePanneauxRecurse(p_listePanneaux);
-    if (f_branche_b) f_branche_b->FillListePanneauxRecurse(p_listePanneaux);
+void zone_requetes::FillListePanneauxRecurse(t_arbre_zones& p_zone,
+                                             std::vector<std::unique_ptr<t_ImageBase>>& p_listePanneaux) {
+  if (p_zone.f_branche_a || p_zone.f_branche_b) {
+    if (p_zone.f_branche_a) zone_requetes::FillListePanneauxRecurse(*p_zone.f_branche_a, p_listePanneaux);
+    if (p_zone.f_branche_b) zone_requetes::FillListePanneauxRecurse(*p_zone.f_branche_b, p_listePanneaux);
     return;
   }
-  for (int32_t i = 0; i < zone_panneaux::NbPanneaux(*this); ++i) {
+  for (int32_t i = 0; i < zone_panneaux::NbPanneaux(p_zone); ++i) {
     t_optionsPanneauDeveloppe options;
     options.p_indicePanneau = i;
     options.p_suiviExtremitesCoutures = true;
@@ -158,19 +163,20 @@ void t_arbre_zones::FillListePanneauxRecurse(std::vector<std::unique_ptr<t_Image
     options.p_seuilAngleRechercheExtCoutures = 0.0349f;
     options.p_ForceInterSectionElemInterneContour = false;
     options.p_avecLissagePince = true;
-    if (auto panneau = zone_panneaux::PanneauDeveloppe(*this, options, nullptr, nullptr))
+    if (auto panneau = zone_panneaux::PanneauDeveloppe(p_zone, options, nullptr, nullptr))
       p_listePanneaux.push_back(std::move(panneau));
   }
 }
 
-int32_t t_arbre_zones::RetourneNbZoneSeamsOnLuff(t_liste_reels* p_listePosOnLuff, const t_polygone_3d* p_poly3dLuff) {
+int32_t zone_requetes::RetourneNbZoneSeamsOnLuff(t_arbre_zones& p_zone, t_liste_reels* p_listePosOnLuff,
+                                                 const t_polygone_3d* p_poly3dLuff) {
   std::unique_ptr<t_polygone_3d> guindantPropre;
   const bool appelHaut = p_poly3dLuff == nullptr;
   if (appelHaut) {
-    t_VoileSk* voile = f_parent ? f_parent->parent() : nullptr;
+    t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
     t_plan_de_coupe* lattes = voile ? voile->PlanDeLattes() : nullptr;
     t_arbre_zones* racine = lattes ? lattes->arbre_zones() : nullptr;
-    t_polygone_3d* modifie = racine ? racine->Get_Polygone_Contour_modifie() : nullptr;
+    t_polygone_3d* modifie = racine ? zone_modifs_contour::Get_Polygone_Contour_modifie(*racine) : nullptr;
     if (!modifie || modifie->Count() < 2 || !voile->skeleton()) return 0;
     const t_triangle T = voile->skeleton()->GetTriangle();
     guindantPropre = modifie->fragmentPoint(T.drisse, T.amure);
@@ -178,8 +184,8 @@ int32_t t_arbre_zones::RetourneNbZoneSeamsOnLuff(t_liste_reels* p_listePosOnLuff
     p_poly3dLuff = guindantPropre.get();
   }
   int32_t n = 0;
-  if (f_couture_fille && f_branche_a && f_branche_b) {
-    const t_polygone_3d& P = f_couture_fille->polygone3d();
+  if (p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b) {
+    const t_polygone_3d& P = p_zone.f_couture_fille->polygone3d();
     if (P.Count() > 0) {
       const float tolerance = P.longueur_corde() / 100;
       for (const t_vect3& extremite : {P.premier(), P.dernier()}) {
@@ -188,8 +194,8 @@ int32_t t_arbre_zones::RetourneNbZoneSeamsOnLuff(t_liste_reels* p_listePosOnLuff
         if (p_listePosOnLuff) p_listePosOnLuff->Ajouter(p_poly3dLuff->Longueur_Dev_jusqua_Point(extremite));
       }
     }
-    n += f_branche_a->RetourneNbZoneSeamsOnLuff(p_listePosOnLuff, p_poly3dLuff);
-    n += f_branche_b->RetourneNbZoneSeamsOnLuff(p_listePosOnLuff, p_poly3dLuff);
+    n += zone_requetes::RetourneNbZoneSeamsOnLuff(*p_zone.f_branche_a, p_listePosOnLuff, p_poly3dLuff);
+    n += zone_requetes::RetourneNbZoneSeamsOnLuff(*p_zone.f_branche_b, p_listePosOnLuff, p_poly3dLuff);
   }
   if (appelHaut && p_listePosOnLuff) {
     const float L = p_poly3dLuff->longueur_dev();
@@ -202,14 +208,14 @@ int32_t t_arbre_zones::RetourneNbZoneSeamsOnLuff(t_liste_reels* p_listePosOnLuff
   return n;
 }
 
-void t_arbre_zones::GetTotalFibreInfo(float& p_totalPassLength, float& p_totalFibreLength, float& p_totalFibreWeightGr,
-                                      float& p_totalFibreAndResinWeightGr) {
+void zone_requetes::GetTotalFibreInfo(t_arbre_zones& p_zone, float& p_totalPassLength, float& p_totalFibreLength,
+                                      float& p_totalFibreWeightGr, float& p_totalFibreAndResinWeightGr) {
   p_totalPassLength = p_totalFibreLength = p_totalFibreWeightGr = 0;
   p_totalFibreAndResinWeightGr = -1;
   // Read through the properties, which lay the paths again after an invalidation.
-  const std::vector<t_polygone_3d*>* chemins = &zone_fibres::RecurseRealStringVizadPaths(*this);
-  const std::vector<t_ScriptStringSail*>* references = &zone_fibres::RecurseRealStringVizadRefScript(*this);
-  requetesParcourir(*this, [&](const t_arbre_zones& z) {
+  const std::vector<t_polygone_3d*>* chemins = &zone_fibres::RecurseRealStringVizadPaths(p_zone);
+  const std::vector<t_ScriptStringSail*>* references = &zone_fibres::RecurseRealStringVizadRefScript(p_zone);
+  requetesParcourir(p_zone, [&](const t_arbre_zones& z) {
     const t_liste_ScriptStringSail* scripts = z.ListeScriptStringSail();
     if (!scripts) return;
     for (int32_t i = 0; i < scripts->Count(); ++i) {

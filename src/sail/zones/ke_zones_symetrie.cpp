@@ -17,6 +17,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_attente_redressement.h"
+#include "sail/zones/zone_reglages.h"
 
 namespace {
 
@@ -99,12 +100,12 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
   SetZoneRefendueChecked(B.ZoneRefendueChecked());
   SetZoneRefendue(B.ZoneRefendue());
   SetShowMaillageZoneRefendue(B.ShowMaillageZoneRefendue());
-  SetRemoveNegativeBroadseams(B.f_reglages.f_RemoveNegativeBroadseams);
-  SetSmoothBroadseamsStart(B.f_reglages.f_SmoothBroadseamsStart);
-  SetSmoothBroadseamsEnd(B.f_reglages.f_SmoothBroadseamsEnd);
-  SetMethodeMailleur(B.MethodeMailleur());
-  Setfacteur_precision_maillage(B.f_reglages.f_facteur_precision_maillage);
-  SetSeamToSeamCornerAngleThresholdRad(B.f_reglages.f_SeamToSeamCornerAngleThresholdRad);
+  zone_reglages::SetRemoveNegativeBroadseams(*this, B.f_reglages.f_RemoveNegativeBroadseams);
+  zone_reglages::SetSmoothBroadseamsStart(*this, B.f_reglages.f_SmoothBroadseamsStart);
+  zone_reglages::SetSmoothBroadseamsEnd(*this, B.f_reglages.f_SmoothBroadseamsEnd);
+  zone_reglages::SetMethodeMailleur(*this, B.MethodeMailleur());
+  zone_reglages::Setfacteur_precision_maillage(*this, B.f_reglages.f_facteur_precision_maillage);
+  zone_reglages::SetSeamToSeamCornerAngleThresholdRad(*this, B.f_reglages.f_SeamToSeamCornerAngleThresholdRad);
 
   // Mesh-control seam, kept only when it still crosses this zone once mirrored.
   if (t_couture* mailleurB = B.couture_mailleur(); mailleurB && f_donneesContour.f_contour_zone) {
@@ -127,8 +128,8 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
   }
 
   // Where the panel numbers stand.
-  SetInvertNumberPos(B.f_reglages.f_InvertNumberPos);
-  SetNumberPosOnSeamLineSide(B.f_reglages.f_NumberPosOnSeamLineSide);
+  zone_reglages::SetInvertNumberPos(*this, B.f_reglages.f_InvertNumberPos);
+  zone_reglages::SetNumberPosOnSeamLineSide(*this, B.f_reglages.f_NumberPosOnSeamLineSide);
 
   // One mirrored seam of B, laid on this zone's outline.
   auto copieMiroir = [&](t_couture& S) -> std::unique_ptr<t_couture> {

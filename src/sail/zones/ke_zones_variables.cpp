@@ -18,6 +18,7 @@
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_reglages.h"
 
 namespace {
 
@@ -74,23 +75,22 @@ constexpr t_expressionZone kExpressionsGlissieresZone[] = {
 // indexed pointer to a member of a polymorphic class (the function's address taken for an
 // index into the table).
 using t_setterZone = void (*)(t_arbre_zones&, float);
-constexpr t_setterZone kSettersHemsZone[] = {
-    [](t_arbre_zones& z, float v) { z.SetLeechHemming(v); },
-    [](t_arbre_zones& z, float v) { z.SetHeadHemming(v); },
-    [](t_arbre_zones& z, float v) { z.SetLuffHemming(v); },
-    [](t_arbre_zones& z, float v) { z.SetFootHemming(v); }};
+constexpr t_setterZone kSettersHemsZone[] = {[](t_arbre_zones& z, float v) { zone_reglages::SetLeechHemming(z, v); },
+                                             [](t_arbre_zones& z, float v) { zone_reglages::SetHeadHemming(z, v); },
+                                             [](t_arbre_zones& z, float v) { zone_reglages::SetLuffHemming(z, v); },
+                                             [](t_arbre_zones& z, float v) { zone_reglages::SetFootHemming(z, v); }};
 constexpr t_setterZone kSettersUVZone[] = {
-    [](t_arbre_zones& z, float v) { z.SetUVParamsDiametreTubeEnroulement(v); },
-    [](t_arbre_zones& z, float v) { z.SetUVParamsDeltaDiametrePremierTour(v); },
-    [](t_arbre_zones& z, float v) { z.SetUVParamsDeltaDiametreMoyen(v); },
-    [](t_arbre_zones& z, float v) { z.SetUVParamsCoeffMargeFixeLeech(v); },
-    [](t_arbre_zones& z, float v) { z.SetUVParamsCoeffMargeFixeExtraTopLeech(v); },
-    [](t_arbre_zones& z, float v) { z.SetUVParamsCoeffMargeLeech(v); },
-    [](t_arbre_zones& z, float v) { z.SetUVParamsCoeffMargeFixeFoot(v); },
-    [](t_arbre_zones& z, float v) { z.SetUVParamsCoeffMargeFoot(v); }};
+    [](t_arbre_zones& z, float v) { zone_reglages::SetUVParamsDiametreTubeEnroulement(z, v); },
+    [](t_arbre_zones& z, float v) { zone_reglages::SetUVParamsDeltaDiametrePremierTour(z, v); },
+    [](t_arbre_zones& z, float v) { zone_reglages::SetUVParamsDeltaDiametreMoyen(z, v); },
+    [](t_arbre_zones& z, float v) { zone_reglages::SetUVParamsCoeffMargeFixeLeech(z, v); },
+    [](t_arbre_zones& z, float v) { zone_reglages::SetUVParamsCoeffMargeFixeExtraTopLeech(z, v); },
+    [](t_arbre_zones& z, float v) { zone_reglages::SetUVParamsCoeffMargeLeech(z, v); },
+    [](t_arbre_zones& z, float v) { zone_reglages::SetUVParamsCoeffMargeFixeFoot(z, v); },
+    [](t_arbre_zones& z, float v) { zone_reglages::SetUVParamsCoeffMargeFoot(z, v); }};
 constexpr t_setterZone kSettersGlissieresZone[] = {
-    [](t_arbre_zones& z, float v) { z.SetSlideMinDistanceFromReef(v); },
-    [](t_arbre_zones& z, float v) { z.SetSlideMinDistanceFromFullBatten(v); }};
+    [](t_arbre_zones& z, float v) { zone_reglages::SetSlideMinDistanceFromReef(z, v); },
+    [](t_arbre_zones& z, float v) { zone_reglages::SetSlideMinDistanceFromFullBatten(z, v); }};
 
 // ---- Cutting-script blocks
 enum class t_genreChampBloc { reel, entier, flip, posRecou };
@@ -267,15 +267,15 @@ std::string IndiceLabelZone(int32_t p_k) { return std::to_string(p_k); }
 }  // namespace
 
 // ---- The eighteen expression properties
-void t_arbre_zones::EcrireVariableZone(std::string& p_champ, const std::string& p_valeur) {
+void zone_reglages::EcrireVariableZone(t_arbre_zones& p_zone, std::string& p_champ, const std::string& p_valeur) {
   if (p_champ == p_valeur) return;
   p_champ = p_valeur;
-  invaliderToutArbre();
+  p_zone.invaliderToutArbre();
 }
 
-#define TRIMORA_VARIABLE_ZONE(Nom)                                    \
-  void t_arbre_zones::SetVariable##Nom(const std::string& p_valeur) { \
-    EcrireVariableZone(f_reglages.f_Variable##Nom, p_valeur);         \
+#define TRIMORA_VARIABLE_ZONE(Nom)                                                           \
+  void zone_reglages::SetVariable##Nom(t_arbre_zones& p_zone, const std::string& p_valeur) { \
+    EcrireVariableZone(p_zone, p_zone.f_reglages.f_Variable##Nom, p_valeur);                 \
   }
 TRIMORA_VARIABLE_ZONE(LeechHemming)
 TRIMORA_VARIABLE_ZONE(HeadHemming)
@@ -419,9 +419,11 @@ bool t_arbre_zones::UpdateVariables(const t_VariableTableResolve& p_table, bool 
 void t_arbre_zones::RenameVariable(const std::string& p_oldName, const std::string& p_newName) {
   for (const auto* table : {&kExpressionsBordsZone, &kExpressionsUVZone})
     for (const t_expressionZone& e : *table)
-      EcrireVariableZone(f_reglages.*e.texte, RenommerDansTexteZone(f_reglages.*e.texte, p_oldName, p_newName));
+      zone_reglages::EcrireVariableZone(*this, f_reglages.*e.texte,
+                                        RenommerDansTexteZone(f_reglages.*e.texte, p_oldName, p_newName));
   for (const t_expressionZone& e : kExpressionsGlissieresZone)
-    EcrireVariableZone(f_reglages.*e.texte, RenommerDansTexteZone(f_reglages.*e.texte, p_oldName, p_newName));
+    zone_reglages::EcrireVariableZone(*this, f_reglages.*e.texte,
+                                      RenommerDansTexteZone(f_reglages.*e.texte, p_oldName, p_newName));
   for (int32_t k = 0; k < f_donneesCoutures.f_scriptDecoupe->Count(); ++k) {
     T_BlocScriptDecoupe& bloc = *f_donneesCoutures.f_scriptDecoupe->get_element(k);
     for (const t_expressionBloc& e : kExpressionsBloc)

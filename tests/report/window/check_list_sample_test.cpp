@@ -13,31 +13,32 @@
 #include <string>
 #include <vector>
 
-#include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "foundation/UnitConversionUnite.h"
+#include "foundation/scalar_lists.h"
 #include "platform/streams.h"
-#include "report/window/UnitFormFabricSheet.h"
+#include "platform/string_list.h"
+#include "production_details/production_details.h"
 #include "report/check_list_pages.h"
-#include "report_engine/report_engine.h"
 #include "report/report_data.h"
 #include "report/report_document.h"
 #include "report/report_settings.h"
+#include "report/report_test_app.h"
 #include "report/sail_variables.h"
-#include "rules/parametric_install.h"
-#include "foundation/UnitConversionUnite.h"
-#include "foundation/scalar_lists.h"
-#include "platform/string_list.h"
-#include "production_details/production_details.h"
-#include "sail/element/UnitKProprietesVoile.h"
-#include "sail/element/production_details_link.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/zones/ke_zones.h"
+#include "report/window/UnitFormFabricSheet.h"
+#include "report_engine/report_engine.h"
 #include "rig/bateau.h"
+#include "rules/parametric_install.h"
+#include "sail/element/UnitKProprietesVoile.h"
+#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/element/production_details_link.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/description_panneau.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_reglages.h"
 #include "support/project_fixture.h"
 #include "support/scripted_dialogs.h"
 
@@ -170,8 +171,8 @@ TEST_F(ListesVoileExemple, DesignerRowsFollowTheShape) {
 TEST_F(ListesVoileExemple, FormulaVariablesAreComputedWithTheGeneratedOnes) {
   InstallerServiceParametrique();
   t_arbre_zones* coupe = voile->PlanDeCoupe()->arbre_zones();
-  coupe->SetVariableLuffHemming("=[Luff]/100");
-  coupe->SetVariableFootHemming("=[NoSuchVariable]*2");
+  zone_reglages::SetVariableLuffHemming(*coupe, "=[Luff]/100");
+  zone_reglages::SetVariableFootHemming(*coupe, "=[NoSuchVariable]*2");
   TStringList noms, textes;
   t_liste_reels valeurs;
   t_listeTypeMesure types;

@@ -58,6 +58,8 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_disposition.h"
+#include "sail/zones/zone_modifs_contour.h"
 #include "support/arbre_chemins_fibres_fixture.h"
 #include "support/couture_comptage.h"
 #include "support/project_fixture.h"
@@ -688,9 +690,10 @@ TEST_F(PagesDessin, OutlineModificationsWriteTheirDepthOnTheSideItPointsTo) {
   // The first outline modification of a batten-plan zone on the flat test sail.
   zone_plate_fixture::ZonePlate plaque(1);
   t_arbre_zones& zone = *plaque.zone;
-  ASSERT_GE(zone.Get_NbModifsContour(), 1);
-  for (int32_t i = 0; i < zone.Get_NbModifsContour(); ++i) zone.get_modifContour(i)->f_active = false;
-  t_modifContour& modif = *zone.get_modifContour(0);
+  ASSERT_GE(zone_modifs_contour::Get_NbModifsContour(zone), 1);
+  for (int32_t i = 0; i < zone_modifs_contour::Get_NbModifsContour(zone); ++i)
+    zone_modifs_contour::get_modifContour(zone, i)->f_active = false;
+  t_modifContour& modif = *zone_modifs_contour::get_modifContour(zone, 0);
   modif.f_active = true;
   t_dessinArbreZonesRapport arbre(voile, [](double v) { return std::to_string(v); });
   arbre.f_longueurPetiteSymbole = [](double v) { return FormatFixed(v * 1000, 1) + "mm"; };
@@ -717,8 +720,12 @@ TEST_F(PagesDessin, OutlineModificationsWriteTheirDepthOnTheSideItPointsTo) {
     modif.f_modeModifContour = c.mode;
     modif.courbe()->set_point_controle_adim(1, {0.5f, c.creux});
     zone.f_donneesContour.f_ListeNoeudPourModifContour_ok = false;
-    if (c.creux > 0) { EXPECT_GT(zone.GetValueModifContour(0), 0.0f); }
-    if (c.creux < 0) { EXPECT_LT(zone.GetValueModifContour(0), 0.0f); }
+    if (c.creux > 0) {
+      EXPECT_GT(zone_modifs_contour::GetValueModifContour(zone, 0), 0.0f);
+    }
+    if (c.creux < 0) {
+      EXPECT_LT(zone_modifs_contour::GetValueModifContour(zone, 0), 0.0f);
+    }
     t_toile toile(zone);
     const std::vector<std::string> textes =
         TextesSvg(toile.contexte, [&](const t_contexteVueVoile& x) { arbre.DessinerModifsContour(x, zone); });
@@ -805,7 +812,7 @@ TEST_F(PagesDessin, AFingerPatchZoneIsNamedWithItsPanelWidth) {
   bloc->f_largeurPanneau = 0.012f;
   doigts->Ajouter(std::move(bloc));
   std::swap(zone->f_donneesCoutures.f_scriptDecoupe, doigts);
-  ASSERT_TRUE(zone->IsZoneCompatiblePatchQuarnel());
+  ASSERT_TRUE(zone_disposition::IsZoneCompatiblePatchQuarnel(*zone));
   const std::string label = zone->identificateurZoneGlobal();
   fenetre->f_groupesPatchs = {{{zone, label, ""}}};
   fenetre->FillPatchLayout();

@@ -19,6 +19,7 @@
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_disposition.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 
@@ -36,7 +37,7 @@ struct VoileDescriptions {
     voile->InitPlans();
     for (t_plan_de_coupe* p : {voile->PlanDeCoupe(), voile->PlanDePatches(), voile->PlanFibres()}) {
       p->reconstruire();
-      p->arbre_zones()->CreateSeamsForPlanBeforeBroadseaming(true, 2);
+      zone_disposition::CreateSeamsForPlanBeforeBroadseaming(*p->arbre_zones(), true, 2);
     }
     voile->Raffraichir_identification_globale();
   }

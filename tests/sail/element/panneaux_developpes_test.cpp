@@ -22,6 +22,7 @@
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_disposition.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 
@@ -40,7 +41,7 @@ struct VoileDecoupee {
     voile->InitPlans();
     for (t_plan_de_coupe* p : {voile->PlanDeCoupe(), voile->PlanDePatches(), voile->PlanFibres()}) {
       p->reconstruire();
-      p->arbre_zones()->CreateSeamsForPlanBeforeBroadseaming(true, p_nbCoutures);
+      zone_disposition::CreateSeamsForPlanBeforeBroadseaming(*p->arbre_zones(), true, p_nbCoutures);
     }
     voile->Raffraichir_identification_globale();
   }

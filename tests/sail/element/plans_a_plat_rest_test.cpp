@@ -23,6 +23,7 @@
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_disposition.h"
 #include "support/moule_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
@@ -158,7 +159,7 @@ struct VoileTroisPanneaux {
     voile->InitPlans();
     for (t_plan_de_coupe* p : {voile->PlanDeCoupe(), voile->PlanDePatches(), voile->PlanFibres()}) {
       p->reconstruire();
-      p->arbre_zones()->CreateSeamsForPlanBeforeBroadseaming(true, 2);
+      zone_disposition::CreateSeamsForPlanBeforeBroadseaming(*p->arbre_zones(), true, 2);
     }
     voile->Raffraichir_identification_globale();
   }

@@ -28,6 +28,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "sail/zones/zone_reglages.h"
 #include "support/conteneur_memoire.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
@@ -112,10 +113,10 @@ std::vector<std::string> lignes(const TStringList& p_liste) {
 TEST(FusionDisposition, BattenVariablesComeInRenamedAndAreReported) {
   ServiceVariablesFusion service;
   ZonePlate existant(1);
-  existant.zone->SetVariableLeechHemming("lh");
+  zone_reglages::SetVariableLeechHemming(*existant.zone, "lh");
   auto entrant = std::make_unique<t_plan_de_coupe>(existant.sail.voile.get(), 1);
-  entrant->arbre_zones()->SetVariableHeadHemming("hh|1");
-  entrant->arbre_zones()->SetVariableFootHemming("=[w]*2");
+  zone_reglages::SetVariableHeadHemming(*entrant->arbre_zones(), "hh|1");
+  zone_reglages::SetVariableFootHemming(*entrant->arbre_zones(), "=[w]*2");
 
   TStringList before, added;
   added.Add("stale");
@@ -125,8 +126,8 @@ TEST(FusionDisposition, BattenVariablesComeInRenamedAndAreReported) {
   EXPECT_EQ(lignes(before), std::vector<std::string>{"lh"});
   EXPECT_EQ(lignes(added), (std::vector<std::string>{"##NewVar##hh", "##NewVar##w"}));
   // The incoming settings now sit in the existing root, under their new names.
-  EXPECT_EQ(existant.zone->VariableHeadHemming(), "##NewVar##hh|1");
-  EXPECT_EQ(existant.zone->VariableFootHemming(), "=[##NewVar##w]*2");
+  EXPECT_EQ(zone_reglages::VariableHeadHemming(*existant.zone), "##NewVar##hh|1");
+  EXPECT_EQ(zone_reglages::VariableFootHemming(*existant.zone), "=[##NewVar##w]*2");
   EXPECT_EQ(existant.zone->Layers()->Count(), 0);
 }
 
@@ -134,11 +135,11 @@ TEST(FusionDisposition, WithoutBothListsNothingIsRenamedOrRecorded) {
   ServiceVariablesFusion service;
   ZonePlate existant(7);
   auto entrant = std::make_unique<t_plan_de_coupe>(existant.sail.voile.get(), 7);
-  entrant->arbre_zones()->SetVariableHeadHemming("hh");
+  zone_reglages::SetVariableHeadHemming(*entrant->arbre_zones(), "hh");
   TStringList before;
   AppelFusionnerDisposition(existant.plan.get(), *entrant, &before, nullptr);
   EXPECT_EQ(before.Count(), 0);
-  EXPECT_EQ(existant.zone->VariableHeadHemming(), "hh");
+  EXPECT_EQ(zone_reglages::VariableHeadHemming(*existant.zone), "hh");
 }
 
 // Existing: one layer and one additional panel, both of group "BODY". Incoming: a root
@@ -248,7 +249,7 @@ TEST(FusionDispositionVoile, MergingPatchesKeepsTheLayoutAndRenamesTheClashingGr
   t_plan_de_coupe* patches = v->f_PlanDePatches.get();
   t_arbre_zones* layer = patches->arbre_zones()->CreateNewLayer(true).layer;
   ajouterBloc(*layer, "Body");
-  layer->SetVariableHeadHemming("pv");
+  zone_reglages::SetVariableHeadHemming(*layer, "pv");
   ajouterPanneau(*patches->arbre_zones(), "P1", "Body");
   const int32_t rechargements = v->f_incrReloadLayout;
 
@@ -304,7 +305,7 @@ TEST(FusionDispositionVoile, RealPlanSectionsMergeThroughTheLoader) {
     ajouterBloc(*layer, "Body");
     r.CreateNewLayer(true);  // empty: dropped by the merge
     t_arbre_zones& lattes = *autre.v.f_PlanDeLattes->arbre_zones();
-    lattes.SetVariableHeadHemming("hh|1");
+    zone_reglages::SetVariableHeadHemming(lattes, "hh|1");
     VoileMouleeFusion::couture(lattes, 0.3f, H_FullBatten);
     VoileMouleeFusion::couture(lattes, 0.6f, H_FullBatten);
   }
@@ -341,14 +342,14 @@ TEST(FusionDispositionVoile, RealPlanSectionsMergeThroughTheLoader) {
 
   // Battens from the same stream: the incoming seams and renamed variable come in place.
   t_plan_de_coupe* lattes = v.v.f_PlanDeLattes.get();
-  v.v.f_PlanDeLattes->arbre_zones()->SetVariableLeechHemming("lh");
+  zone_reglages::SetVariableLeechHemming(*v.v.f_PlanDeLattes->arbre_zones(), "lh");
   TStringList before, added;
   flux.SetPosition(0);
   EXPECT_TRUE(v.v.Charger_SLplans(flux, 1, false, false, false, false, false, &before, &added));
   EXPECT_EQ(v.v.f_PlanDeLattes.get(), lattes);
   EXPECT_EQ(lignes(before), std::vector<std::string>{"lh"});
   EXPECT_EQ(lignes(added), std::vector<std::string>{"##NewVar##hh"});
-  EXPECT_EQ(lattes->arbre_zones()->VariableHeadHemming(), "##NewVar##hh|1");
+  EXPECT_EQ(zone_reglages::VariableHeadHemming(*lattes->arbre_zones()), "##NewVar##hh|1");
   EXPECT_EQ(lattes->arbre_zones()->NbCoutures(), 2);
   EXPECT_TRUE(dialogues.entries().empty());
   EXPECT_EQ(testsupport::ConteneurMemoire::Ouverts(), 0);

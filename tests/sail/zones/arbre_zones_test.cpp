@@ -30,6 +30,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_reglages.h"
 
 namespace arbre_zones_test {
 
@@ -644,14 +645,14 @@ TEST(ArbreZonesInvalidation, RepresentationReachesSeamsBranchesAndLayers) {
 TEST(ArbreZonesReglages, SeamSettingsAlwaysInvalidateAndOthersOnlyWhenChanged) {
   Arbre t;
   for (t_arbre_zones* z : t.Zones()) ValiderZone(*z);
-  t.racine->SetLeechHemming(t.racine->f_reglages.f_LeechHemming);
+  zone_reglages::SetLeechHemming(*t.racine, t.racine->f_reglages.f_LeechHemming);
   for (t_arbre_zones* z : t.Zones()) EXPECT_FALSE(CouturesValides(*z));
 
   Arbre u;
   for (t_arbre_zones* z : u.Zones()) ValiderZone(*z);
-  u.racine->SetMethodeMailleur(u.racine->MethodeMailleur());
+  zone_reglages::SetMethodeMailleur(*u.racine, u.racine->MethodeMailleur());
   for (t_arbre_zones* z : u.Zones()) EXPECT_TRUE(CouturesValides(*z));
-  u.racine->SetMethodeMailleur(MAILLAGE_PARALLELE);
+  zone_reglages::SetMethodeMailleur(*u.racine, MAILLAGE_PARALLELE);
   EXPECT_EQ(u.racine->MethodeMailleur(), MAILLAGE_PARALLELE);
   for (t_arbre_zones* z : u.Zones()) EXPECT_FALSE(CouturesValides(*z));
   EXPECT_FALSE(ContourValide(*u.racine));
@@ -683,7 +684,7 @@ TEST(ArbreZonesReglages, CopyUVParamsFromCopiesWithoutInvalidating) {
   z->ajouter_couture(Couture());
   z->ajouter_couture_patchInterne(Couture());
   ValiderZone(*z);
-  z->CopyUVParamsFrom(*source);
+  zone_reglages::CopyUVParamsFrom(*z, *source);
   EXPECT_EQ(z->f_reglages.f_UVParamsFurlingMode, 2);
   EXPECT_EQ(z->f_reglages.f_UVParamsDiametreTubeEnroulement, 1);
   EXPECT_EQ(z->f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech, 5);
@@ -696,15 +697,15 @@ TEST(ArbreZonesReglages, CopyUVParamsFromCopiesWithoutInvalidating) {
 
 TEST(ArbreZonesReglages, CurveUsingUVParams) {
   Arbre t;
-  EXPECT_FALSE(t.racine->isCurveUsingUVParamsFound());
+  EXPECT_FALSE(zone_reglages::isCurveUsingUVParamsFound(*t.racine));
   Voile v;
   auto plan = v.Plan(0);
-  EXPECT_FALSE(ZoneCarree(plan.get())->isCurveUsingUVParamsFound());
+  EXPECT_FALSE(zone_reglages::isCurveUsingUVParamsFound(*ZoneCarree(plan.get())));
   t.layerA->ajouter_couture(Couture(H_Null, 0));
-  EXPECT_TRUE(t.racine->isCurveUsingUVParamsFound());
-  EXPECT_FALSE(t.b->isCurveUsingUVParamsFound());
+  EXPECT_TRUE(zone_reglages::isCurveUsingUVParamsFound(*t.racine));
+  EXPECT_FALSE(zone_reglages::isCurveUsingUVParamsFound(*t.b));
   t.b->f_couture_fille = Couture(H_Null, 3);
-  EXPECT_TRUE(t.b->isCurveUsingUVParamsFound());
+  EXPECT_TRUE(zone_reglages::isCurveUsingUVParamsFound(*t.b));
 }
 
 // ---- Split zones

@@ -15,6 +15,7 @@
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
+#include "sail/zones/zone_reglages.h"
 
 namespace layers_recherche_test {
 
@@ -149,9 +150,9 @@ TEST(LayersCreation, CopiesOutlineSettingsAndMeshControlSeam) {
   ASSERT_NE(z.couture_mailleur(), nullptr);
   z.f_reglages.f_SurfaceReferenceType = 2;
   z.f_reglages.f_angle_decalage_generatrice = 0.3f;
-  z.SetMethodeMailleur(MAILLAGE_PARALLELE);
-  z.Setfacteur_precision_maillage(2.5f);
-  z.SetSeamToSeamCornerAngleThresholdRad(0.1f);
+  zone_reglages::SetMethodeMailleur(z, MAILLAGE_PARALLELE);
+  zone_reglages::Setfacteur_precision_maillage(z, 2.5f);
+  zone_reglages::SetSeamToSeamCornerAngleThresholdRad(z, 0.1f);
   p.plan->f_useOutlineWithNegatives = false;
   p.plan->f_useOutlineWithMastSleeve = true;
   AjouterLayer(z);

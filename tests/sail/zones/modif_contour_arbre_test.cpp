@@ -6,13 +6,14 @@
 #include <cmath>
 #include <memory>
 
+#include "arbre_zones_fixture.h"
 #include "geometry/ke_courbe_cubik.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
+#include "sail/seams/zone_plate_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/rw_modifContour.h"
-#include "sail/seams/zone_plate_fixture.h"
-#include "arbre_zones_fixture.h"
+#include "sail/zones/zone_modifs_contour.h"
 
 namespace modif_contour_arbre_test {
 
@@ -34,13 +35,13 @@ class PlanSansModif : public ::testing::TestWithParam<int32_t> {};
 TEST_P(PlanSansModif, OutsideTheBattenPlanTheOutlineIsUnchangedWithNoArea) {
   PlanCarre p(GetParam());
   p.racine->ajouter_couture(Traversante(H_FullBatten, false));
-  EXPECT_EQ(p.racine->Get_NbModifsContour(), 0);
-  EXPECT_FALSE(p.racine->IsAtLeastOneModifContourActive());
-  t_polygone_3d* m = p.racine->Get_Polygone_Contour_modifie();
+  EXPECT_EQ(zone_modifs_contour::Get_NbModifsContour(*p.racine), 0);
+  EXPECT_FALSE(zone_modifs_contour::IsAtLeastOneModifContourActive(*p.racine));
+  t_polygone_3d* m = zone_modifs_contour::Get_Polygone_Contour_modifie(*p.racine);
   const t_polygone_3d& o = *p.racine->contour()->polygone();
   ASSERT_EQ(m->Count(), o.Count());
   for (int32_t i = 0; i < o.Count(); ++i) EXPECT_EQ(m->get_element(i), o.get_element(i)) << i;
-  EXPECT_EQ(p.racine->SurfaceNegatifLattes(), 0.0f);
+  EXPECT_EQ(zone_modifs_contour::SurfaceNegatifLattes(*p.racine), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, PlanSansModif, ::testing::Values(0, 2, 3, 4));
@@ -55,9 +56,9 @@ TEST(ModifContourNoeuds, BattensCountTheirNodesUnlessTheyKeepTheOutline) {
                          Cas{H_Batten, true, 4, 0}}) {
     PlanCarre p(1);
     p.racine->ajouter_couture(Traversante(cas.type, cas.sansModif));
-    EXPECT_EQ(p.racine->Get_NbModifsContour(), cas.nbModifs) << cas.type;
+    EXPECT_EQ(zone_modifs_contour::Get_NbModifsContour(*p.racine), cas.nbModifs) << cas.type;
     t_liste_NoeudModifContour noeuds;
-    p.racine->RemplirNoeudsModifContour(noeuds, true, true, false);
+    zone_modifs_contour::RemplirNoeudsModifContour(*p.racine, noeuds, true, true, false);
     EXPECT_EQ(noeuds.Count(), cas.nbNoeudsSeams) << cas.type;
   }
 }
@@ -72,10 +73,11 @@ TEST(ModifContourListe, BattensAddAndRemoveTheirIntervalsModifications) {
     SCOPED_TRACE(int(cas.type));
     PlanCarre p(1);
     ASSERT_EQ(p.racine->f_donneesContour.f_coutures_modifs_contour->Count(), 4);
-    p.racine->get_modifContour(3)->f_active = true;  // the last one is copied for appended intervals
+    zone_modifs_contour::get_modifContour(*p.racine, 3)->f_active =
+        true;  // the last one is copied for appended intervals
     p.racine->ajouter_couture(Traversante(cas.type, cas.sansModif));
     EXPECT_EQ(p.racine->f_donneesContour.f_coutures_modifs_contour->Count(), cas.nbModifs);
-    EXPECT_EQ(p.racine->Get_NbModifsContour(), cas.nbModifs);
+    EXPECT_EQ(zone_modifs_contour::Get_NbModifsContour(*p.racine), cas.nbModifs);
     p.racine->retirer_couture(0, true);
     EXPECT_EQ(p.racine->f_donneesContour.f_coutures_modifs_contour->Count(), 4);
     EXPECT_FALSE(p.racine->f_donneesContour.f_ListeNoeudPourModifContour_ok);
@@ -114,7 +116,7 @@ TEST(ModifContourNoeuds, AnOffsetBeforeTheStartWrapsToTheEnd) {
   c->f_OffsetCoinModifContour[0] = -1.0f;  // more than the way back to the start
   p.racine->ajouter_couture(std::move(c));
   t_liste_NoeudModifContour noeuds;
-  p.racine->RemplirNoeudsModifContour(noeuds, true, false, false);
+  zone_modifs_contour::RemplirNoeudsModifContour(*p.racine, noeuds, true, false, false);
   const t_NoeudModifContour n = NoeudSeam(noeuds);
   EXPECT_EQ(n.indicePointAv, S.Count() - 2);  // on the closing segment
   const t_vect2 a = S.get_element(S.Count() - 2), b = S.get_element(S.Count() - 1);
@@ -135,7 +137,7 @@ TEST(ModifContourNoeuds, SeamNodesNextToACornerSnapOntoIt) {
     const t_polygone_2d& S = *p.racine->contour()->polygone_projete();
     p.racine->ajouter_couture(TraversanteDepuis(*p.racine, cas.t));
     t_liste_NoeudModifContour noeuds;
-    p.racine->RemplirNoeudsModifContour(noeuds, true, false, true);
+    zone_modifs_contour::RemplirNoeudsModifContour(*p.racine, noeuds, true, false, true);
     const t_NoeudModifContour n = NoeudSeam(noeuds);
     if (cas.colle) {
       EXPECT_EQ(n.Point2dMC, S.get_element(cas.indiceCoin));
@@ -150,7 +152,7 @@ TEST(ModifContourNoeuds, SeamNodesNextToACornerSnapOntoIt) {
 TEST(ModifContourNoeuds, CornersComeFirstAndSeamsSortAlongTheOutline) {
   PlanCarre p(1);
   p.racine->ajouter_couture(Traversante(H_FullBatten, false));
-  t_liste_NoeudModifContour* noeuds = p.racine->ListeNoeudPourModifContour();
+  t_liste_NoeudModifContour* noeuds = zone_modifs_contour::ListeNoeudPourModifContour(*p.racine);
   ASSERT_EQ(noeuds->Count(), 7);  // five corner entries and the batten's two ends
   for (int32_t i = 1; i < noeuds->Count(); ++i)
     EXPECT_LE(noeuds->get_NoeudMC(i - 1).indicePointAv, noeuds->get_NoeudMC(i).indicePointAv);
@@ -161,23 +163,23 @@ TEST(ModifContourNoeuds, CornersComeFirstAndSeamsSortAlongTheOutline) {
   EXPECT_LE(noeuds->get_NoeudMC(1).posRelativeSurSegContour, 1.0f);
   // Adding a seam rebuilds the list; while the flag is set the cached list stays.
   p.racine->ajouter_couture(Traversante(H_Slide, false));
-  EXPECT_EQ(p.racine->ListeNoeudPourModifContour()->Count(), 8);
-  p.racine->ListeNoeudPourModifContour()->supprimer_Noeud(0);
-  EXPECT_EQ(p.racine->ListeNoeudPourModifContour()->Count(), 7);
+  EXPECT_EQ(zone_modifs_contour::ListeNoeudPourModifContour(*p.racine)->Count(), 8);
+  zone_modifs_contour::ListeNoeudPourModifContour(*p.racine)->supprimer_Noeud(0);
+  EXPECT_EQ(zone_modifs_contour::ListeNoeudPourModifContour(*p.racine)->Count(), 7);
   p.racine->f_donneesContour.f_ListeNoeudPourModifContour_ok = false;
-  EXPECT_EQ(p.racine->ListeNoeudPourModifContour()->Count(), 8);
+  EXPECT_EQ(zone_modifs_contour::ListeNoeudPourModifContour(*p.racine)->Count(), 8);
 }
 
 TEST(ModifContourProjete, InactiveModificationsLeaveAClosedUnchangedOutline) {
   PlanCarre p(1);
   p.racine->ajouter_couture(Traversante(H_FullBatten, false));
   t_polygone_2d modifie;
-  p.racine->Get_Polygone_Contour_projete_modifie(modifie, nullptr);
+  zone_modifs_contour::Get_Polygone_Contour_projete_modifie(*p.racine, modifie, nullptr);
   const t_polygone_2d& S = *p.racine->contour()->polygone_projete();
   ASSERT_EQ(modifie.Count(), S.Count());
   EXPECT_EQ(modifie.get_element(modifie.Count() - 1), modifie.get_element(0));
-  EXPECT_FALSE(p.racine->IsAtLeastOneModifContourActive());
-  EXPECT_EQ(p.racine->Get_surface_modifs_contour(), 0.0f);
+  EXPECT_FALSE(zone_modifs_contour::IsAtLeastOneModifContourActive(*p.racine));
+  EXPECT_EQ(zone_modifs_contour::Get_surface_modifs_contour(*p.racine), 0.0f);
 }
 
 // On the flat sail the geodesic between two outline points is their chord: on a straight
@@ -203,8 +205,8 @@ TEST(ModifContourModes, GeodesicReferenceMatchesTheOutlineOnStraightEdges) {
   m1.f_modeModifContour = MODIF_CONTOUR_ENTRE_COUTURES_ZONE;
   std::unique_ptr<t_polygone_2d> geo0, geo1;
   t_vect2 R0{}, M0{}, R1{}, M1{};
-  z.zone->GetElementsCalculContourProjeteModifie(P, A, B, m0, geo0, R0, M0);
-  z.zone->GetElementsCalculContourProjeteModifie(P, A, B, m1, geo1, R1, M1);
+  zone_modifs_contour::GetElementsCalculContourProjeteModifie(*z.zone, P, A, B, m0, geo0, R0, M0);
+  zone_modifs_contour::GetElementsCalculContourProjeteModifie(*z.zone, P, A, B, m1, geo1, R1, M1);
   EXPECT_EQ(geo0, nullptr);
   ASSERT_NE(geo1, nullptr);  // the geodesic is cached for the caller
   EXPECT_GE(geo1->Count(), 2);
@@ -218,26 +220,26 @@ TEST(ModifContourModes, GeodesicReferenceMatchesTheOutlineOnStraightEdges) {
   loin->ajouter({1000, 1000});
   loin->ajouter({1001, 1000});
   t_vect2 R2{}, M2{};
-  z.zone->GetElementsCalculContourProjeteModifie(P, A, B, m1, loin, R2, M2);
+  zone_modifs_contour::GetElementsCalculContourProjeteModifie(*z.zone, P, A, B, m1, loin, R2, M2);
   EXPECT_EQ(R2, P);
 }
 
 TEST(ModifContourValeur, IsTheSignedSurfaceDistanceAtTheDeepestPoint) {
   zone_plate_fixture::ZonePlate z(1);
   ASSERT_GE(z.zone->f_donneesContour.f_coutures_modifs_contour->Count(), 1);
-  t_modifContour& m = *z.zone->get_modifContour(0);
+  t_modifContour& m = *zone_modifs_contour::get_modifContour(*z.zone, 0);
   m.f_active = true;
   m.f_modeModifContour = MODIF_CONTOUR_ENTRE_LATTES;
   m.courbe()->set_point_controle_adim(1, {0.5f, 0.05f});
-  const float creux = z.zone->GetValueModifContour(0);
+  const float creux = zone_modifs_contour::GetValueModifContour(*z.zone, 0);
   m.courbe()->set_point_controle_adim(1, {0.5f, -0.05f});
-  const float bosse = z.zone->GetValueModifContour(0);
+  const float bosse = zone_modifs_contour::GetValueModifContour(*z.zone, 0);
   EXPECT_GT(creux, 0.0f);
   EXPECT_NEAR(bosse, -creux, 1e-4 * std::fabs(creux));
   m.courbe()->set_point_controle_adim(1, {0.5f, 0});
-  EXPECT_NEAR(z.zone->GetValueModifContour(0), 0, 1e-6);
-  EXPECT_EQ(z.zone->GetValueModifContour(-1), 0.0f);
-  EXPECT_EQ(z.zone->GetValueModifContour(99), 0.0f);
+  EXPECT_NEAR(zone_modifs_contour::GetValueModifContour(*z.zone, 0), 0, 1e-6);
+  EXPECT_EQ(zone_modifs_contour::GetValueModifContour(*z.zone, -1), 0.0f);
+  EXPECT_EQ(zone_modifs_contour::GetValueModifContour(*z.zone, 99), 0.0f);
 }
 
 }  // namespace modif_contour_arbre_test

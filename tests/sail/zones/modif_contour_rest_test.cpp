@@ -25,6 +25,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_modifs_contour.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -46,7 +47,7 @@ struct Corde {
 };
 
 Corde CordeModif(t_arbre_zones& p_zone, int32_t j) {
-  t_liste_NoeudModifContour* noeuds = p_zone.ListeNoeudPourModifContour();
+  t_liste_NoeudModifContour* noeuds = zone_modifs_contour::ListeNoeudPourModifContour(p_zone);
   const t_NoeudModifContour a = noeuds->get_NoeudMC(j), b = noeuds->get_NoeudMC(j + 1);
   Corde c;
   c.A = a.Point2dMCDecale;
@@ -61,7 +62,7 @@ Corde CordeModif(t_arbre_zones& p_zone, int32_t j) {
 // The corner interval holding the most outline points (a long straight edge of the
 // flat sail).
 int32_t IntervalleLePlusLong(t_arbre_zones& p_zone) {
-  t_liste_NoeudModifContour* noeuds = p_zone.ListeNoeudPourModifContour();
+  t_liste_NoeudModifContour* noeuds = zone_modifs_contour::ListeNoeudPourModifContour(p_zone);
   int32_t meilleur = 0, nbMax = -1;
   for (int32_t j = 0; j + 1 < noeuds->Count(); ++j) {
     const int32_t nb = noeuds->get_NoeudMC(j + 1).indicePointAv - noeuds->get_NoeudMC(j).indicePointAv;
@@ -94,7 +95,7 @@ struct ZoneModifiee {
     z.zone->ajouter_couture(z.Couture(0.5f));
     j = IntervalleLePlusLong(*z.zone);
   }
-  t_modifContour& Modif() { return *z.zone->get_modifContour(j); }
+  t_modifContour& Modif() { return *zone_modifs_contour::get_modifContour(*z.zone, j); }
   void Activer(std::unique_ptr<t_courbe> p_courbe) {
     Modif().Setcourbe(std::move(p_courbe));
     Modif().f_active = true;
@@ -103,7 +104,7 @@ struct ZoneModifiee {
   }
   t_polygone_2d Projete() {
     t_polygone_2d p;
-    z.zone->Get_Polygone_Contour_projete_modifie(p, nullptr);
+    zone_modifs_contour::Get_Polygone_Contour_projete_modifie(*z.zone, p, nullptr);
     return p;
   }
 };
@@ -155,12 +156,13 @@ TEST(ModifContourBezier, ATwoPoleProfileIsNotRestored) {
   const Corde c = CordeModif(*m.z.zone, m.j);
   ASSERT_GT(c.iB - c.iA, 20);
   const t_polygone_2d p = m.Projete();
-  t_liste_NoeudModifContour* noeuds = m.z.zone->ListeNoeudPourModifContour();
+  t_liste_NoeudModifContour* noeuds = zone_modifs_contour::ListeNoeudPourModifContour(*m.z.zone);
   const t_NoeudModifContour A = noeuds->get_NoeudMC(m.j), B = noeuds->get_NoeudMC(m.j + 1);
   std::unique_ptr<t_polygone_2d> geo;
   for (int32_t i = c.iA + 1; i < c.iB; ++i) {
     t_vect2 R{}, M{};
-    m.z.zone->GetElementsCalculContourProjeteModifie(m.z.R().get_element(i), A, B, m.Modif(), geo, R, M);
+    zone_modifs_contour::GetElementsCalculContourProjeteModifie(*m.z.zone, m.z.R().get_element(i), A, B, m.Modif(), geo,
+                                                                R, M);
     EXPECT_LT(Distance(p.get_element(i), M), 1e-6 * c.L) << i;
   }
 }
@@ -178,7 +180,7 @@ TEST(ModifContourValeur, IsTheSurfaceDistanceAtTheDeepestPoint) {
     ZonePlate z(1);
     z.zone = RacineCoinsSurIndices(*z.plan);
     const int32_t j = IntervalleLePlusLong(*z.zone);
-    t_modifContour& m = *z.zone->get_modifContour(j);
+    t_modifContour& m = *zone_modifs_contour::get_modifContour(*z.zone, j);
     if (cas.bezier) m.Setcourbe(BezierPolyligne({{0, 0}, {0.37f, cas.y}, {1, 0}}));
     else m.courbe()->set_point_controle_adim(1, {0.5f, cas.y});
     m.f_active = true;
@@ -186,7 +188,7 @@ TEST(ModifContourValeur, IsTheSurfaceDistanceAtTheDeepestPoint) {
     const Corde c = CordeModif(*z.zone, j);
     const t_vect2 xy = cas.bezier ? m.courbe()->Creux_max(1000) : m.courbe()->get_point_controle_adim(1);
     const double attendu = std::copysign(std::fabs(m.courbe()->Creux_a(xy[0])) / 2 * c.L, cas.y);
-    EXPECT_NEAR(z.zone->GetValueModifContour(j), attendu, 1e-3 * std::fabs(attendu));
+    EXPECT_NEAR(zone_modifs_contour::GetValueModifContour(*z.zone, j), attendu, 1e-3 * std::fabs(attendu));
   }
 }
 
@@ -207,10 +209,10 @@ TEST(ModifContourSurface, IsThePlanarAreaBetweenTheOutlinesSignedByTheSideMoved)
     m.Activer(std::move(courbe));
     const double entre = std::fabs(AirePlane(m.z.R().Items()) - AirePlane(m.Projete().Items()));
     ASSERT_GT(entre, 1e-3);
-    surfaces[k] = m.z.zone->SurfaceNegatifLattes();
+    surfaces[k] = zone_modifs_contour::SurfaceNegatifLattes(*m.z.zone);
     EXPECT_NEAR(std::fabs(surfaces[k]), entre, 1e-3 * entre) << creux[k];
     // The 3D modified outline is the projected one laid on the flat sail.
-    EXPECT_EQ(m.z.zone->Get_Polygone_Contour_modifie()->Count(), m.z.R().Count());
+    EXPECT_EQ(zone_modifs_contour::Get_Polygone_Contour_modifie(*m.z.zone)->Count(), m.z.R().Count());
   }
   // Hollowing and rounding the same interval move the outline to opposite sides.
   EXPECT_LT(surfaces[0] * surfaces[1], 0);
@@ -244,12 +246,12 @@ TEST(ContourAvecNegatifLatte, IsTheBattenPlanRootModifiedOutlineWithItsCorners) 
   racine.ajouter_couture(std::make_unique<t_couture>(&racine, CroisementsMiHauteur(racine), 0.0f, cubik,
                                                      DispoContraintesParDefaut(), false, false, false, 0));
   const int32_t j = IntervalleLePlusLong(racine);
-  t_modifContour& m = *racine.get_modifContour(j);
+  t_modifContour& m = *zone_modifs_contour::get_modifContour(racine, j);
   m.courbe()->set_point_controle_adim(1, {0.5f, 0.08f});
   m.f_active = true;
   m.f_modeModifContour = MODIF_CONTOUR_ENTRE_LATTES;
   racine.f_donneesContour.f_Polygone_Contour_modifie_ok = false;
-  const std::vector<t_vect3> modifie = Points(*racine.Get_Polygone_Contour_modifie());
+  const std::vector<t_vect3> modifie = Points(*zone_modifs_contour::Get_Polygone_Contour_modifie(racine));
   ASSERT_NE(modifie, Points(*sail.moule->GetContour3D())) << "the modification moves no point";
 
   t_plan_de_coupe coupe(&voile, 0);

@@ -20,6 +20,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_disposition.h"
 #include "support/couture_comptage.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
@@ -55,13 +56,13 @@ TEST(ScriptsManuels, PatchZoneWithABlockPatchIsLeftButTheWalkGoesOn) {
   t_arbre_zones* layer = AjouterLayer(R);
   t_couture* cl = CoutureDeScript(*layer);
   layer->scriptDecoupe()->Ajouter(Bloc(TD_RadialBG));
-  R.SetAllScriptsToManual(true, false, false, false, true);
+  zone_disposition::SetAllScriptsToManual(R, true, false, false, false, true);
   EXPECT_TRUE(c->f_CreeFromScript);
   EXPECT_EQ(R.scriptDecoupe()->Count(), 1);
   EXPECT_FALSE(cl->f_CreeFromScript);
   EXPECT_EQ(layer->scriptDecoupe()->Count(), 0);
   // Asked for block patches too, the zone is made manual.
-  R.SetAllScriptsToManual(false, false, false, true, true);
+  zone_disposition::SetAllScriptsToManual(R, false, false, false, true, true);
   EXPECT_FALSE(c->f_CreeFromScript);
   EXPECT_EQ(R.scriptDecoupe()->Count(), 0);
 }
@@ -77,7 +78,7 @@ TEST(ScriptsManuels, CuttingPlanKeepsTheSeamsAndDropsTheScriptReferences) {
     R.liste_infosPanneaux()->get_InfoPanneau(i)->f_scriptSource = bloc;
     R.liste_infosPanneaux()->get_InfoPanneau(i)->f_GroupeTissuFromScript = true;
   }
-  R.SetAllScriptsToManual(false, false, false, false, false);
+  zone_disposition::SetAllScriptsToManual(R, false, false, false, false, false);
   ASSERT_EQ(R.NbCoutures(), 2);
   for (int32_t i = 0; i < 2; ++i) EXPECT_FALSE(R.get_couture(i)->f_CreeFromScript);
   EXPECT_EQ(R.scriptDecoupe()->Count(), 0);
@@ -101,19 +102,19 @@ TEST(LargeursCoutures, FormerWidthKeptForTheStructuralModelAndZeroTheSecondTime)
   R.couture_fille()->f_recouvrement = 0.03f;
   R.branche_a()->ajouter_couture(Couture());
   R.branche_a()->get_couture(0)->f_recouvrement = 0.04f;
-  R.SetSeamWidthTo0(true, false, false, true, false);
+  zone_disposition::SetSeamWidthTo0(R, true, false, false, true, false);
   EXPECT_EQ(R.get_couture(0)->f_recouvrement, 0);
   EXPECT_FLOAT_EQ(R.get_couture(0)->f_recouvrementPourFSI, 0.02f);
   EXPECT_FLOAT_EQ(R.couture_fille()->f_recouvrementPourFSI, 0.03f);
   EXPECT_FLOAT_EQ(R.branche_a()->get_couture(0)->f_recouvrementPourFSI, 0.04f);
   EXPECT_EQ(R.branche_a()->get_couture(0)->f_recouvrement, 0);
-  R.SetSeamWidthTo0(true, false, false, true, true);
+  zone_disposition::SetSeamWidthTo0(R, true, false, false, true, true);
   EXPECT_EQ(R.get_couture(0)->f_recouvrementPourFSI, 0);
   EXPECT_EQ(R.branche_a()->get_couture(0)->f_recouvrementPourFSI, 0);
   // Without saving, the structural width is left alone.
   R.get_couture(0)->f_recouvrement = 0.05f;
   R.get_couture(0)->f_recouvrementPourFSI = 0.01f;
-  R.SetSeamWidthTo0(false, false, false, false, false);
+  zone_disposition::SetSeamWidthTo0(R, false, false, false, false, false);
   EXPECT_EQ(R.get_couture(0)->f_recouvrement, 0);
   EXPECT_FLOAT_EQ(R.get_couture(0)->f_recouvrementPourFSI, 0.01f);
 }
@@ -123,14 +124,14 @@ TEST(LargeursCoutures, FormerWidthKeptForTheStructuralModelAndZeroTheSecondTime)
 TEST(PatchQuarnel, OnlyAPlainFingerPatchBlock) {
   PlanCarre p(2);
   t_arbre_zones& R = *p.racine;
-  EXPECT_FALSE(R.IsZoneCompatiblePatchQuarnel());
+  EXPECT_FALSE(zone_disposition::IsZoneCompatiblePatchQuarnel(R));
   auto ok = [] {
     auto b = Bloc(TD_PatchDoigtsHD);
     b->f_positionDroitFil = PDF_DEBUT_OU_NOEXTREMITE;
     return b;
   };
   R.scriptDecoupe()->Ajouter(ok());
-  EXPECT_TRUE(R.IsZoneCompatiblePatchQuarnel());
+  EXPECT_TRUE(zone_disposition::IsZoneCompatiblePatchQuarnel(R));
   using Retouche = void (*)(T_BlocScriptDecoupe&);
   const Retouche retouches[] = {
       [](T_BlocScriptDecoupe& b) { b.f_typeDecoupe = TD_PatchBlocBG; },
@@ -149,12 +150,12 @@ TEST(PatchQuarnel, OnlyAPlainFingerPatchBlock) {
     R.scriptDecoupe()->Vider();
     R.scriptDecoupe()->Ajouter(ok());
     retouches[i](*R.scriptDecoupe()->get_element(0));
-    EXPECT_FALSE(R.IsZoneCompatiblePatchQuarnel()) << i;
+    EXPECT_FALSE(zone_disposition::IsZoneCompatiblePatchQuarnel(R)) << i;
   }
   R.scriptDecoupe()->Vider();
   R.scriptDecoupe()->Ajouter(ok());
   R.scriptDecoupe()->Ajouter(ok());
-  EXPECT_FALSE(R.IsZoneCompatiblePatchQuarnel());
+  EXPECT_FALSE(zone_disposition::IsZoneCompatiblePatchQuarnel(R));
 }
 
 // ---- Shape curves trimmed to the zone
@@ -166,13 +167,13 @@ TEST(LimiterCourbeForme, OutsideLeftAloneAndOneOutsidePointKeptAtEachEnd) {
   t_polygone_2d dehors;
   for (float x : {3.f, 4.f, 5.f, 6.f}) dehors.ajouter(plan(x, 1));
   const std::vector<t_vect2> avant = dehors.Items();
-  p.racine->LimitShapeCurvePolyToZoneOutline(dehors);
+  zone_disposition::LimitShapeCurvePolyToZoneOutline(*p.racine, dehors);
   EXPECT_EQ(dehors.Items(), avant);
 
   t_polygone_2d traverse;
   const std::vector<float> xs = {-3, -2, -1, 0.5f, 1, 1.5f, 3, 4, 5};
   for (float x : xs) traverse.ajouter(plan(x, 1));
-  p.racine->LimitShapeCurvePolyToZoneOutline(traverse);
+  zone_disposition::LimitShapeCurvePolyToZoneOutline(*p.racine, traverse);
   const std::vector<t_vect2> attendu = {plan(-1, 1), plan(0.5f, 1), plan(1, 1), plan(1.5f, 1), plan(3, 1)};
   EXPECT_EQ(traverse.Items(), attendu);
 }
@@ -191,27 +192,27 @@ TEST(PointReferenceFibre, CurveEndsCornersAndIndicesPastTheEnd) {
   courbe({{0.5f, 0, 0}, {0.5f, 1, 0}, {0.5f, 2, 0}});
   courbe({{1.5f, 0, 0}, {1.5f, 2, 0}});
   t_vect2 P{};
-  R.PointReferenceFibre(true, 0, 0, P);
+  zone_disposition::PointReferenceFibre(R, true, 0, 0, P);
   EXPECT_EQ(P, C.Projeter_Point3d_Sur_PlanRef({0.5f, 0, 0}));
-  R.PointReferenceFibre(true, 0, 1, P);
+  zone_disposition::PointReferenceFibre(R, true, 0, 1, P);
   EXPECT_EQ(P, C.Projeter_Point3d_Sur_PlanRef({0.5f, 2, 0}));
-  R.PointReferenceFibre(true, 9, 0, P);
+  zone_disposition::PointReferenceFibre(R, true, 9, 0, P);
   EXPECT_EQ(P, C.Projeter_Point3d_Sur_PlanRef({1.5f, 0, 0}));
-  R.PointReferenceFibre(false, 0, 2, P);
+  zone_disposition::PointReferenceFibre(R, false, 0, 2, P);
   EXPECT_EQ(P, C.coins_projete()->get_element(2));
-  R.PointReferenceFibre(false, 0, 99, P);
+  zone_disposition::PointReferenceFibre(R, false, 0, 99, P);
   EXPECT_EQ(P, C.coins_projete()->get_element(C.coins_projete()->Count() - 1));
 }
 
 TEST(PointReferenceFibre, MissingCurveInAnEmptyZoneGivesThePlaneOrigin) {
   PlanCarre p;
   t_vect2 P{7, 7};
-  EXPECT_NO_THROW(p.racine->PointReferenceFibre(true, 0, 0, P));
+  EXPECT_NO_THROW(zone_disposition::PointReferenceFibre(*p.racine, true, 0, 0, P));
   EXPECT_EQ(P, (t_vect2{0, 0}));
   t_arbre_zones vide(arbre_zones_fixture::Poly({}), arbre_zones_fixture::Indices({}), arbre_zones_fixture::Poly({}),
                      p.plan, nullptr, nullptr);
   P = {7, 7};
-  EXPECT_NO_THROW(vide.PointReferenceFibre(false, 0, 3, P));
+  EXPECT_NO_THROW(zone_disposition::PointReferenceFibre(vide, false, 0, 3, P));
   EXPECT_EQ(P, (t_vect2{0, 0}));
 }
 
@@ -252,7 +253,7 @@ struct VoilePlate {
 
 TEST(CouturesAvantBroadseaming, EvenlySpacedGeodesicsOnLuffAndLeech) {
   VoilePlate v;
-  v.racine->CreateSeamsForPlanBeforeBroadseaming(true, 3);
+  zone_disposition::CreateSeamsForPlanBeforeBroadseaming(*v.racine, true, 3);
   ASSERT_EQ(v.racine->NbCoutures(), 3);
   const float hauteurs[] = {3, 6, 9};
   for (int32_t i = 0; i < 3; ++i) {
@@ -268,7 +269,7 @@ TEST(CouturesAvantBroadseaming, ALineMissingTheZoneLaysNone) {
   v.Couper(Guindant(2), Chute(2));
   t_arbre_zones* bas = v.racine->branche_a();
   if (bas->contour_Non_Flat_zone()->Barycentre_coins()[1] > 2) bas = v.racine->branche_b();
-  bas->CreateSeamsForPlanBeforeBroadseaming(true, 1);
+  zone_disposition::CreateSeamsForPlanBeforeBroadseaming(*bas, true, 1);
   EXPECT_EQ(bas->NbCoutures(), 0);
 }
 
@@ -276,14 +277,14 @@ TEST(CouturesFillesNonXCut, LuffToLeechKeptFootToLeechJoined) {
   {
     VoilePlate v;
     v.Couper(Guindant(6), Chute(6));
-    v.racine->supprimerCouturesFillesNonXCut();
+    zone_disposition::supprimerCouturesFillesNonXCut(*v.racine);
     EXPECT_NE(v.racine->couture_fille(), nullptr);
     EXPECT_NE(v.racine->branche_a(), nullptr);
   }
   {
     VoilePlate v;
     v.Couper({-2, 0, 0}, Chute(6));
-    v.racine->supprimerCouturesFillesNonXCut();
+    zone_disposition::supprimerCouturesFillesNonXCut(*v.racine);
     EXPECT_EQ(v.racine->couture_fille(), nullptr);
     EXPECT_EQ(v.racine->branche_a(), nullptr);
   }

@@ -37,6 +37,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
+#include "sail/zones/zone_modifs_contour.h"
 #include "support/scripted_dialogs.h"
 
 namespace zones_flux_test {
@@ -244,7 +245,9 @@ void ComparerZones(t_arbre_zones& a, t_arbre_zones& b, t_ReelTypeEnum rt) {
   CHAMP(NbPatchesInternes());
   CHAMP(NbCourbeStringSail());
   EXPECT_EQ(zone_coutures::NbCouturesOrvane(a), zone_coutures::NbCouturesOrvane(b));
-  CHAMP(Get_NbModifsContour()); CHAMP(Layers()->Count()); CHAMP(branche_a() != nullptr);
+  EXPECT_EQ(zone_modifs_contour::Get_NbModifsContour(a), zone_modifs_contour::Get_NbModifsContour(b));
+  CHAMP(Layers()->Count());
+  CHAMP(branche_a() != nullptr);
   CHAMP(couture_fille() != nullptr);
 #undef CHAMP
   for (int32_t i = 0; i < std::min(a.NbCoutures(), b.NbCoutures()); ++i) {

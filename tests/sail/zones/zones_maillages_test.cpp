@@ -27,6 +27,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/position_droit_fil.h"
+#include "sail/zones/zone_modifs_contour.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 
@@ -120,7 +121,7 @@ TEST(ZonesMaillages, OutlineDansLaCouleurDuSquelette) {
   ASSERT_EQ(m.NbEnfants(), 1);
   auto* f = dynamic_cast<t_3dFilaire*>(m.Enfant(0));
   ASSERT_NE(f, nullptr);
-  const t_polygone_3d& poly = *p.zone->Get_Polygone_Contour_modifie();
+  const t_polygone_3d& poly = *zone_modifs_contour::Get_Polygone_Contour_modifie(*p.zone);
   ASSERT_EQ(f->Noeuds().Count(), poly.Count());
   for (int32_t i = 0; i < poly.Count(); ++i)
     for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(f->Noeuds().get_element(i)[k], poly.get_element(i)[k]);

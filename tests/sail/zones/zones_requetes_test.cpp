@@ -24,6 +24,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 #include "support/couture_comptage.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
@@ -58,14 +59,14 @@ TEST(ZonesRequetes, ElementsByKindCountAndIndexOnlyTheMatchingSeams) {
   p.racine->ajouter_couture(Couture(H_Batten));
   p.racine->ajouter_couture(Couture(H_Batten));
   const uint16_t lattes = TypeCoutureSet(H_Batten);
-  EXPECT_EQ(p.racine->RetourneElem(0, lattes), p.racine->get_couture(1));
-  EXPECT_EQ(p.racine->RetourneElem(1, lattes), p.racine->get_couture(2));
-  EXPECT_EQ(p.racine->RetourneElem(2, lattes), nullptr);
-  EXPECT_EQ(p.racine->RetourneElem(-1, lattes), nullptr);
-  EXPECT_EQ(p.racine->RetourneNbElems(lattes), 2);
-  EXPECT_EQ(p.racine->RetourneNbElems(lattes | TypeCoutureSet(H_Ris)), 3);
-  EXPECT_EQ(p.racine->RetourneNbElems(TypeCoutureSet(H_Slide)), 0);
-  EXPECT_EQ(p.racine->RetourneElem(0, TypeCoutureSet(H_Ris)), p.racine->get_couture(0));
+  EXPECT_EQ(zone_requetes::RetourneElem(*p.racine, 0, lattes), p.racine->get_couture(1));
+  EXPECT_EQ(zone_requetes::RetourneElem(*p.racine, 1, lattes), p.racine->get_couture(2));
+  EXPECT_EQ(zone_requetes::RetourneElem(*p.racine, 2, lattes), nullptr);
+  EXPECT_EQ(zone_requetes::RetourneElem(*p.racine, -1, lattes), nullptr);
+  EXPECT_EQ(zone_requetes::RetourneNbElems(*p.racine, lattes), 2);
+  EXPECT_EQ(zone_requetes::RetourneNbElems(*p.racine, lattes | TypeCoutureSet(H_Ris)), 3);
+  EXPECT_EQ(zone_requetes::RetourneNbElems(*p.racine, TypeCoutureSet(H_Slide)), 0);
+  EXPECT_EQ(zone_requetes::RetourneElem(*p.racine, 0, TypeCoutureSet(H_Ris)), p.racine->get_couture(0));
 }
 
 TEST(ZonesRequetes, ZoneSeamsAndFinalSeamsFollowTheWalkOrder) {
@@ -81,11 +82,11 @@ TEST(ZonesRequetes, ZoneSeamsAndFinalSeamsFollowTheWalkOrder) {
   layer->branche_b()->ajouter_couture(Couture());
 
   std::vector<t_couture*> filles;
-  p.racine->RemplirListZoneSeams(filles);
+  zone_requetes::RemplirListZoneSeams(*p.racine, filles);
   EXPECT_EQ(filles, (std::vector<t_couture*>{racineFille, bFille, layer->couture_fille()}));
 
   std::vector<t_couture*> finales;
-  p.racine->RemplirListFinalSeams(finales);
+  zone_requetes::RemplirListFinalSeams(*p.racine, finales);
   EXPECT_EQ(finales, (std::vector<t_couture*>{p.racine->branche_a()->get_couture(0),
                                                p.racine->branche_b()->branche_a()->get_couture(0),
                                                layer->branche_b()->get_couture(0)}));
@@ -100,10 +101,10 @@ TEST(ZonesRequetes, ReefListKeepsTheZoneOwnReefsAndSortsThemBottomFirst) {
   p.racine->branche_a()->ajouter_couture(Couture(H_Ris));
 
   std::vector<t_couture*> ris;
-  p.racine->RemplirReefList(ris, false);
+  zone_requetes::RemplirReefList(*p.racine, ris, false);
   EXPECT_EQ(ris, (std::vector<t_couture*>{haut, bas}));
   ris.clear();
-  p.racine->RemplirReefList(ris, true);
+  zone_requetes::RemplirReefList(*p.racine, ris, true);
   EXPECT_EQ(ris, (std::vector<t_couture*>{bas, haut}));
 }
 
@@ -137,12 +138,12 @@ TEST(ZonesRequetes, SlidesOnEdgeMapEdgesToTheSailOutlineCorners) {
                      {3, {slides[3], slides[4]}}};       // leech: points 0 and 1
   for (const Cas& c : cas) {
     std::vector<t_couture*> l;
-    z.RemplirListeSlideOnEdge(l, c.bord);
+    zone_requetes::RemplirListeSlideOnEdge(z, l, c.bord);
     EXPECT_EQ(l, c.attendu) << "edge " << c.bord;
   }
   std::vector<t_couture*> aucun;
-  z.RemplirListeSlideOnEdge(aucun, 4);
-  z.RemplirListeSlideOnEdge(aucun, -1);
+  zone_requetes::RemplirListeSlideOnEdge(z, aucun, 4);
+  zone_requetes::RemplirListeSlideOnEdge(z, aucun, -1);
   EXPECT_TRUE(aucun.empty());
 }
 
@@ -153,7 +154,7 @@ TEST(ZonesRequetes, SeamsWithDartsStopAtASplitRootAndListZoneSeamsWithoutNeighbo
   p.racine->SetZoneRefendue(true);
   std::vector<t_couture*> coutures;
   std::vector<t_Spline*> pinces, avant, apres;
-  p.racine->RemplirListCouturesAvecPince(coutures, pinces, &avant, &apres);
+  zone_requetes::RemplirListCouturesAvecPince(*p.racine, coutures, pinces, &avant, &apres);
   EXPECT_TRUE(coutures.empty());
   EXPECT_TRUE(pinces.empty());
   EXPECT_TRUE(avant.empty());
@@ -163,7 +164,7 @@ TEST(ZonesRequetes, SeamsWithDartsStopAtASplitRootAndListZoneSeamsWithoutNeighbo
   Couper(*q.racine);
   q.racine->branche_a()->ajouter_couture(Couture());
   AjouterLayer(*q.racine)->ajouter_couture(Couture());
-  q.racine->RemplirListCouturesAvecPince(coutures, pinces, &avant, &apres);
+  zone_requetes::RemplirListCouturesAvecPince(*q.racine, coutures, pinces, &avant, &apres);
   ASSERT_EQ(coutures.size(), 2u);
   EXPECT_EQ(coutures[0], q.racine->couture_fille());
   EXPECT_EQ(coutures[1], q.racine->branche_a()->get_couture(0));
@@ -175,7 +176,7 @@ TEST(ZonesRequetes, SeamsWithDartsStopAtASplitRootAndListZoneSeamsWithoutNeighbo
   // Without the neighbour lists only the seams and their darts come back.
   std::vector<t_couture*> seules;
   std::vector<t_Spline*> pincesSeules;
-  q.racine->RemplirListCouturesAvecPince(seules, pincesSeules, nullptr, nullptr);
+  zone_requetes::RemplirListCouturesAvecPince(*q.racine, seules, pincesSeules, nullptr, nullptr);
   EXPECT_EQ(seules.size(), 2u);
 }
 
@@ -194,7 +195,7 @@ TEST(ZonesRequetes, TotalSeamLengthAddsTheAskedKindsAndRecursesOnRequest) {
                      {true, false, true, 14}, {false, true, true, 3}, {true, true, true, 17},
                      {false, false, true, 0}};
   for (const Cas& c : cas)
-    EXPECT_NEAR(p.racine->GetTotalSeamLength(c.coutures, c.filles, c.recurse), c.attendu, 1e-5)
+    EXPECT_NEAR(zone_requetes::GetTotalSeamLength(*p.racine, c.coutures, c.filles, c.recurse), c.attendu, 1e-5)
         << c.coutures << c.filles << c.recurse;
 }
 
@@ -206,13 +207,13 @@ TEST(ZonesRequetes, ZoneSeamEndsOnAGivenLuffAreCounted) {
   CouperLe(*p.racine->branche_b(), {{1, 0, 0}, {2, 2, 0}});             // neither end: 0
   Couper(*AjouterLayer(*p.racine));                                     // layers are not visited
   t_liste_reels positions;
-  EXPECT_EQ(p.racine->RetourneNbZoneSeamsOnLuff(&positions, guindant.get()), 3);
+  EXPECT_EQ(zone_requetes::RetourneNbZoneSeamsOnLuff(*p.racine, &positions, guindant.get()), 3);
   // Below the top call the positions stay as measured from the luff's first point.
   ASSERT_EQ(positions.Count(), 3);
   EXPECT_NEAR(positions.GET_valeur(0), 1, 1e-5);
   EXPECT_NEAR(positions.GET_valeur(1), 0.5f, 1e-5);
   EXPECT_NEAR(positions.GET_valeur(2), 1.5f, 1e-5);
-  EXPECT_EQ(p.racine->RetourneNbZoneSeamsOnLuff(nullptr, guindant.get()), 3);
+  EXPECT_EQ(zone_requetes::RetourneNbZoneSeamsOnLuff(*p.racine, nullptr, guindant.get()), 3);
 }
 
 TEST(ZonesRequetes, TopCallTakesTheBattensPlanLuffAndGivesSortedDistancesFromTheTack) {
@@ -232,7 +233,7 @@ TEST(ZonesRequetes, TopCallTakesTheBattensPlanLuffAndGivesSortedDistancesFromThe
   CouperLe(*lattes.racine, {surGuindant(0.25f), {-5, 3, 0}});
   CouperLe(*lattes.racine->branche_a(), {surGuindant(0.75f), {-3, 7, 0}, surGuindant(0.4f)});
   t_liste_reels positions;
-  EXPECT_EQ(lattes.racine->RetourneNbZoneSeamsOnLuff(&positions, nullptr), 3);
+  EXPECT_EQ(zone_requetes::RetourneNbZoneSeamsOnLuff(*lattes.racine, &positions, nullptr), 3);
   ASSERT_EQ(positions.Count(), 3);
   EXPECT_NEAR(positions.GET_valeur(0), 0.25 * L, 1e-3);
   EXPECT_NEAR(positions.GET_valeur(1), 0.4 * L, 1e-3);
@@ -241,7 +242,7 @@ TEST(ZonesRequetes, TopCallTakesTheBattensPlanLuffAndGivesSortedDistancesFromThe
   // Without a battens plan there is no luff and nothing counts.
   PlanCarre coupe(0);
   CouperLe(*coupe.racine, {{0, 1, 0}, {2, 1, 0}});
-  EXPECT_EQ(coupe.racine->RetourneNbZoneSeamsOnLuff(&positions, nullptr), 0);
+  EXPECT_EQ(zone_requetes::RetourneNbZoneSeamsOnLuff(*coupe.racine, &positions, nullptr), 0);
 }
 
 TEST(ZonesRequetes, FibreTotalsSumTheGatheredPathsOfEachScript) {
@@ -260,14 +261,14 @@ TEST(ZonesRequetes, FibreTotalsSumTheGatheredPathsOfEachScript) {
       std::make_unique<std::vector<t_ScriptStringSail*>>(std::vector<t_ScriptStringSail*>{s1, s1});
   p.racine->f_donneesFibres.f_RecurseRealStringVizadPathsValid = true;
   float passes = 0, fibres = 0, poids = 0, resine = 0;
-  p.racine->GetTotalFibreInfo(passes, fibres, poids, resine);
+  zone_requetes::GetTotalFibreInfo(*p.racine, passes, fibres, poids, resine);
   EXPECT_NEAR(passes, 4, 1e-5);
   EXPECT_NEAR(fibres, 8, 1e-5);
   EXPECT_NEAR(poids, 4 * 2 * 900 / 9000.0, 1e-5);
   EXPECT_NEAR(resine, 0.8 * 1.5, 1e-5);
   // A script without paths weighs nothing: the fibre-and-resin total falls to 0.
   p.racine->branche_b()->ListeScriptStringSail()->ajouter(std::make_unique<t_ScriptStringSail>());
-  p.racine->GetTotalFibreInfo(passes, fibres, poids, resine);
+  zone_requetes::GetTotalFibreInfo(*p.racine, passes, fibres, poids, resine);
   EXPECT_NEAR(poids, 0.8, 1e-5);
   EXPECT_EQ(resine, 0);
 }
@@ -276,7 +277,7 @@ TEST(ZonesRequetes, FibreTotalsWithoutScriptsAreZeroAndMinusOne) {
   PlanCarre p(3);
   Couper(*p.racine);
   float passes = 5, fibres = 5, poids = 5, resine = 5;
-  p.racine->GetTotalFibreInfo(passes, fibres, poids, resine);
+  zone_requetes::GetTotalFibreInfo(*p.racine, passes, fibres, poids, resine);
   EXPECT_EQ(passes, 0);
   EXPECT_EQ(fibres, 0);
   EXPECT_EQ(poids, 0);
@@ -319,7 +320,7 @@ TEST(ZonesRequetes, FlatPanelsOfEveryPanelOfTheFinalZonesLayersSkipped) {
   ASSERT_EQ(zone_panneaux::NbPanneaux(*p.zone), 3);
   AjouterLayer(*p.zone);
   std::vector<std::unique_ptr<t_ImageBase>> panneaux;
-  p.zone->FillListePanneauxRecurse(panneaux);
+  zone_requetes::FillListePanneauxRecurse(*p.zone, panneaux);
   ASSERT_EQ(panneaux.size(), 3u);
   for (const auto& panneau : panneaux) EXPECT_NE(panneau, nullptr);
 }

@@ -12,7 +12,6 @@
 #include "foundation/scalar_lists.h"
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_polygones_2d.h"
-#include "sail/zones/infos_panneau.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
@@ -22,8 +21,10 @@
 #include "sail/seams/variables_service_fake.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/zones/formula_intermediate_var.h"
+#include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_reglages.h"
 
 namespace zones_variables_test {
 
@@ -253,12 +254,12 @@ TEST(ZoneVariableProperties, SameTextDoesNotInvalidateAnotherInvalidatesTheTreeB
   ZonePlate p;
   t_arbre_zones& z = *p.zone;
   z.Couper_Zone(CoutureHorizontale(z, 0.5f), 0.01f, true);
-  z.SetVariableLeechHemming("a");
+  zone_reglages::SetVariableLeechHemming(z, "a");
   z.branche_a()->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = true;
-  z.SetVariableLeechHemming("a");
+  zone_reglages::SetVariableLeechHemming(z, "a");
   EXPECT_TRUE(z.branche_a()->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok);
-  z.SetVariableLeechHemming("b");
-  EXPECT_EQ(z.VariableLeechHemming(), "b");
+  zone_reglages::SetVariableLeechHemming(z, "b");
+  EXPECT_EQ(zone_reglages::VariableLeechHemming(z), "b");
   EXPECT_FALSE(z.branche_a()->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok);
 }
 
