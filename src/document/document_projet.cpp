@@ -27,6 +27,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 
 namespace {
 
@@ -64,7 +65,9 @@ t_infoPanneau* ChercherPanneauVoile(t_VoileSk& p_voile, const std::string& p_nom
   for (t_plan_de_coupe* plan : {p_voile.PlanDeCoupe(), p_voile.PlanDePatches()}) {
     if (!plan || !plan->arbre_zones()) continue;
     int32_t indice = -1;
-    if (t_infoPanneau* info = plan->arbre_zones()->RechercheInfoPanneauOuPatchInterne(p_nom, indice)) return info;
+    if (t_infoPanneau* info =
+            zone_identification::RechercheInfoPanneauOuPatchInterne(*plan->arbre_zones(), p_nom, indice))
+      return info;
   }
   return nullptr;
 }

@@ -17,6 +17,7 @@
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "sail/zones/zone_identification.h"
 
 namespace {
 
@@ -447,7 +448,7 @@ void CollecterRecouvrements(const t_arbre_zones* p_zone, bool p_reset, int32_t& 
     CollecterRecouvrements(p_zone->branche_b(), false, pv_compteur, pv_table);
     return;
   }
-  const std::string nom = p_zone->identificateurZoneGlobal();
+  const std::string nom = zone_identification::identificateurZoneGlobal(*p_zone);
   for (int32_t i = 0; i < p_zone->NbCoutures(); ++i)
     if (t_couture* c = p_zone->get_couture(i))
       pv_table.Ajouter(nom, false, double(c->polygone3d().longueur_dev()), double(c->f_recouvrement));

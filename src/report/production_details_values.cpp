@@ -239,7 +239,7 @@ double ProdDetailScriptFibreAndResinMass(t_TrimoraSoftware& p_software, const t_
 namespace {
 
 t_ProdDetailValue valeurScript(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, int32_t p_famille, int32_t p_n) {
-  const t_ScriptStringSail* script = p_arbre.ReturnStringVizadScriptById(p_n);
+  const t_ScriptStringSail* script = zone_requetes::ReturnStringVizadScriptById(p_arbre, p_n);
   if (!script) return {};
   switch (p_famille) {
     case 0: return t_ProdDetailValue::Texte(script->f_Identificateur);
@@ -295,7 +295,7 @@ bool valeurFils(t_TrimoraSoftware& p_software, t_VoileSk& p_voile, int32_t p_pos
     t_ProdDetailValue v = valeurScript(p_software, *a, famille, n);
     if (!v.IsNone()) pv_valeur = v;
   } else if (p_position == kPosThreadGroupNumber) {
-    pv_valeur = t_ProdDetailValue::Entier(a->ReturnStringVizadScriptCount());
+    pv_valeur = t_ProdDetailValue::Entier(zone_requetes::ReturnStringVizadScriptCount(*a));
   } else if (p_position == kPosDPIToolsNb) {
     pv_valeur = t_ProdDetailValue::Entier(a->listeDPITools() ? a->listeDPITools()->Count() : 0);
   } else {

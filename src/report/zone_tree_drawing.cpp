@@ -34,6 +34,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_identification.h"
 #include "sail/zones/zone_modifs_contour.h"
 
 namespace {
@@ -313,7 +314,7 @@ void t_dessinArbreZonesRapport::DessinerCalque(const t_contexteVueVoile& p_conte
         // One zone of a patch page: a zone of the patch plans, or the internal patches of a zone.
         t_arbre_zones& zone = *p_contexte.zone;
         t_optionsArbreZones o = base;
-        if (zone.identificateurZoneGlobal().find('Z') == std::string::npos) {
+        if (zone_identification::identificateurZoneGlobal(zone).find('Z') == std::string::npos) {
           o.contour = true;
           if (p_contexte.remplir) {
             o.remplir = true;
@@ -469,7 +470,7 @@ void t_dessinArbreZonesRapport::DessinerArbreZones(const t_contexteVueVoile& p_c
   if (!p_zone.couture_fille() || p_options.calquePatches) dessinerPanneauxZone(p_contexte, p_zone, p_options);
   // The patch-label groups of a whole-sail drawing.
   if (!p_options.remplir && !p_contexte.zone) {
-    const std::string id = p_zone.identificateurZoneGlobal();
+    const std::string id = zone_identification::identificateurZoneGlobal(p_zone);
     const bool feuille = !p_zone.couture_fille() || p_options.calquePatches;
     if (feuille && id.find('P') != std::string::npos && p_zone.NbCoutures() > 0)
       AjouterGroupeEtiquettes(p_contexte, p_zone, -1);
@@ -539,8 +540,9 @@ void t_dessinArbreZonesRapport::dessinerPatchesInternes(const t_contexteVueVoile
       std::string nom;
       if (p_options.nomsPatches)
         nom = p_options.numerotation == NA_GlobalID
-                  ? std::to_string(p_zone.GetNumeroPatchInterneDansVoile(k))
-                  : p_zone.GetNomPanneau(i, sousPatchs ? j : -1, true, p_options.numerotation == NA_AliasID);
+                  ? std::to_string(zone_identification::GetNumeroPatchInterneDansVoile(p_zone, k))
+                  : zone_identification::GetNomPanneau(p_zone, i, sousPatchs ? j : -1, true,
+                                                       p_options.numerotation == NA_AliasID);
       ecrireNomEtMatiere(p_contexte, nom, j > 0, ancreNom, p_options.etiquettesMatieres,
                          groupeInfo(p_zone.liste_infosPatchesInternes(), k), ancreMatiere);
     }
@@ -594,11 +596,12 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
       FractionsEtiquettes(type, diagonalePixels(p_contexte, premiers) < diagonalePixels(p_contexte, derniers));
   // Names and material labels.
   if (!(p_options.nomsPanneaux || p_options.etiquettesMatieres) || p_options.contoursPatches) return;
-  if (p_zone.identificateurZoneGlobal() == "-") return;
+  if (zone_identification::identificateurZoneGlobal(p_zone) == "-") return;
   auto nomPanneau = [&](int32_t i) -> std::string {
     if (!p_options.nomsPanneaux) return {};
-    return p_options.numerotation == NA_GlobalID ? std::to_string(p_zone.GetNumeroPanneauDansVoile(i))
-                                                 : p_zone.GetNomPanneau(i, -1, false, p_options.numerotation == NA_AliasID);
+    return p_options.numerotation == NA_GlobalID
+               ? std::to_string(zone_identification::GetNumeroPanneauDansVoile(p_zone, i))
+               : zone_identification::GetNomPanneau(p_zone, i, -1, false, p_options.numerotation == NA_AliasID);
   };
   if (type == 3) {
     if (coutures.empty()) return;
@@ -995,14 +998,14 @@ void t_dessinArbreZonesRapport::AjouterGroupeEtiquettes(const t_contexteVueVoile
     A.y += c.y / double(coins.size());
     A.z += c.z / double(coins.size());
   }
-  const std::string zone = p_zone.identificateurZoneGlobal();
+  const std::string zone = zone_identification::identificateurZoneGlobal(p_zone);
   std::string identifiant;
   if (p_patch >= 0)
     identifiant = "P" + zone + "_" + std::to_string(p_patch);
   else if (p_zone.NbCoutures() > 0)
     identifiant = zone;
   else
-    identifiant = zone + " - (" + std::to_string(p_zone.GetNumeroPanneauDansVoile(0)) + ")";
+    identifiant = zone + " - (" + std::to_string(zone_identification::GetNumeroPanneauDansVoile(p_zone, 0)) + ")";
   const std::string alias = Trim(p_zone.f_alias_utilisateur);
   // The tolerance: a sixteenth of the foot (tack to clew); the sail outline in view coordinates.
   double tolerance = 0;

@@ -40,6 +40,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "sail/zones/zone_disposition.h"
+#include "sail/zones/zone_identification.h"
 #include "sail_placement/support_triangu.h"
 #include "sail_placement/tri_cordes.h"
 #include "scene/elt3d_complexe.h"
@@ -215,7 +216,8 @@ protected:
   static std::string groupe(t_VoileSk& p_voile, const std::string& p_panneau) {
     for (t_plan_de_coupe* plan : {p_voile.PlanDeCoupe(), p_voile.PlanDePatches()}) {
       int32_t i = -1;
-      if (t_infoPanneau* info = plan->arbre_zones()->RechercheInfoPanneauOuPatchInterne(p_panneau, i))
+      if (t_infoPanneau* info =
+              zone_identification::RechercheInfoPanneauOuPatchInterne(*plan->arbre_zones(), p_panneau, i))
         return info->f_GroupeTissu;
     }
     return "?";
@@ -223,7 +225,8 @@ protected:
   static void donnerGroupe(t_VoileSk& p_voile, const std::string& p_panneau, const std::string& p_groupe) {
     for (t_plan_de_coupe* plan : {p_voile.PlanDeCoupe(), p_voile.PlanDePatches()}) {
       int32_t i = -1;
-      if (t_infoPanneau* info = plan->arbre_zones()->RechercheInfoPanneauOuPatchInterne(p_panneau, i)) {
+      if (t_infoPanneau* info =
+              zone_identification::RechercheInfoPanneauOuPatchInterne(*plan->arbre_zones(), p_panneau, i)) {
         info->f_GroupeTissu = p_groupe;
         return;
       }

@@ -23,6 +23,7 @@
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
+#include "chart/UnitSailChart.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/hote_logiciel.h"
 #include "files/UnitTrimoraViewerProject.h"
@@ -35,11 +36,11 @@
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 #include "scene/elt3d_complexe.h"
 #include "support/pictures.h"
 #include "support/project_fixture.h"
 #include "view2d/UnitFormSailChart.h"
-#include "chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
 #include "viewer_app.h"
@@ -123,7 +124,8 @@ protected:
   }
   static std::string groupe(t_VoileSk& p_voile, const std::string& p_panneau) {
     int32_t i = -1;
-    t_infoPanneau* info = p_voile.PlanDeCoupe()->arbre_zones()->RechercheInfoPanneauOuPatchInterne(p_panneau, i);
+    t_infoPanneau* info =
+        zone_identification::RechercheInfoPanneauOuPatchInterne(*p_voile.PlanDeCoupe()->arbre_zones(), p_panneau, i);
     return info ? info->f_GroupeTissu : "?";
   }
 

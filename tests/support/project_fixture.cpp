@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "chart/UnitSailChart.h"
 #include "config/material_library.h"
-#include "files/UnitTrimoraViewerProject.h"
 #include "des_compiler/ke_compiDes.h"
+#include "files/UnitTrimoraViewerProject.h"
 #include "foundation/number_format.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/image_decode.h"
@@ -22,9 +23,6 @@
 #include "production_details/production_details.h"
 #include "rig/bateau.h"
 #include "rig/coque_params.h"
-#include "sail_placement/placement_registration.h"
-#include "sail_placement/tri_cordes.h"
-#include "sail_placement/triangulation.h"
 #include "rig/rig_registration.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_PlanDeCoupe.h"
@@ -33,15 +31,18 @@
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/shape/ke_skeleton.h"
-#include "sail/zones/infos_panneau.h"
 #include "sail/zones/description_panneau.h"
+#include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "sail/zones/zone_identification.h"
+#include "sail_placement/placement_registration.h"
+#include "sail_placement/tri_cordes.h"
+#include "sail_placement/triangulation.h"
 #include "scene/element_factory.h"
 #include "scene/elt3d_complexe.h"
 #include "support/sail_fixtures.h"
-#include "chart/UnitSailChart.h"
 
 namespace testsupport {
 
@@ -300,8 +301,8 @@ std::unique_ptr<t_VoileSk> cutSail(const std::string& p_ident, bool p_genois, bo
     const int32_t n = panneaux->Count();
     for (int32_t k = 0; k < n; ++k) {
       int32_t id = -1;
-      t_infoPanneau* info =
-          coupe.arbre_zones()->RechercheInfoPanneauOuPatchInterne(panneaux->get_descriptionPanneau(k)->nomPanneau, id);
+      t_infoPanneau* info = zone_identification::RechercheInfoPanneauOuPatchInterne(
+          *coupe.arbre_zones(), panneaux->get_descriptionPanneau(k)->nomPanneau, id);
       if (info) info->f_GroupeTissu = 3 * k >= 2 * n ? kSampleHeadGroup : kSampleBodyGroup;
     }
   }

@@ -9,6 +9,7 @@
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_symetrie.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void t_plan_de_coupe::reconstruire() {
   reconstruireNoterEtape(this, "limites");
   zone_coutures::AdjustSeamLimitsRecurse(racine, true, -1, 0.0001f, nullptr);
   reconstruireNoterEtape(this, "symetrie");
-  racine.RebuildZoneSymmetricRecurse(false, nullptr);
+  zone_symetrie::RebuildZoneSymmetricRecurse(racine, false, nullptr);
 }
 
 void t_plan_de_coupe::Setparent(t_VoileSk* p_valeur) {

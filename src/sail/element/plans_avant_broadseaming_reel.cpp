@@ -24,6 +24,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_disposition.h"
 #include "sail/zones/zone_requetes.h"
+#include "sail/zones/zone_symetrie.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ std::unique_ptr<t_plan_de_coupe> CopierPlanDeCoupeReel(t_VoileSk& p_voile, const
   t_arbre_zones* racine = copie ? copie->arbre_zones() : nullptr;
   if (!racine) return copie;
   zone_disposition::SetAllScriptsToManual(*racine, true, true, true, false, false);
-  racine->ResetDispoContraintesAllSeamsSansReconstruire(true, DispoContraintesParDefaut(), true);
+  zone_symetrie::ResetDispoContraintesAllSeamsSansReconstruire(*racine, true, DispoContraintesParDefaut(), true);
   if (!p_avecRecouvrement) zone_disposition::SetSeamWidthTo0(*racine, true, true, true, true, false);
   zone_disposition::supprimerCouturesFillesNonXCut(*racine);
   return copie;

@@ -20,6 +20,7 @@
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_ris_decoupe.h"
 #include "scene/element3d.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"

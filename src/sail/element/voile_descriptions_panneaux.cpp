@@ -19,6 +19,7 @@
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ t_infoPanneau* rechercherInfoDescription(t_VoileSk& v, const std::string& p_nom)
   int32_t id = -1;
   const auto dansPlan = [&](t_plan_de_coupe* p_plan) -> t_infoPanneau* {
     t_arbre_zones* racine = p_plan ? p_plan->arbre_zones() : nullptr;
-    return racine ? racine->RechercheInfoPanneauOuPatchInterne(p_nom, id) : nullptr;
+    return racine ? zone_identification::RechercheInfoPanneauOuPatchInterne(*racine, p_nom, id) : nullptr;
   };
   if (t_infoPanneau* info = dansPlan(v.PlanDeCoupe())) return info;
   if (t_infoPanneau* info = dansPlan(v.PlanDePatches())) return info;
@@ -60,7 +61,8 @@ t_infoPanneau* rechercherInfoDescription(t_VoileSk& v, const std::string& p_nom)
 void remplirDepuisInfo(const t_infoPanneau* p_info, t_descriptionPanneau& d) {
   if (!p_info) return;
   if (const t_arbre_zones* zone = p_info->f_zoneSource)
-    d.infoZonePanneau = zone->f_alias_utilisateur.empty() ? zone->identificateurZoneGlobal() : zone->f_alias_utilisateur;
+    d.infoZonePanneau = zone->f_alias_utilisateur.empty() ? zone_identification::identificateurZoneGlobal(*zone)
+                                                          : zone->f_alias_utilisateur;
   d.groupTissu = p_info->f_GroupeTissu;
   d.flipPanneau = p_info->f_FlipPanel;
   d.rotationPanneau = p_info->f_RotatePanel;

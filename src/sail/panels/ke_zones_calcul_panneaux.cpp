@@ -24,6 +24,7 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ void CopierChampsZoneRefendueMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& pv
 }
 
 std::string SuffixeMessageCalculZone(const t_arbre_zones& p_zone) {
-  return p_zone.f_identificateurZone + " / " + p_zone.identificateurZoneGlobal();
+  return p_zone.f_identificateurZone + " / " + zone_identification::identificateurZoneGlobal(p_zone);
 }
 
 // A panel of a patch plan, or the panel of a fibre plan plotted on patches: its own

@@ -29,6 +29,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
+#include "sail/zones/zone_reglages.h"
 
 namespace {
 
@@ -330,10 +331,10 @@ std::unique_ptr<t_ImageBase> zone_panneaux::CalculerPanneauZoneRefendue(t_arbre_
   if (!copie) return nullptr;
   copie->f_copieTemporaireDe = &p_zone;
   copie->SetZoneRefendue(false);
-  copie->SetStraightEdgeOnLeftPanelOfZoneSeams(false);
-  copie->SetStraightEdgeOnRightPanelOfZoneSeams(false);
-  copie->SetStraightEdgeOnTopSeam(false);
-  copie->SetStraightEdgeOnBottomSeam(false);
+  zone_reglages::SetStraightEdgeOnLeftPanelOfZoneSeams(*copie, false);
+  zone_reglages::SetStraightEdgeOnRightPanelOfZoneSeams(*copie, false);
+  zone_reglages::SetStraightEdgeOnTopSeam(*copie, false);
+  zone_reglages::SetStraightEdgeOnBottomSeam(*copie, false);
   copie->f_identificateurZone = p_zone.f_identificateurZone;
 
   t_liste_polygone_3d bords, normales;
@@ -508,10 +509,10 @@ void zone_panneaux::CalculerPanneauxZoneRefendueUnePiece(t_arbre_zones& p_zone, 
   copie->Coller_Zones();
   copie->SetZoneRefendueChecked(false);
   copie->SetZoneRefendue(false);
-  copie->SetStraightEdgeOnLeftPanelOfZoneSeams(false);
-  copie->SetStraightEdgeOnRightPanelOfZoneSeams(false);
-  copie->SetStraightEdgeOnTopSeam(false);
-  copie->SetStraightEdgeOnBottomSeam(false);
+  zone_reglages::SetStraightEdgeOnLeftPanelOfZoneSeams(*copie, false);
+  zone_reglages::SetStraightEdgeOnRightPanelOfZoneSeams(*copie, false);
+  zone_reglages::SetStraightEdgeOnTopSeam(*copie, false);
+  zone_reglages::SetStraightEdgeOnBottomSeam(*copie, false);
   copie->invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
   copie->reconstruireZone(INVALIDE_ALL, true, MR_CURRENTLAYER, nullptr, true, false, nullptr);
   zone_panneaux::calculer_panneaux(*copie, pv_maillage, pv_iNoeud, pv_iExt, pv_NumPano, p_calculs2d, true);

@@ -30,6 +30,7 @@
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppe(t_arbre_zones& p_zo
   }
   if (!ok)
     ShowMessage("Panel calc. error. (-13) - " + p_zone.f_identificateurZone + " / " +
-                p_zone.identificateurZoneGlobal() + " / " + std::to_string(p));
+                zone_identification::identificateurZoneGlobal(p_zone) + " / " + std::to_string(p));
   return resultat;
 }
 

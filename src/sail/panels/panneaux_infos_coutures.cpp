@@ -25,6 +25,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 
 namespace {
 
@@ -485,7 +486,8 @@ void zone_panneaux::InfosCouturesPatchInterne(t_arbre_zones& p_zone, t_3dAdevelo
 
 void zone_panneaux::AjouterInfosPanneauMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t p_panneau,
                                                 int32_t p_indiceSousPatch, bool p_patchInterne) {
-  p_maillage.f_info_Panneaux.Add(p_zone.GetNomPanneau(p_panneau, p_indiceSousPatch, p_patchInterne, false));
+  p_maillage.f_info_Panneaux.Add(
+      zone_identification::GetNomPanneau(p_zone, p_panneau, p_indiceSousPatch, p_patchInterne, false));
   p_maillage.f_info_Panneaux_Type_Plan.ajouter(zone_panneaux::Get_Type_Plan(p_zone));
   p_maillage.f_info_Panneaux_TypeDelimitationPanneau.ajouter(zone_panneaux::Get_TypeDelimitationPanneau(p_zone));
   p_maillage.f_info_Panneaux_IdentZone.Add(p_zone.f_identificateurZone);

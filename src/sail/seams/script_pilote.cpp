@@ -25,6 +25,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ float MesurerLargeurPilote(t_arbre_zones& p_zone, int32_t p_panneau, t_reference
     ok = false;
   }
   if (ok && largeur > 0) return largeur;
-  ShowMessage(p_message + p_zone.f_identificateurZone + " / " + p_zone.identificateurZoneGlobal());
+  ShowMessage(p_message + p_zone.f_identificateurZone + " / " + zone_identification::identificateurZoneGlobal(p_zone));
   return p_secours;
 }
 

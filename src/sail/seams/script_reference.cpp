@@ -30,6 +30,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 
 namespace sr = script_recherche;
 
@@ -612,7 +613,7 @@ bool zone_coutures::Script_RechercheCoutureNecessaire(t_arbre_zones& p_zone, t_r
   if (!(w > 0)) {
     w = t;
     ShowMessage("Panel calc. error. (-11.SPCSRS) - " + p_zone.f_identificateurZone + " / " +
-                p_zone.identificateurZoneGlobal());
+                zone_identification::identificateurZoneGlobal(p_zone));
   }
   pv_tailleDernierPanneau_calculee = true;
   return w > t;
@@ -726,7 +727,7 @@ float Script_LargeurPanneauOuSecours(t_arbre_zones& p_zone, int32_t p_panneau, t
   if (largeur > 0) return largeur;
   if (p_code)
     ShowMessage(std::string("Panel calc. error. (") + p_code + ") - " + p_zone.f_identificateurZone + " / " +
-                p_zone.identificateurZoneGlobal());
+                zone_identification::identificateurZoneGlobal(p_zone));
   return p_secours;
 }
 

@@ -16,23 +16,14 @@
 #include "sail/shape/voile_forme.h"
 #include "sail/zones/ke_zones_donnees.h"
 
-class T_BlocScriptDecoupe;
-class t_ImageBase;
 class t_ListeLienPointsCourbes;
 class t_couture;
-struct t_dispoContraintes;
-enum t_type_courbe : uint8_t;
-class t_element3D;
-class t_modifContour;
-struct t_NoeudModifContour;
-class t_liste_reels;
 class t_plan_de_coupe;
 class t_polygone_2d;
 class t_skeleton;
 class t_surface_trimora;
 struct t_triangleSurface;
 class t_Liste_arbre_zones;
-class t_infoPanneau;
 class t_additionalPanelList;
 struct t_optionsMarquageZone;
 // Zone record stream and zone variables
@@ -49,8 +40,6 @@ enum t_type_invalidation : uint8_t {
   INVALIDE_ALL_EXCEPT_CONTOURZONE = 3
 };
 enum t_propagation_invalidation : uint8_t { PI_LOCAL = 0, PI_RECURSE = 1, PI_ALL = 2 };
-// Values with the outline modifications (MODIF_CONTOUR_ENTRE_LATTES, ..._ENTRE_COUTURES_ZONE).
-enum t_mode_modif_contour : uint8_t;
 enum t_mode_reconstruction : uint8_t { MR_ALL = 0, MR_CURRENTLAYER = 1 };
 
 // Frees a zone's additional-panel list where the panel classes are known.
@@ -205,10 +194,6 @@ public:
   void SetRefParentZoneRefendue(t_arbre_zones* p_valeur);
   bool ShowMaillageZoneRefendue() const { return f_ShowMaillageZoneRefendue; }
   void SetShowMaillageZoneRefendue(bool p_valeur);
-  void SetStraightEdgeOnLeftPanelOfZoneSeams(bool p_valeur);
-  void SetStraightEdgeOnRightPanelOfZoneSeams(bool p_valeur);
-  void SetStraightEdgeOnTopSeam(bool p_valeur);
-  void SetStraightEdgeOnBottomSeam(bool p_valeur);
 
   // ---- Script helpers
   void Script_PreparerPoseCoutureScript();
@@ -228,25 +213,6 @@ public:
   // The zone this one is a temporary in-memory copy of (nil for every ordinary zone);
   // never stored. The top-layer lookup of a copy goes through it.
   t_arbre_zones* f_copieTemporaireDe = nullptr;
-
-  // Local identifiers of the subtree: "_A", "_B" and "-i" appended, depth first; the
-  // zone's own identifier is left as it is.
-  void MAJIdentificateurs();
-  // Sail-wide numbering; both counters are in/out.
-  void Raffraichir_identification_globale_Coutures(int32_t& pv_indicePanneau, int32_t& pv_indiceZone);
-  void Raffraichir_identification_globale_PatchesInternes(int32_t& pv_indicePanneau, int32_t& pv_indiceZone);
-  // "Z", "P" or "S" and the zone number; "-" for an unnumbered zone or a plan without letter.
-  std::string identificateurZoneGlobal() const;
-  int32_t GetNumeroPanneauDansVoile(int32_t p_indiceLocal) const { return f_indicePanneau0DansVoile + p_indiceLocal; }
-  int32_t GetNumeroPatchInterneDansVoile(int32_t p_indiceLocal) const {
-    return f_indicePatchInterne0DansVoile + p_indiceLocal;
-  }
-  // No index is looked up: any numbers give a text.
-  std::string GetNomPanneau(int32_t p_idPanneauInterne, int32_t p_idSousPatch, bool p_patchInterne,
-                            bool p_UseAlias) const;
-  // Letter case ignored, aliases not used; sets the info's f_zoneSource. nil (and -1) when
-  // no panel or internal patch of the subtree has that name.
-  t_infoPanneau* RechercheInfoPanneauOuPatchInterne(const std::string& p_nom, int32_t& p_idPanneau);
 
   // A new layer: the view, and the owner when it was not added to the layer list.
   struct t_nouveauLayer {
@@ -270,13 +236,6 @@ public:
   bool rechercher_parent_arbre_par_identificateurZone(const std::string& p_identificateur,
                                                       t_arbre_zones*& pv_arbreParent, t_arbre_zones*& pv_Layer,
                                                       bool p_SelfIsLayer);
-
-  int32_t ReturnStringVizadScriptCount() const;
-  int32_t ReturnTapesStringVizadScriptCount(bool p_onlyWithScarf) const;
-  int32_t ReturnSanglesScriptCount(bool p_onlySanglesSurCoutures, bool p_recurse) const;
-  // The fibre script with that running number in walk order (zone, A, B, layers), or nil.
-  t_ScriptStringSail* ReturnStringVizadScriptById(int32_t p_idScript) const;
-  t_ScriptStringSail* ReturnStringVizadScriptById(int32_t p_idScript, int32_t& l_curId) const;
 
   // ---- Plane-to-surface mappings and seam geodesics (ke_zones_surface.cpp, seams)
   // pv_out true: no surface point found. A split zone, and every zone inside one, maps
@@ -348,17 +307,10 @@ public:
   // Refused silently under a symmetric ancestor; setting it clears the flags below.
   void SetIsZoneSymmetric(bool p_valeur);
   t_arbre_zones* RefZoneSymmetricReference() const { return f_RefZoneSymmetricReference; }
-  void SetChildsNotSymmetricRecurse();
-  // p_forced and p_arbreRef are only passed down. The zone rebuilt, else nil.
-  t_arbre_zones* RebuildZoneSymmetric(bool p_forced, t_arbre_zones* p_arbreRef);
-  t_arbre_zones* RebuildZoneSymmetricRecurse(bool p_forced, t_arbre_zones* p_arbreRef);
   // Rebuilds this zone as the mirror of p_brancheOpposee across the plane through
   // p_PtAxeSym with normal p_normalePlanSym.
   void ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, const t_vect3& p_PtAxeSym,
                                 const t_vect3& p_normalePlanSym);
-  // Internal-patch seams keep their dispositions.
-  void ResetDispoContraintesAllSeamsSansReconstruire(bool p_recurse, const t_dispoContraintes& p_dispoContraintes,
-                                                     bool p_MAJDispoContraintesSelonPositionCourante);
   // Called at the start of RebuildZoneRefendue with the zone, the side asked and the panel
   // side (0 left, 1 right, -1 without zone seam) it would straighten (tests only).
   inline static void (*s_observateurRedressement)(t_arbre_zones*, int32_t, int32_t) = nullptr;
@@ -439,12 +391,3 @@ public:
   void vider() { clear(); }
   [[nodiscard]] std::vector<std::unique_ptr<t_arbre_zones>> viderSansDetruire();
 };
-
-// ---- Trimming the display of a reefed sail (ke_zones_ris_decoupe.cpp)
-// Trims in place every mesh below p_element (composed from p_position, the identity for
-// the sail's composite) at the reef line: the removed side is set by the line's chord
-// against p_axeRef, and above p_max.y (reef on the luff) or below p_min.y (otherwise)
-// everything goes whatever the line.
-void TraiterElementsSelonPolyligne(t_element3D* p_element, const t_mat44& p_position,
-                                   const t_polygone_3d& p_polyligne, const t_vect3& p_axeRef,
-                                   bool p_PriseRisSurGuindant, const t_vect3& p_max, const t_vect3& p_min);

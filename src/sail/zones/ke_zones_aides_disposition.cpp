@@ -23,6 +23,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_disposition.h"
+#include "sail/zones/zone_symetrie.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void ReconstructionsFinalesDeRacine(t_arbre_zones& p_racine) {
   bool modifiee = false, ok = true;
   zone_coutures::RebuildZoneRefendueRecurse(p_racine, false, -1, modifiee, true, ok);
   zone_coutures::AdjustSeamLimitsRecurse(p_racine, true, -1, 0.0001f, nullptr);
-  p_racine.RebuildZoneSymmetricRecurse(false, nullptr);
+  zone_symetrie::RebuildZoneSymmetricRecurse(p_racine, false, nullptr);
 }
 
 void PourChaqueEnfantDisposition(t_arbre_zones& p_zone, const auto& p_action) {

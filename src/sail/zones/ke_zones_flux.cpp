@@ -27,6 +27,7 @@
 #include "sail/zones/ke_zones_stamps.h"
 #include "sail/zones/liens_points_courbes.h"
 #include "sail/zones/zone_reglages.h"
+#include "sail/zones/zone_symetrie.h"
 
 void t_liberateurFormulaIntermediateVarList::operator()(t_FormulaIntermediateVarList* p_liste) const {
   delete p_liste;
@@ -360,7 +361,7 @@ void t_arbre_zones::LireZoneFromStream(TStream& p_stream, const t_chaine8& p_ver
     if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "seam limits");
     zone_coutures::AdjustSeamLimitsRecurse(*this, true, -1, 0.0001f, nullptr);
     if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "symmetric");
-    RebuildZoneSymmetricRecurse(false, nullptr);
+    zone_symetrie::RebuildZoneSymmetricRecurse(*this, false, nullptr);
   }
 }
 

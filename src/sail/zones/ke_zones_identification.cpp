@@ -11,6 +11,7 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 
 namespace {
 
@@ -32,34 +33,35 @@ void NumeroterPanneauxZone(t_arbre_zones& p_zone, int32_t p_nbPanneaux, int32_t&
 
 }  // namespace
 
-void t_arbre_zones::MAJIdentificateurs() {
-  if (f_branche_a) {
-    f_branche_a->f_identificateurZone = f_identificateurZone + "_A";
-    f_branche_a->MAJIdentificateurs();
+void zone_identification::MAJIdentificateurs(t_arbre_zones& p_zone) {
+  if (p_zone.f_branche_a) {
+    p_zone.f_branche_a->f_identificateurZone = p_zone.f_identificateurZone + "_A";
+    zone_identification::MAJIdentificateurs(*p_zone.f_branche_a);
   }
-  if (f_branche_b) {
-    f_branche_b->f_identificateurZone = f_identificateurZone + "_B";
-    f_branche_b->MAJIdentificateurs();
+  if (p_zone.f_branche_b) {
+    p_zone.f_branche_b->f_identificateurZone = p_zone.f_identificateurZone + "_B";
+    zone_identification::MAJIdentificateurs(*p_zone.f_branche_b);
   }
-  for (int32_t i = 0; i < f_layers->Count(); ++i) {
-    t_arbre_zones* layer = f_layers->get_element(i);
-    layer->f_identificateurZone = f_identificateurZone + "-" + std::to_string(i);
-    layer->MAJIdentificateurs();
+  for (int32_t i = 0; i < p_zone.f_layers->Count(); ++i) {
+    t_arbre_zones* layer = p_zone.f_layers->get_element(i);
+    layer->f_identificateurZone = p_zone.f_identificateurZone + "-" + std::to_string(i);
+    zone_identification::MAJIdentificateurs(*layer);
   }
 }
 
-void t_arbre_zones::Raffraichir_identification_globale_Coutures(int32_t& pv_indicePanneau, int32_t& pv_indiceZone) {
-  f_donneesPanneaux.f_nbPanneauxProduits = 0;
-  f_indiceZoneDansVoile = -1;
-  const int32_t np = zone_panneaux::NbPanneaux(*this);
-  const int32_t nc = NbCoutures();
-  const int32_t ns = f_donneesCoutures.f_scriptDecoupe->Count();
-  const int32_t ni = NbPatchesInternesInduits();
-  const int32_t t = zone_panneaux::Type_Plan(*this);
+void zone_identification::Raffraichir_identification_globale_Coutures(t_arbre_zones& p_zone, int32_t& pv_indicePanneau,
+                                                                      int32_t& pv_indiceZone) {
+  p_zone.f_donneesPanneaux.f_nbPanneauxProduits = 0;
+  p_zone.f_indiceZoneDansVoile = -1;
+  const int32_t np = zone_panneaux::NbPanneaux(p_zone);
+  const int32_t nc = p_zone.NbCoutures();
+  const int32_t ns = p_zone.f_donneesCoutures.f_scriptDecoupe->Count();
+  const int32_t ni = p_zone.NbPatchesInternesInduits();
+  const int32_t t = zone_panneaux::Type_Plan(p_zone);
   const bool fibreAvecPanneaux = t == 3 && np > 0;
 
   bool numeroZone = false, numeroPanneaux = false;
-  if (!f_couture_fille) {
+  if (!p_zone.f_couture_fille) {
     numeroPanneaux = fibreAvecPanneaux || t != 2 || nc > 0 || ns > 0;
     numeroZone = numeroPanneaux || ni > 0;
   } else if (fibreAvecPanneaux) {
@@ -68,72 +70,87 @@ void t_arbre_zones::Raffraichir_identification_globale_Coutures(int32_t& pv_indi
     numeroPanneaux = nc > 0 || ns > 0;
     numeroZone = numeroPanneaux || ni > 0;
   }
-  if (numeroZone) f_indiceZoneDansVoile = pv_indiceZone++;
-  if (numeroPanneaux) NumeroterPanneauxZone(*this, np, pv_indicePanneau);
+  if (numeroZone) p_zone.f_indiceZoneDansVoile = pv_indiceZone++;
+  if (numeroPanneaux) NumeroterPanneauxZone(p_zone, np, pv_indicePanneau);
 
-  if (f_branche_a) f_branche_a->Raffraichir_identification_globale_Coutures(pv_indicePanneau, pv_indiceZone);
-  if (f_branche_b) f_branche_b->Raffraichir_identification_globale_Coutures(pv_indicePanneau, pv_indiceZone);
-  for (int32_t i = 0; i < f_layers->Count(); ++i)
-    f_layers->get_element(i)->Raffraichir_identification_globale_Coutures(pv_indicePanneau, pv_indiceZone);
+  if (p_zone.f_branche_a)
+    zone_identification::Raffraichir_identification_globale_Coutures(*p_zone.f_branche_a, pv_indicePanneau,
+                                                                     pv_indiceZone);
+  if (p_zone.f_branche_b)
+    zone_identification::Raffraichir_identification_globale_Coutures(*p_zone.f_branche_b, pv_indicePanneau,
+                                                                     pv_indiceZone);
+  for (int32_t i = 0; i < p_zone.f_layers->Count(); ++i)
+    zone_identification::Raffraichir_identification_globale_Coutures(*p_zone.f_layers->get_element(i), pv_indicePanneau,
+                                                                     pv_indiceZone);
 }
 
-void t_arbre_zones::Raffraichir_identification_globale_PatchesInternes(int32_t& pv_indicePanneau,
-                                                                      int32_t& pv_indiceZone) {
-  f_donneesPanneaux.f_nbPatchesInternesProduits = 0;
-  const int32_t ni = NbPatchesInternesInduits();
+void zone_identification::Raffraichir_identification_globale_PatchesInternes(t_arbre_zones& p_zone,
+                                                                             int32_t& pv_indicePanneau,
+                                                                             int32_t& pv_indiceZone) {
+  p_zone.f_donneesPanneaux.f_nbPatchesInternesProduits = 0;
+  const int32_t ni = p_zone.NbPatchesInternesInduits();
   if (ni > 0) {
-    f_indicePatchInterne0DansVoile = pv_indicePanneau;
-    f_donneesPanneaux.f_nbPatchesInternesProduits = ni;
+    p_zone.f_indicePatchInterne0DansVoile = pv_indicePanneau;
+    p_zone.f_donneesPanneaux.f_nbPatchesInternesProduits = ni;
     pv_indicePanneau += ni;
   }
-  if (f_branche_a) f_branche_a->Raffraichir_identification_globale_PatchesInternes(pv_indicePanneau, pv_indiceZone);
-  if (f_branche_b) f_branche_b->Raffraichir_identification_globale_PatchesInternes(pv_indicePanneau, pv_indiceZone);
+  if (p_zone.f_branche_a)
+    zone_identification::Raffraichir_identification_globale_PatchesInternes(*p_zone.f_branche_a, pv_indicePanneau,
+                                                                            pv_indiceZone);
+  if (p_zone.f_branche_b)
+    zone_identification::Raffraichir_identification_globale_PatchesInternes(*p_zone.f_branche_b, pv_indicePanneau,
+                                                                            pv_indiceZone);
 }
 
-std::string t_arbre_zones::identificateurZoneGlobal() const {
-  const std::string lettre = LettrePlanZone(zone_panneaux::Type_Plan(*this));
-  if (f_indiceZoneDansVoile < 0 || lettre.empty()) return "-";
-  return lettre + std::to_string(f_indiceZoneDansVoile);
+std::string zone_identification::identificateurZoneGlobal(const t_arbre_zones& p_zone) {
+  const std::string lettre = LettrePlanZone(zone_panneaux::Type_Plan(p_zone));
+  if (p_zone.f_indiceZoneDansVoile < 0 || lettre.empty()) return "-";
+  return lettre + std::to_string(p_zone.f_indiceZoneDansVoile);
 }
 
-std::string t_arbre_zones::GetNomPanneau(int32_t p_idPanneauInterne, int32_t p_idSousPatch, bool p_patchInterne,
-                                         bool p_UseAlias) const {
+std::string zone_identification::GetNomPanneau(const t_arbre_zones& p_zone, int32_t p_idPanneauInterne,
+                                               int32_t p_idSousPatch, bool p_patchInterne, bool p_UseAlias) {
   std::string nom;
-  if (p_UseAlias && !Trim(f_alias_utilisateur).empty()) nom = f_alias_utilisateur;
-  else nom = (p_patchInterne ? "P" : "") + identificateurZoneGlobal();
+  if (p_UseAlias && !Trim(p_zone.f_alias_utilisateur).empty())
+    nom = p_zone.f_alias_utilisateur;
+  else
+    nom = (p_patchInterne ? "P" : "") + zone_identification::identificateurZoneGlobal(p_zone);
   nom += "_" + std::to_string(p_idPanneauInterne);
   if (p_idSousPatch >= 0) nom += "_" + std::to_string(p_idSousPatch);
   return nom;
 }
 
-t_infoPanneau* t_arbre_zones::RechercheInfoPanneauOuPatchInterne(const std::string& p_nom, int32_t& p_idPanneau) {
+t_infoPanneau* zone_identification::RechercheInfoPanneauOuPatchInterne(t_arbre_zones& p_zone, const std::string& p_nom,
+                                                                       int32_t& p_idPanneau) {
   p_idPanneau = -1;
-  const std::string zone = identificateurZoneGlobal();
-  for (int32_t i = 0; i < f_donneesPanneaux.f_liste_infosPanneaux->Count(); ++i) {
+  const std::string zone = zone_identification::identificateurZoneGlobal(p_zone);
+  for (int32_t i = 0; i < p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count(); ++i) {
     if (!AnsiSameText(zone + "_" + std::to_string(i), p_nom)) continue;
-    t_infoPanneau* info = f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(i);
-    info->f_zoneSource = this;
+    t_infoPanneau* info = p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(i);
+    info->f_zoneSource = &p_zone;
     p_idPanneau = i;
     return info;
   }
-  for (int32_t k = 0; k < f_donneesPanneaux.f_liste_infosPatchesInternes->Count(); ++k) {
+  for (int32_t k = 0; k < p_zone.f_donneesPanneaux.f_liste_infosPatchesInternes->Count(); ++k) {
     int32_t courbe = -1, sousPatch = -1;
-    IndicesCorrespondantPatchInterneInduit(k, courbe, sousPatch);
+    p_zone.IndicesCorrespondantPatchInterneInduit(k, courbe, sousPatch);
     if (courbe < 0) continue;
     std::string nom = "P" + zone + "_" + std::to_string(courbe);
-    if (get_PatchInterne(courbe)->Type_Couture_Patch_Interne() != 0) nom += "_" + std::to_string(sousPatch);
+    if (p_zone.get_PatchInterne(courbe)->Type_Couture_Patch_Interne() != 0) nom += "_" + std::to_string(sousPatch);
     if (!AnsiSameText(nom, p_nom)) continue;
-    t_infoPanneau* info = f_donneesPanneaux.f_liste_infosPatchesInternes->get_InfoPanneau(k);
-    info->f_zoneSource = this;
+    t_infoPanneau* info = p_zone.f_donneesPanneaux.f_liste_infosPatchesInternes->get_InfoPanneau(k);
+    info->f_zoneSource = &p_zone;
     p_idPanneau = k;
     return info;
   }
-  for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()}) {
+  for (t_arbre_zones* branche : {p_zone.f_branche_a.get(), p_zone.f_branche_b.get()}) {
     if (!branche) continue;
-    if (t_infoPanneau* info = branche->RechercheInfoPanneauOuPatchInterne(p_nom, p_idPanneau)) return info;
+    if (t_infoPanneau* info = zone_identification::RechercheInfoPanneauOuPatchInterne(*branche, p_nom, p_idPanneau))
+      return info;
   }
-  for (int32_t i = 0; i < f_layers->Count(); ++i)
-    if (t_infoPanneau* info = f_layers->get_element(i)->RechercheInfoPanneauOuPatchInterne(p_nom, p_idPanneau))
+  for (int32_t i = 0; i < p_zone.f_layers->Count(); ++i)
+    if (t_infoPanneau* info = zone_identification::RechercheInfoPanneauOuPatchInterne(*p_zone.f_layers->get_element(i),
+                                                                                      p_nom, p_idPanneau))
       return info;
   p_idPanneau = -1;
   return nullptr;

@@ -11,6 +11,7 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 #include "sail/zones/zone_reglages.h"
 
 namespace {
@@ -81,7 +82,7 @@ t_arbre_zones::t_nouveauLayer t_arbre_zones::CreateNewLayer(bool p_AddToLayerLis
   nouveau.layer = layer.get();
   if (p_AddToLayerList) {
     f_layers->ajouter(std::move(layer));
-    MAJIdentificateurs();
+    zone_identification::MAJIdentificateurs(*this);
   } else {
     nouveau.proprietaire = std::move(layer);
   }
@@ -103,7 +104,7 @@ void t_arbre_zones::DeleteLayer(int32_t p_idLayer, bool p_keepSubLayers) {
   f_layers->supprimer(p_idLayer);
   // The gathered fibre paths pointed into the freed layers.
   InvaliderRecurseRealStringVizadPaths();
-  MAJIdentificateurs();
+  zone_identification::MAJIdentificateurs(*this);
 }
 
 t_arbre_zones* t_arbre_zones::GetTopLayerReference() const {

@@ -1,11 +1,13 @@
 // Searches over a zone tree: a zone by its identifier, the parent of a zone.
 
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 
 bool t_arbre_zones::rechercher_arbre_par_identificateurZone(const std::string& p_identificateur,
                                                             t_arbre_zones*& pv_arbre) {
   pv_arbre = nullptr;
-  if (f_identificateurZone == p_identificateur || identificateurZoneGlobal() == p_identificateur) {
+  if (f_identificateurZone == p_identificateur ||
+      zone_identification::identificateurZoneGlobal(*this) == p_identificateur) {
     pv_arbre = this;
     return true;
   }

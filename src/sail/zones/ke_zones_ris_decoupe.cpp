@@ -16,6 +16,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
+#include "sail/zones/ke_zones_ris_decoupe.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "scene/liste_coul4byte.h"

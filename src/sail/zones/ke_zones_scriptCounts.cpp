@@ -3,6 +3,7 @@
 
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 
 namespace {
 
@@ -27,42 +28,46 @@ int32_t CompterScriptsListe(const t_liste_ScriptStringSail& p_liste, const P& p_
 
 }  // namespace
 
-int32_t t_arbre_zones::ReturnStringVizadScriptCount() const {
-  return CompterScriptsArbre(*this, [](const t_liste_ScriptStringSail& l) { return l.Count(); });
+int32_t zone_requetes::ReturnStringVizadScriptCount(const t_arbre_zones& p_zone) {
+  return CompterScriptsArbre(p_zone, [](const t_liste_ScriptStringSail& l) { return l.Count(); });
 }
 
-int32_t t_arbre_zones::ReturnTapesStringVizadScriptCount(bool p_onlyWithScarf) const {
-  return CompterScriptsArbre(*this, [p_onlyWithScarf](const t_liste_ScriptStringSail& l) {
+int32_t zone_requetes::ReturnTapesStringVizadScriptCount(const t_arbre_zones& p_zone, bool p_onlyWithScarf) {
+  return CompterScriptsArbre(p_zone, [p_onlyWithScarf](const t_liste_ScriptStringSail& l) {
     return CompterScriptsListe(l, [p_onlyWithScarf](const t_ScriptStringSail& s) {
       return s.IsTapeScript() && (!p_onlyWithScarf || s.f_tapeScarfOverlap >= 0);
     });
   });
 }
 
-int32_t t_arbre_zones::ReturnSanglesScriptCount(bool p_onlySanglesSurCoutures, bool p_recurse) const {
+int32_t zone_requetes::ReturnSanglesScriptCount(const t_arbre_zones& p_zone, bool p_onlySanglesSurCoutures,
+                                                bool p_recurse) {
   const auto compter = [p_onlySanglesSurCoutures](const t_liste_ScriptStringSail& l) {
     return CompterScriptsListe(l, [p_onlySanglesSurCoutures](const t_ScriptStringSail& s) {
       return s.f_IsScriptSangles && (!p_onlySanglesSurCoutures || s.f_SanglesSurCoutures);
     });
   };
-  return p_recurse ? CompterScriptsArbre(*this, compter) : compter(*f_donneesFibres.f_ListeScriptStringSail);
+  return p_recurse ? CompterScriptsArbre(p_zone, compter) : compter(*p_zone.f_donneesFibres.f_ListeScriptStringSail);
 }
 
-t_ScriptStringSail* t_arbre_zones::ReturnStringVizadScriptById(int32_t p_idScript) const {
+t_ScriptStringSail* zone_requetes::ReturnStringVizadScriptById(const t_arbre_zones& p_zone, int32_t p_idScript) {
   int32_t courant = 0;
-  return ReturnStringVizadScriptById(p_idScript, courant);
+  return zone_requetes::ReturnStringVizadScriptById(p_zone, p_idScript, courant);
 }
 
-t_ScriptStringSail* t_arbre_zones::ReturnStringVizadScriptById(int32_t p_idScript, int32_t& l_curId) const {
-  for (int32_t i = 0; i < f_donneesFibres.f_ListeScriptStringSail->Count(); ++i) {
-    if (l_curId == p_idScript) return f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(i);
+t_ScriptStringSail* zone_requetes::ReturnStringVizadScriptById(const t_arbre_zones& p_zone, int32_t p_idScript,
+                                                               int32_t& l_curId) {
+  for (int32_t i = 0; i < p_zone.f_donneesFibres.f_ListeScriptStringSail->Count(); ++i) {
+    if (l_curId == p_idScript) return p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(i);
     ++l_curId;
   }
-  for (const t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()})
+  for (const t_arbre_zones* branche : {p_zone.f_branche_a.get(), p_zone.f_branche_b.get()})
     if (branche)
-      if (t_ScriptStringSail* script = branche->ReturnStringVizadScriptById(p_idScript, l_curId)) return script;
-  for (int32_t i = 0; i < f_layers->Count(); ++i)
-    if (t_ScriptStringSail* script = f_layers->get_element(i)->ReturnStringVizadScriptById(p_idScript, l_curId))
+      if (t_ScriptStringSail* script = zone_requetes::ReturnStringVizadScriptById(*branche, p_idScript, l_curId))
+        return script;
+  for (int32_t i = 0; i < p_zone.f_layers->Count(); ++i)
+    if (t_ScriptStringSail* script =
+            zone_requetes::ReturnStringVizadScriptById(*p_zone.f_layers->get_element(i), p_idScript, l_curId))
       return script;
   return nullptr;
 }

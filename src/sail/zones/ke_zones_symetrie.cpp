@@ -18,6 +18,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_attente_redressement.h"
 #include "sail/zones/zone_reglages.h"
+#include "sail/zones/zone_symetrie.h"
 
 namespace {
 
@@ -39,47 +40,51 @@ void t_arbre_zones::SetIsZoneSymmetric(bool p_valeur) {
   if (p_valeur == f_IsZoneSymmetric) return;
   if (p_valeur) {
     if (zone_panneaux::isParentSymmetricRecurse(*this)) return;
-    SetChildsNotSymmetricRecurse();
+    zone_symetrie::SetChildsNotSymmetricRecurse(*this);
   }
   f_IsZoneSymmetric = p_valeur;
   invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
 }
 
-void t_arbre_zones::SetChildsNotSymmetricRecurse() {
-  for (t_arbre_zones* branche : {branche_a(), branche_b()}) {
+void zone_symetrie::SetChildsNotSymmetricRecurse(t_arbre_zones& p_zone) {
+  for (t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()}) {
     if (!branche) continue;
     branche->SetIsZoneSymmetric(false);
-    branche->SetChildsNotSymmetricRecurse();
+    zone_symetrie::SetChildsNotSymmetricRecurse(*branche);
   }
 }
 
-t_arbre_zones* t_arbre_zones::RebuildZoneSymmetric(bool /*p_forced*/, t_arbre_zones* /*p_arbreRef*/) {
-  if (!f_IsZoneSymmetric) return nullptr;
-  t_arbre_zones* racine = RacineDuPlanSymetrie(*this);
+t_arbre_zones* zone_symetrie::RebuildZoneSymmetric(t_arbre_zones& p_zone, bool /*p_forced*/,
+                                                   t_arbre_zones* /*p_arbreRef*/) {
+  if (!p_zone.f_IsZoneSymmetric) return nullptr;
+  t_arbre_zones* racine = RacineDuPlanSymetrie(p_zone);
   if (!racine) return nullptr;
   t_arbre_zones *parent = nullptr, *layer = nullptr;
-  if (!racine->rechercher_parent_arbre(this, parent, layer) || !parent || !parent->couture_fille()) return nullptr;
-  t_arbre_zones* opposee = parent->branche_a() == this ? parent->branche_b() : parent->branche_a();
-  if (!opposee || opposee == this) return nullptr;
+  if (!racine->rechercher_parent_arbre(&p_zone, parent, layer) || !parent || !parent->couture_fille()) return nullptr;
+  t_arbre_zones* opposee = parent->branche_a() == &p_zone ? parent->branche_b() : parent->branche_a();
+  if (!opposee || opposee == &p_zone) return nullptr;
   t_couture& coutureFille = *parent->couture_fille();
   const t_vect3 O = coutureFille.PDebut();
   const dbl::V3 d = dbl::unit(dbl::of(coutureFille.PFin()) - dbl::of(O));
   const dbl::V3 n = dbl::unit(dbl::of(parent->contour()->Normale_Moyenne()));
-  ReproduireSymetriquement(*opposee, O, dbl::single(dbl::unit(dbl::cross(d, n))));
-  return this;
+  p_zone.ReproduireSymetriquement(*opposee, O, dbl::single(dbl::unit(dbl::cross(d, n))));
+  return &p_zone;
 }
 
-t_arbre_zones* t_arbre_zones::RebuildZoneSymmetricRecurse(bool p_forced, t_arbre_zones* p_arbreRef) {
-  t_arbre_zones* premier = RebuildZoneSymmetric(p_forced, p_arbreRef);
+t_arbre_zones* zone_symetrie::RebuildZoneSymmetricRecurse(t_arbre_zones& p_zone, bool p_forced,
+                                                          t_arbre_zones* p_arbreRef) {
+  t_arbre_zones* premier = zone_symetrie::RebuildZoneSymmetric(p_zone, p_forced, p_arbreRef);
   auto retenir = [&premier](t_arbre_zones* p_resultat) {
     if (!premier) premier = p_resultat;
   };
-  if (couture_fille()) {
-    if (branche_a()) retenir(branche_a()->RebuildZoneSymmetricRecurse(p_forced, p_arbreRef));
-    if (branche_b()) retenir(branche_b()->RebuildZoneSymmetricRecurse(p_forced, p_arbreRef));
+  if (p_zone.couture_fille()) {
+    if (p_zone.branche_a())
+      retenir(zone_symetrie::RebuildZoneSymmetricRecurse(*p_zone.branche_a(), p_forced, p_arbreRef));
+    if (p_zone.branche_b())
+      retenir(zone_symetrie::RebuildZoneSymmetricRecurse(*p_zone.branche_b(), p_forced, p_arbreRef));
   }
-  for (int32_t i = 0; i < Layers()->Count(); ++i)
-    retenir(Layers()->get_element(i)->RebuildZoneSymmetricRecurse(p_forced, p_arbreRef));
+  for (int32_t i = 0; i < p_zone.Layers()->Count(); ++i)
+    retenir(zone_symetrie::RebuildZoneSymmetricRecurse(*p_zone.Layers()->get_element(i), p_forced, p_arbreRef));
   return premier;
 }
 
@@ -196,7 +201,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
   f_RefZoneSymmetricReference = &B;
 }
 
-void t_arbre_zones::ResetDispoContraintesAllSeamsSansReconstruire(bool p_recurse,
+void zone_symetrie::ResetDispoContraintesAllSeamsSansReconstruire(t_arbre_zones& p_zone, bool p_recurse,
                                                                   const t_dispoContraintes& p_dispoContraintes,
                                                                   bool p_MAJDispoContraintesSelonPositionCourante) {
   auto donner = [&](t_couture* c) {
@@ -204,18 +209,18 @@ void t_arbre_zones::ResetDispoContraintesAllSeamsSansReconstruire(bool p_recurse
     c->SetDispoContraintesSansMAJPosition(p_dispoContraintes);
     if (p_MAJDispoContraintesSelonPositionCourante) c->MAJDispoContraintesSelonPositionCourante();
   };
-  donner(couture_mailleur());
-  for (int32_t i = 0; i < NbCoutures(); ++i) donner(get_couture(i));
-  for (int32_t i = 0; i < NbCourbeStringSail(); ++i) donner(get_courbeStringSail(i));
-  donner(couture_fille());
+  donner(p_zone.couture_mailleur());
+  for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) donner(p_zone.get_couture(i));
+  for (int32_t i = 0; i < p_zone.NbCourbeStringSail(); ++i) donner(p_zone.get_courbeStringSail(i));
+  donner(p_zone.couture_fille());
   if (!p_recurse) return;
-  if (couture_fille()) {
-    for (t_arbre_zones* branche : {branche_a(), branche_b()})
+  if (p_zone.couture_fille()) {
+    for (t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()})
       if (branche)
-        branche->ResetDispoContraintesAllSeamsSansReconstruire(true, p_dispoContraintes,
-                                                               p_MAJDispoContraintesSelonPositionCourante);
+        zone_symetrie::ResetDispoContraintesAllSeamsSansReconstruire(*branche, true, p_dispoContraintes,
+                                                                     p_MAJDispoContraintesSelonPositionCourante);
   }
-  for (int32_t i = 0; i < Layers()->Count(); ++i)
-    Layers()->get_element(i)->ResetDispoContraintesAllSeamsSansReconstruire(
-        true, p_dispoContraintes, p_MAJDispoContraintesSelonPositionCourante);
+  for (int32_t i = 0; i < p_zone.Layers()->Count(); ++i)
+    zone_symetrie::ResetDispoContraintesAllSeamsSansReconstruire(
+        *p_zone.Layers()->get_element(i), true, p_dispoContraintes, p_MAJDispoContraintesSelonPositionCourante);
 }

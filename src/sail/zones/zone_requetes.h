@@ -9,6 +9,7 @@
 #include "foundation/ke_decla.h"
 
 class t_ImageBase;
+class t_ScriptStringSail;
 class t_Spline;
 class t_arbre_zones;
 class t_couture;
@@ -16,8 +17,8 @@ class t_liste_reels;
 
 namespace zone_requetes {
 
-// (ke_zones_requetes.cpp). The walk is the zone, branch A,
-// branch B, then the layers, unless said otherwise; the seams listed are not owned.
+// The walk is the zone, branch A, branch B, then the layers, unless said otherwise; the
+// seams listed are not owned.
 void RemplirListZoneSeams(const t_arbre_zones& p_zone, std::vector<t_couture*>& p_listeZoneSeams);
 void RemplirListFinalSeams(const t_arbre_zones& p_zone, std::vector<t_couture*>& p_listeSeams);
 // The zone's own reefs; sorted by the height of their middle, lowest first, with the flag.
@@ -43,5 +44,12 @@ int32_t RetourneNbZoneSeamsOnLuff(t_arbre_zones& p_zone, t_liste_reels* p_listeP
 // one script weighs nothing.
 void GetTotalFibreInfo(t_arbre_zones& p_zone, float& p_totalPassLength, float& p_totalFibreLength,
                        float& p_totalFibreWeightGr, float& p_totalFibreAndResinWeightGr);
+// The fibre-layout scripts of the tree.
+int32_t ReturnStringVizadScriptCount(const t_arbre_zones& p_zone);
+int32_t ReturnTapesStringVizadScriptCount(const t_arbre_zones& p_zone, bool p_onlyWithScarf);
+int32_t ReturnSanglesScriptCount(const t_arbre_zones& p_zone, bool p_onlySanglesSurCoutures, bool p_recurse);
+// The fibre script with that running number in walk order (zone, A, B, layers), or nil.
+t_ScriptStringSail* ReturnStringVizadScriptById(const t_arbre_zones& p_zone, int32_t p_idScript);
+t_ScriptStringSail* ReturnStringVizadScriptById(const t_arbre_zones& p_zone, int32_t p_idScript, int32_t& l_curId);
 
 }  // namespace zone_requetes

@@ -59,6 +59,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
 #include "sail/zones/zone_disposition.h"
+#include "sail/zones/zone_identification.h"
 #include "sail/zones/zone_modifs_contour.h"
 #include "support/arbre_chemins_fibres_fixture.h"
 #include "support/couture_comptage.h"
@@ -167,8 +168,8 @@ TEST_F(PagesDessin, PanelLayoutWritesEveryPanelNameByTheNumbering) {
   std::vector<std::string> noms, numeros;
   for (t_arbre_zones* z : feuilles)
     for (int32_t i = 0; i < zone_panneaux::NbPanneaux(*z); ++i) {
-      noms.push_back(z->GetNomPanneau(i, -1, false, false));
-      numeros.push_back(std::to_string(z->GetNumeroPanneauDansVoile(i)));
+      noms.push_back(zone_identification::GetNomPanneau(*z, i, -1, false, false));
+      numeros.push_back(std::to_string(zone_identification::GetNumeroPanneauDansVoile(*z, i)));
     }
   ASSERT_FALSE(noms.empty());
   Choisir(kPagePanelLayout);
@@ -311,8 +312,8 @@ TEST_F(PagesDessin, PatchLabelGroupsGatherTouchingZonesAndStackTheirLinesUpward)
   arbre.AjouterGroupeEtiquettes(toile.contexte, *voisine, -1);
   ASSERT_EQ(arbre.GroupesEtiquettes().size(), 1u);
   const t_groupeEtiquettes& groupe = arbre.GroupesEtiquettes()[0];
-  EXPECT_EQ(groupe.identifiants,
-            (std::vector<std::string>{premiere.identificateurZoneGlobal(), voisine->identificateurZoneGlobal()}));
+  EXPECT_EQ(groupe.identifiants, (std::vector<std::string>{zone_identification::identificateurZoneGlobal(premiere),
+                                                           zone_identification::identificateurZoneGlobal(*voisine)}));
   EXPECT_TRUE(groupe.aAncre);
   EXPECT_EQ(groupe.alignement, 0);
 
@@ -813,7 +814,7 @@ TEST_F(PagesDessin, AFingerPatchZoneIsNamedWithItsPanelWidth) {
   doigts->Ajouter(std::move(bloc));
   std::swap(zone->f_donneesCoutures.f_scriptDecoupe, doigts);
   ASSERT_TRUE(zone_disposition::IsZoneCompatiblePatchQuarnel(*zone));
-  const std::string label = zone->identificateurZoneGlobal();
+  const std::string label = zone_identification::identificateurZoneGlobal(*zone);
   fenetre->f_groupesPatchs = {{{zone, label, ""}}};
   fenetre->FillPatchLayout();
   std::swap(zone->f_donneesCoutures.f_scriptDecoupe, doigts);
@@ -897,7 +898,8 @@ TEST_F(PagesDessin, AFibrePlanZoneGetsItsPatchLabelWhenItHoldsWebbingsOrPlotsOnP
     arbre_zones_fixture::PlanCarre plan(3);
     t_arbre_zones& zone = *plan.racine;
     zone.f_indiceZoneDansVoile = 4;
-    ASSERT_NE(zone.identificateurZoneGlobal().find('S'), std::string::npos) << zone.identificateurZoneGlobal();
+    ASSERT_NE(zone_identification::identificateurZoneGlobal(zone).find('S'), std::string::npos)
+        << zone_identification::identificateurZoneGlobal(zone);
     auto couture = std::make_unique<testsupport::CoutureComptage>(&zone, c.sangle ? H_Sangle : H_Null);
     couture->Poser({0, 1, 0}, 3, {2, 1, 0}, 1, {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}});
     zone.ajouter_couture(std::move(couture));
@@ -911,7 +913,11 @@ TEST_F(PagesDessin, AFibrePlanZoneGetsItsPatchLabelWhenItHoldsWebbingsOrPlotsOnP
     arbre.DessinerArbreZones(toile.contexte, zone, o);
     toile.Fin();
     ASSERT_EQ(arbre.GroupesEtiquettes().size(), c.groupes);
-    if (c.groupes) { EXPECT_EQ(arbre.GroupesEtiquettes()[0].identifiants[0].rfind(zone.identificateurZoneGlobal(), 0), 0u); }
+    if (c.groupes) {
+      EXPECT_EQ(
+          arbre.GroupesEtiquettes()[0].identifiants[0].rfind(zone_identification::identificateurZoneGlobal(zone), 0),
+          0u);
+    }
   }
 }
 

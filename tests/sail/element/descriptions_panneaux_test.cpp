@@ -20,6 +20,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_disposition.h"
+#include "sail/zones/zone_identification.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 
@@ -99,7 +100,7 @@ TEST(DescriptionsPanneaux, OnePerFlatPanelWithItsPanelInfoAndSize) {
     EXPECT_FLOAT_EQ(d.Hauteur, p.cadre().hauteur) << i;
     EXPECT_FLOAT_EQ(d.Largeur, p.cadre().largeur) << i;
     EXPECT_EQ(d.coins.Count(), 4) << i;  // each panel is a four-sided strip
-    EXPECT_EQ(d.infoZonePanneau, i < 3 ? "Body" : s.Patchs().identificateurZoneGlobal()) << i;
+    EXPECT_EQ(d.infoZonePanneau, i < 3 ? "Body" : zone_identification::identificateurZoneGlobal(s.Patchs())) << i;
   }
   const t_descriptionPanneau& d1 = *l.get_descriptionPanneau(1);
   EXPECT_EQ(d1.groupTissu, "DACRON");

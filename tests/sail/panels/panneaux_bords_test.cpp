@@ -31,6 +31,7 @@
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -257,7 +258,7 @@ TEST(CouturesZonesArbre, PreOrderWalkStoppedByTheExcludedZone) {
   r.f_branche_a->f_couture_fille = std::make_unique<CoutureDroite>(t_vect3{0, 1, 0}, t_vect3{1, 1, 0}, 0.2f);
   r.f_branche_b->f_couture_fille = std::make_unique<CoutureDroite>(t_vect3{1, 1, 0}, t_vect3{2, 1, 0}, 0.3f);
   r.f_branche_a->f_branche_a->f_couture_fille = std::make_unique<CoutureDroite>(t_vect3{0, 0.5f, 0}, t_vect3{1, 0.5f, 0}, 0.4f);
-  r.MAJIdentificateurs();
+  zone_identification::MAJIdentificateurs(r);
   auto recous = [&](t_arbre_zones* depart, t_arbre_zones* exclue) {
     t_liste_polygone_2d polys;
     t_liste_reels l;
@@ -958,7 +959,7 @@ TEST(InfosPanneau, NameTypesIdentifierAliasAndFibrePatchZone) {
     t_3dAdevelopper m;
     zone_panneaux::AjouterInfosPanneauMaillage(z, m, 0, -1, false);
     ASSERT_EQ(m.f_info_Panneaux.Count(), 1);
-    EXPECT_EQ(m.f_info_Panneaux[0], z.GetNomPanneau(0, -1, false, false));
+    EXPECT_EQ(m.f_info_Panneaux[0], zone_identification::GetNomPanneau(z, 0, -1, false, false));
     EXPECT_EQ(m.f_info_Panneaux_Type_Plan.Items(), (std::vector<int32_t>{c.typePlan}));
     EXPECT_EQ(m.f_info_Panneaux_TypeDelimitationPanneau.Items(),
               (std::vector<int32_t>{zone_panneaux::Get_TypeDelimitationPanneau(z)}));

@@ -23,6 +23,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 #include "script_pose_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
@@ -196,7 +197,7 @@ TEST(ScriptCrossCut, AFailedWidthIsReportedAndReplacedByTheBlockWidth) {
   ASSERT_TRUE(c);
   ASSERT_FALSE(dialogs.texts().empty());
   EXPECT_EQ(dialogs.texts().back(), "Panel calc. error. (-6.SRCCC) - " + p.z.zone->f_identificateurZone + " / " +
-                                        p.z.zone->identificateurZoneGlobal());
+                                        zone_identification::identificateurZoneGlobal(*p.z.zone));
   SurLaLigne(*c, Add(p.ref.f_point, Mul(Unit(p.ref.f_direction), 1.5f)), Sub(p.R1(), p.R0()));
 }
 

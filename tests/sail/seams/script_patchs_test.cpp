@@ -23,6 +23,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 #include "script_pose_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
@@ -569,7 +570,7 @@ TEST(ScriptDoigtsRepartis, AnUnreachableCountStopsAndStillRestoresTheBlock) {
 
 std::string MessageLargeur(Pose& p, const std::string& code) {
   return "Panel calc. error. (" + code + ") - " + p.z.zone->f_identificateurZone + " / " +
-         p.z.zone->identificateurZoneGlobal();
+         zone_identification::identificateurZoneGlobal(*p.z.zone);
 }
 
 TEST(ScriptLargeursEnEchec, AreReportedAndReplacedByTheBlockWidth) {

@@ -27,6 +27,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
+#include "sail/zones/zone_identification.h"
 #include "script_pose_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
@@ -69,7 +70,7 @@ struct ZoneScript : PoseScript {
                                                                           p.redresse, c);
     return p;
   }
-  std::string Suffixe() { return "Z1 / " + Z().identificateurZoneGlobal(); }
+  std::string Suffixe() { return "Z1 / " + zone_identification::identificateurZoneGlobal(Z()); }
 };
 
 struct Extremites {

@@ -20,6 +20,7 @@
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 #include "script_pose_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
@@ -38,7 +39,7 @@ struct Pose : script_pose_fixture::PoseScript {
   }
   std::string Message(const std::string& code) const {
     return "Panel calc. error. (" + code + ") - " + z.zone->f_identificateurZone + " / " +
-           z.zone->identificateurZoneGlobal();
+           zone_identification::identificateurZoneGlobal(*z.zone);
   }
 };
 

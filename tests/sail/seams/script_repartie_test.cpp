@@ -20,6 +20,7 @@
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 #include "script_pose_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
@@ -250,7 +251,8 @@ TEST(ScriptRepartie, FailedWidthsAreReportedWithTheirCodes) {
                                                            *p.z.zone->contour()->Get_coins_projete());
   EXPECT_TRUE(c);
   EXPECT_EQ(p.z.zone->NbCoutures(), 1);
-  const std::string zone = p.z.zone->f_identificateurZone + " / " + p.z.zone->identificateurZoneGlobal();
+  const std::string zone =
+      p.z.zone->f_identificateurZone + " / " + zone_identification::identificateurZoneGlobal(*p.z.zone);
   std::vector<std::string> codes;
   for (const std::string& t : dialogs.texts())
     if (t.rfind("Panel calc. error. (", 0) == 0) codes.push_back(t);

@@ -724,10 +724,10 @@ TEST(ArbreZonesRefendues, MarkingSplitInvalidatesTheSeamsOfTheSubtree) {
            [](t_arbre_zones& z) { z.SetParentZoneRefendue(true); },
            [](t_arbre_zones& z) { z.SetRefParentZoneRefendue(&z); },
            [](t_arbre_zones& z) { z.SetShowMaillageZoneRefendue(true); },
-           [](t_arbre_zones& z) { z.SetStraightEdgeOnLeftPanelOfZoneSeams(true); },
-           [](t_arbre_zones& z) { z.SetStraightEdgeOnRightPanelOfZoneSeams(true); },
-           [](t_arbre_zones& z) { z.SetStraightEdgeOnTopSeam(true); },
-           [](t_arbre_zones& z) { z.SetStraightEdgeOnBottomSeam(true); }}) {
+           [](t_arbre_zones& z) { zone_reglages::SetStraightEdgeOnLeftPanelOfZoneSeams(z, true); },
+           [](t_arbre_zones& z) { zone_reglages::SetStraightEdgeOnRightPanelOfZoneSeams(z, true); },
+           [](t_arbre_zones& z) { zone_reglages::SetStraightEdgeOnTopSeam(z, true); },
+           [](t_arbre_zones& z) { zone_reglages::SetStraightEdgeOnBottomSeam(z, true); }}) {
     ValiderZone(*t.b);
     ecrire(*t.b);
     EXPECT_FALSE(CouturesValides(*t.b));

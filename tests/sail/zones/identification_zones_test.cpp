@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "sail/seams/script_decoupe.h"
 #include "arbre_zones_fixture.h"
+#include "sail/seams/script_decoupe.h"
+#include "sail/zones/zone_identification.h"
 
 namespace identification_zones_test {
 
@@ -29,7 +30,7 @@ TEST(IdentificationLocale, BranchesLayersAndTheirSubtrees) {
   AjouterLayer(*p.racine);
   Couper(*AjouterLayer(*p.racine));
   AjouterLayer(*p.racine->Layers()->get_element(1)->branche_a());
-  p.racine->MAJIdentificateurs();
+  zone_identification::MAJIdentificateurs(*p.racine);
   // Walk order: zone, A, B, layers.
   EXPECT_EQ(Identificateurs(p.racine), (std::vector<std::string>{"", "_A", "_B", "_B-0", "-0", "-1", "-1_A", "-1_A-0",
                                                                  "-1_B"}));
@@ -39,7 +40,7 @@ TEST(IdentificationLocale, TheZoneKeepsItsOwnIdentifier) {
   PlanCarre p;
   p.racine->f_identificateurZone = "X";
   Couper(*p.racine);
-  p.racine->MAJIdentificateurs();
+  zone_identification::MAJIdentificateurs(*p.racine);
   EXPECT_EQ(Identificateurs(p.racine), (std::vector<std::string>{"X", "X_A", "X_B"}));
 }
 
@@ -111,12 +112,12 @@ TEST(NumerotationGlobale, ZonesAndPanelsOfOnePlan) {
     PlanCarre p(c.typePlan);
     c.construire(*p.racine);
     int32_t panneau = 0, zone = 0;
-    p.racine->Raffraichir_identification_globale_Coutures(panneau, zone);
+    zone_identification::Raffraichir_identification_globale_Coutures(*p.racine, panneau, zone);
     const std::vector<t_arbre_zones*> zones = Zones(p.racine);
     ASSERT_EQ(zones.size(), c.zones.size());
     for (size_t i = 0; i < zones.size(); ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(zones[i]->identificateurZoneGlobal(), c.zones[i].nom);
+      EXPECT_EQ(zone_identification::identificateurZoneGlobal(*zones[i]), c.zones[i].nom);
       EXPECT_EQ(zones[i]->f_donneesPanneaux.f_nbPanneauxProduits, c.zones[i].nbPanneaux);
       EXPECT_EQ(zones[i]->f_indicePanneau0DansVoile, c.zones[i].panneau0);
     }
@@ -129,24 +130,24 @@ TEST(NumerotationGlobale, FinalCuttingRootNamesItsPanels) {
   PlanCarre p;
   DonnerPanneaux(*p.racine, 4);
   int32_t panneau = 0, zone = 0;
-  p.racine->Raffraichir_identification_globale_Coutures(panneau, zone);
+  zone_identification::Raffraichir_identification_globale_Coutures(*p.racine, panneau, zone);
   EXPECT_EQ(p.racine->f_indiceZoneDansVoile, 0);
-  EXPECT_EQ(p.racine->identificateurZoneGlobal(), "Z0");
-  EXPECT_EQ(p.racine->GetNomPanneau(1, -1, false, false), "Z0_1");
-  EXPECT_EQ(p.racine->GetNumeroPanneauDansVoile(3), 3);
+  EXPECT_EQ(zone_identification::identificateurZoneGlobal(*p.racine), "Z0");
+  EXPECT_EQ(zone_identification::GetNomPanneau(*p.racine, 1, -1, false, false), "Z0_1");
+  EXPECT_EQ(zone_identification::GetNumeroPanneauDansVoile(*p.racine, 3), 3);
 }
 
 TEST(NumerotationGlobale, ARenumberingClearsWhatNoLongerProduces) {
   PlanCarre p(2);
   DonnerPanneaux(*p.racine, 3);
   int32_t panneau = 0, zone = 0;
-  p.racine->Raffraichir_identification_globale_Coutures(panneau, zone);
-  EXPECT_EQ(p.racine->identificateurZoneGlobal(), "P0");
+  zone_identification::Raffraichir_identification_globale_Coutures(*p.racine, panneau, zone);
+  EXPECT_EQ(zone_identification::identificateurZoneGlobal(*p.racine), "P0");
   p.racine->retirer_couture(0, true);
   p.racine->retirer_couture(0, true);
   panneau = zone = 0;
-  p.racine->Raffraichir_identification_globale_Coutures(panneau, zone);
-  EXPECT_EQ(p.racine->identificateurZoneGlobal(), "-");
+  zone_identification::Raffraichir_identification_globale_Coutures(*p.racine, panneau, zone);
+  EXPECT_EQ(zone_identification::identificateurZoneGlobal(*p.racine), "-");
   EXPECT_EQ(p.racine->f_donneesPanneaux.f_nbPanneauxProduits, 0);
   EXPECT_EQ(panneau, 0);
 }
@@ -167,7 +168,7 @@ TEST(NumerotationGlobale, InternalPatchesFollowThePlanPanelsAndSkipLayers) {
   EXPECT_EQ(a->f_indicePatchInterne0DansVoile, 13);
   EXPECT_EQ(a->f_donneesPanneaux.f_nbPatchesInternesProduits, 2);
   EXPECT_EQ(b->f_indicePatchInterne0DansVoile, 15);
-  EXPECT_EQ(b->GetNumeroPatchInterneDansVoile(0), 15);
+  EXPECT_EQ(zone_identification::GetNumeroPatchInterneDansVoile(*b, 0), 15);
   EXPECT_EQ(layer->f_donneesPanneaux.f_nbPatchesInternesProduits, 0);
   EXPECT_EQ(layer->f_indicePatchInterne0DansVoile, -1);
   EXPECT_EQ(p.racine->f_donneesPanneaux.f_nbPatchesInternesProduits, 0);
@@ -188,11 +189,11 @@ TEST(NumerotationGlobale, TheSailNumbersCuttingPatchesAndFibresFromOne) {
   lattes->arbre_zones()->f_indiceZoneDansVoile = 42;
 
   p.voile.Raffraichir_identification_globale();
-  EXPECT_EQ(p.racine->GetNomPanneau(1, -1, false, false), "Z1_1");
+  EXPECT_EQ(zone_identification::GetNomPanneau(*p.racine, 1, -1, false, false), "Z1_1");
   EXPECT_EQ(p.racine->f_indicePanneau0DansVoile, 1);
-  EXPECT_EQ(patchs->arbre_zones()->identificateurZoneGlobal(), "P2");
+  EXPECT_EQ(zone_identification::identificateurZoneGlobal(*patchs->arbre_zones()), "P2");
   EXPECT_EQ(patchs->arbre_zones()->f_indicePanneau0DansVoile, 3);
-  EXPECT_EQ(fibres->arbre_zones()->identificateurZoneGlobal(), "S3");
+  EXPECT_EQ(zone_identification::identificateurZoneGlobal(*fibres->arbre_zones()), "S3");
   EXPECT_EQ(fibres->arbre_zones()->f_indicePanneau0DansVoile, 5);
   // The batten plan is not numbered.
   EXPECT_EQ(lattes->arbre_zones()->f_indiceZoneDansVoile, 42);
@@ -228,7 +229,8 @@ TEST(NomsPanneaux, NamesFromZoneNumberAliasAndIndices) {
     PlanCarre p(c.typePlan);
     p.racine->f_indiceZoneDansVoile = c.numeroZone;
     p.racine->f_alias_utilisateur = c.alias;
-    EXPECT_EQ(p.racine->GetNomPanneau(c.panneau, c.sousPatch, c.patchInterne, c.alias_utilise), c.attendu);
+    EXPECT_EQ(zone_identification::GetNomPanneau(*p.racine, c.panneau, c.sousPatch, c.patchInterne, c.alias_utilise),
+              c.attendu);
   }
 }
 
@@ -252,8 +254,8 @@ struct ArbreNomme {
 
 TEST(RechercheParNom, PanelsAndInternalPatchesIgnoringCase) {
   ArbreNomme t;
-  ASSERT_EQ(t.a->identificateurZoneGlobal(), "Z0");
-  ASSERT_EQ(t.b->identificateurZoneGlobal(), "Z1");
+  ASSERT_EQ(zone_identification::identificateurZoneGlobal(*t.a), "Z0");
+  ASSERT_EQ(zone_identification::identificateurZoneGlobal(*t.b), "Z1");
   struct Cas {
     std::string nom;
     t_arbre_zones* zone;
@@ -269,7 +271,7 @@ TEST(RechercheParNom, PanelsAndInternalPatchesIgnoringCase) {
                        Cas{"Z2_0", t.layer, t.layer->liste_infosPanneaux()->get_InfoPanneau(0), 0}}) {
     SCOPED_TRACE(c.nom);
     int32_t indice = -7;
-    t_infoPanneau* info = t.p.racine->RechercheInfoPanneauOuPatchInterne(c.nom, indice);
+    t_infoPanneau* info = zone_identification::RechercheInfoPanneauOuPatchInterne(*t.p.racine, c.nom, indice);
     EXPECT_EQ(info, c.info);
     EXPECT_EQ(indice, c.indice);
     ASSERT_NE(info, nullptr);
@@ -284,7 +286,7 @@ TEST(RechercheParNom, UnknownNamesGiveNil) {
   for (const std::string nom : {"", "Z9_0", "Z0_2", "PZ1_1_0", "PZ1_0", "Top_0", "Z0", "Z0_1 "}) {
     SCOPED_TRACE(nom);
     int32_t indice = 5;
-    EXPECT_EQ(t.p.racine->RechercheInfoPanneauOuPatchInterne(nom, indice), nullptr);
+    EXPECT_EQ(zone_identification::RechercheInfoPanneauOuPatchInterne(*t.p.racine, nom, indice), nullptr);
     EXPECT_EQ(indice, -1);
   }
 }
@@ -299,7 +301,7 @@ TEST(RechercheParNom, BranchAThenBranchBThenLayers) {
   AjouterPatchInterne(*p.racine, 1);  // numbered for its patch: "P0", its own panel is "P0_0"
   auto trouvee = [&] {
     int32_t indice = -1;
-    t_infoPanneau* info = p.racine->RechercheInfoPanneauOuPatchInterne("-_0", indice);
+    t_infoPanneau* info = zone_identification::RechercheInfoPanneauOuPatchInterne(*p.racine, "-_0", indice);
     return info ? info->f_zoneSource : nullptr;
   };
   auto numeroter = [&] {

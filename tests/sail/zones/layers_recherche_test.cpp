@@ -15,7 +15,9 @@
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
+#include "sail/zones/zone_identification.h"
 #include "sail/zones/zone_reglages.h"
+#include "sail/zones/zone_requetes.h"
 
 namespace layers_recherche_test {
 
@@ -24,11 +26,11 @@ using namespace arbre_zones_fixture;
 // What the numbering gives a tree: local identifier, sail-wide name, first panel and panel count per zone.
 std::vector<std::string> Signature(t_plan_de_coupe& p_plan) {
   int32_t panneau = 0, zone = 0;
-  p_plan.arbre_zones()->MAJIdentificateurs();
+  zone_identification::MAJIdentificateurs(*p_plan.arbre_zones());
   p_plan.Raffraichir_identification_globale(panneau, zone);
   std::vector<std::string> s;
   for (t_arbre_zones* z : Zones(p_plan.arbre_zones()))
-    s.push_back(z->f_identificateurZone + " " + z->identificateurZoneGlobal() + " " +
+    s.push_back(z->f_identificateurZone + " " + zone_identification::identificateurZoneGlobal(*z) + " " +
                 std::to_string(z->f_indicePanneau0DansVoile) + "+" +
                 std::to_string(z->f_donneesPanneaux.f_nbPanneauxProduits));
   s.push_back("fin " + std::to_string(panneau) + " " + std::to_string(zone));
@@ -53,7 +55,7 @@ struct ZoneATroisLayers {
     x = AjouterLayer(*l1);
     y = AjouterLayer(*l1);
     DonnerPanneaux(*x, 2);
-    p.racine->MAJIdentificateurs();
+    zone_identification::MAJIdentificateurs(*p.racine);
   }
 };
 
@@ -156,7 +158,7 @@ TEST(LayersCreation, CopiesOutlineSettingsAndMeshControlSeam) {
   p.plan->f_useOutlineWithNegatives = false;
   p.plan->f_useOutlineWithMastSleeve = true;
   AjouterLayer(z);
-  z.MAJIdentificateurs();
+  zone_identification::MAJIdentificateurs(z);
 
   t_arbre_zones* layer = z.CreateNewLayer(true).layer;
   ASSERT_EQ(Layers(z).size(), 2u);
@@ -230,7 +232,7 @@ struct ArbreLayers {
     Couper(*l2);
     l2a = l2->branche_a();
     l2Layer = AjouterLayer(*l2a);
-    p.racine->MAJIdentificateurs();
+    zone_identification::MAJIdentificateurs(*p.racine);
   }
 };
 
@@ -317,7 +319,7 @@ TEST(RechercheArbre, ByLocalIdentifierOrSailWideName) {
   int32_t panneau = 0, zone = 0;
   t.p.plan->Raffraichir_identification_globale(panneau, zone);
   ASSERT_EQ(t.l2a->f_identificateurZone, "-2_A");
-  const std::string global = t.l2a->identificateurZoneGlobal();
+  const std::string global = zone_identification::identificateurZoneGlobal(*t.l2a);
   ASSERT_NE(global, "-");
   struct Cas {
     std::string identificateur;
@@ -515,11 +517,11 @@ std::unique_ptr<t_ScriptStringSail> Script(int32_t p_modeTape, float p_recouvrem
 
 TEST(ComptesScripts, EmptyShellsCountNothing) {
   ArbreLayers t;
-  EXPECT_EQ(t.p.racine->ReturnStringVizadScriptCount(), 0);
-  EXPECT_EQ(t.p.racine->ReturnTapesStringVizadScriptCount(false), 0);
-  EXPECT_EQ(t.p.racine->ReturnTapesStringVizadScriptCount(true), 0);
-  EXPECT_EQ(t.p.racine->ReturnSanglesScriptCount(false, true), 0);
-  EXPECT_EQ(t.p.racine->ReturnStringVizadScriptById(0), nullptr);
+  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptCount(*t.p.racine), 0);
+  EXPECT_EQ(zone_requetes::ReturnTapesStringVizadScriptCount(*t.p.racine, false), 0);
+  EXPECT_EQ(zone_requetes::ReturnTapesStringVizadScriptCount(*t.p.racine, true), 0);
+  EXPECT_EQ(zone_requetes::ReturnSanglesScriptCount(*t.p.racine, false, true), 0);
+  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptById(*t.p.racine, 0), nullptr);
 }
 
 TEST(ComptesScripts, CountsAndRunningNumbersInWalkOrder) {
@@ -533,23 +535,24 @@ TEST(ComptesScripts, CountsAndRunningNumbersInWalkOrder) {
   b->ListeScriptStringSail()->ajouter(Script(-1, 0, true, true));
   layer->ListeScriptStringSail()->ajouter(Script(3, 0, true, false));
   const t_arbre_zones& r = *p.racine;
-  EXPECT_EQ(r.ReturnStringVizadScriptCount(), 3);
-  EXPECT_EQ(r.ReturnTapesStringVizadScriptCount(false), 2);
-  EXPECT_EQ(r.ReturnTapesStringVizadScriptCount(true), 1);
-  EXPECT_EQ(r.ReturnSanglesScriptCount(false, true), 2);
-  EXPECT_EQ(r.ReturnSanglesScriptCount(true, true), 1);
-  EXPECT_EQ(r.ReturnSanglesScriptCount(false, false), 0);
-  EXPECT_EQ(b->ReturnSanglesScriptCount(false, false), 1);
+  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptCount(r), 3);
+  EXPECT_EQ(zone_requetes::ReturnTapesStringVizadScriptCount(r, false), 2);
+  EXPECT_EQ(zone_requetes::ReturnTapesStringVizadScriptCount(r, true), 1);
+  EXPECT_EQ(zone_requetes::ReturnSanglesScriptCount(r, false, true), 2);
+  EXPECT_EQ(zone_requetes::ReturnSanglesScriptCount(r, true, true), 1);
+  EXPECT_EQ(zone_requetes::ReturnSanglesScriptCount(r, false, false), 0);
+  EXPECT_EQ(zone_requetes::ReturnSanglesScriptCount(*b, false, false), 1);
 
-  EXPECT_EQ(r.ReturnStringVizadScriptById(0), b->ListeScriptStringSail()->get_ScriptStringSail(0));
-  EXPECT_EQ(r.ReturnStringVizadScriptById(1), b->ListeScriptStringSail()->get_ScriptStringSail(1));
+  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptById(r, 0), b->ListeScriptStringSail()->get_ScriptStringSail(0));
+  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptById(r, 1), b->ListeScriptStringSail()->get_ScriptStringSail(1));
   int32_t courant = 0;
-  EXPECT_EQ(r.ReturnStringVizadScriptById(2, courant), layer->ListeScriptStringSail()->get_ScriptStringSail(0));
+  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptById(r, 2, courant),
+            layer->ListeScriptStringSail()->get_ScriptStringSail(0));
   EXPECT_EQ(courant, 2);
   courant = 0;
-  EXPECT_EQ(r.ReturnStringVizadScriptById(3, courant), nullptr);
+  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptById(r, 3, courant), nullptr);
   EXPECT_EQ(courant, 3);
-  EXPECT_EQ(r.ReturnStringVizadScriptById(-1), nullptr);
+  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptById(r, -1), nullptr);
 }
 
 }  // namespace layers_recherche_test

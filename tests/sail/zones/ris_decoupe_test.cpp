@@ -15,6 +15,7 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_ris_decoupe.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "scene/liste_coul4byte.h"

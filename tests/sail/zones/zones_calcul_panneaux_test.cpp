@@ -27,6 +27,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
+#include "sail/zones/zone_identification.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -105,7 +106,7 @@ TEST(PanneauxDecoupe, TwoSeamsGiveThreePanelsInOrderAndTheCountersRunOn) {
   EXPECT_TRUE(Messages(dialogs).empty());
   ASSERT_EQ(r.m->f_info_Panneaux.Count(), 3);
   for (int32_t p = 0; p < 3; ++p)
-    EXPECT_EQ(r.m->f_info_Panneaux.Strings(p), z.zone->GetNomPanneau(p, -1, false, false)) << p;
+    EXPECT_EQ(r.m->f_info_Panneaux.Strings(p), zone_identification::GetNomPanneau(*z.zone, p, -1, false, false)) << p;
   EXPECT_EQ(r.iNoeud, r.m->f_Noeuds_coutures.Count());
   EXPECT_EQ(r.iExt, r.m->f_noeuds_extremites.Count());
   EXPECT_GT(r.iNoeud, 0);
@@ -178,7 +179,7 @@ TEST(PanneauxDecoupe, AFailedMeshStopsTheMeshingButNotTheInfosAndShowsOneMessage
   EXPECT_EQ(r.m->f_info_coutures.Count(), 3);
   EXPECT_EQ(r.m->f_info_indiceNoeudDroitFil.Count(), 6);
   EXPECT_EQ(Messages(dialogs), std::vector<std::string>{"Panel/Patch calc. error. (-0) - Zx / " +
-                                                         z.zone->identificateurZoneGlobal()});
+                                                        zone_identification::identificateurZoneGlobal(*z.zone)});
 }
 
 TEST(PanneauxDecoupe, TheCachedMeshIsTheZonesPanels) {
@@ -249,7 +250,7 @@ TEST(PatchsInternes, AFailedSubPatchShowsOneMessage) {
   EXPECT_EQ(r.iNoeud, 0);
   EXPECT_EQ(r.m->f_info_Panneaux.Count(), sousPatchs);
   EXPECT_EQ(Messages(dialogs), std::vector<std::string>{"Internal patch calc. error. (-1) - Zp / " +
-                                                         z.zone->identificateurZoneGlobal()});
+                                                        zone_identification::identificateurZoneGlobal(*z.zone)});
 }
 
 // ---- Split zone shown as one piece

@@ -20,6 +20,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_symetrie.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -73,22 +74,22 @@ TEST(ZoneSymetrique, ZonesThatCannotBeRebuilt) {
   // A symmetric root has no parent.
   PlanCarre p;
   p.racine->f_IsZoneSymmetric = true;
-  EXPECT_EQ(p.racine->RebuildZoneSymmetric(false, nullptr), nullptr);
-  EXPECT_EQ(p.racine->RebuildZoneSymmetricRecurse(false, nullptr), nullptr);
+  EXPECT_EQ(zone_symetrie::RebuildZoneSymmetric(*p.racine, false, nullptr), nullptr);
+  EXPECT_EQ(zone_symetrie::RebuildZoneSymmetricRecurse(*p.racine, false, nullptr), nullptr);
   // A zone outside the plan's tree: no parent found.
   auto seule = p.Zone();
   seule->f_IsZoneSymmetric = true;
-  EXPECT_EQ(seule->RebuildZoneSymmetric(false, nullptr), nullptr);
+  EXPECT_EQ(zone_symetrie::RebuildZoneSymmetric(*seule, false, nullptr), nullptr);
   // A parent without zone seam.
   PlanCarre q;
   Couper(*q.racine);
   q.racine->f_couture_fille.reset();
   q.racine->branche_a()->f_IsZoneSymmetric = true;
-  EXPECT_EQ(q.racine->branche_a()->RebuildZoneSymmetric(false, nullptr), nullptr);
+  EXPECT_EQ(zone_symetrie::RebuildZoneSymmetric(*q.racine->branche_a(), false, nullptr), nullptr);
   // An unmarked zone.
   PlanCarre r;
   Couper(*r.racine);
-  EXPECT_EQ(r.racine->branche_a()->RebuildZoneSymmetric(false, nullptr), nullptr);
+  EXPECT_EQ(zone_symetrie::RebuildZoneSymmetric(*r.racine->branche_a(), false, nullptr), nullptr);
 }
 
 // ---- Reproduction on the flat sail (tack (0, 0), clew (-5, 0), peak (-5, 12), head (-4.5, 12))
@@ -164,7 +165,7 @@ TEST(ReproductionSymetrique, FinalBranchSeamsAndPanelInfosAreMirroredAcrossTheZo
   haut->SetIsZoneSymmetric(true);
   ASSERT_TRUE(haut->IsZoneSymmetric());
 
-  EXPECT_EQ(v.racine->RebuildZoneSymmetricRecurse(false, nullptr), haut);
+  EXPECT_EQ(zone_symetrie::RebuildZoneSymmetricRecurse(*v.racine, false, nullptr), haut);
   ASSERT_EQ(haut->NbCoutures(), 2);
   const std::vector<float> h = HauteursCoutures(*haut);
   EXPECT_NEAR(h[0], 10, 1e-4);
@@ -196,7 +197,7 @@ TEST(ReproductionSymetrique, ASplitOppositeBranchIsCutMirroredWithItsBranchesSwa
   VoilePlate::AjouterHorizontale(*basHaut, 3);
   VoilePlate::AjouterHorizontale(*basHaut, 5);
   haut->SetIsZoneSymmetric(true);
-  ASSERT_EQ(v.racine->RebuildZoneSymmetricRecurse(false, nullptr), haut);
+  ASSERT_EQ(zone_symetrie::RebuildZoneSymmetricRecurse(*v.racine, false, nullptr), haut);
 
   ASSERT_NE(haut->couture_fille(), nullptr);
   EXPECT_NEAR(haut->couture_fille()->PDebut()[1], 10, 1e-4);
@@ -274,7 +275,7 @@ TEST(ResetDispoContraintes, EverySeamButInternalPatchesRecursingWhenAsked) {
     layer->ajouter_couture(Couture());
     t_dispoContraintes d;
     d.VariablePosP1 = "h";
-    R.ResetDispoContraintesAllSeamsSansReconstruire(recurse, d, false);
+    zone_symetrie::ResetDispoContraintesAllSeamsSansReconstruire(R, recurse, d, false);
     EXPECT_EQ(R.couture_mailleur()->f_dispoContraintes, d);
     EXPECT_EQ(R.get_couture(0)->f_dispoContraintes, d);
     EXPECT_EQ(R.get_courbeStringSail(0)->f_dispoContraintes, d);

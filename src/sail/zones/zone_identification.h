@@ -1,0 +1,38 @@
+#pragma once
+// A zone's identification: the local identifiers of its subtree, the sail-wide numbering of
+// its panels and internal patches, and the panel names.
+
+#include <cstdint>
+#include <string>
+
+#include "sail/zones/ke_zones.h"
+
+class t_infoPanneau;
+
+namespace zone_identification {
+
+// Local identifiers of the subtree: "_A", "_B" and "-i" appended, depth first; the
+// zone's own identifier is left as it is.
+void MAJIdentificateurs(t_arbre_zones& p_zone);
+// Sail-wide numbering; both counters are in/out.
+void Raffraichir_identification_globale_Coutures(t_arbre_zones& p_zone, int32_t& pv_indicePanneau,
+                                                 int32_t& pv_indiceZone);
+void Raffraichir_identification_globale_PatchesInternes(t_arbre_zones& p_zone, int32_t& pv_indicePanneau,
+                                                        int32_t& pv_indiceZone);
+// "Z", "P" or "S" and the zone number; "-" for an unnumbered zone or a plan without letter.
+std::string identificateurZoneGlobal(const t_arbre_zones& p_zone);
+inline int32_t GetNumeroPanneauDansVoile(const t_arbre_zones& p_zone, int32_t p_indiceLocal) {
+  return p_zone.f_indicePanneau0DansVoile + p_indiceLocal;
+}
+inline int32_t GetNumeroPatchInterneDansVoile(const t_arbre_zones& p_zone, int32_t p_indiceLocal) {
+  return p_zone.f_indicePatchInterne0DansVoile + p_indiceLocal;
+}
+// No index is looked up: any numbers give a text.
+std::string GetNomPanneau(const t_arbre_zones& p_zone, int32_t p_idPanneauInterne, int32_t p_idSousPatch,
+                          bool p_patchInterne, bool p_UseAlias);
+// Letter case ignored, aliases not used; sets the info's f_zoneSource. nil (and -1) when
+// no panel or internal patch of the subtree has that name.
+t_infoPanneau* RechercheInfoPanneauOuPatchInterne(t_arbre_zones& p_zone, const std::string& p_nom,
+                                                  int32_t& p_idPanneau);
+
+}  // namespace zone_identification

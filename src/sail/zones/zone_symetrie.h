@@ -1,0 +1,21 @@
+#pragma once
+// The symmetric zones of a tree: rebuilding a zone as the mirror of its reference, and the
+// seams' dispositions reset without a rebuild.
+
+#include "foundation/ke_decla.h"
+
+class t_arbre_zones;
+struct t_dispoContraintes;
+
+namespace zone_symetrie {
+
+void SetChildsNotSymmetricRecurse(t_arbre_zones& p_zone);
+// p_forced and p_arbreRef are only passed down. The zone rebuilt, else nil.
+t_arbre_zones* RebuildZoneSymmetric(t_arbre_zones& p_zone, bool p_forced, t_arbre_zones* p_arbreRef);
+t_arbre_zones* RebuildZoneSymmetricRecurse(t_arbre_zones& p_zone, bool p_forced, t_arbre_zones* p_arbreRef);
+// Internal-patch seams keep their dispositions.
+void ResetDispoContraintesAllSeamsSansReconstruire(t_arbre_zones& p_zone, bool p_recurse,
+                                                   const t_dispoContraintes& p_dispoContraintes,
+                                                   bool p_MAJDispoContraintesSelonPositionCourante);
+
+}  // namespace zone_symetrie
