@@ -43,7 +43,6 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/infos_panneau.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"

@@ -24,7 +24,6 @@
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_requetes.h"
 
 namespace {

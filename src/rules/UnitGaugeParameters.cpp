@@ -16,7 +16,6 @@
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_requetes.h"
 
 // ---- Owning lists

@@ -46,7 +46,6 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_requetes.h"
 
 namespace {

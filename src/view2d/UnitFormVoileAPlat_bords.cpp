@@ -29,7 +29,6 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/shape/ke_skeleton.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_requetes.h"
 #include "view2d/UnitFormVoileAPlat.h"
 

@@ -22,7 +22,6 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/shape/ke_skeleton.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_requetes.h"
 #include "support/sail_fixtures.h"
 #include "voile_a_plat_fixture.h"

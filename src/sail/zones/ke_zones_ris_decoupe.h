@@ -4,6 +4,7 @@
 #include "foundation/ke_decla.h"
 
 class t_element3D;
+class t_polygone_3d;
 
 // Trims in place every mesh below p_element (composed from p_position, the identity for
 // the sail's composite) at the reef line: the removed side is set by the line's chord

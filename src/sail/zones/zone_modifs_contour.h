@@ -9,8 +9,11 @@
 
 struct t_NoeudModifContour;
 class t_arbre_zones;
+class t_liste_NoeudModifContour;
+class t_liste_polygone_2d;
 class t_modifContour;
 class t_polygone_2d;
+class t_polygone_3d;
 
 namespace zone_modifs_contour {
 

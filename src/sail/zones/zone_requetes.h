@@ -14,6 +14,7 @@ class t_Spline;
 class t_arbre_zones;
 class t_couture;
 class t_liste_reels;
+class t_polygone_3d;
 
 namespace zone_requetes {
 
