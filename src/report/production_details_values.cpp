@@ -21,6 +21,7 @@
 #include "sail/fibres/fibre_mix.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -239,7 +240,7 @@ double ProdDetailScriptFibreAndResinMass(t_TrimoraSoftware& p_software, const t_
 namespace {
 
 t_ProdDetailValue valeurScript(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, int32_t p_famille, int32_t p_n) {
-  const t_ScriptStringSail* script = zone_requetes::ReturnStringVizadScriptById(p_arbre, p_n);
+  const t_ScriptStringSail* script = zone_fibres::ReturnStringVizadScriptById(p_arbre, p_n);
   if (!script) return {};
   switch (p_famille) {
     case 0: return t_ProdDetailValue::Texte(script->f_Identificateur);
@@ -285,7 +286,7 @@ bool valeurFils(t_TrimoraSoftware& p_software, t_VoileSk& p_voile, int32_t p_pos
     pv_valeur = t_ProdDetailValue::Zero();
     double tissu = 0;
     float passes = 0, fibres = 0, masse = 0, masseResine = -1;
-    if (a) zone_requetes::GetTotalFibreInfo(*a, passes, fibres, masse, masseResine);
+    if (a) zone_fibres::GetTotalFibreInfo(*a, passes, fibres, masse, masseResine);
     if (a && ComputeClothMass(p_software, p_voile, p_fichierMateriaux, tissu) && tissu > 1e-6 && masseResine > 1e-6)
       pv_valeur = t_ProdDetailValue::Reel(tissu + double(masseResine));
     return true;
@@ -295,12 +296,12 @@ bool valeurFils(t_TrimoraSoftware& p_software, t_VoileSk& p_voile, int32_t p_pos
     t_ProdDetailValue v = valeurScript(p_software, *a, famille, n);
     if (!v.IsNone()) pv_valeur = v;
   } else if (p_position == kPosThreadGroupNumber) {
-    pv_valeur = t_ProdDetailValue::Entier(zone_requetes::ReturnStringVizadScriptCount(*a));
+    pv_valeur = t_ProdDetailValue::Entier(zone_fibres::ReturnStringVizadScriptCount(*a));
   } else if (p_position == kPosDPIToolsNb) {
     pv_valeur = t_ProdDetailValue::Entier(a->listeDPITools() ? a->listeDPITools()->Count() : 0);
   } else {
     float totaux[4] = {0, 0, 0, -1};
-    zone_requetes::GetTotalFibreInfo(*a, totaux[0], totaux[1], totaux[2], totaux[3]);
+    zone_fibres::GetTotalFibreInfo(*a, totaux[0], totaux[1], totaux[2], totaux[3]);
     pv_valeur = t_ProdDetailValue::Reel(double(totaux[p_position == kPosTotalFibreAndResin ? 3 : p_position - kPosThreadTotals]));
   }
   return true;

@@ -45,8 +45,8 @@
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
-#include "sail/zones/zone_requetes.h"
 
 namespace {
 
@@ -383,12 +383,12 @@ void TFormVoileAPlat::PreparerCouturesReelles() {
       if (!virtuel && CheckBoxDisplaySelectedBroadseamLengths->isChecked()) {
         t_plan_de_coupe* avecRecou = voile->planDePinceBeforeBroadseamingReelAvecRecou();
         if (avecRecou && avecRecou->arbre_zones())
-          zone_requetes::RemplirListCouturesAvecPince(*avecRecou->arbre_zones(), coutures, pinces, &avant, &apres);
+          zone_panneaux::RemplirListCouturesAvecPince(*avecRecou->arbre_zones(), coutures, pinces, &avant, &apres);
         coutures.clear();
         pinces.clear();
       }
       if (plan && plan->arbre_zones())
-        zone_requetes::RemplirListCouturesAvecPince(*plan->arbre_zones(), coutures, pinces, nullptr, nullptr);
+        zone_panneaux::RemplirListCouturesAvecPince(*plan->arbre_zones(), coutures, pinces, nullptr, nullptr);
     } catch (const std::exception& e) {
       // A sail whose plans do not build shows no broadseam.
       LogToAttachedAppenders(WARN_LEVEL, "FormVoileAPlat", e.what());

@@ -20,10 +20,10 @@
 #include "sail/element/plans_a_plat_detail.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/image_base_canvas.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_disposition.h"
-#include "sail/zones/zone_requetes.h"
 #include "sail/zones/zone_symetrie.h"
 
 namespace {
@@ -84,7 +84,7 @@ float BasContourReel(const t_ImageBase& p_panneau) {
 // keep their order), as canvas panels with their take-up.
 std::vector<std::unique_ptr<t_ImageBase_canvas>> PanneauxCanvasReel(t_arbre_zones& p_racine) {
   std::vector<std::unique_ptr<t_ImageBase>> panneaux;
-  zone_requetes::FillListePanneauxRecurse(p_racine, panneaux);
+  zone_panneaux::FillListePanneauxRecurse(p_racine, panneaux);
   std::vector<std::pair<float, t_ImageBase*>> ordre;
   for (std::unique_ptr<t_ImageBase>& P : panneaux) {
     if (!P) continue;

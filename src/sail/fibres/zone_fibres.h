@@ -274,4 +274,16 @@ inline void (*s_poseCheminsReels)(t_arbre_zones&, const t_optionsPoseCheminsReel
 // The laying itself, into the zone's own cache lists (created by the caller).
 void PoserCheminsReels(t_arbre_zones& p_zone, const t_optionsPoseCheminsReels& p_options);
 
+// ---- Totals and counts over the tree (ke_zones_scriptCounts.cpp)
+// The fibre-and-resin weight stays -1 without fibre scripts and falls to 0 as soon as
+// one script weighs nothing.
+void GetTotalFibreInfo(t_arbre_zones& p_zone, float& p_totalPassLength, float& p_totalFibreLength,
+                       float& p_totalFibreWeightGr, float& p_totalFibreAndResinWeightGr);
+int32_t ReturnStringVizadScriptCount(const t_arbre_zones& p_zone);
+int32_t ReturnTapesStringVizadScriptCount(const t_arbre_zones& p_zone, bool p_onlyWithScarf);
+int32_t ReturnSanglesScriptCount(const t_arbre_zones& p_zone, bool p_onlySanglesSurCoutures, bool p_recurse);
+// The fibre script with that running number in walk order (zone, A, B, layers), or nil.
+t_ScriptStringSail* ReturnStringVizadScriptById(const t_arbre_zones& p_zone, int32_t p_idScript);
+t_ScriptStringSail* ReturnStringVizadScriptById(const t_arbre_zones& p_zone, int32_t p_idScript, int32_t& l_curId);
+
 }  // namespace zone_fibres

@@ -467,4 +467,13 @@ void ConstruireContourZoneRefendue(t_arbre_zones& p_zone);
 // The flat outline and the sail edges laid from a development of the zone.
 void PoserContourZoneRefendue(t_arbre_zones& p_zone, const t_ImageBase& p_image);
 
+// Every panel of the final zones laid flat (branches A then B, no layers); owned by the caller.
+void FillListePanneauxRecurse(t_arbre_zones& p_zone, std::vector<std::unique_ptr<t_ImageBase>>& p_listePanneaux);
+
+// Seams with their dart splines; a split zone stops the walk; layers are not visited.
+void RemplirListCouturesAvecPince(t_arbre_zones& p_zone, std::vector<t_couture*>& p_listeCoutures,
+                                  std::vector<t_Spline*>& p_listeSpinePinces,
+                                  std::vector<t_Spline*>* p_listeSpinePincesAv,
+                                  std::vector<t_Spline*>* p_listeSpinePincesAp);
+
 }  // namespace zone_panneaux

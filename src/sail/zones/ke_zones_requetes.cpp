@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -15,13 +16,6 @@
 #include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/fibre_mix.h"
-#include "sail/fibres/ke_fibres_listes.h"
-#include "sail/fibres/rw_StringSail.h"
-#include "sail/fibres/zone_fibres.h"
-#include "sail/flat/image_base.h"
-#include "sail/panels/panneau_developpe.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/shape/ke_skeleton.h"
@@ -32,16 +26,6 @@
 
 namespace {
 
-// Zone, branch A, branch B, then the layers in order.
-template <class F>
-void requetesParcourir(const t_arbre_zones& p_zone, const F& p_faire) {
-  p_faire(p_zone);
-  for (const t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()})
-    if (branche) requetesParcourir(*branche, p_faire);
-  if (p_zone.Layers())
-    for (int32_t i = 0; i < p_zone.Layers()->Count(); ++i) requetesParcourir(*p_zone.Layers()->get_element(i), p_faire);
-}
-
 // The height in the sail of the middle of a seam's projected ends (0 when it has none).
 float requetesHauteurMilieu(t_couture& p_couture) {
   const t_polygone_2d& P = p_couture.polygone2d_projection();
@@ -50,14 +34,22 @@ float requetesHauteurMilieu(t_couture& p_couture) {
 
 }  // namespace
 
+void zone_requetes::Parcourir(const t_arbre_zones& p_zone, const std::function<void(const t_arbre_zones&)>& p_faire) {
+  p_faire(p_zone);
+  for (const t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()})
+    if (branche) Parcourir(*branche, p_faire);
+  if (p_zone.Layers())
+    for (int32_t i = 0; i < p_zone.Layers()->Count(); ++i) Parcourir(*p_zone.Layers()->get_element(i), p_faire);
+}
+
 void zone_requetes::RemplirListZoneSeams(const t_arbre_zones& p_zone, std::vector<t_couture*>& p_listeZoneSeams) {
-  requetesParcourir(p_zone, [&](const t_arbre_zones& z) {
+  zone_requetes::Parcourir(p_zone, [&](const t_arbre_zones& z) {
     if (z.f_couture_fille && z.f_branche_a && z.f_branche_b) p_listeZoneSeams.push_back(z.f_couture_fille.get());
   });
 }
 
 void zone_requetes::RemplirListFinalSeams(const t_arbre_zones& p_zone, std::vector<t_couture*>& p_listeSeams) {
-  requetesParcourir(p_zone, [&](const t_arbre_zones& z) {
+  zone_requetes::Parcourir(p_zone, [&](const t_arbre_zones& z) {
     if (!z.f_donneesCoutures.f_coutures) return;
     for (int32_t i = 0; i < z.f_donneesCoutures.f_coutures->Count(); ++i)
       p_listeSeams.push_back(z.f_donneesCoutures.f_coutures->get_element(i));
@@ -91,29 +83,6 @@ void zone_requetes::RemplirListeSlideOnEdge(t_arbre_zones& p_zone, std::vector<t
   }
 }
 
-void zone_requetes::RemplirListCouturesAvecPince(t_arbre_zones& p_zone, std::vector<t_couture*>& p_listeCoutures,
-                                                 std::vector<t_Spline*>& p_listeSpinePinces,
-                                                 std::vector<t_Spline*>* p_listeSpinePincesAv,
-                                                 std::vector<t_Spline*>* p_listeSpinePincesAp) {
-  if (p_zone.f_ZoneRefendue) return;
-  for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) {
-    p_listeCoutures.push_back(p_zone.get_couture(i));
-    p_listeSpinePinces.push_back(zone_panneaux::get_SplinePince(p_zone, i));
-    if (p_listeSpinePincesAv) p_listeSpinePincesAv->push_back(zone_panneaux::get_SplinePinceAvant(p_zone, i));
-    if (p_listeSpinePincesAp) p_listeSpinePincesAp->push_back(zone_panneaux::get_SplinePinceApres(p_zone, i));
-  }
-  if (p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b) {
-    p_listeCoutures.push_back(p_zone.f_couture_fille.get());
-    p_listeSpinePinces.push_back(zone_panneaux::Get_SplinePinceCoutureFille(p_zone));
-    if (p_listeSpinePincesAv) p_listeSpinePincesAv->push_back(nullptr);
-    if (p_listeSpinePincesAp) p_listeSpinePincesAp->push_back(nullptr);
-    zone_requetes::RemplirListCouturesAvecPince(*p_zone.f_branche_a, p_listeCoutures, p_listeSpinePinces,
-                                                p_listeSpinePincesAv, p_listeSpinePincesAp);
-    zone_requetes::RemplirListCouturesAvecPince(*p_zone.f_branche_b, p_listeCoutures, p_listeSpinePinces,
-                                                p_listeSpinePincesAv, p_listeSpinePincesAp);
-  }
-}
-
 int32_t zone_requetes::RetourneNbElems(const t_arbre_zones& p_zone, uint16_t p_typeElem) {
   int32_t n = 0;
   for (int32_t i = 0; i < p_zone.NbCoutures(); ++i)
@@ -144,28 +113,6 @@ float zone_requetes::GetTotalSeamLength(t_arbre_zones& p_zone, bool p_seams, boo
     for (int32_t i = 0; i < p_zone.f_layers->Count(); ++i)
       total += zone_requetes::GetTotalSeamLength(*p_zone.f_layers->get_element(i), p_seams, p_zoneseams, true);
   return total;
-}
-
-void zone_requetes::FillListePanneauxRecurse(t_arbre_zones& p_zone,
-                                             std::vector<std::unique_ptr<t_ImageBase>>& p_listePanneaux) {
-  if (p_zone.f_branche_a || p_zone.f_branche_b) {
-    if (p_zone.f_branche_a) zone_requetes::FillListePanneauxRecurse(*p_zone.f_branche_a, p_listePanneaux);
-    if (p_zone.f_branche_b) zone_requetes::FillListePanneauxRecurse(*p_zone.f_branche_b, p_listePanneaux);
-    return;
-  }
-  for (int32_t i = 0; i < zone_panneaux::NbPanneaux(p_zone); ++i) {
-    t_optionsPanneauDeveloppe options;
-    options.p_indicePanneau = i;
-    options.p_suiviExtremitesCoutures = true;
-    options.p_avecRecouvrementCouture = false;
-    options.p_avecOurlets = false;
-    options.p_AddElementsInternes = false;
-    options.p_seuilAngleRechercheExtCoutures = 0.0349f;
-    options.p_ForceInterSectionElemInterneContour = false;
-    options.p_avecLissagePince = true;
-    if (auto panneau = zone_panneaux::PanneauDeveloppe(p_zone, options, nullptr, nullptr))
-      p_listePanneaux.push_back(std::move(panneau));
-  }
 }
 
 int32_t zone_requetes::RetourneNbZoneSeamsOnLuff(t_arbre_zones& p_zone, t_liste_reels* p_listePosOnLuff,
@@ -206,41 +153,4 @@ int32_t zone_requetes::RetourneNbZoneSeamsOnLuff(t_arbre_zones& p_zone, t_liste_
 
   }
   return n;
-}
-
-void zone_requetes::GetTotalFibreInfo(t_arbre_zones& p_zone, float& p_totalPassLength, float& p_totalFibreLength,
-                                      float& p_totalFibreWeightGr, float& p_totalFibreAndResinWeightGr) {
-  p_totalPassLength = p_totalFibreLength = p_totalFibreWeightGr = 0;
-  p_totalFibreAndResinWeightGr = -1;
-  // Read through the properties, which lay the paths again after an invalidation.
-  const std::vector<t_polygone_3d*>* chemins = &zone_fibres::RecurseRealStringVizadPaths(p_zone);
-  const std::vector<t_ScriptStringSail*>* references = &zone_fibres::RecurseRealStringVizadRefScript(p_zone);
-  requetesParcourir(p_zone, [&](const t_arbre_zones& z) {
-    const t_liste_ScriptStringSail* scripts = z.ListeScriptStringSail();
-    if (!scripts) return;
-    for (int32_t i = 0; i < scripts->Count(); ++i) {
-      const t_ScriptStringSail* s = scripts->get_ScriptStringSail(i);
-      if (!s) continue;
-      int32_t nbFibres = s->f_Head_NbFibers;
-      if (nbFibres == 0 && s->f_FibreList && s->f_FibreList->f_listeFibreName)
-        nbFibres = s->f_FibreList->listeFibreName().Count();
-      double L = 0;
-      if (chemins && references)
-        for (size_t k = 0; k < chemins->size() && k < references->size(); ++k)
-          if ((*references)[k] == s && (*chemins)[k]) L += (*chemins)[k]->longueur_dev();
-      p_totalPassLength += float(L);
-      p_totalFibreLength += float(nbFibres * L);
-      double w = 0;
-      if (s->f_Head_NbFibers < 1)
-        w = s->f_FibreList ? L * s->f_FibreList->GetFibreWeightPerM() : 0.0;
-      else
-        w = L * nbFibres * s->f_FiberDenier / 9000.0;
-      p_totalFibreWeightGr += float(w);
-      const double e = w * (1.0 + s->f_ResinWeightRatio);
-      if (e > 0.000001 && (p_totalFibreAndResinWeightGr > 0.000001 || p_totalFibreAndResinWeightGr < -0.5))
-        p_totalFibreAndResinWeightGr = float(std::max(0.0f, p_totalFibreAndResinWeightGr) + e);
-      else
-        p_totalFibreAndResinWeightGr = 0;
-    }
-  });
 }

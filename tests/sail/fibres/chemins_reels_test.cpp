@@ -17,7 +17,6 @@
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
-#include "sail/zones/zone_requetes.h"
 #include "support/arbre_chemins_fibres_fixture.h"
 
 namespace chemins_reels_test {
@@ -280,7 +279,7 @@ TEST(CheminsReels, FibreTotalsCountTheLaidPathsAndFollowAnInvalidation) {
   s.f_Head_NbFibers = 2;
   s.f_FiberDenier = 900;
   float passes = 0, fibres = 0, poids = 0, resine = 0;
-  zone_requetes::GetTotalFibreInfo(*a.racine, passes, fibres, poids, resine);
+  zone_fibres::GetTotalFibreInfo(*a.racine, passes, fibres, poids, resine);
   auto longueurB = [&] {
     double L = 0;
     for (t_polygone_3d* p : CacheZone(*a.B)) L += p->longueur_dev();
@@ -294,7 +293,7 @@ TEST(CheminsReels, FibreTotalsCountTheLaidPathsAndFollowAnInvalidation) {
 
   s.f_NbPassesReel = 5;
   a.B->invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
-  zone_requetes::GetTotalFibreInfo(*a.racine, passes, fibres, poids, resine);
+  zone_fibres::GetTotalFibreInfo(*a.racine, passes, fibres, poids, resine);
   EXPECT_NEAR(longueurB(), 10, 0.1);
   EXPECT_NEAR(poids, longueurB() * 2 * 900 / 9000.0, 1e-3);
 }

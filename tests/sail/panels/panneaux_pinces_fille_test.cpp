@@ -20,7 +20,6 @@
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "sail/zones/zone_requetes.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -98,7 +97,7 @@ TEST(SplinePinceCoutureFille, TheSeamListWithDartsCarriesTheZoneSeamsComputedDar
   z.CouperZone();
   std::vector<t_couture*> coutures;
   std::vector<t_Spline*> pinces;
-  zone_requetes::RemplirListCouturesAvecPince(*z.zone, coutures, pinces, nullptr, nullptr);
+  zone_panneaux::RemplirListCouturesAvecPince(*z.zone, coutures, pinces, nullptr, nullptr);
   ASSERT_EQ(coutures.size(), 1u);
   EXPECT_EQ(coutures[0], z.zone->couture_fille());
   ASSERT_EQ(pinces.size(), 1u);

@@ -11,13 +11,13 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/zone_identification.h"
 #include "sail/zones/zone_reglages.h"
-#include "sail/zones/zone_requetes.h"
 
 namespace layers_recherche_test {
 
@@ -517,11 +517,11 @@ std::unique_ptr<t_ScriptStringSail> Script(int32_t p_modeTape, float p_recouvrem
 
 TEST(ComptesScripts, EmptyShellsCountNothing) {
   ArbreLayers t;
-  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptCount(*t.p.racine), 0);
-  EXPECT_EQ(zone_requetes::ReturnTapesStringVizadScriptCount(*t.p.racine, false), 0);
-  EXPECT_EQ(zone_requetes::ReturnTapesStringVizadScriptCount(*t.p.racine, true), 0);
-  EXPECT_EQ(zone_requetes::ReturnSanglesScriptCount(*t.p.racine, false, true), 0);
-  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptById(*t.p.racine, 0), nullptr);
+  EXPECT_EQ(zone_fibres::ReturnStringVizadScriptCount(*t.p.racine), 0);
+  EXPECT_EQ(zone_fibres::ReturnTapesStringVizadScriptCount(*t.p.racine, false), 0);
+  EXPECT_EQ(zone_fibres::ReturnTapesStringVizadScriptCount(*t.p.racine, true), 0);
+  EXPECT_EQ(zone_fibres::ReturnSanglesScriptCount(*t.p.racine, false, true), 0);
+  EXPECT_EQ(zone_fibres::ReturnStringVizadScriptById(*t.p.racine, 0), nullptr);
 }
 
 TEST(ComptesScripts, CountsAndRunningNumbersInWalkOrder) {
@@ -535,24 +535,24 @@ TEST(ComptesScripts, CountsAndRunningNumbersInWalkOrder) {
   b->ListeScriptStringSail()->ajouter(Script(-1, 0, true, true));
   layer->ListeScriptStringSail()->ajouter(Script(3, 0, true, false));
   const t_arbre_zones& r = *p.racine;
-  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptCount(r), 3);
-  EXPECT_EQ(zone_requetes::ReturnTapesStringVizadScriptCount(r, false), 2);
-  EXPECT_EQ(zone_requetes::ReturnTapesStringVizadScriptCount(r, true), 1);
-  EXPECT_EQ(zone_requetes::ReturnSanglesScriptCount(r, false, true), 2);
-  EXPECT_EQ(zone_requetes::ReturnSanglesScriptCount(r, true, true), 1);
-  EXPECT_EQ(zone_requetes::ReturnSanglesScriptCount(r, false, false), 0);
-  EXPECT_EQ(zone_requetes::ReturnSanglesScriptCount(*b, false, false), 1);
+  EXPECT_EQ(zone_fibres::ReturnStringVizadScriptCount(r), 3);
+  EXPECT_EQ(zone_fibres::ReturnTapesStringVizadScriptCount(r, false), 2);
+  EXPECT_EQ(zone_fibres::ReturnTapesStringVizadScriptCount(r, true), 1);
+  EXPECT_EQ(zone_fibres::ReturnSanglesScriptCount(r, false, true), 2);
+  EXPECT_EQ(zone_fibres::ReturnSanglesScriptCount(r, true, true), 1);
+  EXPECT_EQ(zone_fibres::ReturnSanglesScriptCount(r, false, false), 0);
+  EXPECT_EQ(zone_fibres::ReturnSanglesScriptCount(*b, false, false), 1);
 
-  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptById(r, 0), b->ListeScriptStringSail()->get_ScriptStringSail(0));
-  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptById(r, 1), b->ListeScriptStringSail()->get_ScriptStringSail(1));
+  EXPECT_EQ(zone_fibres::ReturnStringVizadScriptById(r, 0), b->ListeScriptStringSail()->get_ScriptStringSail(0));
+  EXPECT_EQ(zone_fibres::ReturnStringVizadScriptById(r, 1), b->ListeScriptStringSail()->get_ScriptStringSail(1));
   int32_t courant = 0;
-  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptById(r, 2, courant),
+  EXPECT_EQ(zone_fibres::ReturnStringVizadScriptById(r, 2, courant),
             layer->ListeScriptStringSail()->get_ScriptStringSail(0));
   EXPECT_EQ(courant, 2);
   courant = 0;
-  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptById(r, 3, courant), nullptr);
+  EXPECT_EQ(zone_fibres::ReturnStringVizadScriptById(r, 3, courant), nullptr);
   EXPECT_EQ(courant, 3);
-  EXPECT_EQ(zone_requetes::ReturnStringVizadScriptById(r, -1), nullptr);
+  EXPECT_EQ(zone_fibres::ReturnStringVizadScriptById(r, -1), nullptr);
 }
 
 }  // namespace layers_recherche_test

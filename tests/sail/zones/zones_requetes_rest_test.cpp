@@ -12,11 +12,11 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/image_base.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "sail/zones/zone_requetes.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -57,8 +57,8 @@ TEST(ZonesRequetesRest, ASplitRootGivesThePanelsOfBranchABeforeThoseOfB) {
   Couper(*planA.f_arbre_zones, {0.5f});
   Couper(*planB.f_arbre_zones, {0.3f, 0.6f});
   std::vector<std::unique_ptr<t_ImageBase>> seulsA, seulsB;
-  zone_requetes::FillListePanneauxRecurse(*planA.f_arbre_zones, seulsA);
-  zone_requetes::FillListePanneauxRecurse(*planB.f_arbre_zones, seulsB);
+  zone_panneaux::FillListePanneauxRecurse(*planA.f_arbre_zones, seulsA);
+  zone_panneaux::FillListePanneauxRecurse(*planB.f_arbre_zones, seulsB);
   ASSERT_EQ(seulsA.size(), 2u);
   ASSERT_EQ(seulsB.size(), 3u);
   std::vector<float> attendu = Surfaces(seulsA);
@@ -68,7 +68,7 @@ TEST(ZonesRequetesRest, ASplitRootGivesThePanelsOfBranchABeforeThoseOfB) {
   r.f_branche_a = std::move(planA.f_arbre_zones);
   r.f_branche_b = std::move(planB.f_arbre_zones);
   std::vector<std::unique_ptr<t_ImageBase>> panneaux;
-  zone_requetes::FillListePanneauxRecurse(r, panneaux);
+  zone_panneaux::FillListePanneauxRecurse(r, panneaux);
   const std::vector<float> obtenu = Surfaces(panneaux);
   ASSERT_EQ(obtenu.size(), attendu.size());
   for (size_t i = 0; i < obtenu.size(); ++i) EXPECT_NEAR(obtenu[i], attendu[i], 1e-4f * attendu[i]) << i;

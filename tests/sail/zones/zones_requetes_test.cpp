@@ -18,6 +18,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/flat/image_base.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
@@ -154,7 +155,7 @@ TEST(ZonesRequetes, SeamsWithDartsStopAtASplitRootAndListZoneSeamsWithoutNeighbo
   p.racine->SetZoneRefendue(true);
   std::vector<t_couture*> coutures;
   std::vector<t_Spline*> pinces, avant, apres;
-  zone_requetes::RemplirListCouturesAvecPince(*p.racine, coutures, pinces, &avant, &apres);
+  zone_panneaux::RemplirListCouturesAvecPince(*p.racine, coutures, pinces, &avant, &apres);
   EXPECT_TRUE(coutures.empty());
   EXPECT_TRUE(pinces.empty());
   EXPECT_TRUE(avant.empty());
@@ -164,7 +165,7 @@ TEST(ZonesRequetes, SeamsWithDartsStopAtASplitRootAndListZoneSeamsWithoutNeighbo
   Couper(*q.racine);
   q.racine->branche_a()->ajouter_couture(Couture());
   AjouterLayer(*q.racine)->ajouter_couture(Couture());
-  zone_requetes::RemplirListCouturesAvecPince(*q.racine, coutures, pinces, &avant, &apres);
+  zone_panneaux::RemplirListCouturesAvecPince(*q.racine, coutures, pinces, &avant, &apres);
   ASSERT_EQ(coutures.size(), 2u);
   EXPECT_EQ(coutures[0], q.racine->couture_fille());
   EXPECT_EQ(coutures[1], q.racine->branche_a()->get_couture(0));
@@ -176,7 +177,7 @@ TEST(ZonesRequetes, SeamsWithDartsStopAtASplitRootAndListZoneSeamsWithoutNeighbo
   // Without the neighbour lists only the seams and their darts come back.
   std::vector<t_couture*> seules;
   std::vector<t_Spline*> pincesSeules;
-  zone_requetes::RemplirListCouturesAvecPince(*q.racine, seules, pincesSeules, nullptr, nullptr);
+  zone_panneaux::RemplirListCouturesAvecPince(*q.racine, seules, pincesSeules, nullptr, nullptr);
   EXPECT_EQ(seules.size(), 2u);
 }
 
@@ -261,14 +262,14 @@ TEST(ZonesRequetes, FibreTotalsSumTheGatheredPathsOfEachScript) {
       std::make_unique<std::vector<t_ScriptStringSail*>>(std::vector<t_ScriptStringSail*>{s1, s1});
   p.racine->f_donneesFibres.f_RecurseRealStringVizadPathsValid = true;
   float passes = 0, fibres = 0, poids = 0, resine = 0;
-  zone_requetes::GetTotalFibreInfo(*p.racine, passes, fibres, poids, resine);
+  zone_fibres::GetTotalFibreInfo(*p.racine, passes, fibres, poids, resine);
   EXPECT_NEAR(passes, 4, 1e-5);
   EXPECT_NEAR(fibres, 8, 1e-5);
   EXPECT_NEAR(poids, 4 * 2 * 900 / 9000.0, 1e-5);
   EXPECT_NEAR(resine, 0.8 * 1.5, 1e-5);
   // A script without paths weighs nothing: the fibre-and-resin total falls to 0.
   p.racine->branche_b()->ListeScriptStringSail()->ajouter(std::make_unique<t_ScriptStringSail>());
-  zone_requetes::GetTotalFibreInfo(*p.racine, passes, fibres, poids, resine);
+  zone_fibres::GetTotalFibreInfo(*p.racine, passes, fibres, poids, resine);
   EXPECT_NEAR(poids, 0.8, 1e-5);
   EXPECT_EQ(resine, 0);
 }
@@ -277,7 +278,7 @@ TEST(ZonesRequetes, FibreTotalsWithoutScriptsAreZeroAndMinusOne) {
   PlanCarre p(3);
   Couper(*p.racine);
   float passes = 5, fibres = 5, poids = 5, resine = 5;
-  zone_requetes::GetTotalFibreInfo(*p.racine, passes, fibres, poids, resine);
+  zone_fibres::GetTotalFibreInfo(*p.racine, passes, fibres, poids, resine);
   EXPECT_EQ(passes, 0);
   EXPECT_EQ(fibres, 0);
   EXPECT_EQ(poids, 0);
@@ -320,7 +321,7 @@ TEST(ZonesRequetes, FlatPanelsOfEveryPanelOfTheFinalZonesLayersSkipped) {
   ASSERT_EQ(zone_panneaux::NbPanneaux(*p.zone), 3);
   AjouterLayer(*p.zone);
   std::vector<std::unique_ptr<t_ImageBase>> panneaux;
-  zone_requetes::FillListePanneauxRecurse(*p.zone, panneaux);
+  zone_panneaux::FillListePanneauxRecurse(*p.zone, panneaux);
   ASSERT_EQ(panneaux.size(), 3u);
   for (const auto& panneau : panneaux) EXPECT_NE(panneau, nullptr);
 }
