@@ -8,11 +8,9 @@
 #include <string>
 
 #include "foundation/UnitConversionUnite.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/parametric_service.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_slides.h"
 #include "sail/zones/UnitAdditionalPanels.h"
