@@ -1,4 +1,4 @@
-# cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
+# cmake -DSOURCE_DIR=<tree> [-DEXCEPTIONS=<file>] -P check_layers.cmake
 # Checks every include of the files under <tree>/src against the trimora_layer lines of
 # <tree>/src/CMakeLists.txt (one line each, lowest first; app on top, using all of them).
 # An include is resolved as the compiler does: a quoted name relative to the including
@@ -15,11 +15,53 @@
 # - a file of a folder that is no window library (WINDOW) includes a header of one: only
 #   window libraries and the program include windows;
 # - a file outside src/platform/ includes a POSIX or Linux system header.
+# The upward includes between subfolders of one folder still to be removed are listed in
+# EXCEPTIONS (default <tree>/cmake/layer_exceptions.txt, one "file -> header" per line, both
+# relative to src/, "#" starts a comment): a listed one passes, and a listed line that no
+# longer excuses such an include fails too, so the list only shrinks.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<tree> -P check_layers.cmake")
 endif()
-get_filename_component(src "${SOURCE_DIR}/src" ABSOLUTE)
+get_filename_component(tree "${SOURCE_DIR}" ABSOLUTE)
+get_filename_component(src "${tree}/src" ABSOLUTE)
+if(NOT DEFINED EXCEPTIONS)
+  set(EXCEPTIONS "${tree}/cmake/layer_exceptions.txt")
+endif()
+
+# The listed upward includes inside a folder: "file -> header", and the line each is on.
+set(excepted "")
+set(exception_numbers "")
+set(exception_twice "")
+if(EXCEPTIONS AND EXISTS "${EXCEPTIONS}")
+  get_filename_component(EXCEPTIONS "${EXCEPTIONS}" ABSOLUTE)
+  file(RELATIVE_PATH exceptions_shown "${tree}" "${EXCEPTIONS}")
+  if(exceptions_shown MATCHES "^\\.\\./")
+    set(exceptions_shown "${EXCEPTIONS}")
+  endif()
+  file(STRINGS "${EXCEPTIONS}" exception_lines)
+  set(n 0)
+  foreach(l IN LISTS exception_lines)
+    math(EXPR n "${n} + 1")
+    string(REGEX REPLACE "#.*$" "" l "${l}")
+    string(STRIP "${l}" l)
+    if(l STREQUAL "")
+      continue()
+    endif()
+    if(NOT l MATCHES "^([^ \t]+)[ \t]+->[ \t]+([^ \t]+)$")
+      message(FATAL_ERROR "${exceptions_shown}:${n}: ${l}: not \"file -> header\"")
+    endif()
+    set(entry "${CMAKE_MATCH_1} -> ${CMAKE_MATCH_2}")
+    set(exception_line_${n} "${entry}")
+    if(entry IN_LIST excepted)
+      list(APPEND exception_twice ${n})
+    else()
+      list(APPEND excepted "${entry}")
+      list(APPEND exception_numbers ${n})
+    endif()
+  endforeach()
+endif()
+set(excused "")
 
 # The layer order, each folder's uses, its lower subfolders, and the folders linking Qt.
 file(STRINGS "${src}/CMakeLists.txt" decls REGEX "^[ \t]*trimora_layer[ \t]*\\(")
@@ -200,6 +242,10 @@ foreach(rel IN LISTS files)
         sub_of("${own}" "${their_rel}" their_sub)
         list(FIND lower_${own_key} "${their_sub}" their_sub_at)
         if(their_sub_at LESS 0 OR their_sub_at GREATER own_sub_at)
+          if("${rel} -> ${their_rel}" IN_LIST excepted)
+            list(APPEND excused "${rel} -> ${their_rel}")
+            continue()
+          endif()
           set(above "${own}")
           if(their_sub)
             set(above "${own}/${their_sub}")
@@ -222,8 +268,25 @@ foreach(rel IN LISTS files)
   endforeach()
 endforeach()
 
+# A listed include that is gone, or no longer goes up, is taken off the list.
+foreach(n IN LISTS exception_numbers)
+  if(NOT exception_line_${n} IN_LIST excused)
+    message("${exceptions_shown}:${n}: ${exception_line_${n}}: listed, but it excuses no upward include inside a folder (remove the line)")
+    math(EXPR faults "${faults} + 1")
+  endif()
+endforeach()
+foreach(n IN LISTS exception_twice)
+  message("${exceptions_shown}:${n}: ${exception_line_${n}}: listed twice")
+  math(EXPR faults "${faults} + 1")
+endforeach()
+
 list(LENGTH files nfiles)
 if(faults GREATER 0)
+  if(excepted)
+    message(FATAL_ERROR "${faults} include(s) break the layer order (src/CMakeLists.txt) or lines of ${exceptions_shown} are stale")
+  endif()
   message(FATAL_ERROR "${faults} include(s) break the layer order (src/CMakeLists.txt)")
 endif()
-message("${nfiles} files follow the layer order")
+list(REMOVE_DUPLICATES excused)
+list(LENGTH excused nexcused)
+message("${nfiles} files follow the layer order (${nexcused} listed upward includes inside a folder)")

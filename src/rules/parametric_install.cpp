@@ -3,7 +3,7 @@
 #include "rules/parametric_install.h"
 
 #include "rules/variable_lists.h"
-#include "sail/parametric_service.h"
+#include "sail/zones/parametric_service.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/text_basics.h"
 #include "rules/texte_sans_casse.h"
 #include "rules/variable_formula_evaluator.h"
-#include "sail/parametric_service.h"
+#include "sail/zones/parametric_service.h"
 
 namespace {
 

@@ -5,6 +5,10 @@
 # a model library; a window included by a model library; a system header outside platform/).
 # The name ui/x.h includes resolves beside it first, so it passes; the program and window
 # libraries include windows, the platform folder system headers.
+# The fixture's cmake/layer_exceptions.txt lists top/base/r.cpp's upward include (by a
+# relative name), which passes while p.cpp's same include, not listed, fails; its lines for
+# a file that is gone, for an include that goes down, for one between libraries (the list
+# never excuses those) and a repeated line are reported.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${FIXTURE} -P "${CHECKER}"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -24,8 +28,12 @@ set(expected
   [[src/model/n.h:3: #include <QWidget>: Qt Widgets in model, a model library (it links no Qt Widgets)]]
   [[src/top/base/p.cpp:2: #include "top/rest/q.h": top/rest is above top/base inside top]]
   [[src/ui/v.h:2: #include "low/b.h": a header of ui reaches low, which it USES privately (PUBLIC_USES)]]
-  [[src/ui/w.h:3: #include "mid/m.h": mid is not in the USES of ui]])
-string(REGEX MATCHALL "src/[a-z_/]+\\.(h|cpp):[^\n]*" found "${out}")
+  [[src/ui/w.h:3: #include "mid/m.h": mid is not in the USES of ui]]
+  [[cmake/layer_exceptions.txt:3: top/base/gone.cpp -> top/rest/q.h: listed, but it excuses no upward include inside a folder (remove the line)]]
+  [[cmake/layer_exceptions.txt:4: top/rest/q.cpp -> top/base/p.h: listed, but it excuses no upward include inside a folder (remove the line)]]
+  [[cmake/layer_exceptions.txt:5: low/a.cpp -> ui/w.h: listed, but it excuses no upward include inside a folder (remove the line)]]
+  [[cmake/layer_exceptions.txt:7: top/base/r.cpp -> top/rest/q.h: listed twice]])
+string(REGEX MATCHALL "(src/[a-z_/]+\\.(h|cpp)|cmake/layer_exceptions\\.txt):[^\n]*" found "${out}")
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "wrong report:\n${out}")
 endif()

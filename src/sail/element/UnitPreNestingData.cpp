@@ -11,7 +11,7 @@
 #include "platform/streams.h"
 #include "platform/text_encoding.h"
 #include "sail/flat/image_base.h"
-#include "sail/parametric_service.h"
+#include "sail/zones/parametric_service.h"
 
 namespace {
 

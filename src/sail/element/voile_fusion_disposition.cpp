@@ -14,9 +14,9 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/voile_appels_arbre.h"
 #include "sail/panels/zone_panneaux.h"
-#include "sail/parametric_service.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/parametric_service.h"
 #include "sail/zones/zone_reglages.h"
 
 namespace {

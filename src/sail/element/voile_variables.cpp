@@ -23,11 +23,11 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/voile_appels_arbre.h"
 #include "sail/element/voile_bords_communs.h"
-#include "sail/parametric_service.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/parametric_service.h"
 
 using namespace dbl;
 

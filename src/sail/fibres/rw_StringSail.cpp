@@ -10,7 +10,7 @@
 #include "platform/text_encoding.h"
 #include "sail/fibres/catalogue_tapes.h"
 #include "sail/fibres/fibre_mix.h"
-#include "sail/parametric_service.h"
+#include "sail/zones/parametric_service.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/dialogs.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/mizaplat.h"

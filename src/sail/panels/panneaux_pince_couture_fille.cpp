@@ -13,7 +13,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "geometry/unit_spline.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/image_base_canvas.h"
 #include "sail/panels/panneau_developpe.h"

@@ -8,7 +8,6 @@
 
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/panels/panneaux_travail.h"
 #include "sail/panels/zone_panneaux.h"

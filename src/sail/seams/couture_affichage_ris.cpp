@@ -13,8 +13,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"

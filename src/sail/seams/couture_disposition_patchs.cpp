@@ -15,7 +15,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_regles.h"
 #include "sail/shape/ke_skeleton.h"

@@ -13,8 +13,8 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
-#include "sail/parametric_service.h"
 #include "sail/seams/couture.h"
+#include "sail/zones/parametric_service.h"
 
 namespace {
 

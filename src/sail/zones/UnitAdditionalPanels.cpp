@@ -17,8 +17,8 @@
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "sail/flat/ecriture.h"
-#include "sail/parametric_service.h"
 #include "sail/seams/couture.h"
+#include "sail/zones/parametric_service.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "foundation/stream_primitives.h"
 #include "foundation/text_case.h"
 #include "platform/string_list.h"
-#include "sail/parametric_service.h"
+#include "sail/zones/parametric_service.h"
 
 void t_FormulaIntermediateVar::LoadFromStream(TStream& p_stream, const t_chaine8& p_version,
                                               t_ReelTypeEnum p_reelType) {

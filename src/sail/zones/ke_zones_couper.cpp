@@ -11,7 +11,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"

@@ -256,8 +256,11 @@ void LireAdditionalPanelsZoneFlux(t_arbre_zones& p_zone, TStream& p_stream, cons
 }
 
 std::string MessageCoutureFilleZone(const t_arbre_zones& p_zone) {
-  return std::string("The constraints used in your layout are may be incompatible with the size of the sail.") +
-         "\r\n" + "Please check the seams or zone-seams constraints (edit pos)." + "\r\n" + "(See zone seam in zone \"" +
+  // One literal ahead of the names: a chain of std::string additions of literals draws a
+  // false out-of-bounds warning from g++ 12 in some unity batches.
+  return "The constraints used in your layout are may be incompatible with the size of the sail.\r\n"
+         "Please check the seams or zone-seams constraints (edit pos).\r\n"
+         "(See zone seam in zone \"" +
          p_zone.f_alias_utilisateur + "\" [" + p_zone.f_identificateurZone + "])";
 }
 

@@ -9,7 +9,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "platform/dialogs.h"
 #include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"

@@ -8,16 +8,14 @@
 #include <string>
 
 #include "foundation/UnitConversionUnite.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/rw_StringSail.h"
-#include "sail/parametric_service.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_slides.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/parametric_service.h"
 #include "sail/zones/zone_reglages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "foundation/scalar_lists.h"
 #include "foundation/text_case.h"
 #include "platform/string_list.h"
-#include "sail/parametric_service.h"
+#include "sail/zones/parametric_service.h"
 
 class FakeParametricService {
 public:

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sail/element/voile_bords_communs.h"
-#include "sail/parametric_service.h"
+#include "sail/zones/parametric_service.h"
 #include "support/moule_fixtures.h"
 
 namespace voile_mesures_fixture {

@@ -1,6 +1,6 @@
 // The parametric-text service of the sail model and its built-in table.
 
-#include "sail/parametric_service.h"
+#include "sail/zones/parametric_service.h"
 
 #include <utility>
 
