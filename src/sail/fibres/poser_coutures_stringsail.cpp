@@ -27,11 +27,11 @@
 #include "sail/fibres/poser_tapes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_marquage.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_identification.h"
 #include "sail/zones/zone_requetes.h"
 
 namespace {
@@ -466,9 +466,9 @@ void PoserSanglesSurCoutures(t_arbre_zones& p_zone, t_ScriptStringSail& p_script
 
   const t_vect3 centre = C.Coord3D_PointProjete(contour.GetBaryCentre());
   const std::string ident =
-      zone_panneaux::Get_Ident_Zone(*racine, racine->contour()->Projeter_Point3d_Sur_PlanRef(centre),
-                                    /*p_selectFinalChildZone=*/true,
-                                    /*p_startFromTopIfNotFound=*/true, nullptr, nullptr);
+      zone_identification::Get_Ident_Zone(*racine, racine->contour()->Projeter_Point3d_Sur_PlanRef(centre),
+                                          /*p_selectFinalChildZone=*/true,
+                                          /*p_startFromTopIfNotFound=*/true, nullptr, nullptr);
   t_arbre_zones* trouvee = nullptr;
   if (ident.empty() || !racine->rechercher_arbre_par_identificateurZone(ident, trouvee) || !trouvee) return;
   std::vector<t_couture*> coutures;

@@ -27,7 +27,6 @@ class t_liste_vect2;
 class t_polygone_2d;
 class t_polygone_3d;
 struct t_triangleSurface;
-enum t_type_courbe : uint8_t;
 
 namespace zone_fibres {
 
@@ -53,15 +52,6 @@ std::unique_ptr<t_polygone_3d> TirerGeodesiqueSurfaceReference(t_arbre_zones& p_
                                                                const t_vect3& p_direction, float p_longueur,
                                                                const t_polygone_3d* p_contour, bool p_trim, float p_pas,
                                                                t_polygone_3d* pv_normales);
-
-// seam constructor (sail/fibres)
-// A new seam on the line through p_point along p_dir cut at the projected outline, owned
-// by the caller; nil when the line does not cross the outline twice.
-std::unique_ptr<t_couture> CreerCouture(t_arbre_zones& p_zone, float p_recou, t_type_courbe p_type_courbe,
-                                        const t_vect2& p_point, const t_vect2& p_dir,
-                                        const t_couture* p_coutureReference,
-                                        bool p_adapteOrientationPourEviterIntersection, bool p_coutureReferenceSymAxis,
-                                        int32_t p_precision_polygone_specifique, bool p_UseGeodesikAsReference);
 
 // The fibre layout of the zone (sail/fibres).
 void Reconstruire_StringSail(t_arbre_zones& p_zone, bool p_recurse);

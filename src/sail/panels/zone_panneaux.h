@@ -59,11 +59,6 @@ inline int32_t NbPanneaux(const t_arbre_zones& p_zone) { return Get_NbPanneaux(p
 void Set_couture_mailleur(t_arbre_zones& p_zone, std::unique_ptr<t_couture> p_couture);
 void creerCoutureMailleurDefaut(t_arbre_zones& p_zone);
 void creerCoutureMailleurDroite(t_arbre_zones& p_zone, float p_angleRad);
-// The identifier of the last zone visited whose outline holds p_u, "" when none.
-// p_listeIdent and p_listeZones (both or neither) collect every carrying zone met.
-std::string Get_Ident_Zone(t_arbre_zones& p_zone, const t_vect2& p_u, bool p_selectFinalChildZone,
-                           bool p_startFromTopIfNotFound, std::vector<std::string>* p_listeIdent,
-                           std::vector<t_arbre_zones*>* p_listeZones);
 // -1 on a split zone or outside every panel; the higher index where outlines overlap.
 int32_t Get_Id_Panneau(t_arbre_zones& p_zone, const t_vect2& p_u, t_arbre_zones* p_arbreProjection);
 int32_t Get_IndicePointReferenceDroitFilPanneauPourPose(t_arbre_zones& p_zone);

@@ -12,7 +12,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/voile_coupe_milieu.h"
 #include "sail/seams/zone_coutures.h"
@@ -122,8 +121,8 @@ t_arbre_zones* zone_coutures::CreateZoneSansRondBordure(t_arbre_zones& p_zone) {
   if (dbl::norm(d) <= 0) return &p_zone;
   std::unique_ptr<t_couture> couture;
   try {
-    couture = zone_fibres::CreerCouture(p_zone, 0.0f, geodesique, a, dbl::single(dbl::unit(d)), nullptr, false, false,
-                                        0, false);
+    couture = zone_coutures::CreerCouture(p_zone, 0.0f, geodesique, a, dbl::single(dbl::unit(d)), nullptr, false, false,
+                                          0, false);
   } catch (const std::exception&) {
     couture.reset();
   }

@@ -15,6 +15,7 @@ class T_BlocScriptDecoupe;
 class T_ScriptSlides;
 class t_ListeLienPointsCourbes;
 class t_arbre_zones;
+enum t_type_courbe : uint8_t;
 class t_contour_zone;
 class t_correction_decoupe;
 class t_couture;
@@ -257,5 +258,13 @@ t_liste_infosLatte* ListeInfosSlides(t_arbre_zones& p_zone);
 
 // Rebuilds the list of kind p_type: 0 battens, 1 reefs, 2 stripes, 3 tell-tales, 4 slides.
 void CalculerListeInfosLatte(t_arbre_zones& p_zone, int32_t p_type);
+
+// A new seam on the line through p_point along p_dir cut at the projected outline, owned
+// by the caller; nil when the line does not cross the outline twice.
+std::unique_ptr<t_couture> CreerCouture(t_arbre_zones& p_zone, float p_recou, t_type_courbe p_type_courbe,
+                                        const t_vect2& p_point, const t_vect2& p_dir,
+                                        const t_couture* p_coutureReference,
+                                        bool p_adapteOrientationPourEviterIntersection, bool p_coutureReferenceSymAxis,
+                                        int32_t p_precision_polygone_specifique, bool p_UseGeodesikAsReference);
 
 }  // namespace zone_coutures

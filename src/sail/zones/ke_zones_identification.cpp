@@ -5,11 +5,16 @@
 
 #include "foundation/scalar_lists.h"
 #include "foundation/text_case.h"
+#include "geometry/ke_polygones_2d.h"
 #include "platform/text_basics.h"
+#include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/fibres/ke_fibres_listes.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/infos_panneau.h"
+#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_identification.h"
 
@@ -29,6 +34,46 @@ void NumeroterPanneauxZone(t_arbre_zones& p_zone, int32_t p_nbPanneaux, int32_t&
   p_zone.f_indicePanneau0DansVoile = pv_indicePanneau;
   p_zone.f_donneesPanneaux.f_nbPanneauxProduits = p_nbPanneaux;
   pv_indicePanneau += p_nbPanneaux;
+}
+
+struct t_rechercheZone {
+  t_contour_zone* plan = nullptr;  // the reference plane of the zone asked
+  t_vect2 u{};
+  bool selectFinale = false;
+  std::vector<std::string>* listeIdent = nullptr;
+  std::vector<t_arbre_zones*>* listeZones = nullptr;
+  std::string reponse;
+};
+
+bool PorteDesElements(const t_arbre_zones& Z) {
+  return Z.f_donneesCoutures.f_scriptDecoupe->Count() > 0 || Z.f_donneesCoutures.f_coutures->Count() > 0 ||
+         Z.f_donneesFibres.f_ListeScriptStringSail->Count() > 0;
+}
+
+bool RechercherZoneContenantPoint(t_arbre_zones* Z, t_rechercheZone& R) {
+  if (!Z || !Z->f_donneesContour.f_contour_zone || !Z->f_donneesContour.f_contour_zone->f_polygone) return false;
+  const auto projete = R.plan->Projeter_Poly3d_Sur_PlanRef(*Z->f_donneesContour.f_contour_zone->f_polygone);
+  bool trouve = false;
+  if (projete && projete->est_interieur(R.u)) {
+    R.reponse = Z->f_identificateurZone;
+    trouve = !R.selectFinale || Z->f_couture_fille || PorteDesElements(*Z);
+    if (R.listeIdent && (PorteDesElements(*Z) || (!Z->f_alias_utilisateur.empty() && !Z->f_couture_fille))) {
+      R.listeIdent->push_back(Z->f_identificateurZone);
+      if (R.listeZones) R.listeZones->push_back(Z);
+    }
+  }
+  const bool avecListe = R.listeIdent != nullptr;
+  if ((!trouve && !avecListe) || !R.selectFinale) return trouve;
+  if (Z->f_couture_fille) {
+    bool rapport = RechercherZoneContenantPoint(Z->branche_a(), R);
+    if (!rapport || avecListe) rapport = RechercherZoneContenantPoint(Z->branche_b(), R);
+    for (int32_t i = 0; i < Z->Layers()->Count() && (!rapport || avecListe); ++i)
+      rapport = RechercherZoneContenantPoint(Z->Layers()->get_element(i), R);
+    return rapport;
+  }
+  if (avecListe)
+    for (int32_t i = 0; i < Z->Layers()->Count(); ++i) RechercherZoneContenantPoint(Z->Layers()->get_element(i), R);
+  return trouve;
 }
 
 }  // namespace
@@ -154,4 +199,24 @@ t_infoPanneau* zone_identification::RechercheInfoPanneauOuPatchInterne(t_arbre_z
       return info;
   p_idPanneau = -1;
   return nullptr;
+}
+
+std::string zone_identification::Get_Ident_Zone(t_arbre_zones& p_zone, const t_vect2& p_u, bool p_selectFinalChildZone,
+                                                bool p_startFromTopIfNotFound, std::vector<std::string>* p_listeIdent,
+                                                std::vector<t_arbre_zones*>* p_listeZones) {
+  t_rechercheZone R;
+  R.plan = p_zone.contour();
+  R.u = p_u;
+  R.selectFinale = p_selectFinalChildZone;
+  R.listeIdent = p_listeIdent;
+  R.listeZones = p_listeIdent ? p_listeZones : nullptr;
+  bool trouve = false;
+  if (p_zone.f_couture_fille && !p_listeIdent) {
+    trouve = RechercherZoneContenantPoint(p_zone.branche_a(), R);
+    if (!trouve) trouve = RechercherZoneContenantPoint(p_zone.branche_b(), R);
+  }
+  if ((!trouve || p_listeIdent) && p_selectFinalChildZone && p_startFromTopIfNotFound && p_zone.f_parent &&
+      p_zone.f_parent->arbre_zones())
+    RechercherZoneContenantPoint(p_zone.f_parent->arbre_zones(), R);
+  return R.reponse;
 }

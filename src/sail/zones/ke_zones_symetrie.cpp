@@ -9,10 +9,10 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -142,8 +142,8 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
     if (!c) return nullptr;
     const t_vect2 P1 = c->Projeter_Point3d_Sur_PlanRef(miroir(S.PDebut()));
     const t_vect2 P2 = c->Projeter_Point3d_Sur_PlanRef(miroir(S.PFin()));
-    return zone_fibres::CreerCouture(*this, S.f_recouvrement, polyline, P1, {P2[0] - P1[0], P2[1] - P1[1]}, &S, false,
-                                     true, 0, false);
+    return zone_coutures::CreerCouture(*this, S.f_recouvrement, polyline, P1, {P2[0] - P1[0], P2[1] - P1[1]}, &S, false,
+                                       true, 0, false);
   };
 
   if (B.couture_fille() && B.branche_a() && B.branche_b()) {

@@ -1,9 +1,10 @@
 #pragma once
 // A zone's identification: the local identifiers of its subtree, the sail-wide numbering of
-// its panels and internal patches, and the panel names.
+// its panels and internal patches, the panel names, and the zone holding a point.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sail/zones/ke_zones.h"
 
@@ -34,5 +35,11 @@ std::string GetNomPanneau(const t_arbre_zones& p_zone, int32_t p_idPanneauIntern
 // no panel or internal patch of the subtree has that name.
 t_infoPanneau* RechercheInfoPanneauOuPatchInterne(t_arbre_zones& p_zone, const std::string& p_nom,
                                                   int32_t& p_idPanneau);
+
+// The identifier of the last zone visited whose outline holds p_u, "" when none.
+// p_listeIdent and p_listeZones (both or neither) collect every carrying zone met.
+std::string Get_Ident_Zone(t_arbre_zones& p_zone, const t_vect2& p_u, bool p_selectFinalChildZone,
+                           bool p_startFromTopIfNotFound, std::vector<std::string>* p_listeIdent,
+                           std::vector<t_arbre_zones*>* p_listeZones);
 
 }  // namespace zone_identification

@@ -16,6 +16,7 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
+#include "sail/zones/zone_identification.h"
 
 namespace panneaux_nombre_test {
 
@@ -101,7 +102,7 @@ TEST(Identification, SplitZoneHasNoPanelAndFinalZoneWithoutListFindsNothing) {
   PlanCarre p(0);
   t_arbre_zones& z = *p.racine;
   z.f_identificateurZone = "Z";
-  EXPECT_EQ(zone_panneaux::Get_Ident_Zone(z, {1, 1}, true, false, nullptr, nullptr), "");
+  EXPECT_EQ(zone_identification::Get_Ident_Zone(z, {1, 1}, true, false, nullptr, nullptr), "");
   EXPECT_EQ(zone_panneaux::Get_Id_Panneau(z, {0.0f, 0.0f}, nullptr), 0);
   EXPECT_EQ(zone_panneaux::Get_Id_Panneau(z, {5.0f, 5.0f}, nullptr), -1);
   PlanCarre q(0);
@@ -119,14 +120,14 @@ TEST(Identification, SplitZoneReportsTheBranchHoldingThePoint) {
   z.branche_b()->f_identificateurZone = "_B";
   // Both branches lie on the same square: A reports first unless a final zone is asked
   // and A carries nothing.
-  EXPECT_EQ(zone_panneaux::Get_Ident_Zone(z, {0.5f, 0.5f}, false, false, nullptr, nullptr), "_A");
+  EXPECT_EQ(zone_identification::Get_Ident_Zone(z, {0.5f, 0.5f}, false, false, nullptr, nullptr), "_A");
   z.branche_b()->ajouter_couture(Couture());
-  EXPECT_EQ(zone_panneaux::Get_Ident_Zone(z, {0.5f, 0.5f}, true, false, nullptr, nullptr), "_B");
-  EXPECT_EQ(zone_panneaux::Get_Ident_Zone(z, {9.0f, 9.0f}, true, true, nullptr, nullptr), "");
+  EXPECT_EQ(zone_identification::Get_Ident_Zone(z, {0.5f, 0.5f}, true, false, nullptr, nullptr), "_B");
+  EXPECT_EQ(zone_identification::Get_Ident_Zone(z, {9.0f, 9.0f}, true, true, nullptr, nullptr), "");
   std::vector<std::string> idents;
   std::vector<t_arbre_zones*> zones;
   z.f_identificateurZone = "R";
-  zone_panneaux::Get_Ident_Zone(z, {0.5f, 0.5f}, true, true, &idents, &zones);
+  zone_identification::Get_Ident_Zone(z, {0.5f, 0.5f}, true, true, &idents, &zones);
   EXPECT_EQ(idents, (std::vector<std::string>{"_B"}));
   ASSERT_EQ(zones.size(), 1u);
   EXPECT_EQ(zones[0], z.branche_b());

@@ -14,7 +14,6 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
@@ -279,11 +278,11 @@ TEST(AdjustSeamLimitsRecurse, TheParentIsAdjustedBeforeItsBranches) {
 TEST(CreerCouture, ALineMissingOrTouchingTheOutlineGivesNil) {
   SailZone z;
   // Below the foot; and across the clew from outside, meeting the outline there only.
-  EXPECT_EQ(zone_fibres::CreerCouture(*z.zone, 0, cubik, z.Plan({0, -1, 0}), z.Dir({0, 0, 0}, {1, 0, 0}), nullptr,
-                                      false, false, 0, false),
+  EXPECT_EQ(zone_coutures::CreerCouture(*z.zone, 0, cubik, z.Plan({0, -1, 0}), z.Dir({0, 0, 0}, {1, 0, 0}), nullptr,
+                                        false, false, 0, false),
             nullptr);
-  EXPECT_EQ(zone_fibres::CreerCouture(*z.zone, 0, cubik, z.Plan({-6, 1, 0}), z.Dir({-6, 1, 0}, {-5, 0, 0}), nullptr,
-                                      false, false, 0, false),
+  EXPECT_EQ(zone_coutures::CreerCouture(*z.zone, 0, cubik, z.Plan({-6, 1, 0}), z.Dir({-6, 1, 0}, {-5, 0, 0}), nullptr,
+                                        false, false, 0, false),
             nullptr);
 }
 
@@ -303,8 +302,8 @@ TEST(CreerCouture, CurveKindTable) {
   };
   SailZone z;
   for (const Cas& cas : table) {
-    auto c = zone_fibres::CreerCouture(*z.zone, 0.02f, cas.demande, z.Plan({-2, 5, 0}), z.Dir({0, 5, 0}, {-1, 5, 0}),
-                                       nullptr, false, false, 7, true);
+    auto c = zone_coutures::CreerCouture(*z.zone, 0.02f, cas.demande, z.Plan({-2, 5, 0}), z.Dir({0, 5, 0}, {-1, 5, 0}),
+                                         nullptr, false, false, 7, true);
     ASSERT_NE(c, nullptr) << int(cas.demande);
     EXPECT_EQ(c->f_courbe->f_type_courbe, cas.cree) << int(cas.demande);
     EXPECT_EQ(c->f_courbe->CourbeParametree(), cas.parametree) << int(cas.demande);
@@ -320,16 +319,16 @@ TEST(CreerCouture, CurveKindTable) {
     EXPECT_TRUE(c->UseGeodesikAsReference());
     EXPECT_EQ(c->f_parent, z.zone);
   }
-  auto geo = zone_fibres::CreerCouture(*z.zone, 0, geodesique, z.Plan({-2, 5, 0}), z.Dir({0, 5, 0}, {-1, 5, 0}),
-                                       nullptr, false, false, 0, false);
+  auto geo = zone_coutures::CreerCouture(*z.zone, 0, geodesique, z.Plan({-2, 5, 0}), z.Dir({0, 5, 0}, {-1, 5, 0}),
+                                         nullptr, false, false, 0, false);
   ASSERT_NE(geo, nullptr);
   EXPECT_NE(dynamic_cast<t_couture_Geo*>(geo.get()), nullptr);
 }
 
 TEST(CreerCouture, TheEndsAreTheTwoCrossingsAlongTheDirection) {
   SailZone z;
-  auto c = zone_fibres::CreerCouture(*z.zone, 0, cubik, z.Plan({-2, 6, 0}), z.Dir({0, 6, 0}, {-1, 6, 0}), nullptr,
-                                     false, false, 0, false);
+  auto c = zone_coutures::CreerCouture(*z.zone, 0, cubik, z.Plan({-2, 6, 0}), z.Dir({0, 6, 0}, {-1, 6, 0}), nullptr,
+                                       false, false, 0, false);
   ASSERT_NE(c, nullptr);
   // Leaving towards the leech: luff first.
   EXPECT_LT(Dist2(SailZone::P0(c.get()), z.Plan(Guindant(6))), 1e-4);
@@ -338,13 +337,13 @@ TEST(CreerCouture, TheEndsAreTheTwoCrossingsAlongTheDirection) {
 
 TEST(CreerCouture, AReferenceSeamIsCopiedMirroredAndPutOnTheCrossings) {
   SailZone z;
-  auto reference = zone_fibres::CreerCouture(*z.zone, 0.03f, bezier, z.Plan({-2, 2, 0}), z.Dir({0, 2, 0}, {-1, 2, 0}),
-                                             nullptr, false, false, 0, false);
+  auto reference = zone_coutures::CreerCouture(*z.zone, 0.03f, bezier, z.Plan({-2, 2, 0}), z.Dir({0, 2, 0}, {-1, 2, 0}),
+                                               nullptr, false, false, 0, false);
   ASSERT_NE(reference, nullptr);
   reference->f_recouADroite = true;
   for (bool sym : {false, true}) {
-    auto c = zone_fibres::CreerCouture(*z.zone, 0, cubik, z.Plan({-2, 7, 0}), z.Dir({0, 7, 0}, {-1, 7, 0}),
-                                       reference.get(), false, sym, 0, false);
+    auto c = zone_coutures::CreerCouture(*z.zone, 0, cubik, z.Plan({-2, 7, 0}), z.Dir({0, 7, 0}, {-1, 7, 0}),
+                                         reference.get(), false, sym, 0, false);
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c.get(), reference.get());
     EXPECT_EQ(c->f_courbe->f_type_courbe, bezier);
@@ -359,8 +358,8 @@ TEST(CreerCouture, TheOrientationOptionFollowsTheLastSeamThroughTheLastPanel) {
   SailZone z;
   z.Ajouter(Guindant(2), {-5, 3, 0});
   // The given point and direction (vertical) are replaced.
-  auto c = zone_fibres::CreerCouture(*z.zone, 0, cubik, z.Plan({-2, 1, 0}), z.Dir({0, 0, 0}, {0, 1, 0}), nullptr, true,
-                                     false, 0, false);
+  auto c = zone_coutures::CreerCouture(*z.zone, 0, cubik, z.Plan({-2, 1, 0}), z.Dir({0, 0, 0}, {0, 1, 0}), nullptr,
+                                       true, false, 0, false);
   ASSERT_NE(c, nullptr);
   const t_polygone_2d& derniere = z.zone->get_couture(0)->polygone2d_projection();
   const t_vect2 d1{derniere.get_element(derniere.Count() - 1)[0] - derniere.get_element(0)[0],

@@ -13,10 +13,10 @@
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -244,8 +244,8 @@ struct VoilePlate {
   void Couper(const t_vect3& a, const t_vect3& b) {
     t_contour_zone& C = *racine->contour();
     const t_vect2 pa = C.Projeter_Point3d_Sur_PlanRef(a), pb = C.Projeter_Point3d_Sur_PlanRef(b);
-    auto c = zone_fibres::CreerCouture(*racine, 0, cubik, pa, {pb[0] - pa[0], pb[1] - pa[1]}, nullptr, false, false, 0,
-                                       false);
+    auto c = zone_coutures::CreerCouture(*racine, 0, cubik, pa, {pb[0] - pa[0], pb[1] - pa[1]}, nullptr, false, false,
+                                         0, false);
     ASSERT_NE(c, nullptr);
     racine->Couper_Zone(std::move(c), 0, true);
   }

@@ -13,10 +13,10 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -121,8 +121,8 @@ struct VoilePlate {
   static std::unique_ptr<t_couture> Ligne(t_arbre_zones& p_zone, const t_vect3& p_a, const t_vect3& p_b) {
     t_contour_zone& C = *p_zone.contour();
     const t_vect2 a = C.Projeter_Point3d_Sur_PlanRef(p_a), b = C.Projeter_Point3d_Sur_PlanRef(p_b);
-    return zone_fibres::CreerCouture(p_zone, 0.01f, cubik, a, {b[0] - a[0], b[1] - a[1]}, nullptr, false, false, 0,
-                                     false);
+    return zone_coutures::CreerCouture(p_zone, 0.01f, cubik, a, {b[0] - a[0], b[1] - a[1]}, nullptr, false, false, 0,
+                                       false);
   }
   // Cuts p_zone at height y; the lower branch first.
   static std::pair<t_arbre_zones*, t_arbre_zones*> CouperA(t_arbre_zones& p_zone, float y) {
@@ -298,7 +298,7 @@ TEST(CreerCoutureZone, MirroredReferenceFlipsTheOverlapSideAndEndsOnTheCrossings
   t_contour_zone& C = *R.contour();
   const t_vect2 a = C.Projeter_Point3d_Sur_PlanRef(Guindant(8)), b = C.Projeter_Point3d_Sur_PlanRef(Chute(8));
   const t_vect2 d{b[0] - a[0], b[1] - a[1]};
-  auto c = zone_fibres::CreerCouture(R, 0.02f, polyline, a, d, reference.get(), false, true, 0, false);
+  auto c = zone_coutures::CreerCouture(R, 0.02f, polyline, a, d, reference.get(), false, true, 0, false);
   ASSERT_NE(c, nullptr);
   t_res_idpoly res;
   IntersectionDroitePolyOrientee(*C.polygone_projete(), a, d, res);
@@ -314,7 +314,7 @@ TEST(CreerCoutureZone, MirroredReferenceFlipsTheOverlapSideAndEndsOnTheCrossings
   EXPECT_NEAR(p2[1], res.point[1][1], 1e-5);
   EXPECT_EQ(c->f_parent, &R);
   // Without the mirror flag the side is kept.
-  auto droite = zone_fibres::CreerCouture(R, 0.02f, polyline, a, d, reference.get(), false, false, 0, false);
+  auto droite = zone_coutures::CreerCouture(R, 0.02f, polyline, a, d, reference.get(), false, false, 0, false);
   ASSERT_NE(droite, nullptr);
   EXPECT_TRUE(droite->f_recouADroite);
 }
@@ -328,7 +328,7 @@ TEST(CreerCoutureZone, AdaptedOrientationRunsParallelToTheLastSeamThroughTheLast
   t_contour_zone& C = *R.contour();
   // Asked along the luff direction, from a point of the first panel.
   const t_vect2 a = C.Projeter_Point3d_Sur_PlanRef({-2, 1, 0});
-  auto c = zone_fibres::CreerCouture(R, 0, cubik, a, {0, 1}, nullptr, true, false, 0, false);
+  auto c = zone_coutures::CreerCouture(R, 0, cubik, a, {0, 1}, nullptr, true, false, 0, false);
   ASSERT_NE(c, nullptr);
   const t_vect2 p1 = c->f_courbe->get_point_controle(kIdPointDebut);
   const t_vect2 p2 = c->f_courbe->get_point_controle(kIdPointFin);

@@ -10,10 +10,10 @@
 #include "geometry/ke_courbe_spolaire.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -31,7 +31,7 @@ void MarquerCourbeCreee(t_courbe& p_courbe, bool p_polyline, bool p_parametree, 
 
 }  // namespace
 
-std::unique_ptr<t_couture> zone_fibres::CreerCouture(
+std::unique_ptr<t_couture> zone_coutures::CreerCouture(
     t_arbre_zones& p_zone, float p_recou, t_type_courbe p_type_courbe, const t_vect2& p_point, const t_vect2& p_dir,
     const t_couture* p_coutureReference, bool p_adapteOrientationPourEviterIntersection, bool p_coutureReferenceSymAxis,
     int32_t p_precision_polygone_specifique, bool p_UseGeodesikAsReference) {
@@ -79,13 +79,34 @@ std::unique_ptr<t_couture> zone_fibres::CreerCouture(
     bool estPolyline = false, parametree = false;
     uint8_t option = 0;
     switch (p_type_courbe) {
-      case polyline: typeCree = bezier; estPolyline = true; break;
-      case bezier2: typeCree = bezier; parametree = true; break;
-      case spolaire2: typeCree = spolaire; parametree = true; break;
-      case polyline2: typeCree = bezier; estPolyline = true; parametree = true; break;
-      case bezierMultiDir: typeCree = bezier; option = 1; break;
-      case clampedSpline: typeCree = spolaire; parametree = true; option = 1; break;
-      default: break;
+      case polyline:
+        typeCree = bezier;
+        estPolyline = true;
+        break;
+      case bezier2:
+        typeCree = bezier;
+        parametree = true;
+        break;
+      case spolaire2:
+        typeCree = spolaire;
+        parametree = true;
+        break;
+      case polyline2:
+        typeCree = bezier;
+        estPolyline = true;
+        parametree = true;
+        break;
+      case bezierMultiDir:
+        typeCree = bezier;
+        option = 1;
+        break;
+      case clampedSpline:
+        typeCree = spolaire;
+        parametree = true;
+        option = 1;
+        break;
+      default:
+        break;
     }
     couture = std::make_unique<t_couture>(&p_zone, res, p_recou, typeCree, dispo, /*p_creeFromScript=*/false,
                                           /*p_ContourNonFlatZone=*/false, /*p_ancrage=*/false,
