@@ -11,9 +11,9 @@
 #include "geometry/ke_polygones_listes.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/famille_rayons.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_geodesique.h"
 
 using namespace dbl;
 
@@ -105,9 +105,9 @@ void PoserRayon(t_arbre_zones& p_zone, const t_repereRayons& p_repere, double p_
   const V3 D = std::cos(p_angle) * of(p_repere.Y) + std::sin(p_angle) * of(p_repere.S);
   V3 debut = of(p_repere.P) - p_interieur * D, fin = of(p_repere.P) + p_exterieur * D;
   if (p_repere.surSurface) {
-    auto dedans = zone_fibres::TirerGeodesiqueSurfaceReference(
+    auto dedans = zone_geodesique::TirerGeodesiqueSurfaceReference(
         p_zone, p_repere.C, p_repere.triangle, single(-D), float(p_interieur), nullptr, /*p_trim=*/false, 0, nullptr);
-    auto dehors = zone_fibres::TirerGeodesiqueSurfaceReference(
+    auto dehors = zone_geodesique::TirerGeodesiqueSurfaceReference(
         p_zone, p_repere.C, p_repere.triangle, single(D), float(p_exterieur), nullptr, /*p_trim=*/false, 0, nullptr);
     if (dedans && dehors && dedans->Count() >= 2 && dehors->Count() >= 2) {
       debut = of(dedans->get_element(dedans->Count() - 1));

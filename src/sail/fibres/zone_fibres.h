@@ -41,18 +41,6 @@ std::unique_ptr<t_3dFilaire> TriangulerPolygoneSurSurface(t_arbre_zones& p_zone,
 void AjouterNoeudMarquageSurface(t_arbre_zones& p_zone, t_liste_3dAdevelopper& pv_liste, int32_t p_type,
                                  const std::string& p_nom, const t_vect3& p_point);
 
-// ---- Fibre layout: surface lines (sail/fibres)
-// A surface line of length p_longueur from p_depart along p_direction on the zone's
-// reference surface; with p_trim it stops at the outline p_contour (3D), points on
-// border triangles farther than p_pas from it ending it. A turn of 120 degrees or more
-// ends it. pv_normales, when given, receives the triangle normal of each point. Nil
-// without a surface.
-std::unique_ptr<t_polygone_3d> TirerGeodesiqueSurfaceReference(t_arbre_zones& p_zone, const t_vect3& p_depart,
-                                                               t_triangleSurface* p_triangleDepart,
-                                                               const t_vect3& p_direction, float p_longueur,
-                                                               const t_polygone_3d* p_contour, bool p_trim, float p_pas,
-                                                               t_polygone_3d* pv_normales);
-
 // The fibre layout of the zone (sail/fibres).
 void Reconstruire_StringSail(t_arbre_zones& p_zone, bool p_recurse);
 

@@ -8,13 +8,13 @@
 
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/panels/panneaux_travail.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_geodesique.h"
 
 using namespace panneaux;
 
@@ -196,7 +196,7 @@ bool ProlongerExtremiteRecouvrement(t_arbre_zones& Z, const t_polygone_2d& Cp, c
       produit_vectoriel_3d(nt, d3, w);
       produit_vectoriel_3d(w, nt, dir);
       normer_3d(dir);
-      auto ligne = zone_fibres::TirerGeodesiqueSurfaceReference(Z, P, tri, dir, 2 * h, nullptr, false, 0, nullptr);
+      auto ligne = zone_geodesique::TirerGeodesiqueSurfaceReference(Z, P, tri, dir, 2 * h, nullptr, false, 0, nullptr);
       if (ligne && ligne->Count() >= 2) {
         t_polygone_2d l2;
         for (const t_vect3& p : ligne->Items()) l2.Ajouter(C.Projeter_Point3d_Sur_PlanRef(p));

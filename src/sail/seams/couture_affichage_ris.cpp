@@ -13,12 +13,12 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_geodesique.h"
 
 using namespace dbl;
 
@@ -453,7 +453,7 @@ void TirerGeodesiquesEnEtoile(t_arbre_zones& p_zone, const t_vect3& p_point, int
   for (int32_t k = 0; k < p_nb; ++k) {
     const double a = 2 * pi * k / p_nb;
     const V3 dir = std::cos(a) * u + std::sin(a) * cross(n, u) + (dot(n, u) * (1 - std::cos(a))) * n;
-    std::unique_ptr<t_polygone_3d> ligne = zone_fibres::TirerGeodesiqueSurfaceReference(
+    std::unique_ptr<t_polygone_3d> ligne = zone_geodesique::TirerGeodesiqueSurfaceReference(
         p_zone, X, T, single(dir), p_longueur, contour, p_trim, p_longueur / 10, nullptr);
     if (ligne) pv_lignes.push_back(std::move(ligne));
   }

@@ -18,13 +18,13 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_geodesique.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 
@@ -395,7 +395,7 @@ void ProjeterPolyLocal2dSurSurface(t_arbre_zones& p_zone, bool p_ContourNonFlatZ
       t_vect3 fin = p_pos3d, normaleFin = depart->normal;
       if (longueur > 0) {
         t_polygone_3d normalesLigne;
-        std::unique_ptr<t_polygone_3d> ligne = zone_fibres::TirerGeodesiqueSurfaceReference(
+        std::unique_ptr<t_polygone_3d> ligne = zone_geodesique::TirerGeodesiqueSurfaceReference(
             p_zone, p_pos3d, depart, single(dir), float(longueur), p_zone.contour()->polygone(), /*p_trim=*/false,
             float(longueur / 10), &normalesLigne);
         if (!ligne || ligne->Count() == 0) continue;

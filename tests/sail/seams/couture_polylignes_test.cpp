@@ -17,12 +17,12 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_geodesique.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -413,8 +413,8 @@ TEST(GeodesiqueSurfaceReference, StraightLineOfTheWantedLengthOnTheFlatSail) {
   ASSERT_FALSE(out);
   const t_vect3 U = z.C().PlanRef_U();
   t_polygone_3d normales;
-  auto G =
-      zone_fibres::TirerGeodesiqueSurfaceReference(*z.zone, O, T, U, 0.5f, z.C().polygone(), false, 0.05f, &normales);
+  auto G = zone_geodesique::TirerGeodesiqueSurfaceReference(*z.zone, O, T, U, 0.5f, z.C().polygone(), false, 0.05f,
+                                                            &normales);
   ASSERT_NE(G, nullptr);
   ASSERT_GE(G->Count(), 2);
   EXPECT_NEAR(G->longueur_dev(), 0.5, 1e-5);
@@ -422,7 +422,7 @@ TEST(GeodesiqueSurfaceReference, StraightLineOfTheWantedLengthOnTheFlatSail) {
   EXPECT_EQ(normales.Count(), G->Count());
   // Trimmed: a line longer than the sail ends on the outline.
   auto L =
-      zone_fibres::TirerGeodesiqueSurfaceReference(*z.zone, O, T, U, 100.0f, z.C().polygone(), true, 0.5f, nullptr);
+      zone_geodesique::TirerGeodesiqueSurfaceReference(*z.zone, O, T, U, 100.0f, z.C().polygone(), true, 0.5f, nullptr);
   ASSERT_NE(L, nullptr);
   EXPECT_LT(L->longueur_dev(), 100.0f);
 }

@@ -12,13 +12,13 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_geodesique.h"
 #include "zone_plate_fixture.h"
 
 namespace couture_surfaces_rest_test {
@@ -309,7 +309,8 @@ TEST(GeodesiqueSurfaceReference, ATurnOfMoreThan120DegreesEndsTheLine) {
   const t_vect3 O = z.zone->Point3d_To_Surface_WithLocalNormalVect(C.Barycentre_coins(), out, T);
   ASSERT_FALSE(out);
   const t_vect3 U = C.PlanRef_U(), V = C.PlanRef_V();
-  auto bord = zone_fibres::TirerGeodesiqueSurfaceReference(*z.zone, O, T, U, 100.0f, C.polygone(), true, 0.5f, nullptr);
+  auto bord =
+      zone_geodesique::TirerGeodesiqueSurfaceReference(*z.zone, O, T, U, 100.0f, C.polygone(), true, 0.5f, nullptr);
   ASSERT_NE(bord, nullptr);
   ASSERT_GE(bord->Count(), 3);
   const t_vect3 E = bord->dernier();
@@ -323,7 +324,7 @@ TEST(GeodesiqueSurfaceReference, ATurnOfMoreThan120DegreesEndsTheLine) {
     t_polygone_3d contour;
     contour.ajouter(Q);
     contour.ajouter({Q[0] + 1e-5f * V[0], Q[1] + 1e-5f * V[1], Q[2] + 1e-5f * V[2]});
-    auto G = zone_fibres::TirerGeodesiqueSurfaceReference(*z.zone, O, T, U, 100.0f, &contour, true, 5.0f, nullptr);
+    auto G = zone_geodesique::TirerGeodesiqueSurfaceReference(*z.zone, O, T, U, 100.0f, &contour, true, 5.0f, nullptr);
     ASSERT_NE(G, nullptr) << degres;
     ASSERT_GE(G->Count(), 2) << degres;
     EXPECT_NEAR(Dist(G->premier(), O), 0, 1e-6) << degres;

@@ -14,13 +14,13 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_geodesique.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "support/sail_fixtures.h"
@@ -184,8 +184,8 @@ TEST(GeodesiqueSurfaceReference, AnUntrimmedLineStoppingAtTheSailsEdgeIsStretche
   t_contour_zone& C = *z.zone->contour();
   const t_vect3 O = z.zone->Point3d_To_Surface_WithLocalNormalVect(C.Barycentre_coins(), out, T);
   ASSERT_FALSE(out);
-  auto G = zone_fibres::TirerGeodesiqueSurfaceReference(*z.zone, O, T, C.PlanRef_U(), 100.0f, C.polygone(), false,
-                                                        0.05f, nullptr);
+  auto G = zone_geodesique::TirerGeodesiqueSurfaceReference(*z.zone, O, T, C.PlanRef_U(), 100.0f, C.polygone(), false,
+                                                            0.05f, nullptr);
   ASSERT_NE(G, nullptr);
   ASSERT_GE(G->Count(), 2);
   // Relative 1e-6 in float: 1e-4 m on 100 m; the stretch continues the last segment.

@@ -1,5 +1,5 @@
-// The zone's surface lines for the fibre layout: a geodesic of given length on the
-// zone's reference surface, trimmed at the outline and cut at kinks.
+// A zone's surface lines: a geodesic of given length on the zone's reference surface,
+// trimmed at the outline and cut at kinks.
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@
 #include "foundation/ke_math_double.h"
 #include "foundation/zu_triangle3d.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_geodesique.h"
 
 using namespace dbl;
 
@@ -50,7 +50,7 @@ V3 PointContourLePlusProche(const t_polygone_3d& C, const V3& P, double& pv_d) {
 
 }  // namespace
 
-std::unique_ptr<t_polygone_3d> zone_fibres::TirerGeodesiqueSurfaceReference(
+std::unique_ptr<t_polygone_3d> zone_geodesique::TirerGeodesiqueSurfaceReference(
     t_arbre_zones& p_zone, const t_vect3& p_depart, t_triangleSurface* p_triangleDepart, const t_vect3& p_direction,
     float p_longueur, const t_polygone_3d* p_contour, bool p_trim, float p_pas, t_polygone_3d* pv_normales) {
   t_surface_trimora* S = p_zone.SurfaceDeLaZone();
