@@ -4,7 +4,9 @@
 // internal patches, scripts and per-panel caches. Layers are further trees laid over the
 // same outline. What the seams, panels and fibres do with a zone are functions of their
 // own folders taking the node (sail/seams/zone_coutures.h, sail/panels/zone_panneaux.h,
-// sail/fibres/zone_fibres.h).
+// sail/fibres/zone_fibres.h); the zone's settings writers, identification, queries,
+// outline modifications, symmetry and layout helpers are functions of sail/zones
+// (zone_reglages.h, zone_identification.h, zone_requetes.h, zone_modifs_contour.h, ...).
 
 #include <cstdint>
 #include <memory>
