@@ -262,14 +262,16 @@ void RenommerAdditionalPanelsZone(t_arbre_zones& p_zone, const std::string& p_ol
 
 std::string IndiceLabelZone(int32_t p_k) { return std::to_string(p_k); }
 
-}  // namespace
-
-// ---- The eighteen expression properties
-void zone_reglages::EcrireVariableZone(t_arbre_zones& p_zone, std::string& p_champ, const std::string& p_valeur) {
+// A different text is stored and invalidates the whole tree below.
+void EcrireVariableZone(t_arbre_zones& p_zone, std::string& p_champ, const std::string& p_valeur) {
   if (p_champ == p_valeur) return;
   p_champ = p_valeur;
   p_zone.invaliderToutArbre();
 }
+
+}  // namespace
+
+// ---- The eighteen expression properties
 
 #define TRIMORA_VARIABLE_ZONE(Nom)                                                           \
   void zone_reglages::SetVariable##Nom(t_arbre_zones& p_zone, const std::string& p_valeur) { \
@@ -417,11 +419,9 @@ bool t_arbre_zones::UpdateVariables(const t_VariableTableResolve& p_table, bool 
 void t_arbre_zones::RenameVariable(const std::string& p_oldName, const std::string& p_newName) {
   for (const auto* table : {&kExpressionsBordsZone, &kExpressionsUVZone})
     for (const t_expressionZone& e : *table)
-      zone_reglages::EcrireVariableZone(*this, f_reglages.*e.texte,
-                                        RenommerDansTexteZone(f_reglages.*e.texte, p_oldName, p_newName));
+      EcrireVariableZone(*this, f_reglages.*e.texte, RenommerDansTexteZone(f_reglages.*e.texte, p_oldName, p_newName));
   for (const t_expressionZone& e : kExpressionsGlissieresZone)
-    zone_reglages::EcrireVariableZone(*this, f_reglages.*e.texte,
-                                      RenommerDansTexteZone(f_reglages.*e.texte, p_oldName, p_newName));
+    EcrireVariableZone(*this, f_reglages.*e.texte, RenommerDansTexteZone(f_reglages.*e.texte, p_oldName, p_newName));
   for (int32_t k = 0; k < f_donneesCoutures.f_scriptDecoupe->Count(); ++k) {
     T_BlocScriptDecoupe& bloc = *f_donneesCoutures.f_scriptDecoupe->get_element(k);
     for (const t_expressionBloc& e : kExpressionsBloc)

@@ -121,6 +121,4 @@ void SetVariableUVParamsCoeffMargeFoot(t_arbre_zones& p_zone, const std::string&
 void SetVariableSlideMinDistanceFromReef(t_arbre_zones& p_zone, const std::string& p_valeur);
 void SetVariableSlideMinDistanceFromFullBatten(t_arbre_zones& p_zone, const std::string& p_valeur);
 
-void EcrireVariableZone(t_arbre_zones& p_zone, std::string& p_champ, const std::string& p_valeur);
-
 }  // namespace zone_reglages
