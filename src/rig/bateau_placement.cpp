@@ -17,7 +17,7 @@
 #include "sail_placement/tri_cordes.h"
 #include "sail_placement/triangulation.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/afficher_scripts.h"
+#include "sail/element/afficher_scripts.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/shape/ke_skeleton.h"
 #include "scene/elt3d_complexe.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "sail/fibres/afficher_scripts.h"
+#include "sail/element/afficher_scripts.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

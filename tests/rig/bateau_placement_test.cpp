@@ -11,7 +11,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/fibres/afficher_scripts.h"
+#include "sail/element/afficher_scripts.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/zones/ke_zones.h"
 #include "scene/elt3d_complexe.h"

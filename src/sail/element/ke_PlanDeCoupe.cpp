@@ -32,6 +32,8 @@ t_plan_de_coupe::~t_plan_de_coupe() {
   f_liste_infoPanneauxOld.reset();
 }
 
+t_voile_zones* t_plan_de_coupe::voile_zones() const { return f_parent; }
+
 // ---- Root outline
 
 namespace {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/ke_decla.h"
+#include "sail/zones/plan_zones.h"
 
 class TStream;
 class t_VoileSk;
@@ -21,14 +22,14 @@ struct t_optionsMarquageZone;
 class t_mizaplat;
 class t_polygone_3d;
 
-class t_plan_de_coupe {
+class t_plan_de_coupe : public t_plan_zones {
 public:
   // create: the defaults below; the root zone "A" on the sail's outline. A plan type
   // of 0, 1, 2, 3 or 7.
   t_plan_de_coupe(t_VoileSk* p_parent, int32_t p_type);
   // Destroy: the zone tree, the flat panels, the old panel infos, the display elements
   // and the outline variants.
-  ~t_plan_de_coupe();
+  ~t_plan_de_coupe() override;
   t_plan_de_coupe(const t_plan_de_coupe&) = delete;
   t_plan_de_coupe& operator=(const t_plan_de_coupe&) = delete;
 
@@ -111,8 +112,8 @@ public:
 
   // ---- Properties
   t_VoileSk* parent() const { return f_parent; }
-  t_arbre_zones* arbre_zones() const { return f_arbre_zones.get(); }
-  int32_t Type_Plan() const { return f_type; }
+  t_arbre_zones* arbre_zones() const override { return f_arbre_zones.get(); }
+  int32_t Type_Plan() const override { return f_type; }
   bool panneaux_calcules_3d() const { return f_liste_panneaux_3d_calculee; }
   bool panneaux_calcules_3d_tri() const { return f_liste_panneaux_3d_tri_calculee; }
   bool Liste_panneaux_aplat_ok() const { return f_liste_panneaux_aplat_ok; }
@@ -124,7 +125,14 @@ public:
   // patch and fibre plans' panels shifted aside; none for the batten and finishing plans.
   // A development that fails leaves an empty list and the flag clear. Owned by the plan.
   t_liste_ImageBase* liste_panneaux_developpes();
-  float SeuilStraightEdge() const { return f_seuilStraightEdge; }
+  float SeuilStraightEdge() const override { return f_seuilStraightEdge; }
+  t_voile_zones* voile_zones() const override;
+  float distMouldPanelMax() const override { return f_distMouldPanelMax; }
+  float YarnsExtLeech() const override { return f_YarnsExtLeech; }
+  float YarnsExtHead() const override { return f_YarnsExtHead; }
+  float YarnsExtLuff() const override { return f_YarnsExtLuff; }
+  float YarnsExtFoot() const override { return f_YarnsExtFoot; }
+  float YarnsExtSeams() const override { return f_YarnsExtSeams; }
 
   // Plain stores.
   void SetdistMouldPanelMax(float p_valeur) { f_distMouldPanelMax = p_valeur; }
@@ -183,12 +191,12 @@ public:
   void SetPlotWindows(bool p_valeur) { ecrireOption(f_PlotWindows, p_valeur); }
 
   // ---- Outline variants (each pair computed on first read of either)
-  t_polygone_3d* PolygoneContourAvecNegatifLatte();
-  t_liste_indice* IndicesCoinsContourAvecNegatifLatte();
-  t_polygone_3d* PolygoneContourSansNegatifLatte();
-  t_liste_indice* IndicesCoinsContourSansNegatifLatte();
-  t_polygone_3d* PolygoneContourAvecFourreauSansNegatifLatte();
-  t_liste_indice* IndicesCoinsContourAvecFourreauSansNegatifLatte();
+  t_polygone_3d* PolygoneContourAvecNegatifLatte() override;
+  t_liste_indice* IndicesCoinsContourAvecNegatifLatte() override;
+  t_polygone_3d* PolygoneContourSansNegatifLatte() override;
+  t_liste_indice* IndicesCoinsContourSansNegatifLatte() override;
+  t_polygone_3d* PolygoneContourAvecFourreauSansNegatifLatte() override;
+  t_liste_indice* IndicesCoinsContourAvecFourreauSansNegatifLatte() override;
 
   // ---- Sail-wide numbering: the zone tree's panels, then its internal patches, on
   // counters that run on across the plans.
@@ -208,9 +216,9 @@ public:
   void reconstruire();
   // Each stores, invalidates and rebuilds (the outline switches even with the same value).
   void Setparent(t_VoileSk* p_valeur);
-  bool useOutlineWithNegatives() const { return f_useOutlineWithNegatives; }
+  bool useOutlineWithNegatives() const override { return f_useOutlineWithNegatives; }
   void SetuseOutlineWithNegatives(bool p_valeur);
-  bool useOutlineWithMastSleeve() const { return f_useOutlineWithMastSleeve; }
+  bool useOutlineWithMastSleeve() const override { return f_useOutlineWithMastSleeve; }
   void SetuseOutlineWithMastSleeve(bool p_valeur);
   bool DisplayOnTop() const { return f_DisplayOnTop; }
   void SetDisplayOnTop(bool p_valeur);
@@ -263,7 +271,7 @@ public:
   // ---- Invalidation
   // Frees the outline variants and invalidates the whole zone tree, then the 3D part.
   void invalider();
-  void invaliderRepresentation3d(bool p_invalider_childs);
+  void invaliderRepresentation3d(bool p_invalider_childs) override;
   void invaliderCouleurMaillageCheckPanel();
 
 private:

@@ -344,6 +344,25 @@ t_surface_trimora* t_VoileSk::GetSurfaceSuivantType(int32_t p_TypeSurface) {
   return p_TypeSurface == 1 ? surfacePanneaux() : surfaceMoule();
 }
 
+t_plan_zones* t_VoileSk::plan_zones(int32_t p_type) const {
+  switch (p_type) {
+    case 0: return PlanDeCoupe();
+    case 1: return PlanDeLattes();
+    case 2: return PlanDePatches();
+    case 3: return PlanFibres();
+    case 7: return PlanHabillage();
+    default: return nullptr;
+  }
+}
+
+std::unique_ptr<t_plan_zones> t_VoileSk::NouveauPlan(int32_t p_type) {
+  return std::make_unique<t_plan_de_coupe>(this, p_type);
+}
+
+t_polygone_3d* t_VoileSk::Polygone3dMargeFourreauSurMoule() {
+  return f_fourreau ? f_fourreau->carenage().Polygone3dMargeFourreauSurMoule() : nullptr;
+}
+
 t_plan_zone* t_VoileSk::PlanDeReferenceDecoupe() const {
   if (!PlanDeCoupe()) return nullptr;
   const t_plan_de_coupe* plan = PlanDeLattes() ? PlanDeLattes() : PlanDeCoupe();

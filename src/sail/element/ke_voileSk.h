@@ -15,6 +15,7 @@
 #include "sail/shape/triangle_voile.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/shape/voile_forme.h"
+#include "sail/zones/voile_zones.h"
 
 class t_skeleton;
 class t_definition_surface;
@@ -58,8 +59,9 @@ inline constexpr const char* kVersionFichierVoile = "11122025";
 // Asked for the reef to display: sender, sail, in-out reef index.
 using t_OnGetIdReefSelected = std::function<void(void* Sender, t_element3D* p_voileSk, int32_t& pv_idReefSelected)>;
 
-// The shape reaches its sail through t_voile_forme.
-class t_VoileSk : public t_ElementRig, public t_voile_forme {
+// The shape reaches its sail through t_voile_forme, the zone trees of its plans through
+// t_voile_zones (which holds the fields they share with the sail).
+class t_VoileSk : public t_ElementRig, public t_voile_zones {
 public:
   // create: the element, then InitDefautsVoile.
   t_VoileSk();
@@ -74,9 +76,7 @@ public:
   t_VoileSk& operator=(const t_VoileSk&) = delete;
 
   // ---- Identity, files and state
-  std::string f_filename;
   std::unique_ptr<t_TrmFileSet> f_TrmFileSet;
-  std::string f_TempFolder;
   bool f_voileModified = true;
   bool f_initOk = false;
   int32_t f_incrReloadLayout = 0;
@@ -141,7 +141,6 @@ public:
   // Properties and groups: a default object and empty lists at creation, never nil.
   std::unique_ptr<t_proprietesVoile> f_ProprietesVoile;
   std::unique_ptr<t_liste_GroupeLaize> f_ListeGroupeLaize;
-  std::unique_ptr<t_listeGroupTissu> f_listeGroupeTissu;
 
   t_proprietesVoile* ProprietesVoile() const { return f_ProprietesVoile.get(); }
   t_liste_GroupeLaize* ListeGroupeLaize() const { return f_ListeGroupeLaize.get(); }
@@ -149,15 +148,12 @@ public:
   // texture stays.
   void SetTextureProp(const t_projectionTexture& p_Texture);
 
-  std::unique_ptr<t_polygone_3d> f_polyCintreMat;
-  t_vect3 f_BasePataras{0, 0, 0};
-  t_mat44 f_repInfosMatPataras = mat44_identite;
 
   // Copies the mast bend points (empties it for nil) and stores the backstay base and frame.
   void SetInfoMatEtPataras(const t_polygone_3d* p_polyCintreMat, const t_vect3& p_BasePataras,
                            const t_mat44& p_repInfosMatPataras);
   // The composite's placement, or the identity without one.
-  t_mat44 GetPositionMaillage3dSansReCalcul() const;
+  t_mat44 GetPositionMaillage3dSansReCalcul() const override;
 
   // Places the display composite: read without its parts (it stays without children),
   // then given p_position.
@@ -189,7 +185,7 @@ public:
   void GetSpreaderPosFromSpreaderPatchesMeasurements(t_arbre_zones* p_arbre, t_liste_vect3& p_listeSpreaderPos,
                                                      t_liste_vect2& p_listeSpreaderPosProj,
                                                      TStringList& p_listeSpreaderInfo, t_liste_indice& p_listeIdRis,
-                                                     t_liste_reels& p_listeSpreaderPatchWidth);
+                                                     t_liste_reels& p_listeSpreaderPatchWidth) override;
   // Both attachment lists refilled, placed by the display composite's position.
   void CalculerAncragesInduits();
   t_liste_vect3& GetAncragesInduits() override;
@@ -200,19 +196,17 @@ public:
   // ---- Display switches and display mesh (voile_affichage.cpp). The 3D view sets the
   // switches; those that the parts' own meshes read have writers that invalidate the
   // display, and only on a change.
-  enum t_DisplayYarnMode : uint8_t { DisplayPasses, DisplayAllYarns };
   bool visu_maillage_axe = false, visu_maillage_Chords = false, visu_maillage_Squelette = false,
        visu_maillage_SqueletteCMax = false, visu_maillage_SqueletteCMaxCurve = false,
        visu_maillage_SqueletteFrontBackCurve = false, visu_maillage_SqueletteProfilsInduits = false,
        visu_maillage_ContourVoile = false, visu_maillage_moule = false, visu_maillage_moulePanneaux = false,
        visu_maillage_sailControls = false, visu_maillage_mat = false, visu_maillage_fourreau = false,
        visu_maillage_ligneCams = false, visu_maillage_contour_aPlat = false, visu_maillage_lattes = false,
-       visu_maillage_coutures = false, visu_maillage_panneaux = false, visu_maillage_panneaux_with_outline = false,
-       visu_maillage_patches = false, visu_maillage_Fibres = false, visu_maillage_yarnsAllBlack = false,
+       visu_maillage_coutures = false, visu_maillage_panneaux = false,
+       visu_maillage_patches = false, visu_maillage_Fibres = false,
        visu_maillage_habillage = false, visu_maillage_verticales = false, visu_maillage_coupes = false,
        visu_maillage_courbure_principales = false, visu_maillage_courbure_gauss = false,
-       visu_maillage_panel_check = false, projeteMaillagePanneauxSurMoule = false;
-  t_DisplayYarnMode visu_maillage_yarnsMode = DisplayPasses;
+       visu_maillage_panel_check = false;
   void Setvisu_maillage_panneaux_with_outline(bool p_valeur);
   void Setvisu_maillage_yarnsAllBlack(bool p_valeur);
   void SetprojeteMaillagePanneauxSurMoule(bool p_valeur);
@@ -240,6 +234,7 @@ public:
   // ---- Luff sleeve (none at creation)
   std::unique_ptr<t_fourreau> f_fourreau;
   t_fourreau* fourreau() const { return f_fourreau.get(); }
+  t_polygone_3d* Polygone3dMargeFourreauSurMoule() override;
 
   // The five plans (cutting 0, battens 1, patches 2, fibres 3, finishing 7); none at creation.
   std::unique_ptr<t_plan_de_coupe> f_PlanDeCoupe, f_PlanDeLattes, f_PlanDePatches, f_PlanFibres, f_PlanHabillage;
@@ -249,17 +244,17 @@ public:
   t_plan_de_coupe* PlanDePatches() const { return f_PlanDePatches.get(); }
   t_plan_de_coupe* PlanFibres() const { return f_PlanFibres.get(); }
   t_plan_de_coupe* PlanHabillage() const { return f_PlanHabillage.get(); }
+  t_plan_zones* plan_zones(int32_t p_type) const override;
+  std::unique_ptr<t_plan_zones> NouveauPlan(int32_t p_type) override;
   // Numbers the zones and panels of the cutting, patches and fibres plans, both counters
   // starting at 1.
   void Raffraichir_identification_globale();
   // The mesher a new zone takes: seam layouts (MAILLAGE_COUTURE), patch and fibre
   // layouts (MAILLAGE_AUTO).
-  t_methode_maillage f_MethodeMailleurDefaultSeamLayout = t_methode_maillage(2);
-  t_methode_maillage f_MethodeMailleurDefaultPatchLayout = t_methode_maillage(3);
 
   // ---- Material groups
   // The groups, completed first with every group a panel uses ("Default" fabric, grey-blue).
-  t_listeGroupTissu* ListeGroupeTissu();
+  t_listeGroupTissu* ListeGroupeTissu() override;
   // -1: removes every unused group (the first stays when alone); an index: removes that
   // group unless used (false then). An index past the end gives true.
   bool PurgerListeGroupTissu(int32_t p_idTissuToDelete);
@@ -267,18 +262,14 @@ public:
   void RemplirGroupesTissuUtilises(TStringList& pv_noms) const;
 
   // ---- Calibrated battens
-  std::unique_ptr<t_liste_reels> f_listeLongueurLatteCalibree;
-  TStringList f_listeLongueurLatteCalibreeFournisseurs;
   void InitialiseLongueurLattesCalibrees(const std::string& p_filename);
   void InitialiseLongueurLattesCalibreesFromStringList(const TStringList* p_stringList);
 
   // Reference points between 3D and flat panels: lists owned elsewhere, never freed here.
-  t_liste_vect3* f_listePtsRefPanneau3d2d = nullptr;
-  TStringList* f_listeNomPtsRefPanneau3d2d = nullptr;
 
   // ---- Invalidation
   void invaliderVSk(bool p_reconstruire, bool p_ForcerReconstructionPlanLattes);
-  void invaliderRepresentation3dVSk(bool p_voileModified);
+  void invaliderRepresentation3dVSk(bool p_voileModified) override;
   void invaliderCouleurMaillageCheckPanel();
   void EffacerAncragesInduits();
   bool f_ancragesInduitsOk = false;
@@ -288,11 +279,8 @@ public:
   bool f_maillage_3D_actif = true;
   std::unique_ptr<t_elt3d_complexe> f_maillage_axe, f_maillage_clew2d;
   bool f_maillage_axe_ok = false, f_maillage_clew2d_ok = false;
-  std::unique_ptr<t_elt3d_complexe> f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau;
   t_vect3 direction_eclatement{1, 0, 0};
   float amplitude_ecla = 0.05f;
-  float ratio_fibreRepresentation = 100.0f;
-  int32_t maxNumberDisplayedPasses = -1;
   int32_t couche_maillage_moule = 0, couche_maillage_triangle = 0, couche_maillage_Squelette = 0,
           couche_maillage_verticales = 0, couche_maillage_mat = 0, couche_maillage_fourreau = 0,
           couche_maillage_ligneCams = 0, couche_maillage_lattes = 0, couche_maillage_coutures = 0,
@@ -305,8 +293,7 @@ public:
       f_planDePinceAfterBroadseaming, f_planDePinceBeforeBroadseamingReel, f_planDePinceBeforeBroadseamingReelAvecRecou;
   std::unique_ptr<t_polygone_2d> f_chuteBeforeBroadseaming, f_guindantBeforeBroadSeaming, f_miterBeforeBroadseaming,
       f_BordureBeforeBroadSeaming, f_TetiereBeforeBroadSeaming, f_ChuteAfterBroadseaming, f_GuindantAfterBroadseaming,
-      f_BordureAfterBroadseaming, f_TetiereAfterBroadseaming, f_chuteBeforeBroadseamingReel,
-      f_guindantBeforeBroadSeamingReel;
+      f_BordureAfterBroadseaming, f_TetiereAfterBroadseaming, f_chuteBeforeBroadseamingReel;
   // Exist from creation; emptied, not freed, with the caches.
   std::unique_ptr<t_liste_polygone_2d> f_listePolyCreuxChuteBefore, f_listePolyCreuxGuindantBefore,
       f_listePolyCreuxMiterBefore, f_listePolyCreuxBordureBefore, f_listePolyCreuxTetiereBefore,
@@ -441,7 +428,8 @@ public:
   // The corners (type 0), full battens and battens (1), reefs (2) and slides (3) met on an
   // edge of the battens root (0 head, 1 leech, 2 luff, 3 foot), in order along it.
   void FillListeSlidesBattensReefsOnEdge(int32_t p_edge, t_polygone_3d& p_listePts, t_liste_indice& p_listeTypePts,
-                                         std::vector<t_couture*>* p_listeElems);
+                                         std::vector<t_couture*>* p_listeElems) override;
+  void FillPolyBordFinal(int32_t p_bord, int32_t p_typePlanParDefaut, t_polygone_3d& pv_poly) override;
   // Temporary reference plans alive (tests check that none outlives its call).
   inline static int32_t s_plansTemporairesVivants = 0;
 
@@ -483,7 +471,7 @@ public:
   // pv_indexOnPolyRef gets the segment it lands on.
   std::unique_ptr<t_polygone_3d> calculShortestGeodesicDistance(t_arbre_zones* p_arbreRef, const t_vect3& p_pointDep,
                                                                 const t_polygone_3d* p_polygoneArr,
-                                                                bool p_HighAccuracy, int32_t& pv_indexOnPolyRef);
+                                                                bool p_HighAccuracy, int32_t& pv_indexOnPolyRef) override;
   // False when the foot crosses or lies behind the luff-perpendicular through the clew.
   static bool LPMesurable(t_Contour& p_contour);
   // The larger diagonal of the corner triangle, cached until the surfaces are rebuilt.

@@ -276,6 +276,16 @@ void t_VoileSk::FillPolysCorne(t_polygone_3d* p_corneMoule, t_polygone_3d* p_cor
                                p_typePlanParDefaut);
 }
 
+void t_VoileSk::FillPolyBordFinal(int32_t p_bord, int32_t p_typePlanParDefaut, t_polygone_3d& pv_poly) {
+  switch (p_bord) {
+    case 0: FillPolysChute(nullptr, nullptr, &pv_poly, nullptr, p_typePlanParDefaut); break;
+    case 1: FillPolysCorne(nullptr, &pv_poly, nullptr, p_typePlanParDefaut); break;
+    case 2: FillPolysGuindant(nullptr, &pv_poly, nullptr, p_typePlanParDefaut); break;
+    case 3: FillPolysBordure(nullptr, nullptr, &pv_poly, nullptr, nullptr, p_typePlanParDefaut); break;
+    default: break;
+  }
+}
+
 // ---- Mould slices
 
 namespace {

@@ -9,10 +9,10 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/famille_rayons.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
 #include "sail/zones/zone_geodesique.h"
 
 using namespace dbl;

@@ -16,7 +16,7 @@ class t_polygone_3d;
 class t_elt3d_complexe;
 class t_liste_3dAdevelopper;
 class t_arbre_zones;
-class t_VoileSk;
+class t_voile_zones;
 
 #define TRIMORA_TAPE_PROPRIETE(Type, Nom)  \
   Type Nom() const { return f_##Nom; } \
@@ -91,7 +91,7 @@ public:
 // The centre line of every tape of the list on the zone's surface: the geodesic between
 // two ends on the surface, the slice from the one end on it, else the straight segment
 // (always on a flat sail); ends forced to the tape's ends and their normals.
-void CalculerLignesCentralesTapes(t_liste_tape& p_liste, bool p_voilePlate, t_VoileSk* p_voile, t_arbre_zones& p_zone);
+void CalculerLignesCentralesTapes(t_liste_tape& p_liste, bool p_voilePlate, t_voile_zones* p_voile, t_arbre_zones& p_zone);
 // The last step of a centre line: while it has more than two points, the second point
 // (then the second-to-last) goes with its normal when it lies within |Pt1 - Pt2| / 50 of
 // its end and the line turns there by more than 10 degrees.

@@ -11,10 +11,10 @@
 #include "geometry/ke_polygones_listes.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 namespace {
 
@@ -83,11 +83,11 @@ void t_toolDPICounter::EcrireSurStream(TStream& p_stream, const t_chaine8& p_ver
     WriteIntegerToStream(p_stream, f_autoUpdateCalculationMethod);
 }
 
-void t_toolDPICounter::CalculerPolygone3d(t_VoileSk* p_voile) {
+void t_toolDPICounter::CalculerPolygone3d(t_voile_zones* p_voile) {
   f_polygone_3d->vider();
   f_toolLength = 0;
   f_calculatedValuesOk = true;
-  t_plan_de_coupe* plan = p_voile ? p_voile->PlanFibres() : nullptr;
+  t_plan_zones* plan = p_voile ? p_voile->PlanFibres() : nullptr;
   t_arbre_zones* racine = plan ? plan->arbre_zones() : nullptr;
   if (!racine) return;
   const t_polygone_2d& poly2d = f_courbeControl->Polygone2d();

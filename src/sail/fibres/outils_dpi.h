@@ -19,7 +19,7 @@ class t_polygone_3d;
 class t_liste_polygone_2d;
 class t_liste_reels;
 class t_liste_indice;
-class t_VoileSk;
+class t_voile_zones;
 class t_CatalogueTape;
 class t_ScriptStringSail;
 
@@ -59,7 +59,7 @@ public:
   // The control curve mapped on the sail through the fibres plan's root zone (its two
   // end points on the reference plane when the mapping finds nothing) and its developed
   // length. Nothing is mapped without a fibres plan.
-  void CalculerPolygone3d(t_VoileSk* p_voile);
+  void CalculerPolygone3d(t_voile_zones* p_voile);
 
   t_courbe& courbeControl() const { return *f_courbeControl; }
   float toleranceAngulaireOuSeuilDistance() const { return f_toleranceAngulaireOuSeuilDistance; }
@@ -101,7 +101,7 @@ bool IdentifiantCommencePar(const std::string& p_identifiant, const std::string&
 // scripts; p_indicesConsideres limits them (all when null; indices out of range are
 // skipped). The out lists, when given, receive per counted yarn the tool segment, the
 // path index and the denier. Returns the total denier.
-float CalculerResultatsToolDPICounter(t_VoileSk* p_voile, t_toolDPICounter& p_tool, bool p_modeTape,
+float CalculerResultatsToolDPICounter(t_voile_zones* p_voile, t_toolDPICounter& p_tool, bool p_modeTape,
                                       t_liste_indice* pv_listeIdSegmentTool, t_liste_indice* pv_listeIdChemin,
                                       t_liste_reels* pv_listeDenier, float& pv_totalDenier, int32_t& pv_nb,
                                       const t_CatalogueTape* p_catalogueTapes,

@@ -15,8 +15,6 @@
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/string_list.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/catalogue_tapes.h"
 #include "sail/fibres/fibre_mix.h"
 #include "sail/fibres/outils_dpi.h"
@@ -24,6 +22,8 @@
 #include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 namespace {
 
@@ -348,14 +348,14 @@ struct t_resultatTroisLignes {
   int32_t nb = 0;
 };
 
-t_resultatTroisLignes compterTroisLignes(t_VoileSk* p_voile, t_toolDPICounter& p_tool,
+t_resultatTroisLignes compterTroisLignes(t_voile_zones* p_voile, t_toolDPICounter& p_tool,
                                          const t_CatalogueTape* p_catalogue,
                                          const std::vector<t_ScriptStringSail*>& p_scripts,
                                          const std::vector<const t_polygone_2d*>& p_chemins2d,
                                          const t_cheminsConsideres& p_chemins, t_comptage& pv_comptage) {
   t_resultatTroisLignes r;
   const int32_t methode = p_tool.f_autoUpdateCalculationMethod;
-  t_plan_de_coupe* plan = p_voile ? p_voile->PlanFibres() : nullptr;
+  t_plan_zones* plan = p_voile ? p_voile->PlanFibres() : nullptr;
   t_arbre_zones* racine = plan ? plan->arbre_zones() : nullptr;
   if (!racine) return r;
 
@@ -473,7 +473,7 @@ void ajouterResultat(t_toolDPICounter& p_tool, const char* p_nom, float p_valeur
 
 }  // namespace
 
-float CalculerResultatsToolDPICounter(t_VoileSk* p_voile, t_toolDPICounter& p_tool, bool p_modeTape,
+float CalculerResultatsToolDPICounter(t_voile_zones* p_voile, t_toolDPICounter& p_tool, bool p_modeTape,
                                       t_liste_indice* pv_listeIdSegmentTool, t_liste_indice* pv_listeIdChemin,
                                       t_liste_reels* pv_listeDenier, float& pv_totalDenier, int32_t& pv_nb,
                                       const t_CatalogueTape* p_catalogueTapes,

@@ -19,8 +19,6 @@
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/string_list.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/passes_affichees.h"
 #include "sail/fibres/passes_fibres.h"
@@ -31,6 +29,8 @@
 #include "sail/seams/couture_marquage.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 #include "sail/zones/zone_identification.h"
 #include "sail/zones/zone_requetes.h"
 
@@ -92,7 +92,7 @@ bool ScriptPassesRetenu(const t_ScriptStringSail& p_script, bool p_UseAlsoConstr
 
 // The displayed pass count: the sail's ratio of the real count, at least the global
 // minimum, at most the sail's cap when there is one.
-int32_t NbPassesRepresentation(const t_ScriptStringSail& p_script, const t_VoileSk* p_voile) {
+int32_t NbPassesRepresentation(const t_ScriptStringSail& p_script, const t_voile_zones* p_voile) {
   const double ratio = p_voile ? double(p_voile->ratio_fibreRepresentation) : 100.0;
   const double brut = std::trunc(double(p_script.f_NbPassesReel) / 100.0 * ratio);
   int32_t n = 0;
@@ -241,7 +241,7 @@ constexpr float kPasDirectionJellyfish = 0.1f;
 // on a batten (type 0) or a slide (type 1) of the batten plan. A batten gives the script
 // its reference length.
 t_attacheJellyfish ChercherAttacheJellyfish(t_arbre_zones& p_zone, t_ScriptStringSail& p_script,
-                                            int32_t p_numeroScript, const t_VoileSk* p_voile) {
+                                            int32_t p_numeroScript, const t_voile_zones* p_voile) {
   t_attacheJellyfish r;
   const int32_t type = p_script.f_JellyfishAttachToType;
   if (!p_voile || (type != 0 && type != 1)) return r;
@@ -259,7 +259,7 @@ t_attacheJellyfish ChercherAttacheJellyfish(t_arbre_zones& p_zone, t_ScriptStrin
     }
     return r;
   }
-  t_plan_de_coupe* lattes = p_voile->PlanDeLattes();
+  t_plan_zones* lattes = p_voile->PlanDeLattes();
   t_arbre_zones* racine = lattes ? lattes->arbre_zones() : nullptr;
   if (!racine) return r;
   const t_setTypeCouture types = type == 0 ? kTypesLattes : TypeCoutureSet(H_Slide);
@@ -285,7 +285,7 @@ t_attacheJellyfish ChercherAttacheJellyfish(t_arbre_zones& p_zone, t_ScriptStrin
 // The spokes around the attach point, or along the guide curve without one; the
 // script's counts become the number of spokes.
 void PoserPassesJellyfish(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, int32_t p_numeroScript,
-                          const t_VoileSk* p_voile, t_courbe& p_guide, int32_t p_nbPasses,
+                          const t_voile_zones* p_voile, t_courbe& p_guide, int32_t p_nbPasses,
                           t_listeCouturesPasses& pv_passes) {
   const t_attacheJellyfish attache = ChercherAttacheJellyfish(p_zone, p_script, p_numeroScript, p_voile);
   t_liste_polygone_2d rayons;
@@ -322,7 +322,7 @@ void PoserPassesScrim(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, t_cou
 
 // Pass count, support curves, positions and the mode's passes of one script.
 void PoserPassesScriptFibres(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, int32_t p_numeroScript,
-                             bool p_modeRepresentation, const t_VoileSk* p_voile, t_listeCouturesPasses& pv_passes) {
+                             bool p_modeRepresentation, const t_voile_zones* p_voile, t_listeCouturesPasses& pv_passes) {
   int32_t P = p_script.f_NbPassesReel;
   if (p_modeRepresentation) {
     p_script.f_NbPassesRepresentation = NbPassesRepresentation(p_script, p_voile);
@@ -456,9 +456,9 @@ std::unique_ptr<t_polygone_2d> SangleSurCouture(t_contour_zone& p_contour, t_cou
 
 // Webbing laid along the final seams of the cutting-plan zone under this one.
 void PoserSanglesSurCoutures(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, t_listeCouturesPasses& pv_passes) {
-  t_plan_de_coupe* plan = p_zone.parent();
-  t_VoileSk* voile = plan ? plan->parent() : nullptr;
-  t_plan_de_coupe* planDeCoupe = voile ? voile->PlanDeCoupe() : nullptr;
+  t_plan_zones* plan = p_zone.parent();
+  t_voile_zones* voile = plan ? plan->parent() : nullptr;
+  t_plan_zones* planDeCoupe = voile ? voile->PlanDeCoupe() : nullptr;
   t_arbre_zones* racine = planDeCoupe ? planDeCoupe->arbre_zones() : nullptr;
   if (!racine) return;
   t_contour_zone& C = *p_zone.contour();
@@ -518,7 +518,7 @@ void zone_fibres::PoserCoutures_StringSail(
   if (!p_zone.f_donneesFibres.f_ListeScriptStringSail) return;
   const t_exportsPassesFibres exports{p_listePoly3dExport, p_listePoly3dNormalesExport, p_listeLayerIdent,
                                       p_listeRefScript,    p_listeIdSection,            p_listeIdPass};
-  t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
 
   for (int32_t i = 0; i < p_zone.f_donneesFibres.f_ListeScriptStringSail->Count(); ++i) {
     t_ScriptStringSail* script = p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(i);

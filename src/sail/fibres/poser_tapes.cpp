@@ -25,8 +25,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/decoupe_tapes.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
@@ -36,6 +34,8 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 using namespace dbl;
 
@@ -352,8 +352,8 @@ t_pointsReferenceScript pointsReference(t_arbre_zones& p_zone, t_ScriptStringSai
   const std::string base = "#RefPt#" + p_zone.f_identificateurZone;
   const std::string nom1 = base + (rosette ? "_RosetteScriptRef_" : "_Parallel1ScriptRef_") + std::to_string(p_m);
   const std::string nom2 = base + (rosette ? "_Rosette2ScriptRef_" : "_Parallel2ScriptRef_") + std::to_string(p_m);
-  t_plan_de_coupe* plan = p_zone.parent();
-  t_VoileSk* voile = plan ? plan->parent() : nullptr;
+  t_plan_zones* plan = p_zone.parent();
+  t_voile_zones* voile = plan ? plan->parent() : nullptr;
   if (!voile) return r;
   if (voile->f_listePtsRefPanneau3d2d && voile->f_listeNomPtsRefPanneau3d2d) {
     const TStringList& noms = *voile->f_listeNomPtsRefPanneau3d2d;
@@ -370,7 +370,7 @@ t_pointsReferenceScript pointsReference(t_arbre_zones& p_zone, t_ScriptStringSai
     }
     return r;
   }
-  t_plan_de_coupe* lattes = voile->PlanDeLattes();
+  t_plan_zones* lattes = voile->PlanDeLattes();
   t_arbre_zones* racine = lattes ? lattes->arbre_zones() : nullptr;
   if (!racine) return r;
   int32_t compte = -1;
@@ -401,7 +401,7 @@ t_pointsReferenceScript pointsReference(t_arbre_zones& p_zone, t_ScriptStringSai
 
 // ---- Public helpers
 
-bool VoileEstPlate(const t_VoileSk* p_voile) {
+bool VoileEstPlate(const t_voile_zones* p_voile) {
   const t_skeleton* sk = p_voile ? p_voile->skeleton() : nullptr;
   if (!sk) return true;
   const t_triangle& T = sk->f_triangle;
@@ -545,7 +545,7 @@ void zone_fibres::PoserTapes_StringSail(
     t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass, bool p_plotOnlyPtsReferences,
     bool p_pourMiseAPlat2D) {
   t_poseTapesContexte ctx;
-  t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
   ctx.voilePlate = VoileEstPlate(voile);
   if (!p_zone.f_donneesFibres.f_liste_tape) p_zone.f_donneesFibres.f_liste_tape = std::make_unique<t_liste_tape>();
   if (!p_plotOnlyPtsReferences) p_zone.f_donneesFibres.f_liste_tape->vider();
@@ -571,7 +571,7 @@ void zone_fibres::PoserTapes_StringSail(
     } else {
       ctx.toleranceSplit = contourZone.LongueurDiagonaleApprox() / 1000;
     }
-    t_plan_de_coupe* coupe = voile ? voile->PlanDeCoupe() : nullptr;
+    t_plan_zones* coupe = voile ? voile->PlanDeCoupe() : nullptr;
     if (t_arbre_zones* racineCoupe = coupe ? coupe->arbre_zones() : nullptr)
       for (int32_t i = 0; i < racineCoupe->NbCoutures(); ++i) {
         t_couture* c = racineCoupe->get_couture(i);
@@ -724,8 +724,8 @@ void zone_fibres::FinirTapes_StringSail(t_arbre_zones& p_zone, bool p_modeRepres
                                         std::vector<t_ScriptStringSail*>* p_listeRefScript,
                                         t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass,
                                         bool p_voilePlate, const t_polygone_2d* p_contourRacine) {
-  t_plan_de_coupe* plan = p_zone.f_parent;
-  t_VoileSk* voile = plan ? plan->parent() : nullptr;
+  t_plan_zones* plan = p_zone.f_parent;
+  t_voile_zones* voile = plan ? plan->parent() : nullptr;
   t_liste_tape& tapes = *p_zone.f_donneesFibres.f_liste_tape;
   t_liste_ScriptStringSail* scripts = p_zone.f_donneesFibres.f_ListeScriptStringSail.get();
   CalculerLignesCentralesTapes(tapes, p_voilePlate, voile, p_zone);

@@ -9,7 +9,7 @@
 
 #include "foundation/ke_decla.h"
 
-class t_VoileSk;
+class t_voile_zones;
 class t_ScriptStringSail;
 class t_liste_tape;
 class t_tape;
@@ -19,7 +19,7 @@ struct t_morceauTape;
 // The corner triangle in z = 0, the cant tops of the leech, head, luff and foot at height
 // 0 and every control section without depth; the first test that fails ends it. A sail
 // without skeleton has nothing that bends it: flat.
-bool VoileEstPlate(const t_VoileSk* p_voile);
+bool VoileEstPlate(const t_voile_zones* p_voile);
 
 // The tapes of p_script among p_tapes whose end on the side (p_cote0: first ends, else
 // second ends) lies within the tape width of p_pointConvergence; from three of them on,

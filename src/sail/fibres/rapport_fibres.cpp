@@ -13,7 +13,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines_3d.h"
 #include "platform/string_list.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/fibre_mix.h"
 #include "sail/fibres/outils_dpi.h"
 #include "sail/fibres/rw_StringSail.h"
@@ -21,6 +20,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/voile_zones.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ int32_t FindFibreMixRow(const std::string& p_identifiant, const std::string& p_c
   return -1;
 }
 
-void FillDPIReportRows(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_VoileSk& p_voile,
+void FillDPIReportRows(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_voile_zones& p_voile,
                        t_lignesRapport& pv_lignes, const std::vector<t_polygone_3d*>& p_chemins,
                        const std::vector<t_ScriptStringSail*>& p_scriptsChemins) {
   const t_triangle T = p_voile.skeleton() ? p_voile.skeleton()->GetTriangle() : t_triangle{};
@@ -233,7 +233,7 @@ void FillDPIReportRows(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_
     pv_lignes.push_back({"-------", "-----------------  AVERAGE DPI --------------", format0(somme / nbValeurs)});
 }
 
-void FillDPIReportRows(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_VoileSk& p_voile,
+void FillDPIReportRows(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_voile_zones& p_voile,
                        t_lignesRapport& pv_lignes) {
   // The tree-wide real paths are laid on first read after a change.
   const std::vector<t_ScriptStringSail*>& scripts = zone_fibres::RecurseRealStringVizadRefScript(p_arbre);

@@ -11,7 +11,7 @@
 class t_TrimoraSoftware;
 struct t_configRecord_Units;
 class t_arbre_zones;
-class t_VoileSk;
+class t_voile_zones;
 class t_polygone_3d;
 class t_ScriptStringSail;
 
@@ -41,9 +41,9 @@ int32_t FindFibreMixRow(const std::string& p_identifiant, const std::string& p_c
 // The rows of the tree's density counters run on the given real fibre paths, then the
 // average of their densities. The tape catalogue is loaded once when a tape script needs
 // it; a failure to load it is ignored.
-void FillDPIReportRows(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_VoileSk& p_voile,
+void FillDPIReportRows(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_voile_zones& p_voile,
                        t_lignesRapport& pv_lignes, const std::vector<t_polygone_3d*>& p_chemins,
                        const std::vector<t_ScriptStringSail*>& p_scriptsChemins);
 // The same on the real fibre paths the tree has gathered.
-void FillDPIReportRows(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_VoileSk& p_voile,
+void FillDPIReportRows(t_TrimoraSoftware& p_software, t_arbre_zones& p_arbre, t_voile_zones& p_voile,
                        t_lignesRapport& pv_lignes);

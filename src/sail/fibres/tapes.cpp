@@ -16,7 +16,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines_3d.h"
 #include "platform/text_basics.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/flat/developpement_maillage.h"
@@ -24,6 +23,7 @@
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/voile_zones.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 
@@ -286,7 +286,7 @@ void t_liste_tape::calculer_Maillage(t_elt3d_complexe& pv_maillage, int32_t p_ty
     if (tape) tape->calculer_Maillage(pv_maillage, p_type, p_explodeVect, p_explode);
 }
 
-void CalculerLignesCentralesTapes(t_liste_tape& p_liste, bool p_voilePlate, t_VoileSk* p_voile, t_arbre_zones& p_zone) {
+void CalculerLignesCentralesTapes(t_liste_tape& p_liste, bool p_voilePlate, t_voile_zones* p_voile, t_arbre_zones& p_zone) {
   t_surface_trimora* surface =
       p_voile ? p_voile->GetSurfaceSuivantType(p_zone.f_reglages.f_SurfaceReferenceType) : nullptr;
   for (const auto& tape : p_liste.Items())

@@ -13,11 +13,11 @@
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
 #include "foundation/zu_triangle3d.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
 #include "scene/element3d.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
@@ -131,7 +131,7 @@ t_coul4Byte zone_panneaux::CouleurEcartMoule(float p_distance, float p_distanceM
 }
 
 t_elt3d_complexe* zone_panneaux::elt3d_complexe_diff_moule_panneaux_finaux(t_arbre_zones& p_zone) {
-  const float maxi = p_zone.f_parent ? p_zone.f_parent->f_distMouldPanelMax : -1;
+  const float maxi = p_zone.f_parent ? p_zone.f_parent->distMouldPanelMax() : -1;
   if (p_zone.f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux_ok &&
       p_zone.f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux) {
     t_elt3d_complexe& e = *p_zone.f_cacheAffichage.f_elt3d_complexe_diff_moule_panneaux_finaux;

@@ -16,8 +16,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/flat/developpement_maillage.h"
@@ -34,6 +32,8 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_marquage.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 using namespace dbl;
 
@@ -243,7 +243,7 @@ void zone_panneaux::Ajouter_points_marquage_additionalPanels(t_arbre_zones& p_zo
 
 void zone_panneaux::Ajouter_marques_Guindant_Before_Broadseaming(t_arbre_zones& p_zone,
                                                                  t_liste_3dAdevelopper& pv_liste_maillage) {
-  t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
   if (!voile || !voile->skeleton() || !p_zone.contour() || !p_zone.contour()->polygone()) return;
   t_surface_trimora* S = voile->GetSurfaceSuivantType(p_zone.f_reglages.f_SurfaceReferenceType);
   const t_polygone_2d* guindantAPlat = voile->f_guindantBeforeBroadSeamingReel.get();

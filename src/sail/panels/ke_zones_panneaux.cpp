@@ -6,8 +6,6 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/flat/image_base.h"
 #include "sail/panels/panneau_developpe.h"
@@ -17,6 +15,8 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ void zone_panneaux::creerCoutureMailleurDefaut(t_arbre_zones& p_zone) {
   const bool planPatchs = typePlan == 2 || typePlan == 3;
   p_zone.f_reglages.f_methodeMailleur = planPatchs ? MAILLAGE_AUTO : MAILLAGE_COUTURE;
   if (p_zone.f_parent && p_zone.f_parent->parent()) {
-    const t_VoileSk* voile = p_zone.f_parent->parent();
+    const t_voile_zones* voile = p_zone.f_parent->parent();
     p_zone.f_reglages.f_methodeMailleur =
         planPatchs ? voile->f_MethodeMailleurDefaultPatchLayout : voile->f_MethodeMailleurDefaultSeamLayout;
   }

@@ -8,13 +8,13 @@
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/voile_zones.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ bool ExtremiteLatteDecalee(t_arbre_zones& p_zoneLattes, t_arbre_zones& p_zoneCon
 // The batten ends of the sail's batten plan, each seam's start then its end.
 std::vector<t_vect3> CandidatsExtremitesLattes(t_arbre_zones& p_zone) {
   std::vector<t_vect3> candidats;
-  t_VoileSk* voile = p_zone.f_parent != nullptr ? p_zone.f_parent->parent() : nullptr;
-  t_plan_de_coupe* planLattes = voile != nullptr ? voile->PlanDeLattes() : nullptr;
+  t_voile_zones* voile = p_zone.f_parent != nullptr ? p_zone.f_parent->parent() : nullptr;
+  t_plan_zones* planLattes = voile != nullptr ? voile->PlanDeLattes() : nullptr;
   t_arbre_zones* zoneLattes = planLattes != nullptr ? planLattes->arbre_zones() : nullptr;
   t_arbre_zones* zoneContour = p_zone.f_parent != nullptr ? p_zone.f_parent->arbre_zones() : nullptr;
   if (zoneLattes == nullptr || zoneContour == nullptr) return candidats;

@@ -16,8 +16,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/exceptions.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/zone_panneaux.h"
@@ -26,18 +24,20 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 
 namespace {
 
-t_VoileSk* VoileAffichage(const t_arbre_zones& p_zone) {
+t_voile_zones* VoileAffichage(const t_arbre_zones& p_zone) {
   return p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
 }
 
 t_listeGroupTissu* GroupesTissuAffichage(const t_arbre_zones& p_zone) {
   // The list as stored: its getter would rescan every zone of the sail on each build.
-  t_VoileSk* voile = VoileAffichage(p_zone);
+  t_voile_zones* voile = VoileAffichage(p_zone);
   return voile ? voile->f_listeGroupeTissu.get() : nullptr;
 }
 
@@ -158,7 +158,7 @@ t_elt3d_complexe* zone_panneaux::Get_elt3d_complexe_patchesInternes_finaux_tri(t
 
 void zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux(t_arbre_zones& p_zone) {
   p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux.reset();
-  t_VoileSk* voile = VoileAffichage(p_zone);
+  t_voile_zones* voile = VoileAffichage(p_zone);
   t_3dAdevelopper* maillage = zone_panneaux::Get_3dAdevelopperCoutures(p_zone);
   std::unique_ptr<t_elt3d_complexe> elt =
       maillage ? maillage->export_3dComplexe(voile && voile->visu_maillage_panneaux_with_outline)

@@ -8,15 +8,14 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_fourreau.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 #include "sail/zones/zone_modifs_contour.h"
 
 namespace {
@@ -34,21 +33,20 @@ const t_polygone_3d* contourModifieBords(t_arbre_zones* p_zone) {
 // false without skeleton or outline.
 bool contourEtCoinsBords(t_arbre_zones& p_zone, t_polygone_3d& pv_contour, std::array<t_vect3, 4>& pv_coins) {
   t_skeleton* sk = p_zone.SkeletonDeLaZone();
-  t_plan_de_coupe* plan = p_zone.parent();
-  t_VoileSk* voile = plan ? plan->parent() : nullptr;
+  t_plan_zones* plan = p_zone.parent();
+  t_voile_zones* voile = plan ? plan->parent() : nullptr;
   if (!sk || !voile) return false;
   const t_triangle T = sk->GetTriangle();
   t_arbre_zones* reference = p_zone.GetTopLayerReference();
   bool avecFourreau = false;
   if (reference)
-    avecFourreau = reference == plan->arbre_zones() ? plan->f_useOutlineWithMastSleeve
+    avecFourreau = reference == plan->arbre_zones() ? plan->useOutlineWithMastSleeve()
                                                     : reference->f_reglages.f_useOutlineWithMastSleeve;
-  t_plan_de_coupe* lattes = voile->PlanDeLattes();
+  t_plan_zones* lattes = voile->PlanDeLattes();
   pv_coins = {T.ecoute, T.corne, T.drisse, T.amure};
   const t_polygone_3d* contour = nullptr;
   if (avecFourreau) {
-    t_fourreau* fourreau = voile->fourreau();
-    t_polygone_3d* marge = fourreau ? fourreau->carenage().Polygone3dMargeFourreauSurMoule() : nullptr;
+    t_polygone_3d* marge = voile->Polygone3dMargeFourreauSurMoule();
     contour = lattes ? lattes->PolygoneContourAvecFourreauSansNegatifLatte() : nullptr;
     if (!marge || marge->Count() == 0) return false;
     pv_coins[2] = marge->dernier();

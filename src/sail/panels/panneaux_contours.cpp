@@ -7,8 +7,6 @@
 #include "foundation/ke_math.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_listes.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/panels/panneaux_recouvrement.h"
 #include "sail/panels/panneaux_travail.h"
 #include "sail/panels/zone_panneaux.h"
@@ -17,6 +15,8 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 namespace panneaux {
 
@@ -367,9 +367,9 @@ bool InverserSelonTroisiemeCouture(t_contour_zone& C, const t_polygone_2d& Cp, t
 // The sail's real corners seen in the zone plane: the batten plan's root zone corners.
 t_polygone_2d CoinsVoileProjetes(t_arbre_zones& Z, t_contour_zone& C) {
   t_polygone_2d coins;
-  const t_plan_de_coupe* plan = Z.parent();
-  const t_VoileSk* voile = plan ? plan->parent() : nullptr;
-  const t_plan_de_coupe* lattes = voile ? voile->PlanDeLattes() : nullptr;
+  const t_plan_zones* plan = Z.parent();
+  const t_voile_zones* voile = plan ? plan->parent() : nullptr;
+  const t_plan_zones* lattes = voile ? voile->PlanDeLattes() : nullptr;
   const t_arbre_zones* racine = lattes ? lattes->arbre_zones() : nullptr;
   if (!racine || !racine->f_donneesContour.f_contour_zone || !racine->f_donneesContour.f_contour_zone->f_coins)
     return coins;

@@ -14,7 +14,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_travail.h"
 #include "sail/panels/zone_panneaux.h"
@@ -26,6 +25,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
 #include "sail/zones/position_droit_fil.h"
 
 namespace {
@@ -221,7 +221,7 @@ void DroitFilSousPatchMaillage(t_3dAdevelopper& m, const t_polygone_3d& p_coins,
 }
 
 bool zone_panneaux::isParentSymmetricRecurse(const t_arbre_zones& p_zone) {
-  t_arbre_zones* racine = p_zone.f_parent ? p_zone.f_parent->f_arbre_zones.get() : nullptr;
+  t_arbre_zones* racine = p_zone.f_parent ? p_zone.f_parent->arbre_zones() : nullptr;
   if (!racine) return false;
   const t_arbre_zones* z = &p_zone;
   for (int32_t garde = 0; garde < 10000; ++garde) {

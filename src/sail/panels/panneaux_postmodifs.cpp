@@ -11,14 +11,14 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_bords.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 namespace {
 
@@ -89,12 +89,12 @@ float TailleTraceBord(const t_arbre_zones& R, int32_t e) {
   }
 }
 
-float ExtensionFilsBord(const t_plan_de_coupe& P, int32_t e) {
+float ExtensionFilsBord(const t_plan_zones& P, int32_t e) {
   switch (e) {
-    case 0: return P.f_YarnsExtLeech;
-    case 1: return P.f_YarnsExtHead;
-    case 2: return P.f_YarnsExtLuff;
-    default: return P.f_YarnsExtFoot;
+    case 0: return P.YarnsExtLeech();
+    case 1: return P.YarnsExtHead();
+    case 2: return P.YarnsExtLuff();
+    default: return P.YarnsExtFoot();
   }
 }
 
@@ -183,7 +183,7 @@ void zone_panneaux::CalculerPostModifsOurletsPanneau(t_arbre_zones& p_zone, int3
   }
   const t_cadre cadre = C2.Cadre(true);
   const float tau = std::max(cadre.largeur, cadre.hauteur) / 1000;
-  t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
 
   for (int32_t e = 0; e < 4 && e < p_bords.Count(); ++e) {
     float w = 0, theta = kSeuilAngleOurlet;
@@ -193,7 +193,7 @@ void zone_panneaux::CalculerPostModifsOurletsPanneau(t_arbre_zones& p_zone, int3
       ChampsOurletBord(Z, e, w, theta, marque);
       if (!marque) action = 4;
     } else if (p_type == 1) {
-      t_plan_de_coupe* habillage = voile ? voile->PlanHabillage() : nullptr;
+      t_plan_zones* habillage = voile ? voile->PlanHabillage() : nullptr;
       if (habillage && habillage->arbre_zones()) w = TailleTraceBord(*habillage->arbre_zones(), e);
     } else if (p_type == 2 && p_zone.f_parent) {
       w = ExtensionFilsBord(*p_zone.f_parent, e);
@@ -248,7 +248,7 @@ void zone_panneaux::CalculerPostModifsOurletsPanneau(t_arbre_zones& p_zone, int3
 void zone_panneaux::AppliquerPostModifPanneaux(t_arbre_zones& p_zone, int32_t p_panneau,
                                                const t_liste_polygone_2d& p_coutures, const t_liste_reels& p_recous,
                                                t_liste_postModifPanneau& pv_liste, int32_t p_type) {
-  if (!p_zone.f_parent || p_zone.f_parent->f_YarnsExtSeams < 1e-4f) return;
+  if (!p_zone.f_parent || p_zone.f_parent->YarnsExtSeams() < 1e-4f) return;
   if (p_panneau < 0 || p_panneau >= zone_panneaux::Get_NbPanneaux(p_zone)) return;
   t_polygone_2d P;
   P.transfererFrom(zone_panneaux::get_contour_interne(p_zone, p_panneau));
@@ -277,7 +277,7 @@ void zone_panneaux::AppliquerPostModifPanneaux(t_arbre_zones& p_zone, int32_t p_
     r.indiceNoeudMid = km, r.vect2Mid = P.get_element(km);
     if (n < 5) r.indiceNoeudMid = r.indiceNoeudDebut, r.vect2Mid = r.vect2Debut;
     r.action = p_type;
-    r.param1 = p_zone.f_parent->f_YarnsExtSeams;
+    r.param1 = p_zone.f_parent->YarnsExtSeams();
     r.param2 = kSeuilAngleOurlet;
     pv_liste.ajouter(r);
   }

@@ -7,17 +7,17 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 void zone_panneaux::AjusterPositionSlidesSuperieurs(t_arbre_zones& p_zone, t_couture* p_coutureSlideModifiee,
                                                     t_contour_zone* p_contour_zone) {
   if (!p_coutureSlideModifiee || p_coutureSlideModifiee->TypeCouture() != H_Slide) return;
-  t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
   if (!voile) return;
   for (int32_t bord = 0; bord < 4; ++bord) {
     t_polygone_3d points;

@@ -638,8 +638,8 @@ void ProjeterPolyLocal2dSurSurface(t_arbre_zones& p_zone, bool p_ContourNonFlatZ
 
 // The seams of every plan of the sail drop their polylines and the surface triangles under
 // them: the sail calls this when it frees or rebuilds its surfaces.
-class t_VoileSk;
-void InvaliderCouturesSurfacesVoile(t_VoileSk& p_voile);
+class t_voile_zones;
+void InvaliderCouturesSurfacesVoile(t_voile_zones& p_voile);
 // Moves the polyline's points onto the sail's panel mesh in the panel-mesh mode, along the
 // normals of their surface triangles; nothing moves while the sail has no such mesh.
 void ProjeterPolygone3dSurMaillagePanneau(t_couture& p_couture);

@@ -19,8 +19,6 @@
 #include "geometry/ke_polygones_routines_3d.h"
 #include "platform/date_text.h"
 #include "platform/paths.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/numeros.h"
 #include "sail/panels/zone_panneaux.h"
@@ -35,6 +33,8 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "scene/solides.h"
@@ -142,19 +142,19 @@ bool PointALongueurAffichage(const t_polygone_3d& p_poly, double p_L, int32_t& p
 
 t_arbre_zones* ZoneRacineAffichage(t_arbre_zones* p_zone) {
   if (!p_zone) return nullptr;
-  t_plan_de_coupe* plan = p_zone->parent();
+  t_plan_zones* plan = p_zone->parent();
   if (plan && plan->parent() && plan->parent()->PlanDeCoupe() && plan->parent()->PlanDeCoupe()->arbre_zones())
     return plan->parent()->PlanDeCoupe()->arbre_zones();
   return plan && plan->arbre_zones() ? plan->arbre_zones() : p_zone;
 }
 
-t_VoileSk* VoileDeZone(t_arbre_zones* p_zone) {
+t_voile_zones* VoileDeZone(t_arbre_zones* p_zone) {
   return p_zone && p_zone->parent() ? p_zone->parent()->parent() : nullptr;
 }
 
 void ColorerSangleSelonGroupeTissu(t_couture& p_couture, t_elt3d_complexe& M) {
   t_arbre_zones* Z = p_couture.f_parent;
-  t_VoileSk* voile = VoileDeZone(Z);
+  t_voile_zones* voile = VoileDeZone(Z);
   if (!Z || !voile || !Z->liste_infosPanneaux()) return;
   const int32_t i = Z->GetIndiceCouture(&p_couture);
   if (i < 0 || i >= zone_panneaux::Get_NbPanneaux(*Z)) return;
@@ -187,7 +187,7 @@ std::string TexteImprimeCouture(const t_couture& p_couture) {
   switch (p_couture.f_printedTextProperties->f_PrintedTextContentType) {
     case 0: return p_couture.f_printedTextProperties->f_PrintedTextCustom;
     case 1: {
-      const t_VoileSk* voile = VoileDeZone(p_couture.f_parent);
+      const t_voile_zones* voile = VoileDeZone(p_couture.f_parent);
       if (!voile) return "";
       const std::string chemin = NativePath(voile->f_filename);
       const size_t k = chemin.find_last_of('/');
@@ -507,8 +507,8 @@ void AjouterSangle(t_couture& c, t_elt3d_complexe& M) {
 void AjouterPassesFibres(t_couture& c, t_elt3d_complexe& M) {
   t_ScriptStringSail* script = c.f_ScriptSource.ScriptStringSail();
   if (script && !script->f_scriptVisible3D) return;
-  t_VoileSk* voile = VoileDeZone(c.f_parent);
-  const bool tousFils = voile && script && voile->visu_maillage_yarnsMode == t_VoileSk::DisplayAllYarns;
+  t_voile_zones* voile = VoileDeZone(c.f_parent);
+  const bool tousFils = voile && script && voile->visu_maillage_yarnsMode == t_voile_zones::DisplayAllYarns;
   const t_coulRGB couleur = voile && voile->visu_maillage_yarnsAllBlack ? t_coulRGB{0, 0, 0} : c.f_couleurMaillage;
   const t_polygone_3d& S = c.polygone3d();
   std::vector<t_polygone_3d> fils;

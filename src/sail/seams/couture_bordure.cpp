@@ -13,14 +13,14 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_regles.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 using namespace dbl;
 
@@ -267,7 +267,7 @@ namespace {
 
 // What the UV placements share: the sail, its edges, the root zone's parameters.
 struct t_contexteUV {
-  t_VoileSk* voile = nullptr;
+  t_voile_zones* voile = nullptr;
   t_arbre_zones* racine = nullptr;
   t_contour_zone* contour = nullptr;
   t_polygone_3d chute, guindant, bordure;
@@ -285,8 +285,8 @@ bool PreparerUV(t_couture& p_c, t_contexteUV& x, bool p_depuisFinChute) {
   x.contour = p_c.Get_ContourParent();
   t_skeleton* sk = p_c.f_parent ? p_c.f_parent->SkeletonDeLaZone() : nullptr;
   if (!x.voile || !x.contour || !sk || !x.voile->PlanDeCoupe()) return false;
-  t_plan_de_coupe* plan = p_c.f_parent->f_parent;
-  t_arbre_zones* uv = plan && plan->f_arbre_zones ? plan->f_arbre_zones.get() : p_c.f_parent;
+  t_plan_zones* plan = p_c.f_parent->f_parent;
+  t_arbre_zones* uv = plan && plan->arbre_zones() ? plan->arbre_zones() : p_c.f_parent;
   x.mode = uv->f_reglages.f_UVParamsFurlingMode;
   x.kL = uv->f_reglages.f_UVParamsCoeffMargeFixeLeech;
   x.kT = uv->f_reglages.f_UVParamsCoeffMargeFixeExtraTopLeech;
@@ -297,7 +297,7 @@ bool PreparerUV(t_couture& p_c, t_contexteUV& x, bool p_depuisFinChute) {
   x.guindant.transfererFrom(sk->contour().Polygone_guindant());
   x.bordure.transfererFrom(sk->contour().Polygone_bordure());
   if (x.chute.Count() < 2 || x.guindant.Count() < 2 || x.bordure.Count() < 2) return false;
-  x.racine = x.voile->PlanDeCoupe()->f_arbre_zones.get();
+  x.racine = x.voile->PlanDeCoupe()->arbre_zones();
   const bool versBordure = p_depuisFinChute;
   x.G = couture_regles::calculShortestGeodesicDistance(
       x.voile, x.racine, versBordure ? x.chute.Items().back() : x.chute.Items().front(),

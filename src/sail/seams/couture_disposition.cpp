@@ -18,8 +18,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/string_list.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_regles.h"
 #include "sail/seams/liste_coutures.h"
@@ -27,6 +25,8 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 using namespace dbl;
 
@@ -73,9 +73,9 @@ std::string NomPointReference(int32_t p_type, int32_t p_elem, int32_t p_point) {
 
 namespace couture_regles {
 
-t_VoileSk* VoileDeCouture(const t_couture& p_couture) {
+t_voile_zones* VoileDeCouture(const t_couture& p_couture) {
   t_arbre_zones* z = p_couture.f_parent;
-  return z && z->f_parent ? z->f_parent->f_parent : nullptr;
+  return z && z->f_parent ? z->f_parent->parent() : nullptr;
 }
 
 bool ModeMesureDepuisFin(int32_t p_mode) {
@@ -102,7 +102,7 @@ double LongueurDevEntre(const t_polygone_3d& p_poly, int32_t p_a, int32_t p_b) {
 }
 
 namespace {
-std::unique_ptr<t_polygone_3d> GeodesiqueDeLaVoile(t_VoileSk* p_voile, t_arbre_zones* p_arbreRef,
+std::unique_ptr<t_polygone_3d> GeodesiqueDeLaVoile(t_voile_zones* p_voile, t_arbre_zones* p_arbreRef,
                                                    const t_vect3& p_pointDep, const t_polygone_3d& p_polygoneArr) {
   if (!p_voile) return nullptr;
   int32_t indice = 0;
@@ -122,13 +122,13 @@ t_fournisseurGeodesiqueCourte SetFournisseurGeodesiqueCourte(t_fournisseurGeodes
   return ancien;
 }
 
-std::unique_ptr<t_polygone_3d> calculShortestGeodesicDistance(t_VoileSk* p_voile, t_arbre_zones* p_arbreRef,
+std::unique_ptr<t_polygone_3d> calculShortestGeodesicDistance(t_voile_zones* p_voile, t_arbre_zones* p_arbreRef,
                                                               const t_vect3& p_pointDep,
                                                               const t_polygone_3d& p_polygoneArr) {
   return g_fournisseurGeodesique(p_voile, p_arbreRef, p_pointDep, p_polygoneArr);
 }
 
-void GetSpreaderPosFromSpreaderPatchesMeasurements(t_VoileSk* p_voile, t_arbre_zones* p_arbre,
+void GetSpreaderPosFromSpreaderPatchesMeasurements(t_voile_zones* p_voile, t_arbre_zones* p_arbre,
                                                    t_liste_vect3& p_positions, t_liste_reels& p_largeurs) {
   if (!p_voile) return;
   t_liste_vect2 projections;
@@ -137,17 +137,12 @@ void GetSpreaderPosFromSpreaderPatchesMeasurements(t_VoileSk* p_voile, t_arbre_z
   p_voile->GetSpreaderPosFromSpreaderPatchesMeasurements(p_arbre, p_positions, projections, noms, idRis, p_largeurs);
 }
 
-bool FillPolyBordFinal(t_VoileSk* p_voile, int32_t p_bord, bool p_typePlanDefaut, t_polygone_3d& pv_poly) {
+bool FillPolyBordFinal(t_voile_zones* p_voile, int32_t p_bord, bool p_typePlanDefaut, t_polygone_3d& pv_poly) {
   pv_poly.vider();
   if (!p_voile || !p_voile->skeleton()) return false;
   const int32_t typePlan = p_typePlanDefaut ? 1 : 0;
-  switch (p_bord) {
-    case 0: p_voile->FillPolysChute(nullptr, nullptr, &pv_poly, nullptr, typePlan); break;
-    case 1: p_voile->FillPolysCorne(nullptr, &pv_poly, nullptr, typePlan); break;
-    case 2: p_voile->FillPolysGuindant(nullptr, &pv_poly, nullptr, typePlan); break;
-    case 3: p_voile->FillPolysBordure(nullptr, nullptr, &pv_poly, nullptr, nullptr, typePlan); break;
-    default: return false;
-  }
+  if (p_bord < 0 || p_bord > 3) return false;
+  p_voile->FillPolyBordFinal(p_bord, typePlan, pv_poly);
   return pv_poly.Count() > 0;
 }
 
@@ -362,7 +357,7 @@ void t_couture::Remplir_liste_point_marquage_reference(t_liste_vect3& p_listePts
 }
 
 void t_couture::GetListesPointsReference(const TStringList*& pv_noms, const t_liste_vect3*& pv_points) const {
-  t_VoileSk* voile = VoileDeCouture(*this);
+  t_voile_zones* voile = VoileDeCouture(*this);
   pv_noms = voile ? voile->f_listeNomPtsRefPanneau3d2d : nullptr;
   pv_points = voile ? voile->f_listePtsRefPanneau3d2d : nullptr;
 }
@@ -377,9 +372,9 @@ bool t_couture::RechercherPointReference(int32_t p_idTypeElemRef, int32_t p_idEl
     pv_point = p_listePts->Items()[size_t(k)];
     return true;
   }
-  t_VoileSk* voile = VoileDeCouture(*this);
-  t_plan_de_coupe* plan = voile ? (p_idTypeElemRef == 2 ? voile->PlanHabillage() : voile->PlanDeLattes()) : nullptr;
-  t_arbre_zones* racine = plan ? plan->f_arbre_zones.get() : nullptr;
+  t_voile_zones* voile = VoileDeCouture(*this);
+  t_plan_zones* plan = voile ? (p_idTypeElemRef == 2 ? voile->PlanHabillage() : voile->PlanDeLattes()) : nullptr;
+  t_arbre_zones* racine = plan ? plan->arbre_zones() : nullptr;
   if (!racine || !racine->f_donneesCoutures.f_coutures) return false;
   int32_t compte = 0;
   for (int32_t i = 0; i < racine->f_donneesCoutures.f_coutures->Count(); ++i) {

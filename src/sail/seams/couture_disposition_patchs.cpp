@@ -104,7 +104,7 @@ void t_couture::AppliquerPointControlePatch(const t_vect2& p_C) {
 bool t_couture::PlacerSelonSpreaderPatch(int32_t p_idSpreader, t_vect2& pv_extremiteHaut, t_vect2& pv_U,
                                          t_vect2& pv_Lo, t_vect2& pv_extremiteBas, int32_t& pv_indiceHaut,
                                          int32_t& pv_indiceBas, float p_frontOffset, float p_lowerSideAngle) {
-  t_VoileSk* voile = couture_regles::VoileDeCouture(*this);
+  t_voile_zones* voile = couture_regles::VoileDeCouture(*this);
   t_contour_zone* contour = Get_ContourParent();
   t_polygone_2d* R = contour ? contour->Get_polygone_projete() : nullptr;
   if (!voile || !R || R->Count() < 2) return false;

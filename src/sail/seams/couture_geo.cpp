@@ -10,10 +10,10 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
 
 using namespace dbl;
 
@@ -261,7 +261,7 @@ void t_couture_Geo::SimplifierPolygone3d(float p_seuilAngle, float p_espacementM
 // Points of a sub-zone seam outside the zone's outline are moved back onto it.
 void t_couture_Geo::limiterAuContour() {
   if (!f_parent) return;
-  const t_plan_de_coupe* plan = f_parent->parent();
+  const t_plan_zones* plan = f_parent->parent();
   if (!plan || plan->arbre_zones() == f_parent) return;
   t_contour_zone* contour = Get_ContourParent();
   if (!contour || !contour->Get_polygone_projete()) return;

@@ -17,8 +17,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_regles.h"
@@ -26,6 +24,8 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 using namespace dbl;
 
@@ -97,11 +97,11 @@ void t_couture::CalculerLongueurElem() {
       case 1: l = double(p) * GetLongueurRefBordureDev(); break;
       case 3: l = double(p) * GetLongueurRefGuindantDev(); break;
       case 4: {
-        t_VoileSk* voile = couture_regles::VoileDeCouture(*this);
+        t_voile_zones* voile = couture_regles::VoileDeCouture(*this);
         t_skeleton* sk = f_parent ? f_parent->SkeletonDeLaZone() : nullptr;
         std::unique_ptr<t_polygone_3d> g;
         if (voile && sk && sk->contour().Polygone_chute().Count() > 0) {
-          t_arbre_zones* racine = voile->PlanDeCoupe() ? voile->PlanDeCoupe()->f_arbre_zones.get() : nullptr;
+          t_arbre_zones* racine = voile->PlanDeCoupe() ? voile->PlanDeCoupe()->arbre_zones() : nullptr;
           g = couture_regles::calculShortestGeodesicDistance(voile, racine, sk->contour().Polygone_chute().get_element(0),
                                                              sk->contour().Polygone_guindant());
         }
@@ -111,7 +111,7 @@ void t_couture::CalculerLongueurElem() {
       default: l = double(p) * polygone3d().longueur_dev(); break;
     }
     f_LongueurElemCalculee = std::isfinite(l) ? float(l) : 0;
-    t_VoileSk* voile = couture_regles::VoileDeCouture(*this);
+    t_voile_zones* voile = couture_regles::VoileDeCouture(*this);
     if (latte && f_LatteCalibree && voile && voile->f_listeLongueurLatteCalibree) {
       const t_liste_reels& stock = *voile->f_listeLongueurLatteCalibree;
       const TStringList& fournisseurs = voile->f_listeLongueurLatteCalibreeFournisseurs;
@@ -141,16 +141,16 @@ void t_couture::CalculerLongueurElem() {
 // Cuts the range [P, N] at the sail's full outline (the root zone of its cutting plan, or
 // of a cutting plan made for the time of the cut).
 static void CouperAuContourCompletVoile(t_couture& p_c, t_polygone_3d& P, t_polygone_3d& N) {
-  t_VoileSk* voile = couture_regles::VoileDeCouture(p_c);
+  t_voile_zones* voile = couture_regles::VoileDeCouture(p_c);
   t_contour_zone* contourZone = p_c.Get_ContourParent();
   if (!voile || !contourZone || P.Count() < 2) return;
-  std::unique_ptr<t_plan_de_coupe> planTemporaire;
-  t_plan_de_coupe* plan = voile->PlanDeCoupe();
+  std::unique_ptr<t_plan_zones> planTemporaire;
+  t_plan_zones* plan = voile->PlanDeCoupe();
   if (!plan) {
-    planTemporaire = std::make_unique<t_plan_de_coupe>(voile, 0);
+    planTemporaire = voile->NouveauPlan(0);
     plan = planTemporaire.get();
   }
-  t_arbre_zones* racine = plan->f_arbre_zones.get();
+  t_arbre_zones* racine = plan->arbre_zones();
   t_contour_zone* contourRacine = racine ? racine->contour() : nullptr;
   if (!contourRacine || !contourRacine->polygone()) return;
   std::unique_ptr<t_polygone_2d> O = contourZone->Projeter_Poly3d_Sur_PlanRef(*contourRacine->polygone());
@@ -199,16 +199,16 @@ static void CouperAuContourCompletVoile(t_couture& p_c, t_polygone_3d& P, t_poly
 
 // Whether the element's projected polyline lies along the sail's full outline.
 static bool LeLongDuContourComplet(t_couture& p_c) {
-  t_VoileSk* voile = couture_regles::VoileDeCouture(p_c);
+  t_voile_zones* voile = couture_regles::VoileDeCouture(p_c);
   t_contour_zone* contourZone = p_c.Get_ContourParent();
   if (!voile || !contourZone) return false;
-  std::unique_ptr<t_plan_de_coupe> planTemporaire;
-  t_plan_de_coupe* plan = voile->PlanDeCoupe();
+  std::unique_ptr<t_plan_zones> planTemporaire;
+  t_plan_zones* plan = voile->PlanDeCoupe();
   if (!plan) {
-    planTemporaire = std::make_unique<t_plan_de_coupe>(voile, 0);
+    planTemporaire = voile->NouveauPlan(0);
     plan = planTemporaire.get();
   }
-  t_contour_zone* contourRacine = plan->f_arbre_zones ? plan->f_arbre_zones->contour() : nullptr;
+  t_contour_zone* contourRacine = plan->arbre_zones() ? plan->arbre_zones()->contour() : nullptr;
   if (!contourRacine || !contourRacine->polygone()) return false;
   std::unique_ptr<t_polygone_2d> O = contourZone->Projeter_Poly3d_Sur_PlanRef(*contourRacine->polygone());
   planTemporaire.reset();

@@ -13,13 +13,13 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_marquage.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 using namespace dbl;
 
@@ -33,7 +33,7 @@ constexpr float kAngleCoinsFenetreMarquage = 20.0f * float(pi) / 180.0f;
 // The root zone of the sail's cutting plan (the zone's own plan root when there is none).
 t_arbre_zones* ZoneRacineCoupeMarquage(t_arbre_zones* p_zone) {
   if (!p_zone) return nullptr;
-  t_plan_de_coupe* plan = p_zone->parent();
+  t_plan_zones* plan = p_zone->parent();
   if (plan && plan->parent() && plan->parent()->PlanDeCoupe() && plan->parent()->PlanDeCoupe()->arbre_zones())
     return plan->parent()->PlanDeCoupe()->arbre_zones();
   return plan && plan->arbre_zones() ? plan->arbre_zones() : p_zone;

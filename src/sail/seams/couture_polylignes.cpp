@@ -16,14 +16,14 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 #include "sail/zones/zone_geodesique.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
@@ -193,8 +193,8 @@ void t_couture::CalculerPolygone3d() {
 void ProjeterPolygone3dSurMaillagePanneau(t_couture& p_couture) {
   if (!p_couture.f_modeProjectionSurMaillagePanneau || !p_couture.f_polygone3d || !p_couture.f_refTrianglesSurface)
     return;
-  t_plan_de_coupe* plan = p_couture.f_parent ? p_couture.f_parent->parent() : nullptr;
-  t_VoileSk* voile = plan ? plan->parent() : nullptr;
+  t_plan_zones* plan = p_couture.f_parent ? p_couture.f_parent->parent() : nullptr;
+  t_voile_zones* voile = plan ? plan->parent() : nullptr;
   // Without the sail's panel mesh the points stay on the surface.
   t_elt3d_complexe* M = voile ? voile->f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau.get() : nullptr;
   if (!M) return;
@@ -427,9 +427,9 @@ void InvaliderCouturesSurfacesArbre(t_arbre_zones* p_noeud) {
 
 }  // namespace
 
-void InvaliderCouturesSurfacesVoile(t_VoileSk& p_voile) {
-  for (t_plan_de_coupe* plan : {p_voile.f_PlanDeCoupe.get(), p_voile.f_PlanDeLattes.get(),
-                                p_voile.f_PlanDePatches.get(), p_voile.f_PlanFibres.get(),
-                                p_voile.f_PlanHabillage.get()})
+void InvaliderCouturesSurfacesVoile(t_voile_zones& p_voile) {
+  for (t_plan_zones* plan : {p_voile.PlanDeCoupe(), p_voile.PlanDeLattes(),
+                                p_voile.PlanDePatches(), p_voile.PlanFibres(),
+                                p_voile.PlanHabillage()})
     if (plan) InvaliderCouturesSurfacesArbre(plan->arbre_zones());
 }

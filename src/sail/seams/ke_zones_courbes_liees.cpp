@@ -9,8 +9,6 @@
 
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
@@ -18,6 +16,8 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/liens_points_courbes.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void zone_coutures::RemplirLiensCourbesOrdonnes(t_arbre_zones& p_zone, t_ListeLi
   }
   if (p_zone.f_couture_fille) courbes.push_back(p_zone.f_couture_fille.get());
 
-  const t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  const t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
   const t_arbre_zones* racineLattes = voile && voile->PlanDeLattes() ? voile->PlanDeLattes()->arbre_zones() : nullptr;
   std::vector<std::unique_ptr<t_LienPointsCourbes>> restants;
   for (t_couture* courbe : courbes) {

@@ -10,8 +10,6 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
@@ -19,6 +17,8 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 #include "sail/zones/zone_modifs_contour.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
@@ -68,8 +68,8 @@ void maillagesColorer(t_3dFilaire& p_f, const t_coulRGB& p_c) {
 }
 
 const t_skeleton* maillagesSkeleton(const t_arbre_zones& p_zone) {
-  const t_plan_de_coupe* plan = p_zone.parent();
-  const t_VoileSk* voile = plan ? plan->parent() : nullptr;
+  const t_plan_zones* plan = p_zone.parent();
+  const t_voile_zones* voile = plan ? plan->parent() : nullptr;
   return voile ? voile->skeleton() : nullptr;
 }
 
@@ -158,7 +158,7 @@ void zone_coutures::calculer_maillage_outline(t_arbre_zones& p_zone, t_elt3d_com
 }
 
 void zone_coutures::calculer_maillage_lattesAPlat(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t) {
-  t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
   if (!voile || !voile->f_polyCintreMat) return;
   // Mast bend and backstay base into the sail's frame.
   t_mat44 invMat = mat44_identite, invPos = mat44_identite;

@@ -7,13 +7,13 @@
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_attente_redressement.h"
+#include "sail/zones/plan_zones.h"
 
 namespace {
 

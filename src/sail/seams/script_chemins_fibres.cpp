@@ -14,8 +14,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
@@ -24,6 +22,8 @@
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ namespace {
 constexpr float kProlongationCheminFibre = 0.003f;
 
 t_arbre_zones* RacinePlanFibres(t_arbre_zones& p_zone) {
-  t_VoileSk* voile = p_zone.parent() ? p_zone.parent()->parent() : nullptr;
-  t_plan_de_coupe* plan = voile ? voile->PlanFibres() : nullptr;
+  t_voile_zones* voile = p_zone.parent() ? p_zone.parent()->parent() : nullptr;
+  t_plan_zones* plan = voile ? voile->PlanFibres() : nullptr;
   return plan ? plan->arbre_zones() : nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "sail/zones/ke_contourzones.h"
 
-#include "sail/element/ke_voileSk.h"
+#include "sail/zones/voile_zones.h"
 
 #include <cmath>
 #include <utility>
@@ -83,7 +83,7 @@ t_fournisseurSurfaceMoule SetFournisseurSurfaceMoule(t_fournisseurSurfaceMoule p
   return std::exchange(FournisseurMoule(), p_fournisseur);
 }
 
-t_surface_trimora* SurfaceMouleDeVoile(t_VoileSk* p_voile) {
+t_surface_trimora* SurfaceMouleDeVoile(t_voile_zones* p_voile) {
   if (!p_voile) return nullptr;
   if (FournisseurMoule()) return FournisseurMoule()(p_voile);
   return p_voile->surfaceMoule();
@@ -238,7 +238,7 @@ void t_contour_zone::calculerNormaleMoyenne() {
 
   t_surface_trimora* moule = nullptr;
   if (f_MethodForNormaleMoyenne == 2 && f_skeletonParent && f_skeletonParent->parent())
-    moule = SurfaceMouleDeVoile(static_cast<t_VoileSk*>(f_skeletonParent->parent()));  // the only owner kind
+    moule = SurfaceMouleDeVoile(static_cast<t_voile_zones*>(f_skeletonParent->parent()));  // the only owner kind
 
   t_vect3 n;
   if (moule) {

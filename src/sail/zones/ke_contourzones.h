@@ -16,16 +16,16 @@ class t_liste_indice;
 class t_liste_polygone_2d;
 class t_skeleton;
 class t_surface_trimora;
-class t_VoileSk;
+class t_voile_zones;
 
 enum t_mode_projection : uint8_t { MP_CLASSIQUE = 0, MP_TWISTREF = 1 };
 
 // The mould a zone outline samples for its mean normal (method 2): the sail's own mould,
 // none when it has none yet. A provider, when set, answers instead (tests use it).
-using t_fournisseurSurfaceMoule = t_surface_trimora* (*)(t_VoileSk* p_voile);
+using t_fournisseurSurfaceMoule = t_surface_trimora* (*)(t_voile_zones* p_voile);
 // Returns the provider it replaces.
 t_fournisseurSurfaceMoule SetFournisseurSurfaceMoule(t_fournisseurSurfaceMoule p_fournisseur);
-t_surface_trimora* SurfaceMouleDeVoile(t_VoileSk* p_voile);
+t_surface_trimora* SurfaceMouleDeVoile(t_voile_zones* p_voile);
 
 // The in-plane axes of the plane (p_origine, p_normale) from the sail's corner triangle:
 // U along tack - clew turned by minus the sail's default orientation about the normal

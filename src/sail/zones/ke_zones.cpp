@@ -11,8 +11,6 @@
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/unit_spline.h"
 #include "platform/string_list.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/zone_panneaux.h"
@@ -23,8 +21,11 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/liens_points_courbes.h"
+#include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/voile_zones.h"
 #include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::unique_ptr<t_infoPanneau> NouvelleInfoPanneauZone() {
 // ---- Construction and destruction
 
 t_arbre_zones::t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins, std::unique_ptr<t_liste_indice> p_indices_coins,
-                             std::unique_ptr<t_polygone_3d> p_poly_contour, t_plan_de_coupe* p_parent,
+                             std::unique_ptr<t_polygone_3d> p_poly_contour, t_plan_zones* p_parent,
                              std::unique_ptr<t_polygone_3d> p_coinsAvecRecou,
                              std::unique_ptr<t_liste_indice> p_indices_coinsAvecRecou) {
   if (!p_parent) throw std::logic_error("A zone tree node needs a plan");
@@ -53,7 +54,7 @@ t_arbre_zones::t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins, std::unique
   f_reglages.f_SurfaceReferenceType = 0;
   f_reglages.f_calculer_polygone3d_couture_en_multithread = false;
 
-  t_VoileSk* voile = p_parent->parent();
+  t_voile_zones* voile = p_parent->parent();
   t_skeleton* skeleton = voile ? voile->skeleton() : nullptr;
   f_donneesContour.f_contour_zone =
       std::make_unique<t_contour_zone>(std::move(p_coins), std::move(p_poly_contour), std::move(p_indices_coins),
@@ -65,8 +66,8 @@ t_arbre_zones::t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins, std::unique
   f_layers = std::make_unique<t_Liste_arbre_zones>();
   f_donneesCoutures.f_scriptDecoupe = std::make_unique<T_ScriptDecoupe>();
   f_donneesFibres.f_listeDPITools = std::make_unique<t_listeTools>();
-  f_reglages.f_useOutlineWithNegatives = p_parent->f_useOutlineWithNegatives;
-  f_reglages.f_useOutlineWithMastSleeve = p_parent->f_useOutlineWithMastSleeve;
+  f_reglages.f_useOutlineWithNegatives = p_parent->useOutlineWithNegatives();
+  f_reglages.f_useOutlineWithMastSleeve = p_parent->useOutlineWithMastSleeve();
   f_orientation = kOrientationZoneDefautDeg * kPiZone / 180;
 
   f_donneesPanneaux.f_contoursInternes = std::make_unique<t_liste_polygone_2d>();

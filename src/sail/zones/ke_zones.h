@@ -20,7 +20,7 @@
 
 class t_ListeLienPointsCourbes;
 class t_couture;
-class t_plan_de_coupe;
+class t_plan_zones;
 class t_polygone_2d;
 class t_skeleton;
 class t_surface_trimora;
@@ -64,7 +64,7 @@ public:
   // Nil overlap corners (indices) become copies of the corners (indices). A logic error
   // without a plan.
   t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins, std::unique_ptr<t_liste_indice> p_indices_coins,
-                std::unique_ptr<t_polygone_3d> p_poly_contour, t_plan_de_coupe* p_parent,
+                std::unique_ptr<t_polygone_3d> p_poly_contour, t_plan_zones* p_parent,
                 std::unique_ptr<t_polygone_3d> p_coinsAvecRecou,
                 std::unique_ptr<t_liste_indice> p_indices_coinsAvecRecou);
   // Destroy: frees everything the node owns, branches and layers first.
@@ -73,7 +73,7 @@ public:
   t_arbre_zones& operator=(const t_arbre_zones&) = delete;
 
   // ---- Tree structure and content
-  t_plan_de_coupe* f_parent = nullptr;  // not owned
+  t_plan_zones* f_parent = nullptr;  // not owned
   std::unique_ptr<t_couture> f_couture_fille;
   std::unique_ptr<t_arbre_zones> f_branche_a, f_branche_b;
   std::unique_ptr<t_Liste_arbre_zones> f_layers;
@@ -109,7 +109,7 @@ public:
   t_reglagesZone f_reglages;
 
   // ---- Plain properties
-  t_plan_de_coupe* parent() const { return f_parent; }
+  t_plan_zones* parent() const { return f_parent; }
   t_contour_zone* contour_Non_Flat_zone() const { return f_donneesContour.f_contour_zone.get(); }
   t_couture* couture_fille() const { return f_couture_fille.get(); }
   t_arbre_zones* branche_a() const { return f_branche_a.get(); }

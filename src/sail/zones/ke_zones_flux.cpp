@@ -12,7 +12,6 @@
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/panels/panneau_maillage.h"
 #include "sail/panels/zone_panneaux.h"
@@ -26,6 +25,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
 #include "sail/zones/liens_points_courbes.h"
+#include "sail/zones/plan_zones.h"
 #include "sail/zones/zone_reglages.h"
 #include "sail/zones/zone_symetrie.h"
 

@@ -7,7 +7,6 @@
 #include "foundation/text_case.h"
 #include "geometry/ke_polygones_2d.h"
 #include "platform/text_basics.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
@@ -16,6 +15,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
 #include "sail/zones/zone_identification.h"
 
 namespace {

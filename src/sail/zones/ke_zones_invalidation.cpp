@@ -4,12 +4,12 @@
 #include <string>
 
 #include "foundation/scalar_lists.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_modifContour.h"
 #include "sail/zones/zone_reglages.h"
 
@@ -148,7 +148,7 @@ t_plan_zone* t_arbre_zones::PlanDeReference() { return contour(); }
 t_arbre_zones* t_arbre_zones::GetRefZoneRefendue() { return f_ParentZoneRefendue ? f_RefParentZoneRefendue : this; }
 
 float t_arbre_zones::GetSeuilStraightEdge() const {
-  return f_parent ? f_parent->f_seuilStraightEdge : kSeuilStraightEdgeSansPlan;
+  return f_parent ? f_parent->SeuilStraightEdge() : kSeuilStraightEdgeSansPlan;
 }
 
 // ---- Settings: store, then the seams of the tree below

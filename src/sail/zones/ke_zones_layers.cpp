@@ -3,7 +3,6 @@
 
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
@@ -11,6 +10,7 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
 #include "sail/zones/zone_identification.h"
 #include "sail/zones/zone_reglages.h"
 
@@ -64,8 +64,8 @@ t_arbre_zones::t_nouveauLayer t_arbre_zones::CreateNewLayer(bool p_AddToLayerLis
   if (f_ParentZoneRefendue) layer->SetRefParentZoneRefendue(f_RefParentZoneRefendue);
   else if (f_ZoneRefendue) layer->SetRefParentZoneRefendue(this);
   if (f_parent && f_parent->arbre_zones() == this) {
-    layer->f_reglages.f_useOutlineWithNegatives = f_parent->f_useOutlineWithNegatives;
-    layer->f_reglages.f_useOutlineWithMastSleeve = f_parent->f_useOutlineWithMastSleeve;
+    layer->f_reglages.f_useOutlineWithNegatives = f_parent->useOutlineWithNegatives();
+    layer->f_reglages.f_useOutlineWithMastSleeve = f_parent->useOutlineWithMastSleeve();
   }
   std::unique_ptr<t_couture> mailleur;
   if (f_couture_mailleur) {

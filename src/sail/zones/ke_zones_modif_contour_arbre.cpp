@@ -14,13 +14,13 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/voile_zones.h"
 #include "sail/zones/zone_modifs_contour.h"
 
 namespace {
@@ -256,7 +256,7 @@ constexpr int32_t kIterationsGeodesiqueModif = 30;
 // the zone's plane; nil when an end misses the surface or no geodesic is found.
 std::unique_ptr<t_polygone_2d> GeodesiqueReferenceModifProjetee(t_arbre_zones& p_zone, const t_vect2& p_A,
                                                                 const t_vect2& p_B) {
-  t_VoileSk* voile = p_zone.parent() ? p_zone.parent()->parent() : nullptr;
+  t_voile_zones* voile = p_zone.parent() ? p_zone.parent()->parent() : nullptr;
   t_contour_zone* contour = p_zone.contour();
   if (!voile || !contour) return nullptr;
   t_surface_trimora* surface = voile->GetSurfaceSuivantType(p_zone.f_reglages.f_SurfaceReferenceType);

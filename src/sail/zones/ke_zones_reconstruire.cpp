@@ -8,7 +8,6 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/dialogs.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
@@ -21,6 +20,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_coutureOrvane.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
 
 void t_arbre_zones::ReinitialiserContourLayer() {
   if (!f_parent || GetTopLayerReference() != this || f_parent->arbre_zones() == this) return;
-  t_plan_de_coupe& plan = *f_parent;
+  t_plan_zones& plan = *f_parent;
   const bool manchon = f_reglages.f_useOutlineWithMastSleeve;
   const t_polygone_3d* polygone = manchon ? plan.PolygoneContourAvecFourreauSansNegatifLatte()
                                   : f_reglages.f_useOutlineWithNegatives ? plan.PolygoneContourAvecNegatifLatte()

@@ -14,13 +14,13 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 #include "sail/zones/zone_modifs_contour.h"
 #include "sail/zones/zone_requetes.h"
 
@@ -120,8 +120,8 @@ int32_t zone_requetes::RetourneNbZoneSeamsOnLuff(t_arbre_zones& p_zone, t_liste_
   std::unique_ptr<t_polygone_3d> guindantPropre;
   const bool appelHaut = p_poly3dLuff == nullptr;
   if (appelHaut) {
-    t_VoileSk* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
-    t_plan_de_coupe* lattes = voile ? voile->PlanDeLattes() : nullptr;
+    t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+    t_plan_zones* lattes = voile ? voile->PlanDeLattes() : nullptr;
     t_arbre_zones* racine = lattes ? lattes->arbre_zones() : nullptr;
     t_polygone_3d* modifie = racine ? zone_modifs_contour::Get_Polygone_Contour_modifie(*racine) : nullptr;
     if (!modifie || modifie->Count() < 2 || !voile->skeleton()) return 0;

@@ -9,23 +9,23 @@
 #include "foundation/zu_triangle3d.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_patch.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/voile_zones.h"
 
 using namespace dbl;
 
 t_skeleton* t_arbre_zones::SkeletonDeLaZone() const {
-  t_VoileSk* voile = f_parent ? f_parent->f_parent : nullptr;
+  t_voile_zones* voile = f_parent ? f_parent->parent() : nullptr;
   return voile ? voile->skeleton() : nullptr;
 }
 
 t_surface_trimora* t_arbre_zones::SurfaceDeLaZone() const {
-  t_VoileSk* voile = f_parent ? f_parent->f_parent : nullptr;
+  t_voile_zones* voile = f_parent ? f_parent->parent() : nullptr;
   return voile ? voile->GetSurfaceSuivantType(f_reglages.f_SurfaceReferenceType) : nullptr;
 }
 

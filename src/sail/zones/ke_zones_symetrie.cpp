@@ -8,7 +8,6 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
@@ -17,6 +16,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_attente_redressement.h"
+#include "sail/zones/plan_zones.h"
 #include "sail/zones/zone_reglages.h"
 #include "sail/zones/zone_symetrie.h"
 

@@ -31,7 +31,7 @@ std::unique_ptr<t_courbe> CourbeModifDuType(int32_t p_type) {
 
 }  // namespace
 
-t_modifContour::t_modifContour(t_plan_de_coupe* p_parent, int32_t p_type_courbe)
+t_modifContour::t_modifContour(t_plan_zones* p_parent, int32_t p_type_courbe)
     : f_parent(p_parent), f_courbe(CourbeModifDuType(p_type_courbe)) {}
 
 t_modifContour::t_modifContour(const t_modifContour& p_modifContour)
@@ -58,7 +58,7 @@ void t_modifContour::SetModeModifContour(int32_t p_valeur) {
   invalider();
 }
 
-std::unique_ptr<t_modifContour> t_modifContour::loadfromStream(t_plan_de_coupe* p_parent, TStream& p_stream,
+std::unique_ptr<t_modifContour> t_modifContour::loadfromStream(t_plan_zones* p_parent, TStream& p_stream,
                                                                const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
   std::unique_ptr<t_modifContour> modif(new t_modifContour());
   modif->f_parent = p_parent;

@@ -14,7 +14,7 @@
 class TStream;
 class t_couture;
 class t_liste_vect3;
-class t_plan_de_coupe;
+class t_plan_zones;
 class t_polygone_2d;
 
 // The reference line of a modification: the outline itself or the geodesic between its
@@ -25,7 +25,7 @@ class t_modifContour {
 public:
   // create: a straight curve of the kind (1 cubic, 2 Bezier, 3 polar spline, any other
   // parabolic) from (0, 0, 0) to (1, 0, 0) deepening along (0, 1, 0); inactive.
-  t_modifContour(t_plan_de_coupe* p_parent, int32_t p_type_courbe);
+  t_modifContour(t_plan_zones* p_parent, int32_t p_type_courbe);
   // copie: same parent, flag and mode, a copy of the curve.
   t_modifContour(const t_modifContour& p_modifContour);
   t_modifContour& operator=(const t_modifContour&) = delete;
@@ -38,21 +38,21 @@ public:
   // and the active flag. A kind tag without a curve kind is a read error. Older stamps
   // give mode MODIF_CONTOUR_ENTRE_LATTES, active; an inactive one reads with mode
   // MODIF_CONTOUR_ENTRE_COUTURES_ZONE.
-  static std::unique_ptr<t_modifContour> loadfromStream(t_plan_de_coupe* p_parent, TStream& p_stream,
+  static std::unique_ptr<t_modifContour> loadfromStream(t_plan_zones* p_parent, TStream& p_stream,
                                                         const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   // Writes all four fields whatever the stamp.
   void ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
 
   t_courbe* courbe() const { return f_courbe.get(); }
   void Setcourbe(std::unique_ptr<t_courbe> p_courbe) { f_courbe = std::move(p_courbe); }
-  t_plan_de_coupe* Parent() const { return f_parent; }
+  t_plan_zones* Parent() const { return f_parent; }
   bool Active() const { return f_active; }
   void SetActive(bool p_valeur);
   int32_t ModeModifContour() const { return f_modeModifContour; }
   void SetModeModifContour(int32_t p_valeur);
 
   // ---- Fields
-  t_plan_de_coupe* f_parent = nullptr;  // the zone's plan, not owned
+  t_plan_zones* f_parent = nullptr;  // the zone's plan, not owned
   // Chord-relative: x from 0 at node A to 1 at node B, y the depth.
   std::unique_ptr<t_courbe> f_courbe;
   bool f_active = false;

@@ -40,7 +40,7 @@ public:
 
 struct FournisseurPlan {
   static inline t_surface_trimora* moule = nullptr;
-  static t_surface_trimora* Fournir(t_VoileSk*) { return moule; }
+  static t_surface_trimora* Fournir(t_voile_zones*) { return moule; }
 };
 
 // A sail with the flat test skeleton and the mould above, for the test's lifetime.

@@ -279,7 +279,7 @@ TEST(LongueurElem, FullBattensHaveNoneAndOtherPlansChangeNothing) {
   EXPECT_NEAR(bande->f_LongueurElemCalculee, 0.5 * bande->polygone3d().longueur_dev(), 1e-4);
 }
 
-std::unique_ptr<t_polygone_3d> GeodesiqueDeDeux(t_VoileSk*, t_arbre_zones*, const t_vect3& p_depart,
+std::unique_ptr<t_polygone_3d> GeodesiqueDeDeux(t_voile_zones*, t_arbre_zones*, const t_vect3& p_depart,
                                                 const t_polygone_3d&) {
   auto g = std::make_unique<t_polygone_3d>();
   g->ajouter(p_depart);
@@ -518,7 +518,7 @@ TEST(BandeUV, OtherCurveTypesAndSailsWithoutCuttingPlanNeverMove) {
 }
 
 // A straight line to the target's nearest point: the geodesic of a flat sail.
-std::unique_ptr<t_polygone_3d> GeodesiquePlane(t_VoileSk*, t_arbre_zones*, const t_vect3& p_depart,
+std::unique_ptr<t_polygone_3d> GeodesiquePlane(t_voile_zones*, t_arbre_zones*, const t_vect3& p_depart,
                                                const t_polygone_3d& p_cible) {
   double best = 1e9;
   t_vect3 X{};

@@ -41,7 +41,7 @@ inline std::unique_ptr<t_liste_indice> Indices(std::initializer_list<int32_t> p_
 }
 
 // A final zone on the square (0, 0)-(2, 2) in z = 0.
-inline std::unique_ptr<t_arbre_zones> ZoneCarree(t_plan_de_coupe* p_plan) {
+inline std::unique_ptr<t_arbre_zones> ZoneCarree(t_plan_zones* p_plan) {
   auto coins = Poly({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}});
   auto contour = Poly({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}});
   return std::make_unique<t_arbre_zones>(std::move(coins), Indices({0, 1, 2, 3, 4}), std::move(contour), p_plan,

@@ -174,7 +174,7 @@ TEST(ContourZoneNormal, TurnsToAgreeWithTheCornerTriangle) {
 
 struct FournisseurDeTest {
   static inline t_surface_trimora* surface = nullptr;
-  static t_surface_trimora* Fournir(t_VoileSk*) { return surface; }
+  static t_surface_trimora* Fournir(t_voile_zones*) { return surface; }
 };
 
 TEST(ContourZoneNormal, MethodTwoTakesTheMouldsLocalNormals) {

@@ -11,7 +11,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/hote_logiciel.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/afficher_scripts.h"
+#include "sail/element/afficher_scripts.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/zones/ke_zones.h"

@@ -1,6 +1,6 @@
 // The logic of the show/hide fibre scripts window.
 
-#include "sail/fibres/afficher_scripts.h"
+#include "sail/element/afficher_scripts.h"
 
 #include <algorithm>
 #include <string>
