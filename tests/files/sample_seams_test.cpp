@@ -16,6 +16,7 @@
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_flux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/zones/ke_zones.h"
@@ -58,7 +59,7 @@ std::vector<SeamsOfSail> OpenSample(bool p_fullInvalidation) {
     SeamsOfSail s;
     t_arbre_zones* racine = v->PlanDeCoupe()->arbre_zones();
     TMemoryStream record;
-    racine->EcrireZoneToStream(record, testsupport::kSampleTrdStamp, rtSingle, false, nullptr, nullptr);
+    zone_flux::EcrireZoneToStream(*racine, record, testsupport::kSampleTrdStamp, rtSingle, false, nullptr, nullptr);
     s.zoneRecord = record.Bytes();
     AddPolylines(racine, s);
     out.push_back(std::move(s));

@@ -11,7 +11,7 @@
 #include "foundation/ke_decla.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/panels/zone_panneaux.h"
-#include "sail/seams/zone_coutures.h"
+#include "sail/fibres/zone_maillages.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "scene/elt3d_complexe.h"
@@ -124,7 +124,7 @@ t_elt3d_complexe* t_plan_de_coupe::Maillage_AdditionalPanels() {
 t_elt3d_complexe* t_plan_de_coupe::maillage_coutures() {
   t_elt3d_complexe& m = affichageElementVide(f_maillage_coutures, f_type == 1 ? "MaillageLattes" : "MaillageCoutures");
   m.f_estSelectionnable = false;
-  zone_coutures::calculer_maillage_coutures(*f_arbre_zones, m, f_type);
+  zone_maillages::calculer_maillage_coutures(*f_arbre_zones, m, f_type);
   affichageLayer(m, f_type == 3 || f_type == 7 ? 1 : 0);
   f_maillage_coutures_ok = true;
   return &m;
@@ -140,7 +140,7 @@ t_elt3d_complexe* t_plan_de_coupe::maillage_tapes() {
     const t_vect3 n = contour ? contour->Normale_Moyenne() : t_vect3{0, 0, 0};
     vecteur = {n[0] * f_FactEclatementTapes, n[1] * f_FactEclatementTapes, n[2] * f_FactEclatementTapes};
   }
-  zone_coutures::calculer_maillage_tapes(*f_arbre_zones, m, f_type, eclater, vecteur);
+  zone_maillages::calculer_maillage_tapes(*f_arbre_zones, m, f_type, eclater, vecteur);
   affichageLayer(m, f_type == 3 || f_type == 7 ? 1 : 0);
   f_maillage_tapes_ok = true;
   return &m;
@@ -148,7 +148,7 @@ t_elt3d_complexe* t_plan_de_coupe::maillage_tapes() {
 
 t_elt3d_complexe* t_plan_de_coupe::maillage_courbesStringSail() {
   t_elt3d_complexe& m = affichageElementVide(f_maillage_courbesStringSail, "MaillageCourbes");
-  zone_coutures::calculer_maillage_courbesStringSail(*f_arbre_zones, m, f_type);
+  zone_maillages::calculer_maillage_courbesStringSail(*f_arbre_zones, m, f_type);
   affichageLayer(m, f_type == 3 || f_type == 7 ? 1 : 0);
   f_maillage_courbesStringSail_ok = true;
   return &m;
@@ -156,7 +156,7 @@ t_elt3d_complexe* t_plan_de_coupe::maillage_courbesStringSail() {
 
 t_elt3d_complexe* t_plan_de_coupe::Maillage_lattesAPlat() {
   t_elt3d_complexe& m = affichageElementVide(f_maillage_lattesAPlat, "MaillageLattesAPlat");
-  zone_coutures::calculer_maillage_lattesAPlat(*f_arbre_zones, m, f_type);
+  zone_maillages::calculer_maillage_lattesAPlat(*f_arbre_zones, m, f_type);
   affichageLayer(m, 0);
   f_maillage_lattesAPlat_ok = true;
   return &m;
@@ -164,7 +164,7 @@ t_elt3d_complexe* t_plan_de_coupe::Maillage_lattesAPlat() {
 
 t_elt3d_complexe* t_plan_de_coupe::maillage_couturesFilles() {
   t_elt3d_complexe& m = affichageElementVide(f_maillage_couturesFilles, "MaillageCouturesFilles");
-  zone_coutures::calculer_maillage_couturesFilles(*f_arbre_zones, m, f_type);
+  zone_maillages::calculer_maillage_couturesFilles(*f_arbre_zones, m, f_type);
   affichageLayer(m, 0);
   f_maillage_couturesFilles_ok = true;
   return &m;
@@ -172,13 +172,13 @@ t_elt3d_complexe* t_plan_de_coupe::maillage_couturesFilles() {
 
 t_elt3d_complexe* t_plan_de_coupe::maillage_outline() {
   t_elt3d_complexe& m = affichageElementVide(f_maillage_outline, "MaillageOutline");
-  zone_coutures::calculer_maillage_outline(*f_arbre_zones, m);
+  zone_maillages::calculer_maillage_outline(*f_arbre_zones, m);
   f_maillage_outline_ok = true;
   return &m;
 }
 
 t_elt3d_complexe* t_plan_de_coupe::maillage_normales() {
   t_elt3d_complexe& m = affichageElementVide(f_maillage_normales, nullptr);
-  zone_coutures::calculer_maillage_normales(*f_arbre_zones, m);
+  zone_maillages::calculer_maillage_normales(*f_arbre_zones, m);
   return &m;
 }

@@ -9,6 +9,7 @@
 #include "platform/streams.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/flat/infos_panneaux_old.h"
+#include "sail/panels/zone_flux.h"
 #include "sail/zones/ke_zones.h"
 
 namespace {
@@ -37,8 +38,8 @@ std::unique_ptr<t_plan_de_coupe> t_plan_de_coupe::LoadPlanFromStream(t_VoileSk* 
     plan->f_useOutlineWithMastSleeve = fourreau;
     plan->reconstruire();
   }
-  plan->f_arbre_zones->LireZoneFromStream(p_stream, p_version, p_reelType, nullptr, true,
-                                          p_optimisation_NoYarnScriptCalculation, true, false);
+  zone_flux::LireZoneFromStream((*plan->f_arbre_zones), p_stream, p_version, p_reelType, nullptr, true,
+                                p_optimisation_NoYarnScriptCalculation, true, false);
   plan->f_liste_infoPanneauxOld->Lire_stream(p_stream, p_version, p_reelType);
   return plan;
 }
@@ -57,7 +58,7 @@ void t_plan_de_coupe::EcrirePlanToStream(TStream& p_stream, const t_chaine8& p_v
   if (VersionPosterieureA(kVersionPlanFourreau, p_version)) WriteBooleanToStream(p_stream, f_useOutlineWithMastSleeve);
   if (VersionPosterieureA(kVersionPlanSeuilStraightEdge, p_version))
     WriteReelToStream(p_stream, p_reelType, f_seuilStraightEdge);
-  f_arbre_zones->EcrireZoneToStream(p_stream, p_version, p_reelType, p_allManual, nullptr, nullptr);
+  zone_flux::EcrireZoneToStream(*f_arbre_zones, p_stream, p_version, p_reelType, p_allManual, nullptr, nullptr);
   f_liste_infoPanneauxOld->ecrire_sur_stream(p_stream, p_version, p_reelType);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/text_basics.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/voile_appels_arbre.h"
+#include "sail/panels/zone_flux.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/ke_zones.h"
@@ -115,7 +116,7 @@ t_fusionDisposition AppelFusionnerDisposition(t_plan_de_coupe* p_existant, t_pla
   // Without a complete tree nothing comes in.
   const bool lire = arbreEnregistrableFusion(*arbreEntrant);
   if (lire) {
-    arbreEntrant->EcrireZoneToStream(prepare, version, rtSingle, false, nullptr, nullptr);
+    zone_flux::EcrireZoneToStream(*arbreEntrant, prepare, version, rtSingle, false, nullptr, nullptr);
     prepare.SetPosition(0);
   }
 
@@ -129,7 +130,7 @@ t_fusionDisposition AppelFusionnerDisposition(t_plan_de_coupe* p_existant, t_pla
       fusion.premierPanneauAdditionnel = compterPanneauxAdditionnelsFusion(*racine);
       t_arbre_zones* layer = racine->CreateNewLayer(true).layer;  // appended last
       fusion.premierLayer = racine->Layers()->Count() - 1;
-      layer->LireZoneFromStream(prepare, version, rtSingle, racine, true, false, true, true);
+      zone_flux::LireZoneFromStream(*layer, prepare, version, rtSingle, racine, true, false, true, true);
       if (typePlan == 2) {
         t_Liste_arbre_zones* layers = racine->Layers();
         for (int32_t i = fusion.premierLayer; i < layers->Count(); ++i) {
@@ -144,7 +145,7 @@ t_fusionDisposition AppelFusionnerDisposition(t_plan_de_coupe* p_existant, t_pla
       break;
     }
     default:
-      racine->LireZoneFromStream(prepare, version, rtSingle, nullptr, true, false, true, true);
+      zone_flux::LireZoneFromStream(*racine, prepare, version, rtSingle, nullptr, true, false, true, true);
       break;
   }
 

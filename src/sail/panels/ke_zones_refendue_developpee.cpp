@@ -20,6 +20,7 @@
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/image_base.h"
 #include "sail/panels/panneau_developpe.h"
+#include "sail/panels/zone_flux.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
@@ -484,13 +485,13 @@ void zone_panneaux::CalculerPanneauxZoneRefendueUnePiece(t_arbre_zones& p_zone, 
                                                          bool p_calculs2d) {
   const t_chaine8 stamp(zones_stamps::kStampCopieMemoire);
   TMemoryStream flux;
-  p_zone.EcrireZoneToStream(flux, stamp, rtSingle, false, nullptr, nullptr);
+  zone_flux::EcrireZoneToStream(p_zone, flux, stamp, rtSingle, false, nullptr, nullptr);
   flux.SetPosition(0);
   t_arbre_zones::t_nouveauLayer nouveau = p_zone.CreateNewLayer(false);
   // Freed on every way out, an exception included.
   std::unique_ptr<t_arbre_zones> copie = std::move(nouveau.proprietaire);
   copie->f_identificateurZone = p_zone.f_identificateurZone;
-  copie->LireZoneFromStream(flux, stamp, rtSingle, nullptr, false, true, true, false);
+  zone_flux::LireZoneFromStream(*copie, flux, stamp, rtSingle, nullptr, false, true, true, false);
   copie->f_copieTemporaireDe = &p_zone;
 
   while (copie->NbCoutures() > 0) copie->retirer_couture(copie->NbCoutures() - 1, true);

@@ -220,19 +220,7 @@ bool IsCoutureFilleFlatZoneSeparation(t_arbre_zones& p_zone, bool p_testBrancheA
 
 t_arbre_zones* FindZoneRefendueAdjacente(t_arbre_zones& p_zone, t_couture& p_coutureFille);
 
-// ---- Display meshes of the plan's lines; seam polyline collection
-// (ke_zones_maillages.cpp, ke_zones_polys_coutures.cpp)
-// Each walk appends to pv_maillage: the zone, branch A, branch B, then the layers.
-void calculer_maillage_coutures(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type);
-void calculer_maillage_couturesFilles(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type);
-void calculer_maillage_courbesStringSail(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type);
-void calculer_maillage_tapes(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type, bool p_explode,
-                             const t_vect3& p_explodeVect);
-// One "NORMALVECT" element per final zone; layers are not visited.
-void calculer_maillage_normales(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage);
-void calculer_maillage_outline(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage);
-// The full battens laid flat from the mast; nothing without a mast bend of two points.
-void calculer_maillage_lattesAPlat(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type);
+// ---- Seam polyline collection (ke_zones_polys_coutures.cpp)
 // Every output is optional. An empty kind set collects seams (one text line per seam),
 // otherwise the elements of those kinds at real length (names). With a filter, only the
 // zones whose delimitation type it holds give their seams. Polylines appended are owned

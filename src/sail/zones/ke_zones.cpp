@@ -18,6 +18,7 @@
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_slides.h"
+#include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/liens_points_courbes.h"
@@ -509,4 +510,10 @@ std::vector<std::unique_ptr<t_arbre_zones>> t_Liste_arbre_zones::viderSansDetrui
   std::vector<std::unique_ptr<t_arbre_zones>> layers = std::move(Items());
   Items().clear();
   return layers;
+}
+
+void t_liberateurFormulaIntermediateVarList::operator()(t_FormulaIntermediateVarList* p_liste) const { delete p_liste; }
+
+void t_arbre_zones::SetFormulaIntermediateVarList(std::unique_ptr<t_FormulaIntermediateVarList> p_liste) {
+  f_FormulaIntermediateVarList.reset(p_liste.release());
 }

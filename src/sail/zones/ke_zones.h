@@ -323,23 +323,14 @@ public:
   // Counts the flat outlines built (tests only).
   inline static int32_t s_compteurContoursZoneRefendue = 0;
 
-  // ---- Zone record of the design stream; zone variables
-  // (ke_zones_flux.cpp, ke_zones_flux_contenu.cpp, ke_zones_variables.cpp)
+  // ---- Zone variables (ke_zones_variables.cpp); the zone record of the design stream is
+  // sail/panels/zone_flux.h.
+  // Kept for the design stream only.
+  std::unique_ptr<t_ListeLienPointsCourbes> f_ListeLienPointsCourbes_NOTUSEDANYMORE;
+  // nil while the zone has no intermediate variable.
+  std::unique_ptr<t_FormulaIntermediateVarList, t_liberateurFormulaIntermediateVarList> f_FormulaIntermediateVarList;
   t_FormulaIntermediateVarList* FormulaIntermediateVarList() const { return f_FormulaIntermediateVarList.get(); }
   void SetFormulaIntermediateVarList(std::unique_ptr<t_FormulaIntermediateVarList> p_liste);
-  // Reads one zone record into this zone, cutting it and reading its branches and layers
-  // as they come. p_arbreParentPourAjoutLayers, when given, receives the layers read;
-  // without p_LireLayers the layer records are read and dropped. Errors of the embedded
-  // readers pass through, leaving the zone as far as it was read.
-  void LireZoneFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                          t_arbre_zones* p_arbreParentPourAjoutLayers, bool p_LireLayers,
-                          bool p_optimisation_NoYarnScriptCalculation, bool p_useSeamCornerIdsFromFile,
-                          bool p_AddElementsToExistingZone);
-  // A logic error for a stamp not later than "21062006", before anything is written.
-  // With p_allManual this zone (not its branches or layers) is written as manual.
-  void EcrireZoneToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType, bool p_allManual,
-                          const t_liste_vect3* p_listePtsReferenceSource,
-                          const TStringList* p_listePtsReferenceIDSource);
   // Called before each closing walk of a plan root's read ("straightening", "seam limits",
   // "symmetric"), tests only.
   inline static void (*s_observateurFinLectureRacine)(t_arbre_zones*, const char*) = nullptr;
@@ -352,17 +343,6 @@ private:
   // Read only by the zone itself.
   bool f_couturesHautePrecision = false;
   t_arbre_zones* f_RefZoneSymmetricReference = nullptr;  // not owned
-  std::unique_ptr<t_ListeLienPointsCourbes> f_ListeLienPointsCourbes_NOTUSEDANYMORE;
-  // nil while the zone has no intermediate variable.
-  std::unique_ptr<t_FormulaIntermediateVarList, t_liberateurFormulaIntermediateVarList> f_FormulaIntermediateVarList;
-
-  // The content block of a zone record (ke_zones_flux_contenu.cpp).
-  void LireContenuZoneFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                                 bool p_optimisation_NoYarnScriptCalculation, bool p_useSeamCornerIdsFromFile);
-  void EcrireContenuZoneToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                                 bool p_allManual, const t_liste_vect3* p_listePtsReferenceSource,
-                                 const TStringList* p_listePtsReferenceIDSource);
-  void FusionnerInfosPanneauxLues(const t_listeInfoPanneau& p_panneaux, const t_listeInfoPanneau& p_patchs);
 
   // The per-panel entries of one panel, appended or removed at k.
   void ajouterEntreesPanneau();

@@ -20,6 +20,7 @@
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/infos_panneaux_old.h"
+#include "sail/panels/zone_flux.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_plate_fixture.h"
@@ -107,7 +108,7 @@ TEST(PlanFlux, AncienTamponSansOptionsNiReconstruction) {
   const std::vector<uint8_t> octets = Ecrire(*p.plan, ancien, rtSingle);
   // Nothing but the zone tree and the old panel infos.
   TMemoryStream arbre;
-  p.plan->arbre_zones()->EcrireZoneToStream(arbre, ancien, rtSingle, false, nullptr, nullptr);
+  zone_flux::EcrireZoneToStream((*p.plan->arbre_zones()), arbre, ancien, rtSingle, false, nullptr, nullptr);
   p.plan->liste_infoPanneauxOld()->ecrire_sur_stream(arbre, ancien, rtSingle);
   EXPECT_EQ(arbre.Bytes(), octets);
   EtapesEnregistrees e;
@@ -214,15 +215,15 @@ TEST(PlanFlux, ZoneSansCoutureMailleur) {
   zone_panneaux::Set_couture_mailleur(*p.zone, nullptr);
   zone_panneaux::Set_couture_mailleur(*layer, nullptr);
   TMemoryStream m;
-  p.zone->EcrireZoneToStream(m, kStamp, rtSingle, false, nullptr, nullptr);
+  zone_flux::EcrireZoneToStream((*p.zone), m, kStamp, rtSingle, false, nullptr, nullptr);
   ASSERT_NE(p.zone->couture_mailleur(), nullptr);
   EXPECT_NE(layer->couture_mailleur(), nullptr);
   TMemoryStream encore;
-  p.zone->EcrireZoneToStream(encore, kStamp, rtSingle, false, nullptr, nullptr);
+  zone_flux::EcrireZoneToStream((*p.zone), encore, kStamp, rtSingle, false, nullptr, nullptr);
   EXPECT_EQ(encore.Bytes(), m.Bytes());
   ZonePlate q;
   m.SetPosition(0);
-  q.zone->LireZoneFromStream(m, kStamp, rtSingle, nullptr, true, false, true, false);
+  zone_flux::LireZoneFromStream((*q.zone), m, kStamp, rtSingle, nullptr, true, false, true, false);
   EXPECT_EQ(m.Remaining(), 0);
   ASSERT_NE(q.zone->couture_mailleur(), nullptr);
   ASSERT_EQ(q.zone->Layers()->Count(), 1);
@@ -231,7 +232,8 @@ TEST(PlanFlux, ZoneSansCoutureMailleur) {
   t_VoileSk sansMoule;
   t_plan_de_coupe plan(&sansMoule, 0);
   TMemoryStream rien;
-  EXPECT_THROW(plan.arbre_zones()->EcrireZoneToStream(rien, kStamp, rtSingle, false, nullptr, nullptr), EWriteError);
+  EXPECT_THROW(zone_flux::EcrireZoneToStream(*plan.arbre_zones(), rien, kStamp, rtSingle, false, nullptr, nullptr),
+               EWriteError);
   EXPECT_THROW(plan.EcrirePlanToStream(rien, kStamp, rtSingle, false), EWriteError);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/curseur_attente.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
+#include "sail/panels/zone_flux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
@@ -135,7 +136,7 @@ TEST(ScriptReconstruire, LayingTwiceGivesTheSameSeams) {
 // The zone record and every seam's polyline on the surface, as bytes.
 std::vector<uint8_t> OctetsCoutures(t_arbre_zones& z) {
   TMemoryStream m;
-  z.EcrireZoneToStream(m, "28082025", rtSingle, false, nullptr, nullptr);
+  zone_flux::EcrireZoneToStream(z, m, "28082025", rtSingle, false, nullptr, nullptr);
   std::vector<uint8_t> r = m.Bytes();
   for (int32_t i = 0; i < z.NbCoutures(); ++i) {
     const auto& P = z.get_couture(i)->polygone3d().Items();
@@ -225,13 +226,13 @@ TEST(ScriptReconstruire, ReadingAScriptedZoneLaysItsSeamsAgain) {
   ASSERT_GE(laid.size(), 2u);
   s.Z().get_couture(0)->f_CurveID = "lue";
   TMemoryStream ecrit;
-  s.Z().EcrireZoneToStream(ecrit, version, rtSingle, /*p_allManual=*/false, nullptr, nullptr);
+  zone_flux::EcrireZoneToStream(s.Z(), ecrit, version, rtSingle, /*p_allManual=*/false, nullptr, nullptr);
 
   zone_plate_fixture::ZonePlate q;
   TMemoryStream lu;
   std::vector<uint8_t> octets = ecrit.Bytes();
   lu.SetBytes(std::move(octets));
-  q.zone->LireZoneFromStream(lu, version, rtSingle, nullptr, true, true, true, false);
+  zone_flux::LireZoneFromStream((*q.zone), lu, version, rtSingle, nullptr, true, true, true, false);
   EXPECT_EQ(lu.Remaining(), 0);
   const std::vector<Extremites> relu = ExtremitesCoutures(*q.zone);
   ASSERT_EQ(relu.size(), laid.size());

@@ -21,6 +21,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/image_base.h"
+#include "sail/panels/zone_flux.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
@@ -266,7 +267,8 @@ TEST(ZoneRefendueUnePiece, AStrippedCopyGivesOnePanelAndTheZoneIsLeftAsItWas) {
   z.Couper({0.3f, 0.6f});
   auto enregistrement = [&] {
     TMemoryStream s;
-    z.zone->EcrireZoneToStream(s, t_chaine8(zones_stamps::kStampCopieMemoire), rtSingle, false, nullptr, nullptr);
+    zone_flux::EcrireZoneToStream((*z.zone), s, t_chaine8(zones_stamps::kStampCopieMemoire), rtSingle, false, nullptr,
+                                  nullptr);
     return s.Bytes();
   };
   const std::vector<uint8_t> avant = enregistrement();

@@ -24,6 +24,7 @@
 #include "platform/streams.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/fibres/rw_StringSail.h"
+#include "sail/panels/zone_flux.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
@@ -121,7 +122,7 @@ void Regler(t_arbre_zones& z, int32_t graine) {
 
 std::vector<uint8_t> Ecrire(t_arbre_zones& z, const char* stamp, t_ReelTypeEnum rt = rtSingle, bool manuel = false) {
   TMemoryStream s;
-  z.EcrireZoneToStream(s, t_chaine8(stamp), rt, manuel, nullptr, nullptr);
+  zone_flux::EcrireZoneToStream(z, s, t_chaine8(stamp), rt, manuel, nullptr, nullptr);
   return s.Bytes();
 }
 
@@ -129,7 +130,7 @@ void Lire(t_arbre_zones& z, std::vector<uint8_t> bytes, const char* stamp, t_Ree
           bool lireLayers = true, int64_t* reste = nullptr) {
   TMemoryStream s;
   s.SetBytes(std::move(bytes));
-  z.LireZoneFromStream(s, t_chaine8(stamp), rt, nullptr, lireLayers, true, true, false);
+  zone_flux::LireZoneFromStream(z, s, t_chaine8(stamp), rt, nullptr, lireLayers, true, true, false);
   if (reste) *reste = s.Remaining();
 }
 
@@ -366,11 +367,11 @@ TEST(ZoneRecordRoundTrip, EmptyIntermediateVariablesAreWrittenAbsentAndReadNil) 
 TEST(ZoneRecordLayers, DroppedLayersAreConsumed) {
   ArbreComplet a;
   TMemoryStream s;
-  a.p.zone->EcrireZoneToStream(s, t_chaine8(kCopie), rtSingle, false, nullptr, nullptr);
+  zone_flux::EcrireZoneToStream((*a.p.zone), s, t_chaine8(kCopie), rtSingle, false, nullptr, nullptr);
   WriteIntegerToStream(s, 4242);
   s.SetPosition(0);
   ZonePlate q;
-  q.zone->LireZoneFromStream(s, t_chaine8(kCopie), rtSingle, nullptr, false, true, true, false);
+  zone_flux::LireZoneFromStream((*q.zone), s, t_chaine8(kCopie), rtSingle, nullptr, false, true, true, false);
   EXPECT_EQ(q.zone->Layers()->Count(), 0);
   EXPECT_NE(q.zone->branche_a(), nullptr);
   EXPECT_EQ(ReadIntegerFromStream(s), 4242);
@@ -381,9 +382,9 @@ TEST(ZoneRecordLayers, LayersGoToTheGivenParent) {
   ZonePlate q;
   t_arbre_zones* porteur = q.zone->CreateNewLayer(true).layer;
   TMemoryStream s;
-  a.p.zone->EcrireZoneToStream(s, t_chaine8(kCopie), rtSingle, false, nullptr, nullptr);
+  zone_flux::EcrireZoneToStream((*a.p.zone), s, t_chaine8(kCopie), rtSingle, false, nullptr, nullptr);
   s.SetPosition(0);
-  q.zone->LireZoneFromStream(s, t_chaine8(kCopie), rtSingle, porteur, true, true, true, false);
+  zone_flux::LireZoneFromStream((*q.zone), s, t_chaine8(kCopie), rtSingle, porteur, true, true, true, false);
   EXPECT_EQ(porteur->Layers()->Count(), 2);
   EXPECT_EQ(q.zone->Layers()->Count(), 1);
 }
@@ -574,10 +575,10 @@ TEST(ZoneRecordGates, SlideScriptsByStampAndFlag) {
 TEST(ZoneRecordGates, OldStampsAreRefusedBeforeAnythingIsWritten) {
   ZonePlate p;
   TMemoryStream s;
-  EXPECT_THROW(p.zone->EcrireZoneToStream(s, t_chaine8("21062006"), rtSingle, false, nullptr, nullptr),
+  EXPECT_THROW(zone_flux::EcrireZoneToStream(*p.zone, s, t_chaine8("21062006"), rtSingle, false, nullptr, nullptr),
                std::logic_error);
   EXPECT_EQ(s.Size(), 0);
-  EXPECT_NO_THROW(p.zone->EcrireZoneToStream(s, t_chaine8("22062006"), rtSingle, false, nullptr, nullptr));
+  EXPECT_NO_THROW(zone_flux::EcrireZoneToStream(*p.zone, s, t_chaine8("22062006"), rtSingle, false, nullptr, nullptr));
 }
 
 TEST(ZoneRecordGates, NamesAsTextAreLongAfter13022025) {
@@ -648,7 +649,7 @@ TEST(ZoneRecordContent, PanelInfosOfAnotherLengthOnlyGiveTheirGroups) {
     s.SetBytes(std::move(modifie));
     q.zone->ajouter_couture(CoutureZone(*q.zone, 0.8f));
     // The stored seam comes on top of the one already there: three panels, two stored.
-    q.zone->LireZoneFromStream(s, t_chaine8(kCopie), rtSingle, nullptr, true, true, true, false);
+    zone_flux::LireZoneFromStream((*q.zone), s, t_chaine8(kCopie), rtSingle, nullptr, true, true, true, false);
     ASSERT_EQ(q.zone->liste_infosPanneaux()->Count(), 3);
     const t_infoPanneau& info = *q.zone->liste_infosPanneaux()->get_InfoPanneau(1);
     EXPECT_EQ(info.f_GroupeTissu, "G1");
@@ -783,7 +784,7 @@ TEST(ZoneRecordGates, StreamsUpTo29122002HoldTheOldSeamListAndNoScript) {
   ZonePlate q;
   q.zone->f_alias_utilisateur = "kept";
   q.zone->scriptDecoupe()->Ajouter(std::make_unique<T_BlocScriptDecoupe>());
-  q.zone->LireZoneFromStream(s, t_chaine8(stamp), rtSingle, nullptr, true, true, true, false);
+  zone_flux::LireZoneFromStream((*q.zone), s, t_chaine8(stamp), rtSingle, nullptr, true, true, true, false);
   EXPECT_EQ(s.Remaining(), 0);
   EXPECT_EQ(q.zone->NbCoutures(), 1);
   EXPECT_EQ(q.zone->f_alias_utilisateur, "kept");

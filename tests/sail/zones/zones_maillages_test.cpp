@@ -20,6 +20,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/fibres/zone_maillages.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/shape/ke_skeleton.h"
@@ -74,7 +75,7 @@ TEST(ZonesMaillages, UneNormaleParZoneFinaleEtAucunePourLesLayers) {
   ZonePlate p;
   p.zone->f_identificateurZone = "A";
   t_elt3d_complexe m;
-  zone_coutures::calculer_maillage_normales(*p.zone, m);
+  zone_maillages::calculer_maillage_normales(*p.zone, m);
   ASSERT_EQ(m.NbEnfants(), 1);
   auto* f = dynamic_cast<t_3dFilaire*>(m.Enfant(0));
   ASSERT_NE(f, nullptr);
@@ -91,7 +92,7 @@ TEST(ZonesMaillages, UneNormaleParZoneFinaleEtAucunePourLesLayers) {
   CouperRacine(q, 0);
   q.zone->CreateNewLayer(true);
   t_elt3d_complexe m2;
-  zone_coutures::calculer_maillage_normales(*q.zone, m2);
+  zone_maillages::calculer_maillage_normales(*q.zone, m2);
   EXPECT_EQ(CompterGenre(m2, "NORMALVECT"), 2);
   EXPECT_EQ(m2.NbEnfants(), 2);
 }
@@ -106,8 +107,8 @@ TEST(ZonesMaillages, CoutureFilleSelonLeTypeDePlan) {
     ZonePlate p(c.type);
     CouperRacine(p, 2);
     t_elt3d_complexe coutures, filles;
-    zone_coutures::calculer_maillage_coutures(*p.zone, coutures, c.type);
-    zone_coutures::calculer_maillage_couturesFilles(*p.zone, filles, c.type);
+    zone_maillages::calculer_maillage_coutures(*p.zone, coutures, c.type);
+    zone_maillages::calculer_maillage_couturesFilles(*p.zone, filles, c.type);
     EXPECT_EQ(coutures.NbEnfants(), c.coutures) << c.type;
     EXPECT_EQ(filles.NbEnfants(), 1) << c.type;
   }
@@ -117,7 +118,7 @@ TEST(ZonesMaillages, OutlineDansLaCouleurDuSquelette) {
   ZonePlate p;
   p.sail.skeleton->f_couleur_Squelette = {10, 200, 30};
   t_elt3d_complexe m;
-  zone_coutures::calculer_maillage_outline(*p.zone, m);
+  zone_maillages::calculer_maillage_outline(*p.zone, m);
   ASSERT_EQ(m.NbEnfants(), 1);
   auto* f = dynamic_cast<t_3dFilaire*>(m.Enfant(0));
   ASSERT_NE(f, nullptr);
@@ -137,7 +138,7 @@ TEST(ZonesMaillages, LattesAPlat) {
   t_polygone_3d un;
   un.ajouter({0, 0, 0});
   v.SetInfoMatEtPataras(&un, {0, 0, -1}, mat44_identite);
-  zone_coutures::calculer_maillage_lattesAPlat(*p.zone, vide, 0);
+  zone_maillages::calculer_maillage_lattesAPlat(*p.zone, vide, 0);
   EXPECT_EQ(vide.NbEnfants(), 0);
 
   // The mast along the luff of the flat sail, the backstay base behind it.
@@ -154,7 +155,7 @@ TEST(ZonesMaillages, LattesAPlat) {
   v.f_skeleton->f_luffTapeOffset = 0.05f;
   v.SetInfoMatEtPataras(&mat, {xmin - 2, ymoy + 0.5f, zmin}, mat44_identite);
   t_elt3d_complexe m;
-  zone_coutures::calculer_maillage_lattesAPlat(*p.zone, m, 0);
+  zone_maillages::calculer_maillage_lattesAPlat(*p.zone, m, 0);
   ASSERT_EQ(m.NbEnfants(), 1);
   auto* f = dynamic_cast<t_3dFilaire*>(m.Enfant(0));
   ASSERT_NE(f, nullptr);

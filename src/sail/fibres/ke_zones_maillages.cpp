@@ -11,6 +11,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/ke_fibres_listes.h"
+#include "sail/fibres/zone_maillages.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/zone_coutures.h"
@@ -83,7 +84,7 @@ void maillagesParcourirBranchesEtLayers(t_arbre_zones& p_zone, F p_f) {
 
 }  // namespace
 
-void zone_coutures::calculer_maillage_coutures(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type) {
+void zone_maillages::calculer_maillage_coutures(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type) {
   const bool refendue = p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b;
   const int32_t typePlan = p_zone.f_parent ? p_zone.f_parent->Type_Plan() : -1;
   if (!refendue || typePlan == 2 || typePlan == 3) {
@@ -95,40 +96,40 @@ void zone_coutures::calculer_maillage_coutures(t_arbre_zones& p_zone, t_elt3d_co
     p_zone.f_couture_fille->calculer_Maillage_couture(pv_maillage, p_type);
   }
   maillagesParcourirBranchesEtLayers(
-      p_zone, [&](t_arbre_zones& z) { zone_coutures::calculer_maillage_coutures(z, pv_maillage, p_type); });
+      p_zone, [&](t_arbre_zones& z) { zone_maillages::calculer_maillage_coutures(z, pv_maillage, p_type); });
 }
 
-void zone_coutures::calculer_maillage_couturesFilles(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage,
-                                                     int32_t p_type) {
+void zone_maillages::calculer_maillage_couturesFilles(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage,
+                                                      int32_t p_type) {
   if (p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b)
     p_zone.f_couture_fille->calculer_Maillage_couture(pv_maillage, p_type);
   maillagesParcourirBranchesEtLayers(
-      p_zone, [&](t_arbre_zones& z) { zone_coutures::calculer_maillage_couturesFilles(z, pv_maillage, p_type); });
+      p_zone, [&](t_arbre_zones& z) { zone_maillages::calculer_maillage_couturesFilles(z, pv_maillage, p_type); });
 }
 
-void zone_coutures::calculer_maillage_courbesStringSail(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage,
-                                                        int32_t p_type) {
+void zone_maillages::calculer_maillage_courbesStringSail(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage,
+                                                         int32_t p_type) {
   if (p_zone.f_donneesFibres.f_courbesStringSail)
     p_zone.f_donneesFibres.f_courbesStringSail->calculer_Maillage_coutures(pv_maillage, p_type);
   maillagesParcourirBranchesEtLayers(
-      p_zone, [&](t_arbre_zones& z) { zone_coutures::calculer_maillage_courbesStringSail(z, pv_maillage, p_type); });
+      p_zone, [&](t_arbre_zones& z) { zone_maillages::calculer_maillage_courbesStringSail(z, pv_maillage, p_type); });
 }
 
-void zone_coutures::calculer_maillage_tapes(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type,
-                                            bool p_explode, const t_vect3& p_explodeVect) {
+void zone_maillages::calculer_maillage_tapes(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t p_type,
+                                             bool p_explode, const t_vect3& p_explodeVect) {
   const bool refendue = p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b;
   const int32_t typePlan = p_zone.f_parent ? p_zone.f_parent->Type_Plan() : -1;
   if ((!refendue || typePlan == 3) && p_zone.f_donneesFibres.f_liste_tape)
     p_zone.f_donneesFibres.f_liste_tape->calculer_Maillage(pv_maillage, p_type, p_explodeVect, p_explode);
   maillagesParcourirBranchesEtLayers(p_zone, [&](t_arbre_zones& z) {
-    zone_coutures::calculer_maillage_tapes(z, pv_maillage, p_type, p_explode, p_explodeVect);
+    zone_maillages::calculer_maillage_tapes(z, pv_maillage, p_type, p_explode, p_explodeVect);
   });
 }
 
-void zone_coutures::calculer_maillage_normales(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage) {
+void zone_maillages::calculer_maillage_normales(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage) {
   if (p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b) {
-    zone_coutures::calculer_maillage_normales(*p_zone.f_branche_a, pv_maillage);
-    zone_coutures::calculer_maillage_normales(*p_zone.f_branche_b, pv_maillage);
+    zone_maillages::calculer_maillage_normales(*p_zone.f_branche_a, pv_maillage);
+    zone_maillages::calculer_maillage_normales(*p_zone.f_branche_b, pv_maillage);
     return;
   }
   t_contour_zone* c = p_zone.contour();
@@ -144,7 +145,7 @@ void zone_coutures::calculer_maillage_normales(t_arbre_zones& p_zone, t_elt3d_co
   pv_maillage.ajouter_element(std::move(f));
 }
 
-void zone_coutures::calculer_maillage_outline(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage) {
+void zone_maillages::calculer_maillage_outline(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage) {
   const t_polygone_3d* poly = zone_modifs_contour::Get_Polygone_Contour_modifie(p_zone);
   if (!poly) return;
   auto f = std::make_unique<t_3dFilaire>();
@@ -157,7 +158,7 @@ void zone_coutures::calculer_maillage_outline(t_arbre_zones& p_zone, t_elt3d_com
   pv_maillage.ajouter_element(std::move(f));
 }
 
-void zone_coutures::calculer_maillage_lattesAPlat(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t) {
+void zone_maillages::calculer_maillage_lattesAPlat(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t) {
   t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
   if (!voile || !voile->f_polyCintreMat) return;
   // Mast bend and backstay base into the sail's frame.

@@ -14,6 +14,7 @@
 #include "platform/string_list.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/panels/panneau_maillage.h"
+#include "sail/panels/zone_flux.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
@@ -28,14 +29,6 @@
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/zone_reglages.h"
 #include "sail/zones/zone_symetrie.h"
-
-void t_liberateurFormulaIntermediateVarList::operator()(t_FormulaIntermediateVarList* p_liste) const {
-  delete p_liste;
-}
-
-void t_arbre_zones::SetFormulaIntermediateVarList(std::unique_ptr<t_FormulaIntermediateVarList> p_liste) {
-  f_FormulaIntermediateVarList.reset(p_liste.release());
-}
 
 namespace {
 
@@ -266,86 +259,89 @@ std::string MessageCoutureFilleZone(const t_arbre_zones& p_zone) {
 
 }  // namespace
 
-void t_arbre_zones::LireZoneFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                                       t_arbre_zones* p_arbreParentPourAjoutLayers, bool p_LireLayers,
-                                       bool p_optimisation_NoYarnScriptCalculation, bool p_useSeamCornerIdsFromFile,
-                                       bool p_AddElementsToExistingZone) {
-  invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
+void zone_flux::LireZoneFromStream(t_arbre_zones& p_zone, TStream& p_stream, const t_chaine8& p_version,
+                                   t_ReelTypeEnum p_reelType, t_arbre_zones* p_arbreParentPourAjoutLayers,
+                                   bool p_LireLayers, bool p_optimisation_NoYarnScriptCalculation,
+                                   bool p_useSeamCornerIdsFromFile, bool p_AddElementsToExistingZone) {
+  p_zone.invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
   ScriptStreamReader lecteur{p_stream, p_version, p_reelType};
-  FluxReglagesZoneDebut(lecteur, *this);
+  FluxReglagesZoneDebut(lecteur, p_zone);
 
   bool optionContourChangee = false;
   if (VersionPosterieureA("13082008", p_version)) {
     const bool valeur = ReadBooleanFromStream(p_stream);
-    if (valeur != f_reglages.f_useOutlineWithNegatives) {
-      zone_reglages::SetuseOutlineWithNegatives(*this, valeur);
+    if (valeur != p_zone.f_reglages.f_useOutlineWithNegatives) {
+      zone_reglages::SetuseOutlineWithNegatives(p_zone, valeur);
       optionContourChangee = true;
     }
   }
   if (VersionPosterieureA("26112020", p_version)) {
     const bool valeur = ReadBooleanFromStream(p_stream);
-    if (valeur != f_reglages.f_useOutlineWithMastSleeve) {
-      zone_reglages::SetuseOutlineWithMastSleeve(*this, valeur);
+    if (valeur != p_zone.f_reglages.f_useOutlineWithMastSleeve) {
+      zone_reglages::SetuseOutlineWithMastSleeve(p_zone, valeur);
       optionContourChangee = true;
     }
   }
-  if (optionContourChangee) ReinitialiserContourLayer();
+  if (optionContourChangee) p_zone.ReinitialiserContourLayer();
 
-  FluxReglagesZoneFin(lecteur, *this);
+  FluxReglagesZoneFin(lecteur, p_zone);
   if (VersionPosterieureA("30052012", p_version)) {
-    if (!f_donneesFibres.f_listeDPITools) f_donneesFibres.f_listeDPITools = std::make_unique<t_listeTools>();
-    f_donneesFibres.f_listeDPITools->LoadFromStream(p_stream, p_version, p_reelType);
+    if (!p_zone.f_donneesFibres.f_listeDPITools)
+      p_zone.f_donneesFibres.f_listeDPITools = std::make_unique<t_listeTools>();
+    p_zone.f_donneesFibres.f_listeDPITools->LoadFromStream(p_stream, p_version, p_reelType);
   }
   if (VersionPosterieureA("13042017", p_version)) {
-    if (!f_ListeLienPointsCourbes_NOTUSEDANYMORE)
-      f_ListeLienPointsCourbes_NOTUSEDANYMORE = std::make_unique<t_ListeLienPointsCourbes>();
-    f_ListeLienPointsCourbes_NOTUSEDANYMORE->LoadFromStream(p_stream, p_version, p_reelType);
+    if (!p_zone.f_ListeLienPointsCourbes_NOTUSEDANYMORE)
+      p_zone.f_ListeLienPointsCourbes_NOTUSEDANYMORE = std::make_unique<t_ListeLienPointsCourbes>();
+    p_zone.f_ListeLienPointsCourbes_NOTUSEDANYMORE->LoadFromStream(p_stream, p_version, p_reelType);
   }
-  if (VersionPosterieureA("28102019", p_version)) LireAdditionalPanelsZoneFlux(*this, p_stream, p_version, p_reelType);
-  f_FormulaIntermediateVarList.reset();
+  if (VersionPosterieureA("28102019", p_version)) LireAdditionalPanelsZoneFlux(p_zone, p_stream, p_version, p_reelType);
+  p_zone.f_FormulaIntermediateVarList.reset();
   if (VersionPosterieureA("19032025", p_version) && ReadBooleanFromStream(p_stream)) {
     auto liste = std::make_unique<t_FormulaIntermediateVarList>();
     liste->LoadFromStream(p_stream, p_version, p_reelType);
-    SetFormulaIntermediateVarList(std::move(liste));
+    p_zone.SetFormulaIntermediateVarList(std::move(liste));
   }
 
   const bool scindee = ReadBooleanFromStream(p_stream);
   if (scindee) {
     if (VersionPosterieureA("09012003", p_version))
-      LireContenuZoneFromStream(p_stream, p_version, p_reelType, p_optimisation_NoYarnScriptCalculation,
-                                p_useSeamCornerIdsFromFile);
+      zone_flux::LireContenuZoneFromStream(p_zone, p_stream, p_version, p_reelType,
+                                           p_optimisation_NoYarnScriptCalculation, p_useSeamCornerIdsFromFile);
     const int32_t type = VersionPosterieureA("03022003", p_version) ? ReadIntegerFromStream(p_stream) : 0;
     int32_t erreur = 0;
     std::unique_ptr<t_couture> coutureFille;
     if (type == 1)
-      coutureFille = t_couture_Geo::loadCouturefromStream(this, p_stream, p_version, p_reelType, false, erreur, false, 0,
-                                                          p_useSeamCornerIdsFromFile, true, "Zone seam/curve");
+      coutureFille =
+          t_couture_Geo::loadCouturefromStream(&p_zone, p_stream, p_version, p_reelType, false, erreur, false, 0,
+                                               p_useSeamCornerIdsFromFile, true, "Zone seam/curve");
     else
-      coutureFille = t_couture::loadCouturefromStream(this, p_stream, p_version, p_reelType, false, erreur, false, 0,
+      coutureFille = t_couture::loadCouturefromStream(&p_zone, p_stream, p_version, p_reelType, false, erreur, false, 0,
                                                       p_useSeamCornerIdsFromFile, true, "Zone seam/curve");
-    if (erreur != 0) ShowMessage(MessageCoutureFilleZone(*this));
-    f_couture_fille = std::move(coutureFille);
-    zone_coutures::AjusterShapeCurvesAvecLienCourbes(*this, true, contour(), true);
-    const float recou = f_couture_fille->f_recouvrement;
-    Couper_Zone(std::move(f_couture_fille), recou, true);
-    for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()})
-      branche->LireZoneFromStream(p_stream, p_version, p_reelType, nullptr, true,
-                                  p_optimisation_NoYarnScriptCalculation, p_useSeamCornerIdsFromFile,
-                                  p_AddElementsToExistingZone);
+    if (erreur != 0) ShowMessage(MessageCoutureFilleZone(p_zone));
+    p_zone.f_couture_fille = std::move(coutureFille);
+    zone_coutures::AjusterShapeCurvesAvecLienCourbes(p_zone, true, p_zone.contour(), true);
+    const float recou = p_zone.f_couture_fille->f_recouvrement;
+    p_zone.Couper_Zone(std::move(p_zone.f_couture_fille), recou, true);
+    for (t_arbre_zones* branche : {p_zone.f_branche_a.get(), p_zone.f_branche_b.get()})
+      zone_flux::LireZoneFromStream(*branche, p_stream, p_version, p_reelType, nullptr, true,
+                                    p_optimisation_NoYarnScriptCalculation, p_useSeamCornerIdsFromFile,
+                                    p_AddElementsToExistingZone);
   } else {
-    LireContenuZoneFromStream(p_stream, p_version, p_reelType, p_optimisation_NoYarnScriptCalculation,
-                              p_useSeamCornerIdsFromFile);
+    zone_flux::LireContenuZoneFromStream(p_zone, p_stream, p_version, p_reelType,
+                                         p_optimisation_NoYarnScriptCalculation, p_useSeamCornerIdsFromFile);
   }
 
   if (VersionPosterieureA("14042003", p_version)) {
     const int32_t n = ReadIntegerFromStream(p_stream);
     // A layer record holds at least its split flag and its layer count.
     CheckStreamCount(p_stream, n, 5);
-    t_arbre_zones* porteur = p_arbreParentPourAjoutLayers ? p_arbreParentPourAjoutLayers : this;
+    t_arbre_zones* porteur = p_arbreParentPourAjoutLayers ? p_arbreParentPourAjoutLayers : &p_zone;
     for (int32_t i = 0; i < n; ++i) {
       t_arbre_zones* layer = porteur->CreateNewLayer(true).layer;
-      layer->LireZoneFromStream(p_stream, p_version, p_reelType, nullptr, true, p_optimisation_NoYarnScriptCalculation,
-                                p_useSeamCornerIdsFromFile, p_AddElementsToExistingZone);
+      zone_flux::LireZoneFromStream(*layer, p_stream, p_version, p_reelType, nullptr, true,
+                                    p_optimisation_NoYarnScriptCalculation, p_useSeamCornerIdsFromFile,
+                                    p_AddElementsToExistingZone);
       if (!p_LireLayers) {
         t_Liste_arbre_zones& layers = *porteur->Layers();
         for (int32_t j = layers.Count() - 1; j >= 0; --j)
@@ -357,60 +353,67 @@ void t_arbre_zones::LireZoneFromStream(TStream& p_stream, const t_chaine8& p_ver
     }
   }
 
-  if (f_parent && f_parent->arbre_zones() == this) {
+  if (p_zone.f_parent && p_zone.f_parent->arbre_zones() == &p_zone) {
     bool coutureFilleModifiee = false, redresseOk = false;
-    if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "straightening");
-    zone_coutures::RebuildZoneRefendueRecurse(*this, false, -1, coutureFilleModifiee, true, redresseOk);
-    if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "seam limits");
-    zone_coutures::AdjustSeamLimitsRecurse(*this, true, -1, 0.0001f, nullptr);
-    if (s_observateurFinLectureRacine) s_observateurFinLectureRacine(this, "symmetric");
-    zone_symetrie::RebuildZoneSymmetricRecurse(*this, false, nullptr);
+    if (t_arbre_zones::s_observateurFinLectureRacine)
+      t_arbre_zones::s_observateurFinLectureRacine(&p_zone, "straightening");
+    zone_coutures::RebuildZoneRefendueRecurse(p_zone, false, -1, coutureFilleModifiee, true, redresseOk);
+    if (t_arbre_zones::s_observateurFinLectureRacine)
+      t_arbre_zones::s_observateurFinLectureRacine(&p_zone, "seam limits");
+    zone_coutures::AdjustSeamLimitsRecurse(p_zone, true, -1, 0.0001f, nullptr);
+    if (t_arbre_zones::s_observateurFinLectureRacine)
+      t_arbre_zones::s_observateurFinLectureRacine(&p_zone, "symmetric");
+    zone_symetrie::RebuildZoneSymmetricRecurse(p_zone, false, nullptr);
   }
 }
 
-void t_arbre_zones::EcrireZoneToStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                                       bool p_allManual, const t_liste_vect3* p_listePtsReferenceSource,
-                                       const TStringList* p_listePtsReferenceIDSource) {
+void zone_flux::EcrireZoneToStream(t_arbre_zones& p_zone, TStream& p_stream, const t_chaine8& p_version,
+                                   t_ReelTypeEnum p_reelType, bool p_allManual,
+                                   const t_liste_vect3* p_listePtsReferenceSource,
+                                   const TStringList* p_listePtsReferenceIDSource) {
   if (!VersionPosterieureA(zones_stamps::kStampEcritureRefusee, p_version))
     throw std::logic_error("A zone record cannot be written at a stamp up to " +
                            std::string(zones_stamps::kStampEcritureRefusee));
   ScriptStreamWriter ecrivain{p_stream, p_version, p_reelType};
-  FluxReglagesZoneDebut(ecrivain, *this);
-  if (VersionPosterieureA("13082008", p_version)) WriteBooleanToStream(p_stream, f_reglages.f_useOutlineWithNegatives);
-  if (VersionPosterieureA("26112020", p_version)) WriteBooleanToStream(p_stream, f_reglages.f_useOutlineWithMastSleeve);
-  FluxReglagesZoneFin(ecrivain, *this);
+  FluxReglagesZoneDebut(ecrivain, p_zone);
+  if (VersionPosterieureA("13082008", p_version))
+    WriteBooleanToStream(p_stream, p_zone.f_reglages.f_useOutlineWithNegatives);
+  if (VersionPosterieureA("26112020", p_version))
+    WriteBooleanToStream(p_stream, p_zone.f_reglages.f_useOutlineWithMastSleeve);
+  FluxReglagesZoneFin(ecrivain, p_zone);
   if (VersionPosterieureA("30052012", p_version)) {
-    if (f_donneesFibres.f_listeDPITools)
-      f_donneesFibres.f_listeDPITools->EcrireSurStream(p_stream, p_version, p_reelType);
+    if (p_zone.f_donneesFibres.f_listeDPITools)
+      p_zone.f_donneesFibres.f_listeDPITools->EcrireSurStream(p_stream, p_version, p_reelType);
     else t_listeTools().EcrireSurStream(p_stream, p_version, p_reelType);
   }
   if (VersionPosterieureA("13042017", p_version)) {
-    if (f_ListeLienPointsCourbes_NOTUSEDANYMORE)
-      f_ListeLienPointsCourbes_NOTUSEDANYMORE->EcrireSurStream(p_stream, p_version, p_reelType);
+    if (p_zone.f_ListeLienPointsCourbes_NOTUSEDANYMORE)
+      p_zone.f_ListeLienPointsCourbes_NOTUSEDANYMORE->EcrireSurStream(p_stream, p_version, p_reelType);
     else t_ListeLienPointsCourbes().EcrireSurStream(p_stream, p_version, p_reelType);
   }
-  if (VersionPosterieureA("28102019", p_version)) EcrireAdditionalPanelsZoneFlux(*this, p_stream, p_version, p_reelType);
+  if (VersionPosterieureA("28102019", p_version))
+    EcrireAdditionalPanelsZoneFlux(p_zone, p_stream, p_version, p_reelType);
   if (VersionPosterieureA("19032025", p_version)) {
-    const bool present = f_FormulaIntermediateVarList && f_FormulaIntermediateVarList->Count() > 0;
+    const bool present = p_zone.f_FormulaIntermediateVarList && p_zone.f_FormulaIntermediateVarList->Count() > 0;
     WriteBooleanToStream(p_stream, present);
-    if (present) f_FormulaIntermediateVarList->EcrireSurStream(p_stream, p_version, p_reelType);
+    if (present) p_zone.f_FormulaIntermediateVarList->EcrireSurStream(p_stream, p_version, p_reelType);
   }
 
-  const bool scindee = f_couture_fille != nullptr;
+  const bool scindee = p_zone.f_couture_fille != nullptr;
   WriteBooleanToStream(p_stream, scindee);
-  EcrireContenuZoneToStream(p_stream, p_version, p_reelType, p_allManual, p_listePtsReferenceSource,
-                            p_listePtsReferenceIDSource);
-  if (scindee) {
-    WriteIntegerToStream(p_stream, dynamic_cast<t_couture_Geo*>(f_couture_fille.get()) ? 1 : 0);
-    f_couture_fille->ecrire_sur_stream(p_stream, p_version, p_reelType, p_listePtsReferenceSource,
+  zone_flux::EcrireContenuZoneToStream(p_zone, p_stream, p_version, p_reelType, p_allManual, p_listePtsReferenceSource,
                                        p_listePtsReferenceIDSource);
-    for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()})
+  if (scindee) {
+    WriteIntegerToStream(p_stream, dynamic_cast<t_couture_Geo*>(p_zone.f_couture_fille.get()) ? 1 : 0);
+    p_zone.f_couture_fille->ecrire_sur_stream(p_stream, p_version, p_reelType, p_listePtsReferenceSource,
+                                              p_listePtsReferenceIDSource);
+    for (t_arbre_zones* branche : {p_zone.f_branche_a.get(), p_zone.f_branche_b.get()})
       if (branche)
-        branche->EcrireZoneToStream(p_stream, p_version, p_reelType, false, p_listePtsReferenceSource,
-                                    p_listePtsReferenceIDSource);
+        zone_flux::EcrireZoneToStream(*branche, p_stream, p_version, p_reelType, false, p_listePtsReferenceSource,
+                                      p_listePtsReferenceIDSource);
   }
-  WriteIntegerToStream(p_stream, f_layers->Count());
-  for (int32_t i = 0; i < f_layers->Count(); ++i)
-    f_layers->get_element(i)->EcrireZoneToStream(p_stream, p_version, p_reelType, false, p_listePtsReferenceSource,
-                                                 p_listePtsReferenceIDSource);
+  WriteIntegerToStream(p_stream, p_zone.f_layers->Count());
+  for (int32_t i = 0; i < p_zone.f_layers->Count(); ++i)
+    zone_flux::EcrireZoneToStream(*p_zone.f_layers->get_element(i), p_stream, p_version, p_reelType, false,
+                                  p_listePtsReferenceSource, p_listePtsReferenceIDSource);
 }
