@@ -20,7 +20,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 
 namespace {
 
@@ -512,8 +512,9 @@ std::unique_ptr<t_polygone_3d> actions_essaiGeodesique(t_VoileSk* p_voile, t_pla
   std::vector<ptr_triangleSurface> triangles;
   int32_t methode = 0;
   std::string debug;
+  t_zone_geodesique& zone = zone_requetes::GeodesicZone(*arbre);
   std::unique_ptr<t_polygone_3d> g =
-      surface->geodesic_M1(p_A, p_B, *arbre, triangles, p_precision, kIterationsGeodesique, methode, debug,
+      surface->geodesic_M1(p_A, p_B, zone, triangles, p_precision, kIterationsGeodesique, methode, debug,
                            /*p_useLocalNormalVect=*/true, /*p_debugParam=*/-1, /*p_AllowSliceLimitsOutOfMould=*/false,
                            /*p_ForceHautePrecisionAuxExtremites=*/false, /*p_ForceMoyenne=*/false);
   if (!g || g->Count() < 2 || !actions_polyFini(*g)) return nullptr;
@@ -748,7 +749,8 @@ void t_gaugeParameters::prolongerParGeodesique(t_polygone_3d& pv_poly, float p_l
   t_arbre_zones* arbre = f_planDeCoupeTempRef ? f_planDeCoupeTempRef->arbre_zones() : nullptr;
   if (pv_poly.Count() < 2 || !(p_longueur > 0)) return;
   t_vect3 normale{0, 0, 1};
-  if (arbre && arbre->contour()) normale = arbre->contour()->Get_Normale_Moyenne();
+  if (t_contour_zone* contour = arbre ? zone_requetes::contour(*arbre) : nullptr)
+    normale = contour->Get_Normale_Moyenne();
   for (const bool auDebut : {true, false}) {
     const int32_t n = pv_poly.Count();
     const t_vect3 bout = pv_poly.get_element(auDebut ? 0 : n - 1);
@@ -905,11 +907,11 @@ std::unique_ptr<t_polygone_3d> t_gaugeParameters::calculSMW(int32_t& pv_segGuind
                                                             float& pv_posGuindant, float& pv_posChute) {
   t_skeleton* sk = f_voileSk ? f_voileSk->skeleton() : nullptr;
   t_arbre_zones* arbre = f_planDeCoupeTempRef ? f_planDeCoupeTempRef->arbre_zones() : nullptr;
-  if (!sk || !arbre || !arbre->contour()) return nullptr;
+  if (!sk || !arbre || !zone_requetes::contour(*arbre)) return nullptr;
   const t_polygone_3d& guindant = sk->contour().Polygone_guindant();
   const t_polygone_3d& chute = sk->contour().Polygone_chute();
   if (guindant.Count() < 2 || chute.Count() < 2) return nullptr;
-  const t_vect3 Nz = actions_unitaire(arbre->contour()->Get_PlanRef_Normale());
+  const t_vect3 Nz = actions_unitaire(zone_requetes::contour(*arbre)->Get_PlanRef_Normale());
   // The search reads only the mould and zones of the attached sail (the memo's sail and
   // plan), its luff, leech and plane normal.
   std::vector<t_vect3> sommetsG = actions_sommets(guindant), sommetsC = actions_sommets(chute);

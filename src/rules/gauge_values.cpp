@@ -14,8 +14,9 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_donnees.h"
 #include "sail/zones/zone_modifs_contour.h"
+#include "sail/zones/zone_requetes.h"
 
 namespace {
 
@@ -96,7 +97,9 @@ float valeurs_specialValeur(valeurs_Special p_quoi, t_VoileSk* p_voile, t_TypeMe
     case valeurs_Special::LuffPlotline: {
       pv_type = TM_LONGUEUR;
       t_plan_de_coupe* habillage = p_voile ? p_voile->PlanHabillage() : nullptr;
-      return habillage && habillage->arbre_zones() ? habillage->arbre_zones()->f_reglages.f_LuffEdgeDrawingSize : 0.f;
+      return habillage && habillage->arbre_zones()
+                 ? zone_requetes::Reglages(*habillage->arbre_zones()).f_LuffEdgeDrawingSize
+                 : 0.f;
     }
     case valeurs_Special::Aucune: break;
   }

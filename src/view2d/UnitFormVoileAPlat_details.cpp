@@ -31,7 +31,7 @@
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 #include "view2d/UnitFormVoileAPlat.h"
 
 namespace voile_a_plat_details {
@@ -98,14 +98,15 @@ void TFormVoileAPlat::LireValeursPince(t_arbre_zones* p_zone, int32_t p_i, const
   pv_inverse = false;
   pv_Lc = pv_c = pv_d = 0;
   if (p_virtuel) {
-    if (p_zone && p_i >= 0 && p_i < p_zone->NbCoutures()) pv_spline = zone_panneaux::get_SplinePince(*p_zone, p_i);
+    if (p_zone && p_i >= 0 && p_i < zone_requetes::NbCoutures(*p_zone))
+      pv_spline = zone_panneaux::get_SplinePince(*p_zone, p_i);
   } else if (p_i >= 0 && size_t(p_i) < p_splines.size()) {
     pv_spline = p_splines[size_t(p_i)];
     t_couture* c = size_t(p_i) < p_coutures.size() ? p_coutures[size_t(p_i)] : nullptr;
-    if (c && p_zone && p_zone->contour() && c->polygone3d().Count() > 0) {
+    if (c && p_zone && zone_requetes::contour(*p_zone) && c->polygone3d().Count() > 0) {
       const t_polygone_3d& poly = c->polygone3d();
-      const t_vect2 a = p_zone->contour()->Projeter_Point3d_Sur_PlanRef(poly.premier());
-      const t_vect2 b = p_zone->contour()->Projeter_Point3d_Sur_PlanRef(poly.dernier());
+      const t_vect2 a = zone_requetes::contour(*p_zone)->Projeter_Point3d_Sur_PlanRef(poly.premier());
+      const t_vect2 b = zone_requetes::contour(*p_zone)->Projeter_Point3d_Sur_PlanRef(poly.dernier());
       pv_inverse = b[0] > a[0];
     }
   }
@@ -155,7 +156,7 @@ std::vector<TFormVoileAPlat::t_valeurPince> TFormVoileAPlat::CollecterValeursPin
   const bool cache = p_indiceVoile >= 0 && size_t(p_indiceVoile) < f_listeCouturesReellesPourToutesVoiles.size();
   const auto& coutures = cache ? f_listeCouturesReellesPourToutesVoiles[size_t(p_indiceVoile)] : kAucuneCouture;
   const auto& splines = cache ? f_listePincesReellesPourToutesVoiles[size_t(p_indiceVoile)] : kAucunePince;
-  const int32_t n = virtuel ? (Z ? Z->NbCoutures() : 0) : int32_t(coutures.size());
+  const int32_t n = virtuel ? (Z ? zone_requetes::NbCoutures(*Z) : 0) : int32_t(coutures.size());
   for (int32_t i = 0; i < n; ++i) {
     t_Spline* sp = nullptr;
     bool inverse = false;
@@ -175,7 +176,7 @@ void TFormVoileAPlat::DessinerLigneMaxPinces(t_VoileSk& p_voile, int32_t p_indic
   static const std::vector<t_couture*> kAucuneCoutureLigne;
   const auto& coutures = cache ? f_listeCouturesReellesPourToutesVoiles[size_t(p_indiceVoile)] : kAucuneCoutureLigne;
   t_arbre_zones* Z = virtuel ? zoneDetails(p_voile, true) : nullptr;
-  const int32_t m = virtuel ? (Z ? Z->NbCoutures() : 0) : int32_t(coutures.size());
+  const int32_t m = virtuel ? (Z ? zone_requetes::NbCoutures(*Z) : 0) : int32_t(coutures.size());
   pv_hauteurs = virtuel ? CalculerHauteursCoutures(nullptr, {}, m) : CalculerHauteursCoutures(&p_voile, coutures, m);
   const bool enPourcent = TBXRadioButtonPercentage->isChecked();
   auto pts = std::make_unique<t_polygone_2d>();
@@ -219,7 +220,7 @@ void TFormVoileAPlat::DessinerCourbesPinces(t_VoileSk& p_voile, int32_t p_indice
   static const std::vector<t_Spline*> kAucunePinceCourbes;
   const auto& coutures = cache ? f_listeCouturesReellesPourToutesVoiles[size_t(p_indiceVoile)] : kAucuneCoutureCourbes;
   const auto& splines = cache ? f_listePincesReellesPourToutesVoiles[size_t(p_indiceVoile)] : kAucunePinceCourbes;
-  const int32_t count = virtuel ? (Z ? Z->NbCoutures() : 0) : int32_t(coutures.size());
+  const int32_t count = virtuel ? (Z ? zone_requetes::NbCoutures(*Z) : 0) : int32_t(coutures.size());
 
   const bool enPourcent = TBXRadioButtonPercentage->isChecked();
   const bool plusieurs = TBXCheckBoxDisplayAllVizad->isChecked() && f_listeVoileSk && f_listeVoileSk->Count() > 1;

@@ -33,7 +33,7 @@
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 #include "view2d/UnitFormVoileAPlat.h"
 
 namespace voile_a_plat_pinces {
@@ -94,9 +94,9 @@ TColor couleurVoile(const t_VoileSk& p_voile) {
 // The seam's ends projected onto the zone's reference plane; false without points.
 bool extremitesProjetees(t_arbre_zones& p_zone, t_couture& p_couture, t_vect2& pv_debut, t_vect2& pv_fin) {
   const t_polygone_3d& poly = p_couture.polygone3d();
-  if (poly.Count() < 1 || !p_zone.contour()) return false;
-  pv_debut = p_zone.contour()->Projeter_Point3d_Sur_PlanRef(poly.premier());
-  pv_fin = p_zone.contour()->Projeter_Point3d_Sur_PlanRef(poly.dernier());
+  if (poly.Count() < 1 || !zone_requetes::contour(p_zone)) return false;
+  pv_debut = zone_requetes::contour(p_zone)->Projeter_Point3d_Sur_PlanRef(poly.premier());
+  pv_fin = zone_requetes::contour(p_zone)->Projeter_Point3d_Sur_PlanRef(poly.dernier());
   return true;
 }
 
@@ -154,9 +154,9 @@ void TFormVoileAPlat::DessinerVueProjection() {
         f_liste_polyTempProjection->Ajouter(std::move(p));
         return brut;
       };
-      if (Z && Z->contour()) {
+      if (Z && zone_requetes::contour(*Z)) {
         t_GraphicElement e = GraphicElementParDefaut;
-        e.ListePoints = Z->contour()->Get_polygone_projete();
+        e.ListePoints = zone_requetes::contour(*Z)->Get_polygone_projete();
         e.DessinerPointControle = false;
         e.CouleurCourbe = kNoirP;
         e.Editer = false;
@@ -170,11 +170,12 @@ void TFormVoileAPlat::DessinerVueProjection() {
         // A degenerate luff keeps the ratio defined.
         if (std::sqrt(l2) > kCordeNulle) L = std::sqrt(l2);
       }
-      if (sq && Z && Z->contour()) {
+      if (sq && Z && zone_requetes::contour(*Z)) {
         for (int32_t j = 0; j < sq->NbSectionsDeControle(); ++j) {
           t_Profil* s = sq->get_sectionDeControle(j);
           if (!s) continue;
-          t_polygone_2d* poly = garder(Z->contour()->Projeter_Poly3d_Sur_PlanRef(s->Polygone3d()));
+          t_polygone_2d* poly =
+              garder(zone_requetes::contour(*Z)->Projeter_Poly3d_Sur_PlanRef(s->Polygone3d()));
           if (poly->Count() < 1) continue;
           t_GraphicElement t = GraphicElementParDefaut;
           t.DessinerPointControle = false;
@@ -271,8 +272,8 @@ void TFormVoileAPlat::DessinerVueProjection() {
       t_plan_de_coupe* apres = voile.planDePinceAfterBroadseaming();
       if (apres && apres->arbre_zones()) {
         t_arbre_zones* za = apres->arbre_zones();
-        for (int32_t i = 0; i < za->NbCoutures(); ++i) {
-          t_couture* c = za->get_couture(i);
+        for (int32_t i = 0; i < zone_requetes::NbCoutures(*za); ++i) {
+          t_couture* c = zone_requetes::get_couture(*za, i);
           if (!c) continue;
           t_GraphicElement e = GraphicElementParDefaut;
           if (dynamic_cast<t_couture_Geo*>(c))
@@ -481,7 +482,7 @@ bool TFormVoileAPlat::ValeursVerticalesVirtuelles(t_VoileSk& p_voile, t_liste_ve
                                                   t_liste_vect2& pv_longueur) {
   t_arbre_zones* Z = zonePince(p_voile, /*p_virtuel=*/true);
   if (!Z) return false;
-  const int32_t n = Z->NbCoutures();
+  const int32_t n = zone_requetes::NbCoutures(*Z);
   for (int32_t i = 0; i < n; ++i) {
     t_Spline* sp = zone_panneaux::get_SplinePince(*Z, i);
     if (!sp) continue;

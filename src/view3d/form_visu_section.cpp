@@ -30,7 +30,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/detacher_enfants.h"
 #include "editor2d/window/graphic_editor32.h"
@@ -85,7 +85,7 @@ void pourChaqueSurfaceSection(t_liste_voiles* p_liste, F p_action) {
 t_contour_zone* contourPlanDeLattes(t_VoileSk* p_voile) {
   if (!p_voile || !p_voile->PlanDeLattes()) return nullptr;
   t_arbre_zones* arbre = p_voile->PlanDeLattes()->arbre_zones();
-  return arbre ? arbre->contour() : nullptr;
+  return arbre ? zone_requetes::contour(*arbre) : nullptr;
 }
 
 // Clicks on a label. Named, for the window's destructor to find and delete it first.

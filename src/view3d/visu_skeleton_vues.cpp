@@ -32,7 +32,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 #include "scene/camera.h"
 #include "scene/elt3d_complexe.h"
 #include "view3d/UnitFormVisuSkeleton.h"
@@ -85,7 +85,7 @@ V3 transformerVues(const t_mat44& M, const t_vect3& P) {
 std::vector<V3> contourPlanDeCoupeVues(const t_VoileSk& p_voile, const t_mat44& M, std::vector<V3> p_coins) {
   const t_plan_de_coupe* plan = p_voile.PlanDeCoupe();
   t_arbre_zones* racine = plan ? plan->arbre_zones() : nullptr;
-  const t_contour_zone* contour = racine ? racine->contour() : nullptr;
+  const t_contour_zone* contour = racine ? zone_requetes::contour(*racine) : nullptr;
   const t_polygone_3d* polygone = contour ? contour->polygone() : nullptr;
   if (!polygone || polygone->Items().size() < 3) return p_coins;
   std::vector<V3> points;

@@ -13,7 +13,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/afficher_scripts.h"
 #include "sail/fibres/rw_StringSail.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
 #include "support/boat_fixtures.h"
@@ -307,7 +307,7 @@ TEST_F(BateauPlacement, AReloadingPlacementKeepsTheScriptsHiddenIn3D) {
   for (const char* nom : {"Luff", "Leech", "Foot"}) {
     auto script = std::make_unique<t_ScriptStringSail>();
     script->f_Identificateur = nom;
-    racine.ListeScriptStringSail()->ajouter(std::move(script));
+    zone_requetes::ListeScriptStringSail(racine)->ajouter(std::move(script));
   }
   ASSERT_EQ(t_ShowHideStringScripts::Scripts(&S).size(), 3u);
   t_ShowHideStringScripts::Scripts(&S)[1]->f_scriptVisible3D = false;

@@ -27,7 +27,7 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 #include "voile_a_plat_fixture.h"
 
 namespace voile_a_plat_details_test {
@@ -58,7 +58,7 @@ protected:
   t_arbre_zones* Zone() { return voile->planDePinceHorizBeforeBroadseaming()->arbre_zones(); }
   // The titles of the sums row.
   std::vector<const t_GraphicElement*> Sommes() {
-    const float y = float((Zone()->NbCoutures() + 1) * 2);
+    const float y = float((zone_requetes::NbCoutures(*Zone()) + 1) * 2);
     std::vector<const t_GraphicElement*> r;
     for (const t_GraphicElement* e : AvecTag(-1))
       if (e->PosTitre[1] == y) r.push_back(e);
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(VueDetails, TheScaleTrackBarDoublesTheDepthsAndTheMarkResetsIt) {
   TFormVoileAPlat& f = Montrer();
-  const int32_t n = Zone()->NbCoutures();
+  const int32_t n = zone_requetes::NbCoutures(*Zone());
   ASSERT_GT(n, 0);
   auto profondeurs = [&] {
     std::vector<double> p;
@@ -170,7 +170,7 @@ TEST_F(VueDetails, SumsWithoutAnyUnitChosenStayBlank) {
   EXPECT_EQ(sommes[7]->Titre.rfind("Sum(Max):\r\n", 0), 0u);
   // The position sums add the seams' lengths there.
   double somme0 = 0;
-  for (int32_t i = 0; i < Zone()->NbCoutures(); ++i) {
+  for (int32_t i = 0; i < zone_requetes::NbCoutures(*Zone()); ++i) {
     t_Spline* s = zone_panneaux::get_SplinePince(*Zone(), i);
     somme0 += s->SplineCreux_a_t(1.0f / 8) * s->Lc();
   }
@@ -192,13 +192,13 @@ TEST_F(VueDetails, VerticalsFollowEachPositionWithTheirStyles) {
     EXPECT_EQ(lignes[size_t(p)]->CouleurCourbe, p % 2 ? TColor(187) : TColor(0x808080));
     EXPECT_EQ(lignes[size_t(p)]->TransparenceContour, poids[p]) << p;
     EXPECT_EQ(lignes[size_t(p)]->TailleCourbe, p == 3 ? 0.75f : 0.5f);
-    EXPECT_EQ(lignes[size_t(p)]->ListePoints->Count(), Zone()->NbCoutures());
+    EXPECT_EQ(lignes[size_t(p)]->ListePoints->Count(), zone_requetes::NbCoutures(*Zone()));
   }
 }
 
 TEST_F(VueDetails, TheFramingHoldsTheRowsWithAMargin) {
   TFormVoileAPlat& f = Montrer();
-  const int32_t n = Zone()->NbCoutures();
+  const int32_t n = zone_requetes::NbCoutures(*Zone());
   TGraphicEditor32& e = *f.GraphicEditorDetails;
   EXPECT_TRUE(e.FixedRanges());
   EXPECT_NEAR(e.minXminY()[0], -1.5, 1e-6);
@@ -275,7 +275,7 @@ TEST_F(VueDetails, ASeamJoiningTheEdgeMidpointsIsHalfWayUp) {
   t_polygone_3d& chute = sq->contour().chute().Polygone3d();
   const t_vect3 g = guindant.PointaRel(0.5f, guindant.longueur_dev(), false);
   const t_vect3 c = chute.PointaRel(0.5f, chute.longueur_dev(), false);
-  t_couture* modele = Zone()->get_couture(0);
+  t_couture* modele = zone_requetes::get_couture(*Zone(), 0);
   std::unique_ptr<t_couture> couture = modele->get_copie();
   for (bool inverse : {false, true}) {
     t_polygone_3d& p = couture->polygone3d();

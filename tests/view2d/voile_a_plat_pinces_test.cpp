@@ -28,7 +28,7 @@
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 #include "voile_a_plat_fixture.h"
 
 namespace voile_a_plat_pinces_test {
@@ -130,7 +130,7 @@ TEST_F(VuesPinces, TheProjectionDrawsOutlineSectionsChordsCurvesAndSeamsAfter) {
   EXPECT_EQ(sections, voile->skeleton()->NbSectionsDeControle());
   EXPECT_EQ(cordes, int32_t(Coutures().size()));
   EXPECT_EQ(courbes, int32_t(Coutures().size()));
-  EXPECT_EQ(verts, voile->planDePinceAfterBroadseaming()->arbre_zones()->NbCoutures());
+  EXPECT_EQ(verts, zone_requetes::NbCoutures(*voile->planDePinceAfterBroadseaming()->arbre_zones()));
   EXPECT_GT(verts, 0);
   // The first section's label: its height on the luff.
   EXPECT_EQ(l.element(1)->Titre, "30.0%");
@@ -241,8 +241,8 @@ protected:
   bool Inverse() {
     t_arbre_zones* z = voile->planDePinceHorizBeforeBroadseaming()->arbre_zones();
     const t_polygone_3d& p = Coutures()[0]->polygone3d();
-    return z->contour()->Projeter_Point3d_Sur_PlanRef(p.dernier())[0] >
-           z->contour()->Projeter_Point3d_Sur_PlanRef(p.premier())[0];
+    return zone_requetes::contour(*z)->Projeter_Point3d_Sur_PlanRef(p.dernier())[0] >
+           zone_requetes::contour(*z)->Projeter_Point3d_Sur_PlanRef(p.premier())[0];
   }
 };
 
@@ -421,7 +421,7 @@ TEST_F(VuesPinces, TheVerticalViewHasOneBarPerSeamAtItsHeight) {
   TFormVoileAPlat& f = Montrer();
   t_liste_GraphicElement& l = f.GraphicEditorVerticalValues->ListeElements();
   t_arbre_zones* z = voile->planDePinceHorizBeforeBroadseaming()->arbre_zones();
-  const int32_t n = z->NbCoutures();
+  const int32_t n = zone_requetes::NbCoutures(*z);
   // The axis, the smoothed curve, one bar per seam.
   ASSERT_EQ(l.Count(), 2 + n);
   EXPECT_EQ(l.element(0)->ListePoints->get_element(1), (t_vect2{0, 1}));

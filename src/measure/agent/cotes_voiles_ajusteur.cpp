@@ -22,7 +22,6 @@
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_modifs_contour.h"
 #include "sail_placement/liste_triangu.h"
 #include "sail_placement/tri_cordes.h"

@@ -36,7 +36,7 @@
 #include "sail/shape/surface_trimora.h"
 #include "sail/shape/triangle_voile.h"
 #include "sail/zones/description_panneau.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_donnees.h"
 #include "sail/zones/zone_modifs_contour.h"
 #include "sail/zones/zone_requetes.h"
 #include "structure/material_library_logic.h"
@@ -230,15 +230,15 @@ void TFormFabricSheet::FillMeasurementCheckList() {
 
   // Finishings.
   if (t_arbre_zones* coupe = f_voile ? arbreFiche(f_voile->PlanDeCoupe()) : nullptr) {
-    const double ourlets[4] = {coupe->f_reglages.f_LuffHemming, coupe->f_reglages.f_LeechHemming,
-                               coupe->f_reglages.f_FootHemming, coupe->f_reglages.f_HeadHemming};
-    const bool marques[4] = {coupe->f_reglages.f_MarkLuffHemming, coupe->f_reglages.f_MarkLeechHemming,
-                             coupe->f_reglages.f_MarkFootHemming, coupe->f_reglages.f_MarkHeadHemming};
+    const t_reglagesZone& r = zone_requetes::Reglages(*coupe);
+    const double ourlets[4] = {r.f_LuffHemming, r.f_LeechHemming, r.f_FootHemming, r.f_HeadHemming};
+    const bool marques[4] = {r.f_MarkLuffHemming, r.f_MarkLeechHemming, r.f_MarkFootHemming, r.f_MarkHeadHemming};
     t.ourlets = TexteFinitionsBords(ourlets, marques, format);
   }
   if (habillage) {
-    const double traces[4] = {habillage->f_reglages.f_LuffEdgeDrawingSize, habillage->f_reglages.f_LeechEdgeDrawingSize,
-                              habillage->f_reglages.f_FootEdgeDrawingSize, habillage->f_reglages.f_HeadEdgeDrawingSize};
+    const t_reglagesZone& r = zone_requetes::Reglages(*habillage);
+    const double traces[4] = {r.f_LuffEdgeDrawingSize, r.f_LeechEdgeDrawingSize, r.f_FootEdgeDrawingSize,
+                              r.f_HeadEdgeDrawingSize};
     t.traces = TexteFinitionsBords(traces, nullptr, format);
   }
   const t_proprietesVoile* proprietes = f_voile ? f_voile->ProprietesVoile() : nullptr;
@@ -312,7 +312,7 @@ void TFormFabricSheet::FillDesignerCheckList() {
     auto pinces = [this]() { return arbreFiche(f_voile->planDePinceHorizBeforeBroadseaming()); };
     auto nbPinces = [&pinces]() {
       t_arbre_zones* a = pinces();
-      return a ? a->NbCoutures() : 0;
+      return a ? zone_requetes::NbCoutures(*a) : 0;
     };
     const int32_t pointsAvant = int32_t(pointsFiche(f_voile->DescriptionRondGuindantAfterBroadseaming()).size());
     const int32_t pincesAvant = nbPinces();
@@ -335,10 +335,10 @@ void TFormFabricSheet::FillDesignerCheckList() {
     source.apres = pointsFiche(f_voile->DescriptionRondGuindantAfterBroadseaming());
     source.cordeApres = cordeFiche(f_voile->GuindantAfterBroadseaming());
     if (t_arbre_zones* a = pinces())
-      for (int32_t i = 0; i < a->NbCoutures(); ++i) {
+      for (int32_t i = 0; i < zone_requetes::NbCoutures(*a); ++i) {
         float cambrure = 0, creux = 0;
         double corde = 0;
-        if (t_couture* c = a->get_couture(i)) {
+        if (t_couture* c = zone_requetes::get_couture(*a, i)) {
           const t_polygone_3d& poly = c->polygone3d();
           poly.CalculerCamberDraft(cambrure, creux);
           if (poly.Count() > 1) {

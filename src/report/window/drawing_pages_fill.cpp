@@ -39,8 +39,9 @@
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/description_panneau.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_donnees.h"
 #include "sail/zones/zone_disposition.h"
+#include "sail/zones/zone_requetes.h"
 
 namespace {
 
@@ -104,8 +105,10 @@ std::string symboleGeometrie(bool p_grand) {
 
 // " (w mm)" after a finger-patch zone's name: its first block's panel width.
 std::string suffixeDoigts(const t_arbre_zones* p_zone) {
-  if (!p_zone || !zone_disposition::IsZoneCompatiblePatchQuarnel(*p_zone) || !p_zone->scriptDecoupe()) return {};
-  const T_BlocScriptDecoupe* bloc = p_zone->scriptDecoupe()->get_element(0);
+  if (!p_zone || !zone_disposition::IsZoneCompatiblePatchQuarnel(*p_zone)) return {};
+  T_ScriptDecoupe* script = zone_requetes::scriptDecoupe(*p_zone);
+  if (!script) return {};
+  const T_BlocScriptDecoupe* bloc = script->get_element(0);
   if (!bloc) return {};
   return " (" + FormatFixed(double(bloc->f_largeurPanneau) * 1000.0, 0) + "mm)";
 }
@@ -312,9 +315,9 @@ void TFormFabricSheet::FillPatchLayout() {
   for (const auto& groupe : f_groupesPatchs) {
     groupes.emplace_back();
     for (const t_zoneGroupePatch& z : groupe) {
-      const bool panneaux =
-          z.zone && (z.zone->f_donneesPanneaux.f_nbPanneauxProduits > 0 ||
-                     (z.zone->f_donneesCoutures.f_coutures && z.zone->f_donneesCoutures.f_coutures->Count() > 0));
+      const t_liste_coutures* coutures = z.zone ? zone_requetes::DonneesCoutures(*z.zone).f_coutures.get() : nullptr;
+      const bool panneaux = z.zone && (zone_requetes::DonneesPanneaux(*z.zone).f_nbPanneauxProduits > 0 ||
+                                       (coutures && coutures->Count() > 0));
       groupes.back().push_back({z.label, z.alias, panneaux, suffixeDoigts(z.zone)});
     }
   }

@@ -18,7 +18,7 @@
 #include "rules/UnitGaugeParameters.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 #include "editor2d/GraphicEditor.h"
 #include "editor2d/window/graphic_editor32.h"
 
@@ -205,7 +205,7 @@ void TFormToolTipGauge::DessinerMesureSelectionnee() {
       ordre.push_back(regles->f_indicesCourbesSelectionnes.get_valeur(k));
     // Drawn on the cut plane of reference.
     t_arbre_zones* arbre = regles->f_planDeCoupeTempRef ? regles->f_planDeCoupeTempRef->arbre_zones() : nullptr;
-    t_contour_zone* contour = arbre ? arbre->contour() : nullptr;
+    t_contour_zone* contour = arbre ? zone_requetes::contour(*arbre) : nullptr;
     if (contour) {
       std::set<int32_t> commentees;
       const int32_t nbContour = int32_t(std::size(kCourbesContour));

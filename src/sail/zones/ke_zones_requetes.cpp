@@ -1,6 +1,7 @@
 // Lists and totals gathered over a zone tree for the sail element, the reports and the
 // seam and fibre layers: zone seams, final seams, reefs, slides, seams with darts, counts
-// by kind, zone-seam ends on the luff, seam and fibre totals, flat panels.
+// by kind, zone-seam ends on the luff, seam and fibre totals, flat panels; and the node's
+// accessors for callers outside its header.
 
 #include <algorithm>
 #include <cstdint>
@@ -154,3 +155,29 @@ int32_t zone_requetes::RetourneNbZoneSeamsOnLuff(t_arbre_zones& p_zone, t_liste_
   }
   return n;
 }
+
+t_contour_zone* zone_requetes::contour(t_arbre_zones& p_zone) { return p_zone.contour(); }
+
+int32_t zone_requetes::NbCoutures(const t_arbre_zones& p_zone) { return p_zone.NbCoutures(); }
+
+t_couture* zone_requetes::get_couture(const t_arbre_zones& p_zone, int32_t i_couture) {
+  return p_zone.get_couture(i_couture);
+}
+
+T_ScriptDecoupe* zone_requetes::scriptDecoupe(const t_arbre_zones& p_zone) { return p_zone.scriptDecoupe(); }
+
+t_liste_ScriptStringSail* zone_requetes::ListeScriptStringSail(const t_arbre_zones& p_zone) {
+  return p_zone.ListeScriptStringSail();
+}
+
+const t_donneesCouturesZone& zone_requetes::DonneesCoutures(const t_arbre_zones& p_zone) {
+  return p_zone.f_donneesCoutures;
+}
+
+const t_donneesPanneauxZone& zone_requetes::DonneesPanneaux(const t_arbre_zones& p_zone) {
+  return p_zone.f_donneesPanneaux;
+}
+
+const t_reglagesZone& zone_requetes::Reglages(const t_arbre_zones& p_zone) { return p_zone.f_reglages; }
+
+t_zone_geodesique& zone_requetes::GeodesicZone(t_arbre_zones& p_zone) { return p_zone; }

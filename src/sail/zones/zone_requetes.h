@@ -1,6 +1,6 @@
 #pragma once
-// Queries over a zone's tree: its walk, its seams by kind, reefs and slides, and the total
-// seam length.
+// Queries over a zone's tree: its walk, its seams by kind, reefs and slides, the total
+// seam length, and the node's accessors for callers outside the node's header.
 
 #include <cstdint>
 #include <functional>
@@ -9,10 +9,17 @@
 
 #include "foundation/ke_decla.h"
 
+class T_ScriptDecoupe;
 class t_arbre_zones;
+class t_contour_zone;
 class t_couture;
+class t_liste_ScriptStringSail;
 class t_liste_reels;
 class t_polygone_3d;
+class t_zone_geodesique;
+struct t_donneesCouturesZone;
+struct t_donneesPanneauxZone;
+struct t_reglagesZone;
 
 namespace zone_requetes {
 
@@ -34,5 +41,19 @@ float GetTotalSeamLength(t_arbre_zones& p_zone, bool p_seams, bool p_zoneseams, 
 // battens plan's modified outline, and the positions become distances from the head, sorted.
 int32_t RetourneNbZoneSeamsOnLuff(t_arbre_zones& p_zone, t_liste_reels* p_listePosOnLuff,
                                   const t_polygone_3d* p_poly3dLuff);
+
+// The node's own accessors, for callers that read a zone without including its header
+// (editing the node then rebuilds only what builds or walks it).
+t_contour_zone* contour(t_arbre_zones& p_zone);
+int32_t NbCoutures(const t_arbre_zones& p_zone);
+t_couture* get_couture(const t_arbre_zones& p_zone, int32_t i_couture);
+T_ScriptDecoupe* scriptDecoupe(const t_arbre_zones& p_zone);
+t_liste_ScriptStringSail* ListeScriptStringSail(const t_arbre_zones& p_zone);
+// The zone's data records (sail/zones/ke_zones_donnees.h).
+const t_donneesCouturesZone& DonneesCoutures(const t_arbre_zones& p_zone);
+const t_donneesPanneauxZone& DonneesPanneaux(const t_arbre_zones& p_zone);
+const t_reglagesZone& Reglages(const t_arbre_zones& p_zone);
+// The zone as the shape's geodesics see it.
+t_zone_geodesique& GeodesicZone(t_arbre_zones& p_zone);
 
 }  // namespace zone_requetes

@@ -35,8 +35,8 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/shape/ke_skeleton.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "sail/zones/zone_requetes.h"
 #include "support/library_container_writer.h"
 #include "support/sail_fixtures.h"
 #include "viewer_app.h"
@@ -60,7 +60,7 @@ std::vector<uint8_t> fluxMoule(bool p_decoupe) {
     bloc->f_typeDecoupe = TD_CrossCut;
     bloc->f_typeSeparationZone = 1;
     bloc->f_largeurPanneau = 1.2f;
-    v->PlanDeCoupe()->arbre_zones()->scriptDecoupe()->Ajouter(std::move(bloc));
+    zone_requetes::scriptDecoupe(*v->PlanDeCoupe()->arbre_zones())->Ajouter(std::move(bloc));
   }
   v->ListeGroupeTissu()->Ajouter(t_groupTissu{"Library cloth", "", "", 0, 204, 242});
   TMemoryStream m;
@@ -69,7 +69,7 @@ std::vector<uint8_t> fluxMoule(bool p_decoupe) {
 }
 
 int32_t blocsDecoupe(const t_VoileSk& p_voile) {
-  return p_voile.PlanDeCoupe()->arbre_zones()->scriptDecoupe()->Count();
+  return zone_requetes::scriptDecoupe(*p_voile.PlanDeCoupe()->arbre_zones())->Count();
 }
 
 class BibliothequeEntrees : public ::testing::Test {

@@ -23,7 +23,7 @@
 #include "rules/window/UnitTooltipGauge.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_requetes.h"
 #include "support/moule_fixtures.h"
 #include "support/registry_fixture.h"
 #include "editor2d/GraphicEditor.h"
@@ -73,7 +73,7 @@ protected:
   }
   const t_GraphicElement& Element(int32_t i) { return *w->GraphicEditorGaugeToolTip->ListeElements().element(i); }
   int32_t NbElements() { return w->GraphicEditorGaugeToolTip->ListeElements().Count(); }
-  t_contour_zone& Contour() { return *regles->f_planDeCoupeTempRef->arbre_zones()->contour(); }
+  t_contour_zone& Contour() { return *zone_requetes::contour(*regles->f_planDeCoupeTempRef->arbre_zones()); }
 
   std::unique_ptr<t_VoileSk> voile;
   std::unique_ptr<t_gaugeParameters> regles;
