@@ -220,3 +220,11 @@ std::string zone_identification::Get_Ident_Zone(t_arbre_zones& p_zone, const t_v
     RechercherZoneContenantPoint(p_zone.f_parent->arbre_zones(), R);
   return R.reponse;
 }
+
+int32_t zone_identification::GetNumeroPanneauDansVoile(const t_arbre_zones& p_zone, int32_t p_indiceLocal) {
+  return p_zone.f_indicePanneau0DansVoile + p_indiceLocal;
+}
+
+int32_t zone_identification::GetNumeroPatchInterneDansVoile(const t_arbre_zones& p_zone, int32_t p_indiceLocal) {
+  return p_zone.f_indicePatchInterne0DansVoile + p_indiceLocal;
+}

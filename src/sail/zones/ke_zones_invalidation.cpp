@@ -260,3 +260,51 @@ bool zone_reglages::isCurveUsingUVParamsFound(const t_arbre_zones& p_zone) {
   if (p_zone.f_branche_a && zone_reglages::isCurveUsingUVParamsFound(*p_zone.f_branche_a)) return true;
   return p_zone.f_branche_b && zone_reglages::isCurveUsingUVParamsFound(*p_zone.f_branche_b);
 }
+
+void zone_reglages::SetLeechEdgeDrawingSize(t_arbre_zones& p_zone, float p_valeur) {
+  p_zone.f_reglages.f_LeechEdgeDrawingSize = p_valeur;
+}
+
+void zone_reglages::SetHeadEdgeDrawingSize(t_arbre_zones& p_zone, float p_valeur) {
+  p_zone.f_reglages.f_HeadEdgeDrawingSize = p_valeur;
+}
+
+void zone_reglages::SetLuffEdgeDrawingSize(t_arbre_zones& p_zone, float p_valeur) {
+  p_zone.f_reglages.f_LuffEdgeDrawingSize = p_valeur;
+}
+
+void zone_reglages::SetFootEdgeDrawingSize(t_arbre_zones& p_zone, float p_valeur) {
+  p_zone.f_reglages.f_FootEdgeDrawingSize = p_valeur;
+}
+
+const std::string& zone_reglages::VariableLeechHemming(const t_arbre_zones& p_zone) {
+  return p_zone.f_reglages.f_VariableLeechHemming;
+}
+
+const std::string& zone_reglages::VariableHeadHemming(const t_arbre_zones& p_zone) {
+  return p_zone.f_reglages.f_VariableHeadHemming;
+}
+
+const std::string& zone_reglages::VariableLuffHemming(const t_arbre_zones& p_zone) {
+  return p_zone.f_reglages.f_VariableLuffHemming;
+}
+
+const std::string& zone_reglages::VariableFootHemming(const t_arbre_zones& p_zone) {
+  return p_zone.f_reglages.f_VariableFootHemming;
+}
+
+const std::string& zone_reglages::VariableLeechOutline(const t_arbre_zones& p_zone) {
+  return p_zone.f_reglages.f_VariableLeechOutline;
+}
+
+const std::string& zone_reglages::VariableHeadOutline(const t_arbre_zones& p_zone) {
+  return p_zone.f_reglages.f_VariableHeadOutline;
+}
+
+const std::string& zone_reglages::VariableLuffOutline(const t_arbre_zones& p_zone) {
+  return p_zone.f_reglages.f_VariableLuffOutline;
+}
+
+const std::string& zone_reglages::VariableFootOutline(const t_arbre_zones& p_zone) {
+  return p_zone.f_reglages.f_VariableFootOutline;
+}

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sail/zones/ke_zones.h"
-
+class t_arbre_zones;
 class t_infoPanneau;
 
 namespace zone_identification {
@@ -22,12 +21,8 @@ void Raffraichir_identification_globale_PatchesInternes(t_arbre_zones& p_zone, i
                                                         int32_t& pv_indiceZone);
 // "Z", "P" or "S" and the zone number; "-" for an unnumbered zone or a plan without letter.
 std::string identificateurZoneGlobal(const t_arbre_zones& p_zone);
-inline int32_t GetNumeroPanneauDansVoile(const t_arbre_zones& p_zone, int32_t p_indiceLocal) {
-  return p_zone.f_indicePanneau0DansVoile + p_indiceLocal;
-}
-inline int32_t GetNumeroPatchInterneDansVoile(const t_arbre_zones& p_zone, int32_t p_indiceLocal) {
-  return p_zone.f_indicePatchInterne0DansVoile + p_indiceLocal;
-}
+int32_t GetNumeroPanneauDansVoile(const t_arbre_zones& p_zone, int32_t p_indiceLocal);
+int32_t GetNumeroPatchInterneDansVoile(const t_arbre_zones& p_zone, int32_t p_indiceLocal);
 // No index is looked up: any numbers give a text.
 std::string GetNomPanneau(const t_arbre_zones& p_zone, int32_t p_idPanneauInterne, int32_t p_idSousPatch,
                           bool p_patchInterne, bool p_UseAlias);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sail/zones/ke_zones.h"
+class t_arbre_zones;
 
 namespace zone_reglages {
 
@@ -60,48 +60,24 @@ void SetUVParamsCoeffMargeLeech(t_arbre_zones& p_zone, float p_valeur);
 void SetUVParamsCoeffMargeFixeFoot(t_arbre_zones& p_zone, float p_valeur);
 void SetUVParamsCoeffMargeFoot(t_arbre_zones& p_zone, float p_valeur);
 // Plain values, no invalidation.
-inline void SetLeechEdgeDrawingSize(t_arbre_zones& p_zone, float p_valeur) {
-  p_zone.f_reglages.f_LeechEdgeDrawingSize = p_valeur;
-}
-inline void SetHeadEdgeDrawingSize(t_arbre_zones& p_zone, float p_valeur) {
-  p_zone.f_reglages.f_HeadEdgeDrawingSize = p_valeur;
-}
-inline void SetLuffEdgeDrawingSize(t_arbre_zones& p_zone, float p_valeur) {
-  p_zone.f_reglages.f_LuffEdgeDrawingSize = p_valeur;
-}
-inline void SetFootEdgeDrawingSize(t_arbre_zones& p_zone, float p_valeur) {
-  p_zone.f_reglages.f_FootEdgeDrawingSize = p_valeur;
-}
+void SetLeechEdgeDrawingSize(t_arbre_zones& p_zone, float p_valeur);
+void SetHeadEdgeDrawingSize(t_arbre_zones& p_zone, float p_valeur);
+void SetLuffEdgeDrawingSize(t_arbre_zones& p_zone, float p_valeur);
+void SetFootEdgeDrawingSize(t_arbre_zones& p_zone, float p_valeur);
 // The nine UV values and their eight expressions, without invalidation.
 void CopyUVParamsFrom(t_arbre_zones& p_zone, const t_arbre_zones& p_source);
 bool isCurveUsingUVParamsFound(const t_arbre_zones& p_zone);
 
 // The eighteen expression properties: a different text is stored and invalidates the
 // whole tree below.
-inline const std::string& VariableLeechHemming(const t_arbre_zones& p_zone) {
-  return p_zone.f_reglages.f_VariableLeechHemming;
-}
-inline const std::string& VariableHeadHemming(const t_arbre_zones& p_zone) {
-  return p_zone.f_reglages.f_VariableHeadHemming;
-}
-inline const std::string& VariableLuffHemming(const t_arbre_zones& p_zone) {
-  return p_zone.f_reglages.f_VariableLuffHemming;
-}
-inline const std::string& VariableFootHemming(const t_arbre_zones& p_zone) {
-  return p_zone.f_reglages.f_VariableFootHemming;
-}
-inline const std::string& VariableLeechOutline(const t_arbre_zones& p_zone) {
-  return p_zone.f_reglages.f_VariableLeechOutline;
-}
-inline const std::string& VariableHeadOutline(const t_arbre_zones& p_zone) {
-  return p_zone.f_reglages.f_VariableHeadOutline;
-}
-inline const std::string& VariableLuffOutline(const t_arbre_zones& p_zone) {
-  return p_zone.f_reglages.f_VariableLuffOutline;
-}
-inline const std::string& VariableFootOutline(const t_arbre_zones& p_zone) {
-  return p_zone.f_reglages.f_VariableFootOutline;
-}
+const std::string& VariableLeechHemming(const t_arbre_zones& p_zone);
+const std::string& VariableHeadHemming(const t_arbre_zones& p_zone);
+const std::string& VariableLuffHemming(const t_arbre_zones& p_zone);
+const std::string& VariableFootHemming(const t_arbre_zones& p_zone);
+const std::string& VariableLeechOutline(const t_arbre_zones& p_zone);
+const std::string& VariableHeadOutline(const t_arbre_zones& p_zone);
+const std::string& VariableLuffOutline(const t_arbre_zones& p_zone);
+const std::string& VariableFootOutline(const t_arbre_zones& p_zone);
 void SetVariableLeechHemming(t_arbre_zones& p_zone, const std::string& p_valeur);
 void SetVariableHeadHemming(t_arbre_zones& p_zone, const std::string& p_valeur);
 void SetVariableLuffHemming(t_arbre_zones& p_zone, const std::string& p_valeur);
