@@ -13,8 +13,9 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "rapport_temps.h"
-#include "sail/fibres/outils_dpi.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/outils_dpi_calcul.h"
+#include "sail/zones/outils_dpi.h"
+#include "sail/zones/rw_StringSail.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/famille_rayons.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"

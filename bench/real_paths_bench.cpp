@@ -9,9 +9,9 @@
 
 #include "geometry/ke_polygones_3d.h"
 #include "rapport_temps.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "support/couture_comptage.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"

@@ -12,8 +12,8 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_listes.h"
 #include "rapport_temps.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "support/zone_fibres_fixture.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "platform/string_list.h"
 #include "geometry/ke_polygones_3d.h"
 #include "rapport_temps.h"
-#include "sail/fibres/ke_fibres_listes.h"
+#include "sail/zones/ke_fibres_listes.h"
 #include "sail/fibres/poser_tapes.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/ke_zones.h"
 #include "support/zone_fibres_fixture.h"
 

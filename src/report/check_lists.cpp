@@ -10,13 +10,13 @@
 #include "geometry/ke_polygones_3d.h"
 #include "platform/text_basics.h"
 #include "report/report_data.h"
-#include "sail/fibres/fibre_mix.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/zones/description_panneau.h"
+#include "sail/zones/fibre_mix.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/zone_identification.h"
 
 namespace {

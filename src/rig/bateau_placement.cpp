@@ -18,7 +18,7 @@
 #include "sail_placement/triangulation.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/afficher_scripts.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/shape/ke_skeleton.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"

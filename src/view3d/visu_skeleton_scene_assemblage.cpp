@@ -29,7 +29,7 @@
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail_placement/triangulation.h"
 #include "scene/camera.h"

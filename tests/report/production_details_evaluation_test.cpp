@@ -20,7 +20,7 @@
 #include "report/production_details_evaluation.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/shape/triangle_voile.h"
 #include "sail/fibres/tape_catalogue_registration.h"
 #include "sail/zones/ke_zones_groupTissu.h"

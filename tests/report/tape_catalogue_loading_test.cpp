@@ -6,8 +6,8 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
-#include "sail/fibres/catalogue_tapes.h"
 #include "sail/fibres/tape_catalogue_registration.h"
+#include "sail/zones/catalogue_tapes.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;

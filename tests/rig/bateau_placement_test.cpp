@@ -12,7 +12,7 @@
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/afficher_scripts.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/zone_requetes.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"

@@ -13,9 +13,9 @@
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "support/couture_comptage.h"
 
 namespace testsupport {

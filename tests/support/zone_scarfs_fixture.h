@@ -11,7 +11,7 @@
 
 #include "geometry/ke_polygones_2d.h"
 #include "sail/fibres/decoupe_tapes.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/rw_StringSail.h"
 
 namespace testsupport {
 

@@ -9,8 +9,8 @@
 #include "config/hote_logiciel.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
+#include "sail/zones/rw_StringSail.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "scene/elt3d_complexe.h"
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/voile_appels_arbre.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_coons.h"
@@ -361,6 +362,18 @@ std::unique_ptr<t_plan_zones> t_VoileSk::NouveauPlan(int32_t p_type) {
 
 t_polygone_3d* t_VoileSk::Polygone3dMargeFourreauSurMoule() {
   return f_fourreau ? f_fourreau->carenage().Polygone3dMargeFourreauSurMoule() : nullptr;
+}
+
+void t_VoileSk::Reconstruire_StringSail(t_arbre_zones& p_zone, bool p_recurse) {
+  zone_fibres::Reconstruire_StringSail(p_zone, p_recurse);
+}
+
+const std::vector<t_polygone_3d*>& t_VoileSk::RecurseRealStringVizadPaths(t_arbre_zones& p_zone) {
+  return zone_fibres::RecurseRealStringVizadPaths(p_zone);
+}
+
+const std::vector<t_ScriptStringSail*>& t_VoileSk::RecurseRealStringVizadRefScript(t_arbre_zones& p_zone) {
+  return zone_fibres::RecurseRealStringVizadRefScript(p_zone);
 }
 
 t_plan_zone* t_VoileSk::PlanDeReferenceDecoupe() const {

@@ -235,6 +235,9 @@ public:
   std::unique_ptr<t_fourreau> f_fourreau;
   t_fourreau* fourreau() const { return f_fourreau.get(); }
   t_polygone_3d* Polygone3dMargeFourreauSurMoule() override;
+  void Reconstruire_StringSail(t_arbre_zones& p_zone, bool p_recurse) override;
+  const std::vector<t_polygone_3d*>& RecurseRealStringVizadPaths(t_arbre_zones& p_zone) override;
+  const std::vector<t_ScriptStringSail*>& RecurseRealStringVizadRefScript(t_arbre_zones& p_zone) override;
 
   // The five plans (cutting 0, battens 1, patches 2, fibres 3, finishing 7); none at creation.
   std::unique_ptr<t_plan_de_coupe> f_PlanDeCoupe, f_PlanDeLattes, f_PlanDePatches, f_PlanFibres, f_PlanHabillage;

@@ -7,8 +7,8 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
-#include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/zone_fibres.h"
+#include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/passes_fibres.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/zone_disposition.h"
 
 namespace {

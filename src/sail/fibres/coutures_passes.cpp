@@ -19,13 +19,13 @@
 #include "geometry/unit_natural_spline_2d.h"
 #include "platform/dialogs.h"
 #include "sail/fibres/passes_fibres.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 
 // ---- The pass-seam list
 

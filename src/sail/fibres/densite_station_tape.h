@@ -2,7 +2,7 @@
 // The density a rosette or parallel tape script spaces its lines by.
 
 #include "foundation/scalar_lists.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/rw_StringSail.h"
 
 // The mean of the first density station's values; 1 without a station or values.
 inline double DensiteMoyennePremiereStationTape(const t_ScriptStringSail& p_script) {

@@ -12,8 +12,8 @@
 #include "geometry/ke_polygones_routines.h"
 #include "geometry/unit_spline.h"
 #include "platform/dialogs.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
+#include "sail/zones/rw_StringSail.h"
 
 namespace {
 

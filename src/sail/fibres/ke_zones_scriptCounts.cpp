@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "geometry/ke_polygones_3d.h"
-#include "sail/fibres/fibre_mix.h"
-#include "sail/fibres/ke_fibres_listes.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
+#include "sail/zones/fibre_mix.h"
+#include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/zone_requetes.h"
 
 namespace {

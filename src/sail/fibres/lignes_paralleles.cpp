@@ -19,11 +19,11 @@
 #include "geometry/ke_polygones_routines.h"
 #include "geometry/unit_natural_spline_3d.h"
 #include "sail/fibres/densite_station_tape.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 
 using namespace dbl;
 

@@ -7,8 +7,8 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/famille_rayons.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
+#include "sail/zones/rw_StringSail.h"
 
 using namespace famillerayons;
 

@@ -26,15 +26,16 @@
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
 #include "sail/fibres/decoupe_tapes.h"
-#include "sail/fibres/ke_fibres_listes.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/tapes.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/voile_zones.h"
 
 using namespace dbl;

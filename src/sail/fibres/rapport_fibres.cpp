@@ -13,13 +13,14 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines_3d.h"
 #include "platform/string_list.h"
-#include "sail/fibres/fibre_mix.h"
-#include "sail/fibres/outils_dpi.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/fibres/outils_dpi_calcul.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/zones/fibre_mix.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/outils_dpi.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/voile_zones.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "sail/fibres/ke_fibres_listes.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
+#include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 
 void zone_fibres::Reconstruire_StringSail(t_arbre_zones& p_zone, bool p_recurse) {
   if (t_arbre_zones::s_observateurReconstruireStringSail) t_arbre_zones::s_observateurReconstruireStringSail(&p_zone);

@@ -1,7 +1,7 @@
 #include "sail/fibres/tape_catalogue_registration.h"
 
 #include "config/UnitTrimoraSoftware.h"
-#include "sail/fibres/catalogue_tapes.h"
+#include "sail/zones/catalogue_tapes.h"
 
 void RegisterTapeCatalogue() {
   t_TapeCatalogueServices services;

@@ -14,8 +14,8 @@
 #include "geometry/ke_polygones_listes.h"
 #include "sail/fibres/densite_station_tape.h"
 #include "sail/fibres/famille_rayons.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
+#include "sail/zones/rw_StringSail.h"
 
 using namespace famillerayons;
 

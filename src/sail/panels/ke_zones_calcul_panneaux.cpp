@@ -12,7 +12,6 @@
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/unit_spline.h"
 #include "platform/dialogs.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
 #include "sail/panels/panneau_maillage.h"
@@ -24,6 +23,7 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/zone_identification.h"
 
 namespace {

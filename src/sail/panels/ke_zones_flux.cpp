@@ -12,7 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
-#include "sail/fibres/ke_fibres_listes.h"
+#include "sail/zones/ke_fibres_listes.h"
 #include "sail/panels/panneau_maillage.h"
 #include "sail/panels/zone_flux.h"
 #include "sail/panels/zone_panneaux.h"

@@ -12,7 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/panels/zone_flux.h"
 #include "sail/panels/zone_panneaux.h"

@@ -16,7 +16,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
@@ -33,6 +32,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_marquage.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/voile_zones.h"
 
 using namespace dbl;

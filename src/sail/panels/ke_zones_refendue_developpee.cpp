@@ -14,9 +14,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/streams.h"
-#include "sail/fibres/ke_fibres_listes.h"
-#include "sail/fibres/liste_coquille.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/image_base.h"
 #include "sail/panels/panneau_developpe.h"
@@ -28,8 +25,11 @@
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
+#include "sail/zones/liste_coquille.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/zone_reglages.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_bords.h"
 #include "sail/panels/panneaux_travail.h"
@@ -25,6 +24,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/zone_identification.h"
 
 namespace {

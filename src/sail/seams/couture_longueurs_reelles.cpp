@@ -17,7 +17,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_regles.h"
 #include "sail/shape/ke_elements_shape.h"
@@ -25,6 +24,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/voile_zones.h"
 
 using namespace dbl;

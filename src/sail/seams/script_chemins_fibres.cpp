@@ -14,8 +14,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
-#include "sail/fibres/rw_StringSail.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
@@ -23,6 +21,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/voile_zones.h"
 
 namespace {
@@ -30,8 +29,12 @@ namespace {
 // A path is lengthened by this at both ends so that one ending on the outline crosses it.
 constexpr float kProlongationCheminFibre = 0.003f;
 
+t_voile_zones* VoileDeLaZone(t_arbre_zones& p_zone) {
+  return p_zone.parent() ? p_zone.parent()->parent() : nullptr;
+}
+
 t_arbre_zones* RacinePlanFibres(t_arbre_zones& p_zone) {
-  t_voile_zones* voile = p_zone.parent() ? p_zone.parent()->parent() : nullptr;
+  t_voile_zones* voile = VoileDeLaZone(p_zone);
   t_plan_zones* plan = voile ? voile->PlanFibres() : nullptr;
   return plan ? plan->arbre_zones() : nullptr;
 }
@@ -43,8 +46,10 @@ bool Script_ParcourirCheminsFibresListes(t_arbre_zones& p_zone, const T_BlocScri
                                          const std::function<bool(int32_t, const t_polygone_3d&)>& p_faire) {
   t_arbre_zones* racine = RacinePlanFibres(p_zone);
   if (!racine) return false;
-  const std::vector<t_polygone_3d*>& chemins = zone_fibres::RecurseRealStringVizadPaths(*racine);
-  const std::vector<t_ScriptStringSail*>& scripts = zone_fibres::RecurseRealStringVizadRefScript(*racine);
+  // The fibre plan's root exists only on a sail.
+  t_voile_zones& voile = *VoileDeLaZone(p_zone);
+  const std::vector<t_polygone_3d*>& chemins = voile.RecurseRealStringVizadPaths(*racine);
+  const std::vector<t_ScriptStringSail*>& scripts = voile.RecurseRealStringVizadRefScript(*racine);
   for (int32_t i = std::max(p_depuis, 0); i < int32_t(chemins.size()) && i < int32_t(scripts.size()); ++i) {
     const t_ScriptStringSail* s = scripts[size_t(i)];
     if (!s || !chemins[size_t(i)] || p_BlocScript.f_listeScriptStringVizadUsed.IndexOf(s->f_Identificateur) < 0)

@@ -10,7 +10,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
@@ -22,6 +21,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/zone_disposition.h"
 #include "sail/zones/zone_symetrie.h"
 

@@ -3,12 +3,12 @@
 
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/fibres/ke_fibres_listes.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/zone_identification.h"

@@ -8,9 +8,6 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/dialogs.h"
-#include "sail/fibres/ke_fibres_listes.h"
-#include "sail/fibres/rw_StringSail.h"
-#include "sail/fibres/zone_fibres.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
@@ -19,8 +16,11 @@
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_coutureOrvane.h"
+#include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/rw_StringSail.h"
+#include "sail/zones/voile_zones.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
   if (f_donneesFibres.f_ListeScriptStringSail->Count() == 0)
     f_donneesFibres.f_liste_tape->vider();
   else
-    zone_fibres::Reconstruire_StringSail(*this, false);
+    f_parent->parent()->Reconstruire_StringSail(*this, false);
   if (f_donneesCoutures.f_scriptSlidesActifs) zone_coutures::Script_reconstruire_Slides(*this);
 
   if (f_couture_fille && p_typeInvalidation != INVALIDE_PATCHES_INTERNES) {

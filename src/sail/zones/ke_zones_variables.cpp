@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/UnitConversionUnite.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_slides.h"

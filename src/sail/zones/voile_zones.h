@@ -23,6 +23,7 @@ class t_liste_reels;
 class t_liste_vect2;
 class t_liste_vect3;
 class t_listeGroupTissu;
+class t_ScriptStringSail;
 class t_polygone_2d;
 class t_polygone_3d;
 
@@ -109,4 +110,12 @@ public:
                                                                         int32_t& pv_indexOnPolyRef) = 0;
   // The sleeve's fairing margin on the mould, nil without a sleeve.
   virtual t_polygone_3d* Polygone3dMargeFourreauSurMoule() = 0;
+
+  // ---- The fibre layout of its zones (sail/fibres/zone_fibres.h), for the zone rebuild and
+  // the cutting scripts that follow fibre paths
+  virtual void Reconstruire_StringSail(t_arbre_zones& p_zone, bool p_recurse) = 0;
+  // The real paths of the tree below p_zone and their scripts, index-aligned; laid again
+  // when stale.
+  virtual const std::vector<t_polygone_3d*>& RecurseRealStringVizadPaths(t_arbre_zones& p_zone) = 0;
+  virtual const std::vector<t_ScriptStringSail*>& RecurseRealStringVizadRefScript(t_arbre_zones& p_zone) = 0;
 };

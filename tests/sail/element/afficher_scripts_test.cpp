@@ -12,8 +12,8 @@
 #include "config/hote_logiciel.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/afficher_scripts.h"
-#include "sail/fibres/ke_fibres_listes.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/ke_fibres_listes.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/ke_zones.h"
 #include "support/arbre_chemins_fibres_fixture.h"
 

@@ -13,8 +13,8 @@
 
 #include "foundation/Unit_Logger.h"
 #include "platform/string_list.h"
-#include "sail/fibres/catalogue_tapes.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/catalogue_tapes.h"
+#include "sail/zones/rw_StringSail.h"
 #include "support/temp_folder.h"
 
 namespace catalogue_tapes_test {

@@ -13,10 +13,10 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
-#include "sail/fibres/ke_fibres_listes.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
+#include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "support/arbre_chemins_fibres_fixture.h"
 
 namespace chemins_reels_test {

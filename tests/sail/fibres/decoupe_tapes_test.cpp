@@ -17,9 +17,9 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/fibres/decoupe_tapes.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "support/zone_moule_fixture.h"
 #include "support/zone_scarfs_fixture.h"
 

@@ -11,7 +11,7 @@
 
 #include "foundation/scalar_lists.h"
 #include "platform/string_list.h"
-#include "sail/fibres/fibre_mix.h"
+#include "sail/zones/fibre_mix.h"
 
 namespace fibre_mix_test {
 

@@ -9,7 +9,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/streams.h"
-#include "sail/fibres/ke_fibres_listes.h"
+#include "sail/zones/ke_fibres_listes.h"
 
 namespace fibres_listes_test {
 

@@ -12,9 +12,9 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "support/scripted_dialogs.h"
 #include "support/zone_fibres_fixture.h"
 

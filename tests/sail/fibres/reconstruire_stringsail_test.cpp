@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "sail/fibres/ke_fibres_listes.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/arbre_zones_fixture.h"
+#include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "support/couture_comptage.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"

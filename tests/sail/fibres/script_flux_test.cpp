@@ -19,8 +19,8 @@
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/fibre_mix.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/fibre_mix.h"
+#include "sail/zones/rw_StringSail.h"
 
 namespace script_flux_test {
 

@@ -16,8 +16,8 @@
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
 #include "sail/element/fake_parametric_service.h"
-#include "sail/fibres/fibre_mix.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/fibre_mix.h"
+#include "sail/zones/rw_StringSail.h"
 
 namespace script_string_sail_test {
 

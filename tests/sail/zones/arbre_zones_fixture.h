@@ -11,10 +11,10 @@
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/ke_fibres_listes.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/infos_panneau.h"
+#include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
 
 namespace arbre_zones_fixture {

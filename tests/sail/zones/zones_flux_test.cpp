@@ -23,7 +23,6 @@
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "sail/element/ke_PlanDeCoupe.h"
-#include "sail/fibres/rw_StringSail.h"
 #include "sail/panels/zone_flux.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
@@ -38,6 +37,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/zone_modifs_contour.h"
 #include "support/scripted_dialogs.h"
 

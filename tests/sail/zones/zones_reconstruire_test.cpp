@@ -13,7 +13,7 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"

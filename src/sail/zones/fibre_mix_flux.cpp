@@ -1,7 +1,7 @@
 #include "foundation/scalar_lists.h"
 #include "platform/string_list.h"
-#include "sail/fibres/fibre_mix.h"
-#include "sail/fibres/flux_fibres.h"
+#include "sail/zones/fibre_mix.h"
+#include "sail/zones/flux_fibres.h"
 
 namespace {
 

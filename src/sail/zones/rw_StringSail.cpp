@@ -1,4 +1,4 @@
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/rw_StringSail.h"
 
 #include <cmath>
 
@@ -8,8 +8,8 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/text_encoding.h"
-#include "sail/fibres/catalogue_tapes.h"
-#include "sail/fibres/fibre_mix.h"
+#include "sail/zones/catalogue_tapes.h"
+#include "sail/zones/fibre_mix.h"
 #include "sail/zones/parametric_service.h"
 
 namespace {

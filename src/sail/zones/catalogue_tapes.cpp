@@ -1,4 +1,4 @@
-#include "sail/fibres/catalogue_tapes.h"
+#include "sail/zones/catalogue_tapes.h"
 
 #include <algorithm>
 #include <cmath>

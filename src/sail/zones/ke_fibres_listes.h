@@ -7,9 +7,9 @@
 #include <string>
 
 #include "foundation/ke_decla.h"
-#include "sail/fibres/liste_coquille.h"
-#include "sail/fibres/outils_dpi.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/liste_coquille.h"
+#include "sail/zones/outils_dpi.h"
+#include "sail/zones/rw_StringSail.h"
 
 class TStream;
 class t_polygone_3d;
@@ -87,13 +87,3 @@ public:
   void calculer_Maillage(t_elt3d_complexe& pv_maillage, int32_t p_type, const t_vect3& p_explodeVect,
                          bool p_explode) const;
 };
-
-// The centre line of every tape of the list on the zone's surface: the geodesic between
-// two ends on the surface, the slice from the one end on it, else the straight segment
-// (always on a flat sail); ends forced to the tape's ends and their normals.
-void CalculerLignesCentralesTapes(t_liste_tape& p_liste, bool p_voilePlate, t_voile_zones* p_voile, t_arbre_zones& p_zone);
-// The last step of a centre line: while it has more than two points, the second point
-// (then the second-to-last) goes with its normal when it lies within |Pt1 - Pt2| / 50 of
-// its end and the line turns there by more than 10 degrees.
-void NettoyerExtremitesLigneCentrale(t_polygone_3d& pv_ligne, t_polygone_3d& pv_normales, const t_vect3& p_Pt1,
-                                     const t_vect3& p_Pt2);

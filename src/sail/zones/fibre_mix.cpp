@@ -1,4 +1,4 @@
-#include "sail/fibres/fibre_mix.h"
+#include "sail/zones/fibre_mix.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,12 +1,12 @@
 #pragma once
 // Thread density counters: a short control curve drawn on a sail's fibres plan that
 // counts the yarns crossing it (deniers per inch), or the passes and deniers near a
-// point. A zone keeps its counters in a t_listeTools stored with the zone record.
+// point. A zone keeps its counters in a t_listeTools stored with the zone record; the
+// counting itself is sail/fibres/outils_dpi_calcul.h.
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "foundation/ke_decla.h"
 #include "foundation/list_base.h"
@@ -14,14 +14,11 @@
 class TStream;
 class TStringList;
 class t_courbe;
-class t_polygone_2d;
 class t_polygone_3d;
 class t_liste_polygone_2d;
 class t_liste_reels;
 class t_liste_indice;
 class t_voile_zones;
-class t_CatalogueTape;
-class t_ScriptStringSail;
 
 // Result kinds of a counter.
 inline constexpr int32_t kResultatDensiteDPI = 0;
@@ -95,17 +92,3 @@ public:
 float DeviationAngleToolChemin(float p_angleDeg);
 // True when the trimmed, lower-cased identifier starts with the lower-case prefix.
 bool IdentifiantCommencePar(const std::string& p_identifiant, const std::string& p_prefixe);
-
-// The counting of one tool: clears its three result lists and fills them. The paths
-// (3D, and 2D in the fibres plan's reference plane) are index-aligned with their
-// scripts; p_indicesConsideres limits them (all when null; indices out of range are
-// skipped). The out lists, when given, receive per counted yarn the tool segment, the
-// path index and the denier. Returns the total denier.
-float CalculerResultatsToolDPICounter(t_voile_zones* p_voile, t_toolDPICounter& p_tool, bool p_modeTape,
-                                      t_liste_indice* pv_listeIdSegmentTool, t_liste_indice* pv_listeIdChemin,
-                                      t_liste_reels* pv_listeDenier, float& pv_totalDenier, int32_t& pv_nb,
-                                      const t_CatalogueTape* p_catalogueTapes,
-                                      const std::vector<t_ScriptStringSail*>& p_scripts,
-                                      const std::vector<t_polygone_3d*>& p_chemins3d,
-                                      const std::vector<const t_polygone_2d*>& p_chemins2d,
-                                      const t_liste_indice* p_indicesConsideres);

@@ -11,7 +11,7 @@
 
 #include "foundation/ke_decla.h"
 #include "foundation/list_base.h"
-#include "sail/fibres/liste_coquille.h"
+#include "sail/zones/liste_coquille.h"
 
 class TStream;
 class t_liste_vect2;

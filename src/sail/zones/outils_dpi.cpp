@@ -1,4 +1,4 @@
-#include "sail/fibres/outils_dpi.h"
+#include "sail/zones/outils_dpi.h"
 
 #include <algorithm>
 #include <cctype>

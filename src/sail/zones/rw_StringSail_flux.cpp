@@ -8,9 +8,9 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/text_encoding.h"
-#include "sail/fibres/fibre_mix.h"
-#include "sail/fibres/flux_fibres.h"
-#include "sail/fibres/rw_StringSail.h"
+#include "sail/zones/fibre_mix.h"
+#include "sail/zones/flux_fibres.h"
+#include "sail/zones/rw_StringSail.h"
 
 namespace {
 
