@@ -21,10 +21,10 @@
 #include "report/production_details_evaluation.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
-#include "sail/zones/zone_requetes.h"
 
 namespace {
 

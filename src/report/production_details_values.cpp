@@ -19,6 +19,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/shape/triangle_voile.h"
@@ -30,7 +31,6 @@
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "sail/zones/rw_StringSail.h"
 #include "sail/zones/zone_modifs_contour.h"
-#include "sail/zones/zone_requetes.h"
 
 namespace {
 

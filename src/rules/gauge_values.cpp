@@ -12,11 +12,11 @@
 #include "rules/mrules_adjustment.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_zones_donnees.h"
 #include "sail/zones/zone_modifs_contour.h"
-#include "sail/zones/zone_requetes.h"
 
 namespace {
 

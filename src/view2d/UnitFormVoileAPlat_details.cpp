@@ -29,9 +29,9 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/zone_requetes.h"
 #include "view2d/UnitFormVoileAPlat.h"
 
 namespace voile_a_plat_details {

@@ -30,10 +30,10 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/zone_requetes.h"
 #include "view2d/UnitFormVoileAPlat.h"
 
 namespace voile_a_plat_pinces {

@@ -18,6 +18,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/window_layouts.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
@@ -28,12 +29,11 @@
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/zone_requetes.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/detacher_enfants.h"
-#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/seams/zone_variables.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/parametric_service.h"
@@ -129,8 +130,8 @@ TEST_F(ServiceParametrique, TheSailResolvesItsLayoutSettings) {
   EXPECT_FLOAT_EQ(coupe.f_reglages.f_FootHemming, 0.03f);
   EXPECT_EQ(coupe.f_reglages.f_VariableLeechHemming, "=[hem]*2|LENGTH;0.03000;30;Small");
 
-  coupe.RenameVariable("Hem", "Ourlet");
-  lattes.RenameVariable("Hem", "Ourlet");
+  zone_variables::RenameVariable(coupe, "Hem", "Ourlet");
+  zone_variables::RenameVariable(lattes, "Hem", "Ourlet");
   EXPECT_EQ(lattes.f_reglages.f_VariableLeechHemming, "Ourlet|1");
   EXPECT_EQ(coupe.f_reglages.f_VariableLeechHemming, "=[Ourlet]*2|LENGTH;0.03000;30;Small");
   EXPECT_EQ(coupe.f_reglages.f_VariableFootHemming, "hem");  // a reference is renamed only when its case matches

@@ -21,8 +21,8 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_skeleton.h"
-#include "sail/zones/zone_requetes.h"
 #include "support/sail_fixtures.h"
 #include "voile_a_plat_fixture.h"
 

@@ -26,8 +26,8 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_skeleton.h"
-#include "sail/zones/zone_requetes.h"
 #include "voile_a_plat_fixture.h"
 
 namespace voile_a_plat_details_test {

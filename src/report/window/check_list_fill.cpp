@@ -31,6 +31,7 @@
 #include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -38,7 +39,6 @@
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones_donnees.h"
 #include "sail/zones/zone_modifs_contour.h"
-#include "sail/zones/zone_requetes.h"
 #include "structure/material_library_logic.h"
 
 namespace {

@@ -38,10 +38,10 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones_donnees.h"
 #include "sail/zones/zone_disposition.h"
-#include "sail/zones/zone_requetes.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/hote_logiciel.h"
+#include "editor2d/GraphicEditor.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/text_basics.h"
 #include "rules/UnitGaugeParameters.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/zone_requetes.h"
-#include "editor2d/GraphicEditor.h"
-#include "editor2d/window/graphic_editor32.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "sail/element/voile_appels_arbre.h"
 #include "sail/panels/zone_flux.h"
 #include "sail/panels/zone_panneaux.h"
+#include "sail/seams/zone_variables.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/parametric_service.h"
@@ -49,7 +50,7 @@ void listerVariablesFusion(t_arbre_zones& p_arbre, int32_t p_typePlan, TStringLi
   t_liste_Boolean largeUnites, depuisFormule, visibles;
   t_VariableTableCollect table;
   table.lier(pv_noms, valeurs, textes, types, unites, largeUnites, depuisFormule, visibles);
-  p_arbre.FillVariableList(table, true, referenceDispositionFusion(p_typePlan));
+  zone_variables::FillVariableList(p_arbre, table, true, referenceDispositionFusion(p_typePlan));
 }
 
 int32_t compterPanneauxAdditionnelsFusion(t_arbre_zones& p_zone) {
@@ -107,7 +108,7 @@ t_fusionDisposition AppelFusionnerDisposition(t_plan_de_coupe* p_existant, t_pla
     for (int32_t i = 0; i < entrantes.Count(); ++i) {
       const std::string nom = entrantes[i];
       if (nom.empty() || service.IsFormulaParam(nom)) continue;
-      arbreEntrant->RenameVariable(nom, kPrefixeNouvelleVariable + nom);
+      zone_variables::RenameVariable(*arbreEntrant, nom, kPrefixeNouvelleVariable + nom);
     }
   }
 

@@ -23,6 +23,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/voile_appels_arbre.h"
 #include "sail/element/voile_bords_communs.h"
+#include "sail/seams/zone_variables.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -101,7 +102,8 @@ void t_VoileSk::FillVariableListVSK(TStringList& p_variableList, t_liste_reels& 
 
   if (f_ProprietesVoile) f_ProprietesVoile->FillVariableList(table, kVariablesReferenceProprietes);
   for (const variables_Plan& p : variables_Plans(*this))
-    if (p.plan && p.plan->arbre_zones()) p.plan->arbre_zones()->FillVariableList(table, true, p.reference);
+    if (p.plan && p.plan->arbre_zones())
+      zone_variables::FillVariableList((*p.plan->arbre_zones()), table, true, p.reference);
 
   types.EditValues([](std::vector<t_TypeMesure>& valeurs) {
     for (t_TypeMesure& t : valeurs)
@@ -153,8 +155,8 @@ void t_VoileSk::UpdateVariables(TStringList& p_variableList, t_liste_reels& p_va
     t_arbre_zones* arbre = p.plan ? p.plan->arbre_zones() : nullptr;
     if (!arbre) continue;
     bool recalcul = false;
-    arbre->UpdateVariables(table, true, recalcul, /*p_updateOnlyFormulaIntermediateVarList=*/true);
-    if (recalcul) arbre->UpdateVariables(table, true, recalcul, true);
+    zone_variables::UpdateVariables(*arbre, table, true, recalcul, /*p_updateOnlyFormulaIntermediateVarList=*/true);
+    if (recalcul) zone_variables::UpdateVariables(*arbre, table, true, recalcul, true);
   }
   if (f_ProprietesVoile) {
     bool recalcul = false;
@@ -166,7 +168,7 @@ void t_VoileSk::UpdateVariables(TStringList& p_variableList, t_liste_reels& p_va
     if (!p.plan || !p.plan->arbre_zones()) continue;
     auto passe = [&] {
       bool recalcul = false;
-      if (p.plan->arbre_zones()->UpdateVariables(table, true, recalcul, false)) {
+      if (zone_variables::UpdateVariables((*p.plan->arbre_zones()), table, true, recalcul, false)) {
         p.plan->invalider();
         AppelReconstruirePlan(p.plan);
       }

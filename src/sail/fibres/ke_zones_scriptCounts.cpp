@@ -7,11 +7,11 @@
 
 #include "geometry/ke_polygones_3d.h"
 #include "sail/fibres/zone_fibres.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/zones/fibre_mix.h"
 #include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_StringSail.h"
-#include "sail/zones/zone_requetes.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_marquage.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
@@ -32,7 +33,6 @@
 #include "sail/zones/rw_StringSail.h"
 #include "sail/zones/voile_zones.h"
 #include "sail/zones/zone_identification.h"
-#include "sail/zones/zone_requetes.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "foundation/ke_math_double.h"
 #include "foundation/ke_toolsGen.h"
+#include "foundation/number_format.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_polygones_3d.h"

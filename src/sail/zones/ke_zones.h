@@ -334,10 +334,6 @@ public:
   // Called before each closing walk of a plan root's read ("straightening", "seam limits",
   // "symmetric"), tests only.
   inline static void (*s_observateurFinLectureRacine)(t_arbre_zones*, const char*) = nullptr;
-  void FillVariableList(const t_VariableTableCollect& p_table, bool p_isZoneRoot, const std::string& p_reference);
-  bool UpdateVariables(const t_VariableTableResolve& p_table, bool p_isZoneRoot, bool& pv_needRecalc,
-                       bool p_updateOnlyFormulaIntermediateVarList);
-  void RenameVariable(const std::string& p_oldName, const std::string& p_newName);
 
 private:
   // Read only by the zone itself.

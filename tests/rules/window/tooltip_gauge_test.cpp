@@ -15,6 +15,8 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/hote_logiciel.h"
+#include "editor2d/GraphicEditor.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
@@ -22,12 +24,10 @@
 #include "rules/UnitGaugeParameters.h"
 #include "rules/window/UnitTooltipGauge.h"
 #include "sail/element/ke_PlanDeCoupe.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/zone_requetes.h"
 #include "support/moule_fixtures.h"
 #include "support/registry_fixture.h"
-#include "editor2d/GraphicEditor.h"
-#include "editor2d/window/graphic_editor32.h"
 #include "tooltip_rules_fixture.h"
 #include "window_qt_app.h"
 

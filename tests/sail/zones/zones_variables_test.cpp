@@ -20,6 +20,7 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/variables_service_fake.h"
 #include "sail/seams/zone_plate_fixture.h"
+#include "sail/seams/zone_variables.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
@@ -72,7 +73,7 @@ TEST(ZoneVariableLabels, AliasBranchesLayersAndNumbering) {
   vars->get_element(0)->f_InterVarName = "iv";
   r.SetFormulaIntermediateVarList(std::move(vars));
 
-  r.FillVariableList(service.Collecte(), true, "SeamsLayout_ZoneA");
+  zone_variables::FillVariableList(r, service.Collecte(), true, "SeamsLayout_ZoneA");
   const std::vector<std::string> labels = Labels(service);
   const std::string R = "SeamsLayout_ZoneA(Top)";
   EXPECT_TRUE(Contient(labels, R + S + "LeechHemming"));
@@ -91,21 +92,21 @@ TEST(ZoneVariableLabels, UVExpressionsOnlyOnTheRootButRenamedEverywhere) {
   ZonePlate p;
   t_arbre_zones& r = *p.zone;
   r.f_reglages.f_VariableUVParamsDiametreTubeEnroulement = "d";
-  r.FillVariableList(service.Collecte(), false, "Z");
+  zone_variables::FillVariableList(r, service.Collecte(), false, "Z");
   EXPECT_TRUE(service.ajouts.empty());
-  r.FillVariableList(service.Collecte(), true, "Z");
+  zone_variables::FillVariableList(r, service.Collecte(), true, "Z");
   ASSERT_EQ(service.ajouts.size(), 1u);
   EXPECT_EQ(service.ajouts[0].label, "Z" + S + "UVFurlingTubeDiameter");
   EXPECT_EQ(service.ajouts[0].unite, TU_MM);
 
   service.Definir("d", 0.2f);
   bool recalc = false;
-  EXPECT_TRUE(r.UpdateVariables(service.Resolution(), false, recalc, false));
+  EXPECT_TRUE(zone_variables::UpdateVariables(r, service.Resolution(), false, recalc, false));
   EXPECT_FLOAT_EQ(r.f_reglages.f_UVParamsDiametreTubeEnroulement, 0.05f);
-  r.UpdateVariables(service.Resolution(), true, recalc, false);
+  zone_variables::UpdateVariables(r, service.Resolution(), true, recalc, false);
   EXPECT_FLOAT_EQ(r.f_reglages.f_UVParamsDiametreTubeEnroulement, 0.2f);
 
-  r.RenameVariable("d", "e");
+  zone_variables::RenameVariable(r, "d", "e");
   EXPECT_EQ(r.f_reglages.f_VariableUVParamsDiametreTubeEnroulement, "e");
 }
 
@@ -123,7 +124,7 @@ TEST(ZoneVariableLabels, BlockValuesKindsAndUnits) {
   bloc->f_recou2Cotes = false;
   bloc->f_recouADroite = true;
   p.zone->scriptDecoupe()->Ajouter(std::move(bloc));
-  p.zone->FillVariableList(service.Collecte(), true, "Z");
+  zone_variables::FillVariableList((*p.zone), service.Collecte(), true, "Z");
   const auto* o = service.Entree("Z" + S + "CuttingScript[1]_Offset");
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->type, TM_ANGLE);
@@ -142,7 +143,7 @@ TEST(ZoneVariableLabels, BlockValuesKindsAndUnits) {
   // A radial layout offsets by a length.
   ServiceVariablesTest service2;
   p.zone->scriptDecoupe()->get_element(0)->f_typeDecoupe = TD_PatchRadialHD;
-  p.zone->FillVariableList(service2.Collecte(), true, "Z");
+  zone_variables::FillVariableList((*p.zone), service2.Collecte(), true, "Z");
   EXPECT_EQ(service2.Entree("Z" + S + "CuttingScript[1]_Offset")->type, TM_LONGUEUR);
 }
 
@@ -166,7 +167,7 @@ TEST(ZoneVariableUpdates, SeamLinePositionRoundsHalfToEven) {
     p.zone->scriptDecoupe()->Ajouter(std::move(bloc));
     service.Definir("pos", c.valeur);
     bool recalc = false;
-    p.zone->UpdateVariables(service.Resolution(), true, recalc, false);
+    zone_variables::UpdateVariables((*p.zone), service.Resolution(), true, recalc, false);
     EXPECT_EQ(b->f_recouADroite, c.droite) << c.valeur;
     EXPECT_EQ(b->f_recou2Cotes, c.deuxCotes) << c.valeur;
     EXPECT_EQ(b->f_traceRecous, c.trace) << c.valeur;
@@ -186,7 +187,7 @@ TEST(ZoneVariableUpdates, BlockIntegersAndFlip) {
   service.Definir("f", -0.4f);
   service.Definir("r", 0.015f);
   bool recalc = false;
-  p.zone->UpdateVariables(service.Resolution(), true, recalc, false);
+  zone_variables::UpdateVariables((*p.zone), service.Resolution(), true, recalc, false);
   EXPECT_EQ(b->f_nombrePanneauDansZone, 4);
   // -0.4 rounds to 0: flipped.
   EXPECT_TRUE(b->f_flipPanels);
@@ -205,7 +206,7 @@ TEST(ZoneVariableUpdates, NegativeControlValueRemovesTheSeamAfterAllWereEvaluate
   t_couture* restante = z.get_couture(2);
   service.Definir("del", -1);
   bool recalc = false;
-  z.UpdateVariables(service.Resolution(), true, recalc, false);
+  zone_variables::UpdateVariables(z, service.Resolution(), true, recalc, false);
   ASSERT_EQ(z.NbCoutures(), 1);
   EXPECT_EQ(z.get_couture(0), restante);
   EXPECT_EQ(z.liste_infosPanneaux()->Count(), 2);
@@ -221,7 +222,7 @@ TEST(ZoneVariableUpdates, NegativeZoneSeamJoinsTheZoneAndSkipsTheBranches) {
   service.Definir("del", -0.5f);
   service.Definir("lo", 0.3f);
   bool recalc = false;
-  z.UpdateVariables(service.Resolution(), true, recalc, false);
+  zone_variables::UpdateVariables(z, service.Resolution(), true, recalc, false);
   EXPECT_EQ(z.couture_fille(), nullptr);
   EXPECT_EQ(z.branche_a(), nullptr);
   EXPECT_FALSE(Contient(service.resolutions, "lo"));
@@ -239,14 +240,14 @@ TEST(ZoneVariableUpdates, ValuesGoToTheZoneAndTheSplitBranches) {
   service.Definir("o", 0.03f);
   service.Definir("s", 0.4f);
   bool recalc = false;
-  EXPECT_TRUE(z.UpdateVariables(service.Resolution(), true, recalc, false));
+  EXPECT_TRUE(zone_variables::UpdateVariables(z, service.Resolution(), true, recalc, false));
   EXPECT_FLOAT_EQ(z.f_reglages.f_LeechHemming, 0.02f);
   EXPECT_FLOAT_EQ(z.f_reglages.f_FootEdgeDrawingSize, 0.03f);
   EXPECT_FLOAT_EQ(z.branche_b()->f_reglages.f_SlideMinDistanceFromReef, 0.4f);
   // Only the intermediate variables: nothing else and no variable, false.
   z.f_reglages.f_VariableLeechHemming = "h";
   z.f_reglages.f_LeechHemming = 0;
-  EXPECT_FALSE(z.UpdateVariables(service.Resolution(), true, recalc, true));
+  EXPECT_FALSE(zone_variables::UpdateVariables(z, service.Resolution(), true, recalc, true));
   EXPECT_FLOAT_EQ(z.f_reglages.f_LeechHemming, 0);
 }
 
@@ -278,7 +279,7 @@ TEST(ZoneVariableRename, ZoneBlockBranchAndIntermediateTexts) {
   vars->ajouter(std::make_unique<t_FormulaIntermediateVar>());
   vars->get_element(0)->f_InterVarFormula = "=[a]";
   z.SetFormulaIntermediateVarList(std::move(vars));
-  z.RenameVariable("a", "b");
+  zone_variables::RenameVariable(z, "a", "b");
   EXPECT_EQ(z.f_reglages.f_VariableHeadHemming, "<x>");
   EXPECT_EQ(z.branche_b()->f_reglages.f_VariableUVParamsCoeffMargeFoot, "<y>");
   EXPECT_EQ(z.scriptDecoupe()->get_element(0)->f_VariableQtyDecoupe, "<q>");

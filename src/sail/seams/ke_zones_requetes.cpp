@@ -17,13 +17,13 @@
 #include "platform/string_list.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/voile_zones.h"
 #include "sail/zones/zone_modifs_contour.h"
-#include "sail/zones/zone_requetes.h"
 
 namespace {
 

@@ -8,14 +8,15 @@
 #include <string>
 
 #include "foundation/UnitConversionUnite.h"
-#include "sail/zones/rw_StringSail.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_slides.h"
+#include "sail/seams/zone_variables.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/parametric_service.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/zone_reglages.h"
 
 namespace {
@@ -297,149 +298,163 @@ TRIMORA_VARIABLE_ZONE(SlideMinDistanceFromReef)
 TRIMORA_VARIABLE_ZONE(SlideMinDistanceFromFullBatten)
 #undef TRIMORA_VARIABLE_ZONE
 
-void t_arbre_zones::FillVariableList(const t_VariableTableCollect& p_table, bool p_isZoneRoot,
-                                     const std::string& p_reference) {
-  const std::string R = f_alias_utilisateur.empty() ? p_reference : p_reference + "(" + f_alias_utilisateur + ")";
+void zone_variables::FillVariableList(t_arbre_zones& p_zone, const t_VariableTableCollect& p_table, bool p_isZoneRoot,
+                                      const std::string& p_reference) {
+  const std::string R =
+      p_zone.f_alias_utilisateur.empty() ? p_reference : p_reference + "(" + p_zone.f_alias_utilisateur + ")";
   const std::string base = R + kUsedByLabelSeparator;
 
-  if (f_FormulaIntermediateVarList)
-    for (int32_t k = 0; k < f_FormulaIntermediateVarList->Count(); ++k)
-      f_FormulaIntermediateVarList->get_element(k)->FillVariableList(p_table, base + "FormulaVar[" + IndiceLabelZone(k + 1) + "]");
+  if (p_zone.f_FormulaIntermediateVarList)
+    for (int32_t k = 0; k < p_zone.f_FormulaIntermediateVarList->Count(); ++k)
+      p_zone.f_FormulaIntermediateVarList->get_element(k)->FillVariableList(
+          p_table, base + "FormulaVar[" + IndiceLabelZone(k + 1) + "]");
 
   for (const t_expressionZone& e : kExpressionsBordsZone)
-    PublierExpressionZone(f_reglages.*e.texte, e.type, e.unite, f_reglages.*e.valeur, false, p_table, base + e.label);
+    PublierExpressionZone(p_zone.f_reglages.*e.texte, e.type, e.unite, p_zone.f_reglages.*e.valeur, false, p_table,
+                          base + e.label);
   if (p_isZoneRoot)
     for (const t_expressionZone& e : kExpressionsUVZone)
-      PublierExpressionZone(f_reglages.*e.texte, e.type, e.unite, f_reglages.*e.valeur, false, p_table, base + e.label);
+      PublierExpressionZone(p_zone.f_reglages.*e.texte, e.type, e.unite, p_zone.f_reglages.*e.valeur, false, p_table,
+                            base + e.label);
   for (const t_expressionZone& e : kExpressionsGlissieresZone)
-    PublierExpressionZone(f_reglages.*e.texte, e.type, e.unite, f_reglages.*e.valeur, false, p_table, base + e.label);
+    PublierExpressionZone(p_zone.f_reglages.*e.texte, e.type, e.unite, p_zone.f_reglages.*e.valeur, false, p_table,
+                          base + e.label);
 
-  for (int32_t k = 0; k < NbCoutures(); ++k)
-    get_couture(k)->FillVariableList(p_table, base + "Seam[" + IndiceLabelZone(k + 1) + "]");
-  for (int32_t k = 0; k < NbPatchesInternes(); ++k)
-    get_PatchInterne(k)->FillVariableList(p_table, base + "InternalPatch[" + IndiceLabelZone(k + 1) + "]");
+  for (int32_t k = 0; k < p_zone.NbCoutures(); ++k)
+    p_zone.get_couture(k)->FillVariableList(p_table, base + "Seam[" + IndiceLabelZone(k + 1) + "]");
+  for (int32_t k = 0; k < p_zone.NbPatchesInternes(); ++k)
+    p_zone.get_PatchInterne(k)->FillVariableList(p_table, base + "InternalPatch[" + IndiceLabelZone(k + 1) + "]");
 
-  for (int32_t k = 0; k < f_donneesCoutures.f_scriptDecoupe->Count(); ++k)
-    PublierBlocScript(*f_donneesCoutures.f_scriptDecoupe->get_element(k), p_table,
+  for (int32_t k = 0; k < p_zone.f_donneesCoutures.f_scriptDecoupe->Count(); ++k)
+    PublierBlocScript(*p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(k), p_table,
                       base + "CuttingScript[" + IndiceLabelZone(k + 1));
 
-  for (int32_t k = 0; k < f_donneesFibres.f_ListeScriptStringSail->Count(); ++k)
-    f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k)->FillVariableList(
+  for (int32_t k = 0; k < p_zone.f_donneesFibres.f_ListeScriptStringSail->Count(); ++k)
+    p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k)->FillVariableList(
         p_table, base + "ThreadScript[" + IndiceLabelZone(k + 1) + "]");
-  for (int32_t k = 0; k < NbCourbeStringSail(); ++k)
-    get_courbeStringSail(k)->FillVariableList(p_table, base + "ShapeCurve[" + IndiceLabelZone(k + 1) + "]");
+  for (int32_t k = 0; k < p_zone.NbCourbeStringSail(); ++k)
+    p_zone.get_courbeStringSail(k)->FillVariableList(p_table, base + "ShapeCurve[" + IndiceLabelZone(k + 1) + "]");
 
-  if (f_couture_fille) {
-    f_couture_fille->FillVariableList(p_table, base + "ZoneSeam");
-    if (f_branche_a) f_branche_a->FillVariableList(p_table, false, R + "_A");
-    if (f_branche_b) f_branche_b->FillVariableList(p_table, false, R + "_B");
+  if (p_zone.f_couture_fille) {
+    p_zone.f_couture_fille->FillVariableList(p_table, base + "ZoneSeam");
+    if (p_zone.f_branche_a) zone_variables::FillVariableList(*p_zone.f_branche_a, p_table, false, R + "_A");
+    if (p_zone.f_branche_b) zone_variables::FillVariableList(*p_zone.f_branche_b, p_table, false, R + "_B");
   }
-  for (int32_t j = 0; j < f_layers->Count(); ++j)
-    f_layers->get_element(j)->FillVariableList(p_table, false, R + "_Layer[" + IndiceLabelZone(j) + "]");
+  for (int32_t j = 0; j < p_zone.f_layers->Count(); ++j)
+    zone_variables::FillVariableList(*p_zone.f_layers->get_element(j), p_table, false,
+                                     R + "_Layer[" + IndiceLabelZone(j) + "]");
 
-  if (f_donneesCoutures.f_scriptSlidesHead)
-    f_donneesCoutures.f_scriptSlidesHead->FillVariableList(p_table, base + "HeadSlidersScript");
-  if (f_donneesCoutures.f_scriptSlidesLuff)
-    f_donneesCoutures.f_scriptSlidesLuff->FillVariableList(p_table, base + "LuffSlidersScript");
-  if (f_donneesCoutures.f_scriptSlidesFoot)
-    f_donneesCoutures.f_scriptSlidesFoot->FillVariableList(p_table, base + "FootSlidersScript");
-  if (f_donneesCoutures.f_scriptSlidesLeech)
-    f_donneesCoutures.f_scriptSlidesLeech->FillVariableList(p_table, base + "LeechSlidersScript");
+  if (p_zone.f_donneesCoutures.f_scriptSlidesHead)
+    p_zone.f_donneesCoutures.f_scriptSlidesHead->FillVariableList(p_table, base + "HeadSlidersScript");
+  if (p_zone.f_donneesCoutures.f_scriptSlidesLuff)
+    p_zone.f_donneesCoutures.f_scriptSlidesLuff->FillVariableList(p_table, base + "LuffSlidersScript");
+  if (p_zone.f_donneesCoutures.f_scriptSlidesFoot)
+    p_zone.f_donneesCoutures.f_scriptSlidesFoot->FillVariableList(p_table, base + "FootSlidersScript");
+  if (p_zone.f_donneesCoutures.f_scriptSlidesLeech)
+    p_zone.f_donneesCoutures.f_scriptSlidesLeech->FillVariableList(p_table, base + "LeechSlidersScript");
 
-  if (p_isZoneRoot) PublierAdditionalPanelsZone(*this, p_table, base + "AdditionalPanels");
+  if (p_isZoneRoot) PublierAdditionalPanelsZone(p_zone, p_table, base + "AdditionalPanels");
 }
 
-bool t_arbre_zones::UpdateVariables(const t_VariableTableResolve& p_table, bool p_isZoneRoot, bool& pv_needRecalc,
-                                    bool p_updateOnlyFormulaIntermediateVarList) {
+bool zone_variables::UpdateVariables(t_arbre_zones& p_zone, const t_VariableTableResolve& p_table, bool p_isZoneRoot,
+                                     bool& pv_needRecalc, bool p_updateOnlyFormulaIntermediateVarList) {
   bool resultat = false;
-  if (f_FormulaIntermediateVarList) resultat = f_FormulaIntermediateVarList->UpdateVariables(p_table, pv_needRecalc);
+  if (p_zone.f_FormulaIntermediateVarList)
+    resultat = p_zone.f_FormulaIntermediateVarList->UpdateVariables(p_table, pv_needRecalc);
   if (!p_updateOnlyFormulaIntermediateVarList) {
     float valeur = 0;
     for (size_t i = 0; i < 4; ++i)
-      if (EvaluerExpressionZone(f_reglages.*kExpressionsBordsZone[i].texte, p_table, pv_needRecalc, valeur))
-        kSettersHemsZone[i](*this, valeur);
+      if (EvaluerExpressionZone(p_zone.f_reglages.*kExpressionsBordsZone[i].texte, p_table, pv_needRecalc, valeur))
+        kSettersHemsZone[i](p_zone, valeur);
     for (size_t i = 4; i < 8; ++i)
-      if (EvaluerExpressionZone(f_reglages.*kExpressionsBordsZone[i].texte, p_table, pv_needRecalc, valeur))
-        f_reglages.*kExpressionsBordsZone[i].valeur = valeur;
+      if (EvaluerExpressionZone(p_zone.f_reglages.*kExpressionsBordsZone[i].texte, p_table, pv_needRecalc, valeur))
+        p_zone.f_reglages.*kExpressionsBordsZone[i].valeur = valeur;
     if (p_isZoneRoot)
       for (size_t i = 0; i < 8; ++i)
-        if (EvaluerExpressionZone(f_reglages.*kExpressionsUVZone[i].texte, p_table, pv_needRecalc, valeur))
-          kSettersUVZone[i](*this, valeur);
+        if (EvaluerExpressionZone(p_zone.f_reglages.*kExpressionsUVZone[i].texte, p_table, pv_needRecalc, valeur))
+          kSettersUVZone[i](p_zone, valeur);
     for (size_t i = 0; i < 2; ++i)
-      if (EvaluerExpressionZone(f_reglages.*kExpressionsGlissieresZone[i].texte, p_table, pv_needRecalc, valeur))
-        kSettersGlissieresZone[i](*this, valeur);
+      if (EvaluerExpressionZone(p_zone.f_reglages.*kExpressionsGlissieresZone[i].texte, p_table, pv_needRecalc, valeur))
+        kSettersGlissieresZone[i](p_zone, valeur);
 
     // Seams asked to go by a negative control value leave once every seam was evaluated.
-    for (int32_t k = 0; k < NbCoutures(); ++k) get_couture(k)->UpdateVariables(p_table, pv_needRecalc);
-    for (int32_t k = 0; k < NbCoutures();)
-      if (get_couture(k)->f_DeleteIfVarNegative < 0) retirer_couture(k, true);
+    for (int32_t k = 0; k < p_zone.NbCoutures(); ++k) p_zone.get_couture(k)->UpdateVariables(p_table, pv_needRecalc);
+    for (int32_t k = 0; k < p_zone.NbCoutures();)
+      if (p_zone.get_couture(k)->f_DeleteIfVarNegative < 0) p_zone.retirer_couture(k, true);
       else ++k;
-    for (int32_t k = 0; k < NbPatchesInternes();) {
-      t_couture* patch = get_PatchInterne(k);
+    for (int32_t k = 0; k < p_zone.NbPatchesInternes();) {
+      t_couture* patch = p_zone.get_PatchInterne(k);
       patch->UpdateVariables(p_table, pv_needRecalc);
-      if (patch->f_DeleteIfVarNegative < 0) retirer_couture_patchInterne(k);
+      if (patch->f_DeleteIfVarNegative < 0) p_zone.retirer_couture_patchInterne(k);
       else ++k;
     }
-    for (int32_t k = 0; k < f_donneesCoutures.f_scriptDecoupe->Count(); ++k)
-      EvaluerBlocScript(*f_donneesCoutures.f_scriptDecoupe->get_element(k), p_table, pv_needRecalc);
-    for (int32_t k = 0; k < f_donneesFibres.f_ListeScriptStringSail->Count(); ++k)
-      f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k)->UpdateVariables(p_table, pv_needRecalc);
-    for (int32_t k = 0; k < NbCourbeStringSail();) {
-      t_couture* courbe = get_courbeStringSail(k);
+    for (int32_t k = 0; k < p_zone.f_donneesCoutures.f_scriptDecoupe->Count(); ++k)
+      EvaluerBlocScript(*p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(k), p_table, pv_needRecalc);
+    for (int32_t k = 0; k < p_zone.f_donneesFibres.f_ListeScriptStringSail->Count(); ++k)
+      p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k)->UpdateVariables(p_table, pv_needRecalc);
+    for (int32_t k = 0; k < p_zone.NbCourbeStringSail();) {
+      t_couture* courbe = p_zone.get_courbeStringSail(k);
       courbe->UpdateVariables(p_table, pv_needRecalc);
-      if (courbe->f_DeleteIfVarNegative < 0) retirer_courbeStringSail(k);
+      if (courbe->f_DeleteIfVarNegative < 0) p_zone.retirer_courbeStringSail(k);
       else ++k;
     }
 
-    if (f_couture_fille) {
-      f_couture_fille->UpdateVariables(p_table, pv_needRecalc);
-      if (f_couture_fille->f_DeleteIfVarNegative < 0) {
-        Coller_Zones();
+    if (p_zone.f_couture_fille) {
+      p_zone.f_couture_fille->UpdateVariables(p_table, pv_needRecalc);
+      if (p_zone.f_couture_fille->f_DeleteIfVarNegative < 0) {
+        p_zone.Coller_Zones();
       } else {
-        if (f_branche_a) f_branche_a->UpdateVariables(p_table, false, pv_needRecalc, false);
-        if (f_branche_b) f_branche_b->UpdateVariables(p_table, false, pv_needRecalc, false);
+        if (p_zone.f_branche_a)
+          zone_variables::UpdateVariables(*p_zone.f_branche_a, p_table, false, pv_needRecalc, false);
+        if (p_zone.f_branche_b)
+          zone_variables::UpdateVariables(*p_zone.f_branche_b, p_table, false, pv_needRecalc, false);
       }
     }
-    for (int32_t j = 0; j < f_layers->Count(); ++j)
-      f_layers->get_element(j)->UpdateVariables(p_table, false, pv_needRecalc, false);
+    for (int32_t j = 0; j < p_zone.f_layers->Count(); ++j)
+      zone_variables::UpdateVariables(*p_zone.f_layers->get_element(j), p_table, false, pv_needRecalc, false);
 
     for (T_ScriptSlides* script :
-         {f_donneesCoutures.f_scriptSlidesHead.get(), f_donneesCoutures.f_scriptSlidesLuff.get(),
-          f_donneesCoutures.f_scriptSlidesFoot.get(), f_donneesCoutures.f_scriptSlidesLeech.get()})
+         {p_zone.f_donneesCoutures.f_scriptSlidesHead.get(), p_zone.f_donneesCoutures.f_scriptSlidesLuff.get(),
+          p_zone.f_donneesCoutures.f_scriptSlidesFoot.get(), p_zone.f_donneesCoutures.f_scriptSlidesLeech.get()})
       if (script) script->UpdateVariables(p_table, pv_needRecalc);
-    if (p_isZoneRoot) EvaluerAdditionalPanelsZone(*this, p_table, pv_needRecalc);
+    if (p_isZoneRoot) EvaluerAdditionalPanelsZone(p_zone, p_table, pv_needRecalc);
     resultat = true;
   }
-  if (p_isZoneRoot && f_FormulaIntermediateVarList &&
-      f_FormulaIntermediateVarList->UpdateVariables(p_table, pv_needRecalc))
+  if (p_isZoneRoot && p_zone.f_FormulaIntermediateVarList &&
+      p_zone.f_FormulaIntermediateVarList->UpdateVariables(p_table, pv_needRecalc))
     resultat = true;
   return resultat;
 }
 
-void t_arbre_zones::RenameVariable(const std::string& p_oldName, const std::string& p_newName) {
+void zone_variables::RenameVariable(t_arbre_zones& p_zone, const std::string& p_oldName, const std::string& p_newName) {
   for (const auto* table : {&kExpressionsBordsZone, &kExpressionsUVZone})
     for (const t_expressionZone& e : *table)
-      EcrireVariableZone(*this, f_reglages.*e.texte, RenommerDansTexteZone(f_reglages.*e.texte, p_oldName, p_newName));
+      EcrireVariableZone(p_zone, p_zone.f_reglages.*e.texte,
+                         RenommerDansTexteZone(p_zone.f_reglages.*e.texte, p_oldName, p_newName));
   for (const t_expressionZone& e : kExpressionsGlissieresZone)
-    EcrireVariableZone(*this, f_reglages.*e.texte, RenommerDansTexteZone(f_reglages.*e.texte, p_oldName, p_newName));
-  for (int32_t k = 0; k < f_donneesCoutures.f_scriptDecoupe->Count(); ++k) {
-    T_BlocScriptDecoupe& bloc = *f_donneesCoutures.f_scriptDecoupe->get_element(k);
+    EcrireVariableZone(p_zone, p_zone.f_reglages.*e.texte,
+                       RenommerDansTexteZone(p_zone.f_reglages.*e.texte, p_oldName, p_newName));
+  for (int32_t k = 0; k < p_zone.f_donneesCoutures.f_scriptDecoupe->Count(); ++k) {
+    T_BlocScriptDecoupe& bloc = *p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(k);
     for (const t_expressionBloc& e : kExpressionsBloc)
       bloc.*e.texte = RenommerDansTexteZone(bloc.*e.texte, p_oldName, p_newName);
   }
-  for (int32_t k = 0; k < NbCoutures(); ++k) get_couture(k)->RenameVariable(p_oldName, p_newName);
-  for (int32_t k = 0; k < NbPatchesInternes(); ++k) get_PatchInterne(k)->RenameVariable(p_oldName, p_newName);
-  for (int32_t k = 0; k < f_donneesFibres.f_ListeScriptStringSail->Count(); ++k)
-    f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k)->RenameVariable(p_oldName, p_newName);
-  for (int32_t k = 0; k < NbCourbeStringSail(); ++k) get_courbeStringSail(k)->RenameVariable(p_oldName, p_newName);
-  if (f_couture_fille) f_couture_fille->RenameVariable(p_oldName, p_newName);
-  if (f_branche_a) f_branche_a->RenameVariable(p_oldName, p_newName);
-  if (f_branche_b) f_branche_b->RenameVariable(p_oldName, p_newName);
-  for (int32_t j = 0; j < f_layers->Count(); ++j) f_layers->get_element(j)->RenameVariable(p_oldName, p_newName);
+  for (int32_t k = 0; k < p_zone.NbCoutures(); ++k) p_zone.get_couture(k)->RenameVariable(p_oldName, p_newName);
+  for (int32_t k = 0; k < p_zone.NbPatchesInternes(); ++k)
+    p_zone.get_PatchInterne(k)->RenameVariable(p_oldName, p_newName);
+  for (int32_t k = 0; k < p_zone.f_donneesFibres.f_ListeScriptStringSail->Count(); ++k)
+    p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k)->RenameVariable(p_oldName, p_newName);
+  for (int32_t k = 0; k < p_zone.NbCourbeStringSail(); ++k)
+    p_zone.get_courbeStringSail(k)->RenameVariable(p_oldName, p_newName);
+  if (p_zone.f_couture_fille) p_zone.f_couture_fille->RenameVariable(p_oldName, p_newName);
+  if (p_zone.f_branche_a) zone_variables::RenameVariable(*p_zone.f_branche_a, p_oldName, p_newName);
+  if (p_zone.f_branche_b) zone_variables::RenameVariable(*p_zone.f_branche_b, p_oldName, p_newName);
+  for (int32_t j = 0; j < p_zone.f_layers->Count(); ++j)
+    zone_variables::RenameVariable(*p_zone.f_layers->get_element(j), p_oldName, p_newName);
   for (T_ScriptSlides* script :
-       {f_donneesCoutures.f_scriptSlidesHead.get(), f_donneesCoutures.f_scriptSlidesLuff.get(),
-        f_donneesCoutures.f_scriptSlidesFoot.get(), f_donneesCoutures.f_scriptSlidesLeech.get()})
+       {p_zone.f_donneesCoutures.f_scriptSlidesHead.get(), p_zone.f_donneesCoutures.f_scriptSlidesLuff.get(),
+        p_zone.f_donneesCoutures.f_scriptSlidesFoot.get(), p_zone.f_donneesCoutures.f_scriptSlidesLeech.get()})
     if (script) script->RenameVariable(p_oldName, p_newName);
-  RenommerAdditionalPanelsZone(*this, p_oldName, p_newName);
-  if (f_FormulaIntermediateVarList) f_FormulaIntermediateVarList->RenameVariable(p_oldName, p_newName);
+  RenommerAdditionalPanelsZone(p_zone, p_oldName, p_newName);
+  if (p_zone.f_FormulaIntermediateVarList) p_zone.f_FormulaIntermediateVarList->RenameVariable(p_oldName, p_newName);
 }
