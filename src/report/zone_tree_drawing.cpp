@@ -34,6 +34,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 #include "sail/zones/zone_modifs_contour.h"
 
@@ -551,9 +552,9 @@ void t_dessinArbreZonesRapport::dessinerPatchesInternes(const t_contexteVueVoile
 
 void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone,
                                                      const t_optionsArbreZones& p_options) {
-  const int32_t type = zone_panneaux::TypeDelimitationPanneau(p_zone);
+  const int32_t type = zone_delimitation::TypeDelimitationPanneau(p_zone);
   const int32_t nbCoutures = p_zone.NbCoutures();
-  const int32_t nbPanneaux = zone_panneaux::NbPanneaux(p_zone);
+  const int32_t nbPanneaux = zone_delimitation::NbPanneaux(p_zone);
   const bool surPatchs = p_options.modeFibres && scriptsSurPatchs(p_zone);
   t_contour_zone* contour = p_zone.contour();
   const std::vector<t_point3dVue> outline =

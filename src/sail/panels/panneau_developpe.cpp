@@ -29,6 +29,7 @@
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 
 namespace {
@@ -131,7 +132,7 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppe(t_arbre_zones& p_zo
   } else {
     if (o.p_avecLissagePince &&
         (p_zone.f_reglages.f_SmoothBroadseamsStart || p_zone.f_reglages.f_SmoothBroadseamsEnd)) {
-      const int32_t n = zone_panneaux::Get_NbPanneaux(p_zone);
+      const int32_t n = zone_delimitation::Get_NbPanneaux(p_zone);
       const int32_t avant = p == 0 ? -1 : 0, apres = p == n - 1 ? -1 : 0;
       m->f_liste_type_couture_par_panneaux.ajouter({avant, apres});
     }
@@ -183,7 +184,7 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppe(t_arbre_zones& p_zo
       }
       zone_panneaux::AjouterRecouvrementsPanneauMaillage(p_zone, *m, p, recouvrements, 0, 0, true, -1, -1);
     }
-    const int32_t typePlan = zone_panneaux::Get_Type_Plan(p_zone);
+    const int32_t typePlan = zone_delimitation::Get_Type_Plan(p_zone);
     if ((typePlan == 0 || typePlan == 2) && o.p_avecOurlets) {
       t_liste_polygone_2d bords;
       zone_panneaux::ContourProjeteSurPlanRef(p_zone, bords);

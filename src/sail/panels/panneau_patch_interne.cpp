@@ -16,6 +16,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 using namespace panneaux;
 
@@ -409,7 +410,7 @@ void zone_panneaux::CalculerContourPatchInterne(t_arbre_zones& p_zone, int32_t i
   } else {
     t_polygone_2d S2long(S2);
     if (S2long.Count() >= 2) S2long.prolongerDe(kProlongementCouturePatch, true, true);
-    for (int32_t j = 0; j < zone_panneaux::Get_NbPanneaux(p_zone); ++j) {
+    for (int32_t j = 0; j < zone_delimitation::Get_NbPanneaux(p_zone); ++j) {
       auto P = std::make_unique<t_sousPatchTravail>();
       if (SousPatchSurPanneau(p_zone, j, S2, S3, S2long, *P)) sousPatchs.push_back(std::move(P));
     }

@@ -17,6 +17,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/voile_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace panneaux {
 
@@ -479,9 +480,9 @@ void PreparerPanneau(t_arbre_zones& Z, int32_t p) {
   if (p >= 0 && p < Z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count() &&
       Z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(p))
     return;
-  const int32_t option = zone_panneaux::Get_OptionDelimitationPanneau(Z);
+  const int32_t option = zone_delimitation::Get_OptionDelimitationPanneau(Z);
   const int32_t reference = zone_panneaux::Get_IndicePointReferencePanneauPourPose2(Z);
-  const int32_t type = zone_panneaux::Get_TypeDelimitationPanneau(Z);
+  const int32_t type = zone_delimitation::Get_TypeDelimitationPanneau(Z);
   zone_panneaux::CalculerContoursEtCoinsInternes(Z, p, type, option, reference);
 }
 

@@ -27,6 +27,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/position_droit_fil.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
@@ -77,12 +78,12 @@ void CouturesDessousDessusDF(t_arbre_zones& z, int32_t p_panneau, t_couture*& pv
   const int32_t nb = z.f_donneesCoutures.f_coutures ? z.f_donneesCoutures.f_coutures->Count() : 0;
   auto couture = [&](int32_t k) { return k >= 0 && k < nb ? z.f_donneesCoutures.f_coutures->get_element(k) : nullptr; };
   pv_dessous = pv_dessus = nullptr;
-  if (zone_panneaux::Get_TypeDelimitationPanneau(z) == 1) {
+  if (zone_delimitation::Get_TypeDelimitationPanneau(z) == 1) {
     if (p_panneau == 0) {
       pv_dessus = couture(0);
     } else {
       pv_dessous = couture(2 * p_panneau - 1);
-      if (p_panneau < zone_panneaux::Get_NbPanneaux(z) - 1) pv_dessus = couture(2 * p_panneau);
+      if (p_panneau < zone_delimitation::Get_NbPanneaux(z) - 1) pv_dessus = couture(2 * p_panneau);
     }
   } else if (nb > 0) {
     if (p_panneau > 0) pv_dessous = couture(p_panneau - 1);
@@ -322,7 +323,7 @@ t_vect3 ExtremiteBlocPatchDF(t_arbre_zones& z, int32_t p_panneau, int32_t p_posi
     if (DistCarree3(E, S) < 1e-7f) E = bout(c, !finDeCourbe);
     return E;
   }
-  if (p_panneau == 0 && zone_panneaux::Get_NbPanneaux(z) >= 2 && nbCoutures > 0) {
+  if (p_panneau == 0 && zone_delimitation::Get_NbPanneaux(z) >= 2 && nbCoutures > 0) {
     const t_vect3 M = bout(*z.f_donneesCoutures.f_coutures->get_element(0), finDeCourbe);
     const t_polygone_3d* K = z.contour()->coins();
     const int32_t nK = K ? NbSommetsFermeDF(*K) : 0;
@@ -447,7 +448,8 @@ t_lignesDroitFilDF LignesEntreCouturesDF(t_arbre_zones& z, int32_t p_panneau, in
   if (dessous) EpinglerCoteDF(z, p_panneau, *dessous, bas0, bas1);
   if (dessus) EpinglerCoteDF(z, p_panneau, *dessus, haut0, haut1);
 
-  const bool dessusPourGrain = GrainSurCoutureDessusDF(p_position, p_panneau, zone_panneaux::Get_NbPanneaux(z));
+  const bool dessusPourGrain =
+      GrainSurCoutureDessusDF(p_position, p_panneau, zone_delimitation::Get_NbPanneaux(z));
   t_lignesDroitFilDF l;
   l.G1 = PlanVersSurfaceDF(z, dessusPourGrain ? haut0 : bas0);
   l.G2 = PlanVersSurfaceDF(z, dessusPourGrain ? haut1 : bas1);
@@ -555,7 +557,7 @@ void zone_panneaux::CalculerPointsDroitFil(t_arbre_zones& p_zone, int32_t p_pann
   t_lignesDroitFilDF l;
   if (position == PDF_DIRECTION) {
     l = LignesSelonCoinsVoileDF(p_zone, p_panneau, *info, *plan);
-  } else if (zone_panneaux::Get_TypeDelimitationPanneau(p_zone) == 2) {
+  } else if (zone_delimitation::Get_TypeDelimitationPanneau(p_zone) == 2) {
     l = LignesBlocPatchDF(p_zone, p_panneau, position, *plan);
   } else if (p_zone.f_donneesCoutures.f_coutures && p_zone.f_donneesCoutures.f_coutures->Count() > 0) {
     l = LignesEntreCouturesDF(p_zone, p_panneau, position);
@@ -598,7 +600,7 @@ void zone_panneaux::IndicesCoinsPatchInterne(t_arbre_zones& p_zone, t_3dAdevelop
     const t_couture* patch = p_zone.get_PatchInterne(p_indiceCouturePatch);
     const int32_t support = zone_panneaux::get_indicesPanneauxSupport(p_zone, p_indiceCouturePatch, p_indiceSousPatch);
     if (patch && patch->Type_Couture_Patch_Interne() != 0 && support >= 0 &&
-        support < zone_panneaux::Get_NbPanneaux(p_zone)) {
+        support < zone_delimitation::Get_NbPanneaux(p_zone)) {
       t_vect3 G1{}, G2{}, C1{}, C2{};
       zone_panneaux::CalculerPointsDroitFil(p_zone, support, nullptr, G1, G2, C1, C2);
       direction = Moins3(G2, G1);

@@ -25,6 +25,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 
 namespace {
@@ -329,7 +330,7 @@ void CouturesDessousDessusPanneau(t_arbre_zones& p_zone, int32_t p_panneau, bool
       pv_dessus = couture(0);
     } else {
       pv_dessous = couture(2 * p_panneau - 1);
-      if (p_panneau < zone_panneaux::Get_NbPanneaux(p_zone) - 1) pv_dessus = couture(2 * p_panneau);
+      if (p_panneau < zone_delimitation::Get_NbPanneaux(p_zone) - 1) pv_dessus = couture(2 * p_panneau);
     }
   } else if (nbCoutures > 0) {
     if (p_panneau == 0) {
@@ -379,8 +380,8 @@ void CotePatchOuvert(t_arbre_zones& p_zone, t_3dAdevelopper& m, int32_t p_suppor
   const t_vect3 Xa = NoeudPanneauPlusProche(m, a, pC, pE, c.iDeb, c.tDeb);
   const t_vect3 Xb = NoeudPanneauPlusProche(m, b, pC, pE, c.iFin, c.tFin);
   t_contour_zone* plan = p_zone.contour();
-  if ((Dist3CarreeIC(Xa, a) > kDistanceCarreeCoinNoeud || Dist3CarreeIC(Xb, b) > kDistanceCarreeCoinNoeud) && plan &&
-      p_support >= 0 && p_support < zone_panneaux::Get_NbPanneaux(p_zone)) {
+  if ((Dist3CarreeIC(Xa, a) > kDistanceCarreeCoinNoeud || Dist3CarreeIC(Xb, b) > kDistanceCarreeCoinNoeud) &&
+      plan && p_support >= 0 && p_support < zone_delimitation::Get_NbPanneaux(p_zone)) {
     t_vect2 A, B, cd, cf;
     panneaux::ExtremitesCouture2d(*plan, S, A, B);
     if (RechercherPlusLongCoteEntrePoints(zone_panneaux::get_coins_interne_avec_recou(p_zone, p_support), A, B, cd,
@@ -402,8 +403,8 @@ void zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(t_arbre_zones& p_z
                                                               const t_polygone_3d* p_polyCote2) {
   t_couture* dessous = nullptr;
   t_couture* dessus = nullptr;
-  CouturesDessousDessusPanneau(p_zone, p_panneau, zone_panneaux::Get_TypeDelimitationPanneau(p_zone) == 1, dessous,
-                               dessus);
+  CouturesDessousDessusPanneau(p_zone, p_panneau, zone_delimitation::Get_TypeDelimitationPanneau(p_zone) == 1,
+                               dessous, dessus);
 
   CoteInfosCoutures c1, c2;
   const int32_t pC = p_premierNoeudCouture, pE = p_premierNoeudExtremite;
@@ -488,8 +489,9 @@ void zone_panneaux::AjouterInfosPanneauMaillage(t_arbre_zones& p_zone, t_3dAdeve
                                                 int32_t p_indiceSousPatch, bool p_patchInterne) {
   p_maillage.f_info_Panneaux.Add(
       zone_identification::GetNomPanneau(p_zone, p_panneau, p_indiceSousPatch, p_patchInterne, false));
-  p_maillage.f_info_Panneaux_Type_Plan.ajouter(zone_panneaux::Get_Type_Plan(p_zone));
-  p_maillage.f_info_Panneaux_TypeDelimitationPanneau.ajouter(zone_panneaux::Get_TypeDelimitationPanneau(p_zone));
+  p_maillage.f_info_Panneaux_Type_Plan.ajouter(zone_delimitation::Get_Type_Plan(p_zone));
+  p_maillage.f_info_Panneaux_TypeDelimitationPanneau.ajouter(
+      zone_delimitation::Get_TypeDelimitationPanneau(p_zone));
   p_maillage.f_info_Panneaux_IdentZone.Add(p_zone.f_identificateurZone);
   p_maillage.f_info_PanneauxComp.Add(p_zone.f_alias_utilisateur);
   bool sangle = false;
@@ -504,7 +506,7 @@ void zone_panneaux::AjouterInfosPanneauMaillage(t_arbre_zones& p_zone, t_3dAdeve
     const t_ScriptStringSail* s = p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k);
     if (s && s->f_PlotOnPatches) surPatchs = true;
   }
-  const bool patchFibres = !sangle && zone_panneaux::Get_NbPanneaux(p_zone) == 1 && surPatchs;
+  const bool patchFibres = !sangle && zone_delimitation::Get_NbPanneaux(p_zone) == 1 && surPatchs;
   p_maillage.f_info_yarnPatches.Add(patchFibres ? p_zone.f_identificateurZone : std::string());
 }
 

@@ -20,6 +20,7 @@
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ bool zone_panneaux::CalcSplinePincePourRedressementCouture(t_arbre_zones& p_zone
                                                            bool p_avantOuADroite, bool /*p_debug*/) {
   p_spline.vider();
   p_polyPolesSpline.vider();
-  if (zone_panneaux::TypeDelimitationPanneau(p_zone) == 1) return false;
+  if (zone_delimitation::TypeDelimitationPanneau(p_zone) == 1) return false;
   if (p_indiceCouture < 0) return BordZoneRefendueRedressement(p_zone, p_avantOuADroite, p_spline, p_polyPolesSpline);
   if (p_indiceCouture >= p_zone.NbCoutures()) return false;
   t_optionsPanneauDeveloppe options;

@@ -47,18 +47,6 @@ namespace zone_panneaux {
 int32_t get_NbContourPatchInterne(const t_arbre_zones& p_zone, int32_t p_indiceCoutPatch);
 
 // ---- Panel geometry (sail/panels)
-int32_t Get_Type_Plan(const t_arbre_zones& p_zone);
-inline int32_t Type_Plan(const t_arbre_zones& p_zone) { return Get_Type_Plan(p_zone); }
-int32_t Get_TypeDelimitationPanneau(const t_arbre_zones& p_zone);
-inline int32_t TypeDelimitationPanneau(const t_arbre_zones& p_zone) { return Get_TypeDelimitationPanneau(p_zone); }
-int32_t Get_OptionDelimitationPanneau(const t_arbre_zones& p_zone);
-inline int32_t OptionDelimitationPanneau(const t_arbre_zones& p_zone) { return Get_OptionDelimitationPanneau(p_zone); }
-int32_t Get_NbPanneaux(const t_arbre_zones& p_zone);
-inline int32_t NbPanneaux(const t_arbre_zones& p_zone) { return Get_NbPanneaux(p_zone); }
-// Frees the mesh-control seam held before.
-void Set_couture_mailleur(t_arbre_zones& p_zone, std::unique_ptr<t_couture> p_couture);
-void creerCoutureMailleurDefaut(t_arbre_zones& p_zone);
-void creerCoutureMailleurDroite(t_arbre_zones& p_zone, float p_angleRad);
 // -1 on a split zone or outside every panel; the higher index where outlines overlap.
 int32_t Get_Id_Panneau(t_arbre_zones& p_zone, const t_vect2& p_u, t_arbre_zones* p_arbreProjection);
 int32_t Get_IndicePointReferenceDroitFilPanneauPourPose(t_arbre_zones& p_zone);

@@ -16,6 +16,7 @@
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ std::unique_ptr<t_couture> zone_coutures::CreerCouture(
         if (dbl::norm(d) > 0) dir = dbl::single(dbl::unit(d));
       }
     }
-    t_polygone_2d& dernierPanneau = zone_panneaux::get_contour_interne(p_zone, zone_panneaux::NbPanneaux(p_zone) - 1);
+    t_polygone_2d& dernierPanneau =
+        zone_panneaux::get_contour_interne(p_zone, zone_delimitation::NbPanneaux(p_zone) - 1);
     if (dernierPanneau.Count() > 2) point = dernierPanneau.GetBaryCentre();
   }
 

@@ -25,6 +25,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 
 namespace {
@@ -122,8 +123,8 @@ void PoserEtoilesOuDoigtsPilote(t_arbre_zones& z, t_reference_decoupe& ref, T_Bl
     seconde = c2 != nullptr;
     if (c1) AjouterCouturePilote(z, b, std::move(c1)), ++n;
     if (c2) AjouterCouturePilote(z, b, std::move(c2)), ++n;
-    if ((premiere || seconde) && zone_panneaux::Get_NbPanneaux(z) > 0)
-      Script_InfoPanneauSelonBloc(z, b, zone_panneaux::Get_NbPanneaux(z) - 1, z.NbCoutures() - 1);
+    if ((premiere || seconde) && zone_delimitation::Get_NbPanneaux(z) > 0)
+      Script_InfoPanneauSelonBloc(z, b, zone_delimitation::Get_NbPanneaux(z) - 1, z.NbCoutures() - 1);
     if (etoile || b.f_typeSeparationZone != 1) break;
     const float W = MesurerLargeurPilote(z, z.NbCoutures() / 2, &ref, T, "Panel calc. error. (-9.SPCSRS) - ");
     if (std::fabs(W - T) <= kToleranceDoigtsPilote || o > kIterationsMaxDoigtsPilote || (premiere && !seconde && W <= T))
@@ -465,7 +466,7 @@ bool zone_coutures::Script_ConditionArretBlocScriptRemplie(t_arbre_zones& p_zone
   bool stop = false;
   if (b.f_criterePanelsNumberRatioUtilise && separation != 3) {
     const float S = std::fabs(p_zone.contour()->Get_polygone_projete()->GetSurface());
-    const int32_t dernier = zone_panneaux::Get_NbPanneaux(p_zone) - 1;
+    const int32_t dernier = zone_delimitation::Get_NbPanneaux(p_zone) - 1;
     float A = 0;
     for (int32_t p = 0; p < p_zone.NbCoutures() && p < dernier; ++p)
       A += std::fabs(zone_panneaux::get_contour_interneSansRecou(p_zone, p).GetSurface());

@@ -32,6 +32,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace sr = script_recherche;
 
@@ -255,7 +256,7 @@ bool zone_coutures::Script_ReaffinerLargeurDernierBloc(t_arbre_zones& p_zone,
   bool redresse = true, resultat = false;
   const bool critere = b.f_critereArretLargeurPanneauSuivantUtilise || b.f_critereMaxNombrePanneauDansBlocUtilise;
   const bool symetrie = EstPatchDoigts(b.f_typeDecoupe) && b.f_SymmetricalPatch && !critere;
-  const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(p_zone);
+  const int32_t delimitation = zone_delimitation::Get_TypeDelimitationPanneau(p_zone);
   const bool raffiner = b.f_RepartitionLargeurActive && b.f_typeSeparationZone == 1 && !critere &&
                         (!p_EnCours || N >= 1) && (delimitation == 0 || delimitation == 1);
   if (raffiner) {
@@ -263,7 +264,8 @@ bool zone_coutures::Script_ReaffinerLargeurDernierBloc(t_arbre_zones& p_zone,
     auto derniere = t_reference_decoupe::copie(p_LastReferenceUsed);
     float Wl = seuil;
     try {
-      const float w = Script_LargeurPanneau(p_zone, zone_panneaux::Get_NbPanneaux(p_zone) - 1, derniere.get());
+      const float w =
+          Script_LargeurPanneau(p_zone, zone_delimitation::Get_NbPanneaux(p_zone) - 1, derniere.get());
       // A panel that cannot be measured is left as it is.
       if (w > 0) Wl = w;
     } catch (const std::exception&) {
@@ -271,11 +273,12 @@ bool zone_coutures::Script_ReaffinerLargeurDernierBloc(t_arbre_zones& p_zone,
     if (Wl < seuil) {
       if (delimitation == 1) {
         const float W0 = b.f_largeurPanneau;
-        const int32_t N0 = zone_panneaux::Get_NbPanneaux(p_zone);
+        const int32_t N0 = zone_delimitation::Get_NbPanneaux(p_zone);
         const float pas = N0 > 0 ? W0 / 10 / float(N0) : 0;
         int32_t i = 0;
         // A width that would reach zero ends the narrowing too.
-        while (zone_panneaux::Get_NbPanneaux(p_zone) <= N0 && i < kPasMaxRaffinement && W0 - float(i + 1) * pas > 0) {
+        while (zone_delimitation::Get_NbPanneaux(p_zone) <= N0 && i < kPasMaxRaffinement &&
+               W0 - float(i + 1) * pas > 0) {
           ++i;
           b.f_largeurPanneau = W0 - float(i) * pas;
           RetirerCouturesBlocRaffinement(p_zone, p_NbCouturesPoseesDansDernierBloc);
@@ -331,7 +334,7 @@ void zone_coutures::Script_MoveSeamsToGetSymmetricalPatchDoigts(t_arbre_zones& p
   if (sr::Dot(d2, d2) <= 0) return;
 
   const int32_t S = p_zone.NbCoutures();
-  if (zone_panneaux::Get_NbPanneaux(p_zone) % 2 == 0 && S >= 1) {
+  if (zone_delimitation::Get_NbPanneaux(p_zone) % 2 == 0 && S >= 1) {
     t_couture* milieu = p_zone.get_couture(S / 2 - 1);
     t_liste_vect2 points;
     t_liste_indice indices;
@@ -364,7 +367,7 @@ void zone_coutures::Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& p_zo
   const T_BlocScriptDecoupe& b =
       *p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(p_zone.f_donneesCoutures.f_scriptDecoupe->Count() - 1);
   if (!EstPatchDoigts(b.f_typeDecoupe) || !(b.f_PatchDoigtsOuBlockThicknessOffset > kEpaisseurMinRaffinement)) return;
-  const int32_t P = zone_panneaux::Get_NbPanneaux(p_zone);
+  const int32_t P = zone_delimitation::Get_NbPanneaux(p_zone);
   if (P < 1 || !p_zone.contour() || !p_zone.contour()->Get_polygone_projete()) return;
   const t_polygone_2d E =
       BordDepartRaffinement(zone_panneaux::get_contour_interne(p_zone, P - 1), p_LastReferenceUsed.f_point);
@@ -400,8 +403,8 @@ void zone_coutures::Script_ReAjusterRotationPanneauxApresPoseScripts(t_arbre_zon
   if (!p_zone.f_donneesCoutures.f_scriptDecoupe || p_zone.f_donneesCoutures.f_scriptDecoupe->Count() == 0 ||
       !p_zone.f_donneesPanneaux.f_liste_infosPanneaux)
     return;
-  const int32_t P =
-      std::min(zone_panneaux::Get_NbPanneaux(p_zone), p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count());
+  const int32_t P = std::min(zone_delimitation::Get_NbPanneaux(p_zone),
+                             p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count());
   for (int32_t p = 0; p < P; ++p) {
     t_infoPanneau* info = p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p);
     if (!info || !info->f_scriptSource) continue;

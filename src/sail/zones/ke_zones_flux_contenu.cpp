@@ -24,6 +24,7 @@
 #include "sail/zones/ke_coutureOrvane.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
@@ -112,9 +113,10 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
   }
 
   // C3 to C9.
-  zone_panneaux::Set_couture_mailleur(*this, nullptr);
-  zone_panneaux::Set_couture_mailleur(*this, LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, 0,
-                                                                    kLectureMailleur, p_useSeamCornerIdsFromFile));
+  zone_delimitation::Set_couture_mailleur(*this, nullptr);
+  zone_delimitation::Set_couture_mailleur(
+      *this, LireCoutureContenuZone(*this, p_stream, p_version, p_reelType, 0, kLectureMailleur,
+                                    p_useSeamCornerIdsFromFile));
   f_reglages.f_angle_decalage_generatrice = ReadReelFromStream(p_stream, p_reelType);
   if (VersionPosterieureA("24032003", p_version)) {
     const int32_t methode = ReadIntegerFromStream(p_stream);
@@ -175,7 +177,7 @@ void t_arbre_zones::LireContenuZoneFromStream(TStream& p_stream, const t_chaine8
 
   // C14: fibre-layout curves, then the fibre scripts.
   if (VersionPosterieureA("16052004", p_version)) {
-    const bool planPatchs = zone_panneaux::Type_Plan(*this) == 2;
+    const bool planPatchs = zone_delimitation::Type_Plan(*this) == 2;
     const t_lectureCoutureContenu lectureCourbe{"Shape curve", false, planPatchs ? 0 : 150, !planPatchs};
     LireCompte(p_stream, kOctetsMinCoutureFlux, [&](int32_t) {
       const int32_t type = VersionPosterieureA("08122005", p_version) ? ReadIntegerFromStream(p_stream) : 0;
@@ -283,12 +285,13 @@ void t_arbre_zones::EcrireContenuZoneToStream(TStream& p_stream, const t_chaine8
   // A zone never rebuilt has no mesher seam yet: it gets the default one its rebuild would
   // give, so that what is read back is what the zone holds. Without an outline to lay it
   // on there is nothing the reader could take.
-  if (!f_couture_mailleur && f_donneesContour.f_contour_zone) zone_panneaux::creerCoutureMailleurDefaut(*this);
+  if (!f_couture_mailleur && f_donneesContour.f_contour_zone)
+    zone_delimitation::creerCoutureMailleurDefaut(*this);
   if (!f_couture_mailleur) throw EWriteError("Zone " + f_identificateurZone + " without a mesher seam");
   f_couture_mailleur->ecrire_sur_stream(p_stream, p_version, p_reelType, p_refs, p_refIds);
   WriteReelToStream(p_stream, p_reelType, f_reglages.f_angle_decalage_generatrice);
   WriteIntegerToStream(p_stream, int32_t(f_reglages.f_methodeMailleur));
-  WriteIntegerToStream(p_stream, zone_panneaux::TypeDelimitationPanneau(*this));
+  WriteIntegerToStream(p_stream, zone_delimitation::TypeDelimitationPanneau(*this));
   if (VersionPosterieureA("06052012", p_version))
     WriteVect2ToStream(p_stream, p_reelType,
                        f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose);

@@ -21,6 +21,7 @@
 #include "sail/zones/ke_coutureOrvane.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
@@ -45,14 +46,14 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
   const bool modifiee = p_IsZoneModified;
   ReinitialiserContourLayer();
 
-  if (!f_couture_mailleur) zone_panneaux::creerCoutureMailleurDefaut(*this);
+  if (!f_couture_mailleur) zone_delimitation::creerCoutureMailleurDefaut(*this);
   if (f_donneesFibres.f_ListeScriptStringSail->Count() > 0 && !f_donneesFibres.f_ListeScriptStringSail->CustomMode())
     while (NbCoutures() > 0) retirer_couture(NbCoutures() - 1, /*p_DestroyCouture=*/true);
   if (p_typeInvalidation != INVALIDE_PATCHES_INTERNES) {
     if (f_couture_mailleur) {
       if (!modifiee)
         f_couture_mailleur->reconstruireCoutureSelonContraintes(f_donneesContour.f_contour_zone.get());
-      else if (zone_panneaux::Get_Type_Plan(*this) >= 0 && zone_panneaux::Get_Type_Plan(*this) <= 3)
+      else if (zone_delimitation::Get_Type_Plan(*this) >= 0 && zone_delimitation::Get_Type_Plan(*this) <= 3)
         f_couture_mailleur->reconstruireCouture(f_donneesContour.f_contour_zone.get());
     } else {
       ShowMessage("Be careful, can not create mesh seam (Err code: MSE_Z " + f_identificateurZone + ")");

@@ -17,6 +17,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_attente_redressement.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_reglages.h"
 #include "sail/zones/zone_symetrie.h"
 
@@ -127,7 +128,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
       copie->SetDispoContraintesSansMAJPosition(DispoContraintesParDefaut());
       copie->set_p1_p2(res.point[0], res.point[1], res.indice[0], res.indice[1]);
       t_couture* vue = copie.get();
-      zone_panneaux::Set_couture_mailleur(*this, std::move(copie));
+      zone_delimitation::Set_couture_mailleur(*this, std::move(copie));
       vue->reconstruireCouture(contour());
     }
   }

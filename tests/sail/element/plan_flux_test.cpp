@@ -20,11 +20,11 @@
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/infos_panneaux_old.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "support/scripted_dialogs.h"
@@ -211,8 +211,8 @@ TEST(PlanFlux, InfosAnciennesApresLesPanneaux) {
 TEST(PlanFlux, ZoneSansCoutureMailleur) {
   ZonePlate p;
   t_arbre_zones* layer = p.zone->CreateNewLayer(true).layer;
-  zone_panneaux::Set_couture_mailleur(*p.zone, nullptr);
-  zone_panneaux::Set_couture_mailleur(*layer, nullptr);
+  zone_delimitation::Set_couture_mailleur(*p.zone, nullptr);
+  zone_delimitation::Set_couture_mailleur(*layer, nullptr);
   TMemoryStream m;
   p.zone->EcrireZoneToStream(m, kStamp, rtSingle, false, nullptr, nullptr);
   ASSERT_NE(p.zone->couture_mailleur(), nullptr);

@@ -25,6 +25,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 #include "support/zone_moule_fixture.h"
@@ -197,7 +198,7 @@ TEST(LignesExtremites, ThreeLinesTowardTheFarPointWhenEveryCornerIsRightOfTheFir
 TEST(RangeesOrthogonales, ZoneWithoutControlSeamLaysNothingAndFails) {
   for (t_methode_maillage methode : {MAILLAGE_ORTHOGONAL, MAILLAGE_PARALLELE}) {
     PanneauMain p(0, methode);
-    zone_panneaux::Set_couture_mailleur(*p.z.zone, nullptr);
+    zone_delimitation::Set_couture_mailleur(*p.z.zone, nullptr);
     p.Coins({{0, 0}, {4, 0}, {4, 1}, {0, 1}, {0, 0}});
     EXPECT_FALSE(p.Rangees());
     EXPECT_EQ(p.m.f_Noeuds_coutures.Count(), 0);
@@ -221,7 +222,7 @@ TEST(RangeesOrthogonales, StationLinesAcrossTheControlSeamNeverCrossEachOther) {
     z.AjouterCouture(0.3f);
     z.AjouterCouture(0.6f);
     z.zone->f_reglages.f_methodeMailleur = MAILLAGE_ORTHOGONAL;
-    zone_panneaux::creerCoutureMailleurDroite(*z.zone, angle);
+    zone_delimitation::creerCoutureMailleurDroite(*z.zone, angle);
     ASSERT_NE(z.zone->couture_mailleur(), nullptr);
     t_3dAdevelopper m;
     t_planMaillage plan;

@@ -17,6 +17,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -140,7 +141,7 @@ TEST(SousPatchs, OnePerCrossedPanelInPanelOrderEachInsideItsPanel) {
     ZonePatchs f(cambre);
     f.AjouterCouture(0.35f);
     f.AjouterCouture(0.65f);
-    ASSERT_EQ(zone_panneaux::NbPanneaux(*f.zone), 3);
+    ASSERT_EQ(zone_delimitation::NbPanneaux(*f.zone), 3);
     // Down the luff side: its right is the narrow strip along the luff.
     const int32_t i = f.AjouterPatch(0.3f, {0, -1}, 1);
     ASSERT_EQ(zone_panneaux::get_NbContourPatchInterne(*f.zone, i), 3);
@@ -175,7 +176,7 @@ TEST(SousPatchs, UncrossedPanelIsWholeOnTheRightOfTheCurveAndDroppedOnItsLeft) {
     SCOPED_TRACE(c.d[0]);
     ZonePatchs f(false);
     f.AjouterCouture(0.6f);
-    ASSERT_EQ(zone_panneaux::NbPanneaux(*f.zone), 2);
+    ASSERT_EQ(zone_delimitation::NbPanneaux(*f.zone), 2);
     const int32_t i = f.AjouterPatch(0.3f, c.d, 1);
     ASSERT_EQ(zone_panneaux::get_NbContourPatchInterne(*f.zone, i), c.nb);
     // Renumbered in panel order after the drop: the last sub-patch is on panel 1.

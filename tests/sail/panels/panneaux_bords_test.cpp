@@ -31,6 +31,7 @@
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
@@ -962,7 +963,7 @@ TEST(InfosPanneau, NameTypesIdentifierAliasAndFibrePatchZone) {
     EXPECT_EQ(m.f_info_Panneaux[0], zone_identification::GetNomPanneau(z, 0, -1, false, false));
     EXPECT_EQ(m.f_info_Panneaux_Type_Plan.Items(), (std::vector<int32_t>{c.typePlan}));
     EXPECT_EQ(m.f_info_Panneaux_TypeDelimitationPanneau.Items(),
-              (std::vector<int32_t>{zone_panneaux::Get_TypeDelimitationPanneau(z)}));
+              (std::vector<int32_t>{zone_delimitation::Get_TypeDelimitationPanneau(z)}));
     EXPECT_EQ(m.f_info_Panneaux_IdentZone[0], "A");
     EXPECT_EQ(m.f_info_PanneauxComp[0], "top");
     EXPECT_EQ(m.f_info_yarnPatches[0], c.attenduPatch ? "A" : "");

@@ -19,6 +19,7 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 #include "support/zone_moule_fixture.h"
@@ -52,7 +53,7 @@ TEST(UneCouture, PanelZeroLiesLeftOfTheSeamAndBothBeginWithIt) {
     ZoneVoile z({.design = creux > 0 ? testsupport::CamberedSailDesign() : testsupport::FlatSailDesign(), .creux = creux});
     t_couture* s = z.AjouterCouture(0.5f);
     const t_vect3 a = s->f_courbe->Point_a(0), b = s->f_courbe->Point_a(1);
-    ASSERT_EQ(zone_panneaux::NbPanneaux(*z.zone), 2);
+    ASSERT_EQ(zone_delimitation::NbPanneaux(*z.zone), 2);
     for (int32_t p = 0; p < 2; ++p) {
       SCOPED_TRACE(p);
       ControlerFermeture(*z.zone, p);
@@ -96,7 +97,7 @@ TEST(UneCouture, ASeamFromAZoneCornerLeavesNoRepeatedCorner) {
   res.inter_Ok = true;
   auto c = std::make_unique<t_couture>(z.zone, res, 0, cubik, DispoContraintesParDefaut(), false, false, false, 0);
   z.zone->ajouter_couture(std::move(c));
-  ASSERT_EQ(zone_panneaux::NbPanneaux(*z.zone), 2);
+  ASSERT_EQ(zone_delimitation::NbPanneaux(*z.zone), 2);
   std::vector<int32_t> nbCoins;
   for (int32_t p = 0; p < 2; ++p) {
     SCOPED_TRACE(p);
@@ -117,7 +118,7 @@ TEST(PlusieursCoutures, MiddlePanelsLieBetweenTheirTwoSeamsAndPanelsTileTheZone)
   ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
   const float hauteurs[] = {0.25f, 0.5f, 0.75f};
   for (float h : hauteurs) z.AjouterCouture(h);
-  ASSERT_EQ(zone_panneaux::NbPanneaux(*z.zone), 4);
+  ASSERT_EQ(zone_delimitation::NbPanneaux(*z.zone), 4);
   float total = 0;
   for (int32_t p = 0; p < 4; ++p) {
     SCOPED_TRACE(p);
@@ -225,9 +226,9 @@ TEST(SensDeParcours, InterleavedSeamEndsAreJoinedExceptOnTheEndPanelsOfAStarLayo
     bloc->f_typeDecoupe = TD_PatchEtoileBG;
     bloc->f_recouvrement = -0.001f;
     z.zone->scriptDecoupe()->Ajouter(std::move(bloc));
-    ASSERT_EQ(zone_panneaux::TypeDelimitationPanneau(*z.zone), 1);
-    ASSERT_EQ(zone_panneaux::OptionDelimitationPanneau(*z.zone), 1);
-    ASSERT_EQ(zone_panneaux::NbPanneaux(*z.zone), 2);
+    ASSERT_EQ(zone_delimitation::TypeDelimitationPanneau(*z.zone), 1);
+    ASSERT_EQ(zone_delimitation::OptionDelimitationPanneau(*z.zone), 1);
+    ASSERT_EQ(zone_delimitation::NbPanneaux(*z.zone), 2);
     zone_panneaux::get_contour_interne(*z.zone, 1);
     EXPECT_FALSE(z.FinsCommunes());
     ControlerFermeture(*z.zone, 1);
@@ -257,8 +258,8 @@ TEST(PatchBloc, PanelZeroIsTheZoneAndEachPatchLiesOnTheReferenceSide) {
   z.zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 2;
   z.AjouterCouture(0.3f);
   z.AjouterCouture(0.6f);
-  ASSERT_EQ(zone_panneaux::TypeDelimitationPanneau(*z.zone), 2);
-  ASSERT_EQ(zone_panneaux::NbPanneaux(*z.zone), 3);
+  ASSERT_EQ(zone_delimitation::TypeDelimitationPanneau(*z.zone), 2);
+  ASSERT_EQ(zone_delimitation::NbPanneaux(*z.zone), 3);
   // Reference point at the top of the zone.
   float yMax = -1e9f;
   t_vect2 haut{};
@@ -300,7 +301,7 @@ TEST(Sangle, StripAroundTheWebbingSeamWithItsCorners) {
     z.AjouterCouture(0.5f, recou)->SetTypeCouture(H_Sangle);
     z.AjouterCouture(0.8f, recou)->SetTypeCouture(H_Sangle);
     z.zone->invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
-    ASSERT_EQ(zone_panneaux::NbPanneaux(*z.zone), 2);
+    ASSERT_EQ(zone_delimitation::NbPanneaux(*z.zone), 2);
     for (int32_t p = 0; p < 2; ++p) {
       const t_polygone_3d& c3 = zone_panneaux::get_contour_interne3D(*z.zone, p);
       ASSERT_EQ(c3.Count(), 9);

@@ -27,6 +27,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/position_droit_fil.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -101,7 +102,7 @@ TEST(DroitFilSansCouture, LongestSideAndSecondLongestWithoutReference) {
 TEST(DroitFilCoutures, PositionPicksSideBelowOrAboveAndComplementaryIsAbove) {
   ZoneDF z;
   for (float h : {0.25f, 0.5f, 0.75f}) z.AjouterCouture(h);
-  ASSERT_EQ(zone_panneaux::Get_NbPanneaux(*z.zone), 4);
+  ASSERT_EQ(zone_delimitation::Get_NbPanneaux(*z.zone), 4);
   struct Cas {
     t_positionDroitFil pos;
     int32_t panneau;

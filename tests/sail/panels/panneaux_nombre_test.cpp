@@ -16,6 +16,7 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 
 namespace panneaux_nombre_test {
@@ -72,7 +73,7 @@ TEST(NombrePanneaux, TableOfLayouts) {
     }
     for (int32_t i = 0; i < c.nbCoutures; ++i) z.ajouter_couture(Couture(i < c.nbSangles ? H_Sangle : H_Null));
     if (c.typePlan < 0) z.f_parent = nullptr;
-    EXPECT_EQ(zone_panneaux::NbPanneaux(z), c.attendu);
+    EXPECT_EQ(zone_delimitation::NbPanneaux(z), c.attendu);
     z.f_parent = p.plan;
   }
 }
@@ -82,18 +83,18 @@ TEST(Delimitation, LastSettingBlockWinsAndStarOverlapSetsTheOption) {
   t_arbre_zones& z = *p.racine;
   z.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 2;
   z.f_donneesPanneaux.f_OptionDelimitationPanneauPourPose = 1;
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(z), 2);
-  EXPECT_EQ(zone_panneaux::OptionDelimitationPanneau(z), 1);
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(z), 2);
+  EXPECT_EQ(zone_delimitation::OptionDelimitationPanneau(z), 1);
   z.scriptDecoupe()->Ajouter(Bloc(TD_PatchEtoileBG, -0.000001f));
   z.scriptDecoupe()->Ajouter(Bloc(TD_PatchBlocBG));
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(z), 2);
-  EXPECT_EQ(zone_panneaux::OptionDelimitationPanneau(z), 0);
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(z), 2);
+  EXPECT_EQ(zone_delimitation::OptionDelimitationPanneau(z), 0);
 
   PlanCarre q(0);
   q.racine->scriptDecoupe()->Ajouter(Bloc(TD_PatchBlocHD));
   q.racine->scriptDecoupe()->Ajouter(Bloc(TD_PatchDoigtsBG, -0.00001f));
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(*q.racine), 1);
-  EXPECT_EQ(zone_panneaux::OptionDelimitationPanneau(*q.racine), 1);
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(*q.racine), 1);
+  EXPECT_EQ(zone_delimitation::OptionDelimitationPanneau(*q.racine), 1);
 }
 
 // ---- Identification
@@ -235,7 +236,7 @@ TEST(CoutureMailleur, DefaultsByPlanTypeAndSail) {
     p.voile.f_MethodeMailleurDefaultPatchLayout = MAILLAGE_PARALLELE;
     t_arbre_zones& z = *p.racine;
     if (!c.avecVoile) p.plan->f_parent = nullptr;
-    zone_panneaux::creerCoutureMailleurDefaut(z);
+    zone_delimitation::creerCoutureMailleurDefaut(z);
     EXPECT_EQ(z.f_reglages.f_methodeMailleur, c.attendu);
     // The horizontal line through the plane origin crosses the square.
     ASSERT_NE(z.f_couture_mailleur, nullptr);
@@ -254,16 +255,16 @@ TEST(CoutureMailleur, ZoneMissedByTheHorizontalTakesTheDiagonalElseNone) {
   // A strip along the 45 degree line through the origin, above the horizontal one.
   auto diagonale = ZoneHorsOrigine(
       p.plan, {{2.5f, 1.1f, 0}, {3.5f, 1.1f, 0}, {5.5f, 3.1f, 0}, {4.5f, 3.1f, 0}, {2.5f, 1.1f, 0}});
-  zone_panneaux::creerCoutureMailleurDroite(*diagonale, 0);
+  zone_delimitation::creerCoutureMailleurDroite(*diagonale, 0);
   ASSERT_NE(diagonale->f_couture_mailleur, nullptr);
   const t_vect3 a = diagonale->f_couture_mailleur->f_courbe->Point_a(0);
   const t_vect3 b = diagonale->f_couture_mailleur->f_courbe->Point_a(1);
   EXPECT_NEAR(std::fabs(b[1] - a[1]), std::fabs(b[0] - a[0]), 1e-4);
 
   auto loin = ZoneHorsOrigine(p.plan, {{10, 10, 0}, {11, 10, 0}, {11, 11, 0}, {10, 11, 0}, {10, 10, 0}});
-  zone_panneaux::creerCoutureMailleurDroite(*loin, 0);
+  zone_delimitation::creerCoutureMailleurDroite(*loin, 0);
   EXPECT_EQ(loin->f_couture_mailleur, nullptr);
-  zone_panneaux::Set_couture_mailleur(*p.racine, nullptr);
+  zone_delimitation::Set_couture_mailleur(*p.racine, nullptr);
   EXPECT_EQ(p.racine->f_couture_mailleur, nullptr);
 }
 
@@ -293,7 +294,7 @@ TEST(Identification, PatchBlockReferenceIndexIsRecomputedOnEveryCall) {
   t_arbre_zones& a = *racine.branche_a();
   a.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 2;
   a.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1.5f, 0}, {2, 1.5f, 0}}, 3, 1));
-  ASSERT_EQ(zone_panneaux::TypeDelimitationPanneau(a), 2);
+  ASSERT_EQ(zone_delimitation::TypeDelimitationPanneau(a), 2);
   // From the zone seam's middle (1, 1) toward seam 0's middle: the top side of the square.
   const t_polygone_2d& Cp = *a.contour()->Get_polygone_projete();
   EXPECT_NEAR(Cp.get_element(zone_panneaux::Get_IndicePointReferencePanneauPourPose2(a))[1], 1, 1e-5);
@@ -307,7 +308,7 @@ TEST(DeuxPoints, TwoPointSeamTakesItsOverlapAwayFromEachPanel) {
   PlanCarre p(0);
   t_arbre_zones& z = *p.racine;
   z.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1, 0}, {2, 1, 0}}, 3, 1, 0.2f));
-  ASSERT_EQ(zone_panneaux::NbPanneaux(z), 2);
+  ASSERT_EQ(zone_delimitation::NbPanneaux(z), 2);
   // Panel 0 (above the seam, on its left) reaches 0.1 below it; panel 1 0.1 above it.
   const float attendu[2] = {-0.1f, 0.1f};
   for (int32_t panneau = 0; panneau < 2; ++panneau) {

@@ -26,6 +26,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_attente_redressement.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -139,7 +140,7 @@ TEST(CalcSplinePincePourRedressementCouture, EdgeInTheSeamChordFrameOrNothing) {
   EXPECT_FALSE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, -1, spline, bord, true, false));
   // Panels delimited by pairs of seams.
   z.zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 1;
-  if (zone_panneaux::TypeDelimitationPanneau(*z.zone) == 1) {
+  if (zone_delimitation::TypeDelimitationPanneau(*z.zone) == 1) {
     EXPECT_FALSE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, 0, spline, bord, true, false));
   }
 }
@@ -345,7 +346,8 @@ TEST(SplinesPince, PanelsDelimitedByPairsOfSeamsHaveNoDarts) {
   z.AjouterCouture(0.3f);
   z.AjouterCouture(0.6f);
   z.zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 1;
-  if (zone_panneaux::TypeDelimitationPanneau(*z.zone) != 1) GTEST_SKIP() << "delimitation not settable here";
+  if (zone_delimitation::TypeDelimitationPanneau(*z.zone) != 1)
+    GTEST_SKIP() << "delimitation not settable here";
   const int32_t avant = t_arbre_zones::s_compteurDeveloppementsPince;
   for (int32_t i = 0; i < 2; ++i) {
     EXPECT_LE(zone_panneaux::get_SplinePince(*z.zone, i)->nbPoles(), 0);

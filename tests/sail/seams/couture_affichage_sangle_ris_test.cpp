@@ -13,7 +13,6 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/rw_StringSail.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/zone_plate_fixture.h"
@@ -21,6 +20,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "sail/zones/zone_delimitation.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "support/sail_fixtures.h"
@@ -45,7 +45,7 @@ TEST(SangleCouleur, OutlineStandsOutFromTheFabricGroupColour) {
     c->f_recouvrement = 0.05f;
     t_couture* vue = c.get();
     z.zone->ajouter_couture(std::move(c));
-    ASSERT_GE(zone_panneaux::Get_NbPanneaux(*z.zone), 1);
+    ASSERT_GE(zone_delimitation::Get_NbPanneaux(*z.zone), 1);
     z.zone->liste_infosPanneaux()->get_InfoPanneau(0)->f_GroupeTissu = "Web";
     t_groupTissu g;
     g.nom = "WEB";

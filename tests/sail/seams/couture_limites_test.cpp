@@ -25,6 +25,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -150,12 +151,12 @@ TEST(AdjustSeamLimits, TwoScriptSeamsOnOneCornerKeepOnlyTheFirstAndThePanelSetti
     z.zone->f_reglages.f_adjustSeamStart = true;
     z.Ajouter(Guindant(0.04f), {-5, 2, 0}, script);
     z.Ajouter(Guindant(0.06f), {-5, 4, 0}, script);
-    ASSERT_EQ(zone_panneaux::NbPanneaux(*z.zone), 3);
+    ASSERT_EQ(zone_delimitation::NbPanneaux(*z.zone), 3);
     for (int32_t p = 0; p < 3; ++p) z.zone->liste_infosPanneaux()->get_InfoPanneau(p)->f_RotatePanel = 10.0f * (p + 1);
     zone_coutures::AdjustSeamLimits(*z.zone, /*p_checkNonCroisement=*/false, -1, 0.0001f, nullptr);
     if (script) {
       ASSERT_EQ(z.zone->NbCoutures(), 1);
-      ASSERT_EQ(zone_panneaux::NbPanneaux(*z.zone), 2);
+      ASSERT_EQ(zone_delimitation::NbPanneaux(*z.zone), 2);
       EXPECT_FLOAT_EQ(z.zone->liste_infosPanneaux()->get_InfoPanneau(0)->f_RotatePanel, 10);
       EXPECT_FLOAT_EQ(z.zone->liste_infosPanneaux()->get_InfoPanneau(1)->f_RotatePanel, 20);
     } else {

@@ -23,6 +23,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 #include "script_pose_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -531,7 +532,7 @@ TEST(ScriptDoigtsRepartis, ReachesThePanelCountAndRestoresTheBlock) {
     p.b->f_CouleurMaillageCouture = {1, 2, 3};
     p.Reference();
     zone_coutures::Script_PoserCouturesDoigtsReparties(*p.z.zone, p.ref, *p.b, 0);
-    EXPECT_EQ(zone_panneaux::Get_NbPanneaux(*p.z.zone), M);
+    EXPECT_EQ(zone_delimitation::Get_NbPanneaux(*p.z.zone), M);
     // Two panels: the first finger keeps only its first seam.
     if (M == 2) {
       EXPECT_EQ(p.z.zone->NbCoutures(), 2);
@@ -542,7 +543,7 @@ TEST(ScriptDoigtsRepartis, ReachesThePanelCountAndRestoresTheBlock) {
     EXPECT_FLOAT_EQ(p.b->f_offsetAngleDroitFil, 0.1f);
     EXPECT_GT(p.b->f_largeurPanneau, 0.0f);
     ASSERT_TRUE(p.z.zone->f_donneesPanneaux.f_liste_infosPanneaux);
-    for (int32_t i = 0; i < std::min(zone_panneaux::Get_NbPanneaux(*p.z.zone),
+    for (int32_t i = 0; i < std::min(zone_delimitation::Get_NbPanneaux(*p.z.zone),
                                      p.z.zone->f_donneesPanneaux.f_liste_infosPanneaux->Count());
          ++i) {
       const t_infoPanneau* info = p.z.zone->f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(i);

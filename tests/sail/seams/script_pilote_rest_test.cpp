@@ -25,6 +25,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_attente_redressement.h"
+#include "sail/zones/zone_delimitation.h"
 #include "script_pose_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
@@ -78,10 +79,10 @@ struct MesureRelais {
 TEST(ScriptRaffinementPaires, TheWidthNarrowsByATenthPerPanelUntilThePanelCountGrows) {
   testsupport::ScriptedDialogs dialogs;
   ZonePaires s(1.0f);
-  ASSERT_EQ(zone_panneaux::Get_TypeDelimitationPanneau(s.Z()), 1);
+  ASSERT_EQ(zone_delimitation::Get_TypeDelimitationPanneau(s.Z()), 1);
   s.Z().ajouter_couture(s.z.Couture(0.9f));
   s.Z().ajouter_couture(s.z.Couture(0.8f));
-  ASSERT_EQ(zone_panneaux::Get_NbPanneaux(s.Z()), 2);
+  ASSERT_EQ(zone_delimitation::Get_NbPanneaux(s.Z()), 2);
   // Two panels: steps of 1.0 / 10 / 2; at 0.80 the block gets two more seams, a third panel.
   MesureRelais mesure{s.bloc, [](float w) { return w > 0.82f ? 2 : 4; }};
   std::vector<float> vues;
@@ -99,7 +100,7 @@ TEST(ScriptRaffinementPaires, TheWidthNarrowsByATenthPerPanelUntilThePanelCountG
   ASSERT_EQ(mesure.largeurs.size(), attendues.size());
   for (size_t i = 0; i < attendues.size(); ++i) EXPECT_NEAR(mesure.largeurs[i], attendues[i], 1e-5f) << i;
   EXPECT_EQ(s.Z().NbCoutures(), 2);
-  EXPECT_EQ(zone_panneaux::Get_NbPanneaux(s.Z()), 2);
+  EXPECT_EQ(zone_delimitation::Get_NbPanneaux(s.Z()), 2);
   // Every seam straightened: the block's own width comes back.
   EXPECT_FLOAT_EQ(s.bloc->f_largeurPanneau, 1.0f);
 }
@@ -132,7 +133,7 @@ TEST(ScriptRaffinementPaires, AtMostTwoHundredNarrowingSteps) {
   ZonePaires s(W0);
   const int32_t N = 40;
   for (int32_t i = 0; i < N; ++i) s.Z().ajouter_couture(s.z.Couture(0.98f - 0.02f * float(i)));
-  ASSERT_EQ(zone_panneaux::Get_NbPanneaux(s.Z()), 21);
+  ASSERT_EQ(zone_delimitation::Get_NbPanneaux(s.Z()), 21);
   MesureRelais mesure{s.bloc, [&](float) { return N; }};
   {
     LargeurImposee l([&](t_arbre_zones& z, int32_t p, t_reference_decoupe* r) { return mesure(z, p, r); });

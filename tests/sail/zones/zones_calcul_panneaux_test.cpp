@@ -27,6 +27,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
@@ -203,7 +204,7 @@ TEST(PanneauxPatchs, OnePanelAddsNothingUnlessForced) {
   EXPECT_GT(force.iNoeud, 0);
   // A cutting-script block of a delimitation type below 3 has its one panel meshed.
   z.zone->f_donneesCoutures.f_scriptDecoupe->Ajouter(std::make_unique<T_BlocScriptDecoupe>());
-  ASSERT_LT(zone_panneaux::TypeDelimitationPanneau(*z.zone), 3);
+  ASSERT_LT(zone_delimitation::TypeDelimitationPanneau(*z.zone), 3);
   EXPECT_EQ(Panneaux(*z.zone).m->f_info_Panneaux.Count(), 1);
   z.zone->f_donneesCoutures.f_scriptDecoupe->Vider();
   // Two panels are meshed without forcing.

@@ -27,6 +27,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/position_droit_fil.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_modifs_contour.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
@@ -253,7 +254,7 @@ TEST(ZonesPolysCoutures, ModeElementsNomsEtFiltre) {
   // A filter without the tree's delimitation type: zone seams only.
   ZonePlate q;
   CouperRacine(q, 2);
-  const std::vector<int32_t> filtre{zone_panneaux::TypeDelimitationPanneau(*q.zone) + 7};
+  const std::vector<int32_t> filtre{zone_delimitation::TypeDelimitationPanneau(*q.zone) + 7};
   t_liste_polygone_3d filles, coutures;
   zone_coutures::RemplirListePolysCoutures(*q.zone, &filles, &coutures, nullptr, nullptr, nullptr, 0, nullptr, nullptr,
                                            &filtre);
