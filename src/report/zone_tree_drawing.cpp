@@ -26,6 +26,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
@@ -564,7 +565,7 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
       (!p_options.calquePatches || nbCoutures > 0)) {
     if (p_options.remplir && nbCoutures > 0) {
       for (int32_t i = 0; i < nbPanneaux; ++i)
-        polygoneArbre(p_contexte, pointsPolygoneArbre(zone_panneaux::contourInterne3D(p_zone, i)),
+        polygoneArbre(p_contexte, pointsPolygoneArbre(zone_contours_panneaux::contourInterne3D(p_zone, i)),
                       couleurGroupeArbre(p_contexte, groupeInfo(p_zone.liste_infosPanneaux(), i)));
     } else if (p_options.remplir) {
       polygoneArbre(p_contexte, outline, couleurGroupeArbre(p_contexte, groupeInfo(p_zone.liste_infosPanneaux(), 0)));
@@ -582,7 +583,7 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
   if (p_options.coutures) {
     if (type == 3)
       for (int32_t i = 0; i < nbPanneaux; ++i)
-        polyligneArbre(p_contexte, pointsPolygoneArbre(zone_panneaux::contourInterne3D(p_zone, i)));
+        polyligneArbre(p_contexte, pointsPolygoneArbre(zone_contours_panneaux::contourInterne3D(p_zone, i)));
     else
       for (const auto& c : coutures) polyligneArbre(p_contexte, c);
   }
@@ -622,10 +623,11 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
     return;
   }
   for (int32_t i = 0; i < nbPanneaux; ++i) {
-    const std::vector<t_point3dVue> interne = pointsPolygoneArbre(zone_panneaux::contourInterne3D(p_zone, i));
-    const t_coinsContour coins =
-        CoinsContour(entiersArbre(zone_panneaux::indicesPositionsCoutureSurContourInterne(p_zone, i)),
-                     entiersArbre(zone_panneaux::indicesPositionCoutureVirtuelleSurContourInterne(p_zone, i)));
+    const std::vector<t_point3dVue> interne =
+        pointsPolygoneArbre(zone_contours_panneaux::contourInterne3D(p_zone, i));
+    const t_coinsContour coins = CoinsContour(
+        entiersArbre(zone_contours_panneaux::indicesPositionsCoutureSurContourInterne(p_zone, i)),
+        entiersArbre(zone_contours_panneaux::indicesPositionCoutureVirtuelleSurContourInterne(p_zone, i)));
     t_point3dVue ancreNom, ancreMatiere;
     if (!pointEtiquetteArbre(interne, coins, fractionNom, ancreNom) ||
         !pointEtiquetteArbre(interne, coins, fractionMatiere, ancreMatiere))

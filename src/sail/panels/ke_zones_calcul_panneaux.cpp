@@ -22,6 +22,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_delimitation.h"
@@ -62,14 +63,15 @@ bool MaillerPanneauEtInfosZone(t_arbre_zones& p_zone, t_3dAdevelopper& pv_mailla
     // The mesher may add corners: it works on copies.
     t_polygone_2d coins2d;
     t_polygone_3d coins3d;
-    coins2d.transfererFrom(zone_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau));
-    coins3d.transfererFrom(zone_panneaux::get_coins_interne3D_avec_recou(p_zone, p_panneau));
+    coins2d.transfererFrom(zone_contours_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau));
+    coins3d.transfererFrom(zone_contours_panneaux::get_coins_interne3D_avec_recou(p_zone, p_panneau));
     ok = zone_panneaux::MaillerPanneauADevelopper(
-        p_zone, pv_maillage, pv_iExt, pv_iNoeud, zone_panneaux::get_contour_interne(p_zone, p_panneau), coins2d,
-        zone_panneaux::get_contour_interne3D(p_zone, p_panneau), coins3d,
-        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(p_zone, p_panneau),
-        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(p_zone, p_panneau), lattes.get(), p_panneau,
-        false);
+        p_zone, pv_maillage, pv_iExt, pv_iNoeud,
+        zone_contours_panneaux::get_contour_interne(p_zone, p_panneau), coins2d,
+        zone_contours_panneaux::get_contour_interne3D(p_zone, p_panneau), coins3d,
+        zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(p_zone, p_panneau),
+        zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(p_zone, p_panneau),
+        lattes.get(), p_panneau, false);
   }
   zone_panneaux::AjouterDroitFilMaillage(p_zone, pv_maillage, p_panneau, noeudAvant, extAvant, nullptr);
   zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(p_zone, pv_maillage, p_panneau, noeudAvant, extAvant,

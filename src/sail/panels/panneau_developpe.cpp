@@ -24,6 +24,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -31,6 +32,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
+#include "sail/zones/zone_symetrie.h"
 
 namespace {
 
@@ -139,13 +141,14 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppe(t_arbre_zones& p_zo
     std::unique_ptr<t_polygone_3d> lattes = zone_panneaux::ExtremitesLattesSurContourPanneau(p_zone, p);
     t_polygone_2d coins2d;
     t_polygone_3d coins3d;
-    CopierPolygonePD(zone_panneaux::get_coins_interne_avec_recou(p_zone, p), coins2d);
-    CopierPolygonePD(zone_panneaux::get_coins_interne3D_avec_recou(p_zone, p), coins3d);
+    CopierPolygonePD(zone_contours_panneaux::get_coins_interne_avec_recou(p_zone, p), coins2d);
+    CopierPolygonePD(zone_contours_panneaux::get_coins_interne3D_avec_recou(p_zone, p), coins3d);
     ok = zone_panneaux::MaillerPanneauADevelopper(
-        p_zone, *m, iExt, iNoeud, zone_panneaux::get_contour_interne(p_zone, p), coins2d,
-        zone_panneaux::get_contour_interne3D(p_zone, p), coins3d,
-        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(p_zone, p),
-        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(p_zone, p), lattes.get(), p, false);
+        p_zone, *m, iExt, iNoeud, zone_contours_panneaux::get_contour_interne(p_zone, p), coins2d,
+        zone_contours_panneaux::get_contour_interne3D(p_zone, p), coins3d,
+        zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(p_zone, p),
+        zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(p_zone, p), lattes.get(),
+        p, false);
     lattes.reset();
     zone_panneaux::AjouterDroitFilMaillage(p_zone, *m, p, 0, 0, o.p_reference);
     if (o.p_suiviExtremitesCoutures) {
@@ -270,7 +273,8 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppeSelonCoutures(t_arbr
                                   ? p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p_indicePanneau)
                                   : nullptr;
   m->f_info_flipPanel.ajouter(info ? info->f_FlipPanel : false);
-  m->f_info_SymmetricalPanel.ajouter(p_zone.f_IsZoneSymmetric || zone_panneaux::isParentSymmetricRecurse(p_zone));
+  m->f_info_SymmetricalPanel.ajouter(p_zone.f_IsZoneSymmetric ||
+                                     zone_symetrie::isParentSymmetricRecurse(p_zone));
 
   std::unique_ptr<t_ImageBase> resultat =
       DevelopperMaillagePD(std::move(m), false, false, false, 0.0349f, nullptr, nullptr);

@@ -20,6 +20,7 @@
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
@@ -203,7 +204,8 @@ void zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux_tri(t_arbre_zones& p
       for (int32_t p = 0; p < nb; ++p) {
         std::unique_ptr<t_3dFilaire> tri;
         try {
-          tri = zone_fibres::TriangulerPolygoneSurSurface(p_zone, zone_panneaux::get_contour_interne(p_zone, p));
+          tri = zone_fibres::TriangulerPolygoneSurSurface(
+              p_zone, zone_contours_panneaux::get_contour_interne(p_zone, p));
         } catch (const Exception&) {
           // One panel off the surface must not stop the display of the others.
           tri.reset();
@@ -324,12 +326,14 @@ void VisiterContoursInternesAffichage(t_arbre_zones& p_zone, t_elt3d_complexe& p
       uint8_t alpha = 0, speculaire = 0;
       zone_panneaux::CouleurPanneauSelonGroupeTissu(p_zone, p, groupes, couleur, alpha, speculaire);
       if (p_contours) {
-        std::unique_ptr<t_3dFilaire> f = FilaireContourAffichage(zone_panneaux::get_contour_interne3D(p_zone, p));
+        std::unique_ptr<t_3dFilaire> f =
+            FilaireContourAffichage(zone_contours_panneaux::get_contour_interne3D(p_zone, p));
         AppliquerMatiereAffichage(*f, couleur, alpha, speculaire);
         loc->ajouter_element(std::move(f));
       }
       if (p_coins) {
-        std::unique_ptr<t_3dFilaire> f = FilaireContourAffichage(zone_panneaux::get_coins_interne3D(p_zone, p));
+        std::unique_ptr<t_3dFilaire> f =
+            FilaireContourAffichage(zone_contours_panneaux::get_coins_interne3D(p_zone, p));
         AppliquerMatiereAffichage(*f, couleur, alpha, speculaire);
         loc->ajouter_element(std::move(f));
       }

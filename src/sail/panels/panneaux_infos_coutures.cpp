@@ -15,11 +15,12 @@
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_bords.h"
-#include "sail/panels/panneaux_travail.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/panneaux_travail.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
@@ -253,9 +254,9 @@ void CoteOuvert(t_arbre_zones& p_zone, t_3dAdevelopper& m, int32_t p_panneau, t_
     const bool coupe = plan && CoutureCoupeSegmentCoins(*plan, S, retenu.a, retenu.b);
     if ((!rencontre || coupe) && plan) {
       t_vect2 A, B, cd, cf;
-      panneaux::ExtremitesCouture2d(*plan, S, A, B);
-      if (RechercherPlusLongCoteEntrePoints(zone_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau), A, B, cd,
-                                            cf)) {
+      contours_panneaux::ExtremitesCouture2d(*plan, S, A, B);
+      if (RechercherPlusLongCoteEntrePoints(
+              zone_contours_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau), A, B, cd, cf)) {
         const t_vect3 d3 = VersSurface(p_zone, cd), f3 = VersSurface(p_zone, cf);
         debut = NoeudPanneauPlusProche(m, d3, pC, pE, c.iDeb, c.tDeb);
         fin = NoeudPanneauPlusProche(m, f3, pC, pE, c.iFin, c.tFin);
@@ -383,9 +384,9 @@ void CotePatchOuvert(t_arbre_zones& p_zone, t_3dAdevelopper& m, int32_t p_suppor
   if ((Dist3CarreeIC(Xa, a) > kDistanceCarreeCoinNoeud || Dist3CarreeIC(Xb, b) > kDistanceCarreeCoinNoeud) &&
       plan && p_support >= 0 && p_support < zone_delimitation::Get_NbPanneaux(p_zone)) {
     t_vect2 A, B, cd, cf;
-    panneaux::ExtremitesCouture2d(*plan, S, A, B);
-    if (RechercherPlusLongCoteEntrePoints(zone_panneaux::get_coins_interne_avec_recou(p_zone, p_support), A, B, cd,
-                                          cf)) {
+    contours_panneaux::ExtremitesCouture2d(*plan, S, A, B);
+    if (RechercherPlusLongCoteEntrePoints(
+            zone_contours_panneaux::get_coins_interne_avec_recou(p_zone, p_support), A, B, cd, cf)) {
       a = VersSurface(p_zone, cd), b = VersSurface(p_zone, cf);
       NoeudPanneauPlusProche(m, a, pC, pE, c.iDeb, c.tDeb);
       NoeudPanneauPlusProche(m, b, pC, pE, c.iFin, c.tFin);
@@ -577,7 +578,7 @@ bool RechercherPlusLongCoteEntrePoints(const t_polygone_2d& p_contour, const t_v
   std::vector<t_vect2> chemin;
   for (int32_t k = iA, pas = 0; pas <= n; ++pas) {
     const t_vect2 p = p_contour.get_element(k);
-    if (chemin.empty() || panneaux::DistCarree(chemin.back(), p) >= 1e-12f) chemin.push_back(p);
+    if (chemin.empty() || contours_panneaux::DistCarree(chemin.back(), p) >= 1e-12f) chemin.push_back(p);
     if (k == iB) break;
     if (croissant) k = k + 1 >= n - 1 ? 0 : k + 1;
     else k = k - 1 < 0 ? n - 2 : k - 1;
@@ -586,7 +587,8 @@ bool RechercherPlusLongCoteEntrePoints(const t_polygone_2d& p_contour, const t_v
   t_polygone_2d simple;
   for (size_t k = 0; k < chemin.size(); ++k) {
     if (k > 0 && k + 1 < chemin.size()) {
-      const t_vect2 u = panneaux::Moins(chemin[k], chemin[k - 1]), v = panneaux::Moins(chemin[k + 1], chemin[k]);
+      const t_vect2 u = contours_panneaux::Moins(chemin[k], chemin[k - 1]),
+                    v = contours_panneaux::Moins(chemin[k + 1], chemin[k]);
       const double tour = std::atan2(double(u[0]) * v[1] - double(u[1]) * v[0], double(u[0]) * v[0] + double(u[1]) * v[1]);
       if (std::fabs(tour) < kAngleCoteDroit) continue;
     }
@@ -596,7 +598,9 @@ bool RechercherPlusLongCoteEntrePoints(const t_polygone_2d& p_contour, const t_v
   const int32_t b = simple.Rechercher_indice_point_le_plus_proche(p_B, true);
   if (a < 0 || b < 0 || a == b) return false;
   const int32_t m = simple.Count();
-  auto longueur = [&](int32_t k) { return std::sqrt(panneaux::DistCarree(simple.get_element(k), simple.get_element(k + 1))); };
+  auto longueur = [&](int32_t k) {
+    return std::sqrt(contours_panneaux::DistCarree(simple.get_element(k), simple.get_element(k + 1)));
+  };
   int32_t choisi = a;
   if (a + 1 >= m) return false;
   float barre = m < 4 ? longueur(a) : 0;

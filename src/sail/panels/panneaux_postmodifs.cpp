@@ -14,6 +14,7 @@
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_bords.h"
 #include "sail/panels/zone_panneaux.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
@@ -171,9 +172,9 @@ void zone_panneaux::CalculerPostModifsOurletsPanneau(t_arbre_zones& p_zone, int3
                                                      t_liste_postModifPanneau& pv_liste, int32_t p_type,
                                                      bool p_seulementBordsLongs) {
   if (p_panneau < 0 || p_panneau >= zone_delimitation::Get_NbPanneaux(p_zone)) return;
-  t_polygone_2d& C2 = zone_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau);
-  const t_polygone_3d& C3 = zone_panneaux::get_coins_interne3D_avec_recou(p_zone, p_panneau);
-  const t_polygone_2d& Q = zone_panneaux::get_contour_interne(p_zone, p_panneau);
+  t_polygone_2d& C2 = zone_contours_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau);
+  const t_polygone_3d& C3 = zone_contours_panneaux::get_coins_interne3D_avec_recou(p_zone, p_panneau);
+  const t_polygone_2d& Q = zone_contours_panneaux::get_contour_interne(p_zone, p_panneau);
   if (C2.Count() < 2 || Q.Count() < 2) return;
   t_arbre_zones* racine = p_zone.f_parent ? p_zone.f_parent->arbre_zones() : nullptr;
   const t_arbre_zones& Z =
@@ -253,7 +254,7 @@ void zone_panneaux::AppliquerPostModifPanneaux(t_arbre_zones& p_zone, int32_t p_
   if (!p_zone.f_parent || p_zone.f_parent->YarnsExtSeams() < 1e-4f) return;
   if (p_panneau < 0 || p_panneau >= zone_delimitation::Get_NbPanneaux(p_zone)) return;
   t_polygone_2d P;
-  P.transfererFrom(zone_panneaux::get_contour_interne(p_zone, p_panneau));
+  P.transfererFrom(zone_contours_panneaux::get_contour_interne(p_zone, p_panneau));
   for (int32_t s = 0; s < p_coutures.Count() && s < p_recous.Count(); ++s) {
     if (!(p_recous.GET_valeur(s) > 1e-4f) || !p_coutures.get_element(s)) continue;
     t_polygone_2d S;
@@ -321,7 +322,7 @@ void zone_panneaux::CalculerRecouvrementsPanneau(t_arbre_zones& p_zone, int32_t 
     P.transfererFrom(zone_panneaux::get_contour_patchInterne(p_zone, p_panneau, p_indicePatch));
   } else {
     if (p_panneau < 0 || p_panneau >= zone_delimitation::Get_NbPanneaux(p_zone)) return;
-    P.transfererFrom(zone_panneaux::get_contour_interne(p_zone, p_panneau));
+    P.transfererFrom(zone_contours_panneaux::get_contour_interne(p_zone, p_panneau));
   }
   if (P.Count() < 3) return;
   for (int32_t s = 0; s < p_coutures.Count() && s < p_recous.Count(); ++s) {
@@ -534,7 +535,7 @@ void zone_panneaux::AjouterPostModifsPanneauMaillage(t_arbre_zones& p_zone, t_3d
   if (p_vider) cible.vider();
   const bool contourConnu = p_panneau >= 0 && p_panneau < zone_delimitation::Get_NbPanneaux(p_zone);
   t_polygone_3d O;
-  if (contourConnu) O.transfererFrom(zone_panneaux::get_contour_interne3D(p_zone, p_panneau));
+  if (contourConnu) O.transfererFrom(zone_contours_panneaux::get_contour_interne3D(p_zone, p_panneau));
   for (int32_t r = 0; r < p_liste.Count(); ++r) {
     const t_postModifPanneau source = p_liste.get_element(r);
     t_postModifPanneau c = source;
@@ -568,7 +569,7 @@ void zone_panneaux::AjouterRecouvrementsPanneauMaillage(t_arbre_zones& p_zone, t
     if (SousPatchExistePM(p_zone, p_indiceCouturePatch, p_indiceSousPatch))
       O.transfererFrom(zone_panneaux::get_contour_patchInterne3D(p_zone, p_indiceCouturePatch, p_indiceSousPatch));
   } else if (p_panneau >= 0 && p_panneau < zone_delimitation::Get_NbPanneaux(p_zone)) {
-    O.transfererFrom(zone_panneaux::get_contour_interne3D(p_zone, p_panneau));
+    O.transfererFrom(zone_contours_panneaux::get_contour_interne3D(p_zone, p_panneau));
   }
   for (int32_t r = 0; r < p_liste.Count(); ++r) {
     const t_recouvrement source = p_liste.get_recouvrement(r);

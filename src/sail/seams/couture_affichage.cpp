@@ -21,11 +21,11 @@
 #include "platform/paths.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/flat/numeros.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_affichage.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -597,7 +597,7 @@ void AjouterLigneEtDoublesRecous(t_couture& c, t_elt3d_complexe& M) {
   const int32_t iz = Z.GetIndiceCouture(&c);
   if (Z.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose == 0 && iz >= 0 &&
       iz < zone_delimitation::Get_NbPanneaux(Z)) {
-    const t_polygone_2d& interne = zone_panneaux::get_contour_interne(Z, iz);
+    const t_polygone_2d& interne = zone_contours_panneaux::get_contour_interne(Z, iz);
     if (interne.Count() > 0) {
       V2 g{0, 0};
       for (const t_vect2& p : interne.Items()) g = g + of(p);

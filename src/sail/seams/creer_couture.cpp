@@ -10,9 +10,9 @@
 #include "geometry/ke_courbe_spolaire.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -48,7 +48,7 @@ std::unique_ptr<t_couture> zone_coutures::CreerCouture(
       }
     }
     t_polygone_2d& dernierPanneau =
-        zone_panneaux::get_contour_interne(p_zone, zone_delimitation::NbPanneaux(p_zone) - 1);
+        zone_contours_panneaux::get_contour_interne(p_zone, zone_delimitation::NbPanneaux(p_zone) - 1);
     if (dernierPanneau.Count() > 2) point = dernierPanneau.GetBaryCentre();
   }
 

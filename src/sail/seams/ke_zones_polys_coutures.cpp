@@ -10,9 +10,9 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
@@ -144,7 +144,8 @@ void zone_coutures::RemplirListePolysCoutures(
                                            iApres < p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count()
                                        ? p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(iApres)
                                        : nullptr;
-      const t_polygone_3d& reference = zone_panneaux::get_contour_interne3D(p_zone, delimitation1 ? (i + 1) / 2 : i);
+      const t_polygone_3d& reference =
+          zone_contours_panneaux::get_contour_interne3D(p_zone, delimitation1 ? (i + 1) / 2 : i);
       const t_polygone_3d& P3 = couture.polygone3d();
       bool inverse = false;
       if (P3.Count() > 0 && reference.Count() > 0) {

@@ -20,18 +20,19 @@
 #include "geometry/rw_bezier.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/image_base_canvas.h"
-#include "sail/panels/panneau_developpe.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/options_panneau_developpe.h"
+#include "sail/zones/plan_zones.h"
 #include "sail/zones/zone_delimitation.h"
 
 namespace sr = script_recherche;
@@ -369,8 +370,8 @@ void zone_coutures::Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& p_zo
   if (!EstPatchDoigts(b.f_typeDecoupe) || !(b.f_PatchDoigtsOuBlockThicknessOffset > kEpaisseurMinRaffinement)) return;
   const int32_t P = zone_delimitation::Get_NbPanneaux(p_zone);
   if (P < 1 || !p_zone.contour() || !p_zone.contour()->Get_polygone_projete()) return;
-  const t_polygone_2d E =
-      BordDepartRaffinement(zone_panneaux::get_contour_interne(p_zone, P - 1), p_LastReferenceUsed.f_point);
+  const t_polygone_2d E = BordDepartRaffinement(zone_contours_panneaux::get_contour_interne(p_zone, P - 1),
+                                                p_LastReferenceUsed.f_point);
   if (E.Count() < 2) return;
   const t_polygone_2d& R = *p_zone.contour()->Get_polygone_projete();
   const bool aGauche = E.dernier()[0] - E.premier()[0] >= 0;
@@ -391,7 +392,8 @@ void zone_coutures::Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& p_zo
     std::unique_ptr<t_couture> nouvelle = CouturePolyligneRaffinement(p_zone, Q, R, ancienne->f_recouvrement);
     if (!nouvelle) continue;
     t_couture* posee = nouvelle.get();
-    std::unique_ptr<t_couture> rendue = zone_panneaux::RemplacerCouture(p_zone, ancienne, std::move(nouvelle));
+    std::unique_ptr<t_couture> rendue =
+        zone_coutures::RemplacerCouture(p_zone, ancienne, std::move(nouvelle));
     if (rendue.get() == posee) continue;  // not in the list: nothing replaced
     rendue.reset();                        // the old seam is freed
     posee->reconstruireCouture(p_zone.contour());
@@ -415,7 +417,7 @@ void zone_coutures::Script_ReAjusterRotationPanneauxApresPoseScripts(t_arbre_zon
     o.p_seuilAngleRechercheExtCoutures = kSeuilAngleRotation;
     std::unique_ptr<t_ImageBase> plat;
     try {
-      plat = zone_panneaux::PanneauDeveloppe(p_zone, o, nullptr, nullptr);
+      plat = p_zone.f_parent->PanneauDeveloppe(p_zone, o, nullptr, nullptr);
     } catch (const std::exception&) {
       plat.reset();
     }

@@ -15,7 +15,6 @@
 #include "platform/string_list.h"
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/flat/developpement_maillage.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
@@ -366,7 +365,7 @@ int32_t t_arbre_zones::NbPatchesInternes() const { return f_donneesCoutures.f_pa
 
 int32_t t_arbre_zones::NbPatchesInternesInduits() const {
   int32_t total = 0;
-  for (int32_t i = 0; i < NbPatchesInternes(); ++i) total += zone_panneaux::get_NbContourPatchInterne(*this, i);
+  for (int32_t i = 0; i < NbPatchesInternes(); ++i) total += f_parent->get_NbContourPatchInterne(*this, i);
   return total;
 }
 
@@ -377,7 +376,7 @@ t_couture* t_arbre_zones::get_PatchInterne(int32_t i_Patch) const {
 int32_t t_arbre_zones::Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(
     int32_t p_indiceCoutPatch, int32_t p_indiceSousPatch) const {
   int32_t total = 0;
-  for (int32_t i = 0; i < p_indiceCoutPatch; ++i) total += zone_panneaux::get_NbContourPatchInterne(*this, i);
+  for (int32_t i = 0; i < p_indiceCoutPatch; ++i) total += f_parent->get_NbContourPatchInterne(*this, i);
   return total + p_indiceSousPatch;
 }
 
@@ -388,7 +387,7 @@ void t_arbre_zones::IndicesCorrespondantPatchInterneInduit(int32_t p_idPatchInte
   p_idSousPatch = -1;
   int32_t total = -1;
   for (int32_t i = 0; i < NbPatchesInternes(); ++i) {
-    const int32_t n = zone_panneaux::get_NbContourPatchInterne(*this, i);
+    const int32_t n = f_parent->get_NbContourPatchInterne(*this, i);
     if (p_idPatchInterneInduit >= total + 1 && p_idPatchInterneInduit <= total + n) {
       p_idCouturePatchInterne = i;
       p_idSousPatch = p_idPatchInterneInduit - total - 1;
@@ -440,7 +439,7 @@ void t_arbre_zones::retirer_couture_patchInterne(t_couture* p_couture) {
 
 void t_arbre_zones::retirer_couture_patchInterne(int32_t p_indexCouture) {
   f_donneesCoutures.f_patchesInternes->get_element(p_indexCouture);  // the list's index error outside it
-  const int32_t n = zone_panneaux::get_NbContourPatchInterne(*this, p_indexCouture);
+  const int32_t n = f_parent->get_NbContourPatchInterne(*this, p_indexCouture);
   const int32_t premierInduit = Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(p_indexCouture, 0);
   f_donneesCoutures.f_patchesInternes->supprimerCouture(p_indexCouture);
   f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->supprime(p_indexCouture);

@@ -11,7 +11,6 @@
 #include "sail/fibres/ke_fibres_listes.h"
 #include "sail/fibres/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
@@ -70,7 +69,7 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
   if (zone_coutures::NbCouturesOrvane(*this) > 0) zone_coutures::OLD_reconstruire_Orvane(*this);
   ReconstruireListeSelonModif(*f_donneesFibres.f_courbesStringSail, modifiee, contour());
   if (p_moveUpperSlides)
-    zone_panneaux::AjusterPositionSlidesSuperieurs(*this, p_slideModifieForUpperSlidesMove, contour());
+    zone_coutures::AjusterPositionSlidesSuperieurs(*this, p_slideModifieForUpperSlidesMove, contour());
   zone_coutures::AjusterShapeCurvesControlPointsWithVariables(*this, !modifiee, contour());
   zone_coutures::AjusterShapeCurvesAvecLienCourbes(*this, !modifiee, contour(), /*p_SeulementCoutureFille=*/false);
   if (f_donneesFibres.f_ListeScriptStringSail->Count() == 0)

@@ -14,11 +14,11 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/voile_coupe_milieu.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
@@ -369,7 +369,7 @@ TEST(CreerCouture, TheOrientationOptionFollowsTheLastSeamThroughTheLastPanel) {
   const t_vect2 d2{b[0] - a[0], b[1] - a[1]};
   // Parallel within 1e-4 rad, and through the barycentre of the last panel.
   EXPECT_NEAR(std::atan2(d1[0] * d2[1] - d1[1] * d2[0], d1[0] * d2[0] + d1[1] * d2[1]), 0, 1e-4);
-  const t_vect2 g = zone_panneaux::get_contour_interne(*z.zone, 1).GetBaryCentre();
+  const t_vect2 g = zone_contours_panneaux::get_contour_interne(*z.zone, 1).GetBaryCentre();
   const double cote = (g[0] - a[0]) * d2[1] - (g[1] - a[1]) * d2[0];
   EXPECT_NEAR(cote / std::hypot(d2[0], d2[1]), 0, 1e-3);
 }

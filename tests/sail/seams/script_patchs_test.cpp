@@ -19,6 +19,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
@@ -54,8 +55,8 @@ struct Pose : script_pose_fixture::PoseScript {
   std::unique_ptr<t_couture> Custom(bool& hors, int32_t n = 0, bool derniere = false, bool test = false) {
     const int32_t N = z.zone->NbCoutures();
     return zone_coutures::Script_RechercherCoutureCustom(
-        *z.zone, ref, corr, *b, n, zone_panneaux::get_contour_interne(*z.zone, N),
-        zone_panneaux::get_coins_interne(*z.zone, N), derniere, test, hors);
+        *z.zone, ref, corr, *b, n, zone_contours_panneaux::get_contour_interne(*z.zone, N),
+        zone_contours_panneaux::get_coins_interne(*z.zone, N), derniere, test, hors);
   }
 };
 
@@ -234,7 +235,7 @@ TEST(ScriptPatchBloc, SecondConvergencePointIsTheOutlinePointOnTheCentreSide) {
   p.z.zone->f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2 = kAmure;
   auto s = p.Bloc();
   ASSERT_TRUE(s);
-  const int32_t u = zone_panneaux::PositionSurCouture2d(p.z.R(), *s, 30);
+  const int32_t u = zone_contours_panneaux::PositionSurCouture2d(p.z.R(), *s, 30);
   ASSERT_GE(u, 0);
   EXPECT_EQ(p.b->f_PtConvergenceScript2, p.z.R().get_element(u));
   // The outline point across the patch from its middle, on the tack's side.

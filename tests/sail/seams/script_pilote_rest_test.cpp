@@ -15,16 +15,16 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_courbe_spolaire.h"
 #include "geometry/ke_polygones_2d.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/ke_zones_attente_redressement.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "sail/zones/ke_zones_attente_redressement.h"
 #include "sail/zones/zone_delimitation.h"
 #include "script_pose_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -195,7 +195,8 @@ TEST(ScriptDoigtsRefuses, BothSeamsOfARefusedPairGoTheSecondFirst) {
     for (int32_t i : {1, 2}) {
       t_couture* posee = z.get_couture(i);
       const std::string tag = std::to_string(essai) + (i == 1 ? "a" : "b");
-      zone_panneaux::RemplacerCouture(z, posee, std::make_unique<CoutureTemoin>(*posee, journal, tag)).reset();
+      zone_coutures::RemplacerCouture(z, posee, std::make_unique<CoutureTemoin>(*posee, journal, tag))
+          .reset();
     }
     return essai < 3 ? 0.51f : 0.5f;
   });
@@ -259,9 +260,9 @@ TEST(ScriptParalleleEssai, CountModeMeasuresTheStraightenedTrialSeamAndCorrectsT
       return 1.25f;
     });
     bool redresse = false;
-    auto c = zone_coutures::Script_RechercherCoutureParallele(Z, p.ref, p.corr, *p.b, 0,
-                                                              zone_panneaux::get_contour_interne(Z, 0),
-                                                              zone_panneaux::get_coins_interne(Z, 0), redresse);
+    auto c = zone_coutures::Script_RechercherCoutureParallele(
+        Z, p.ref, p.corr, *p.b, 0, zone_contours_panneaux::get_contour_interne(Z, 0),
+        zone_contours_panneaux::get_coins_interne(Z, 0), redresse);
     ASSERT_TRUE(c);
     EXPECT_EQ(mesures, 2);
     EXPECT_TRUE(essaiPolaire);

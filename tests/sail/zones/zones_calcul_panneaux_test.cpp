@@ -24,6 +24,7 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
@@ -172,8 +173,8 @@ TEST(PanneauxDecoupe, AFailedMeshStopsTheMeshingButNotTheInfosAndShowsOneMessage
   z.Couper({0.3f, 0.6f});
   z.zone->f_identificateurZone = "Zx";
   // Panel 0 with an empty internal outline cannot be meshed; panels 1 and 2 could.
-  zone_panneaux::get_contour_interne(*z.zone, 0).vider();
-  zone_panneaux::get_contour_interne3D(*z.zone, 0).vider();
+  zone_contours_panneaux::get_contour_interne(*z.zone, 0).vider();
+  zone_contours_panneaux::get_contour_interne3D(*z.zone, 0).vider();
   Resultat r = Panneaux(*z.zone);
   EXPECT_EQ(r.iNoeud, 0);
   EXPECT_EQ(r.m->f_info_Panneaux.Count(), 3);

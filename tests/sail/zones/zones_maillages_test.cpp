@@ -18,8 +18,8 @@
 #include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/shape/ke_skeleton.h"
@@ -178,7 +178,7 @@ void DonnerPanneau(t_arbre_zones& z, int32_t p, const std::string& groupe, t_pos
   t_infoPanneau& info = *z.liste_infosPanneaux()->get_InfoPanneau(p);
   info.f_GroupeTissu = groupe;
   info.f_positionDroitFil = pdf;
-  zone_panneaux::get_contour_interne3D(z, p);
+  zone_contours_panneaux::get_contour_interne3D(z, p);
   t_polygone_3d& c = *z.f_donneesPanneaux.f_contoursInternes3D->get_element(p);
   c.vider();
   for (int32_t i = 0; i < contour.Count(); ++i) c.ajouter(contour.get_element(i));

@@ -13,9 +13,9 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
@@ -325,7 +325,7 @@ TEST(CreerCoutureZone, AdaptedOrientationRunsParallelToTheLastSeamThroughTheLast
   t_arbre_zones& R = *v.racine;
   VoilePlate::AjouterHorizontale(R, 3);
   ASSERT_EQ(zone_delimitation::NbPanneaux(R), 2);
-  const t_vect2 centre = zone_panneaux::get_contour_interne(R, 1).GetBaryCentre();
+  const t_vect2 centre = zone_contours_panneaux::get_contour_interne(R, 1).GetBaryCentre();
   t_contour_zone& C = *R.contour();
   // Asked along the luff direction, from a point of the first panel.
   const t_vect2 a = C.Projeter_Point3d_Sur_PlanRef({-2, 1, 0});
