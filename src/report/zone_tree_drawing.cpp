@@ -24,6 +24,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
@@ -34,6 +35,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_StringSail.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 #include "sail/zones/zone_modifs_contour.h"
 
@@ -551,9 +553,9 @@ void t_dessinArbreZonesRapport::dessinerPatchesInternes(const t_contexteVueVoile
 
 void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p_contexte, t_arbre_zones& p_zone,
                                                      const t_optionsArbreZones& p_options) {
-  const int32_t type = zone_panneaux::TypeDelimitationPanneau(p_zone);
+  const int32_t type = zone_delimitation::TypeDelimitationPanneau(p_zone);
   const int32_t nbCoutures = p_zone.NbCoutures();
-  const int32_t nbPanneaux = zone_panneaux::NbPanneaux(p_zone);
+  const int32_t nbPanneaux = zone_delimitation::NbPanneaux(p_zone);
   const bool surPatchs = p_options.modeFibres && scriptsSurPatchs(p_zone);
   t_contour_zone* contour = p_zone.contour();
   const std::vector<t_point3dVue> outline =
@@ -563,7 +565,7 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
       (!p_options.calquePatches || nbCoutures > 0)) {
     if (p_options.remplir && nbCoutures > 0) {
       for (int32_t i = 0; i < nbPanneaux; ++i)
-        polygoneArbre(p_contexte, pointsPolygoneArbre(zone_panneaux::contourInterne3D(p_zone, i)),
+        polygoneArbre(p_contexte, pointsPolygoneArbre(zone_contours_panneaux::contourInterne3D(p_zone, i)),
                       couleurGroupeArbre(p_contexte, groupeInfo(p_zone.liste_infosPanneaux(), i)));
     } else if (p_options.remplir) {
       polygoneArbre(p_contexte, outline, couleurGroupeArbre(p_contexte, groupeInfo(p_zone.liste_infosPanneaux(), 0)));
@@ -581,7 +583,7 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
   if (p_options.coutures) {
     if (type == 3)
       for (int32_t i = 0; i < nbPanneaux; ++i)
-        polyligneArbre(p_contexte, pointsPolygoneArbre(zone_panneaux::contourInterne3D(p_zone, i)));
+        polyligneArbre(p_contexte, pointsPolygoneArbre(zone_contours_panneaux::contourInterne3D(p_zone, i)));
     else
       for (const auto& c : coutures) polyligneArbre(p_contexte, c);
   }
@@ -621,10 +623,11 @@ void t_dessinArbreZonesRapport::dessinerPanneauxZone(const t_contexteVueVoile& p
     return;
   }
   for (int32_t i = 0; i < nbPanneaux; ++i) {
-    const std::vector<t_point3dVue> interne = pointsPolygoneArbre(zone_panneaux::contourInterne3D(p_zone, i));
-    const t_coinsContour coins =
-        CoinsContour(entiersArbre(zone_panneaux::indicesPositionsCoutureSurContourInterne(p_zone, i)),
-                     entiersArbre(zone_panneaux::indicesPositionCoutureVirtuelleSurContourInterne(p_zone, i)));
+    const std::vector<t_point3dVue> interne =
+        pointsPolygoneArbre(zone_contours_panneaux::contourInterne3D(p_zone, i));
+    const t_coinsContour coins = CoinsContour(
+        entiersArbre(zone_contours_panneaux::indicesPositionsCoutureSurContourInterne(p_zone, i)),
+        entiersArbre(zone_contours_panneaux::indicesPositionCoutureVirtuelleSurContourInterne(p_zone, i)));
     t_point3dVue ancreNom, ancreMatiere;
     if (!pointEtiquetteArbre(interne, coins, fractionNom, ancreNom) ||
         !pointEtiquetteArbre(interne, coins, fractionMatiere, ancreMatiere))

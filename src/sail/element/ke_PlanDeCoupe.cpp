@@ -254,6 +254,55 @@ void t_plan_de_coupe::invaliderRepresentation3d(bool p_invalider_childs) {
   invaliderCommun();
 }
 
+int32_t t_plan_de_coupe::get_NbContourPatchInterne(const t_arbre_zones& p_zone, int32_t p_indiceCoutPatch) {
+  return zone_panneaux::get_NbContourPatchInterne(p_zone, p_indiceCoutPatch);
+}
+
+void t_plan_de_coupe::CalculerContourPatchInterne(t_arbre_zones& p_zone, int32_t i) {
+  zone_panneaux::CalculerContourPatchInterne(p_zone, i);
+}
+
+void t_plan_de_coupe::DecouperContourParCouture(t_arbre_zones& p_zone, t_couture& p_coutureFille,
+                                                float p_demiRecouvrement, t_arbre_zones& p_zoneParent) {
+  zone_panneaux::DecouperContourParCouture(p_zone, p_coutureFille, p_demiRecouvrement, p_zoneParent);
+}
+
+void t_plan_de_coupe::ConstruireContourZoneRefendue(t_arbre_zones& p_zone) {
+  zone_panneaux::ConstruireContourZoneRefendue(p_zone);
+}
+
+std::unique_ptr<t_ImageBase> t_plan_de_coupe::PanneauDeveloppe(t_arbre_zones& p_zone,
+                                                               const t_optionsPanneauDeveloppe& p_options,
+                                                               std::unique_ptr<t_polygone_2d>* pv_polyDev,
+                                                               std::unique_ptr<t_polygone_3d>* pv_polyDev3D) {
+  return zone_panneaux::PanneauDeveloppe(p_zone, p_options, pv_polyDev, pv_polyDev3D);
+}
+
+float t_plan_de_coupe::LargeurPanneau(t_arbre_zones& p_zone, int32_t p_indicePanneau,
+                                      t_reference_decoupe* p_reference, int32_t p_mode,
+                                      const std::string& p_debugOutputFile) {
+  return zone_panneaux::LargeurPanneau(p_zone, p_indicePanneau, p_reference, p_mode, p_debugOutputFile);
+}
+
+void t_plan_de_coupe::AjusterAngleCouture(t_arbre_zones& p_zone, int32_t p_indiceCouture,
+                                          t_couture& p_couture, const T_BlocScriptDecoupe& p_BlocScript,
+                                          t_reference_decoupe* p_reference,
+                                          int32_t p_NbCouturesPoseesDansBloc, int32_t& pv_nbTours) {
+  zone_panneaux::AjusterAngleCouture(p_zone, p_indiceCouture, p_couture, p_BlocScript, p_reference,
+                                     p_NbCouturesPoseesDansBloc, pv_nbTours);
+}
+
+void t_plan_de_coupe::RedresserSPolaire(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_courbe* p_courbe,
+                                        t_couture* p_couture,
+                                        bool p_panneauAvantPourCoutSimple_Ou_ADroitePourCoutFille,
+                                        bool& pv_ok, float p_seuil, int32_t& pv_nbTours,
+                                        bool p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille,
+                                        bool& pv_coutureModifiee) {
+  zone_panneaux::RedresserSPolaire(
+      p_zone, p_indiceCouture, p_courbe, p_couture, p_panneauAvantPourCoutSimple_Ou_ADroitePourCoutFille,
+      pv_ok, p_seuil, pv_nbTours, p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille, pv_coutureModifiee);
+}
+
 void t_plan_de_coupe::invaliderCommun() {
   f_liste_panneaux_aplat.reset();
   f_maillage_panneaux.reset();

@@ -13,6 +13,7 @@
 class TStream;
 class t_VoileSk;
 class t_arbre_zones;
+class t_couture;
 class t_elt3d_complexe;
 class t_liste_ImageBase;
 class t_liste_InfopanneauxOld;
@@ -272,6 +273,27 @@ public:
   // Frees the outline variants and invalidates the whole zone tree, then the 3D part.
   void invalider();
   void invaliderRepresentation3d(bool p_invalider_childs) override;
+
+  // ---- What the zone tree asks of the panel layer (t_plan_zones), passed to zone_panneaux
+  int32_t get_NbContourPatchInterne(const t_arbre_zones& p_zone, int32_t p_indiceCoutPatch) override;
+  void CalculerContourPatchInterne(t_arbre_zones& p_zone, int32_t i) override;
+  void DecouperContourParCouture(t_arbre_zones& p_zone, t_couture& p_coutureFille, float p_demiRecouvrement,
+                                 t_arbre_zones& p_zoneParent) override;
+  void ConstruireContourZoneRefendue(t_arbre_zones& p_zone) override;
+  std::unique_ptr<t_ImageBase> PanneauDeveloppe(t_arbre_zones& p_zone,
+                                                const t_optionsPanneauDeveloppe& p_options,
+                                                std::unique_ptr<t_polygone_2d>* pv_polyDev,
+                                                std::unique_ptr<t_polygone_3d>* pv_polyDev3D) override;
+  float LargeurPanneau(t_arbre_zones& p_zone, int32_t p_indicePanneau, t_reference_decoupe* p_reference,
+                       int32_t p_mode, const std::string& p_debugOutputFile) override;
+  void AjusterAngleCouture(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_couture& p_couture,
+                           const T_BlocScriptDecoupe& p_BlocScript, t_reference_decoupe* p_reference,
+                           int32_t p_NbCouturesPoseesDansBloc, int32_t& pv_nbTours) override;
+  void RedresserSPolaire(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_courbe* p_courbe,
+                         t_couture* p_couture, bool p_panneauAvantPourCoutSimple_Ou_ADroitePourCoutFille,
+                         bool& pv_ok, float p_seuil, int32_t& pv_nbTours,
+                         bool p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille,
+                         bool& pv_coutureModifiee) override;
   void invaliderCouleurMaillageCheckPanel();
 
 private:

@@ -32,6 +32,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_disposition.h"
 
 namespace plans_a_plat_detail {
@@ -180,7 +181,7 @@ struct t_optionsChaineAvant {
 // panel cannot be developed or the zone has none.
 bool ChainerZoneAvant(t_arbre_zones& p_zone, const t_optionsChaineAvant& p_options, t_coteChaine& pv_cote1,
                       t_coteChaine& pv_cote2) {
-  const int32_t nb = zone_panneaux::NbPanneaux(p_zone);
+  const int32_t nb = zone_delimitation::NbPanneaux(p_zone);
   if (nb <= 0) return false;
   t_haut_precedent precedent;
   for (int32_t i = 0; i < nb; ++i) {
@@ -517,7 +518,8 @@ void ConstruirePlansPinceAvantBroadseaming(t_VoileSk* p_voile, std::unique_ptr<t
   };
   options.pv_R = &R;
   if (!ChainerZoneAvant(*Z, options, F, C)) {
-    echec(zone_panneaux::NbPanneaux(*Z) <= 0 ? "the sail gives no panel" : "a panel could not be developed");
+    echec(zone_delimitation::NbPanneaux(*Z) <= 0 ? "the sail gives no panel"
+                                                 : "a panel could not be developed");
     return;
   }
 

@@ -21,9 +21,11 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 
 namespace {
@@ -61,14 +63,15 @@ bool MaillerPanneauEtInfosZone(t_arbre_zones& p_zone, t_3dAdevelopper& pv_mailla
     // The mesher may add corners: it works on copies.
     t_polygone_2d coins2d;
     t_polygone_3d coins3d;
-    coins2d.transfererFrom(zone_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau));
-    coins3d.transfererFrom(zone_panneaux::get_coins_interne3D_avec_recou(p_zone, p_panneau));
+    coins2d.transfererFrom(zone_contours_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau));
+    coins3d.transfererFrom(zone_contours_panneaux::get_coins_interne3D_avec_recou(p_zone, p_panneau));
     ok = zone_panneaux::MaillerPanneauADevelopper(
-        p_zone, pv_maillage, pv_iExt, pv_iNoeud, zone_panneaux::get_contour_interne(p_zone, p_panneau), coins2d,
-        zone_panneaux::get_contour_interne3D(p_zone, p_panneau), coins3d,
-        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(p_zone, p_panneau),
-        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(p_zone, p_panneau), lattes.get(), p_panneau,
-        false);
+        p_zone, pv_maillage, pv_iExt, pv_iNoeud,
+        zone_contours_panneaux::get_contour_interne(p_zone, p_panneau), coins2d,
+        zone_contours_panneaux::get_contour_interne3D(p_zone, p_panneau), coins3d,
+        zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(p_zone, p_panneau),
+        zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(p_zone, p_panneau),
+        lattes.get(), p_panneau, false);
   }
   zone_panneaux::AjouterDroitFilMaillage(p_zone, pv_maillage, p_panneau, noeudAvant, extAvant, nullptr);
   zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(p_zone, pv_maillage, p_panneau, noeudAvant, extAvant,
@@ -164,7 +167,7 @@ void zone_panneaux::calculer_panneaux(t_arbre_zones& p_zone, t_3dAdevelopper& pv
                                                         p_calculs2d);
     return;
   }
-  const int32_t typePlan = zone_panneaux::Get_Type_Plan(p_zone);
+  const int32_t typePlan = zone_delimitation::Get_Type_Plan(p_zone);
   if (typePlan == 3) {
     zone_panneaux::CalculerPanneauxPlanFibres(p_zone, pv_maillage, pv_iNoeud, pv_iExt, L);
     return;
@@ -176,7 +179,7 @@ void zone_panneaux::calculer_panneaux(t_arbre_zones& p_zone, t_3dAdevelopper& pv
   }
   if (p_zone.f_couture_fille) return;
 
-  const int32_t n = zone_panneaux::Get_NbPanneaux(p_zone);
+  const int32_t n = zone_delimitation::Get_NbPanneaux(p_zone);
   if (p_zone.f_reglages.f_SmoothBroadseamsStart || p_zone.f_reglages.f_SmoothBroadseamsEnd) {
     pv_maillage.f_liste_type_couture_par_panneaux.vider();
     for (int32_t i = 0; i < n; ++i) {
@@ -247,8 +250,8 @@ void zone_panneaux::CalculerPanneauxPlanFibres(t_arbre_zones& p_zone, t_3dAdevel
 
 void zone_panneaux::CalculerPanneauxPlanPatchs(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud,
                                                int32_t& pv_iExt, const t_liste_polygone_2d& p_bords, bool p_force) {
-  const int32_t n = zone_panneaux::Get_NbPanneaux(p_zone);
-  const bool blocDecoupe = zone_panneaux::Get_TypeDelimitationPanneau(p_zone) < 3 &&
+  const int32_t n = zone_delimitation::Get_NbPanneaux(p_zone);
+  const bool blocDecoupe = zone_delimitation::Get_TypeDelimitationPanneau(p_zone) < 3 &&
                            p_zone.f_donneesCoutures.f_scriptDecoupe &&
                            p_zone.f_donneesCoutures.f_scriptDecoupe->Count() > 0;
   if (n <= 1 && !blocDecoupe && !p_force) return;

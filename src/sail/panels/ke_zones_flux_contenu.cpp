@@ -12,10 +12,8 @@
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
-#include "sail/zones/rw_StringSail.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/panels/zone_flux.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
@@ -24,7 +22,9 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_coutureOrvane.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
@@ -113,8 +113,8 @@ void zone_flux::LireContenuZoneFromStream(t_arbre_zones& p_zone, TStream& p_stre
   }
 
   // C3 to C9.
-  zone_panneaux::Set_couture_mailleur(p_zone, nullptr);
-  zone_panneaux::Set_couture_mailleur(p_zone, LireCoutureContenuZone(p_zone, p_stream, p_version, p_reelType, 0,
+  zone_delimitation::Set_couture_mailleur(p_zone, nullptr);
+  zone_delimitation::Set_couture_mailleur(p_zone, LireCoutureContenuZone(p_zone, p_stream, p_version, p_reelType, 0,
                                                                      kLectureMailleur, p_useSeamCornerIdsFromFile));
   p_zone.f_reglages.f_angle_decalage_generatrice = ReadReelFromStream(p_stream, p_reelType);
   if (VersionPosterieureA("24032003", p_version)) {
@@ -177,7 +177,7 @@ void zone_flux::LireContenuZoneFromStream(t_arbre_zones& p_zone, TStream& p_stre
 
   // C14: fibre-layout curves, then the fibre scripts.
   if (VersionPosterieureA("16052004", p_version)) {
-    const bool planPatchs = zone_panneaux::Type_Plan(p_zone) == 2;
+    const bool planPatchs = zone_delimitation::Type_Plan(p_zone) == 2;
     const t_lectureCoutureContenu lectureCourbe{"Shape curve", false, planPatchs ? 0 : 150, !planPatchs};
     LireCompte(p_stream, kOctetsMinCoutureFlux, [&](int32_t) {
       const int32_t type = VersionPosterieureA("08122005", p_version) ? ReadIntegerFromStream(p_stream) : 0;
@@ -288,12 +288,12 @@ void zone_flux::EcrireContenuZoneToStream(t_arbre_zones& p_zone, TStream& p_stre
   // give, so that what is read back is what the zone holds. Without an outline to lay it
   // on there is nothing the reader could take.
   if (!p_zone.f_couture_mailleur && p_zone.f_donneesContour.f_contour_zone)
-    zone_panneaux::creerCoutureMailleurDefaut(p_zone);
+    zone_delimitation::creerCoutureMailleurDefaut(p_zone);
   if (!p_zone.f_couture_mailleur) throw EWriteError("Zone " + p_zone.f_identificateurZone + " without a mesher seam");
   p_zone.f_couture_mailleur->ecrire_sur_stream(p_stream, p_version, p_reelType, p_refs, p_refIds);
   WriteReelToStream(p_stream, p_reelType, p_zone.f_reglages.f_angle_decalage_generatrice);
   WriteIntegerToStream(p_stream, int32_t(p_zone.f_reglages.f_methodeMailleur));
-  WriteIntegerToStream(p_stream, zone_panneaux::TypeDelimitationPanneau(p_zone));
+  WriteIntegerToStream(p_stream, zone_delimitation::TypeDelimitationPanneau(p_zone));
   if (VersionPosterieureA("06052012", p_version))
     WriteVect2ToStream(p_stream, p_reelType,
                        p_zone.f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose);

@@ -34,6 +34,7 @@
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_StringSail.h"
 #include "sail/zones/voile_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 using namespace dbl;
 
@@ -143,7 +144,7 @@ void zone_panneaux::Ajouter_points_marquage_zone(t_arbre_zones& p_zone, t_liste_
     if (src != 2 && src != 8 && !seulementReferences && p_zone.f_donneesCoutures.f_coutures)
       p_zone.f_donneesCoutures.f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
     if (src == 2 && dest == 2) {
-      const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(p_zone);
+      const int32_t delimitation = zone_delimitation::Get_TypeDelimitationPanneau(p_zone);
       if (o.marquageAssemblagePatchDoigtsOuBlock && (delimitation == 1 || delimitation == 2) &&
           DernierBlocTraceAlignement(p_zone.f_donneesCoutures.f_scriptDecoupe.get()) &&
           p_zone.f_donneesCoutures.f_coutures)

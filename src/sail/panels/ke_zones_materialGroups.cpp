@@ -9,12 +9,13 @@
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
 // Panels of the cutting plan, and of the patch plan where the zone is really cut.
 bool EstZoneDecoupee(const t_arbre_zones& p_zone) {
-  const int32_t t = zone_panneaux::Type_Plan(p_zone);
+  const int32_t t = zone_delimitation::Type_Plan(p_zone);
   return t == 0 ||
          (t == 2 && (p_zone.f_donneesPanneaux.f_contoursInternes->Count() > 1 || p_zone.scriptDecoupe()->Count() > 0));
 }
@@ -47,7 +48,7 @@ struct RemplacementGroupe {
 
 void zone_panneaux::RemplirListeMaterialGroups(const t_arbre_zones& p_zone, TStringList* p_stringList) {
   if (!p_stringList) return;
-  const int32_t t = zone_panneaux::Type_Plan(p_zone);
+  const int32_t t = zone_delimitation::Type_Plan(p_zone);
   if (EstZoneDecoupee(p_zone)) {
     if (t != 0 || !p_zone.f_couture_fille)
       AjouterGroupesInfos(*p_stringList, *p_zone.f_donneesPanneaux.f_liste_infosPanneaux,
@@ -56,7 +57,7 @@ void zone_panneaux::RemplirListeMaterialGroups(const t_arbre_zones& p_zone, TStr
                         p_zone.f_donneesPanneaux.f_liste_infosPatchesInternes->Count());
   } else if (t == 3) {
     AjouterGroupesInfos(*p_stringList, *p_zone.f_donneesPanneaux.f_liste_infosPanneaux,
-                        zone_panneaux::NbPanneaux(p_zone));
+                        zone_delimitation::NbPanneaux(p_zone));
   }
   for (int32_t i = 0; i < p_zone.f_layers->Count(); ++i)
     zone_panneaux::RemplirListeMaterialGroups(*p_zone.f_layers->get_element(i), p_stringList);
@@ -81,8 +82,8 @@ void zone_panneaux::RemplacerMaterialGroups(t_arbre_zones& p_zone, const std::st
       remplacer(bloc->f_groupeTissuScript);
       remplacer(bloc->f_groupeTissuScriptSecondaire);
     }
-    if (zone_panneaux::Type_Plan(p_zone) == 3)
-      remplacer(*p_zone.f_donneesPanneaux.f_liste_infosPanneaux, zone_panneaux::NbPanneaux(p_zone));
+    if (zone_delimitation::Type_Plan(p_zone) == 3)
+      remplacer(*p_zone.f_donneesPanneaux.f_liste_infosPanneaux, zone_delimitation::NbPanneaux(p_zone));
   }
   for (int32_t i = 0; i < p_zone.f_layers->Count(); ++i)
     zone_panneaux::RemplacerMaterialGroups(*p_zone.f_layers->get_element(i), p_old, p_new, p_all, p_Panels,

@@ -24,12 +24,15 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
+#include "sail/zones/zone_symetrie.h"
 
 namespace {
 
@@ -131,20 +134,21 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppe(t_arbre_zones& p_zo
   } else {
     if (o.p_avecLissagePince &&
         (p_zone.f_reglages.f_SmoothBroadseamsStart || p_zone.f_reglages.f_SmoothBroadseamsEnd)) {
-      const int32_t n = zone_panneaux::Get_NbPanneaux(p_zone);
+      const int32_t n = zone_delimitation::Get_NbPanneaux(p_zone);
       const int32_t avant = p == 0 ? -1 : 0, apres = p == n - 1 ? -1 : 0;
       m->f_liste_type_couture_par_panneaux.ajouter({avant, apres});
     }
     std::unique_ptr<t_polygone_3d> lattes = zone_panneaux::ExtremitesLattesSurContourPanneau(p_zone, p);
     t_polygone_2d coins2d;
     t_polygone_3d coins3d;
-    CopierPolygonePD(zone_panneaux::get_coins_interne_avec_recou(p_zone, p), coins2d);
-    CopierPolygonePD(zone_panneaux::get_coins_interne3D_avec_recou(p_zone, p), coins3d);
+    CopierPolygonePD(zone_contours_panneaux::get_coins_interne_avec_recou(p_zone, p), coins2d);
+    CopierPolygonePD(zone_contours_panneaux::get_coins_interne3D_avec_recou(p_zone, p), coins3d);
     ok = zone_panneaux::MaillerPanneauADevelopper(
-        p_zone, *m, iExt, iNoeud, zone_panneaux::get_contour_interne(p_zone, p), coins2d,
-        zone_panneaux::get_contour_interne3D(p_zone, p), coins3d,
-        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(p_zone, p),
-        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(p_zone, p), lattes.get(), p, false);
+        p_zone, *m, iExt, iNoeud, zone_contours_panneaux::get_contour_interne(p_zone, p), coins2d,
+        zone_contours_panneaux::get_contour_interne3D(p_zone, p), coins3d,
+        zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(p_zone, p),
+        zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(p_zone, p), lattes.get(),
+        p, false);
     lattes.reset();
     zone_panneaux::AjouterDroitFilMaillage(p_zone, *m, p, 0, 0, o.p_reference);
     if (o.p_suiviExtremitesCoutures) {
@@ -183,7 +187,7 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppe(t_arbre_zones& p_zo
       }
       zone_panneaux::AjouterRecouvrementsPanneauMaillage(p_zone, *m, p, recouvrements, 0, 0, true, -1, -1);
     }
-    const int32_t typePlan = zone_panneaux::Get_Type_Plan(p_zone);
+    const int32_t typePlan = zone_delimitation::Get_Type_Plan(p_zone);
     if ((typePlan == 0 || typePlan == 2) && o.p_avecOurlets) {
       t_liste_polygone_2d bords;
       zone_panneaux::ContourProjeteSurPlanRef(p_zone, bords);
@@ -269,7 +273,8 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppeSelonCoutures(t_arbr
                                   ? p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p_indicePanneau)
                                   : nullptr;
   m->f_info_flipPanel.ajouter(info ? info->f_FlipPanel : false);
-  m->f_info_SymmetricalPanel.ajouter(p_zone.f_IsZoneSymmetric || zone_panneaux::isParentSymmetricRecurse(p_zone));
+  m->f_info_SymmetricalPanel.ajouter(p_zone.f_IsZoneSymmetric ||
+                                     zone_symetrie::isParentSymmetricRecurse(p_zone));
 
   std::unique_ptr<t_ImageBase> resultat =
       DevelopperMaillagePD(std::move(m), false, false, false, 0.0349f, nullptr, nullptr);

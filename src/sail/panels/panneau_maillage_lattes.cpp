@@ -10,6 +10,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
@@ -92,9 +93,9 @@ std::unique_ptr<t_polygone_3d> zone_panneaux::ExtremitesLattesSurContourPanneau(
                                                                                 int32_t p_panneau) {
   std::vector<t_vect3> candidats = CandidatsExtremitesLattes(p_zone);
   if (candidats.empty()) return std::make_unique<t_polygone_3d>();
-  const t_polygone_3d* contourPanneau = p_panneau >= 0
-                                            ? &zone_panneaux::get_contour_interne3D(p_zone, p_panneau)
-                                            : (p_zone.contour() != nullptr ? p_zone.contour()->polygone() : nullptr);
+  const t_polygone_3d* contourPanneau =
+      p_panneau >= 0 ? &zone_contours_panneaux::get_contour_interne3D(p_zone, p_panneau)
+                     : (p_zone.contour() != nullptr ? p_zone.contour()->polygone() : nullptr);
   return ExtremitesSurContour(std::move(candidats), contourPanneau);
 }
 

@@ -21,6 +21,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
@@ -638,7 +639,7 @@ bool zone_panneaux::CalculerRangeesCouturesPanneau(t_arbre_zones& p_zone, t_3dAd
         break;
     }
     if (!lignes) resultat = false;
-    c.lignesExtremites(coinsCopie, p_coins2d, p_coins3d, zone_panneaux::Get_Type_Plan(p_zone) == 2);
+    c.lignesExtremites(coinsCopie, p_coins2d, p_coins3d, zone_delimitation::Get_Type_Plan(p_zone) == 2);
     c.rangeesDepuisLignes();
   }
   resultat = c.insererCoins(coinsCopie, p_extremitesLattes, couture) && resultat;

@@ -9,15 +9,17 @@
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/panels/panneaux_travail.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/panneaux_travail.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
-using namespace panneaux;
+using namespace contours_panneaux;
 
 namespace {
 
@@ -287,12 +289,14 @@ t_vect3 PointCroisement3d(const t_polygone_2d& S2, const t_polygone_3d& S3, int3
 // Sub-patch of patch (S2, S3) on panel j; false when the panel carries none.
 bool SousPatchSurPanneau(t_arbre_zones& Z, int32_t j, const t_polygone_2d& S2, const t_polygone_3d& S3,
                          const t_polygone_2d& S2long, t_sousPatchTravail& P) {
-  const t_polygone_2d& G = zone_panneaux::get_contour_interne(Z, j);
-  const t_polygone_3d& G3 = zone_panneaux::get_contour_interne3D(Z, j);
-  const t_polygone_2d& Co = zone_panneaux::get_coins_interne_avec_recou(Z, j);
-  const t_polygone_3d& Co3 = zone_panneaux::get_coins_interne3D_avec_recou(Z, j);
-  const t_liste_entiers& coutures = zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(Z, j);
-  const t_liste_entiers& virtuelles = zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(Z, j);
+  const t_polygone_2d& G = zone_contours_panneaux::get_contour_interne(Z, j);
+  const t_polygone_3d& G3 = zone_contours_panneaux::get_contour_interne3D(Z, j);
+  const t_polygone_2d& Co = zone_contours_panneaux::get_coins_interne_avec_recou(Z, j);
+  const t_polygone_3d& Co3 = zone_contours_panneaux::get_coins_interne3D_avec_recou(Z, j);
+  const t_liste_entiers& coutures =
+      zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(Z, j);
+  const t_liste_entiers& virtuelles =
+      zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(Z, j);
   P.support = j;
   if (G.Count() < 3 || G3.Count() < G.Count()) return false;
   // Positions in G of the corner-with-overlap points.
@@ -409,7 +413,7 @@ void zone_panneaux::CalculerContourPatchInterne(t_arbre_zones& p_zone, int32_t i
   } else {
     t_polygone_2d S2long(S2);
     if (S2long.Count() >= 2) S2long.prolongerDe(kProlongementCouturePatch, true, true);
-    for (int32_t j = 0; j < zone_panneaux::Get_NbPanneaux(p_zone); ++j) {
+    for (int32_t j = 0; j < zone_delimitation::Get_NbPanneaux(p_zone); ++j) {
       auto P = std::make_unique<t_sousPatchTravail>();
       if (SousPatchSurPanneau(p_zone, j, S2, S3, S2long, *P)) sousPatchs.push_back(std::move(P));
     }

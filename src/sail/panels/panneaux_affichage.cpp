@@ -20,12 +20,14 @@
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/voile_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 
@@ -174,7 +176,7 @@ void zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux(t_arbre_zones& p_zon
     }
   }
   elt->SetIdentificateur("Panel_" + p_zone.f_identificateurZone);
-  DecalerProfondeurAffichage(zone_panneaux::Get_Type_Plan(p_zone), *elt);
+  DecalerProfondeurAffichage(zone_delimitation::Get_Type_Plan(p_zone), *elt);
   ColorerEnfantsAffichage(p_zone, *elt, false);
   p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux = std::move(elt);
   p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = true;
@@ -184,12 +186,13 @@ void zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux_tri(t_arbre_zones& p
   p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_tri.reset();
   auto elt = std::make_unique<t_elt3d_complexe>();
   if (!(p_zone.f_ZoneRefendue && p_zone.f_ShowMaillageZoneRefendue)) {
-    const int32_t typePlan = zone_panneaux::Get_Type_Plan(p_zone);
+    const int32_t typePlan = zone_delimitation::Get_Type_Plan(p_zone);
     const int32_t nbContours =
         p_zone.f_donneesPanneaux.f_contoursInternes ? p_zone.f_donneesPanneaux.f_contoursInternes->Count() : 0;
-    const bool conditionPatch = nbContours > 1 || (zone_panneaux::Get_TypeDelimitationPanneau(p_zone) < 3 &&
-                                                   p_zone.f_donneesCoutures.f_scriptDecoupe &&
-                                                   p_zone.f_donneesCoutures.f_scriptDecoupe->Count() > 0);
+    const bool conditionPatch =
+        nbContours > 1 ||
+        (zone_delimitation::Get_TypeDelimitationPanneau(p_zone) < 3 &&
+         p_zone.f_donneesCoutures.f_scriptDecoupe && p_zone.f_donneesCoutures.f_scriptDecoupe->Count() > 0);
     bool trianguler = false;
     if (!p_zone.f_couture_fille)
       trianguler = typePlan != 3 && (typePlan != 2 || conditionPatch);
@@ -197,11 +200,12 @@ void zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux_tri(t_arbre_zones& p
       trianguler = typePlan == 2 && conditionPatch;
     if (trianguler) {
       // Counted from the outline cache, filled on first use.
-      const int32_t nb = std::max(nbContours, zone_panneaux::Get_NbPanneaux(p_zone));
+      const int32_t nb = std::max(nbContours, zone_delimitation::Get_NbPanneaux(p_zone));
       for (int32_t p = 0; p < nb; ++p) {
         std::unique_ptr<t_3dFilaire> tri;
         try {
-          tri = zone_fibres::TriangulerPolygoneSurSurface(p_zone, zone_panneaux::get_contour_interne(p_zone, p));
+          tri = zone_fibres::TriangulerPolygoneSurSurface(
+              p_zone, zone_contours_panneaux::get_contour_interne(p_zone, p));
         } catch (const Exception&) {
           // One panel off the surface must not stop the display of the others.
           tri.reset();
@@ -211,7 +215,7 @@ void zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux_tri(t_arbre_zones& p
     }
   }
   elt->SetIdentificateur("Panel_" + p_zone.f_identificateurZone);
-  DecalerProfondeurAffichage(zone_panneaux::Get_Type_Plan(p_zone), *elt);
+  DecalerProfondeurAffichage(zone_delimitation::Get_Type_Plan(p_zone), *elt);
   ColorerEnfantsAffichage(p_zone, *elt, false);
   p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_tri = std::move(elt);
   p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_tri_ok = true;
@@ -315,19 +319,21 @@ void VisiterContoursInternesAffichage(t_arbre_zones& p_zone, t_elt3d_complexe& p
       !p_zone.f_cacheAffichage.f_elt3d_complexe_ContoursInternesLoc) {
     auto loc = std::make_unique<t_elt3d_complexe>();
     const t_listeGroupTissu* groupes = GroupesTissuAffichage(p_zone);
-    const int32_t nb = zone_panneaux::Get_NbPanneaux(p_zone);
+    const int32_t nb = zone_delimitation::Get_NbPanneaux(p_zone);
     for (int32_t p = 0; p < nb; ++p) {
       if (p_numPanneau != -1 && p != p_numPanneau) continue;
       t_coulRGB couleur;
       uint8_t alpha = 0, speculaire = 0;
       zone_panneaux::CouleurPanneauSelonGroupeTissu(p_zone, p, groupes, couleur, alpha, speculaire);
       if (p_contours) {
-        std::unique_ptr<t_3dFilaire> f = FilaireContourAffichage(zone_panneaux::get_contour_interne3D(p_zone, p));
+        std::unique_ptr<t_3dFilaire> f =
+            FilaireContourAffichage(zone_contours_panneaux::get_contour_interne3D(p_zone, p));
         AppliquerMatiereAffichage(*f, couleur, alpha, speculaire);
         loc->ajouter_element(std::move(f));
       }
       if (p_coins) {
-        std::unique_ptr<t_3dFilaire> f = FilaireContourAffichage(zone_panneaux::get_coins_interne3D(p_zone, p));
+        std::unique_ptr<t_3dFilaire> f =
+            FilaireContourAffichage(zone_contours_panneaux::get_coins_interne3D(p_zone, p));
         AppliquerMatiereAffichage(*f, couleur, alpha, speculaire);
         loc->ajouter_element(std::move(f));
       }

@@ -17,29 +17,9 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-
-void zone_panneaux::FillListeExtremitesCoutures(t_arbre_zones& p_zone, t_polygone_3d& p_liste,
-                                                bool p_testCouturesFilles, bool p_testCoutures, bool p_recurse) {
-  auto ajouterExtremites = [&p_liste](t_couture& c) {
-    const t_polygone_3d& poly = c.polygone3d();
-    if (poly.Count() == 0) return;
-    p_liste.ajouter(poly.get_element(0));
-    p_liste.ajouter(poly.get_element(poly.Count() - 1));
-  };
-  if (p_testCoutures)
-    for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) ajouterExtremites(*p_zone.get_couture(i));
-  if (p_testCouturesFilles && p_zone.f_couture_fille) ajouterExtremites(*p_zone.f_couture_fille);
-  if (!p_recurse) return;
-  for (t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()})
-    if (branche)
-      zone_panneaux::FillListeExtremitesCoutures(*branche, p_liste, p_testCouturesFilles, p_testCoutures, true);
-  if (p_zone.Layers())
-    for (int32_t i = 0; i < p_zone.Layers()->Count(); ++i)
-      zone_panneaux::FillListeExtremitesCoutures(*p_zone.Layers()->get_element(i), p_liste, p_testCouturesFilles,
-                                                 p_testCoutures, true);
-}
 
 bool zone_panneaux::CoutureFilleAvecExtremitesInternes(t_arbre_zones& p_zone, t_arbre_zones& p_branche) {
   if (!p_zone.f_couture_fille) return false;
@@ -50,7 +30,7 @@ bool zone_panneaux::CoutureFilleAvecExtremitesInternes(t_arbre_zones& p_zone, t_
                                 (b[2] - a[2]) * (b[2] - a[2]));
   const float bande = std::max(p_zone.f_couture_fille->f_recouvrement, 0.005f * corde);
   t_polygone_3d extremites;
-  zone_panneaux::FillListeExtremitesCoutures(p_branche, extremites, true, true, true);
+  zone_coutures::FillListeExtremitesCoutures(p_branche, extremites, true, true, true);
   for (int32_t i = 0; i < extremites.Count(); ++i) {
     const t_vect3 P = extremites.get_element(i);
     float distance = 1e10f;
@@ -59,19 +39,6 @@ bool zone_panneaux::CoutureFilleAvecExtremitesInternes(t_arbre_zones& p_zone, t_
     if (proche > 0 && proche < poly.Count() - 1) return true;
   }
   return false;
-}
-
-std::unique_ptr<t_couture> zone_panneaux::RemplacerCouture(t_arbre_zones& p_zone, t_couture* p_OldCouture,
-                                                           std::unique_ptr<t_couture> p_NewCouture) {
-  if (!p_NewCouture) return nullptr;
-  const int32_t indice = p_OldCouture ? p_zone.f_donneesCoutures.f_coutures->GetIndiceCouture(p_OldCouture) : -1;
-  if (indice >= 0) return p_zone.f_donneesCoutures.f_coutures->set_element(indice, std::move(p_NewCouture));
-  if (p_OldCouture && p_OldCouture == p_zone.f_couture_fille.get()) {
-    const float recouvrement = p_NewCouture->f_recouvrement;
-    p_zone.Couper_Zone(std::move(p_NewCouture), recouvrement, true);
-    return nullptr;
-  }
-  return p_NewCouture;
 }
 
 bool zone_panneaux::ContainsZoneRefendueChecked(const t_arbre_zones& p_zone) {

@@ -16,6 +16,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/voile_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_modifs_contour.h"
 
 namespace {
@@ -134,7 +135,9 @@ void zone_panneaux::RemplirCouturesBordsPanneau(t_arbre_zones& p_zone, int32_t p
                                                 t_liste_reels& pv_recous, t_liste_Boolean* pv_recouADroite,
                                                 t_liste_Boolean* pv_recou2Cotes, t_liste_Boolean* pv_traceRecous,
                                                 bool p_sansCoutureDessous) {
-  if (zone_panneaux::Get_Type_Plan(p_zone) == 2 && zone_panneaux::Get_TypeDelimitationPanneau(p_zone) != 0) return;
+  if (zone_delimitation::Get_Type_Plan(p_zone) == 2 &&
+      zone_delimitation::Get_TypeDelimitationPanneau(p_zone) != 0)
+    return;
   t_contour_zone* plan = p_zone.contour();
   if (!plan || !p_zone.f_donneesCoutures.f_coutures) return;
   const int32_t n = p_zone.f_donneesCoutures.f_coutures->Count();

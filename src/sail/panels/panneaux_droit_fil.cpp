@@ -15,11 +15,12 @@
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/flat/developpement_maillage.h"
-#include "sail/panels/panneaux_travail.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/panneaux_travail.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
@@ -27,13 +28,15 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/position_droit_fil.h"
+#include "sail/zones/zone_delimitation.h"
+#include "sail/zones/zone_symetrie.h"
 
 namespace {
 
-using panneaux::DistCarree;
-using panneaux::DistCarree3;
-using panneaux::Moins;
-using panneaux::Moins3;
+using contours_panneaux::DistCarree;
+using contours_panneaux::DistCarree3;
+using contours_panneaux::Moins;
+using contours_panneaux::Moins3;
 
 constexpr float kAngleCoinBlocDroitFil = 0.5235987756f;  // pi/6
 constexpr int32_t kPasMaxBlocDroitFil = 2000;
@@ -77,12 +80,12 @@ void CouturesDessousDessusDF(t_arbre_zones& z, int32_t p_panneau, t_couture*& pv
   const int32_t nb = z.f_donneesCoutures.f_coutures ? z.f_donneesCoutures.f_coutures->Count() : 0;
   auto couture = [&](int32_t k) { return k >= 0 && k < nb ? z.f_donneesCoutures.f_coutures->get_element(k) : nullptr; };
   pv_dessous = pv_dessus = nullptr;
-  if (zone_panneaux::Get_TypeDelimitationPanneau(z) == 1) {
+  if (zone_delimitation::Get_TypeDelimitationPanneau(z) == 1) {
     if (p_panneau == 0) {
       pv_dessus = couture(0);
     } else {
       pv_dessous = couture(2 * p_panneau - 1);
-      if (p_panneau < zone_panneaux::Get_NbPanneaux(z) - 1) pv_dessus = couture(2 * p_panneau);
+      if (p_panneau < zone_delimitation::Get_NbPanneaux(z) - 1) pv_dessus = couture(2 * p_panneau);
     }
   } else if (nb > 0) {
     if (p_panneau > 0) pv_dessous = couture(p_panneau - 1);
@@ -112,7 +115,7 @@ int32_t IndicePlusProche2DF(const t_polygone_2d& p, int32_t n, const t_vect2& X)
 // seam's own direction.
 void EpinglerCoteDF(t_arbre_zones& z, int32_t p_panneau, t_couture& S, t_vect2& pv_debut, t_vect2& pv_fin) {
   t_contour_zone* plan = z.contour();
-  const t_polygone_2d& W = zone_panneaux::get_contour_interne(z, p_panneau);
+  const t_polygone_2d& W = zone_contours_panneaux::get_contour_interne(z, p_panneau);
   const int32_t n = NbSommetsFermeDF(W);
   if (!plan || n < 3) return;
   t_polygone_2d seam;
@@ -137,7 +140,8 @@ void EpinglerCoteDF(t_arbre_zones& z, int32_t p_panneau, t_couture& S, t_vect2& 
       const t_vect2 P = W.get_element(i);
       const t_vect2 entrant = Moins(P, W.get_element(suivant(i, !avant)));
       int32_t j = suivant(i, avant);
-      for (int32_t g = 0; g < n && DistCarree(W.get_element(j), P) <= panneaux::kDistanceCarreeNulle; ++g)
+      for (int32_t g = 0; g < n && DistCarree(W.get_element(j), P) <= contours_panneaux::kDistanceCarreeNulle;
+           ++g)
         j = suivant(j, avant);
       const t_vect2 sortant = Moins(W.get_element(j), P);
       if (AngleVecteurs2DF(entrant, sortant) > kAngleCoinEpinglageDroitFil) {
@@ -220,27 +224,13 @@ void DroitFilSousPatchMaillage(t_3dAdevelopper& m, const t_polygone_3d& p_coins,
   m.f_info_SymmetricalPanel.ajouter(p_symetrique);
 }
 
-bool zone_panneaux::isParentSymmetricRecurse(const t_arbre_zones& p_zone) {
-  t_arbre_zones* racine = p_zone.f_parent ? p_zone.f_parent->arbre_zones() : nullptr;
-  if (!racine) return false;
-  const t_arbre_zones* z = &p_zone;
-  for (int32_t garde = 0; garde < 10000; ++garde) {
-    t_arbre_zones *parent = nullptr, *layer = nullptr;
-    if (!racine->rechercher_parent_arbre(z, parent, layer) || !parent) return false;
-    if (parent->f_IsZoneSymmetric) return true;
-    if (parent == racine) return false;
-    z = parent;
-  }
-  return false;
-}
-
 void zone_panneaux::AjouterDroitFilMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& m, int32_t p_panneau, int32_t pC,
                                             int32_t pE, t_reference_decoupe* p_reference) {
   t_vect3 G1{}, G2{}, C1{}, C2{};
   zone_panneaux::CalculerPointsDroitFil(p_zone, p_panneau, p_reference, G1, G2, C1, C2);
   // Each end is searched only on its own side of the line's midpoint.
   auto placer = [&](const t_vect3& A, const t_vect3& B, t_liste_indice& indices, t_liste_indice& types) {
-    const t_vect3 milieu = panneaux::Fois3(panneaux::Plus3(A, B), 0.5f);
+    const t_vect3 milieu = contours_panneaux::Fois3(contours_panneaux::Plus3(A, B), 0.5f);
     int32_t indice = 0, type = 0;
     m.RechercheNoeudLePlusProche(A, true, true, false, pC, pE, 0, indice, type, true, milieu, Moins3(A, B));
     indices.ajouter(indice), types.ajouter(type);
@@ -257,7 +247,8 @@ void zone_panneaux::AjouterDroitFilMaillage(t_arbre_zones& p_zone, t_3dAdevelopp
   m.f_info_directionDroitFil.ajouter(info ? info->f_directionDroitFil : -1);
   m.f_info_OffsetAngleDroitFil.Ajouter(info ? info->f_offsetAngleDroitFil : 0.0f);
   m.f_info_flipPanel.ajouter(info ? info->f_FlipPanel : false);
-  m.f_info_SymmetricalPanel.ajouter(p_zone.f_IsZoneSymmetric || zone_panneaux::isParentSymmetricRecurse(p_zone));
+  m.f_info_SymmetricalPanel.ajouter(p_zone.f_IsZoneSymmetric ||
+                                    zone_symetrie::isParentSymmetricRecurse(p_zone));
 }
 
 namespace {
@@ -293,7 +284,7 @@ t_lignesDroitFilDF LignesSelonCoinsVoileDF(t_arbre_zones& z, int32_t p_panneau, 
   const t_vect2 d = Moins(p_plan.Projeter_Point3d_Sur_PlanRef(coins[kCoinsDirection[code][1]]),
                           p_plan.Projeter_Point3d_Sur_PlanRef(coins[kCoinsDirection[code][0]]));
   t_liste_polygone_2d cotes;
-  zone_panneaux::get_contour_interne(z, p_panneau).RetrouveCotesPoly(cotes, 6, 1.0f, false, nullptr);
+  zone_contours_panneaux::get_contour_interne(z, p_panneau).RetrouveCotesPoly(cotes, 6, 1.0f, false, nullptr);
   t_polygone_2d poly;
   for (int32_t i = 0; i < cotes.Count(); ++i)
     if (cotes.get_element(i)->Count() > 0) poly.Ajouter(cotes.get_element(i)->get_element(0));
@@ -322,7 +313,7 @@ t_vect3 ExtremiteBlocPatchDF(t_arbre_zones& z, int32_t p_panneau, int32_t p_posi
     if (DistCarree3(E, S) < 1e-7f) E = bout(c, !finDeCourbe);
     return E;
   }
-  if (p_panneau == 0 && zone_panneaux::Get_NbPanneaux(z) >= 2 && nbCoutures > 0) {
+  if (p_panneau == 0 && zone_delimitation::Get_NbPanneaux(z) >= 2 && nbCoutures > 0) {
     const t_vect3 M = bout(*z.f_donneesCoutures.f_coutures->get_element(0), finDeCourbe);
     const t_polygone_3d* K = z.contour()->coins();
     const int32_t nK = K ? NbSommetsFermeDF(*K) : 0;
@@ -366,7 +357,8 @@ t_lignesDroitFilDF LignesBlocPatchDF(t_arbre_zones& z, int32_t p_panneau, int32_
   const t_polygone_3d* O3 = p_plan.polygone();
   const int32_t nO = O3 ? O3->Count() : 0;
   if (nO == 0) return l;
-  const int32_t iRef = std::clamp(zone_panneaux::Get_IndicePointReferenceDroitFilPanneauPourPose(z), 0, nO - 1);
+  const int32_t iRef =
+      std::clamp(zone_contours_panneaux::Get_IndicePointReferenceDroitFilPanneauPourPose(z), 0, nO - 1);
   const t_vect3 S = O3->get_element(iRef);
   l.lesDeux(S, ExtremiteBlocPatchDF(z, p_panneau, p_position, *O3, iRef, S));
   return l;
@@ -439,15 +431,16 @@ t_lignesDroitFilDF LignesEntreCouturesDF(t_arbre_zones& z, int32_t p_panneau, in
   t_couture* connue = dessous ? dessous : dessus;
   if (connue && !(dessous && dessus)) {
     t_vect2 o0{}, o1{};
-    CoteOpposeCoutureDF(zone_panneaux::get_coins_interne(z, p_panneau), ExtremiteCourbeDF(*connue, 0),
-                        ExtremiteCourbeDF(*connue, 1), o0, o1);
+    CoteOpposeCoutureDF(zone_contours_panneaux::get_coins_interne(z, p_panneau),
+                        ExtremiteCourbeDF(*connue, 0), ExtremiteCourbeDF(*connue, 1), o0, o1);
     if (dessous) haut0 = o0, haut1 = o1;
     else bas0 = o0, bas1 = o1;
   }
   if (dessous) EpinglerCoteDF(z, p_panneau, *dessous, bas0, bas1);
   if (dessus) EpinglerCoteDF(z, p_panneau, *dessus, haut0, haut1);
 
-  const bool dessusPourGrain = GrainSurCoutureDessusDF(p_position, p_panneau, zone_panneaux::Get_NbPanneaux(z));
+  const bool dessusPourGrain =
+      GrainSurCoutureDessusDF(p_position, p_panneau, zone_delimitation::Get_NbPanneaux(z));
   t_lignesDroitFilDF l;
   l.G1 = PlanVersSurfaceDF(z, dessusPourGrain ? haut0 : bas0);
   l.G2 = PlanVersSurfaceDF(z, dessusPourGrain ? haut1 : bas1);
@@ -461,10 +454,10 @@ t_lignesDroitFilDF LignesEntreCouturesDF(t_arbre_zones& z, int32_t p_panneau, in
 bool LignesCrossCutDF(t_arbre_zones& z, int32_t p_panneau, const t_polygone_2d& K2, int32_t n, const t_vect2& d,
                       t_lignesDroitFilDF& pv_lignes) {
   t_vect2 bary{0, 0};
-  for (int32_t i = 0; i < n; ++i) bary = panneaux::Plus(bary, K2.get_element(i));
-  bary = panneaux::Fois(bary, 1.0f / float(n));
+  for (int32_t i = 0; i < n; ++i) bary = contours_panneaux::Plus(bary, K2.get_element(i));
+  bary = contours_panneaux::Fois(bary, 1.0f / float(n));
   t_res_idpoly res;
-  IntersectionDroitePolyOrientee(zone_panneaux::get_contour_interne(z, p_panneau), bary, d, res);
+  IntersectionDroitePolyOrientee(zone_contours_panneaux::get_contour_interne(z, p_panneau), bary, d, res);
   if (!(res.inter_Ok && res.nombre == 2)) return false;
   pv_lignes.lesDeux(PlanVersSurfaceDF(z, res.point[0]), PlanVersSurfaceDF(z, res.point[1]));
   return true;
@@ -498,15 +491,19 @@ t_lignesDroitFilDF LignesSelonReferenceDF(t_arbre_zones& z, int32_t p_panneau, i
   // Start and end indices of side k turned to point along d.
   auto oriente = [&](int32_t k) {
     const int32_t i0 = k, i1 = (k + 1) % n;
-    return panneaux::Scalaire(Moins(K2.get_element(i1), K2.get_element(i0)), d) < 0 ? std::array<int32_t, 2>{i1, i0}
-                                                                                   : std::array<int32_t, 2>{i0, i1};
+    return contours_panneaux::Scalaire(Moins(K2.get_element(i1), K2.get_element(i0)), d) < 0
+               ? std::array<int32_t, 2>{i1, i0}
+               : std::array<int32_t, 2>{i0, i1};
   };
   if (p_position == PDF_MILIEU) {
     if (a >= 0 && b >= 0) {
       const auto ia = oriente(a), ib = oriente(b);
-      l.lesDeux(
-          PlanVersSurfaceDF(z, panneaux::Fois(panneaux::Plus(K2.get_element(ia[0]), K2.get_element(ib[0])), 0.5f)),
-          PlanVersSurfaceDF(z, panneaux::Fois(panneaux::Plus(K2.get_element(ia[1]), K2.get_element(ib[1])), 0.5f)));
+      l.lesDeux(PlanVersSurfaceDF(
+                    z, contours_panneaux::Fois(
+                           contours_panneaux::Plus(K2.get_element(ia[0]), K2.get_element(ib[0])), 0.5f)),
+                PlanVersSurfaceDF(
+                    z, contours_panneaux::Fois(
+                           contours_panneaux::Plus(K2.get_element(ia[1]), K2.get_element(ib[1])), 0.5f)));
     }
     return l;
   }
@@ -555,13 +552,13 @@ void zone_panneaux::CalculerPointsDroitFil(t_arbre_zones& p_zone, int32_t p_pann
   t_lignesDroitFilDF l;
   if (position == PDF_DIRECTION) {
     l = LignesSelonCoinsVoileDF(p_zone, p_panneau, *info, *plan);
-  } else if (zone_panneaux::Get_TypeDelimitationPanneau(p_zone) == 2) {
+  } else if (zone_delimitation::Get_TypeDelimitationPanneau(p_zone) == 2) {
     l = LignesBlocPatchDF(p_zone, p_panneau, position, *plan);
   } else if (p_zone.f_donneesCoutures.f_coutures && p_zone.f_donneesCoutures.f_coutures->Count() > 0) {
     l = LignesEntreCouturesDF(p_zone, p_panneau, position);
   } else {
-    const t_polygone_2d& K2 = zone_panneaux::get_coins_interne(p_zone, p_panneau);
-    const t_polygone_3d& K3 = zone_panneaux::get_coins_interne3D(p_zone, p_panneau);
+    const t_polygone_2d& K2 = zone_contours_panneaux::get_coins_interne(p_zone, p_panneau);
+    const t_polygone_3d& K3 = zone_contours_panneaux::get_coins_interne3D(p_zone, p_panneau);
     const int32_t n = std::min(NbSommetsFermeDF(K2), NbSommetsFermeDF(K3));
     // A zone with a cutting script takes the reference of its last block.
     std::unique_ptr<t_reference_decoupe> referenceScript;
@@ -598,7 +595,7 @@ void zone_panneaux::IndicesCoinsPatchInterne(t_arbre_zones& p_zone, t_3dAdevelop
     const t_couture* patch = p_zone.get_PatchInterne(p_indiceCouturePatch);
     const int32_t support = zone_panneaux::get_indicesPanneauxSupport(p_zone, p_indiceCouturePatch, p_indiceSousPatch);
     if (patch && patch->Type_Couture_Patch_Interne() != 0 && support >= 0 &&
-        support < zone_panneaux::Get_NbPanneaux(p_zone)) {
+        support < zone_delimitation::Get_NbPanneaux(p_zone)) {
       t_vect3 G1{}, G2{}, C1{}, C2{};
       zone_panneaux::CalculerPointsDroitFil(p_zone, support, nullptr, G1, G2, C1, C2);
       direction = Moins3(G2, G1);
@@ -606,5 +603,5 @@ void zone_panneaux::IndicesCoinsPatchInterne(t_arbre_zones& p_zone, t_3dAdevelop
     }
   }
   DroitFilSousPatchMaillage(p_maillage, coins, avecDirection ? &direction : nullptr, pC, pE,
-                            p_zone.f_IsZoneSymmetric || zone_panneaux::isParentSymmetricRecurse(p_zone));
+                            p_zone.f_IsZoneSymmetric || zone_symetrie::isParentSymmetricRecurse(p_zone));
 }

@@ -14,17 +14,19 @@
 #include "geometry/ke_polygones_listes.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_bords.h"
-#include "sail/panels/panneaux_travail.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/panneaux_travail.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 
 namespace {
@@ -252,9 +254,9 @@ void CoteOuvert(t_arbre_zones& p_zone, t_3dAdevelopper& m, int32_t p_panneau, t_
     const bool coupe = plan && CoutureCoupeSegmentCoins(*plan, S, retenu.a, retenu.b);
     if ((!rencontre || coupe) && plan) {
       t_vect2 A, B, cd, cf;
-      panneaux::ExtremitesCouture2d(*plan, S, A, B);
-      if (RechercherPlusLongCoteEntrePoints(zone_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau), A, B, cd,
-                                            cf)) {
+      contours_panneaux::ExtremitesCouture2d(*plan, S, A, B);
+      if (RechercherPlusLongCoteEntrePoints(
+              zone_contours_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau), A, B, cd, cf)) {
         const t_vect3 d3 = VersSurface(p_zone, cd), f3 = VersSurface(p_zone, cf);
         debut = NoeudPanneauPlusProche(m, d3, pC, pE, c.iDeb, c.tDeb);
         fin = NoeudPanneauPlusProche(m, f3, pC, pE, c.iFin, c.tFin);
@@ -329,7 +331,7 @@ void CouturesDessousDessusPanneau(t_arbre_zones& p_zone, int32_t p_panneau, bool
       pv_dessus = couture(0);
     } else {
       pv_dessous = couture(2 * p_panneau - 1);
-      if (p_panneau < zone_panneaux::Get_NbPanneaux(p_zone) - 1) pv_dessus = couture(2 * p_panneau);
+      if (p_panneau < zone_delimitation::Get_NbPanneaux(p_zone) - 1) pv_dessus = couture(2 * p_panneau);
     }
   } else if (nbCoutures > 0) {
     if (p_panneau == 0) {
@@ -379,12 +381,12 @@ void CotePatchOuvert(t_arbre_zones& p_zone, t_3dAdevelopper& m, int32_t p_suppor
   const t_vect3 Xa = NoeudPanneauPlusProche(m, a, pC, pE, c.iDeb, c.tDeb);
   const t_vect3 Xb = NoeudPanneauPlusProche(m, b, pC, pE, c.iFin, c.tFin);
   t_contour_zone* plan = p_zone.contour();
-  if ((Dist3CarreeIC(Xa, a) > kDistanceCarreeCoinNoeud || Dist3CarreeIC(Xb, b) > kDistanceCarreeCoinNoeud) && plan &&
-      p_support >= 0 && p_support < zone_panneaux::Get_NbPanneaux(p_zone)) {
+  if ((Dist3CarreeIC(Xa, a) > kDistanceCarreeCoinNoeud || Dist3CarreeIC(Xb, b) > kDistanceCarreeCoinNoeud) &&
+      plan && p_support >= 0 && p_support < zone_delimitation::Get_NbPanneaux(p_zone)) {
     t_vect2 A, B, cd, cf;
-    panneaux::ExtremitesCouture2d(*plan, S, A, B);
-    if (RechercherPlusLongCoteEntrePoints(zone_panneaux::get_coins_interne_avec_recou(p_zone, p_support), A, B, cd,
-                                          cf)) {
+    contours_panneaux::ExtremitesCouture2d(*plan, S, A, B);
+    if (RechercherPlusLongCoteEntrePoints(
+            zone_contours_panneaux::get_coins_interne_avec_recou(p_zone, p_support), A, B, cd, cf)) {
       a = VersSurface(p_zone, cd), b = VersSurface(p_zone, cf);
       NoeudPanneauPlusProche(m, a, pC, pE, c.iDeb, c.tDeb);
       NoeudPanneauPlusProche(m, b, pC, pE, c.iFin, c.tFin);
@@ -402,8 +404,8 @@ void zone_panneaux::RechercherNoeudsExtremitesCouturesPanneau(t_arbre_zones& p_z
                                                               const t_polygone_3d* p_polyCote2) {
   t_couture* dessous = nullptr;
   t_couture* dessus = nullptr;
-  CouturesDessousDessusPanneau(p_zone, p_panneau, zone_panneaux::Get_TypeDelimitationPanneau(p_zone) == 1, dessous,
-                               dessus);
+  CouturesDessousDessusPanneau(p_zone, p_panneau, zone_delimitation::Get_TypeDelimitationPanneau(p_zone) == 1,
+                               dessous, dessus);
 
   CoteInfosCoutures c1, c2;
   const int32_t pC = p_premierNoeudCouture, pE = p_premierNoeudExtremite;
@@ -488,8 +490,9 @@ void zone_panneaux::AjouterInfosPanneauMaillage(t_arbre_zones& p_zone, t_3dAdeve
                                                 int32_t p_indiceSousPatch, bool p_patchInterne) {
   p_maillage.f_info_Panneaux.Add(
       zone_identification::GetNomPanneau(p_zone, p_panneau, p_indiceSousPatch, p_patchInterne, false));
-  p_maillage.f_info_Panneaux_Type_Plan.ajouter(zone_panneaux::Get_Type_Plan(p_zone));
-  p_maillage.f_info_Panneaux_TypeDelimitationPanneau.ajouter(zone_panneaux::Get_TypeDelimitationPanneau(p_zone));
+  p_maillage.f_info_Panneaux_Type_Plan.ajouter(zone_delimitation::Get_Type_Plan(p_zone));
+  p_maillage.f_info_Panneaux_TypeDelimitationPanneau.ajouter(
+      zone_delimitation::Get_TypeDelimitationPanneau(p_zone));
   p_maillage.f_info_Panneaux_IdentZone.Add(p_zone.f_identificateurZone);
   p_maillage.f_info_PanneauxComp.Add(p_zone.f_alias_utilisateur);
   bool sangle = false;
@@ -504,7 +507,7 @@ void zone_panneaux::AjouterInfosPanneauMaillage(t_arbre_zones& p_zone, t_3dAdeve
     const t_ScriptStringSail* s = p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k);
     if (s && s->f_PlotOnPatches) surPatchs = true;
   }
-  const bool patchFibres = !sangle && zone_panneaux::Get_NbPanneaux(p_zone) == 1 && surPatchs;
+  const bool patchFibres = !sangle && zone_delimitation::Get_NbPanneaux(p_zone) == 1 && surPatchs;
   p_maillage.f_info_yarnPatches.Add(patchFibres ? p_zone.f_identificateurZone : std::string());
 }
 
@@ -575,7 +578,7 @@ bool RechercherPlusLongCoteEntrePoints(const t_polygone_2d& p_contour, const t_v
   std::vector<t_vect2> chemin;
   for (int32_t k = iA, pas = 0; pas <= n; ++pas) {
     const t_vect2 p = p_contour.get_element(k);
-    if (chemin.empty() || panneaux::DistCarree(chemin.back(), p) >= 1e-12f) chemin.push_back(p);
+    if (chemin.empty() || contours_panneaux::DistCarree(chemin.back(), p) >= 1e-12f) chemin.push_back(p);
     if (k == iB) break;
     if (croissant) k = k + 1 >= n - 1 ? 0 : k + 1;
     else k = k - 1 < 0 ? n - 2 : k - 1;
@@ -584,7 +587,8 @@ bool RechercherPlusLongCoteEntrePoints(const t_polygone_2d& p_contour, const t_v
   t_polygone_2d simple;
   for (size_t k = 0; k < chemin.size(); ++k) {
     if (k > 0 && k + 1 < chemin.size()) {
-      const t_vect2 u = panneaux::Moins(chemin[k], chemin[k - 1]), v = panneaux::Moins(chemin[k + 1], chemin[k]);
+      const t_vect2 u = contours_panneaux::Moins(chemin[k], chemin[k - 1]),
+                    v = contours_panneaux::Moins(chemin[k + 1], chemin[k]);
       const double tour = std::atan2(double(u[0]) * v[1] - double(u[1]) * v[0], double(u[0]) * v[0] + double(u[1]) * v[1]);
       if (std::fabs(tour) < kAngleCoteDroit) continue;
     }
@@ -594,7 +598,9 @@ bool RechercherPlusLongCoteEntrePoints(const t_polygone_2d& p_contour, const t_v
   const int32_t b = simple.Rechercher_indice_point_le_plus_proche(p_B, true);
   if (a < 0 || b < 0 || a == b) return false;
   const int32_t m = simple.Count();
-  auto longueur = [&](int32_t k) { return std::sqrt(panneaux::DistCarree(simple.get_element(k), simple.get_element(k + 1))); };
+  auto longueur = [&](int32_t k) {
+    return std::sqrt(contours_panneaux::DistCarree(simple.get_element(k), simple.get_element(k + 1)));
+  };
   int32_t choisi = a;
   if (a + 1 >= m) return false;
   float barre = m < 4 ? longueur(a) : 0;

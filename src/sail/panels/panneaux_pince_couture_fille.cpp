@@ -20,6 +20,7 @@
 #include "sail/panels/panneaux_pinces.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -162,8 +163,8 @@ bool zone_panneaux::BordPanneauDeveloppeCoteCouture(t_arbre_zones& p_zone, t_arb
 
   t_arbre_zones* finale = ZoneFinaleContenantPCF(p_branche, *p_zone.contour(), P);
   if (!finale || !finale->contour()) return false;
-  const int32_t panneau =
-      zone_panneaux::Get_Id_Panneau(*finale, finale->contour()->Projeter_Point3d_Sur_PlanRef(P), nullptr);
+  const int32_t panneau = zone_contours_panneaux::Get_Id_Panneau(
+      *finale, finale->contour()->Projeter_Point3d_Sur_PlanRef(P), nullptr);
   if (panneau < 0) return false;
   t_optionsPanneauDeveloppe options;
   options.p_indicePanneau = panneau;

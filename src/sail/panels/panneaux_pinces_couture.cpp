@@ -15,6 +15,7 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void BordCanvasDansRepereCorde(t_ImageBase_canvas& pv_canvas, int32_t p_id1, int
 }
 
 void zone_panneaux::CalculerSplinesPince(t_arbre_zones& p_zone) {
-  if (zone_panneaux::TypeDelimitationPanneau(p_zone) == 1) return;
+  if (zone_delimitation::TypeDelimitationPanneau(p_zone) == 1) return;
   const int32_t n = p_zone.NbCoutures();
   if (!p_zone.f_donneesCoutures.f_listeSplinePince || p_zone.f_donneesCoutures.f_listeSplinePince->Count() < n ||
       p_zone.f_donneesCoutures.f_listeSplinePinceAvant->Count() < n ||
@@ -161,8 +162,8 @@ namespace {
 t_Spline* SplinePinceDansListe(t_arbre_zones& p_zone, T_ListeSpline* p_liste, int32_t p_indice) {
   if (!p_zone.f_donneesCoutures.f_splinePinceVide)
     p_zone.f_donneesCoutures.f_splinePinceVide = std::make_unique<T_Spolaire>();
-  if (zone_panneaux::TypeDelimitationPanneau(p_zone) == 1 || !p_liste || p_indice < 0 || p_indice >= p_liste->Count() ||
-      p_indice >= p_zone.NbCoutures()) {
+  if (zone_delimitation::TypeDelimitationPanneau(p_zone) == 1 || !p_liste || p_indice < 0 ||
+      p_indice >= p_liste->Count() || p_indice >= p_zone.NbCoutures()) {
     p_zone.f_donneesCoutures.f_splinePinceVide->vider();
     return p_zone.f_donneesCoutures.f_splinePinceVide.get();
   }

@@ -14,11 +14,13 @@
 #include "sail/flat/developpement_maillage.h"
 #include "sail/panels/panneaux_bords.h"
 #include "sail/panels/zone_panneaux.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/voile_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
@@ -169,13 +171,14 @@ void zone_panneaux::CalculerPostModifsOurletsPanneau(t_arbre_zones& p_zone, int3
                                                      const t_liste_polygone_2d& p_bords,
                                                      t_liste_postModifPanneau& pv_liste, int32_t p_type,
                                                      bool p_seulementBordsLongs) {
-  if (p_panneau < 0 || p_panneau >= zone_panneaux::Get_NbPanneaux(p_zone)) return;
-  t_polygone_2d& C2 = zone_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau);
-  const t_polygone_3d& C3 = zone_panneaux::get_coins_interne3D_avec_recou(p_zone, p_panneau);
-  const t_polygone_2d& Q = zone_panneaux::get_contour_interne(p_zone, p_panneau);
+  if (p_panneau < 0 || p_panneau >= zone_delimitation::Get_NbPanneaux(p_zone)) return;
+  t_polygone_2d& C2 = zone_contours_panneaux::get_coins_interne_avec_recou(p_zone, p_panneau);
+  const t_polygone_3d& C3 = zone_contours_panneaux::get_coins_interne3D_avec_recou(p_zone, p_panneau);
+  const t_polygone_2d& Q = zone_contours_panneaux::get_contour_interne(p_zone, p_panneau);
   if (C2.Count() < 2 || Q.Count() < 2) return;
   t_arbre_zones* racine = p_zone.f_parent ? p_zone.f_parent->arbre_zones() : nullptr;
-  const t_arbre_zones& Z = (p_type != 0 || zone_panneaux::Get_Type_Plan(p_zone) == 0) && racine ? *racine : p_zone;
+  const t_arbre_zones& Z =
+      (p_type != 0 || zone_delimitation::Get_Type_Plan(p_zone) == 0) && racine ? *racine : p_zone;
   float Lmin = Z.f_reglages.f_HemmingsMinimumPanelEdgeLength;
   if (Lmin > 0 && Z.f_reglages.f_HemmingsMinimumPanelEdgeLengthUnit == 1) {
     t_skeleton* sk = p_zone.SkeletonDeLaZone();
@@ -249,9 +252,9 @@ void zone_panneaux::AppliquerPostModifPanneaux(t_arbre_zones& p_zone, int32_t p_
                                                const t_liste_polygone_2d& p_coutures, const t_liste_reels& p_recous,
                                                t_liste_postModifPanneau& pv_liste, int32_t p_type) {
   if (!p_zone.f_parent || p_zone.f_parent->YarnsExtSeams() < 1e-4f) return;
-  if (p_panneau < 0 || p_panneau >= zone_panneaux::Get_NbPanneaux(p_zone)) return;
+  if (p_panneau < 0 || p_panneau >= zone_delimitation::Get_NbPanneaux(p_zone)) return;
   t_polygone_2d P;
-  P.transfererFrom(zone_panneaux::get_contour_interne(p_zone, p_panneau));
+  P.transfererFrom(zone_contours_panneaux::get_contour_interne(p_zone, p_panneau));
   for (int32_t s = 0; s < p_coutures.Count() && s < p_recous.Count(); ++s) {
     if (!(p_recous.GET_valeur(s) > 1e-4f) || !p_coutures.get_element(s)) continue;
     t_polygone_2d S;
@@ -318,8 +321,8 @@ void zone_panneaux::CalculerRecouvrementsPanneau(t_arbre_zones& p_zone, int32_t 
     if (!SousPatchExistePM(p_zone, p_panneau, p_indicePatch)) return;
     P.transfererFrom(zone_panneaux::get_contour_patchInterne(p_zone, p_panneau, p_indicePatch));
   } else {
-    if (p_panneau < 0 || p_panneau >= zone_panneaux::Get_NbPanneaux(p_zone)) return;
-    P.transfererFrom(zone_panneaux::get_contour_interne(p_zone, p_panneau));
+    if (p_panneau < 0 || p_panneau >= zone_delimitation::Get_NbPanneaux(p_zone)) return;
+    P.transfererFrom(zone_contours_panneaux::get_contour_interne(p_zone, p_panneau));
   }
   if (P.Count() < 3) return;
   for (int32_t s = 0; s < p_coutures.Count() && s < p_recous.Count(); ++s) {
@@ -530,9 +533,9 @@ void zone_panneaux::AjouterPostModifsPanneauMaillage(t_arbre_zones& p_zone, t_3d
   t_liste_postModifPanneau& cible = ListeCiblePanneau<t_liste_liste_postModifPanneau, t_liste_postModifPanneau>(
       p_maillage.f_liste_liste_PostModifPanneau, p_panneau, p_nouvelleListe);
   if (p_vider) cible.vider();
-  const bool contourConnu = p_panneau >= 0 && p_panneau < zone_panneaux::Get_NbPanneaux(p_zone);
+  const bool contourConnu = p_panneau >= 0 && p_panneau < zone_delimitation::Get_NbPanneaux(p_zone);
   t_polygone_3d O;
-  if (contourConnu) O.transfererFrom(zone_panneaux::get_contour_interne3D(p_zone, p_panneau));
+  if (contourConnu) O.transfererFrom(zone_contours_panneaux::get_contour_interne3D(p_zone, p_panneau));
   for (int32_t r = 0; r < p_liste.Count(); ++r) {
     const t_postModifPanneau source = p_liste.get_element(r);
     t_postModifPanneau c = source;
@@ -565,8 +568,8 @@ void zone_panneaux::AjouterRecouvrementsPanneauMaillage(t_arbre_zones& p_zone, t
   if (p_indiceCouturePatch >= 0) {
     if (SousPatchExistePM(p_zone, p_indiceCouturePatch, p_indiceSousPatch))
       O.transfererFrom(zone_panneaux::get_contour_patchInterne3D(p_zone, p_indiceCouturePatch, p_indiceSousPatch));
-  } else if (p_panneau >= 0 && p_panneau < zone_panneaux::Get_NbPanneaux(p_zone)) {
-    O.transfererFrom(zone_panneaux::get_contour_interne3D(p_zone, p_panneau));
+  } else if (p_panneau >= 0 && p_panneau < zone_delimitation::Get_NbPanneaux(p_zone)) {
+    O.transfererFrom(zone_contours_panneaux::get_contour_interne3D(p_zone, p_panneau));
   }
   for (int32_t r = 0; r < p_liste.Count(); ++r) {
     const t_recouvrement source = p_liste.get_recouvrement(r);

@@ -20,6 +20,7 @@
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
@@ -131,33 +132,12 @@ bool BordZoneRefendueRedressement(t_arbre_zones& p_zone, bool p_aDroite, t_Splin
 
 }  // namespace
 
-void zone_panneaux::ConvertSeamTypeToSPolaire(t_arbre_zones& p_zone, t_couture*& pv_couture) {
-  if (!pv_couture || !pv_couture->f_courbe) return;
-  std::unique_ptr<t_courbe> courbe = t_courbe_spolaire::convertir(*pv_couture->f_courbe);
-  courbe->SetCourbeParametree(false);
-  if (dynamic_cast<t_couture_Geo*>(pv_couture)) {
-    std::unique_ptr<t_couture> simple = pv_couture->t_couture::get_copie();
-    simple->f_courbe = std::move(courbe);
-    t_couture* nouvelle = simple.get();
-    const bool estFille = pv_couture == p_zone.couture_fille();
-    std::unique_ptr<t_couture> rendue = zone_panneaux::RemplacerCouture(p_zone, pv_couture, std::move(simple));
-    // Outside the zone the seam stays as it was.
-    if (!estFille && rendue.get() == nouvelle) return;
-    rendue.reset();  // the geodesic seam replaced in the list
-    pv_couture = estFille ? p_zone.couture_fille() : nouvelle;
-    if (!pv_couture) return;
-  } else {
-    pv_couture->f_courbe = std::move(courbe);
-  }
-  pv_couture->invaliderCouture();
-}
-
 bool zone_panneaux::CalcSplinePincePourRedressementCouture(t_arbre_zones& p_zone, int32_t p_indiceCouture,
                                                            t_Spline& p_spline, t_polygone_2d& p_polyPolesSpline,
                                                            bool p_avantOuADroite, bool /*p_debug*/) {
   p_spline.vider();
   p_polyPolesSpline.vider();
-  if (zone_panneaux::TypeDelimitationPanneau(p_zone) == 1) return false;
+  if (zone_delimitation::TypeDelimitationPanneau(p_zone) == 1) return false;
   if (p_indiceCouture < 0) return BordZoneRefendueRedressement(p_zone, p_avantOuADroite, p_spline, p_polyPolesSpline);
   if (p_indiceCouture >= p_zone.NbCoutures()) return false;
   t_optionsPanneauDeveloppe options;

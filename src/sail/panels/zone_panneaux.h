@@ -1,7 +1,8 @@
 #pragma once
-// What a zone of the zone tree does with its panels: per-panel outline caches, meshes to
-// develop, internal patches, edge seams, overlaps and hems, grain lines, display elements
-// and seam straightening. Each routine takes the zone it works on.
+// What a zone of the zone tree does with its panels: meshes to develop, internal patches,
+// edge seams, overlaps and hems, grain lines, display elements and seam straightening (the
+// panels' internal outlines are sail/seams/zone_contours_panneaux.h). Each routine takes
+// the zone it works on.
 
 #include <cstdint>
 #include <memory>
@@ -46,74 +47,9 @@ namespace zone_panneaux {
 
 int32_t get_NbContourPatchInterne(const t_arbre_zones& p_zone, int32_t p_indiceCoutPatch);
 
-// ---- Panel geometry (sail/panels)
-int32_t Get_Type_Plan(const t_arbre_zones& p_zone);
-inline int32_t Type_Plan(const t_arbre_zones& p_zone) { return Get_Type_Plan(p_zone); }
-int32_t Get_TypeDelimitationPanneau(const t_arbre_zones& p_zone);
-inline int32_t TypeDelimitationPanneau(const t_arbre_zones& p_zone) { return Get_TypeDelimitationPanneau(p_zone); }
-int32_t Get_OptionDelimitationPanneau(const t_arbre_zones& p_zone);
-inline int32_t OptionDelimitationPanneau(const t_arbre_zones& p_zone) { return Get_OptionDelimitationPanneau(p_zone); }
-int32_t Get_NbPanneaux(const t_arbre_zones& p_zone);
-inline int32_t NbPanneaux(const t_arbre_zones& p_zone) { return Get_NbPanneaux(p_zone); }
-// Frees the mesh-control seam held before.
-void Set_couture_mailleur(t_arbre_zones& p_zone, std::unique_ptr<t_couture> p_couture);
-void creerCoutureMailleurDefaut(t_arbre_zones& p_zone);
-void creerCoutureMailleurDroite(t_arbre_zones& p_zone, float p_angleRad);
-// -1 on a split zone or outside every panel; the higher index where outlines overlap.
-int32_t Get_Id_Panneau(t_arbre_zones& p_zone, const t_vect2& p_u, t_arbre_zones* p_arbreProjection);
-int32_t Get_IndicePointReferenceDroitFilPanneauPourPose(t_arbre_zones& p_zone);
-int32_t Get_IndicePointReferencePanneauPourPose2(t_arbre_zones& p_zone);
-// Per-panel outline caches, built on first use. The objects stay the zone's: never
-// freed by callers nor kept across a change of the zone.
-t_polygone_2d& get_contour_interne(t_arbre_zones& p_zone, int32_t p_panneau);
-t_polygone_2d& get_contour_interneSansRecou(t_arbre_zones& p_zone, int32_t p_panneau);
-t_polygone_2d& get_coins_interne(t_arbre_zones& p_zone, int32_t p_panneau);
-t_polygone_2d& get_coins_interne_avec_recou(t_arbre_zones& p_zone, int32_t p_panneau);
-t_polygone_3d& get_contour_interne3D(t_arbre_zones& p_zone, int32_t p_panneau);
-t_polygone_3d& get_contour_interne3DSansRecou(t_arbre_zones& p_zone, int32_t p_panneau);
-t_polygone_3d& get_coins_interne3D(t_arbre_zones& p_zone, int32_t p_panneau);
-t_polygone_3d& get_coins_interne3D_avec_recou(t_arbre_zones& p_zone, int32_t p_panneau);
-t_liste_entiers& Get_indicesPositionsCoutureSurContourInterne(t_arbre_zones& p_zone, int32_t p_panneau);
-t_liste_entiers& Get_indicesPositionsCoutureSurContourInterneSansRecou(t_arbre_zones& p_zone, int32_t p_panneau);
-t_liste_entiers& Get_indicesPositionCoutureVirtuelleSurContourInterne(t_arbre_zones& p_zone, int32_t p_panneau);
-inline t_polygone_2d& contourInterne(t_arbre_zones& p_zone, int32_t p) { return get_contour_interne(p_zone, p); }
-inline t_polygone_2d& contourInterneSansRecou(t_arbre_zones& p_zone, int32_t p) {
-  return get_contour_interneSansRecou(p_zone, p);
-}
-inline t_polygone_2d& coinsInterne(t_arbre_zones& p_zone, int32_t p) { return get_coins_interne(p_zone, p); }
-inline t_polygone_2d& coinsInterneAvecRecou(t_arbre_zones& p_zone, int32_t p) {
-  return get_coins_interne_avec_recou(p_zone, p);
-}
-inline t_polygone_3d& contourInterne3D(t_arbre_zones& p_zone, int32_t p) { return get_contour_interne3D(p_zone, p); }
-inline t_polygone_3d& contourInterne3DSansRecou(t_arbre_zones& p_zone, int32_t p) {
-  return get_contour_interne3DSansRecou(p_zone, p);
-}
-inline t_polygone_3d& coinsInterne3D(t_arbre_zones& p_zone, int32_t p) { return get_coins_interne3D(p_zone, p); }
-inline t_polygone_3d& coinsInterne3DAvecRecou(t_arbre_zones& p_zone, int32_t p) {
-  return get_coins_interne3D_avec_recou(p_zone, p);
-}
-inline t_liste_entiers& indicesPositionsCoutureSurContourInterne(t_arbre_zones& p_zone, int32_t p) {
-  return Get_indicesPositionsCoutureSurContourInterne(p_zone, p);
-}
-inline t_liste_entiers& indicesPositionsCoutureSurContourInterneSansRecou(t_arbre_zones& p_zone, int32_t p) {
-  return Get_indicesPositionsCoutureSurContourInterneSansRecou(p_zone, p);
-}
-inline t_liste_entiers& indicesPositionCoutureVirtuelleSurContourInterne(t_arbre_zones& p_zone, int32_t p) {
-  return Get_indicesPositionCoutureVirtuelleSurContourInterne(p_zone, p);
-}
-// Builds every cache entry of one panel; never fails (bad geometry gives short outlines).
-void CalculerContoursEtCoinsInternes(t_arbre_zones& p_zone, int32_t p_panneau, int32_t p_typeDelimitation,
-                                     int32_t p_option, int32_t p_indiceReference);
-void CalculerContoursEtCoinsInternesPatchBloc(t_arbre_zones& p_zone, int32_t p_panneau, int32_t p_indiceReference);
-// Panel p is the strip of the p-th webbing seam of the zone.
-void CalculerContoursEtCoinsInternesSangle(t_arbre_zones& p_zone, int32_t p_panneau);
-// The outline index on the reference side of the seam.
-int32_t PositionSurCouture2d(const t_polygone_2d& p_contour, t_couture& p_couture, int32_t p_indiceReference);
-// Appends the zone seam to this branch's outline (see panneaux_recouvrement.cpp).
+// Appends the zone seam to this branch's outline (panneaux_decoupe_branches.cpp).
 void DecouperContourParCouture(t_arbre_zones& p_zone, t_couture& p_coutureFille, float p_demiRecouvrement,
                                t_arbre_zones& p_zoneParent);
-t_vect2 PointADistanceSurSurface(t_arbre_zones& p_zone, const t_polygone_2d& p_poly, int32_t p_indiceDepart,
-                                 bool p_avant, const t_vect3& p_point, float p_distance, bool p_testAngle);
 
 // ---- Panel mesh to develop (sail/panels/panneau_maillage*.cpp)
 // Rows, end meshes and counters of one panel or internal patch appended to the mesh.
@@ -210,11 +146,9 @@ void AjouterDroitFilMaillage(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage,
 // Grain (G1, G2) and complementary (C1, C2) lines on the sail surface.
 void CalculerPointsDroitFil(t_arbre_zones& p_zone, int32_t p_panneau, t_reference_decoupe* p_reference, t_vect3& pv_G1,
                             t_vect3& pv_G2, t_vect3& pv_C1, t_vect3& pv_C2);
-void IndicesCoinsPatchInterne(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage, int32_t p_indiceCouturePatch,
-                              int32_t p_indiceSousPatch, int32_t p_premierNoeudCouture,
-                              int32_t p_premierNoeudExtremite);
-// The zone or one of its parents is marked symmetric.
-bool isParentSymmetricRecurse(const t_arbre_zones& p_zone);
+void IndicesCoinsPatchInterne(t_arbre_zones& p_zone, t_3dAdevelopper& p_maillage,
+                              int32_t p_indiceCouturePatch, int32_t p_indiceSousPatch,
+                              int32_t p_premierNoeudCouture, int32_t p_premierNoeudExtremite);
 // New flat panels owned by the caller, or nil after a message.
 std::unique_ptr<t_ImageBase> PanneauDeveloppe(t_arbre_zones& p_zone, const t_optionsPanneauDeveloppe& p_options,
                                               std::unique_ptr<t_polygone_2d>* pv_polyDev,
@@ -296,25 +230,12 @@ t_3dAdevelopper* Get_M3dAdevelopperPatchesInternes(t_arbre_zones& p_zone);
 // The zone's list (zone, then branches A and B), owned by the zone; meshes shared.
 t_liste_3dAdevelopper* Get_liste_3dAdevelopperPatchesInternes(t_arbre_zones& p_zone);
 
-// Appends the first and last points of the seams' 3D polylines.
-void FillListeExtremitesCoutures(t_arbre_zones& p_zone, t_polygone_3d& p_liste, bool p_testCouturesFilles,
-                                 bool p_testCoutures, bool p_recurse);
-
 // A seam end of p_branche's subtree lies on the zone seam, away from its two ends.
 bool CoutureFilleAvecExtremitesInternes(t_arbre_zones& p_zone, t_arbre_zones& p_branche);
-
-// A seam of the list is replaced at its index and handed back untouched; the zone seam
-// is replaced by cutting the zone again (nil back); otherwise the new seam comes back.
-std::unique_ptr<t_couture> RemplacerCouture(t_arbre_zones& p_zone, t_couture* p_OldCouture,
-                                            std::unique_ptr<t_couture> p_NewCouture);
 
 bool ContainsZoneRefendueChecked(const t_arbre_zones& p_zone);
 
 // (sail/panels/panneaux_redressement.cpp, panneaux_ajustement_angle.cpp)
-// The seam's curve becomes a polar spline; a geodesic seam is replaced in the zone by a
-// plain copy (the old one freed) and pv_couture is updated.
-void ConvertSeamTypeToSPolaire(t_arbre_zones& p_zone, t_couture*& pv_couture);
-
 // Moves the polar spline's control points until the flat edge on the chosen side is
 // straight within p_seuil; index -1 is the zone seam.
 void RedresserSPolaire(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_courbe* p_courbe, t_couture* p_couture,
@@ -331,19 +252,6 @@ bool CalcSplinePincePourRedressementCouture(t_arbre_zones& p_zone, int32_t p_ind
 void AjusterAngleCouture(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_couture& p_couture,
                          const T_BlocScriptDecoupe& p_BlocScript, t_reference_decoupe* p_reference,
                          int32_t p_NbCouturesPoseesDansBloc, int32_t& pv_nbTours);
-
-// Spreads the slides above a moved slide on each sail edge (waits for the sail's edge
-// listing: nothing moves until it exists).
-void AjusterPositionSlidesSuperieurs(t_arbre_zones& p_zone, t_couture* p_coutureSlideModifiee,
-                                     t_contour_zone* p_contour_zone);
-
-// One edge's listing (points, seams, kinds 0 corner, 1 full batten, 2 reef, 3 slide):
-// the slides after the moved one are spread evenly up to the batten or reef that
-// follows them. The lists are reversed on the first edge. False when nothing moved.
-bool RepartirSlidesSuperieursSurBord(t_arbre_zones& p_zone, std::vector<t_vect3> p_points,
-                                     std::vector<t_couture*> p_coutures, std::vector<int32_t> p_types,
-                                     bool p_premierBord, const t_couture* p_coutureSlideModifiee,
-                                     t_contour_zone* p_contour_zone);
 
 // Seam darts (sail/panels/panneaux_pinces_couture.cpp). The getters compute every
 // seam's once when the entry is not valid; a zone whose panels are delimited by pairs of

@@ -20,11 +20,11 @@
 #include "platform/date_text.h"
 #include "platform/paths.h"
 #include "sail/flat/numeros.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_affichage.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -35,6 +35,7 @@
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_StringSail.h"
 #include "sail/zones/voile_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "scene/solides.h"
@@ -157,7 +158,7 @@ void ColorerSangleSelonGroupeTissu(t_couture& p_couture, t_elt3d_complexe& M) {
   t_voile_zones* voile = VoileDeZone(Z);
   if (!Z || !voile || !Z->liste_infosPanneaux()) return;
   const int32_t i = Z->GetIndiceCouture(&p_couture);
-  if (i < 0 || i >= zone_panneaux::Get_NbPanneaux(*Z)) return;
+  if (i < 0 || i >= zone_delimitation::Get_NbPanneaux(*Z)) return;
   const t_infoPanneau* info = Z->liste_infosPanneaux()->get_InfoPanneau(i);
   t_listeGroupTissu* groupes = voile->ListeGroupeTissu();
   if (!info || !groupes) return;
@@ -594,8 +595,9 @@ void AjouterLigneEtDoublesRecous(t_couture& c, t_elt3d_complexe& M) {
   // The panel of the seam lying to its right turns the overlaps to the other side.
   bool panneauADroite = false;
   const int32_t iz = Z.GetIndiceCouture(&c);
-  if (Z.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose == 0 && iz >= 0 && iz < zone_panneaux::Get_NbPanneaux(Z)) {
-    const t_polygone_2d& interne = zone_panneaux::get_contour_interne(Z, iz);
+  if (Z.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose == 0 && iz >= 0 &&
+      iz < zone_delimitation::Get_NbPanneaux(Z)) {
+    const t_polygone_2d& interne = zone_contours_panneaux::get_contour_interne(Z, iz);
     if (interne.Count() > 0) {
       V2 g{0, 0};
       for (const t_vect2& p : interne.Items()) g = g + of(p);

@@ -18,13 +18,13 @@
 #include "geometry/ke_polygones_listes.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/numeros.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_affichage.h"
 #include "sail/seams/couture_marquage.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 using namespace dbl;
 
@@ -240,7 +240,7 @@ void MarquerPatchVersPatchMarquage(t_travailMarquage& w) {
   t_couture& c = w.c;
   if (!c.f_parent) return;
   const std::string z = c.f_parent->f_identificateurZone;
-  const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(*c.f_parent);
+  const int32_t delimitation = zone_delimitation::Get_TypeDelimitationPanneau(*c.f_parent);
   t_polygone_3d R, N;
   c.FillPolyLatteOrElemLongueurReelle(R, &N, 0.002f, 0.002f);
   const int32_t id = w.o.idCoutureDansZone;

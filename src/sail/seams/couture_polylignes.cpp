@@ -16,7 +16,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/shape/surface_trimora.h"
@@ -24,6 +23,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/voile_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_geodesique.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
@@ -231,7 +231,9 @@ t_contour_zone* t_couture::Get_ContourParent() const {
   return f_ContourNonFlatZone ? f_parent->contour_Non_Flat_zone() : f_parent->contour();
 }
 
-int32_t t_couture::GetTypePlanParent() const { return f_parent ? zone_panneaux::Get_Type_Plan(*f_parent) : -1; }
+int32_t t_couture::GetTypePlanParent() const {
+  return f_parent ? zone_delimitation::Get_Type_Plan(*f_parent) : -1;
+}
 
 t_vect3 t_couture::GetNormalePt(int32_t p_indice) {
   const t_polygone_3d& P = polygone3d();

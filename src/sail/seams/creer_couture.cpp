@@ -10,12 +10,13 @@
 #include "geometry/ke_courbe_spolaire.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ std::unique_ptr<t_couture> zone_coutures::CreerCouture(
         if (dbl::norm(d) > 0) dir = dbl::single(dbl::unit(d));
       }
     }
-    t_polygone_2d& dernierPanneau = zone_panneaux::get_contour_interne(p_zone, zone_panneaux::NbPanneaux(p_zone) - 1);
+    t_polygone_2d& dernierPanneau =
+        zone_contours_panneaux::get_contour_interne(p_zone, zone_delimitation::NbPanneaux(p_zone) - 1);
     if (dernierPanneau.Count() > 2) point = dernierPanneau.GetBaryCentre();
   }
 

@@ -10,14 +10,15 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "platform/string_list.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/position_droit_fil.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void zone_coutures::RemplirListePolysCoutures(
 
   bool couturesRetenues = true;
   if (p_filtreTypeDelimitationPanneauPourCouturesNormales) {
-    const int32_t typeDelim = zone_panneaux::TypeDelimitationPanneau(p_zone);
+    const int32_t typeDelim = zone_delimitation::TypeDelimitationPanneau(p_zone);
     couturesRetenues = false;
     for (int32_t t : *p_filtreTypeDelimitationPanneauPourCouturesNormales) couturesRetenues |= t == typeDelim;
   }
@@ -132,7 +133,7 @@ void zone_coutures::RemplirListePolysCoutures(
     }
 
     if (p_stringListinfoPanneau) {
-      const bool delimitation1 = zone_panneaux::TypeDelimitationPanneau(p_zone) == 1;
+      const bool delimitation1 = zone_delimitation::TypeDelimitationPanneau(p_zone) == 1;
       const int32_t iAvant = delimitation1 ? (i + 1) / 2 : i;
       const int32_t iApres = delimitation1 ? (i + 1) / 2 : i + 1;
       const t_infoPanneau* avant = p_zone.f_donneesPanneaux.f_liste_infosPanneaux &&
@@ -143,7 +144,8 @@ void zone_coutures::RemplirListePolysCoutures(
                                            iApres < p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count()
                                        ? p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(iApres)
                                        : nullptr;
-      const t_polygone_3d& reference = zone_panneaux::get_contour_interne3D(p_zone, delimitation1 ? (i + 1) / 2 : i);
+      const t_polygone_3d& reference =
+          zone_contours_panneaux::get_contour_interne3D(p_zone, delimitation1 ? (i + 1) / 2 : i);
       const t_polygone_3d& P3 = couture.polygone3d();
       bool inverse = false;
       if (P3.Count() > 0 && reference.Count() > 0) {

@@ -7,12 +7,11 @@
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/ke_zones_attente_redressement.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "sail/zones/ke_zones_attente_redressement.h"
 #include "sail/zones/plan_zones.h"
 
 namespace {
@@ -106,7 +105,7 @@ void zone_coutures::RebuildZoneRefendue(t_arbre_zones& p_zone, bool p_forced, in
   if (!zone_coutures::IsCoutureFilleFlatZoneSeparation(p_zone, true, true)) return;
   // A geodesic zone seam is replaced by cutting the zone again: read it back afterwards.
   t_couture* fille = p_zone.couture_fille();
-  zone_panneaux::ConvertSeamTypeToSPolaire(p_zone, fille);
+  zone_coutures::ConvertSeamTypeToSPolaire(p_zone, fille);
   fille = p_zone.couture_fille();
   if (!fille) return;
   bool modifiee = false;

@@ -15,17 +15,17 @@
 #include "geometry/ke_polygones_routines.h"
 #include "platform/dialogs.h"
 #include "sail/flat/image_base.h"
-#include "sail/panels/panneau_developpe.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/ke_zones_attente_redressement.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "sail/zones/ke_zones_attente_redressement.h"
+#include "sail/zones/options_panneau_developpe.h"
+#include "sail/zones/plan_zones.h"
 
 namespace sr = script_recherche;
 
@@ -105,7 +105,7 @@ std::unique_ptr<t_polygone_2d> ContourPlatCrossCut(t_arbre_zones& z, int32_t pan
   o.p_suiviExtremitesCoutures = false;
   o.p_AddElementsInternes = false;
   o.p_seuilAngleRechercheExtCoutures = 0.0349f;
-  std::unique_ptr<t_ImageBase> plat = zone_panneaux::PanneauDeveloppe(z, o, nullptr, nullptr);
+  std::unique_ptr<t_ImageBase> plat = z.f_parent->PanneauDeveloppe(z, o, nullptr, nullptr);
   if (!plat) return nullptr;
   if (retourne) plat->RotationAngle(sr::kPi);
   auto contour = plat->GetPolyContourType1Mode1(nullptr);

@@ -13,7 +13,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/dialogs.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
@@ -22,6 +21,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace sr = script_recherche;
 
@@ -74,7 +74,7 @@ float LargeurEssaiDoigts(t_arbre_zones& z, t_reference_decoupe& ref, T_BlocScrip
   essai->f_DroitFilApres = b.f_DroitFilApresCouture;
   t_couture* pEssai = essai.get();
   z.ajouter_couture(std::move(essai));
-  const int32_t P = zone_panneaux::Get_NbPanneaux(z);
+  const int32_t P = zone_delimitation::Get_NbPanneaux(z);
   Script_InfoPanneauSelonBloc(z, b, P - 1, z.NbCoutures() - 1);
   InvaliderZoneDoigts(z);
   const float W = Script_LargeurPanneauOuSecours(z, P - 1, &ref, b.f_largeurPanneau, "-3.SRCD");
@@ -108,7 +108,7 @@ void zone_coutures::Script_RechercherCouturesDoigts(
       s = LargeurEssaiDoigts(p_zone, p_reference, b);
     } else {
       const float W = Script_LargeurPanneauOuSecours(p_zone, 0, &p_reference, b.f_largeurPanneau, "-2.SRCD");
-      s = W / float(std::max(b.f_nombrePanneauDansZone - zone_panneaux::Get_NbPanneaux(p_zone) + 1, 1)) +
+      s = W / float(std::max(b.f_nombrePanneauDansZone - zone_delimitation::Get_NbPanneaux(p_zone) + 1, 1)) +
           b.f_recouvrement;
       b.f_largeurPanneau = s;
     }
@@ -171,7 +171,7 @@ int32_t zone_coutures::Script_PoserCouturesDoigtsReparties(t_arbre_zones& p_zone
   const int32_t direction = b.f_directionDroitFil;
   const float offsetAngle = b.f_offsetAngleDroitFil;
   const int32_t coutures0 = p_zone.NbCoutures();
-  const int32_t premierPanneau = coutures0 > 0 ? zone_panneaux::Get_NbPanneaux(p_zone) : 0;
+  const int32_t premierPanneau = coutures0 > 0 ? zone_delimitation::Get_NbPanneaux(p_zone) : 0;
 
   b.f_positionDroitFil = PDF_DEBUT;
   b.f_directionDroitFil = 0;
@@ -224,7 +224,7 @@ int32_t zone_coutures::Script_PoserCouturesDoigtsReparties(t_arbre_zones& p_zone
       zone_coutures::Script_RechercherReference(p_zone, *travail, b);
     }
 
-    const int32_t P = zone_panneaux::Get_NbPanneaux(p_zone);
+    const int32_t P = zone_delimitation::Get_NbPanneaux(p_zone);
     if (converge) {
       fin1 = fin2 = true;
     } else if (P == M) {
@@ -279,7 +279,7 @@ int32_t zone_coutures::Script_PoserCouturesDoigtsReparties(t_arbre_zones& p_zone
   b.f_positionDroitFil = position;
   b.f_directionDroitFil = direction;
   b.f_offsetAngleDroitFil = offsetAngle;
-  for (int32_t p = premierPanneau; p < zone_panneaux::Get_NbPanneaux(p_zone); ++p) {
+  for (int32_t p = premierPanneau; p < zone_delimitation::Get_NbPanneaux(p_zone); ++p) {
     if (!p_zone.f_donneesPanneaux.f_liste_infosPanneaux || p >= p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count())
       break;
     t_infoPanneau* info = p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p);

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/ke_zones_attente_redressement.h"
 #include "sail/seams/script_chemins_fibres.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
@@ -24,7 +25,6 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "sail/zones/ke_zones_attente_redressement.h"
 
 namespace sr = script_recherche;
 

@@ -15,10 +15,10 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -240,7 +240,7 @@ std::unique_ptr<t_couture> zone_coutures::Script_RechercherCouturePatchBloc(t_ar
   }
 
   b.f_PtConvergenceScript2 = p_zone.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2;
-  const int32_t u = zone_panneaux::PositionSurCouture2d(
+  const int32_t u = zone_contours_panneaux::PositionSurCouture2d(
       Z, *couture, p_zone.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2);
   if (u >= 0 && u < Z.Count()) b.f_PtConvergenceScript2 = Z.get_element(u);
   return couture;

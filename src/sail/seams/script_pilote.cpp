@@ -17,14 +17,16 @@
 #include "platform/curseur_attente.h"
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 
 namespace {
@@ -122,8 +124,8 @@ void PoserEtoilesOuDoigtsPilote(t_arbre_zones& z, t_reference_decoupe& ref, T_Bl
     seconde = c2 != nullptr;
     if (c1) AjouterCouturePilote(z, b, std::move(c1)), ++n;
     if (c2) AjouterCouturePilote(z, b, std::move(c2)), ++n;
-    if ((premiere || seconde) && zone_panneaux::Get_NbPanneaux(z) > 0)
-      Script_InfoPanneauSelonBloc(z, b, zone_panneaux::Get_NbPanneaux(z) - 1, z.NbCoutures() - 1);
+    if ((premiere || seconde) && zone_delimitation::Get_NbPanneaux(z) > 0)
+      Script_InfoPanneauSelonBloc(z, b, zone_delimitation::Get_NbPanneaux(z) - 1, z.NbCoutures() - 1);
     if (etoile || b.f_typeSeparationZone != 1) break;
     const float W = MesurerLargeurPilote(z, z.NbCoutures() / 2, &ref, T, "Panel calc. error. (-9.SPCSRS) - ");
     if (std::fabs(W - T) <= kToleranceDoigtsPilote || o > kIterationsMaxDoigtsPilote || (premiere && !seconde && W <= T))
@@ -208,15 +210,15 @@ bool AjusterCoutureLaideePilote(t_arbre_zones& z, t_couture* c, T_BlocScriptDeco
   const int32_t indice = z.NbCoutures() - 1;
   if (EstAjustementAnglePilote(int32_t(b.f_typeDecoupe)) && b.f_AjustementAngleCouture) {
     int32_t tours = 0;
-    zone_panneaux::AjusterAngleCouture(z, indice, *c, b, &ref, n, tours);
+    z.f_parent->AjusterAngleCouture(z, indice, *c, b, &ref, n, tours);
   }
   if (b.f_OneStraightEdge <= 0) return true;
-  zone_panneaux::ConvertSeamTypeToSPolaire(z, c);
+  zone_coutures::ConvertSeamTypeToSPolaire(z, c);
   if (!c) return false;
   bool ok = false, modifiee = false;
   int32_t tours = 0;
-  zone_panneaux::RedresserSPolaire(z, indice, c->f_courbe.get(), c, /*p_panneauAvant=*/b.f_OneStraightEdge == 1, ok,
-                                   z.GetSeuilStraightEdge(), tours, /*p_rebuildChildElems=*/false, modifiee);
+  z.f_parent->RedresserSPolaire(z, indice, c->f_courbe.get(), c, /*p_panneauAvant=*/b.f_OneStraightEdge == 1,
+                                ok, z.GetSeuilStraightEdge(), tours, /*p_rebuildChildElems=*/false, modifiee);
   return ok;
 }
 
@@ -225,8 +227,8 @@ void PoserCoutureLargeurPilote(t_arbre_zones& z, t_reference_decoupe& ref, T_Blo
   const int32_t type = int32_t(b.f_typeDecoupe);
   const FamillePilote famille = FamilleLargeurPilote(type);
   const bool custom = famille == FamillePilote::Custom, shape = famille == FamillePilote::ShapeCurve;
-  const t_polygone_2d contour(zone_panneaux::get_contour_interne(z, z.NbCoutures()));
-  const t_polygone_2d coins(zone_panneaux::get_coins_interne(z, z.NbCoutures()));
+  const t_polygone_2d contour(zone_contours_panneaux::get_contour_interne(z, z.NbCoutures()));
+  const t_polygone_2d coins(zone_contours_panneaux::get_coins_interne(z, z.NbCoutures()));
   ScriptWidthIteration it;
   bool ok = true, gardee = false;
   for (bool fin = false; !fin;) {
@@ -320,7 +322,7 @@ void Script_InvaliderEssai(t_arbre_zones& p_zone, const t_couture& p_couture) {
 
 float Script_LargeurPanneau(t_arbre_zones& p_zone, int32_t p_panneau, t_reference_decoupe* p_reference) {
   if (const ScriptPanelWidthHook& hook = HookLargeurPilote()) return hook(p_zone, p_panneau, p_reference);
-  return zone_panneaux::LargeurPanneau(p_zone, p_panneau, p_reference, 0, "");
+  return p_zone.f_parent->LargeurPanneau(p_zone, p_panneau, p_reference, 0, "");
 }
 
 ScriptPanelWidthHook SetScriptPanelWidthHook(ScriptPanelWidthHook p_hook) {
@@ -465,10 +467,10 @@ bool zone_coutures::Script_ConditionArretBlocScriptRemplie(t_arbre_zones& p_zone
   bool stop = false;
   if (b.f_criterePanelsNumberRatioUtilise && separation != 3) {
     const float S = std::fabs(p_zone.contour()->Get_polygone_projete()->GetSurface());
-    const int32_t dernier = zone_panneaux::Get_NbPanneaux(p_zone) - 1;
+    const int32_t dernier = zone_delimitation::Get_NbPanneaux(p_zone) - 1;
     float A = 0;
     for (int32_t p = 0; p < p_zone.NbCoutures() && p < dernier; ++p)
-      A += std::fabs(zone_panneaux::get_contour_interneSansRecou(p_zone, p).GetSurface());
+      A += std::fabs(zone_contours_panneaux::get_contour_interneSansRecou(p_zone, p).GetSurface());
     stop = A >= S * b.f_criterePanelsNumberRatio;
   }
   stop = stop || p_outputPoseCouture == 3 || p_outputPoseCouture == 1;

@@ -20,18 +20,20 @@
 #include "geometry/rw_bezier.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/image_base_canvas.h"
-#include "sail/panels/panneau_developpe.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/options_panneau_developpe.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace sr = script_recherche;
 
@@ -255,7 +257,7 @@ bool zone_coutures::Script_ReaffinerLargeurDernierBloc(t_arbre_zones& p_zone,
   bool redresse = true, resultat = false;
   const bool critere = b.f_critereArretLargeurPanneauSuivantUtilise || b.f_critereMaxNombrePanneauDansBlocUtilise;
   const bool symetrie = EstPatchDoigts(b.f_typeDecoupe) && b.f_SymmetricalPatch && !critere;
-  const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(p_zone);
+  const int32_t delimitation = zone_delimitation::Get_TypeDelimitationPanneau(p_zone);
   const bool raffiner = b.f_RepartitionLargeurActive && b.f_typeSeparationZone == 1 && !critere &&
                         (!p_EnCours || N >= 1) && (delimitation == 0 || delimitation == 1);
   if (raffiner) {
@@ -263,7 +265,8 @@ bool zone_coutures::Script_ReaffinerLargeurDernierBloc(t_arbre_zones& p_zone,
     auto derniere = t_reference_decoupe::copie(p_LastReferenceUsed);
     float Wl = seuil;
     try {
-      const float w = Script_LargeurPanneau(p_zone, zone_panneaux::Get_NbPanneaux(p_zone) - 1, derniere.get());
+      const float w =
+          Script_LargeurPanneau(p_zone, zone_delimitation::Get_NbPanneaux(p_zone) - 1, derniere.get());
       // A panel that cannot be measured is left as it is.
       if (w > 0) Wl = w;
     } catch (const std::exception&) {
@@ -271,11 +274,12 @@ bool zone_coutures::Script_ReaffinerLargeurDernierBloc(t_arbre_zones& p_zone,
     if (Wl < seuil) {
       if (delimitation == 1) {
         const float W0 = b.f_largeurPanneau;
-        const int32_t N0 = zone_panneaux::Get_NbPanneaux(p_zone);
+        const int32_t N0 = zone_delimitation::Get_NbPanneaux(p_zone);
         const float pas = N0 > 0 ? W0 / 10 / float(N0) : 0;
         int32_t i = 0;
         // A width that would reach zero ends the narrowing too.
-        while (zone_panneaux::Get_NbPanneaux(p_zone) <= N0 && i < kPasMaxRaffinement && W0 - float(i + 1) * pas > 0) {
+        while (zone_delimitation::Get_NbPanneaux(p_zone) <= N0 && i < kPasMaxRaffinement &&
+               W0 - float(i + 1) * pas > 0) {
           ++i;
           b.f_largeurPanneau = W0 - float(i) * pas;
           RetirerCouturesBlocRaffinement(p_zone, p_NbCouturesPoseesDansDernierBloc);
@@ -331,7 +335,7 @@ void zone_coutures::Script_MoveSeamsToGetSymmetricalPatchDoigts(t_arbre_zones& p
   if (sr::Dot(d2, d2) <= 0) return;
 
   const int32_t S = p_zone.NbCoutures();
-  if (zone_panneaux::Get_NbPanneaux(p_zone) % 2 == 0 && S >= 1) {
+  if (zone_delimitation::Get_NbPanneaux(p_zone) % 2 == 0 && S >= 1) {
     t_couture* milieu = p_zone.get_couture(S / 2 - 1);
     t_liste_vect2 points;
     t_liste_indice indices;
@@ -364,10 +368,10 @@ void zone_coutures::Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& p_zo
   const T_BlocScriptDecoupe& b =
       *p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(p_zone.f_donneesCoutures.f_scriptDecoupe->Count() - 1);
   if (!EstPatchDoigts(b.f_typeDecoupe) || !(b.f_PatchDoigtsOuBlockThicknessOffset > kEpaisseurMinRaffinement)) return;
-  const int32_t P = zone_panneaux::Get_NbPanneaux(p_zone);
+  const int32_t P = zone_delimitation::Get_NbPanneaux(p_zone);
   if (P < 1 || !p_zone.contour() || !p_zone.contour()->Get_polygone_projete()) return;
-  const t_polygone_2d E =
-      BordDepartRaffinement(zone_panneaux::get_contour_interne(p_zone, P - 1), p_LastReferenceUsed.f_point);
+  const t_polygone_2d E = BordDepartRaffinement(zone_contours_panneaux::get_contour_interne(p_zone, P - 1),
+                                                p_LastReferenceUsed.f_point);
   if (E.Count() < 2) return;
   const t_polygone_2d& R = *p_zone.contour()->Get_polygone_projete();
   const bool aGauche = E.dernier()[0] - E.premier()[0] >= 0;
@@ -388,7 +392,8 @@ void zone_coutures::Script_ReAjusterCouturesApresPoseScripts(t_arbre_zones& p_zo
     std::unique_ptr<t_couture> nouvelle = CouturePolyligneRaffinement(p_zone, Q, R, ancienne->f_recouvrement);
     if (!nouvelle) continue;
     t_couture* posee = nouvelle.get();
-    std::unique_ptr<t_couture> rendue = zone_panneaux::RemplacerCouture(p_zone, ancienne, std::move(nouvelle));
+    std::unique_ptr<t_couture> rendue =
+        zone_coutures::RemplacerCouture(p_zone, ancienne, std::move(nouvelle));
     if (rendue.get() == posee) continue;  // not in the list: nothing replaced
     rendue.reset();                        // the old seam is freed
     posee->reconstruireCouture(p_zone.contour());
@@ -400,8 +405,8 @@ void zone_coutures::Script_ReAjusterRotationPanneauxApresPoseScripts(t_arbre_zon
   if (!p_zone.f_donneesCoutures.f_scriptDecoupe || p_zone.f_donneesCoutures.f_scriptDecoupe->Count() == 0 ||
       !p_zone.f_donneesPanneaux.f_liste_infosPanneaux)
     return;
-  const int32_t P =
-      std::min(zone_panneaux::Get_NbPanneaux(p_zone), p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count());
+  const int32_t P = std::min(zone_delimitation::Get_NbPanneaux(p_zone),
+                             p_zone.f_donneesPanneaux.f_liste_infosPanneaux->Count());
   for (int32_t p = 0; p < P; ++p) {
     t_infoPanneau* info = p_zone.f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(p);
     if (!info || !info->f_scriptSource) continue;
@@ -412,7 +417,7 @@ void zone_coutures::Script_ReAjusterRotationPanneauxApresPoseScripts(t_arbre_zon
     o.p_seuilAngleRechercheExtCoutures = kSeuilAngleRotation;
     std::unique_ptr<t_ImageBase> plat;
     try {
-      plat = zone_panneaux::PanneauDeveloppe(p_zone, o, nullptr, nullptr);
+      plat = p_zone.f_parent->PanneauDeveloppe(p_zone, o, nullptr, nullptr);
     } catch (const std::exception&) {
       plat.reset();
     }

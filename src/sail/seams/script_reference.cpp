@@ -17,12 +17,12 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "platform/dialogs.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
@@ -175,9 +175,9 @@ void delimiterPanneauxPourPose(t_rechercheReference& r) {
 void preparerPolygonesTravail(t_rechercheReference& r) {
   const bool surZone = r.etoile || r.bloc || r.doigts;
   r.C = t_liste_vect2::copie<t_polygone_2d>(surZone ? *r.contourZone.Get_coins_projete()
-                                                    : zone_panneaux::get_coins_interne(r.z, r.n));
+                                                    : zone_contours_panneaux::get_coins_interne(r.z, r.n));
   r.E = t_liste_vect2::copie<t_polygone_2d>(surZone ? *r.contourZone.Get_polygone_projete()
-                                                    : zone_panneaux::get_contour_interne(r.z, r.n));
+                                                    : zone_contours_panneaux::get_contour_interne(r.z, r.n));
   if (r.C->Count() < 10) {
     float l = 0, larg = 0;
     r.C->GetDimensionsMax(l, larg);
@@ -465,8 +465,8 @@ t_vect2 secondPointAuLarge(const t_rechercheReference& r, int32_t iDepart, const
   }
   if (W >= 0 && r.m() > 0) {
     const t_vect3 d3 = Script_PointSurSurface(r.z, coinDepart);
-    P = zone_panneaux::PointADistanceSurSurface(r.z, *r.C, iDepart, false, d3, W, r.modeContour);
-    Q = zone_panneaux::PointADistanceSurSurface(r.z, *r.C, iDepart, true, d3, W, r.modeContour);
+    P = zone_contours_panneaux::PointADistanceSurSurface(r.z, *r.C, iDepart, false, d3, W, r.modeContour);
+    Q = zone_contours_panneaux::PointADistanceSurSurface(r.z, *r.C, iDepart, true, d3, W, r.modeContour);
   }
   const t_vect2 eP = sr::Sub(P, r.depart), eQ = sr::Sub(Q, r.depart);
   if (ref.f_initialisee) {
@@ -696,8 +696,8 @@ void InitialiserInfoPanneauSelonBlocScript(t_infoPanneau& p_info, T_BlocScriptDe
   seam->inverser();
   auto p2 = partie((ip1 + 1) % nR, ip2);
   seam->inverser();
-  const bool droitePanneau0 =
-      s->polygone2d_projection().est_a_droite(zone_panneaux::get_contour_interne(p_zone, 0).GetCentreInterieur());
+  const bool droitePanneau0 = s->polygone2d_projection().est_a_droite(
+      zone_contours_panneaux::get_contour_interne(p_zone, 0).GetCentreInterieur());
   t_polygone_2d* choisie = s->polygone2d_projection().est_a_droite(p1->GetCentreInterieur()) == droitePanneau0 ? p1.get()
                                                                                                               : p2.get();
   const float aire = R.GetSurface();

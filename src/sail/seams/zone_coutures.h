@@ -168,6 +168,33 @@ t_couture* NouvelleCoutureSlide(t_arbre_zones& p_zone, const t_vect2& p_point2d1
                                 float p_offSet, int32_t p_OffsetMode, bool p_SansModifContour, bool p_SlidePosFixed,
                                 float p_carHeight, const std::string& p_carHeightVariable);
 
+// Spreads the slides above a moved slide on each sail edge (waits for the sail's edge
+// listing: nothing moves until it exists).
+void AjusterPositionSlidesSuperieurs(t_arbre_zones& p_zone, t_couture* p_coutureSlideModifiee,
+                                     t_contour_zone* p_contour_zone);
+
+// One edge's listing (points, seams, kinds 0 corner, 1 full batten, 2 reef, 3 slide):
+// the slides after the moved one are spread evenly up to the batten or reef that
+// follows them. The lists are reversed on the first edge. False when nothing moved.
+bool RepartirSlidesSuperieursSurBord(t_arbre_zones& p_zone, std::vector<t_vect3> p_points,
+                                     std::vector<t_couture*> p_coutures, std::vector<int32_t> p_types,
+                                     bool p_premierBord, const t_couture* p_coutureSlideModifiee,
+                                     t_contour_zone* p_contour_zone);
+
+// Appends the first and last points of the seams' 3D polylines (ke_zones_attente_redressement.cpp).
+void FillListeExtremitesCoutures(t_arbre_zones& p_zone, t_polygone_3d& p_liste, bool p_testCouturesFilles,
+                                 bool p_testCoutures, bool p_recurse);
+
+// (sail/seams/coutures_remplacement.cpp)
+// A seam of the list is replaced at its index and handed back untouched; the zone seam
+// is replaced by cutting the zone again (nil back); otherwise the new seam comes back.
+std::unique_ptr<t_couture> RemplacerCouture(t_arbre_zones& p_zone, t_couture* p_OldCouture,
+                                            std::unique_ptr<t_couture> p_NewCouture);
+
+// The seam's curve becomes a polar spline; a geodesic seam is replaced in the zone by a
+// plain copy (the old one freed) and pv_couture is updated.
+void ConvertSeamTypeToSPolaire(t_arbre_zones& p_zone, t_couture*& pv_couture);
+
 // A new seam, not added to the zone; nil without an outline crossing or a skeleton.
 std::unique_ptr<t_couture> FindVerticalCurveAtMidSail(t_arbre_zones& p_zone, float p_recou,
                                                       const t_dispoContraintes& p_dispoContraintes,

@@ -1,6 +1,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_modifs_contour.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -9,10 +10,10 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "geometry/ke_polygones_routines.h"
 #include "geometry/unit_spline.h"
 #include "platform/string_list.h"
 #include "sail/flat/developpement_maillage.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
@@ -25,6 +26,7 @@
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_modifContour.h"
 #include "sail/zones/voile_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 
@@ -100,12 +102,12 @@ t_arbre_zones::t_arbre_zones(std::unique_ptr<t_polygone_3d> p_coins, std::unique
   f_donneesCoutures.f_listeSplinePince = std::make_unique<T_ListeSpline>();
   f_donneesCoutures.f_pince_ok = std::make_unique<t_liste_Boolean>();
 
-  if (zone_panneaux::Get_Type_Plan(*this) == 1) {
+  if (zone_delimitation::Get_Type_Plan(*this) == 1) {
     for (int i = 0; i < 4; ++i)
       f_donneesContour.f_coutures_modifs_contour->ajouter(std::make_unique<t_modifContour>(p_parent, parabolik));
   }
 
-  zone_panneaux::creerCoutureMailleurDefaut(*this);
+  zone_delimitation::creerCoutureMailleurDefaut(*this);
 
   f_donneesContour.f_ListeNoeudPourModifContour = std::make_unique<t_liste_NoeudModifContour>();
   f_donneesFibres.f_courbesStringSail = std::make_unique<t_liste_coutures>();
@@ -296,16 +298,16 @@ int32_t t_arbre_zones::ajouter_couture(std::unique_ptr<t_couture> p_couture) {
       zone_modifs_contour::ReferenceNoeudsModifContourAvantAjout(*this);
   f_donneesContour.f_ListeNoeudPourModifContour_ok = false;
   const int32_t indice = f_donneesCoutures.f_coutures->ajouter(std::move(p_couture));
-  const int32_t typePlan = zone_panneaux::Get_Type_Plan(*this);
+  const int32_t typePlan = zone_delimitation::Get_Type_Plan(*this);
   if (typePlan >= 0 && typePlan <= 2) {
     const int32_t nbOk = f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count();
     if (nbOk > 0) f_donneesPanneaux.f_contoursEtCoinsInternes_ok->SET_valeur(nbOk - 1, false);
-    const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(*this);
+    const int32_t delimitation = zone_delimitation::Get_TypeDelimitationPanneau(*this);
     if (delimitation != 1 || NbCoutures() % 2 == 0) ajouterEntreesPanneau();
     if (delimitation != 1) ajouterEntreePince();
   } else if (typePlan == 3) {
     invaliderTousPanneaux();
-    if (zone_panneaux::Get_TypeDelimitationPanneau(*this) == 3) {
+    if (zone_delimitation::Get_TypeDelimitationPanneau(*this) == 3) {
       ajouterEntreesPanneau();
       ajouterEntreePince();
     }
@@ -327,15 +329,15 @@ void t_arbre_zones::retirer_couture(t_couture* p_couture, bool p_DestroyCouture)
 
 std::unique_ptr<t_couture> t_arbre_zones::retirer_couture(int32_t p_indexCouture, bool p_DestroyCouture) {
   if (p_indexCouture < 0) return nullptr;
-  const int32_t delimitationAvant = zone_panneaux::Get_TypeDelimitationPanneau(*this);
+  const int32_t delimitationAvant = zone_delimitation::Get_TypeDelimitationPanneau(*this);
   f_donneesCoutures.f_coutures->get_element(p_indexCouture);  // the list's index error outside it
   std::unique_ptr<t_couture> retiree = std::move(f_donneesCoutures.f_coutures->Items()[size_t(p_indexCouture)]);
   f_donneesCoutures.f_coutures->Items().erase(f_donneesCoutures.f_coutures->Items().begin() + p_indexCouture);
   if (p_DestroyCouture) retiree.reset();
 
-  const int32_t typePlan = zone_panneaux::Get_Type_Plan(*this);
+  const int32_t typePlan = zone_delimitation::Get_Type_Plan(*this);
   if (typePlan >= 0 && typePlan <= 2) {
-    const int32_t delimitation = zone_panneaux::Get_TypeDelimitationPanneau(*this);
+    const int32_t delimitation = zone_delimitation::Get_TypeDelimitationPanneau(*this);
     if (delimitation != 1 || NbCoutures() % 2 == 1) {
       const int32_t k = delimitation == 1 ? (p_indexCouture + 1) / 2 : p_indexCouture;
       const int32_t nbPanneaux = f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count();
@@ -364,7 +366,7 @@ int32_t t_arbre_zones::NbPatchesInternes() const { return f_donneesCoutures.f_pa
 
 int32_t t_arbre_zones::NbPatchesInternesInduits() const {
   int32_t total = 0;
-  for (int32_t i = 0; i < NbPatchesInternes(); ++i) total += zone_panneaux::get_NbContourPatchInterne(*this, i);
+  for (int32_t i = 0; i < NbPatchesInternes(); ++i) total += f_parent->get_NbContourPatchInterne(*this, i);
   return total;
 }
 
@@ -375,7 +377,7 @@ t_couture* t_arbre_zones::get_PatchInterne(int32_t i_Patch) const {
 int32_t t_arbre_zones::Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(
     int32_t p_indiceCoutPatch, int32_t p_indiceSousPatch) const {
   int32_t total = 0;
-  for (int32_t i = 0; i < p_indiceCoutPatch; ++i) total += zone_panneaux::get_NbContourPatchInterne(*this, i);
+  for (int32_t i = 0; i < p_indiceCoutPatch; ++i) total += f_parent->get_NbContourPatchInterne(*this, i);
   return total + p_indiceSousPatch;
 }
 
@@ -386,7 +388,7 @@ void t_arbre_zones::IndicesCorrespondantPatchInterneInduit(int32_t p_idPatchInte
   p_idSousPatch = -1;
   int32_t total = -1;
   for (int32_t i = 0; i < NbPatchesInternes(); ++i) {
-    const int32_t n = zone_panneaux::get_NbContourPatchInterne(*this, i);
+    const int32_t n = f_parent->get_NbContourPatchInterne(*this, i);
     if (p_idPatchInterneInduit >= total + 1 && p_idPatchInterneInduit <= total + n) {
       p_idCouturePatchInterne = i;
       p_idSousPatch = p_idPatchInterneInduit - total - 1;
@@ -438,7 +440,7 @@ void t_arbre_zones::retirer_couture_patchInterne(t_couture* p_couture) {
 
 void t_arbre_zones::retirer_couture_patchInterne(int32_t p_indexCouture) {
   f_donneesCoutures.f_patchesInternes->get_element(p_indexCouture);  // the list's index error outside it
-  const int32_t n = zone_panneaux::get_NbContourPatchInterne(*this, p_indexCouture);
+  const int32_t n = f_parent->get_NbContourPatchInterne(*this, p_indexCouture);
   const int32_t premierInduit = Get_IndicePatchInterneInduit_With_IndiceCoutPatch_IndiceSousPatch(p_indexCouture, 0);
   f_donneesCoutures.f_patchesInternes->supprimerCouture(p_indexCouture);
   f_donneesPanneaux.f_contoursEtCoinsPatchesInternes_ok->supprime(p_indexCouture);
@@ -516,4 +518,110 @@ void t_liberateurFormulaIntermediateVarList::operator()(t_FormulaIntermediateVar
 
 void t_arbre_zones::SetFormulaIntermediateVarList(std::unique_ptr<t_FormulaIntermediateVarList> p_liste) {
   f_FormulaIntermediateVarList.reset(p_liste.release());
+}
+
+// ---- Panel delimitation and the mesh-control seam (zone_delimitation.h)
+
+namespace {
+
+bool EstBlocEtoileOuDoigts(T_TypeDecoupe p_type) {
+  return (p_type >= TD_PatchEtoileBG && p_type <= TD_PatchEtoileHD) || EstPatchDoigts(p_type);
+}
+
+// A negative overlap below this makes the star or finger layout's option 1.
+constexpr float kRecouvrementNegatifDelimitation = -0.000001f;
+
+int32_t NbCouturesSangle(const t_liste_coutures& p_coutures) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < p_coutures.Count(); ++i)
+    if (p_coutures.get_element(i)->TypeCouture() == H_Sangle) ++n;
+  return n;
+}
+
+// The mesh-control line qualifies when it crosses two different outline segments.
+bool DroiteMailleurCoupeContour(const t_polygone_2d& p_contour, float p_angle, t_res_idpoly& pv_res) {
+  pv_res = t_res_idpoly{};
+  IntersectionDroitePolyOrientee(p_contour, t_vect2{0, 0}, t_vect2{std::cos(p_angle), std::sin(p_angle)}, pv_res);
+  return pv_res.nombre >= 2 && pv_res.indice[0] != pv_res.indice[1];
+}
+
+constexpr float kAngleSecoursMailleur = 3.14159265358979323846f / 4;
+
+}  // namespace
+
+int32_t zone_delimitation::Get_Type_Plan(const t_arbre_zones& p_zone) {
+  return p_zone.f_parent ? p_zone.f_parent->Type_Plan() : -1;
+}
+
+int32_t zone_delimitation::Get_TypeDelimitationPanneau(const t_arbre_zones& p_zone) {
+  if (zone_delimitation::Get_Type_Plan(p_zone) == 3)
+    return NbCouturesSangle(*p_zone.f_donneesCoutures.f_coutures) > 0 ? 3 : 2;
+  if (p_zone.f_donneesCoutures.f_scriptDecoupe->Count() == 0)
+    return p_zone.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose;
+  int32_t type = 0;
+  for (int32_t i = 0; i < p_zone.f_donneesCoutures.f_scriptDecoupe->Count(); ++i) {
+    const T_TypeDecoupe t = p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(i)->f_typeDecoupe;
+    if (EstBlocEtoileOuDoigts(t)) type = 1;
+    else if (EstPatchBloc(t)) type = 2;
+  }
+  return type;
+}
+
+int32_t zone_delimitation::Get_OptionDelimitationPanneau(const t_arbre_zones& p_zone) {
+  if (zone_delimitation::Get_Type_Plan(p_zone) == 3) return 0;
+  if (p_zone.f_donneesCoutures.f_scriptDecoupe->Count() == 0)
+    return p_zone.f_donneesPanneaux.f_OptionDelimitationPanneauPourPose;
+  for (int32_t i = 0; i < p_zone.f_donneesCoutures.f_scriptDecoupe->Count(); ++i) {
+    const T_BlocScriptDecoupe* bloc = p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(i);
+    if (EstBlocEtoileOuDoigts(bloc->f_typeDecoupe) && bloc->f_recouvrement < kRecouvrementNegatifDelimitation) return 1;
+  }
+  return 0;
+}
+
+int32_t zone_delimitation::Get_NbPanneaux(const t_arbre_zones& p_zone) {
+  const int32_t n = p_zone.NbCoutures();
+  if (zone_delimitation::Get_Type_Plan(p_zone) != 3)
+    return zone_delimitation::Get_TypeDelimitationPanneau(p_zone) == 1 ? n / 2 + 1 : n + 1;
+  const int32_t sangles = NbCouturesSangle(*p_zone.f_donneesCoutures.f_coutures);
+  if (sangles > 0) return sangles;
+  for (int32_t i = 0; i < p_zone.f_donneesFibres.f_ListeScriptStringSail->Count(); ++i)
+    if (p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(i)->f_PlotOnPatches) return 1;
+  return 0;
+}
+
+void zone_delimitation::Set_couture_mailleur(t_arbre_zones& p_zone, std::unique_ptr<t_couture> p_couture) {
+  p_zone.f_couture_mailleur = std::move(p_couture);
+}
+
+void zone_delimitation::creerCoutureMailleurDefaut(t_arbre_zones& p_zone) {
+  const int32_t typePlan = zone_delimitation::Get_Type_Plan(p_zone);
+  const bool planPatchs = typePlan == 2 || typePlan == 3;
+  p_zone.f_reglages.f_methodeMailleur = planPatchs ? MAILLAGE_AUTO : MAILLAGE_COUTURE;
+  if (p_zone.f_parent && p_zone.f_parent->parent()) {
+    const t_voile_zones* voile = p_zone.f_parent->parent();
+    p_zone.f_reglages.f_methodeMailleur =
+        planPatchs ? voile->f_MethodeMailleurDefaultPatchLayout : voile->f_MethodeMailleurDefaultSeamLayout;
+  }
+  zone_delimitation::creerCoutureMailleurDroite(p_zone, 0);
+  p_zone.f_reglages.f_angle_decalage_generatrice = 0;
+}
+
+void zone_delimitation::creerCoutureMailleurDroite(t_arbre_zones& p_zone, float p_angleRad) {
+  p_zone.f_couture_mailleur.reset();
+  const t_polygone_2d* contour = p_zone.f_donneesContour.f_contour_zone->Get_polygone_projete();
+  if (!contour) return;
+  t_res_idpoly res;
+  if (!DroiteMailleurCoupeContour(*contour, p_angleRad, res) &&
+      !DroiteMailleurCoupeContour(*contour, kAngleSecoursMailleur, res))
+    return;
+  t_dispoContraintes dispo = DispoContraintesParDefaut();
+  dispo.modeP1 = dispo.modeP2 = 0;
+  dispo.AngleCstP1 = dispo.AngleCstP2 = false;
+  dispo.ratioP1 = dispo.ratioP2 = 0.5f;
+  dispo.longDevToP1 = dispo.longDevToP2 = 0;
+  dispo.AngleP1 = dispo.AngleP2 = 0;
+  p_zone.f_couture_mailleur = std::make_unique<t_couture>(&p_zone, res, /*p_recou=*/0.0f, cubik, dispo,
+                                                          /*p_creeFromScript=*/false, /*p_ContourNonFlatZone=*/true,
+                                                          /*p_ancragePossibleSurContourEtendu=*/false,
+                                                          /*p_precision_polygone_specifique=*/0);
 }

@@ -10,7 +10,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
@@ -22,6 +21,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_disposition.h"
 #include "sail/zones/zone_symetrie.h"
 
@@ -69,7 +69,7 @@ int32_t IndicePlusProcheSurContour(const t_polygone_3d& p_poly, const t_vect3& p
 void zone_disposition::SetAllScriptsToManual(t_arbre_zones& p_zone, bool p_recurse, bool p_root,
                                              bool p_invalideEtReconstruit, bool p_AlsoForBlocPatches,
                                              bool p_alsoForOtherPatchesWithNoSeams) {
-  const int32_t type = zone_panneaux::Type_Plan(p_zone);
+  const int32_t type = zone_delimitation::Type_Plan(p_zone);
   bool ignoree = false;
   if (type == 2 && p_zone.f_donneesCoutures.f_scriptDecoupe && p_zone.f_donneesCoutures.f_scriptDecoupe->Count() > 0) {
     const bool blocPatch = EstPatchBloc(p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(0)->f_typeDecoupe);

@@ -9,10 +9,10 @@
 #include "foundation/ke_math.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_modifContour.h"
 #include "scene/filaire3d.h"
 
@@ -143,7 +143,7 @@ void t_arbre_zones::Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_re
   f_branche_a->f_identificateurZone = f_identificateurZone + "_A";
   f_branche_b->f_identificateurZone = f_identificateurZone + "_B";
   for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()})
-    zone_panneaux::DecouperContourParCouture(*branche, couture, p_recou / 2, *this);
+    f_parent->DecouperContourParCouture(*branche, couture, p_recou / 2, *this);
   for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()}) {
     branche->invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
     branche->reconstruireZone(INVALIDE_ALL, false, MR_ALL, nullptr, p_rebuildChildElemsInZoneRefendueRecurse, false,

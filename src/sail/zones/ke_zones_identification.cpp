@@ -7,7 +7,6 @@
 #include "foundation/text_case.h"
 #include "geometry/ke_polygones_2d.h"
 #include "platform/text_basics.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
@@ -16,6 +15,7 @@
 #include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 
 namespace {
@@ -98,11 +98,11 @@ void zone_identification::Raffraichir_identification_globale_Coutures(t_arbre_zo
                                                                       int32_t& pv_indiceZone) {
   p_zone.f_donneesPanneaux.f_nbPanneauxProduits = 0;
   p_zone.f_indiceZoneDansVoile = -1;
-  const int32_t np = zone_panneaux::NbPanneaux(p_zone);
+  const int32_t np = zone_delimitation::NbPanneaux(p_zone);
   const int32_t nc = p_zone.NbCoutures();
   const int32_t ns = p_zone.f_donneesCoutures.f_scriptDecoupe->Count();
   const int32_t ni = p_zone.NbPatchesInternesInduits();
-  const int32_t t = zone_panneaux::Type_Plan(p_zone);
+  const int32_t t = zone_delimitation::Type_Plan(p_zone);
   const bool fibreAvecPanneaux = t == 3 && np > 0;
 
   bool numeroZone = false, numeroPanneaux = false;
@@ -148,7 +148,7 @@ void zone_identification::Raffraichir_identification_globale_PatchesInternes(t_a
 }
 
 std::string zone_identification::identificateurZoneGlobal(const t_arbre_zones& p_zone) {
-  const std::string lettre = LettrePlanZone(zone_panneaux::Type_Plan(p_zone));
+  const std::string lettre = LettrePlanZone(zone_delimitation::Type_Plan(p_zone));
   if (p_zone.f_indiceZoneDansVoile < 0 || lettre.empty()) return "-";
   return lettre + std::to_string(p_zone.f_indiceZoneDansVoile);
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "foundation/scalar_lists.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"
@@ -139,7 +138,7 @@ void t_arbre_zones::InvaliderRecurseRealStringVizadPaths() {
 
 t_contour_zone* t_arbre_zones::contour() {
   if (!f_ZoneRefendue) return f_donneesContour.f_contour_zone.get();
-  if (!f_donneesContour.f_contour_zone_refendue) zone_panneaux::ConstruireContourZoneRefendue(*this);
+  if (!f_donneesContour.f_contour_zone_refendue) f_parent->ConstruireContourZoneRefendue(*this);
   return f_donneesContour.f_contour_zone_refendue.get();
 }
 

@@ -3,7 +3,6 @@
 
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
@@ -11,6 +10,7 @@
 #include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 #include "sail/zones/zone_reglages.h"
 
@@ -72,7 +72,7 @@ t_arbre_zones::t_nouveauLayer t_arbre_zones::CreateNewLayer(bool p_AddToLayerLis
     mailleur = f_couture_mailleur->get_copie();
     mailleur->f_parent = layer.get();
   }
-  zone_panneaux::Set_couture_mailleur(*layer, std::move(mailleur));
+  zone_delimitation::Set_couture_mailleur(*layer, std::move(mailleur));
   layer->f_reglages.f_angle_decalage_generatrice = f_reglages.f_angle_decalage_generatrice;
   zone_reglages::SetMethodeMailleur(*layer, f_reglages.f_methodeMailleur);
   zone_reglages::Setfacteur_precision_maillage(*layer, f_reglages.f_facteur_precision_maillage);

@@ -8,7 +8,6 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/dialogs.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
@@ -21,6 +20,7 @@
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_StringSail.h"
 #include "sail/zones/voile_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace {
 
@@ -45,14 +45,14 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
   const bool modifiee = p_IsZoneModified;
   ReinitialiserContourLayer();
 
-  if (!f_couture_mailleur) zone_panneaux::creerCoutureMailleurDefaut(*this);
+  if (!f_couture_mailleur) zone_delimitation::creerCoutureMailleurDefaut(*this);
   if (f_donneesFibres.f_ListeScriptStringSail->Count() > 0 && !f_donneesFibres.f_ListeScriptStringSail->CustomMode())
     while (NbCoutures() > 0) retirer_couture(NbCoutures() - 1, /*p_DestroyCouture=*/true);
   if (p_typeInvalidation != INVALIDE_PATCHES_INTERNES) {
     if (f_couture_mailleur) {
       if (!modifiee)
         f_couture_mailleur->reconstruireCoutureSelonContraintes(f_donneesContour.f_contour_zone.get());
-      else if (zone_panneaux::Get_Type_Plan(*this) >= 0 && zone_panneaux::Get_Type_Plan(*this) <= 3)
+      else if (zone_delimitation::Get_Type_Plan(*this) >= 0 && zone_delimitation::Get_Type_Plan(*this) <= 3)
         f_couture_mailleur->reconstruireCouture(f_donneesContour.f_contour_zone.get());
     } else {
       ShowMessage("Be careful, can not create mesh seam (Err code: MSE_Z " + f_identificateurZone + ")");
@@ -69,7 +69,7 @@ void t_arbre_zones::reconstruireZone(t_type_invalidation p_typeInvalidation, boo
   if (zone_coutures::NbCouturesOrvane(*this) > 0) zone_coutures::OLD_reconstruire_Orvane(*this);
   ReconstruireListeSelonModif(*f_donneesFibres.f_courbesStringSail, modifiee, contour());
   if (p_moveUpperSlides)
-    zone_panneaux::AjusterPositionSlidesSuperieurs(*this, p_slideModifieForUpperSlidesMove, contour());
+    zone_coutures::AjusterPositionSlidesSuperieurs(*this, p_slideModifieForUpperSlidesMove, contour());
   zone_coutures::AjusterShapeCurvesControlPointsWithVariables(*this, !modifiee, contour());
   zone_coutures::AjusterShapeCurvesAvecLienCourbes(*this, !modifiee, contour(), /*p_SeulementCoutureFille=*/false);
   if (f_donneesFibres.f_ListeScriptStringSail->Count() == 0)

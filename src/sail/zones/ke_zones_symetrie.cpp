@@ -8,15 +8,14 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "sail/zones/ke_zones_attente_redressement.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_reglages.h"
 #include "sail/zones/zone_symetrie.h"
 
@@ -39,11 +38,25 @@ t_vect3 ImageMiroir(const t_vect3& p_X, const t_vect3& p_O, const t_vect3& p_n) 
 void t_arbre_zones::SetIsZoneSymmetric(bool p_valeur) {
   if (p_valeur == f_IsZoneSymmetric) return;
   if (p_valeur) {
-    if (zone_panneaux::isParentSymmetricRecurse(*this)) return;
+    if (zone_symetrie::isParentSymmetricRecurse(*this)) return;
     zone_symetrie::SetChildsNotSymmetricRecurse(*this);
   }
   f_IsZoneSymmetric = p_valeur;
   invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
+}
+
+bool zone_symetrie::isParentSymmetricRecurse(const t_arbre_zones& p_zone) {
+  t_arbre_zones* racine = p_zone.f_parent ? p_zone.f_parent->arbre_zones() : nullptr;
+  if (!racine) return false;
+  const t_arbre_zones* z = &p_zone;
+  for (int32_t garde = 0; garde < 10000; ++garde) {
+    t_arbre_zones *parent = nullptr, *layer = nullptr;
+    if (!racine->rechercher_parent_arbre(z, parent, layer) || !parent) return false;
+    if (parent->f_IsZoneSymmetric) return true;
+    if (parent == racine) return false;
+    z = parent;
+  }
+  return false;
 }
 
 void zone_symetrie::SetChildsNotSymmetricRecurse(t_arbre_zones& p_zone) {
@@ -127,7 +140,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
       copie->SetDispoContraintesSansMAJPosition(DispoContraintesParDefaut());
       copie->set_p1_p2(res.point[0], res.point[1], res.indice[0], res.indice[1]);
       t_couture* vue = copie.get();
-      zone_panneaux::Set_couture_mailleur(*this, std::move(copie));
+      zone_delimitation::Set_couture_mailleur(*this, std::move(copie));
       vue->reconstruireCouture(contour());
     }
   }
@@ -186,7 +199,7 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
     vue->reconstruireCouture(contour());
     vue->inverser();
     vue->reconstruireCouture(contour());
-    zone_panneaux::CalculerContourPatchInterne(*this, indice);
+    f_parent->CalculerContourPatchInterne(*this, indice);
   }
   if (liste_infosPatchesInternes() && B.liste_infosPatchesInternes()) {
     const int32_t n = std::min(liste_infosPatchesInternes()->Count(), B.liste_infosPatchesInternes()->Count());

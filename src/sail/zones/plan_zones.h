@@ -4,11 +4,20 @@
 // element's headers.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
+class T_BlocScriptDecoupe;
+class t_ImageBase;
 class t_arbre_zones;
+class t_courbe;
+class t_couture;
 class t_liste_indice;
+class t_polygone_2d;
 class t_polygone_3d;
+class t_reference_decoupe;
 class t_voile_zones;
+struct t_optionsPanneauDeveloppe;
 
 // A plan of the sail (t_plan_de_coupe), as its zone tree sees it.
 class t_plan_zones {
@@ -40,4 +49,34 @@ public:
   virtual t_liste_indice* IndicesCoinsContourAvecFourreauSansNegatifLatte() = 0;
 
   virtual void invaliderRepresentation3d(bool p_invalider_childs) = 0;
+
+  // The panel computations the zone tree needs of its own (zone_panneaux, sail/panels).
+  // The sub-patches of internal-patch seam i, rebuilt first when they are not valid.
+  virtual int32_t get_NbContourPatchInterne(const t_arbre_zones& p_zone, int32_t p_indiceCoutPatch) = 0;
+  virtual void CalculerContourPatchInterne(t_arbre_zones& p_zone, int32_t i) = 0;
+  // Appends the parent's zone seam to this branch's outline.
+  virtual void DecouperContourParCouture(t_arbre_zones& p_zone, t_couture& p_coutureFille,
+                                         float p_demiRecouvrement, t_arbre_zones& p_zoneParent) = 0;
+  // The split zone's flat outline, built from its development.
+  virtual void ConstruireContourZoneRefendue(t_arbre_zones& p_zone) = 0;
+  // What the seam layout measures on the flat panels: new flat panels owned by the caller
+  // (nil after a message), a panel's width, the seam just laid turned until its panel
+  // opens by the block's angle, and a polar-spline seam straightened so that the flat edge
+  // on the chosen side is straight within p_seuil (index -1: the zone seam).
+  virtual std::unique_ptr<t_ImageBase> PanneauDeveloppe(t_arbre_zones& p_zone,
+                                                        const t_optionsPanneauDeveloppe& p_options,
+                                                        std::unique_ptr<t_polygone_2d>* pv_polyDev,
+                                                        std::unique_ptr<t_polygone_3d>* pv_polyDev3D) = 0;
+  virtual float LargeurPanneau(t_arbre_zones& p_zone, int32_t p_indicePanneau,
+                               t_reference_decoupe* p_reference, int32_t p_mode,
+                               const std::string& p_debugOutputFile) = 0;
+  virtual void AjusterAngleCouture(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_couture& p_couture,
+                                   const T_BlocScriptDecoupe& p_BlocScript, t_reference_decoupe* p_reference,
+                                   int32_t p_NbCouturesPoseesDansBloc, int32_t& pv_nbTours) = 0;
+  virtual void RedresserSPolaire(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_courbe* p_courbe,
+                                 t_couture* p_couture,
+                                 bool p_panneauAvantPourCoutSimple_Ou_ADroitePourCoutFille, bool& pv_ok,
+                                 float p_seuil, int32_t& pv_nbTours,
+                                 bool p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille,
+                                 bool& pv_coutureModifiee) = 0;
 };

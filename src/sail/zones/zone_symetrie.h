@@ -10,6 +10,8 @@ struct t_dispoContraintes;
 namespace zone_symetrie {
 
 void SetChildsNotSymmetricRecurse(t_arbre_zones& p_zone);
+// The zone or one of its parents is marked symmetric.
+bool isParentSymmetricRecurse(const t_arbre_zones& p_zone);
 // p_forced and p_arbreRef are only passed down. The zone rebuilt, else nil.
 t_arbre_zones* RebuildZoneSymmetric(t_arbre_zones& p_zone, bool p_forced, t_arbre_zones* p_arbreRef);
 t_arbre_zones* RebuildZoneSymmetricRecurse(t_arbre_zones& p_zone, bool p_forced, t_arbre_zones* p_arbreRef);

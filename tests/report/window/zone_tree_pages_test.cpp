@@ -58,6 +58,7 @@
 #include "sail/zones/outils_dpi.h"
 #include "sail/zones/rw_StringSail.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_disposition.h"
 #include "sail/zones/zone_identification.h"
 #include "sail/zones/zone_modifs_contour.h"
@@ -167,7 +168,7 @@ TEST_F(PagesDessin, PanelLayoutWritesEveryPanelNameByTheNumbering) {
   Feuilles(*voile->PlanDeCoupe()->arbre_zones(), feuilles);
   std::vector<std::string> noms, numeros;
   for (t_arbre_zones* z : feuilles)
-    for (int32_t i = 0; i < zone_panneaux::NbPanneaux(*z); ++i) {
+    for (int32_t i = 0; i < zone_delimitation::NbPanneaux(*z); ++i) {
       noms.push_back(zone_identification::GetNomPanneau(*z, i, -1, false, false));
       numeros.push_back(std::to_string(zone_identification::GetNumeroPanneauDansVoile(*z, i)));
     }

@@ -22,6 +22,7 @@
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_disposition.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
@@ -119,7 +120,8 @@ TEST(PanneauxDeveloppes, PatchAndFibrePanelsAreShiftedAsideAndFlaggedAsPatches) 
   for (t_plan_de_coupe* plan : {s.voile->PlanDePatches(), s.voile->PlanFibres()}) {
     const t_liste_ImageBase* l = plan->liste_panneaux_developpes();
     ASSERT_NE(l, nullptr);
-    ASSERT_GT(l->Count(), 0) << plan->Type_Plan() << " " << zone_panneaux::NbPanneaux(*plan->arbre_zones());
+    ASSERT_GT(l->Count(), 0) << plan->Type_Plan() << " "
+                             << zone_delimitation::NbPanneaux(*plan->arbre_zones());
     // The same meshes, as marked by that read, flattened here without the shift.
     t_arbre_zones& Z = *plan->arbre_zones();
     t_liste_3dAdevelopper L;

@@ -11,11 +11,11 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/infos_panneaux_old.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_delimitation.h"
 #include "scene/elt3d_complexe.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
@@ -78,7 +78,7 @@ TEST(PlanDeCoupe, RootZoneOnTheMouldOutlineForEveryPlanType) {
       ASSERT_NE(racine, nullptr);
       EXPECT_EQ(racine->f_identificateurZone, "A");
       EXPECT_EQ(racine->parent(), &plan);
-      EXPECT_EQ(zone_panneaux::Type_Plan(*racine), type);
+      EXPECT_EQ(zone_delimitation::Type_Plan(*racine), type);
       const t_contour_zone* contour = racine->contour_Non_Flat_zone();
       EXPECT_EQ(Points(*contour->polygone()), Points(v.moule.f_contourTest));
       EXPECT_EQ(Valeurs(*contour->indices_coins()), Valeurs(v.moule.f_indicesTest));

@@ -26,6 +26,7 @@
 #include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/zone_delimitation.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "support/scripted_dialogs.h"
@@ -212,8 +213,8 @@ TEST(PlanFlux, InfosAnciennesApresLesPanneaux) {
 TEST(PlanFlux, ZoneSansCoutureMailleur) {
   ZonePlate p;
   t_arbre_zones* layer = p.zone->CreateNewLayer(true).layer;
-  zone_panneaux::Set_couture_mailleur(*p.zone, nullptr);
-  zone_panneaux::Set_couture_mailleur(*layer, nullptr);
+  zone_delimitation::Set_couture_mailleur(*p.zone, nullptr);
+  zone_delimitation::Set_couture_mailleur(*layer, nullptr);
   TMemoryStream m;
   zone_flux::EcrireZoneToStream((*p.zone), m, kStamp, rtSingle, false, nullptr, nullptr);
   ASSERT_NE(p.zone->couture_mailleur(), nullptr);

@@ -14,13 +14,13 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/plans_a_plat.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -92,7 +92,7 @@ TEST(PlanReel, FlatSailGivesStraightLuffAndLeechOfTheirTrueLengths) {
   ASSERT_NE(r.droit, nullptr);
   ASSERT_NE(r.gauche, nullptr);
   ASSERT_NE(r.plan, nullptr);
-  EXPECT_EQ(zone_panneaux::NbPanneaux(*r.plan->arbre_zones()), 4);
+  EXPECT_EQ(zone_delimitation::NbPanneaux(*r.plan->arbre_zones()), 4);
   // Leech 12 m, luff from the tack (0, 0) to (-4.5, 12); tolerance 1 mm.
   EXPECT_NEAR(r.droit->dernier()[1], 12.0f, 1e-3);
   EXPECT_NEAR(r.gauche->dernier()[1], std::hypot(4.5f, 12.0f), 1e-3);

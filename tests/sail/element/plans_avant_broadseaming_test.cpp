@@ -17,9 +17,9 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/plans_a_plat.h"
 #include "sail/element/plans_a_plat_detail.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -98,7 +98,7 @@ TEST(PlansAvantBroadseaming, FlatSailGivesStraightEdgesOfTheirTrueLengths) {
     Construire(sail.voile.get(), r, o);
     ASSERT_TRUE(r.droit && r.miter && r.gauche && r.plan);
     EXPECT_EQ(r.plan->Type_Plan(), 1);
-    EXPECT_EQ(zone_panneaux::NbPanneaux(*r.plan->arbre_zones()), 4);
+    EXPECT_EQ(zone_delimitation::NbPanneaux(*r.plan->arbre_zones()), 4);
     EXPECT_EQ(r.plan->arbre_zones()->f_donneesCoutures.f_idMaillageUtilisePourCalculPince, 1);
     // Tolerance 1 mm on the lengths.
     EXPECT_NEAR(Longueur(*r.droit), c.droit, 1e-3);

@@ -23,6 +23,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/infos_panneau.h"
@@ -209,11 +210,11 @@ TEST(DroitFilCrossCut, TheLineThroughTheCornerBarycentreAlongTheReference) {
   ref.f_polygone->Ajouter({1, 0});
   ref.f_blocScriptCorresp = &bloc;
   t_contour_zone& C = *z.zone->contour();
-  const t_polygone_2d& K2 = zone_panneaux::get_coins_interne(*z.zone, 0);
+  const t_polygone_2d& K2 = zone_contours_panneaux::get_coins_interne(*z.zone, 0);
   t_vect2 bary{0, 0};
   for (int32_t k = 0; k + 1 < K2.Count(); ++k) bary[0] += K2.get_element(k)[0], bary[1] += K2.get_element(k)[1];
   bary[0] /= float(K2.Count() - 1), bary[1] /= float(K2.Count() - 1);
-  t_polygone_2d& Q = zone_panneaux::get_contour_interne(*z.zone, 0);
+  t_polygone_2d& Q = zone_contours_panneaux::get_contour_interne(*z.zone, 0);
 
   bloc.f_typeDecoupe = TD_CrossCut;
   t_vect3 G1, G2, C1, C2;
@@ -303,7 +304,7 @@ TEST(DroitFilCoteOuvert, TheLongestSideUnlessItTouchesTheSeamThenTheSecondOrThir
     const t_vect2 ex{(B[0] - A[0]) / w, (B[1] - A[1]) / w};
     t_vect2 ey{-ex[1], ex[0]};
     // Into panel 0, below the seam.
-    const t_polygone_2d& vrai = zone_panneaux::get_coins_interne(*z.zone, 0);
+    const t_polygone_2d& vrai = zone_contours_panneaux::get_coins_interne(*z.zone, 0);
     const t_vect2 g = vrai.GetBaryPoints();
     if ((g[0] - A[0]) * ey[0] + (g[1] - A[1]) * ey[1] < 0) ey = {-ey[0], -ey[1]};
     auto plan = [&](const Point& p) {
@@ -311,7 +312,7 @@ TEST(DroitFilCoteOuvert, TheLongestSideUnlessItTouchesTheSeamThenTheSecondOrThir
       return t_vect2{A[0] + x * ex[0] + p.y * ey[0], A[1] + x * ex[1] + p.y * ey[1]};
     };
     const t_vect2 sommets[] = {A, B, plan(f.p1), plan(f.p2), plan(f.p3)};
-    t_polygone_2d& K = zone_panneaux::get_coins_interne(*z.zone, 0);
+    t_polygone_2d& K = zone_contours_panneaux::get_coins_interne(*z.zone, 0);
     K.vider();
     for (const t_vect2& p : sommets) K.Ajouter(p);
     K.Ajouter(A);

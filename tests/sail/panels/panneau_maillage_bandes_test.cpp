@@ -16,6 +16,7 @@
 #include "sail/panels/panneau_maillage.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
@@ -60,11 +61,13 @@ TEST(CouturePlusBandes, EachEndStripIsAsWideFlatAsItsRowEndsAreApart) {
   int32_t iExt = 0, iNoeud = 0;
   const int32_t p = 1;
   ASSERT_TRUE(zone_panneaux::MaillerPanneauADevelopper(
-      *zone, m, iExt, iNoeud, zone_panneaux::get_contour_interne(*zone, p),
-      zone_panneaux::get_coins_interne_avec_recou(*zone, p), zone_panneaux::get_contour_interne3D(*zone, p),
-      zone_panneaux::get_coins_interne3D_avec_recou(*zone, p),
-      zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*zone, p),
-      zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*zone, p), nullptr, p, false));
+      *zone, m, iExt, iNoeud, zone_contours_panneaux::get_contour_interne(*zone, p),
+      zone_contours_panneaux::get_coins_interne_avec_recou(*zone, p),
+      zone_contours_panneaux::get_contour_interne3D(*zone, p),
+      zone_contours_panneaux::get_coins_interne3D_avec_recou(*zone, p),
+      zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(*zone, p),
+      zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*zone, p), nullptr, p,
+      false));
   ASSERT_EQ(m.f_info_SeamToSeamPlus.Count(), 2);
   for (int32_t e = 0; e < 2; ++e) {
     SCOPED_TRACE(e);

@@ -17,6 +17,7 @@
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -56,7 +57,7 @@ struct PanneauParallele {
     plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
     zone = plan->f_arbre_zones.get();
     zone->f_reglages.f_methodeMailleur = MAILLAGE_PARALLELE;
-    zone_panneaux::creerCoutureMailleurDroite(*zone, 0.3f);
+    zone_delimitation::creerCoutureMailleurDroite(*zone, 0.3f);
     const t_polygone_2d& Q = zone->couture_mailleur()->polygone2d_projection();
     A = Q.premier(), B = Q.dernier();
     const float L = std::hypot(B[0] - A[0], B[1] - A[1]);

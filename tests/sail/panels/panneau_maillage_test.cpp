@@ -21,10 +21,12 @@
 #include "sail/panels/panneau_maillage.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 #include "support/zone_moule_fixture.h"
@@ -38,11 +40,13 @@ struct ZoneVoile : testsupport::ZoneVoile {
   bool Mailler(int32_t p, t_3dAdevelopper& m, t_polygone_3d* lattes = nullptr) {
     int32_t iExt = m.f_noeuds_extremites.Count(), iNoeud = m.f_Noeuds_coutures.Count();
     const bool ok = zone_panneaux::MaillerPanneauADevelopper(
-        *zone, m, iExt, iNoeud, zone_panneaux::get_contour_interne(*zone, p),
-        zone_panneaux::get_coins_interne_avec_recou(*zone, p), zone_panneaux::get_contour_interne3D(*zone, p),
-        zone_panneaux::get_coins_interne3D_avec_recou(*zone, p),
-        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*zone, p),
-        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*zone, p), lattes, p, false);
+        *zone, m, iExt, iNoeud, zone_contours_panneaux::get_contour_interne(*zone, p),
+        zone_contours_panneaux::get_coins_interne_avec_recou(*zone, p),
+        zone_contours_panneaux::get_contour_interne3D(*zone, p),
+        zone_contours_panneaux::get_coins_interne3D_avec_recou(*zone, p),
+        zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(*zone, p),
+        zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*zone, p), lattes, p,
+        false);
     EXPECT_EQ(iNoeud, m.f_Noeuds_coutures.Count());
     EXPECT_EQ(iExt, m.f_noeuds_extremites.Count());
     return ok;
@@ -197,7 +201,7 @@ TEST(LignesExtremites, ThreeLinesTowardTheFarPointWhenEveryCornerIsRightOfTheFir
 TEST(RangeesOrthogonales, ZoneWithoutControlSeamLaysNothingAndFails) {
   for (t_methode_maillage methode : {MAILLAGE_ORTHOGONAL, MAILLAGE_PARALLELE}) {
     PanneauMain p(0, methode);
-    zone_panneaux::Set_couture_mailleur(*p.z.zone, nullptr);
+    zone_delimitation::Set_couture_mailleur(*p.z.zone, nullptr);
     p.Coins({{0, 0}, {4, 0}, {4, 1}, {0, 1}, {0, 0}});
     EXPECT_FALSE(p.Rangees());
     EXPECT_EQ(p.m.f_Noeuds_coutures.Count(), 0);
@@ -221,18 +225,19 @@ TEST(RangeesOrthogonales, StationLinesAcrossTheControlSeamNeverCrossEachOther) {
     z.AjouterCouture(0.3f);
     z.AjouterCouture(0.6f);
     z.zone->f_reglages.f_methodeMailleur = MAILLAGE_ORTHOGONAL;
-    zone_panneaux::creerCoutureMailleurDroite(*z.zone, angle);
+    zone_delimitation::creerCoutureMailleurDroite(*z.zone, angle);
     ASSERT_NE(z.zone->couture_mailleur(), nullptr);
     t_3dAdevelopper m;
     t_planMaillage plan;
     plan.contour = z.zone->contour();
     int32_t iNoeud = 0;
     ASSERT_TRUE(zone_panneaux::CalculerRangeesCouturesPanneau(
-        *z.zone, m, iNoeud, plan, zone_panneaux::get_contour_interne(*z.zone, 1),
-        zone_panneaux::get_coins_interne_avec_recou(*z.zone, 1), zone_panneaux::get_contour_interne3D(*z.zone, 1),
-        zone_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1),
-        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*z.zone, 1),
-        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*z.zone, 1), nullptr));
+        *z.zone, m, iNoeud, plan, zone_contours_panneaux::get_contour_interne(*z.zone, 1),
+        zone_contours_panneaux::get_coins_interne_avec_recou(*z.zone, 1),
+        zone_contours_panneaux::get_contour_interne3D(*z.zone, 1),
+        zone_contours_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1),
+        zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(*z.zone, 1),
+        zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*z.zone, 1), nullptr));
     const int32_t n = m.f_Mailles_coutures.GET_count(0);
     // 41 stations on a control seam that spans the panel, most of them crossing it.
     EXPECT_GE(n, 30);
@@ -382,16 +387,17 @@ TEST(RangeesCoutures, SeamMethodsResampleBothSeamsWithOrWithoutTheirEnds) {
     plan.planMoyen = true;
     plan.contour = z.zone->contour();
     zone_panneaux::CalculerPlanMoyenPanneau(*z.zone, z.zone->f_reglages.f_methodeMailleur,
-                                            zone_panneaux::get_contour_interne3D(*z.zone, 1), plan.P0, plan.N0, plan.U,
-                                            plan.V);
+                                            zone_contours_panneaux::get_contour_interne3D(*z.zone, 1),
+                                            plan.P0, plan.N0, plan.U, plan.V);
     t_3dAdevelopper m;
     int32_t iNoeud = 0;
     ASSERT_TRUE(zone_panneaux::CalculerRangeesCouturesPanneau(
-        *z.zone, m, iNoeud, plan, zone_panneaux::get_contour_interne(*z.zone, 1),
-        zone_panneaux::get_coins_interne_avec_recou(*z.zone, 1), zone_panneaux::get_contour_interne3D(*z.zone, 1),
-        zone_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1),
-        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*z.zone, 1),
-        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*z.zone, 1), nullptr));
+        *z.zone, m, iNoeud, plan, zone_contours_panneaux::get_contour_interne(*z.zone, 1),
+        zone_contours_panneaux::get_coins_interne_avec_recou(*z.zone, 1),
+        zone_contours_panneaux::get_contour_interne3D(*z.zone, 1),
+        zone_contours_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1),
+        zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(*z.zone, 1),
+        zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*z.zone, 1), nullptr));
     const int32_t attendu = plus ? 40 : 38;
     ASSERT_EQ(m.f_Mailles_coutures.GET_count(0), attendu);
     ASSERT_EQ(m.f_Mailles_coutures.GET_count(1), attendu);
@@ -406,7 +412,7 @@ TEST(RangeesCoutures, SeamMethodsResampleBothSeamsWithOrWithoutTheirEnds) {
 TEST(PlanMoyen, NormalFacesTheSailSideAndTheFrameIsOrthonormal) {
   ZoneVoile z({.design = testsupport::CamberedSailDesign(), .creux = 0.5f});
   z.AjouterCouture(0.5f);
-  const t_polygone_3d& c3 = zone_panneaux::get_contour_interne3D(*z.zone, 0);
+  const t_polygone_3d& c3 = zone_contours_panneaux::get_contour_interne3D(*z.zone, 0);
   t_vect3 P0{}, N0{}, U{}, V{};
   zone_panneaux::CalculerPlanMoyenPanneau(*z.zone, MAILLAGE_COUTURE, c3, P0, N0, U, V);
   // P0 is the outline's wire centroid.
@@ -449,8 +455,8 @@ TEST(Pilote, EveryMethodMeshesAPanelAndLeavesTheCornerCachesAsBuilt) {
     z.AjouterCouture(0.3f);
     z.AjouterCouture(0.6f);
     z.zone->f_reglages.f_methodeMailleur = methode;
-    const t_polygone_2d k2(zone_panneaux::get_coins_interne_avec_recou(*z.zone, 1));
-    const t_polygone_3d k3(zone_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1));
+    const t_polygone_2d k2(zone_contours_panneaux::get_coins_interne_avec_recou(*z.zone, 1));
+    const t_polygone_3d k3(zone_contours_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1));
     t_3dAdevelopper m;
     for (int32_t p = 0; p < 3; ++p) EXPECT_TRUE(z.Mailler(p, m)) << p;
     EXPECT_EQ(m.f_Mailles_coutures.Count(), 6);
@@ -463,10 +469,11 @@ TEST(Pilote, EveryMethodMeshesAPanelAndLeavesTheCornerCachesAsBuilt) {
       EXPECT_GE(m.f_Mailles_coutures.GET_count(r), 10);
       EXPECT_EQ(m.f_Mailles_coutures.GET_count(r), m.f_Mailles_coutures.GET_count(r + 1));
     }
-    ASSERT_EQ(zone_panneaux::get_coins_interne_avec_recou(*z.zone, 1).Count(), k2.Count());
+    ASSERT_EQ(zone_contours_panneaux::get_coins_interne_avec_recou(*z.zone, 1).Count(), k2.Count());
     for (int32_t i = 0; i < k2.Count(); ++i)
-      EXPECT_EQ(zone_panneaux::get_coins_interne_avec_recou(*z.zone, 1).get_element(i), k2.get_element(i));
-    EXPECT_EQ(zone_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1).Count(), k3.Count());
+      EXPECT_EQ(zone_contours_panneaux::get_coins_interne_avec_recou(*z.zone, 1).get_element(i),
+                k2.get_element(i));
+    EXPECT_EQ(zone_contours_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1).Count(), k3.Count());
     if (methode == MAILLAGE_COUTURE_PLUS) {
       for (int32_t i = 0; i < 6; ++i) {
         const t_info_seamToSeamPlus& info = *m.f_info_SeamToSeamPlus.get_element(i);

@@ -14,9 +14,11 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -140,7 +142,7 @@ TEST(SousPatchs, OnePerCrossedPanelInPanelOrderEachInsideItsPanel) {
     ZonePatchs f(cambre);
     f.AjouterCouture(0.35f);
     f.AjouterCouture(0.65f);
-    ASSERT_EQ(zone_panneaux::NbPanneaux(*f.zone), 3);
+    ASSERT_EQ(zone_delimitation::NbPanneaux(*f.zone), 3);
     // Down the luff side: its right is the narrow strip along the luff.
     const int32_t i = f.AjouterPatch(0.3f, {0, -1}, 1);
     ASSERT_EQ(zone_panneaux::get_NbContourPatchInterne(*f.zone, i), 3);
@@ -149,12 +151,12 @@ TEST(SousPatchs, OnePerCrossedPanelInPanelOrderEachInsideItsPanel) {
       ControlerSousPatch(*f.zone, i, j);
       EXPECT_EQ(zone_panneaux::get_indicesPanneauxSupport(*f.zone, i, j), j);
       t_polygone_2d& sp = zone_panneaux::get_contour_patchInterne(*f.zone, i, j);
-      t_polygone_2d& panneau = zone_panneaux::get_contour_interne(*f.zone, j);
+      t_polygone_2d& panneau = zone_contours_panneaux::get_contour_interne(*f.zone, j);
       EXPECT_TRUE(panneau.est_interieur_eps(sp.BaryCentre(), kTol));
       EXPECT_LT(sp.surface(), panneau.surface());
       // A panel between two seams gives a sub-patch with two seams.
       EXPECT_EQ(zone_panneaux::get_indicesPositionCoutureSurPatchInterne(*f.zone, i, j).Count(),
-                zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*f.zone, j).Count());
+                zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(*f.zone, j).Count());
     }
     // The sub-patches together make the one patch of the same curve.
     const int32_t k = f.AjouterPatch(0.3f, {0, -1}, 0);
@@ -175,7 +177,7 @@ TEST(SousPatchs, UncrossedPanelIsWholeOnTheRightOfTheCurveAndDroppedOnItsLeft) {
     SCOPED_TRACE(c.d[0]);
     ZonePatchs f(false);
     f.AjouterCouture(0.6f);
-    ASSERT_EQ(zone_panneaux::NbPanneaux(*f.zone), 2);
+    ASSERT_EQ(zone_delimitation::NbPanneaux(*f.zone), 2);
     const int32_t i = f.AjouterPatch(0.3f, c.d, 1);
     ASSERT_EQ(zone_panneaux::get_NbContourPatchInterne(*f.zone, i), c.nb);
     // Renumbered in panel order after the drop: the last sub-patch is on panel 1.
@@ -183,11 +185,11 @@ TEST(SousPatchs, UncrossedPanelIsWholeOnTheRightOfTheCurveAndDroppedOnItsLeft) {
     if (c.nb == 2) {
       EXPECT_EQ(zone_panneaux::get_indicesPanneauxSupport(*f.zone, i, 0), 0);
       const t_polygone_2d& sp = zone_panneaux::get_contour_patchInterne(*f.zone, i, 0);
-      const t_polygone_2d& panneau = zone_panneaux::get_contour_interne(*f.zone, 0);
+      const t_polygone_2d& panneau = zone_contours_panneaux::get_contour_interne(*f.zone, 0);
       ASSERT_EQ(sp.Count(), panneau.Count());
       for (int32_t k = 0; k < sp.Count(); ++k) EXPECT_EQ(sp.get_element(k), panneau.get_element(k));
       EXPECT_EQ(zone_panneaux::get_indicesPositionCoutureSurPatchInterne(*f.zone, i, 0).Items(),
-                zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*f.zone, 0).Items());
+                zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(*f.zone, 0).Items());
     }
   }
 }

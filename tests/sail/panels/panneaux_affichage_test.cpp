@@ -21,6 +21,7 @@
 #include "sail/panels/panneaux_affichage.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -250,7 +251,7 @@ TEST(ContoursInternesAffichage, NamedEeSharesTheZonesPartsAndFreesNoneOfThem) {
   ASSERT_EQ(loc->NbEnfants(), 3);
   auto* fil = dynamic_cast<t_3dFilaire*>(loc->Enfant(1));
   ASSERT_NE(fil, nullptr);
-  EXPECT_EQ(fil->f_Noeuds.Count(), zone_panneaux::get_contour_interne3D(*z.zone, 1).Count());
+  EXPECT_EQ(fil->f_Noeuds.Count(), zone_contours_panneaux::get_contour_interne3D(*z.zone, 1).Count());
   EXPECT_EQ(fil->f_Mailles.Count(), 1);
   // Rebuilding frees the composite but not the zone's part.
   test = zone_panneaux::TestContoursInternes(*z.zone, *z.zone, true, 1, true, false);
@@ -362,8 +363,8 @@ TEST(PanneauxTriangules, APolygonOffTheSurfaceRaisesAndThePanelIsSkipped) {
     EXPECT_STREQ(e.what(), "Error: Projection out of surface.");
   }
   // Panel 1's cached outline pushed off the surface: panel 0 still shows.
-  zone_panneaux::get_contour_interne(*z.zone, 0);
-  t_polygone_2d& contour1 = zone_panneaux::get_contour_interne(*z.zone, 1);
+  zone_contours_panneaux::get_contour_interne(*z.zone, 0);
+  t_polygone_2d& contour1 = zone_contours_panneaux::get_contour_interne(*z.zone, 1);
   for (int32_t i = 0; i < contour1.Count(); ++i) {
     t_vect2 p = contour1.get_element(i);
     contour1.set_element(i, {p[0] + 1000, p[1] + 1000});

@@ -26,11 +26,13 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
@@ -80,11 +82,13 @@ struct VoilePlate {
     pv_premierC = m.f_Noeuds_coutures.Count(), pv_premierE = m.f_noeuds_extremites.Count();
     int32_t iExt = pv_premierE, iNoeud = pv_premierC;
     return zone_panneaux::MaillerPanneauADevelopper(
-        *zone, m, iExt, iNoeud, zone_panneaux::get_contour_interne(*zone, p),
-        zone_panneaux::get_coins_interne_avec_recou(*zone, p), zone_panneaux::get_contour_interne3D(*zone, p),
-        zone_panneaux::get_coins_interne3D_avec_recou(*zone, p),
-        zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*zone, p),
-        zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*zone, p), nullptr, p, false);
+        *zone, m, iExt, iNoeud, zone_contours_panneaux::get_contour_interne(*zone, p),
+        zone_contours_panneaux::get_coins_interne_avec_recou(*zone, p),
+        zone_contours_panneaux::get_contour_interne3D(*zone, p),
+        zone_contours_panneaux::get_coins_interne3D_avec_recou(*zone, p),
+        zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(*zone, p),
+        zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*zone, p), nullptr, p,
+        false);
   }
 };
 
@@ -335,7 +339,7 @@ TEST(Ourlets, EachPanelIsHemmedAlongTheSailEdgesItTouches) {
     SCOPED_TRACE(c.panneau);
     const std::vector<t_postModifPanneau> r = v.Records(c.panneau, 0, true);
     EXPECT_EQ(ActionsEtLargeurs(r), c.attendu);
-    const t_polygone_2d& Q = zone_panneaux::get_contour_interne(*v.zone, c.panneau);
+    const t_polygone_2d& Q = zone_contours_panneaux::get_contour_interne(*v.zone, c.panneau);
     for (const t_postModifPanneau& p : r) {
       EXPECT_EQ(p.vect2Debut, Q.get_element(p.indiceNoeudDebut));
       EXPECT_EQ(p.vect2Fin, Q.get_element(p.indiceNoeudFin));
@@ -403,7 +407,7 @@ TEST(Ourlets, APanelTouchingNoSailEdgeGetsNone) {
   t_liste_polygone_2d courts;
   for (int32_t e = 0; e < 4; ++e) {
     auto p = std::make_unique<t_polygone_2d>();
-    if (e % 2) p->Ajouter(zone_panneaux::get_coins_interne_avec_recou(*v.zone, 0).get_element(0));
+    if (e % 2) p->Ajouter(zone_contours_panneaux::get_coins_interne_avec_recou(*v.zone, 0).get_element(0));
     courts.Ajouter(std::move(p));
   }
   EXPECT_TRUE(v.Records(0, 0, false, &courts).empty());
@@ -413,7 +417,7 @@ TEST(Ourlets, ASideBentFromTheEdgeIsNotHemmed) {
   VoileTroisPanneaux v;
   // The foot edge replaced by a polyline through the panel's two foot corners with a
   // kink that turns its first segment 45 degrees away from the side.
-  const t_polygone_2d& C2 = zone_panneaux::get_coins_interne_avec_recou(*v.zone, 0);
+  const t_polygone_2d& C2 = zone_contours_panneaux::get_coins_interne_avec_recou(*v.zone, 0);
   const t_polygone_2d& pied = *v.bords.get_element(3);
   const int32_t a = C2.Rechercher_indice_point_le_plus_proche(pied.premier(), false);
   const int32_t b = C2.Rechercher_indice_point_le_plus_proche(pied.dernier(), false);
@@ -446,7 +450,7 @@ TEST(Ourlets, YarnExtensionsOverSeamOverlaps) {
   v.plan->f_YarnsExtSeams = 0.05f;
   zone_panneaux::AppliquerPostModifPanneaux(*v.zone, 1, polys, recous, l, 3);
   ASSERT_EQ(l.Count(), 2);
-  const t_polygone_2d& Q = zone_panneaux::get_contour_interne(*v.zone, 1);
+  const t_polygone_2d& Q = zone_contours_panneaux::get_contour_interne(*v.zone, 1);
   for (int32_t k = 0; k < 2; ++k) {
     const t_postModifPanneau r = l.get_element(k);
     EXPECT_EQ(r.action, 3);
@@ -488,7 +492,7 @@ TEST(Recouvrements, OnlyTheSeamsWhoseOverlapFacesThePanel) {
   deux.SET_valeur(0, true), deux.SET_valeur(1, true);
   const std::vector<t_recouvrement> lesDeux = Recouvrements(v, 1, polys, recous, &droite, &deux, &trace);
   ASSERT_EQ(lesDeux.size(), 2u);
-  const t_polygone_2d& Q = zone_panneaux::get_contour_interne(*v.zone, 1);
+  const t_polygone_2d& Q = zone_contours_panneaux::get_contour_interne(*v.zone, 1);
   for (const t_recouvrement& r : lesDeux) {
     EXPECT_TRUE(r.PourRecouCouturesZone);
     EXPECT_EQ(r.Vect2Milieu, Q.get_element(r.indiceMilieu));
@@ -603,7 +607,7 @@ TEST(Epinglage, PostModificationsTakeThePanelsNodesOnTheOutlineStretch) {
   EXPECT_EQ(d.m.f_liste_liste_PostModifPanneau.get_element(0)->Count(), 0);
   const t_liste_postModifPanneau& r = *d.m.f_liste_liste_PostModifPanneau.get_element(1);
   ASSERT_EQ(r.Count(), 2);
-  const t_polygone_3d& O = zone_panneaux::get_contour_interne3D(*d.zone, 1);
+  const t_polygone_3d& O = zone_contours_panneaux::get_contour_interne3D(*d.zone, 1);
   for (int32_t k = 0; k < 2; ++k) {
     const t_postModifPanneau p = r.get_element(k);
     EXPECT_EQ(p.vect2Debut, (t_vect2{-999, -999}));
@@ -665,7 +669,7 @@ TEST(Epinglage, OverlapsTakeNodesWithinTwiceTheirWidth) {
   zone_panneaux::AjouterRecouvrementsPanneauMaillage(*d.zone, d.m, 1, l, d.pC, d.pE, false, -1, -1);
   const t_liste_recouvrement& r = *d.m.f_liste_liste_recouvrement.get_liste(1);
   ASSERT_EQ(r.Count(), 2);
-  const t_polygone_3d& O = zone_panneaux::get_contour_interne3D(*d.zone, 1);
+  const t_polygone_3d& O = zone_contours_panneaux::get_contour_interne3D(*d.zone, 1);
   for (int32_t k = 0; k < 2; ++k) {
     const t_recouvrement x = r.get_recouvrement(k);
     EXPECT_EQ(x.Vect2Debut, (t_vect2{-999, -999}));
@@ -687,7 +691,7 @@ TEST(Epinglage, AMiddleFarFromTheWantedMiddleIsReplacedByTheStartNode) {
   t_3dAdevelopper m;
   int32_t pC = 0, pE = 0;
   ASSERT_TRUE(v.Mailler(0, m, pC, pE));
-  const int32_t n = zone_panneaux::get_contour_interne3D(*v.zone, 0).Count();
+  const int32_t n = zone_contours_panneaux::get_contour_interne3D(*v.zone, 0).Count();
   ASSERT_GE(n, 6);
   // The wanted middle lies across the panel from the stretch 0 .. 2: any node on the
   // stretch is too far from it. With the middle on the stretch, a node of its own.
@@ -962,7 +966,7 @@ TEST(InfosPanneau, NameTypesIdentifierAliasAndFibrePatchZone) {
     EXPECT_EQ(m.f_info_Panneaux[0], zone_identification::GetNomPanneau(z, 0, -1, false, false));
     EXPECT_EQ(m.f_info_Panneaux_Type_Plan.Items(), (std::vector<int32_t>{c.typePlan}));
     EXPECT_EQ(m.f_info_Panneaux_TypeDelimitationPanneau.Items(),
-              (std::vector<int32_t>{zone_panneaux::Get_TypeDelimitationPanneau(z)}));
+              (std::vector<int32_t>{zone_delimitation::Get_TypeDelimitationPanneau(z)}));
     EXPECT_EQ(m.f_info_Panneaux_IdentZone[0], "A");
     EXPECT_EQ(m.f_info_PanneauxComp[0], "top");
     EXPECT_EQ(m.f_info_yarnPatches[0], c.attenduPatch ? "A" : "");

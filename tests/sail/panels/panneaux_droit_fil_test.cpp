@@ -22,11 +22,13 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/position_droit_fil.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -86,7 +88,7 @@ TEST(DroitFilSansCouture, LongestSideAndSecondLongestWithoutReference) {
   ZoneDF z;
   t_vect3 G1, G2, C1, C2;
   zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, nullptr, G1, G2, C1, C2);
-  const t_polygone_3d& K = zone_panneaux::get_coins_interne3D(*z.zone, 0);
+  const t_polygone_3d& K = zone_contours_panneaux::get_coins_interne3D(*z.zone, 0);
   float l1 = 0, l2 = 0;
   const int32_t n = K.Count() - 1;
   for (int32_t i = 0; i < n; ++i) {
@@ -101,7 +103,7 @@ TEST(DroitFilSansCouture, LongestSideAndSecondLongestWithoutReference) {
 TEST(DroitFilCoutures, PositionPicksSideBelowOrAboveAndComplementaryIsAbove) {
   ZoneDF z;
   for (float h : {0.25f, 0.5f, 0.75f}) z.AjouterCouture(h);
-  ASSERT_EQ(zone_panneaux::Get_NbPanneaux(*z.zone), 4);
+  ASSERT_EQ(zone_delimitation::Get_NbPanneaux(*z.zone), 4);
   struct Cas {
     t_positionDroitFil pos;
     int32_t panneau;
@@ -133,14 +135,16 @@ TEST(DroitFilMaillage, EndsLieOnOppositeSidesAndShortInfoListGivesDefaults) {
   int32_t iExt = 0, iNoeud = 0;
   t_polygone_2d c2;
   t_polygone_3d c3;
-  for (const t_vect2& p : zone_panneaux::get_coins_interne_avec_recou(*z.zone, 1).Items()) c2.Ajouter(p);
-  for (int32_t i = 0; i < zone_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1).Count(); ++i)
-    c3.ajouter(zone_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1).get_element(i));
+  for (const t_vect2& p : zone_contours_panneaux::get_coins_interne_avec_recou(*z.zone, 1).Items())
+    c2.Ajouter(p);
+  for (int32_t i = 0; i < zone_contours_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1).Count(); ++i)
+    c3.ajouter(zone_contours_panneaux::get_coins_interne3D_avec_recou(*z.zone, 1).get_element(i));
   zone_panneaux::MaillerPanneauADevelopper(
-      *z.zone, m, iExt, iNoeud, zone_panneaux::get_contour_interne(*z.zone, 1), c2,
-      zone_panneaux::get_contour_interne3D(*z.zone, 1), c3,
-      zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(*z.zone, 1),
-      zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*z.zone, 1), nullptr, 1, false);
+      *z.zone, m, iExt, iNoeud, zone_contours_panneaux::get_contour_interne(*z.zone, 1), c2,
+      zone_contours_panneaux::get_contour_interne3D(*z.zone, 1), c3,
+      zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(*z.zone, 1),
+      zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*z.zone, 1), nullptr, 1,
+      false);
   zone_panneaux::AjouterDroitFilMaillage(*z.zone, m, 1, 0, 0, nullptr);
   ASSERT_EQ(m.f_info_indiceNoeudDroitFil.Count(), 2);
   t_vect3 G1, G2, C1, C2;

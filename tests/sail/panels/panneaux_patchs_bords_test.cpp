@@ -21,6 +21,7 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
@@ -344,8 +345,8 @@ struct Ourlets : VoileTroisPanneaux {
   // Splits the corner side (a, a + 1) of panel 0 at its middle, then turns the corner
   // polygons so that they start at corner p_debut.
   void CouperCote(int32_t a, int32_t p_debut) {
-    t_polygone_2d& C2 = zone_panneaux::get_coins_interne_avec_recou(*zone, 0);
-    t_polygone_3d& C3 = zone_panneaux::get_coins_interne3D_avec_recou(*zone, 0);
+    t_polygone_2d& C2 = zone_contours_panneaux::get_coins_interne_avec_recou(*zone, 0);
+    t_polygone_3d& C3 = zone_contours_panneaux::get_coins_interne3D_avec_recou(*zone, 0);
     std::vector<t_vect2> c2(C2.Items().begin(), C2.Items().end() - 1);
     std::vector<t_vect3> c3;
     for (int32_t k = 0; k + 1 < C3.Count(); ++k) c3.push_back(C3.get_element(k));
@@ -366,7 +367,7 @@ TEST(OurletsJoints, AdjacentSidesAlongOneEdgeGiveOneRecordAlsoAcrossTheClosingPo
   const std::vector<t_postModifPanneau> attendu = ref.Records();
   ASSERT_EQ(attendu.size(), 3u);  // leech, luff, foot
   // The corner side along the foot.
-  const t_polygone_2d& C2 = zone_panneaux::get_coins_interne_avec_recou(*ref.zone, 0);
+  const t_polygone_2d& C2 = zone_contours_panneaux::get_coins_interne_avec_recou(*ref.zone, 0);
   const t_polygone_2d& pied = *ref.bords.get_element(3);
   int32_t a = -1;
   for (int32_t k = 0; k + 1 < C2.Count(); ++k)
@@ -399,7 +400,7 @@ TEST(RecouvrementsCote, ABarycentreTooNearTheOutlineGivesWayToThePerpendicularCh
   // barycentre lies just under the top, above a seam at y = 0.9 that runs left to right
   // (its right side is below). The chord through it is mostly below the seam.
   VoileTroisPanneaux v;
-  t_polygone_2d& P = zone_panneaux::get_contour_interne(*v.zone, 0);
+  t_polygone_2d& P = zone_contours_panneaux::get_contour_interne(*v.zone, 0);
   P.vider();
   P.Ajouter({0, 0}), P.Ajouter({10, 0});
   for (int32_t k = 0; k <= 200; ++k) P.Ajouter({10 - 0.05f * float(k), 1});

@@ -141,13 +141,13 @@ TEST(ExtremitesCoutures, SeamEndsOfTheSubtreeInWalkOrder) {
   t.racine->Layers()->get_element(0)->f_donneesCoutures.f_coutures->ajouter(
       std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{5, 5, 0}, {6, 6, 0}}));
   t_polygone_3d ext;
-  zone_panneaux::FillListeExtremitesCoutures(*t.racine, ext, true, true, true);
+  zone_coutures::FillListeExtremitesCoutures(*t.racine, ext, true, true, true);
   ASSERT_EQ(ext.Count(), 6);
   EXPECT_EQ(ext.get_element(0)[1], 0);   // zone seam first
   EXPECT_EQ(ext.get_element(2)[0], 0);   // branch A's seam
   EXPECT_EQ(ext.get_element(5)[0], 6);   // the layer's
   t_polygone_3d seules;
-  zone_panneaux::FillListeExtremitesCoutures(*t.racine, seules, false, true, false);
+  zone_coutures::FillListeExtremitesCoutures(*t.racine, seules, false, true, false);
   EXPECT_EQ(seules.Count(), 0);
 }
 
@@ -176,7 +176,7 @@ TEST(RemplacerCouture, ListSeamReplacedAtItsIndexOtherSeamChangesNothing) {
   t_couture* ancienne = a.f_donneesCoutures.f_coutures->get_element(1);
   auto nouvelle = std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1.1f, 0}, {1, 1.1f, 0}});
   t_couture* vueNouvelle = nouvelle.get();
-  std::unique_ptr<t_couture> rendue = zone_panneaux::RemplacerCouture(a, ancienne, std::move(nouvelle));
+  std::unique_ptr<t_couture> rendue = zone_coutures::RemplacerCouture(a, ancienne, std::move(nouvelle));
   EXPECT_EQ(rendue.get(), ancienne);
   EXPECT_EQ(a.f_donneesCoutures.f_coutures->get_element(1), vueNouvelle);
   EXPECT_EQ(a.f_donneesCoutures.f_coutures->Count(), 3);
@@ -184,7 +184,7 @@ TEST(RemplacerCouture, ListSeamReplacedAtItsIndexOtherSeamChangesNothing) {
   CoutureFixe etrangere({{0, 0, 0}, {1, 1, 0}});
   auto autre = std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 0, 0}, {1, 1, 0}});
   t_couture* vueAutre = autre.get();
-  EXPECT_EQ(zone_panneaux::RemplacerCouture(a, &etrangere, std::move(autre)).get(), vueAutre);
+  EXPECT_EQ(zone_coutures::RemplacerCouture(a, &etrangere, std::move(autre)).get(), vueAutre);
   EXPECT_EQ(a.f_donneesCoutures.f_coutures->Count(), 3);
 }
 

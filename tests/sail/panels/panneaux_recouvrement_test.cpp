@@ -10,20 +10,21 @@
 #include <vector>
 
 #include "geometry/ke_polygones_2d.h"
-#include "sail/panels/panneaux_recouvrement.h"
-#include "sail/panels/panneaux_travail.h"
 #include "sail/panels/zone_panneaux.h"
+#include "sail/seams/panneaux_recouvrement.h"
+#include "sail/seams/panneaux_travail.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 
 namespace panneaux_recouvrement_test {
 
-using panneaux::AdoucirCoinRecouvrement;
-using panneaux::SupprimerRepliementsExtremites;
-using panneaux::DistCarree3;
-using panneaux::Fois3;
-using panneaux::Moins3;
-using panneaux::Plus3;
+using contours_panneaux::AdoucirCoinRecouvrement;
+using contours_panneaux::DistCarree3;
+using contours_panneaux::Fois3;
+using contours_panneaux::Moins3;
+using contours_panneaux::Plus3;
+using contours_panneaux::SupprimerRepliementsExtremites;
 
 using arbre_zones_fixture::Indices;
 using arbre_zones_fixture::PlanCarre;
@@ -256,12 +257,12 @@ TEST(AjusterRecouvrementAuContour, AHookAtTheStartIsTrimmedBeforeTheFitting) {
     e2.Ajouter(C.Projeter_Point3d_Sur_PlanRef(q));
   }
   t_liste_indice coins, coinsRecou;
-  panneaux::t_ajustementRecouvrement r;
+  contours_panneaux::t_ajustementRecouvrement r;
   r.coins = &coins;
   r.coinsRecou = &coinsRecou;
   const auto K = Indices({0, 1, 2, 3});
   // From the left side (segment 3) to the right side (segment 1), by the bottom.
-  panneaux::AjusterRecouvrementAuContour(z, *K, *K, /*p_side=*/true, 3, 1, 2.5f, 0.1f, e2, e3, r);
+  contours_panneaux::AjusterRecouvrementAuContour(z, *K, *K, /*p_side=*/true, 3, 1, 2.5f, 0.1f, e2, e3, r);
   ASSERT_GE(e3.Count(), 4);
   EXPECT_EQ(AutoCroisements(e2), 0);
   EXPECT_FALSE(r.debutProlonge);
@@ -309,13 +310,14 @@ TEST(AjusterRecouvrementAuContour, FoldsNearTheCornersCrossTheOutlineOnlyWhenKep
         e2.Ajouter(z.contour()->Projeter_Point3d_Sur_PlanRef(q));
       }
       t_liste_indice coins, coinsRecou;
-      panneaux::t_ajustementRecouvrement r;
+      contours_panneaux::t_ajustementRecouvrement r;
       r.coins = &coins;
       r.coinsRecou = &coinsRecou;
       if (retouches)
-        panneaux::AjusterRecouvrementAuContour(z, *K, *K, /*p_side=*/true, 3, 1, 2.5f, 0.1f, e2, e3, r);
+        contours_panneaux::AjusterRecouvrementAuContour(z, *K, *K, /*p_side=*/true, 3, 1, 2.5f, 0.1f, e2, e3,
+                                                        r);
       else
-        panneaux::AssemblerBordRecouvrement(z, *K, *K, /*p_side=*/true, 3, 1, 0.1f, e2, e3, r);
+        contours_panneaux::AssemblerBordRecouvrement(z, *K, *K, /*p_side=*/true, 3, 1, 0.1f, e2, e3, r);
       ASSERT_GE(e2.Count(), 2);
       EXPECT_EQ(AutoCroisements(e2), retouches ? 0 : c.croisementsSansRetouches) << "trimmed: " << retouches;
       if (!retouches) continue;
@@ -349,10 +351,10 @@ TEST(AjusterRecouvrementAuContour, TheCornerAtAnExtendedStartIsSmoothedWithinAMo
       e2.Ajouter(z.contour()->Projeter_Point3d_Sur_PlanRef(q));
     }
     t_liste_indice coins, coinsRecou;
-    panneaux::t_ajustementRecouvrement r;
+    contours_panneaux::t_ajustementRecouvrement r;
     r.coins = &coins;
     r.coinsRecou = &coinsRecou;
-    panneaux::AjusterRecouvrementAuContour(z, *K, *K, /*p_side=*/true, 3, 1, 2.5f, h, e2, e3, r);
+    contours_panneaux::AjusterRecouvrementAuContour(z, *K, *K, /*p_side=*/true, 3, 1, 2.5f, h, e2, e3, r);
     ASSERT_TRUE(r.debutProlonge);
     ASSERT_GT(e3.Count(), r.premierCroisement + 2);
     const t_vect3 P0 = e3.get_element(r.premierCroisement), P1 = e3.get_element(r.premierCroisement + 1);
@@ -390,7 +392,8 @@ TEST(PointADistance, FirstPointFarEnoughTheAngleTestAndTheWayBack) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.depart * 100 + int(c.distance * 10));
-    const t_vect2 r = zone_panneaux::PointADistanceSurSurface(z, poly, c.depart, c.avant, P, c.distance, c.angle);
+    const t_vect2 r =
+        zone_contours_panneaux::PointADistanceSurSurface(z, poly, c.depart, c.avant, P, c.distance, c.angle);
     EXPECT_NEAR(r[0], c.attendu[0], 1e-5);
     EXPECT_NEAR(r[1], c.attendu[1], 1e-5);
   }

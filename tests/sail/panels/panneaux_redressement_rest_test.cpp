@@ -19,6 +19,7 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
@@ -51,7 +52,7 @@ TEST(RedresserSPolaire, StopsAtIteration350AndKeepsTheBestControlPoints) {
   testsupport::ScriptedDialogs dialogs;
   ZoneRR z(true);
   t_couture* c = z.AjouterCouture(0.5f, {1, 0.1f});
-  zone_panneaux::ConvertSeamTypeToSPolaire(*z.zone, c);
+  zone_coutures::ConvertSeamTypeToSPolaire(*z.zone, c);
   T_Spolaire spline;
   t_polygone_2d bord;
   ASSERT_TRUE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, 0, spline, bord, true, false));

@@ -20,12 +20,14 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/ke_zones_attente_redressement.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "sail/zones/ke_zones_attente_redressement.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -94,13 +96,13 @@ TEST(ConvertSeamTypeToSPolaire, PlainSeamKeepsItsObjectGeodesicSeamIsReplacedAtI
   const t_vect3 debutGeo = geo->polygone3d().premier();
 
   t_couture* c = simple;
-  zone_panneaux::ConvertSeamTypeToSPolaire(*z.zone, c);
+  zone_coutures::ConvertSeamTypeToSPolaire(*z.zone, c);
   EXPECT_EQ(c, simple);
   ASSERT_TRUE(dynamic_cast<t_courbe_spolaire*>(c->f_courbe.get()));
   EXPECT_FALSE(c->f_courbe->CourbeParametree());
 
   c = geo;
-  zone_panneaux::ConvertSeamTypeToSPolaire(*z.zone, c);
+  zone_coutures::ConvertSeamTypeToSPolaire(*z.zone, c);
   ASSERT_EQ(z.zone->NbCoutures(), 2);
   EXPECT_EQ(z.zone->get_couture(1), c);
   EXPECT_FALSE(dynamic_cast<t_couture_Geo*>(c));
@@ -139,7 +141,7 @@ TEST(CalcSplinePincePourRedressementCouture, EdgeInTheSeamChordFrameOrNothing) {
   EXPECT_FALSE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, -1, spline, bord, true, false));
   // Panels delimited by pairs of seams.
   z.zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 1;
-  if (zone_panneaux::TypeDelimitationPanneau(*z.zone) == 1) {
+  if (zone_delimitation::TypeDelimitationPanneau(*z.zone) == 1) {
     EXPECT_FALSE(zone_panneaux::CalcSplinePincePourRedressementCouture(*z.zone, 0, spline, bord, true, false));
   }
 }
@@ -148,7 +150,7 @@ TEST(RedresserSPolaire, StraightSeamGetsFortyPolesOnceThenIsLeftAlone) {
   ZoneRD z;
   t_couture* c = z.AjouterCouture(0.5f, 0.1f);
   testsupport::ScriptedDialogs dialogs;
-  zone_panneaux::ConvertSeamTypeToSPolaire(*z.zone, c);
+  zone_coutures::ConvertSeamTypeToSPolaire(*z.zone, c);
   auto* courbe = dynamic_cast<t_courbe_spolaire*>(c->f_courbe.get());
   ASSERT_TRUE(courbe);
   bool ok = false, modifiee = false;
@@ -263,8 +265,8 @@ TEST(RepartirSlidesSuperieurs, SlidesAfterTheMovedOneAreSpreadUpToTheBattenOrRee
     // Corner, moved slide, three slides, full batten without margin: quarters of the way.
     BordSlides b({0, 3, 3, 3, 3, 1});
     b.z.zone->f_reglages.f_SlideMinDistanceFromFullBatten = -1e-4f;
-    ASSERT_TRUE(zone_panneaux::RepartirSlidesSuperieursSurBord(*b.z.zone, b.points, b.coutures, b.types, false,
-                                                               b.coutures[1], b.z.zone->contour()));
+    ASSERT_TRUE(zone_coutures::RepartirSlidesSuperieursSurBord(*b.z.zone, b.points, b.coutures, b.types,
+                                                               false, b.coutures[1], b.z.zone->contour()));
     for (size_t g = 1; g <= 3; ++g) EXPECT_LT(Dist2(b.Debut(1 + g), b.Entre(1, 5, 0.25f * float(g))), 2e-3f) << g;
   }
   {
@@ -272,8 +274,8 @@ TEST(RepartirSlidesSuperieurs, SlidesAfterTheMovedOneAreSpreadUpToTheBattenOrRee
     BordSlides b({3, 3, 3, 3, 2});
     const float L = b.Longueur(0, 4), marge = L / 3;
     b.z.zone->f_reglages.f_SlideMinDistanceFromReef = marge;
-    ASSERT_TRUE(zone_panneaux::RepartirSlidesSuperieursSurBord(*b.z.zone, b.points, b.coutures, b.types, false,
-                                                               b.coutures[0], b.z.zone->contour()));
+    ASSERT_TRUE(zone_coutures::RepartirSlidesSuperieursSurBord(*b.z.zone, b.points, b.coutures, b.types,
+                                                               false, b.coutures[0], b.z.zone->contour()));
     const float pas = (L - marge - 1e-4f) / 3;
     for (size_t g = 1; g <= 3; ++g) EXPECT_LT(Dist2(b.Debut(g), b.Entre(0, 4, pas * float(g) / L)), 2e-3f) << g;
   }
@@ -294,14 +296,15 @@ TEST(RepartirSlidesSuperieurs, NothingMovesWithoutSlidesBetweenOrWithoutAStop) {
     BordSlides b(cas.types);
     std::vector<t_vect2> avant;
     for (size_t i = 0; i < b.coutures.size(); ++i) avant.push_back(b.Debut(i));
-    EXPECT_FALSE(zone_panneaux::RepartirSlidesSuperieursSurBord(
-        *b.z.zone, b.points, b.coutures, b.types, cas.premierBord, b.coutures[cas.deplace], b.z.zone->contour()));
+    EXPECT_FALSE(zone_coutures::RepartirSlidesSuperieursSurBord(*b.z.zone, b.points, b.coutures, b.types,
+                                                                cas.premierBord, b.coutures[cas.deplace],
+                                                                b.z.zone->contour()));
     for (size_t i = 0; i < b.coutures.size(); ++i) EXPECT_EQ(b.Debut(i), avant[i]);
   }
   // On the first edge the lists are reversed: from the slide listed last towards the reef listed first.
   BordSlides b({2, 3, 3, 3});
   b.z.zone->f_reglages.f_SlideMinDistanceFromReef = -1e-4f;
-  ASSERT_TRUE(zone_panneaux::RepartirSlidesSuperieursSurBord(*b.z.zone, b.points, b.coutures, b.types, true,
+  ASSERT_TRUE(zone_coutures::RepartirSlidesSuperieursSurBord(*b.z.zone, b.points, b.coutures, b.types, true,
                                                              b.coutures[3], b.z.zone->contour()));
   EXPECT_LT(Dist2(b.Debut(2), b.Entre(3, 0, 1.f / 3)), 2e-3f);
   EXPECT_LT(Dist2(b.Debut(1), b.Entre(3, 0, 2.f / 3)), 2e-3f);
@@ -345,7 +348,8 @@ TEST(SplinesPince, PanelsDelimitedByPairsOfSeamsHaveNoDarts) {
   z.AjouterCouture(0.3f);
   z.AjouterCouture(0.6f);
   z.zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 1;
-  if (zone_panneaux::TypeDelimitationPanneau(*z.zone) != 1) GTEST_SKIP() << "delimitation not settable here";
+  if (zone_delimitation::TypeDelimitationPanneau(*z.zone) != 1)
+    GTEST_SKIP() << "delimitation not settable here";
   const int32_t avant = t_arbre_zones::s_compteurDeveloppementsPince;
   for (int32_t i = 0; i < 2; ++i) {
     EXPECT_LE(zone_panneaux::get_SplinePince(*z.zone, i)->nbPoles(), 0);

@@ -21,6 +21,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/zone_delimitation.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 #include "support/sail_fixtures.h"
@@ -45,7 +46,7 @@ TEST(SangleCouleur, OutlineStandsOutFromTheFabricGroupColour) {
     c->f_recouvrement = 0.05f;
     t_couture* vue = c.get();
     z.zone->ajouter_couture(std::move(c));
-    ASSERT_GE(zone_panneaux::Get_NbPanneaux(*z.zone), 1);
+    ASSERT_GE(zone_delimitation::Get_NbPanneaux(*z.zone), 1);
     z.zone->liste_infosPanneaux()->get_InfoPanneau(0)->f_GroupeTissu = "Web";
     t_groupTissu g;
     g.nom = "WEB";

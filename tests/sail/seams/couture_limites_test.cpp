@@ -14,17 +14,18 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/voile_coupe_milieu.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -150,12 +151,12 @@ TEST(AdjustSeamLimits, TwoScriptSeamsOnOneCornerKeepOnlyTheFirstAndThePanelSetti
     z.zone->f_reglages.f_adjustSeamStart = true;
     z.Ajouter(Guindant(0.04f), {-5, 2, 0}, script);
     z.Ajouter(Guindant(0.06f), {-5, 4, 0}, script);
-    ASSERT_EQ(zone_panneaux::NbPanneaux(*z.zone), 3);
+    ASSERT_EQ(zone_delimitation::NbPanneaux(*z.zone), 3);
     for (int32_t p = 0; p < 3; ++p) z.zone->liste_infosPanneaux()->get_InfoPanneau(p)->f_RotatePanel = 10.0f * (p + 1);
     zone_coutures::AdjustSeamLimits(*z.zone, /*p_checkNonCroisement=*/false, -1, 0.0001f, nullptr);
     if (script) {
       ASSERT_EQ(z.zone->NbCoutures(), 1);
-      ASSERT_EQ(zone_panneaux::NbPanneaux(*z.zone), 2);
+      ASSERT_EQ(zone_delimitation::NbPanneaux(*z.zone), 2);
       EXPECT_FLOAT_EQ(z.zone->liste_infosPanneaux()->get_InfoPanneau(0)->f_RotatePanel, 10);
       EXPECT_FLOAT_EQ(z.zone->liste_infosPanneaux()->get_InfoPanneau(1)->f_RotatePanel, 20);
     } else {
@@ -368,7 +369,7 @@ TEST(CreerCouture, TheOrientationOptionFollowsTheLastSeamThroughTheLastPanel) {
   const t_vect2 d2{b[0] - a[0], b[1] - a[1]};
   // Parallel within 1e-4 rad, and through the barycentre of the last panel.
   EXPECT_NEAR(std::atan2(d1[0] * d2[1] - d1[1] * d2[0], d1[0] * d2[0] + d1[1] * d2[1]), 0, 1e-4);
-  const t_vect2 g = zone_panneaux::get_contour_interne(*z.zone, 1).GetBaryCentre();
+  const t_vect2 g = zone_contours_panneaux::get_contour_interne(*z.zone, 1).GetBaryCentre();
   const double cote = (g[0] - a[0]) * d2[1] - (g[1] - a[1]) * d2[0];
   EXPECT_NEAR(cote / std::hypot(d2[0], d2[1]), 0, 1e-3);
 }

@@ -12,12 +12,12 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_geodesique.h"
 #include "zone_plate_fixture.h"
 
@@ -228,7 +228,7 @@ TEST(CoutureGeodesique, TheStoredEndIsAppendedWhenTheGeodesicStopsShortInItsDire
 // 0.00001 dropped; elsewhere it is thinned.
 TEST(CoutureGeodesique, AFibrePlanSeamKeepsItsPointsAndElsewhereItIsThinned) {
   ZonePlate fibres(3), coupe(0);
-  ASSERT_EQ(zone_panneaux::Get_Type_Plan(*fibres.zone), 3);
+  ASSERT_EQ(zone_delimitation::Get_Type_Plan(*fibres.zone), 3);
   t_couture_Geo f(fibres.zone, fibres.Croisements(0.5f), 0, DispoContraintesParDefaut(), false, false, false, 0);
   t_couture_Geo c(coupe.zone, coupe.Croisements(0.5f), 0, DispoContraintesParDefaut(), false, false, false, 0);
   const std::vector<t_vect3> Pf = Points(f.polygone3d()), Pc = Points(c.polygone3d());

@@ -18,6 +18,7 @@
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
@@ -41,9 +42,9 @@ struct PoseXCut : script_pose_fixture::PoseScript {
   }
   std::unique_ptr<t_couture> CrossCut(int32_t n = 0) {
     const int32_t N = z.zone->NbCoutures();
-    return zone_coutures::Script_RechercherCoutureCrossCut(*z.zone, ref, corr, *b, n,
-                                                           zone_panneaux::get_contour_interne(*z.zone, N),
-                                                           zone_panneaux::get_coins_interne(*z.zone, N));
+    return zone_coutures::Script_RechercherCoutureCrossCut(
+        *z.zone, ref, corr, *b, n, zone_contours_panneaux::get_contour_interne(*z.zone, N),
+        zone_contours_panneaux::get_coins_interne(*z.zone, N));
   }
   bool Advanced(std::unique_ptr<t_couture>& c1, std::unique_ptr<t_couture>& c2, int32_t n = 0) {
     bool redresse = false;

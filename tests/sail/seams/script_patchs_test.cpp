@@ -19,10 +19,12 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 #include "script_pose_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -53,8 +55,8 @@ struct Pose : script_pose_fixture::PoseScript {
   std::unique_ptr<t_couture> Custom(bool& hors, int32_t n = 0, bool derniere = false, bool test = false) {
     const int32_t N = z.zone->NbCoutures();
     return zone_coutures::Script_RechercherCoutureCustom(
-        *z.zone, ref, corr, *b, n, zone_panneaux::get_contour_interne(*z.zone, N),
-        zone_panneaux::get_coins_interne(*z.zone, N), derniere, test, hors);
+        *z.zone, ref, corr, *b, n, zone_contours_panneaux::get_contour_interne(*z.zone, N),
+        zone_contours_panneaux::get_coins_interne(*z.zone, N), derniere, test, hors);
   }
 };
 
@@ -233,7 +235,7 @@ TEST(ScriptPatchBloc, SecondConvergencePointIsTheOutlinePointOnTheCentreSide) {
   p.z.zone->f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2 = kAmure;
   auto s = p.Bloc();
   ASSERT_TRUE(s);
-  const int32_t u = zone_panneaux::PositionSurCouture2d(p.z.R(), *s, 30);
+  const int32_t u = zone_contours_panneaux::PositionSurCouture2d(p.z.R(), *s, 30);
   ASSERT_GE(u, 0);
   EXPECT_EQ(p.b->f_PtConvergenceScript2, p.z.R().get_element(u));
   // The outline point across the patch from its middle, on the tack's side.
@@ -531,7 +533,7 @@ TEST(ScriptDoigtsRepartis, ReachesThePanelCountAndRestoresTheBlock) {
     p.b->f_CouleurMaillageCouture = {1, 2, 3};
     p.Reference();
     zone_coutures::Script_PoserCouturesDoigtsReparties(*p.z.zone, p.ref, *p.b, 0);
-    EXPECT_EQ(zone_panneaux::Get_NbPanneaux(*p.z.zone), M);
+    EXPECT_EQ(zone_delimitation::Get_NbPanneaux(*p.z.zone), M);
     // Two panels: the first finger keeps only its first seam.
     if (M == 2) {
       EXPECT_EQ(p.z.zone->NbCoutures(), 2);
@@ -542,7 +544,7 @@ TEST(ScriptDoigtsRepartis, ReachesThePanelCountAndRestoresTheBlock) {
     EXPECT_FLOAT_EQ(p.b->f_offsetAngleDroitFil, 0.1f);
     EXPECT_GT(p.b->f_largeurPanneau, 0.0f);
     ASSERT_TRUE(p.z.zone->f_donneesPanneaux.f_liste_infosPanneaux);
-    for (int32_t i = 0; i < std::min(zone_panneaux::Get_NbPanneaux(*p.z.zone),
+    for (int32_t i = 0; i < std::min(zone_delimitation::Get_NbPanneaux(*p.z.zone),
                                      p.z.zone->f_donneesPanneaux.f_liste_infosPanneaux->Count());
          ++i) {
       const t_infoPanneau* info = p.z.zone->f_donneesPanneaux.f_liste_infosPanneaux->get_InfoPanneau(i);

@@ -12,7 +12,6 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
@@ -21,6 +20,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "script_pose_fixture.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
@@ -184,7 +184,7 @@ TEST(ScriptSymetrie, AnOddSeamCountOnlyMovesTheMiddleSeamToTheAxis) {
   s.Couture(0.2f, 0.0f);
   s.Couture(0.5f, 0.0f);
   s.Couture(0.8f, 0.0f);
-  ASSERT_EQ(zone_panneaux::Get_NbPanneaux(*s.zone) % 2, 0);
+  ASSERT_EQ(zone_delimitation::Get_NbPanneaux(*s.zone) % 2, 0);
   std::vector<t_vect2> avant;
   for (int32_t i = 0; i < 3; ++i) avant.push_back(s.Bout(i, 1));
   zone_coutures::Script_MoveSeamsToGetSymmetricalPatchDoigts(*s.zone, *s.bloc);

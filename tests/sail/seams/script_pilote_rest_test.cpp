@@ -15,16 +15,17 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_courbe_spolaire.h"
 #include "geometry/ke_polygones_2d.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/ke_zones_attente_redressement.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "sail/zones/ke_zones_attente_redressement.h"
+#include "sail/zones/zone_delimitation.h"
 #include "script_pose_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
@@ -78,10 +79,10 @@ struct MesureRelais {
 TEST(ScriptRaffinementPaires, TheWidthNarrowsByATenthPerPanelUntilThePanelCountGrows) {
   testsupport::ScriptedDialogs dialogs;
   ZonePaires s(1.0f);
-  ASSERT_EQ(zone_panneaux::Get_TypeDelimitationPanneau(s.Z()), 1);
+  ASSERT_EQ(zone_delimitation::Get_TypeDelimitationPanneau(s.Z()), 1);
   s.Z().ajouter_couture(s.z.Couture(0.9f));
   s.Z().ajouter_couture(s.z.Couture(0.8f));
-  ASSERT_EQ(zone_panneaux::Get_NbPanneaux(s.Z()), 2);
+  ASSERT_EQ(zone_delimitation::Get_NbPanneaux(s.Z()), 2);
   // Two panels: steps of 1.0 / 10 / 2; at 0.80 the block gets two more seams, a third panel.
   MesureRelais mesure{s.bloc, [](float w) { return w > 0.82f ? 2 : 4; }};
   std::vector<float> vues;
@@ -99,7 +100,7 @@ TEST(ScriptRaffinementPaires, TheWidthNarrowsByATenthPerPanelUntilThePanelCountG
   ASSERT_EQ(mesure.largeurs.size(), attendues.size());
   for (size_t i = 0; i < attendues.size(); ++i) EXPECT_NEAR(mesure.largeurs[i], attendues[i], 1e-5f) << i;
   EXPECT_EQ(s.Z().NbCoutures(), 2);
-  EXPECT_EQ(zone_panneaux::Get_NbPanneaux(s.Z()), 2);
+  EXPECT_EQ(zone_delimitation::Get_NbPanneaux(s.Z()), 2);
   // Every seam straightened: the block's own width comes back.
   EXPECT_FLOAT_EQ(s.bloc->f_largeurPanneau, 1.0f);
 }
@@ -132,7 +133,7 @@ TEST(ScriptRaffinementPaires, AtMostTwoHundredNarrowingSteps) {
   ZonePaires s(W0);
   const int32_t N = 40;
   for (int32_t i = 0; i < N; ++i) s.Z().ajouter_couture(s.z.Couture(0.98f - 0.02f * float(i)));
-  ASSERT_EQ(zone_panneaux::Get_NbPanneaux(s.Z()), 21);
+  ASSERT_EQ(zone_delimitation::Get_NbPanneaux(s.Z()), 21);
   MesureRelais mesure{s.bloc, [&](float) { return N; }};
   {
     LargeurImposee l([&](t_arbre_zones& z, int32_t p, t_reference_decoupe* r) { return mesure(z, p, r); });
@@ -194,7 +195,8 @@ TEST(ScriptDoigtsRefuses, BothSeamsOfARefusedPairGoTheSecondFirst) {
     for (int32_t i : {1, 2}) {
       t_couture* posee = z.get_couture(i);
       const std::string tag = std::to_string(essai) + (i == 1 ? "a" : "b");
-      zone_panneaux::RemplacerCouture(z, posee, std::make_unique<CoutureTemoin>(*posee, journal, tag)).reset();
+      zone_coutures::RemplacerCouture(z, posee, std::make_unique<CoutureTemoin>(*posee, journal, tag))
+          .reset();
     }
     return essai < 3 ? 0.51f : 0.5f;
   });
@@ -258,9 +260,9 @@ TEST(ScriptParalleleEssai, CountModeMeasuresTheStraightenedTrialSeamAndCorrectsT
       return 1.25f;
     });
     bool redresse = false;
-    auto c = zone_coutures::Script_RechercherCoutureParallele(Z, p.ref, p.corr, *p.b, 0,
-                                                              zone_panneaux::get_contour_interne(Z, 0),
-                                                              zone_panneaux::get_coins_interne(Z, 0), redresse);
+    auto c = zone_coutures::Script_RechercherCoutureParallele(
+        Z, p.ref, p.corr, *p.b, 0, zone_contours_panneaux::get_contour_interne(Z, 0),
+        zone_contours_panneaux::get_coins_interne(Z, 0), redresse);
     ASSERT_TRUE(c);
     EXPECT_EQ(mesures, 2);
     EXPECT_TRUE(essaiPolaire);

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "geometry/ke_polygones_2d.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_proprietes.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -33,9 +33,9 @@ struct Pose : script_pose_fixture::PoseScript {
   using PoseScript::PoseScript;
   std::unique_ptr<t_couture> Parallele(bool& redresse, int32_t n = 0) {
     const int32_t N = z.zone->NbCoutures();
-    return zone_coutures::Script_RechercherCoutureParallele(*z.zone, ref, corr, *b, n,
-                                                            zone_panneaux::get_contour_interne(*z.zone, N),
-                                                            zone_panneaux::get_coins_interne(*z.zone, N), redresse);
+    return zone_coutures::Script_RechercherCoutureParallele(
+        *z.zone, ref, corr, *b, n, zone_contours_panneaux::get_contour_interne(*z.zone, N),
+        zone_contours_panneaux::get_coins_interne(*z.zone, N), redresse);
   }
   std::string Message(const std::string& code) const {
     return "Panel calc. error. (" + code + ") - " + z.zone->f_identificateurZone + " / " +

@@ -15,6 +15,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -30,15 +31,15 @@ struct Pose : script_pose_fixture::PoseScript {
   using PoseScript::PoseScript;
   std::unique_ptr<t_couture> Radiale(int32_t n = 0) {
     const int32_t N = z.zone->NbCoutures();
-    return zone_coutures::Script_RechercherCoutureRadiale(*z.zone, ref, corr, *b, n,
-                                                          zone_panneaux::get_contour_interne(*z.zone, N),
-                                                          zone_panneaux::get_coins_interne(*z.zone, N));
+    return zone_coutures::Script_RechercherCoutureRadiale(
+        *z.zone, ref, corr, *b, n, zone_contours_panneaux::get_contour_interne(*z.zone, N),
+        zone_contours_panneaux::get_coins_interne(*z.zone, N));
   }
   std::unique_ptr<t_couture> Parallele(bool& redresse, int32_t n = 0) {
     const int32_t N = z.zone->NbCoutures();
-    return zone_coutures::Script_RechercherCoutureParallele(*z.zone, ref, corr, *b, n,
-                                                            zone_panneaux::get_contour_interne(*z.zone, N),
-                                                            zone_panneaux::get_coins_interne(*z.zone, N), redresse);
+    return zone_coutures::Script_RechercherCoutureParallele(
+        *z.zone, ref, corr, *b, n, zone_contours_panneaux::get_contour_interne(*z.zone, N),
+        zone_contours_panneaux::get_coins_interne(*z.zone, N), redresse);
   }
 };
 
@@ -105,8 +106,8 @@ TEST(ScriptRadiale, EdgeDivisionPositionsFollowTheProgression) {
     p.b->f_panelWidthEvolution = e;
     p.Reference();
     const int32_t N = p.z.zone->NbCoutures();
-    zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(*p.z.zone, p.ref, *p.b,
-                                                             zone_panneaux::get_contour_interne(*p.z.zone, N), 0, 2);
+    zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(
+        *p.z.zone, p.ref, *p.b, zone_contours_panneaux::get_contour_interne(*p.z.zone, N), 0, 2);
     const t_liste_vect2& L = p.b->f_liste_Ext_Cout_radiales_div_edge2;
     ASSERT_EQ(L.Count(), 3);
     // Piece lengths along a straight flat edge: equal, or growing by the evolution.
@@ -118,13 +119,13 @@ TEST(ScriptRadiale, EdgeDivisionPositionsFollowTheProgression) {
     // Start and end of the edge are added on request; later seams add nothing.
     p.b->f_liste_Ext_Cout_radiales_div_edge2.vider();
     p.b->f_AddCoutStart = p.b->f_AddCoutEnd = true;
-    zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(*p.z.zone, p.ref, *p.b,
-                                                             zone_panneaux::get_contour_interne(*p.z.zone, N), 0, 2);
+    zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(
+        *p.z.zone, p.ref, *p.b, zone_contours_panneaux::get_contour_interne(*p.z.zone, N), 0, 2);
     EXPECT_EQ(L.Count(), 5);
-    zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(*p.z.zone, p.ref, *p.b,
-                                                             zone_panneaux::get_contour_interne(*p.z.zone, N), 1, 2);
-    zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(*p.z.zone, p.ref, *p.b,
-                                                             zone_panneaux::get_contour_interne(*p.z.zone, N), 0, 3);
+    zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(
+        *p.z.zone, p.ref, *p.b, zone_contours_panneaux::get_contour_interne(*p.z.zone, N), 1, 2);
+    zone_coutures::FindPtsExtremitesCouturesModeEdgeDivision(
+        *p.z.zone, p.ref, *p.b, zone_contours_panneaux::get_contour_interne(*p.z.zone, N), 0, 3);
     EXPECT_EQ(L.Count(), 5);
   }
 }

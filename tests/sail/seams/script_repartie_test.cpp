@@ -13,10 +13,10 @@
 #include "foundation/ke_decla.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -124,9 +124,9 @@ struct PoseRepartie : script_pose_fixture::PoseScript {
   }
   std::unique_ptr<t_couture> Repartie(int32_t n = 0) {
     const int32_t N = z.zone->NbCoutures();
-    return zone_coutures::Script_RechercherCoutureRepartie(*z.zone, ref, corr, *b, n,
-                                                           zone_panneaux::get_contour_interne(*z.zone, N),
-                                                           zone_panneaux::get_coins_interne(*z.zone, N));
+    return zone_coutures::Script_RechercherCoutureRepartie(
+        *z.zone, ref, corr, *b, n, zone_contours_panneaux::get_contour_interne(*z.zone, N),
+        zone_contours_panneaux::get_coins_interne(*z.zone, N));
   }
 };
 
@@ -167,7 +167,7 @@ TEST(ScriptRepartie, TheSeamPointLiesOnTheShorterSideAtTheFractionOfTheLongerOne
 TEST(ScriptRepartie, ReferenceEndsAtTheFirstAndLastCornersTakeTheirNeighboursAcrossTheClosingPoint) {
   PoseRepartie p(TD_RepartiD);
   p.Reference();
-  const t_polygone_2d& K = zone_panneaux::get_coins_interne(*p.z.zone, 0);
+  const t_polygone_2d& K = zone_contours_panneaux::get_coins_interne(*p.z.zone, 0);
   ASSERT_EQ(K.Count(), 5);
   // Corners restarted at the tack (clew last), and reversed from the clew (tack last).
   t_polygone_2d depuisAmure, inverse;
@@ -175,8 +175,8 @@ TEST(ScriptRepartie, ReferenceEndsAtTheFirstAndLastCornersTakeTheirNeighboursAcr
   for (int32_t i : {0, 3, 2, 1, 0}) inverse.Ajouter(K.get_element(i));
   const t_polygone_2d* coins[] = {&K, &depuisAmure, &inverse};
   for (const t_polygone_2d* C : coins) {
-    auto c = zone_coutures::Script_RechercherCoutureRepartie(*p.z.zone, p.ref, p.corr, *p.b, 0,
-                                                             zone_panneaux::get_contour_interne(*p.z.zone, 0), *C);
+    auto c = zone_coutures::Script_RechercherCoutureRepartie(
+        *p.z.zone, p.ref, p.corr, *p.b, 0, zone_contours_panneaux::get_contour_interne(*p.z.zone, 0), *C);
     ASSERT_TRUE(c);
     Joint(*c, Vers(kPointEcoute, kPic, 1.0f / 6), Vers(kAmure, kTetiere, 1.0f / 6));
   }
@@ -188,8 +188,8 @@ TEST(ScriptRepartie, ASideReducedToOnePointStillClosesTheSeam) {
   // The head edge collapsed onto the head corner.
   t_polygone_2d C;
   for (const t_vect2& v : {kPointEcoute, kAmure, kTetiere, kTetiere, kPointEcoute}) C.Ajouter(v);
-  auto c = zone_coutures::Script_RechercherCoutureRepartie(*p.z.zone, p.ref, p.corr, *p.b, 0,
-                                                           zone_panneaux::get_contour_interne(*p.z.zone, 0), C);
+  auto c = zone_coutures::Script_RechercherCoutureRepartie(
+      *p.z.zone, p.ref, p.corr, *p.b, 0, zone_contours_panneaux::get_contour_interne(*p.z.zone, 0), C);
   ASSERT_TRUE(c);
   Joint(*c, Vers(kAmure, kPointEcoute, 0.4f), kTetiere);
 }
@@ -273,12 +273,13 @@ TEST(ScriptRepartie, MissingReferenceCornersOrCrossingsGiveNoSeam) {
   segment.Ajouter({0, 0});
   segment.Ajouter({1, 0});
   EXPECT_FALSE(zone_coutures::Script_RechercherCoutureRepartie(
-      *p.z.zone, p.ref, p.corr, *p.b, 0, zone_panneaux::get_contour_interne(*p.z.zone, 0), segment));
+      *p.z.zone, p.ref, p.corr, *p.b, 0, zone_contours_panneaux::get_contour_interne(*p.z.zone, 0), segment));
   EXPECT_FALSE(zone_coutures::Script_RechercherCoutureRepartie(*p.z.zone, p.ref, p.corr, *p.b, 0, segment, segment));
   t_polygone_2d confondus;
   for (int32_t i = 0; i < 5; ++i) confondus.Ajouter(kAmure);
   EXPECT_FALSE(zone_coutures::Script_RechercherCoutureRepartie(
-      *p.z.zone, p.ref, p.corr, *p.b, 0, zone_panneaux::get_contour_interne(*p.z.zone, 0), confondus));
+      *p.z.zone, p.ref, p.corr, *p.b, 0, zone_contours_panneaux::get_contour_interne(*p.z.zone, 0),
+      confondus));
 }
 
 }  // namespace script_repartie_test

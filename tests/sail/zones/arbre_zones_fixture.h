@@ -16,6 +16,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
 namespace arbre_zones_fixture {
 
@@ -86,7 +87,7 @@ inline t_arbre_zones* AjouterLayer(t_arbre_zones& p_zone) {
 
 // Seams until the zone has p_nb panels (cutting and patch plans).
 inline void DonnerPanneaux(t_arbre_zones& p_zone, int32_t p_nb) {
-  while (zone_panneaux::NbPanneaux(p_zone) < p_nb) p_zone.ajouter_couture(Couture());
+  while (zone_delimitation::NbPanneaux(p_zone) < p_nb) p_zone.ajouter_couture(Couture());
 }
 
 // Marks p_nb sub-patches of patch seam i as built, so that counting them does not

@@ -30,6 +30,7 @@
 #include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_reglages.h"
 
 namespace arbre_zones_test {
@@ -142,7 +143,7 @@ TEST(ArbreZonesCreation, NewZoneHasOnePanelAndNoSeam) {
   EXPECT_EQ(info->f_offsetAngleDroitFil, 0.0f);
   EXPECT_FLOAT_EQ(z->orientation(), 0.5235988f);
   EXPECT_EQ(z->f_donneesContour.f_coutures_modifs_contour->Count(), 0);
-  EXPECT_EQ(zone_panneaux::Type_Plan(*z), 0);
+  EXPECT_EQ(zone_delimitation::Type_Plan(*z), 0);
   EXPECT_TRUE(z->f_reglages.f_useOutlineWithNegatives);  // copied from the plan
   EXPECT_FALSE(z->calculer_polygone3d_couture_en_multithread());
   EXPECT_NE(dynamic_cast<T_Spolaire*>(z->SplinePinceCoutureFille()), nullptr);
@@ -226,10 +227,10 @@ TEST(ArbreZonesMailleur, SetCoutureMailleurFreesTheOldSeam) {
   auto plan = v.Plan(0);
   auto z = ZoneCarree(plan.get());
   Compteurs::Remettre();
-  zone_panneaux::Set_couture_mailleur(*z, Couture());
-  zone_panneaux::Set_couture_mailleur(*z, Couture());
+  zone_delimitation::Set_couture_mailleur(*z, Couture());
+  zone_delimitation::Set_couture_mailleur(*z, Couture());
   EXPECT_EQ(Compteurs::detruits, 1);
-  zone_panneaux::creerCoutureMailleurDroite(*z, 0);
+  zone_delimitation::creerCoutureMailleurDroite(*z, 0);
   EXPECT_EQ(Compteurs::detruits, 2);
   ASSERT_NE(z->couture_mailleur(), nullptr);
 }
@@ -257,7 +258,7 @@ TEST(ArbreZonesCoutures, CuttingPlanAddsOnePanelAndOneDartPerSeam) {
     EXPECT_EQ(z->liste_infosPanneaux()->get_InfoPanneau(n)->f_positionDroitFil, PDF_DEBUT);
     EXPECT_NE(dynamic_cast<T_Spolaire*>(z->f_donneesCoutures.f_listeSplinePince->get_element(n - 1)), nullptr);
   }
-  EXPECT_EQ(zone_panneaux::NbPanneaux(*z), 4);
+  EXPECT_EQ(zone_delimitation::NbPanneaux(*z), 4);
 
   // Removing seam 1: panel entry 1 and dart entry 1 go, the darts around it are cleared.
   z->liste_infosPanneaux()->get_InfoPanneau(2)->f_GroupeTissu = "troisieme";
@@ -288,7 +289,7 @@ TEST(ArbreZonesCoutures, StarLayoutGrowsOnEvenCountsAndShrinksOnOddCounts) {
     z->ajouter_couture(Couture());
     SCOPED_TRACE(n);
     ExpectPanneaux(*z, panneaux[n - 1]);
-    EXPECT_EQ(zone_panneaux::NbPanneaux(*z), n / 2 + 1);
+    EXPECT_EQ(zone_delimitation::NbPanneaux(*z), n / 2 + 1);
     ExpectPinces(*z, 0);
   }
   // Five seams, three panels: removing makes the count 4 (even, kept), then 3 (odd, shrinks).
@@ -309,7 +310,7 @@ TEST(ArbreZonesCoutures, FibrePlanCountsOnlyWebbingSeams) {
   ExpectPanneaux(*z, 1);
   ExpectPinces(*z, 0);
   EXPECT_FALSE(z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(*z), 2);
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(*z), 2);
 
   for (int32_t n = 1; n <= 2; ++n) {
     MettreDrapeauxPanneaux(*z, true);
@@ -319,8 +320,8 @@ TEST(ArbreZonesCoutures, FibrePlanCountsOnlyWebbingSeams) {
     for (int32_t i = 0; i < z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count(); ++i)
       EXPECT_FALSE(z->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(i));
   }
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(*z), 3);
-  EXPECT_EQ(zone_panneaux::NbPanneaux(*z), 2);
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(*z), 3);
+  EXPECT_EQ(zone_delimitation::NbPanneaux(*z), 2);
 
   // A removal while webbing is present takes the entries at the seam's index.
   MettreDrapeauxPanneaux(*z, true);
@@ -764,7 +765,7 @@ TEST(ArbreZonesRefendues, StraightEdgeThreshold) {
   EXPECT_EQ(z->GetSeuilStraightEdge(), 0.01f);
   z->f_parent = nullptr;
   EXPECT_EQ(z->GetSeuilStraightEdge(), 0.0002f);
-  EXPECT_EQ(zone_panneaux::Type_Plan(*z), -1);
+  EXPECT_EQ(zone_delimitation::Type_Plan(*z), -1);
 }
 
 // ---- Panel counts and delimitation
@@ -775,19 +776,19 @@ TEST(ArbreZonesPanneaux, ZoneWithoutSeamsByPlanType) {
     Voile v;
     auto plan = v.Plan(type);
     auto z = ZoneCarree(plan.get());
-    EXPECT_EQ(zone_panneaux::NbPanneaux(*z), type == 3 ? 0 : 1);
-    EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(*z), type == 3 ? 2 : 0);
+    EXPECT_EQ(zone_delimitation::NbPanneaux(*z), type == 3 ? 0 : 1);
+    EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(*z), type == 3 ? 2 : 0);
   }
   Voile v;
   auto plan = v.Plan(3);
   auto z = ZoneCarree(plan.get());
   z->ListeScriptStringSail()->ajouter(std::make_unique<t_ScriptStringSail>());
-  EXPECT_EQ(zone_panneaux::NbPanneaux(*z), 0);
+  EXPECT_EQ(zone_delimitation::NbPanneaux(*z), 0);
   z->ListeScriptStringSail()->get_ScriptStringSail(0)->f_PlotOnPatches = true;
-  EXPECT_EQ(zone_panneaux::NbPanneaux(*z), 1);
+  EXPECT_EQ(zone_delimitation::NbPanneaux(*z), 1);
   z->ajouter_couture(Couture(H_Sangle));
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(*z), 3);
-  EXPECT_EQ(zone_panneaux::OptionDelimitationPanneau(*z), 0);
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(*z), 3);
+  EXPECT_EQ(zone_delimitation::OptionDelimitationPanneau(*z), 0);
 }
 
 TEST(ArbreZonesPanneaux, DelimitationFromTheCuttingScript) {
@@ -796,8 +797,8 @@ TEST(ArbreZonesPanneaux, DelimitationFromTheCuttingScript) {
   auto z = ZoneCarree(plan.get());
   z->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 2;
   z->f_donneesPanneaux.f_OptionDelimitationPanneauPourPose = 1;
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(*z), 2);
-  EXPECT_EQ(zone_panneaux::OptionDelimitationPanneau(*z), 1);
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(*z), 2);
+  EXPECT_EQ(zone_delimitation::OptionDelimitationPanneau(*z), 1);
   auto bloc = [](T_TypeDecoupe type, float recou) {
     auto b = std::make_unique<T_BlocScriptDecoupe>();
     b->f_typeDecoupe = type;
@@ -805,13 +806,13 @@ TEST(ArbreZonesPanneaux, DelimitationFromTheCuttingScript) {
     return b;
   };
   z->scriptDecoupe()->Ajouter(bloc(TD_PatchEtoileBG, -0.000001f));
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(*z), 1);
-  EXPECT_EQ(zone_panneaux::OptionDelimitationPanneau(*z), 0);
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(*z), 1);
+  EXPECT_EQ(zone_delimitation::OptionDelimitationPanneau(*z), 0);
   z->scriptDecoupe()->Ajouter(bloc(TD_PatchBlocHD, 0));
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(*z), 2);
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(*z), 2);
   z->scriptDecoupe()->Ajouter(bloc(TD_PatchDoigtsHD, -0.00001f));
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(*z), 1);
-  EXPECT_EQ(zone_panneaux::OptionDelimitationPanneau(*z), 1);
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(*z), 1);
+  EXPECT_EQ(zone_delimitation::OptionDelimitationPanneau(*z), 1);
 }
 
 // ---- Destruction
@@ -821,7 +822,7 @@ TEST(ArbreZonesDestruction, ATreeFreesEveryObjectOnce) {
   {
     Arbre t;
     t.a->ajouter_courbeStringSail(Couture());
-    zone_panneaux::Set_couture_mailleur(*t.layer, Couture());
+    zone_delimitation::Set_couture_mailleur(*t.layer, Couture());
     t.layerA->f_couture_fille = Couture();
     t.layerA->f_branche_a = ZoneCarree(t.plan.get());
     t.layerA->f_branche_b = ZoneCarree(t.plan.get());

@@ -16,6 +16,7 @@
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_contourzones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 #include "sail/zones/zone_reglages.h"
 
@@ -427,7 +428,7 @@ TEST(GroupesTissu, ListingByPlanType) {
     EXPECT_EQ(Liste(*p.racine), (std::vector<std::string>{}));
     p.racine->ajouter_couture(Couture(H_Sangle));
     p.racine->ajouter_couture(Couture(H_Sangle));
-    ASSERT_EQ(zone_panneaux::NbPanneaux(*p.racine), 2);
+    ASSERT_EQ(zone_delimitation::NbPanneaux(*p.racine), 2);
     ASSERT_EQ(p.racine->liste_infosPanneaux()->Count(), 3);
     p.racine->liste_infosPanneaux()->get_InfoPanneau(2)->f_GroupeTissu = "beyond";
     EXPECT_EQ(Liste(*p.racine), (std::vector<std::string>{"F", ""}));

@@ -25,9 +25,11 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
@@ -172,8 +174,8 @@ TEST(PanneauxDecoupe, AFailedMeshStopsTheMeshingButNotTheInfosAndShowsOneMessage
   z.Couper({0.3f, 0.6f});
   z.zone->f_identificateurZone = "Zx";
   // Panel 0 with an empty internal outline cannot be meshed; panels 1 and 2 could.
-  zone_panneaux::get_contour_interne(*z.zone, 0).vider();
-  zone_panneaux::get_contour_interne3D(*z.zone, 0).vider();
+  zone_contours_panneaux::get_contour_interne(*z.zone, 0).vider();
+  zone_contours_panneaux::get_contour_interne3D(*z.zone, 0).vider();
   Resultat r = Panneaux(*z.zone);
   EXPECT_EQ(r.iNoeud, 0);
   EXPECT_EQ(r.m->f_info_Panneaux.Count(), 3);
@@ -204,7 +206,7 @@ TEST(PanneauxPatchs, OnePanelAddsNothingUnlessForced) {
   EXPECT_GT(force.iNoeud, 0);
   // A cutting-script block of a delimitation type below 3 has its one panel meshed.
   z.zone->f_donneesCoutures.f_scriptDecoupe->Ajouter(std::make_unique<T_BlocScriptDecoupe>());
-  ASSERT_LT(zone_panneaux::TypeDelimitationPanneau(*z.zone), 3);
+  ASSERT_LT(zone_delimitation::TypeDelimitationPanneau(*z.zone), 3);
   EXPECT_EQ(Panneaux(*z.zone).m->f_info_Panneaux.Count(), 1);
   z.zone->f_donneesCoutures.f_scriptDecoupe->Vider();
   // Two panels are meshed without forcing.

@@ -38,6 +38,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_modifs_contour.h"
 #include "support/scripted_dialogs.h"
 
@@ -237,7 +238,7 @@ void ComparerZones(t_arbre_zones& a, t_arbre_zones& b, t_ReelTypeEnum rt) {
   CHAMP(f_donneesCoutures.f_scriptSlidesActifs);
   CHAMP(f_reglages.f_angle_decalage_generatrice);
   CHAMP(f_reglages.f_methodeMailleur);
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(a), zone_panneaux::TypeDelimitationPanneau(b));
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(a), zone_delimitation::TypeDelimitationPanneau(b));
   CHAMP(f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose[0]);
   CHAMP(f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose[1]);
   CHAMP(f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2[0]);

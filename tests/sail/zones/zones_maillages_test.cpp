@@ -18,9 +18,9 @@
 #include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/fibres/zone_maillages.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/shape/ke_skeleton.h"
@@ -28,6 +28,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/position_droit_fil.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_modifs_contour.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
@@ -178,7 +179,7 @@ void DonnerPanneau(t_arbre_zones& z, int32_t p, const std::string& groupe, t_pos
   t_infoPanneau& info = *z.liste_infosPanneaux()->get_InfoPanneau(p);
   info.f_GroupeTissu = groupe;
   info.f_positionDroitFil = pdf;
-  zone_panneaux::get_contour_interne3D(z, p);
+  zone_contours_panneaux::get_contour_interne3D(z, p);
   t_polygone_3d& c = *z.f_donneesPanneaux.f_contoursInternes3D->get_element(p);
   c.vider();
   for (int32_t i = 0; i < contour.Count(); ++i) c.ajouter(contour.get_element(i));
@@ -254,7 +255,7 @@ TEST(ZonesPolysCoutures, ModeElementsNomsEtFiltre) {
   // A filter without the tree's delimitation type: zone seams only.
   ZonePlate q;
   CouperRacine(q, 2);
-  const std::vector<int32_t> filtre{zone_panneaux::TypeDelimitationPanneau(*q.zone) + 7};
+  const std::vector<int32_t> filtre{zone_delimitation::TypeDelimitationPanneau(*q.zone) + 7};
   t_liste_polygone_3d filles, coutures;
   zone_coutures::RemplirListePolysCoutures(*q.zone, &filles, &coutures, nullptr, nullptr, nullptr, 0, nullptr, nullptr,
                                            &filtre);

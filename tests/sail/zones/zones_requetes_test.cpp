@@ -26,6 +26,7 @@
 #include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/couture_comptage.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
@@ -318,7 +319,7 @@ TEST(ZonesRequetes, FlatPanelsOfEveryPanelOfTheFinalZonesLayersSkipped) {
   PlanPlat p;
   p.AjouterCoutureA(0.3f);
   p.AjouterCoutureA(0.6f);
-  ASSERT_EQ(zone_panneaux::NbPanneaux(*p.zone), 3);
+  ASSERT_EQ(zone_delimitation::NbPanneaux(*p.zone), 3);
   AjouterLayer(*p.zone);
   std::vector<std::unique_ptr<t_ImageBase>> panneaux;
   zone_panneaux::FillListePanneauxRecurse(*p.zone, panneaux);

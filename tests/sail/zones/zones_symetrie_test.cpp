@@ -13,13 +13,14 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_symetrie.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
@@ -224,7 +225,7 @@ TEST(ReproductionSymetrique, MeshControlSeamMissingTheZoneOnceMirroredIsNotCopie
   auto mailleur = VoilePlate::Ligne(*v.racine, Guindant(0.5f), Chute(0.5f));
   ASSERT_NE(mailleur, nullptr);
   mailleur->f_parent = bas;
-  zone_panneaux::Set_couture_mailleur(*bas, std::move(mailleur));
+  zone_delimitation::Set_couture_mailleur(*bas, std::move(mailleur));
   // Mirrored across the plane y = 20 it lies at height 39.5, above the sail.
   t_couture* avant = haut->couture_mailleur();
   haut->ReproduireSymetriquement(*bas, {0, 20, 0}, {0, 1, 0});
@@ -232,7 +233,7 @@ TEST(ReproductionSymetrique, MeshControlSeamMissingTheZoneOnceMirroredIsNotCopie
   // A mesh-control seam that still crosses once mirrored is copied.
   auto croise = VoilePlate::Ligne(*v.racine, Guindant(4), Chute(4));
   croise->f_parent = bas;
-  zone_panneaux::Set_couture_mailleur(*bas, std::move(croise));
+  zone_delimitation::Set_couture_mailleur(*bas, std::move(croise));
   haut->ReproduireSymetriquement(*bas, Guindant(6), {0, 1, 0});
   ASSERT_NE(haut->couture_mailleur(), nullptr);
   EXPECT_NE(haut->couture_mailleur(), avant);
@@ -265,7 +266,7 @@ TEST(ResetDispoContraintes, EverySeamButInternalPatchesRecursingWhenAsked) {
   for (bool recurse : {false, true}) {
     PlanCarre p;
     t_arbre_zones& R = *p.racine;
-    zone_panneaux::Set_couture_mailleur(R, Couture());
+    zone_delimitation::Set_couture_mailleur(R, Couture());
     R.ajouter_couture(Couture());
     R.ajouter_courbeStringSail(Couture());
     R.ajouter_couture_patchInterne(Couture());
@@ -323,8 +324,8 @@ TEST(CreerCoutureZone, AdaptedOrientationRunsParallelToTheLastSeamThroughTheLast
   VoilePlate v;
   t_arbre_zones& R = *v.racine;
   VoilePlate::AjouterHorizontale(R, 3);
-  ASSERT_EQ(zone_panneaux::NbPanneaux(R), 2);
-  const t_vect2 centre = zone_panneaux::get_contour_interne(R, 1).GetBaryCentre();
+  ASSERT_EQ(zone_delimitation::NbPanneaux(R), 2);
+  const t_vect2 centre = zone_contours_panneaux::get_contour_interne(R, 1).GetBaryCentre();
   t_contour_zone& C = *R.contour();
   // Asked along the luff direction, from a point of the first panel.
   const t_vect2 a = C.Projeter_Point3d_Sur_PlanRef({-2, 1, 0});

@@ -15,7 +15,7 @@ class t_arbre_zones;
 class t_couture;
 class t_contour_zone;
 
-namespace panneaux {
+namespace contours_panneaux {
 
 // Two points of an outline under construction coincide below this on each coordinate.
 inline constexpr float kToleranceConfondus = 0.00001f;
@@ -96,4 +96,4 @@ void CouturesVirtuellesSansCouture(t_contour_zone& C, t_liste_entiers& V);
 void PolygonesCoins(const t_travailContour& T, const t_liste_indice& p_positions, t_polygone_2d& pv_coins2d,
                     t_polygone_3d& pv_coins3d);
 
-}  // namespace panneaux
+}  // namespace contours_panneaux

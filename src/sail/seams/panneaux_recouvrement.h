@@ -11,9 +11,21 @@ class t_liste_indice;
 class t_polygone_2d;
 class t_polygone_3d;
 
-namespace panneaux {
+namespace contours_panneaux {
 
 struct t_travailContour;
+
+// A crossing of a line with an outline: the outline segment and the point (segBord: the
+// edge segment where one is tracked).
+struct t_croisement {
+  int32_t segContour = -1;
+  t_vect2 point{};
+  int32_t segBord = -1;
+};
+
+// The crossing of the line from p_extremite along p_direction ahead of it, on Cp.
+bool CroisementDroitDevant(const t_polygone_2d& Cp, const t_vect2& p_extremite, const t_vect2& p_direction,
+                           t_croisement& pv_croisement);
 
 // Applies the overlap of every bounding seam of T to W2, W3, Q, Q', B and E, on the
 // outline and surface of p_zone.
@@ -50,4 +62,4 @@ void SupprimerRepliementsExtremites(t_polygone_2d& E2, t_polygone_3d& E3);
 // less than h/10 for the sharp turn.
 void AdoucirCoinRecouvrement(t_polygone_2d& F2, t_polygone_3d& F3, int32_t i0, int32_t i1, int32_t i2, float h);
 
-}  // namespace panneaux
+}  // namespace contours_panneaux

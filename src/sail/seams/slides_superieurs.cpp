@@ -7,14 +7,14 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/voile_zones.h"
 
-void zone_panneaux::AjusterPositionSlidesSuperieurs(t_arbre_zones& p_zone, t_couture* p_coutureSlideModifiee,
+void zone_coutures::AjusterPositionSlidesSuperieurs(t_arbre_zones& p_zone, t_couture* p_coutureSlideModifiee,
                                                     t_contour_zone* p_contour_zone) {
   if (!p_coutureSlideModifiee || p_coutureSlideModifiee->TypeCouture() != H_Slide) return;
   t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
@@ -24,14 +24,16 @@ void zone_panneaux::AjusterPositionSlidesSuperieurs(t_arbre_zones& p_zone, t_cou
     t_liste_indice types;
     std::vector<t_couture*> coutures;
     voile->FillListeSlidesBattensReefsOnEdge(bord, points, types, &coutures);
-    zone_panneaux::RepartirSlidesSuperieursSurBord(p_zone, points.Items(), coutures, types.Items(),
-                                                   /*p_premierBord=*/bord == 0, p_coutureSlideModifiee, p_contour_zone);
+    zone_coutures::RepartirSlidesSuperieursSurBord(p_zone, points.Items(), coutures, types.Items(),
+                                                   /*p_premierBord=*/bord == 0, p_coutureSlideModifiee,
+                                                   p_contour_zone);
   }
 }
 
-bool zone_panneaux::RepartirSlidesSuperieursSurBord(t_arbre_zones& p_zone, std::vector<t_vect3> p_points,
-                                                    std::vector<t_couture*> p_coutures, std::vector<int32_t> p_types,
-                                                    bool p_premierBord, const t_couture* p_coutureSlideModifiee,
+bool zone_coutures::RepartirSlidesSuperieursSurBord(t_arbre_zones& p_zone, std::vector<t_vect3> p_points,
+                                                    std::vector<t_couture*> p_coutures,
+                                                    std::vector<int32_t> p_types, bool p_premierBord,
+                                                    const t_couture* p_coutureSlideModifiee,
                                                     t_contour_zone* p_contour_zone) {
   constexpr int32_t kTypeLatteComplete = 1, kTypeRis = 2, kTypeSlide = 3;
   const size_t n = std::min({p_points.size(), p_coutures.size(), p_types.size()});

@@ -7,18 +7,19 @@
 #include "foundation/ke_math.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_listes.h"
-#include "sail/panels/panneaux_recouvrement.h"
-#include "sail/panels/panneaux_travail.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/panneaux_recouvrement.h"
+#include "sail/seams/panneaux_travail.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/voile_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
-namespace panneaux {
+namespace contours_panneaux {
 
 void ExtremitesCouture2d(t_contour_zone& p_contour, t_couture& p_couture, t_vect2& pv_debut, t_vect2& pv_fin) {
   if (p_couture.f_courbe) {
@@ -249,9 +250,9 @@ void CouturesVirtuellesSansCouture(t_contour_zone& C, t_liste_entiers& V) {
   }
 }
 
-}  // namespace panneaux
+}  // namespace contours_panneaux
 
-using namespace panneaux;
+using namespace contours_panneaux;
 
 namespace {
 
@@ -479,10 +480,10 @@ void PreparerPanneau(t_arbre_zones& Z, int32_t p) {
   if (p >= 0 && p < Z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->Count() &&
       Z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(p))
     return;
-  const int32_t option = zone_panneaux::Get_OptionDelimitationPanneau(Z);
-  const int32_t reference = zone_panneaux::Get_IndicePointReferencePanneauPourPose2(Z);
-  const int32_t type = zone_panneaux::Get_TypeDelimitationPanneau(Z);
-  zone_panneaux::CalculerContoursEtCoinsInternes(Z, p, type, option, reference);
+  const int32_t option = zone_delimitation::Get_OptionDelimitationPanneau(Z);
+  const int32_t reference = zone_contours_panneaux::Get_IndicePointReferencePanneauPourPose2(Z);
+  const int32_t type = zone_delimitation::Get_TypeDelimitationPanneau(Z);
+  zone_contours_panneaux::CalculerContoursEtCoinsInternes(Z, p, type, option, reference);
 }
 
 // Panel p's entry of one of the zone's per-panel caches, computed first when stale.
@@ -495,53 +496,55 @@ auto& EntreePanneau(t_arbre_zones& Z, int32_t p, std::unique_ptr<Liste> t_donnee
 
 }  // namespace
 
-t_polygone_2d& zone_panneaux::get_contour_interne(t_arbre_zones& p_zone, int32_t p) {
+t_polygone_2d& zone_contours_panneaux::get_contour_interne(t_arbre_zones& p_zone, int32_t p) {
   return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_contoursInternes);
 }
-t_polygone_2d& zone_panneaux::get_contour_interneSansRecou(t_arbre_zones& p_zone, int32_t p) {
+t_polygone_2d& zone_contours_panneaux::get_contour_interneSansRecou(t_arbre_zones& p_zone, int32_t p) {
   return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_contoursInternesSansRecou);
 }
-t_polygone_2d& zone_panneaux::get_coins_interne(t_arbre_zones& p_zone, int32_t p) {
+t_polygone_2d& zone_contours_panneaux::get_coins_interne(t_arbre_zones& p_zone, int32_t p) {
   return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_coinsInternes);
 }
-t_polygone_2d& zone_panneaux::get_coins_interne_avec_recou(t_arbre_zones& p_zone, int32_t p) {
+t_polygone_2d& zone_contours_panneaux::get_coins_interne_avec_recou(t_arbre_zones& p_zone, int32_t p) {
   return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_coinsInternesAvecRecou);
 }
-t_polygone_3d& zone_panneaux::get_contour_interne3D(t_arbre_zones& p_zone, int32_t p) {
+t_polygone_3d& zone_contours_panneaux::get_contour_interne3D(t_arbre_zones& p_zone, int32_t p) {
   return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_contoursInternes3D);
 }
-t_polygone_3d& zone_panneaux::get_contour_interne3DSansRecou(t_arbre_zones& p_zone, int32_t p) {
+t_polygone_3d& zone_contours_panneaux::get_contour_interne3DSansRecou(t_arbre_zones& p_zone, int32_t p) {
   return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_contoursInternes3DSansRecou);
 }
-t_polygone_3d& zone_panneaux::get_coins_interne3D(t_arbre_zones& p_zone, int32_t p) {
+t_polygone_3d& zone_contours_panneaux::get_coins_interne3D(t_arbre_zones& p_zone, int32_t p) {
   return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_coinsInternes3D);
 }
-t_polygone_3d& zone_panneaux::get_coins_interne3D_avec_recou(t_arbre_zones& p_zone, int32_t p) {
+t_polygone_3d& zone_contours_panneaux::get_coins_interne3D_avec_recou(t_arbre_zones& p_zone, int32_t p) {
   return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_coinsInternes3DAvecRecou);
 }
-t_liste_entiers& zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(t_arbre_zones& p_zone, int32_t p) {
+t_liste_entiers& zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(t_arbre_zones& p_zone,
+                                                                                      int32_t p) {
   return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_indicesPositionsCoutureSurContourInterne);
 }
-t_liste_entiers& zone_panneaux::Get_indicesPositionsCoutureSurContourInterneSansRecou(t_arbre_zones& p_zone,
-                                                                                      int32_t p) {
+t_liste_entiers& zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterneSansRecou(
+    t_arbre_zones& p_zone, int32_t p) {
   return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_indicesPositionsCoutureSurContourInterneSansRecou);
 }
-t_liste_entiers& zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(t_arbre_zones& p_zone, int32_t p) {
+t_liste_entiers& zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(
+    t_arbre_zones& p_zone, int32_t p) {
   return EntreePanneau(p_zone, p, &t_donneesPanneauxZone::f_indicesPositionCoutureVirtuelleSurContourInterne);
 }
 
 // ---- Builder
 
-void zone_panneaux::CalculerContoursEtCoinsInternes(t_arbre_zones& p_zone, int32_t p, int32_t p_type, int32_t p_option,
-                                                    int32_t p_reference) {
+void zone_contours_panneaux::CalculerContoursEtCoinsInternes(t_arbre_zones& p_zone, int32_t p, int32_t p_type,
+                                                             int32_t p_option, int32_t p_reference) {
   AssurerPanneau(p_zone, p);
   if (p < 0) return;
   if (p_type == 2) {
-    zone_panneaux::CalculerContoursEtCoinsInternesPatchBloc(p_zone, p, p_reference);
+    zone_contours_panneaux::CalculerContoursEtCoinsInternesPatchBloc(p_zone, p, p_reference);
     return;
   }
   if (p_type == 3) {
-    zone_panneaux::CalculerContoursEtCoinsInternesSangle(p_zone, p);
+    zone_contours_panneaux::CalculerContoursEtCoinsInternesSangle(p_zone, p);
     return;
   }
 

@@ -15,8 +15,8 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
@@ -101,7 +101,7 @@ TEST(SlidesSuperieurs, SlidesAfterTheMovedOneAreSpreadEvenlyUpToTheBatten) {
     b.zone->f_reglages.f_SlideMinDistanceFromFullBatten = avecMarge ? L / 3 : -1;
     // Without a margin: quarters of the way; with one, the last slide stays L / 3 away.
     const float pas = avecMarge ? (L - L / 3 - 1e-4f) / 3 : L / 4;
-    zone_panneaux::AjusterPositionSlidesSuperieurs(*b.zone, b.marche[1], b.zone->contour());
+    zone_coutures::AjusterPositionSlidesSuperieurs(*b.zone, b.marche[1], b.zone->contour());
     for (size_t g = 1; g <= 3; ++g) {
       const float a = pas * float(g) / L;
       const t_vect2 attendu =
@@ -138,12 +138,13 @@ TEST(SlidesSuperieurs, NothingMovesForANonSlideTheLastSlideOrWithoutABattensPlan
   for (t_couture* c : b.slides) avant.push_back(b.Debut(c));
   // A batten, and the last slide (followed directly by the batten).
   for (t_couture* c : {b.marche[0], b.marche[4]})
-    zone_panneaux::AjusterPositionSlidesSuperieurs(*b.zone, c, b.zone->contour());
-  zone_panneaux::AjusterPositionSlidesSuperieurs(*b.zone, nullptr, b.zone->contour());
+    zone_coutures::AjusterPositionSlidesSuperieurs(*b.zone, c, b.zone->contour());
+  zone_coutures::AjusterPositionSlidesSuperieurs(*b.zone, nullptr, b.zone->contour());
   for (size_t i = 0; i < b.slides.size(); ++i) EXPECT_EQ(b.Debut(b.slides[i]), avant[i]) << i;
   // A zone whose plan has no sail lists nothing.
   t_plan_de_coupe seul(nullptr, 1);
-  EXPECT_NO_THROW(zone_panneaux::AjusterPositionSlidesSuperieurs(*seul.arbre_zones(), b.slides[0], b.zone->contour()));
+  EXPECT_NO_THROW(
+      zone_coutures::AjusterPositionSlidesSuperieurs(*seul.arbre_zones(), b.slides[0], b.zone->contour()));
 }
 
 }  // namespace slides_superieurs_test

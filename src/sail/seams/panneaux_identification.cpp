@@ -4,23 +4,25 @@
 
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/panels/panneaux_travail.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/panneaux_travail.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/zone_delimitation.h"
 
-using namespace panneaux;
+using namespace contours_panneaux;
 
-int32_t zone_panneaux::Get_Id_Panneau(t_arbre_zones& p_zone, const t_vect2& p_u, t_arbre_zones* p_arbreProjection) {
+int32_t zone_contours_panneaux::Get_Id_Panneau(t_arbre_zones& p_zone, const t_vect2& p_u,
+                                               t_arbre_zones* p_arbreProjection) {
   if (p_zone.f_couture_fille) return -1;
-  for (int32_t p = zone_panneaux::NbPanneaux(p_zone) - 1; p >= 0; --p) {
+  for (int32_t p = zone_delimitation::NbPanneaux(p_zone) - 1; p >= 0; --p) {
     if (p_arbreProjection) {
-      const auto projete =
-          p_arbreProjection->contour()->Projeter_Poly3d_Sur_PlanRef(zone_panneaux::get_contour_interne3D(p_zone, p));
+      const auto projete = p_arbreProjection->contour()->Projeter_Poly3d_Sur_PlanRef(
+          zone_contours_panneaux::get_contour_interne3D(p_zone, p));
       if (projete && projete->est_interieur(p_u)) return p;
-    } else if (zone_panneaux::get_contour_interne(p_zone, p).est_interieur(p_u)) {
+    } else if (zone_contours_panneaux::get_contour_interne(p_zone, p).est_interieur(p_u)) {
       return p;
     }
   }
@@ -33,8 +35,8 @@ int32_t IndicePointReference(t_arbre_zones& Z, int32_t& pv_indice, const t_vect2
   if (pv_indice >= 0) return pv_indice;
   t_contour_zone& C = *Z.contour();
   const t_polygone_2d& Cp = *C.Get_polygone_projete();
-  if (p_regleBloc && zone_panneaux::Get_TypeDelimitationPanneau(Z) == 2 && Z.NbCoutures() > 0 && Z.parent() &&
-      Z.parent()->arbre_zones()) {
+  if (p_regleBloc && zone_delimitation::Get_TypeDelimitationPanneau(Z) == 2 && Z.NbCoutures() > 0 &&
+      Z.parent() && Z.parent()->arbre_zones()) {
     t_arbre_zones *parent = nullptr, *layer = nullptr;
     Z.parent()->arbre_zones()->rechercher_parent_arbre(&Z, parent, layer);
     t_arbre_zones* porteur = layer ? layer : parent;
@@ -65,13 +67,13 @@ int32_t IndicePointReference(t_arbre_zones& Z, int32_t& pv_indice, const t_vect2
 
 }  // namespace
 
-int32_t zone_panneaux::Get_IndicePointReferencePanneauPourPose2(t_arbre_zones& p_zone) {
+int32_t zone_contours_panneaux::Get_IndicePointReferencePanneauPourPose2(t_arbre_zones& p_zone) {
   return IndicePointReference(
       p_zone, p_zone.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2,
       p_zone.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2, /*p_regleBloc=*/true);
 }
 
-int32_t zone_panneaux::Get_IndicePointReferenceDroitFilPanneauPourPose(t_arbre_zones& p_zone) {
+int32_t zone_contours_panneaux::Get_IndicePointReferenceDroitFilPanneauPourPose(t_arbre_zones& p_zone) {
   return IndicePointReference(
       p_zone, p_zone.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose,
       p_zone.f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose,

@@ -13,9 +13,11 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/script_decoupe.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 
 namespace panneaux_nombre_test {
@@ -72,7 +74,7 @@ TEST(NombrePanneaux, TableOfLayouts) {
     }
     for (int32_t i = 0; i < c.nbCoutures; ++i) z.ajouter_couture(Couture(i < c.nbSangles ? H_Sangle : H_Null));
     if (c.typePlan < 0) z.f_parent = nullptr;
-    EXPECT_EQ(zone_panneaux::NbPanneaux(z), c.attendu);
+    EXPECT_EQ(zone_delimitation::NbPanneaux(z), c.attendu);
     z.f_parent = p.plan;
   }
 }
@@ -82,18 +84,18 @@ TEST(Delimitation, LastSettingBlockWinsAndStarOverlapSetsTheOption) {
   t_arbre_zones& z = *p.racine;
   z.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 2;
   z.f_donneesPanneaux.f_OptionDelimitationPanneauPourPose = 1;
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(z), 2);
-  EXPECT_EQ(zone_panneaux::OptionDelimitationPanneau(z), 1);
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(z), 2);
+  EXPECT_EQ(zone_delimitation::OptionDelimitationPanneau(z), 1);
   z.scriptDecoupe()->Ajouter(Bloc(TD_PatchEtoileBG, -0.000001f));
   z.scriptDecoupe()->Ajouter(Bloc(TD_PatchBlocBG));
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(z), 2);
-  EXPECT_EQ(zone_panneaux::OptionDelimitationPanneau(z), 0);
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(z), 2);
+  EXPECT_EQ(zone_delimitation::OptionDelimitationPanneau(z), 0);
 
   PlanCarre q(0);
   q.racine->scriptDecoupe()->Ajouter(Bloc(TD_PatchBlocHD));
   q.racine->scriptDecoupe()->Ajouter(Bloc(TD_PatchDoigtsBG, -0.00001f));
-  EXPECT_EQ(zone_panneaux::TypeDelimitationPanneau(*q.racine), 1);
-  EXPECT_EQ(zone_panneaux::OptionDelimitationPanneau(*q.racine), 1);
+  EXPECT_EQ(zone_delimitation::TypeDelimitationPanneau(*q.racine), 1);
+  EXPECT_EQ(zone_delimitation::OptionDelimitationPanneau(*q.racine), 1);
 }
 
 // ---- Identification
@@ -103,12 +105,12 @@ TEST(Identification, SplitZoneHasNoPanelAndFinalZoneWithoutListFindsNothing) {
   t_arbre_zones& z = *p.racine;
   z.f_identificateurZone = "Z";
   EXPECT_EQ(zone_identification::Get_Ident_Zone(z, {1, 1}, true, false, nullptr, nullptr), "");
-  EXPECT_EQ(zone_panneaux::Get_Id_Panneau(z, {0.0f, 0.0f}, nullptr), 0);
-  EXPECT_EQ(zone_panneaux::Get_Id_Panneau(z, {5.0f, 5.0f}, nullptr), -1);
+  EXPECT_EQ(zone_contours_panneaux::Get_Id_Panneau(z, {0.0f, 0.0f}, nullptr), 0);
+  EXPECT_EQ(zone_contours_panneaux::Get_Id_Panneau(z, {5.0f, 5.0f}, nullptr), -1);
   PlanCarre q(0);
   Couper(*q.racine);
   // No outline is built for a split zone.
-  EXPECT_EQ(zone_panneaux::Get_Id_Panneau(*q.racine, {0.0f, 0.0f}, nullptr), -1);
+  EXPECT_EQ(zone_contours_panneaux::Get_Id_Panneau(*q.racine, {0.0f, 0.0f}, nullptr), -1);
   EXPECT_FALSE(q.racine->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
 }
 
@@ -138,15 +140,15 @@ TEST(Identification, ReferenceIndexIsCachedOutsidePatchBlocks) {
   t_arbre_zones& z = *p.racine;
   // The projected square is centred on the corners' barycentre (1, 1).
   z.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2 = {0.9f, 0.9f};
-  const int32_t i = zone_panneaux::Get_IndicePointReferencePanneauPourPose2(z);
+  const int32_t i = zone_contours_panneaux::Get_IndicePointReferencePanneauPourPose2(z);
   const t_vect2 coin = z.contour()->Get_polygone_projete()->get_element(i);
   EXPECT_NEAR(coin[0], 1, 1e-5);
   EXPECT_NEAR(coin[1], 1, 1e-5);
   EXPECT_EQ(z.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2, i);
   z.f_donneesPanneaux.f_PointDansContourProjetePourReferencePanneauPourPose2 = {-0.9f, -0.9f};
-  EXPECT_EQ(zone_panneaux::Get_IndicePointReferencePanneauPourPose2(z), i);  // cached
+  EXPECT_EQ(zone_contours_panneaux::Get_IndicePointReferencePanneauPourPose2(z), i);  // cached
   z.f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose = {-0.9f, 0.9f};
-  const int32_t j = zone_panneaux::Get_IndicePointReferenceDroitFilPanneauPourPose(z);
+  const int32_t j = zone_contours_panneaux::Get_IndicePointReferenceDroitFilPanneauPourPose(z);
   EXPECT_EQ(z.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose, j);
   EXPECT_NE(i, j);
 }
@@ -156,30 +158,32 @@ TEST(Identification, ReferenceIndexIsCachedOutsidePatchBlocks) {
 TEST(ZoneSansCouture, FourCornersGiveTwoVirtualSeamsAndThreeTheClosingAndLongerEdges) {
   PlanCarre p(0);
   t_arbre_zones& z = *p.racine;
-  const t_liste_entiers& v = zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(z, 0);
+  const t_liste_entiers& v =
+      zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(z, 0);
   EXPECT_EQ(v.Items(), (std::vector<int32_t>{1, 2, 3, 4}));
-  EXPECT_EQ(zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(z, 0).Count(), 0);
-  const t_polygone_2d& c = zone_panneaux::get_contour_interne(z, 0);
+  EXPECT_EQ(zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(z, 0).Count(), 0);
+  const t_polygone_2d& c = zone_contours_panneaux::get_contour_interne(z, 0);
   EXPECT_EQ(c.Count(), 5);
   EXPECT_EQ(c.premier(), c.dernier());
-  EXPECT_EQ(zone_panneaux::get_coins_interne(z, 0).Count(), 5);  // four corners, closed
+  EXPECT_EQ(zone_contours_panneaux::get_coins_interne(z, 0).Count(), 5);  // four corners, closed
 
   // A triangle whose edge 1-2 is longer than edge 0-1.
   auto triangle = std::make_unique<t_arbre_zones>(
       Poly({{0, 0, 0}, {1, 0, 0}, {1, 3, 0}, {0, 0, 0}}), Indices({0, 1, 2, 3}),
       Poly({{0, 0, 0}, {1, 0, 0}, {1, 3, 0}, {0, 0, 0}}), p.plan, nullptr, nullptr);
-  EXPECT_EQ(zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*triangle, 0).Items(),
-            (std::vector<int32_t>{2, 3, 1, 2}));
+  EXPECT_EQ(
+      zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*triangle, 0).Items(),
+      (std::vector<int32_t>{2, 3, 1, 2}));
 }
 
 TEST(ZoneSansCouture, DegenerateZonesGiveShortOutlinesWithoutFailing) {
   PlanCarre p(0);
   auto deux = std::make_unique<t_arbre_zones>(Poly({{0, 0, 0}, {1, 0, 0}}), Indices({0, 1}),
                                               Poly({{0, 0, 0}, {1, 0, 0}}), p.plan, nullptr, nullptr);
-  EXPECT_NO_THROW(zone_panneaux::get_contour_interne(*deux, 0));
-  EXPECT_LE(zone_panneaux::get_contour_interne(*deux, 0).Count(), 2);
-  EXPECT_EQ(zone_panneaux::get_contour_interne3D(*deux, 0).Count(),
-            zone_panneaux::get_contour_interne(*deux, 0).Count());
+  EXPECT_NO_THROW(zone_contours_panneaux::get_contour_interne(*deux, 0));
+  EXPECT_LE(zone_contours_panneaux::get_contour_interne(*deux, 0).Count(), 2);
+  EXPECT_EQ(zone_contours_panneaux::get_contour_interne3D(*deux, 0).Count(),
+            zone_contours_panneaux::get_contour_interne(*deux, 0).Count());
 }
 
 // ---- Caching
@@ -187,9 +191,9 @@ TEST(ZoneSansCouture, DegenerateZonesGiveShortOutlinesWithoutFailing) {
 TEST(Cache, BuiltOnceGrownByASeamAndRebuiltAfterInvalidation) {
   PlanCarre p(0);
   t_arbre_zones& z = *p.racine;
-  t_polygone_2d* premier = &zone_panneaux::get_contour_interne(z, 0);
+  t_polygone_2d* premier = &zone_contours_panneaux::get_contour_interne(z, 0);
   EXPECT_TRUE(z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
-  EXPECT_EQ(&zone_panneaux::get_contour_interne(z, 0), premier);
+  EXPECT_EQ(&zone_contours_panneaux::get_contour_interne(z, 0), premier);
   EXPECT_EQ(z.f_donneesPanneaux.f_contoursInternes->get_element(0), premier);
 
   z.ajouter_couture(Couture());
@@ -206,17 +210,17 @@ TEST(Cache, BuiltOnceGrownByASeamAndRebuiltAfterInvalidation) {
     EXPECT_EQ(n, 2);
 
   z.retirer_couture(0, true);
-  zone_panneaux::get_contour_interne(z, 0);
+  zone_contours_panneaux::get_contour_interne(z, 0);
   EXPECT_TRUE(z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
   z.invaliderZone(INVALIDE_ALL, nullptr, PI_LOCAL);
   EXPECT_FALSE(z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
-  zone_panneaux::get_coins_interne3D(z, 0);
+  zone_contours_panneaux::get_coins_interne3D(z, 0);
   EXPECT_TRUE(z.f_donneesPanneaux.f_contoursEtCoinsInternes_ok->GET_valeur(0));
 }
 
 TEST(Cache, NegativePanelIndexRaisesTheListError) {
   PlanCarre p(0);
-  EXPECT_THROW(zone_panneaux::get_contour_interne(*p.racine, -1), EListError);
+  EXPECT_THROW(zone_contours_panneaux::get_contour_interne(*p.racine, -1), EListError);
 }
 
 // ---- Mesh-control seam
@@ -235,7 +239,7 @@ TEST(CoutureMailleur, DefaultsByPlanTypeAndSail) {
     p.voile.f_MethodeMailleurDefaultPatchLayout = MAILLAGE_PARALLELE;
     t_arbre_zones& z = *p.racine;
     if (!c.avecVoile) p.plan->f_parent = nullptr;
-    zone_panneaux::creerCoutureMailleurDefaut(z);
+    zone_delimitation::creerCoutureMailleurDefaut(z);
     EXPECT_EQ(z.f_reglages.f_methodeMailleur, c.attendu);
     // The horizontal line through the plane origin crosses the square.
     ASSERT_NE(z.f_couture_mailleur, nullptr);
@@ -254,16 +258,16 @@ TEST(CoutureMailleur, ZoneMissedByTheHorizontalTakesTheDiagonalElseNone) {
   // A strip along the 45 degree line through the origin, above the horizontal one.
   auto diagonale = ZoneHorsOrigine(
       p.plan, {{2.5f, 1.1f, 0}, {3.5f, 1.1f, 0}, {5.5f, 3.1f, 0}, {4.5f, 3.1f, 0}, {2.5f, 1.1f, 0}});
-  zone_panneaux::creerCoutureMailleurDroite(*diagonale, 0);
+  zone_delimitation::creerCoutureMailleurDroite(*diagonale, 0);
   ASSERT_NE(diagonale->f_couture_mailleur, nullptr);
   const t_vect3 a = diagonale->f_couture_mailleur->f_courbe->Point_a(0);
   const t_vect3 b = diagonale->f_couture_mailleur->f_courbe->Point_a(1);
   EXPECT_NEAR(std::fabs(b[1] - a[1]), std::fabs(b[0] - a[0]), 1e-4);
 
   auto loin = ZoneHorsOrigine(p.plan, {{10, 10, 0}, {11, 10, 0}, {11, 11, 0}, {10, 11, 0}, {10, 10, 0}});
-  zone_panneaux::creerCoutureMailleurDroite(*loin, 0);
+  zone_delimitation::creerCoutureMailleurDroite(*loin, 0);
   EXPECT_EQ(loin->f_couture_mailleur, nullptr);
-  zone_panneaux::Set_couture_mailleur(*p.racine, nullptr);
+  zone_delimitation::Set_couture_mailleur(*p.racine, nullptr);
   EXPECT_EQ(p.racine->f_couture_mailleur, nullptr);
 }
 
@@ -293,27 +297,29 @@ TEST(Identification, PatchBlockReferenceIndexIsRecomputedOnEveryCall) {
   t_arbre_zones& a = *racine.branche_a();
   a.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 2;
   a.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1.5f, 0}, {2, 1.5f, 0}}, 3, 1));
-  ASSERT_EQ(zone_panneaux::TypeDelimitationPanneau(a), 2);
+  ASSERT_EQ(zone_delimitation::TypeDelimitationPanneau(a), 2);
   // From the zone seam's middle (1, 1) toward seam 0's middle: the top side of the square.
   const t_polygone_2d& Cp = *a.contour()->Get_polygone_projete();
-  EXPECT_NEAR(Cp.get_element(zone_panneaux::Get_IndicePointReferencePanneauPourPose2(a))[1], 1, 1e-5);
+  EXPECT_NEAR(Cp.get_element(zone_contours_panneaux::Get_IndicePointReferencePanneauPourPose2(a))[1], 1,
+              1e-5);
   EXPECT_EQ(a.f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2, -1);
   a.retirer_couture(0, true);
   a.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 0.5f, 0}, {2, 0.5f, 0}}, 3, 1));
-  EXPECT_NEAR(Cp.get_element(zone_panneaux::Get_IndicePointReferencePanneauPourPose2(a))[1], -1, 1e-5);
+  EXPECT_NEAR(Cp.get_element(zone_contours_panneaux::Get_IndicePointReferencePanneauPourPose2(a))[1], -1,
+              1e-5);
 }
 
 TEST(DeuxPoints, TwoPointSeamTakesItsOverlapAwayFromEachPanel) {
   PlanCarre p(0);
   t_arbre_zones& z = *p.racine;
   z.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1, 0}, {2, 1, 0}}, 3, 1, 0.2f));
-  ASSERT_EQ(zone_panneaux::NbPanneaux(z), 2);
+  ASSERT_EQ(zone_delimitation::NbPanneaux(z), 2);
   // Panel 0 (above the seam, on its left) reaches 0.1 below it; panel 1 0.1 above it.
   const float attendu[2] = {-0.1f, 0.1f};
   for (int32_t panneau = 0; panneau < 2; ++panneau) {
     SCOPED_TRACE(panneau);
-    const t_polygone_2d& c = zone_panneaux::get_contour_interne(z, panneau);
-    const t_polygone_2d& sans = zone_panneaux::get_contour_interneSansRecou(z, panneau);
+    const t_polygone_2d& c = zone_contours_panneaux::get_contour_interne(z, panneau);
+    const t_polygone_2d& sans = zone_contours_panneaux::get_contour_interneSansRecou(z, panneau);
     EXPECT_EQ(c.premier(), c.dernier());
     float yMin = 1e9f, yMax = -1e9f;
     for (const t_vect2& q : c.Items()) yMin = std::min(yMin, q[1]), yMax = std::max(yMax, q[1]);
@@ -321,16 +327,17 @@ TEST(DeuxPoints, TwoPointSeamTakesItsOverlapAwayFromEachPanel) {
     else EXPECT_NEAR(yMax, attendu[1], 1e-5);
     EXPECT_NEAR(t_polygone_2d(c).surface(), t_polygone_2d(sans).surface() + 0.2f, 1e-4);
     // The stored positions are the crossings of the overlap edge with the outline.
-    const t_liste_entiers& pos = zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(z, panneau);
+    const t_liste_entiers& pos =
+        zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(z, panneau);
     ASSERT_EQ(pos.Count(), 2);
     EXPECT_NEAR(std::fabs(c.get_element(pos.get_valeur(0))[0]), 1, 1e-5);
     EXPECT_NEAR(c.get_element(pos.get_valeur(0))[1], attendu[panneau], 1e-5);
     EXPECT_NEAR(c.get_element(pos.get_valeur(1))[1], attendu[panneau], 1e-5);
   }
   // On the seam both outlines hold the point: the higher panel wins.
-  EXPECT_EQ(zone_panneaux::Get_Id_Panneau(z, {0.3f, 0.0f}, nullptr), 1);
-  EXPECT_EQ(zone_panneaux::Get_Id_Panneau(z, {0.3f, 0.5f}, nullptr), 0);
-  EXPECT_EQ(zone_panneaux::Get_Id_Panneau(z, {0.3f, 0.0f}, &z), 1);
+  EXPECT_EQ(zone_contours_panneaux::Get_Id_Panneau(z, {0.3f, 0.0f}, nullptr), 1);
+  EXPECT_EQ(zone_contours_panneaux::Get_Id_Panneau(z, {0.3f, 0.5f}, nullptr), 0);
+  EXPECT_EQ(zone_contours_panneaux::Get_Id_Panneau(z, {0.3f, 0.0f}, &z), 1);
 }
 
 TEST(CouturesVirtuelles, FirstPanelMeetingOneCornerTakesTheLongerStretch) {
@@ -339,11 +346,11 @@ TEST(CouturesVirtuelles, FirstPanelMeetingOneCornerTakesTheLongerStretch) {
   // Seam 0 cuts the corner (2, 0) off, seam 1 runs across the square above it.
   z.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{1, 0, 0}, {2, 0.5f, 0}}, 0, 1));
   z.ajouter_couture(std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1.5f, 0}, {2, 1.5f, 0}}, 3, 1));
-  const t_polygone_2d& c = zone_panneaux::get_contour_interne(z, 0);
+  const t_polygone_2d& c = zone_contours_panneaux::get_contour_interne(z, 0);
   ASSERT_EQ(c.Count(), 4);  // the corner triangle, closed
   EXPECT_EQ(c.get_element(2), (t_vect2{1, -1}));
   // From the corner to the seam start (1.0 long) rather than from the seam end (0.5).
-  EXPECT_EQ(zone_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(z, 0).Items(),
+  EXPECT_EQ(zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(z, 0).Items(),
             (std::vector<int32_t>{2, 3}));
 }
 
@@ -354,7 +361,7 @@ TEST(SensDeParcours, TwoSeamsOnTheSameOutlinePointsBoundALensAndAJoinedStartAdds
       std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1, 0}, {1, 1.3f, 0}, {2, 1, 0}}, 3, 1));
   z.ajouter_couture(
       std::make_unique<CoutureFixe>(std::initializer_list<t_vect3>{{0, 1, 0}, {1, 0.7f, 0}, {2, 1, 0}}, 3, 1));
-  const t_polygone_2d& lentille = zone_panneaux::get_contour_interne(z, 1);
+  const t_polygone_2d& lentille = zone_contours_panneaux::get_contour_interne(z, 1);
   // Seam 0 ends on the first point: the closing copy stays after it.
   const std::vector<t_vect2> attendu{{-1, 0}, {0, -0.3f}, {1, 0}, {0, 0.3f}, {-1, 0}, {-1, 0}};
   ASSERT_EQ(lentille.Count(), int32_t(attendu.size()));
@@ -363,7 +370,7 @@ TEST(SensDeParcours, TwoSeamsOnTheSameOutlinePointsBoundALensAndAJoinedStartAdds
     EXPECT_NEAR(lentille.get_element(int32_t(i))[1], attendu[i][1], 1e-5);
   }
   // Seam 0 starts where seam 1 ended: its recorded start is that point.
-  EXPECT_EQ(zone_panneaux::Get_indicesPositionsCoutureSurContourInterne(z, 1).Items(),
+  EXPECT_EQ(zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(z, 1).Items(),
             (std::vector<int32_t>{0, 2, 2, 4}));
 }
 

@@ -6,14 +6,14 @@
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/panels/panneaux_travail.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/panneaux_travail.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
-using namespace panneaux;
+using namespace contours_panneaux;
 
 namespace {
 
@@ -50,7 +50,8 @@ void ViderPanneau(t_arbre_zones& Z, int32_t p) {
 
 }  // namespace
 
-int32_t zone_panneaux::PositionSurCouture2d(const t_polygone_2d& Cp, t_couture& p_couture, int32_t r) {
+int32_t zone_contours_panneaux::PositionSurCouture2d(const t_polygone_2d& Cp, t_couture& p_couture,
+                                                     int32_t r) {
   const t_polygone_2d& s2 = p_couture.polygone2d_projection();
   if (s2.Count() < 2) return r;
   const t_vect2 M = Fois(Plus(s2.premier(), s2.dernier()), 0.5f);
@@ -71,7 +72,8 @@ int32_t zone_panneaux::PositionSurCouture2d(const t_polygone_2d& Cp, t_couture& 
   return Cp.Rechercher_indice_point_le_plus_proche(X, true);
 }
 
-void zone_panneaux::CalculerContoursEtCoinsInternesPatchBloc(t_arbre_zones& p_zone, int32_t p, int32_t r) {
+void zone_contours_panneaux::CalculerContoursEtCoinsInternesPatchBloc(t_arbre_zones& p_zone, int32_t p,
+                                                                      int32_t r) {
   t_contour_zone& C = *p_zone.contour();
   const t_polygone_2d& Cp = *C.Get_polygone_projete();
   const t_polygone_3d& C3 = *C.f_polygone;
@@ -98,7 +100,7 @@ void zone_panneaux::CalculerContoursEtCoinsInternesPatchBloc(t_arbre_zones& p_zo
   T.Q.ajouter(dernier);
   T.Qp.ajouter(dernier);
   T.E.ajouter(dernier);
-  const int32_t u = zone_panneaux::PositionSurCouture2d(Cp, S, r);
+  const int32_t u = zone_contours_panneaux::PositionSurCouture2d(Cp, S, r);
   const int32_t ip1 = S.f_ip1, ip2 = S.f_ip2;
   const bool avant = (u >= ip2 && ip1 >= u) || (ip1 >= u && ip2 >= ip1) || (ip2 >= ip1 && u >= ip2);
   AjouterPortionContourZone(T, Cp, C3, ip2, ip1, avant, &T.V);
@@ -118,7 +120,7 @@ void zone_panneaux::CalculerContoursEtCoinsInternesPatchBloc(t_arbre_zones& p_zo
   StockerPanneauBloc(p_zone, p, T.W2, T.W3, coins2, coins3, coinsRecou2, coinsRecou3, positions, virtuelles);
 }
 
-void zone_panneaux::CalculerContoursEtCoinsInternesSangle(t_arbre_zones& p_zone, int32_t p) {
+void zone_contours_panneaux::CalculerContoursEtCoinsInternesSangle(t_arbre_zones& p_zone, int32_t p) {
   ViderPanneau(p_zone, p);
   t_couture* S = nullptr;
   for (int32_t i = 0, rang = 0; i < p_zone.NbCoutures(); ++i) {

@@ -1,22 +1,21 @@
-// Seam overlap strips on panel outlines and branch outlines, and the outline point at a
-// surface distance.
+// Seam overlap strips on panel outlines, and the outline point at a surface distance.
 
-#include "sail/panels/panneaux_recouvrement.h"
+#include "sail/seams/panneaux_recouvrement.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_routines.h"
-#include "sail/panels/panneaux_travail.h"
-#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/panneaux_travail.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_geodesique.h"
 
-using namespace panneaux;
+using namespace contours_panneaux;
 
 namespace {
 
@@ -151,23 +150,6 @@ void BordBrut(t_arbre_zones& Z, t_couture& S, bool p_sens, bool p_regionCoteT1, 
 
 bool IndiceDansPortion(int32_t a, int32_t b, int32_t c) { return a < b ? (a <= c && c <= b) : (c < b || c > a); }
 
-struct t_croisement {
-  int32_t segContour = -1;
-  t_vect2 point{};
-  int32_t segBord = -1;
-};
-
-// The crossing of the line from p_extremite along p_direction ahead of it, on Cp.
-bool CroisementDroitDevant(const t_polygone_2d& Cp, const t_vect2& p_extremite, const t_vect2& p_direction,
-                           t_croisement& pv_croisement) {
-  t_res_idpoly res;
-  IntersectionDroitePolyOrientee(Cp, p_extremite, p_direction, res);
-  if (res.nombre < 2) return false;
-  pv_croisement.point = res.point[1];
-  pv_croisement.segContour = res.indice[1];
-  return true;
-}
-
 // Extends an end lying inside the zone to the outline.
 bool ProlongerExtremiteRecouvrement(t_arbre_zones& Z, const t_polygone_2d& Cp, const t_polygone_2d& E2,
                                     const t_polygone_3d& E3, bool p_debut, float h, t_croisement& pv_croisement) {
@@ -246,7 +228,17 @@ bool EstRepli(const t_polygone_2d& E2, int32_t i) {
 
 }  // namespace
 
-namespace panneaux {
+namespace contours_panneaux {
+
+bool CroisementDroitDevant(const t_polygone_2d& Cp, const t_vect2& p_extremite, const t_vect2& p_direction,
+                           t_croisement& pv_croisement) {
+  t_res_idpoly res;
+  IntersectionDroitePolyOrientee(Cp, p_extremite, p_direction, res);
+  if (res.nombre < 2) return false;
+  pv_croisement.point = res.point[1];
+  pv_croisement.segContour = res.indice[1];
+  return true;
+}
 
 void SupprimerRepliementsExtremites(t_polygone_2d& E2, t_polygone_3d& E3) {
   const int32_t n = std::min(E2.Count(), E3.Count());
@@ -508,93 +500,12 @@ void AppliquerRecouvrementsCoutures(t_travailContour& T, bool p_side, t_arbre_zo
   }
 }
 
-}  // namespace panneaux
+}  // namespace contours_panneaux
 
-// ---- Branch outlines
-
-void zone_panneaux::DecouperContourParCouture(t_arbre_zones& p_zone, t_couture& p_coutureFille,
-                                              float p_demiRecouvrement, t_arbre_zones& p_zoneParent) {
-  t_contour_zone& C = *p_zone.f_donneesContour.f_contour_zone;
-  if (!C.f_polygone || !C.f_indices_coins) return;
-  t_polygone_3d& poly = *C.f_polygone;
-  const t_polygone_3d& s3 = p_coutureFille.polygone3d();
-  if (poly.Count() > 1) poly.supprimer_element(poly.Count() - 1);
-  if (poly.Count() == 0) return;
-  const int32_t debutCouture = poly.Count() - 1;
-  const bool dansLOrdre =
-      s3.Count() > 0 && DistCarree3(s3.premier(), poly.dernier()) < DistCarree3(s3.premier(), poly.premier());
-  for (int32_t k = 1; k + 1 < s3.Count(); ++k) poly.ajouter(s3.get_element(dansLOrdre ? k : s3.Count() - 1 - k));
-  poly.ajouter(poly.premier());
-  const int32_t fermeture = poly.Count() - 1;
-  t_liste_indice Q;
-  for (int32_t i = 0; i + 1 < C.f_indices_coins->Count(); ++i) Q.ajouter(C.f_indices_coins->get_valeur(i));
-  Q.ajouter(fermeture);
-
-  if (p_demiRecouvrement > 0 && s3.Count() >= 2) {
-    t_contour_zone& Cparent = *p_zoneParent.contour();
-    const t_polygone_2d& Cpp = *Cparent.Get_polygone_projete();
-    auto indiceExtremite = [&](bool p_debut) {
-      const int32_t n = s3.Count();
-      const t_vect2 ext = Cparent.Projeter_Point3d_Sur_PlanRef(s3.get_element(p_debut ? 0 : n - 1));
-      for (int32_t k = 1; k < n; ++k) {
-        const t_vect2 q = Cparent.Projeter_Point3d_Sur_PlanRef(s3.get_element(p_debut ? k : n - 1 - k));
-        if (Confondus(q, ext)) continue;
-        t_croisement x;
-        if (CroisementDroitDevant(Cpp, ext, Moins(ext, q), x)) return x.segContour;
-        break;
-      }
-      return Cpp.trouveIndiceDepSegmentPlusProche(ext);
-    };
-    int32_t ip1 = indiceExtremite(true), ip2 = indiceExtremite(false);
-    if (!dansLOrdre) std::swap(ip1, ip2);
-    t_travailContour T;
-    for (const t_vect3& p : poly.Items()) T.ajouterPoint(Cparent.Projeter_Point3d_Sur_PlanRef(p), p);
-    T.Q.transfererFrom(Q);
-    if (C.f_indices_coinsAvecRecou)
-      for (int32_t i = 0; i + 1 < C.f_indices_coinsAvecRecou->Count(); ++i)
-        T.Qp.ajouter(C.f_indices_coinsAvecRecou->get_valeur(i));
-    if (Cparent.f_indices_coins)
-      for (int32_t i = 0; i + 1 < Cparent.f_indices_coins->Count(); ++i) T.Kc.ajouter(Cparent.f_indices_coins->get_valeur(i));
-    if (Cparent.f_indices_coinsAvecRecou)
-      for (int32_t i = 0; i + 1 < Cparent.f_indices_coinsAvecRecou->Count(); ++i)
-        T.Kpc.ajouter(Cparent.f_indices_coinsAvecRecou->get_valeur(i));
-    T.B.ajouter(debutCouture);
-    T.E.ajouter(fermeture);
-    T.coutures.push_back(&p_coutureFille);
-    T.sens.push_back(dansLOrdre);
-    T.ipDebut.ajouter(ip1);
-    T.ipFin.ajouter(ip2);
-    AppliquerRecouvrementsCoutures(T, /*p_side=*/false, p_zoneParent);
-    T.Q.trierEtRetirerDoublon();
-    T.Qp.trierEtRetirerDoublon();
-    const int32_t nouvelleFermeture = T.W3.Count() - 1;
-    T.Qp.ajouter(nouvelleFermeture);
-    poly.transfererFrom(T.W3);
-    // Corner indices follow the corner points, so both lists keep one length.
-    auto coins = std::make_unique<t_polygone_3d>();
-    for (int32_t q : T.Q.Items())
-      if (q >= 0 && q < poly.Count()) coins->ajouter(poly.get_element(q));
-    auto coinsRecou = std::make_unique<t_polygone_3d>();
-    for (int32_t q : T.Qp.Items())
-      if (q >= 0 && q < poly.Count()) coinsRecou->ajouter(poly.get_element(q));
-    Q.transfererFrom(T.Q);
-    if (Q.Count() == 0 || Q.dernier() != nouvelleFermeture) Q.ajouter(nouvelleFermeture);
-    if (coins->Count() < Q.Count()) coins->ajouter(poly.dernier());
-    C.f_coins = std::move(coins);
-    C.f_coinsAvecRecou = std::move(coinsRecou);
-    C.f_indices_coinsAvecRecou = t_liste_indice::copie(T.Qp);
-  }
-  C.f_indices_coins = t_liste_indice::copie(Q);
-  const int32_t fin = poly.Count() - 1;
-  if (C.f_indices_coins->Count() > 0) C.f_indices_coins->SET_valeur(C.f_indices_coins->Count() - 1, fin);
-  if (C.f_indices_coinsAvecRecou && C.f_indices_coinsAvecRecou->Count() > 0)
-    C.f_indices_coinsAvecRecou->SET_valeur(C.f_indices_coinsAvecRecou->Count() - 1, fin);
-  C.invaliderContourZone();
-}
-
-t_vect2 zone_panneaux::PointADistanceSurSurface(t_arbre_zones& p_zone, const t_polygone_2d& p_poly,
-                                                int32_t p_indiceDepart, bool p_avant, const t_vect3& p_point,
-                                                float p_distance, bool p_testAngle) {
+t_vect2 zone_contours_panneaux::PointADistanceSurSurface(t_arbre_zones& p_zone, const t_polygone_2d& p_poly,
+                                                         int32_t p_indiceDepart, bool p_avant,
+                                                         const t_vect3& p_point, float p_distance,
+                                                         bool p_testAngle) {
   const int32_t n = p_poly.Count();
   if (n < 2) return n == 1 ? p_poly.premier() : t_vect2{0, 0};
   const int32_t fermeture = n - 1;
