@@ -325,8 +325,8 @@ public:
   // Counts the flat outlines built (tests only).
   inline static int32_t s_compteurContoursZoneRefendue = 0;
 
-  // ---- Zone variables (ke_zones_variables.cpp); the zone record of the design stream is
-  // sail/panels/zone_flux.h.
+  // ---- Data of the zone variables (sail/seams/zone_variables.h) and of the zone record of
+  // the design stream (sail/panels/zone_flux.h).
   // Kept for the design stream only.
   std::unique_ptr<t_ListeLienPointsCourbes> f_ListeLienPointsCourbes_NOTUSEDANYMORE;
   // nil while the zone has no intermediate variable.
