@@ -159,7 +159,7 @@ void zone_maillages::calculer_maillage_outline(t_arbre_zones& p_zone, t_elt3d_co
 }
 
 void zone_maillages::calculer_maillage_lattesAPlat(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage, int32_t) {
-  t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  t_voile_zones* voile = VoileDeZone(p_zone);
   if (!voile || !voile->f_polyCintreMat) return;
   // Mast bend and backstay base into the sail's frame.
   t_mat44 invMat = mat44_identite, invPos = mat44_identite;

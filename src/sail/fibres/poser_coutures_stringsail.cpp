@@ -308,7 +308,7 @@ void PoserPassesScrim(t_arbre_zones& p_zone, t_ScriptStringSail& p_script, t_cou
   q.ajusterAuContour = p_script.f_AllowFibreOutsideOutline;
   q.geodesique = p_script.f_GeodesikFibrePasses;
   q.retirerPointsProchesBouts = false;
-  const bool voilePlate = VoileEstPlate(p_zone.f_parent ? p_zone.f_parent->parent() : nullptr);
+  const bool voilePlate = VoileEstPlate(VoileDeZone(p_zone));
   t_liste_polygone_2d lignes;
   // Lines that do not move apart would repeat the base line up to the family's cap.
   if (q.espacement > kEspacementScrimMini)
@@ -518,7 +518,7 @@ void zone_fibres::PoserCoutures_StringSail(
   if (!p_zone.f_donneesFibres.f_ListeScriptStringSail) return;
   const t_exportsPassesFibres exports{p_listePoly3dExport, p_listePoly3dNormalesExport, p_listeLayerIdent,
                                       p_listeRefScript,    p_listeIdSection,            p_listeIdPass};
-  t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  t_voile_zones* voile = VoileDeZone(p_zone);
 
   for (int32_t i = 0; i < p_zone.f_donneesFibres.f_ListeScriptStringSail->Count(); ++i) {
     t_ScriptStringSail* script = p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(i);

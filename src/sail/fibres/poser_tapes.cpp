@@ -546,7 +546,7 @@ void zone_fibres::PoserTapes_StringSail(
     t_liste_indice* p_listeIdSection, t_liste_indice* p_listeIdPass, bool p_plotOnlyPtsReferences,
     bool p_pourMiseAPlat2D) {
   t_poseTapesContexte ctx;
-  t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  t_voile_zones* voile = VoileDeZone(p_zone);
   ctx.voilePlate = VoileEstPlate(voile);
   if (!p_zone.f_donneesFibres.f_liste_tape) p_zone.f_donneesFibres.f_liste_tape = std::make_unique<t_liste_tape>();
   if (!p_plotOnlyPtsReferences) p_zone.f_donneesFibres.f_liste_tape->vider();

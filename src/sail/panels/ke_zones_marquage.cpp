@@ -244,7 +244,7 @@ void zone_panneaux::Ajouter_points_marquage_additionalPanels(t_arbre_zones& p_zo
 
 void zone_panneaux::Ajouter_marques_Guindant_Before_Broadseaming(t_arbre_zones& p_zone,
                                                                  t_liste_3dAdevelopper& pv_liste_maillage) {
-  t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  t_voile_zones* voile = VoileDeZone(p_zone);
   if (!voile || !voile->skeleton() || !p_zone.contour() || !p_zone.contour()->polygone()) return;
   t_surface_trimora* S = voile->GetSurfaceSuivantType(p_zone.f_reglages.f_SurfaceReferenceType);
   const t_polygone_2d* guindantAPlat = voile->f_guindantBeforeBroadSeamingReel.get();

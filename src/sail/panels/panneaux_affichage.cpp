@@ -33,13 +33,9 @@
 
 namespace {
 
-t_voile_zones* VoileAffichage(const t_arbre_zones& p_zone) {
-  return p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
-}
-
 t_listeGroupTissu* GroupesTissuAffichage(const t_arbre_zones& p_zone) {
   // The list as stored: its getter would rescan every zone of the sail on each build.
-  t_voile_zones* voile = VoileAffichage(p_zone);
+  t_voile_zones* voile = VoileDeZone(p_zone);
   return voile ? voile->f_listeGroupeTissu.get() : nullptr;
 }
 
@@ -160,7 +156,7 @@ t_elt3d_complexe* zone_panneaux::Get_elt3d_complexe_patchesInternes_finaux_tri(t
 
 void zone_panneaux::Calculer_elt3d_complexe_panneaux_finaux(t_arbre_zones& p_zone) {
   p_zone.f_cacheAffichage.f_elt3d_complexe_panneaux_finaux.reset();
-  t_voile_zones* voile = VoileAffichage(p_zone);
+  t_voile_zones* voile = VoileDeZone(p_zone);
   t_3dAdevelopper* maillage = zone_panneaux::Get_3dAdevelopperCoutures(p_zone);
   std::unique_ptr<t_elt3d_complexe> elt =
       maillage ? maillage->export_3dComplexe(voile && voile->visu_maillage_panneaux_with_outline)

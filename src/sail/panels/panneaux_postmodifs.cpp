@@ -186,7 +186,7 @@ void zone_panneaux::CalculerPostModifsOurletsPanneau(t_arbre_zones& p_zone, int3
   }
   const t_cadre cadre = C2.Cadre(true);
   const float tau = std::max(cadre.largeur, cadre.hauteur) / 1000;
-  t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  t_voile_zones* voile = VoileDeZone(p_zone);
 
   for (int32_t e = 0; e < 4 && e < p_bords.Count(); ++e) {
     float w = 0, theta = kSeuilAngleOurlet;

@@ -49,7 +49,7 @@ void zone_coutures::RemplirLiensCourbesOrdonnes(t_arbre_zones& p_zone, t_ListeLi
   }
   if (p_zone.f_couture_fille) courbes.push_back(p_zone.f_couture_fille.get());
 
-  const t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  const t_voile_zones* voile = VoileDeZone(p_zone);
   const t_arbre_zones* racineLattes = voile && voile->PlanDeLattes() ? voile->PlanDeLattes()->arbre_zones() : nullptr;
   std::vector<std::unique_ptr<t_LienPointsCourbes>> restants;
   for (t_couture* courbe : courbes) {

@@ -121,7 +121,7 @@ int32_t zone_requetes::RetourneNbZoneSeamsOnLuff(t_arbre_zones& p_zone, t_liste_
   std::unique_ptr<t_polygone_3d> guindantPropre;
   const bool appelHaut = p_poly3dLuff == nullptr;
   if (appelHaut) {
-    t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+    t_voile_zones* voile = VoileDeZone(p_zone);
     t_plan_zones* lattes = voile ? voile->PlanDeLattes() : nullptr;
     t_arbre_zones* racine = lattes ? lattes->arbre_zones() : nullptr;
     t_polygone_3d* modifie = racine ? zone_modifs_contour::Get_Polygone_Contour_modifie(*racine) : nullptr;

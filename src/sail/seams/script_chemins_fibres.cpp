@@ -29,12 +29,8 @@ namespace {
 // A path is lengthened by this at both ends so that one ending on the outline crosses it.
 constexpr float kProlongationCheminFibre = 0.003f;
 
-t_voile_zones* VoileDeLaZone(t_arbre_zones& p_zone) {
-  return p_zone.parent() ? p_zone.parent()->parent() : nullptr;
-}
-
 t_arbre_zones* RacinePlanFibres(t_arbre_zones& p_zone) {
-  t_voile_zones* voile = VoileDeLaZone(p_zone);
+  t_voile_zones* voile = VoileDeZone(p_zone);
   t_plan_zones* plan = voile ? voile->PlanFibres() : nullptr;
   return plan ? plan->arbre_zones() : nullptr;
 }
@@ -47,7 +43,7 @@ bool Script_ParcourirCheminsFibresListes(t_arbre_zones& p_zone, const T_BlocScri
   t_arbre_zones* racine = RacinePlanFibres(p_zone);
   if (!racine) return false;
   // The fibre plan's root exists only on a sail.
-  t_voile_zones& voile = *VoileDeLaZone(p_zone);
+  t_voile_zones& voile = *VoileDeZone(p_zone);
   const std::vector<t_polygone_3d*>& chemins = voile.RecurseRealStringVizadPaths(*racine);
   const std::vector<t_ScriptStringSail*>& scripts = voile.RecurseRealStringVizadRefScript(*racine);
   for (int32_t i = std::max(p_depuis, 0); i < int32_t(chemins.size()) && i < int32_t(scripts.size()); ++i) {

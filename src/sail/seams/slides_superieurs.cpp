@@ -17,7 +17,7 @@
 void zone_coutures::AjusterPositionSlidesSuperieurs(t_arbre_zones& p_zone, t_couture* p_coutureSlideModifiee,
                                                     t_contour_zone* p_contour_zone) {
   if (!p_coutureSlideModifiee || p_coutureSlideModifiee->TypeCouture() != H_Slide) return;
-  t_voile_zones* voile = p_zone.f_parent ? p_zone.f_parent->parent() : nullptr;
+  t_voile_zones* voile = VoileDeZone(p_zone);
   if (!voile) return;
   for (int32_t bord = 0; bord < 4; ++bord) {
     t_polygone_3d points;

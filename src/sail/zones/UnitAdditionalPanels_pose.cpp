@@ -35,10 +35,6 @@ constexpr float kPasDirectionAP = 0.1f;
 // Ends closer than this make a closed polyline.
 constexpr float kSeuilFermetureAP = 1e-8f;
 
-t_voile_zones* VoileDeZoneAP(const t_arbre_zones& p_zone) {
-  return p_zone.parent() ? p_zone.parent()->parent() : nullptr;
-}
-
 t_arbre_zones* RacinePlanAP(t_plan_zones* p_plan) { return p_plan ? p_plan->arbre_zones() : nullptr; }
 
 bool MemeCurveIDAP(const t_couture& p_couture, const std::string& p_id) {
@@ -95,7 +91,7 @@ bool t_additionalPanel::FindAttachToElem(t_arbre_zones& p_pointeurZone,
   pv_couture = nullptr;
   const int32_t type = p_attachmentInfo.f_AttachToType;
   if (type < 0) return false;
-  t_voile_zones* voile = VoileDeZoneAP(p_pointeurZone);
+  t_voile_zones* voile = VoileDeZone(p_pointeurZone);
   if (!voile) return false;
   const std::string& id = p_attachmentInfo.f_AttachToCurveID;
   const bool parIdent = p_attachmentInfo.f_AttachToIndex < 0 && !Trim(id).empty();
@@ -158,7 +154,7 @@ bool t_additionalPanel::FindAttachToRefPtAndVec(t_arbre_zones& p_pointeurZone,
   if ((type == 3 || type == 4) && p_attachmentInfo.f_AttachToSubIndex >= 0) {
     t_liste_vect3 positions;
     if (type == 3) {
-      t_voile_zones* voile = VoileDeZoneAP(p_pointeurZone);
+      t_voile_zones* voile = VoileDeZone(p_pointeurZone);
       const bool dansPlanLattes = voile && couture->f_parent && couture->f_parent->parent() == voile->PlanDeLattes();
       couture->FillReefEyeletsList(positions, dansPlanLattes);
     } else {
@@ -210,7 +206,7 @@ void t_additionalPanel::FillPolyContour3d(t_arbre_zones& p_pointeurZone,
   if (!(f_sizeX > kTailleMinimale) || !(f_sizeY > kTailleMinimale)) return;
   t_vect3 P{}, U{}, V{}, N{};
   if (!FindAttachToRefPtAndVec(p_pointeurZone, p_attachmentInfo, P, U, V, N)) return;
-  t_voile_zones* voile = VoileDeZoneAP(p_pointeurZone);
+  t_voile_zones* voile = VoileDeZone(p_pointeurZone);
   t_surface_trimora* moule = voile ? voile->surfaceMoule() : nullptr;
   if (!moule) return;
   t_liste_vect2 local;
@@ -251,7 +247,7 @@ void t_additionalPanel::calculer_maillage(t_elt3d_complexe& p_elt3d_cplx, t_arbr
     if (const t_additionalPanelAttachmentInfo* a = f_listeAttachmentInfo->get_element(i); a && a->f_AttachToType >= 0)
       unAttache = true;
   if (!unAttache) return;
-  t_voile_zones* voile = VoileDeZoneAP(p_pointeurZone);
+  t_voile_zones* voile = VoileDeZone(p_pointeurZone);
   const std::string dossierTemp = voile ? Trim(voile->f_TempFolder) : std::string();
   const bool avecTemp = !dossierTemp.empty() && DossierExiste(dossierTemp);
 

@@ -256,7 +256,7 @@ constexpr int32_t kIterationsGeodesiqueModif = 30;
 // the zone's plane; nil when an end misses the surface or no geodesic is found.
 std::unique_ptr<t_polygone_2d> GeodesiqueReferenceModifProjetee(t_arbre_zones& p_zone, const t_vect2& p_A,
                                                                 const t_vect2& p_B) {
-  t_voile_zones* voile = p_zone.parent() ? p_zone.parent()->parent() : nullptr;
+  t_voile_zones* voile = VoileDeZone(p_zone);
   t_contour_zone* contour = p_zone.contour();
   if (!voile || !contour) return nullptr;
   t_surface_trimora* surface = voile->GetSurfaceSuivantType(p_zone.f_reglages.f_SurfaceReferenceType);

@@ -20,12 +20,12 @@
 using namespace dbl;
 
 t_skeleton* t_arbre_zones::SkeletonDeLaZone() const {
-  t_voile_zones* voile = f_parent ? f_parent->parent() : nullptr;
+  t_voile_zones* voile = VoileDeZone(*this);
   return voile ? voile->skeleton() : nullptr;
 }
 
 t_surface_trimora* t_arbre_zones::SurfaceDeLaZone() const {
-  t_voile_zones* voile = f_parent ? f_parent->parent() : nullptr;
+  t_voile_zones* voile = VoileDeZone(*this);
   return voile ? voile->GetSurfaceSuivantType(f_reglages.f_SurfaceReferenceType) : nullptr;
 }
 

@@ -119,3 +119,6 @@ public:
   virtual const std::vector<t_polygone_3d*>& RecurseRealStringVizadPaths(t_arbre_zones& p_zone) = 0;
   virtual const std::vector<t_ScriptStringSail*>& RecurseRealStringVizadRefScript(t_arbre_zones& p_zone) = 0;
 };
+
+// The sail of a zone's plan, nil when the zone has no plan or the plan no sail.
+t_voile_zones* VoileDeZone(const t_arbre_zones& p_zone);
