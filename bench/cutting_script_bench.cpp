@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "sail/flat/mizaplat.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/script_decoupe.h"
 #include "support/scripted_dialogs.h"
 #include "zone_bombee_fixture.h"
 

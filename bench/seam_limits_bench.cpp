@@ -13,9 +13,9 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/script_slides.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/script_slides.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 

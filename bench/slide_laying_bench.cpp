@@ -15,8 +15,8 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/glissieres_ordre.h"
-#include "sail/seams/script_slides.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/script_slides.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 

@@ -11,7 +11,7 @@
 #include "platform/text_basics.h"
 #include "report/report_data.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/couture_proprietes.h"
+#include "sail/zones/couture_proprietes.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/fibre_mix.h"
 #include "sail/zones/ke_zones.h"

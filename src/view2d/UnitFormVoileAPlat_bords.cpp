@@ -27,9 +27,9 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/couture_proprietes.h"
 #include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/zones/couture_proprietes.h"
 #include "view2d/UnitFormVoileAPlat.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/string_list.h"
 #include "report/check_lists.h"
 #include "report/report_data.h"
-#include "sail/seams/couture_proprietes.h"
+#include "sail/zones/couture_proprietes.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/fibre_mix.h"
 #include "sail/zones/ke_zones_groupTissu.h"

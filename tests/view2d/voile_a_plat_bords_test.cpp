@@ -20,9 +20,9 @@
 #include "geometry/ke_polygones_listes.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/couture_proprietes.h"
 #include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/zones/couture_proprietes.h"
 #include "support/sail_fixtures.h"
 #include "voile_a_plat_fixture.h"
 

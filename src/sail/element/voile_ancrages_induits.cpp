@@ -15,8 +15,8 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/couture_proprietes.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/zones/couture_proprietes.h"
 #include "sail/zones/ke_zones.h"
 
 namespace {

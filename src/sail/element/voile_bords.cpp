@@ -17,12 +17,12 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/voile_bords_communs.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/couture_proprietes.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
+#include "sail/zones/couture_proprietes.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 

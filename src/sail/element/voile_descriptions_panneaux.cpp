@@ -14,11 +14,11 @@
 #include "sail/flat/developpement_aides.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/image_base_canvas.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/zone_identification.h"
 
 namespace {

@@ -21,12 +21,12 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/couture_proprietes.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
+#include "sail/zones/couture_proprietes.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 

@@ -16,14 +16,14 @@
 #include "sail/panels/zone_flux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
-#include "sail/seams/script_decoupe.h"
-#include "sail/seams/script_slides.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_coutureOrvane.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_StringSail.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/script_decoupe.h"
+#include "sail/zones/script_slides.h"
 #include "sail/zones/zone_delimitation.h"
 
 namespace {

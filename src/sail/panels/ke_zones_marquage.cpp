@@ -23,7 +23,6 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_marquage.h"
 #include "sail/seams/liste_coutures.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -33,6 +32,7 @@
 #include "sail/zones/ke_zones_marquage.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/voile_zones.h"
 #include "sail/zones/zone_delimitation.h"
 

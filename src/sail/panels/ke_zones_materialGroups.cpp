@@ -6,9 +6,9 @@
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "sail/panels/zone_panneaux.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/zone_delimitation.h"
 
 namespace {

@@ -20,8 +20,6 @@
 #include "sail/panels/zone_flux.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/script_decoupe.h"
-#include "sail/seams/script_slides.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
@@ -30,6 +28,8 @@
 #include "sail/zones/ke_zones_stamps.h"
 #include "sail/zones/liste_coquille.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/script_decoupe.h"
+#include "sail/zones/script_slides.h"
 #include "sail/zones/zone_reglages.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/script_decoupe.h"
 
 bool zone_panneaux::CoutureFilleAvecExtremitesInternes(t_arbre_zones& p_zone, t_arbre_zones& p_branche) {
   if (!p_zone.f_couture_fille) return false;

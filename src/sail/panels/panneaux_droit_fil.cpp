@@ -19,7 +19,6 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/panneaux_travail.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
@@ -28,6 +27,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/position_droit_fil.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_symetrie.h"
 

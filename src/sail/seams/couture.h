@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "foundation/ke_decla.h"
-#include "sail/seams/couture_proprietes.h"
+#include "sail/zones/couture_proprietes.h"
 
 class t_courbe;
 class t_polygone_2d;

@@ -22,12 +22,12 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/glissieres_ordre.h"
 #include "sail/seams/liste_coutures.h"
-#include "sail/seams/script_slides.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_modifContour.h"
+#include "sail/zones/script_slides.h"
 #include "sail/zones/zone_modifs_contour.h"
 
 namespace {

@@ -9,14 +9,14 @@
 
 #include "foundation/UnitConversionUnite.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/script_decoupe.h"
-#include "sail/seams/script_slides.h"
 #include "sail/seams/zone_variables.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/parametric_service.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/script_decoupe.h"
+#include "sail/zones/script_slides.h"
 #include "sail/zones/zone_reglages.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/panneaux_recouvrement.h"
 #include "sail/seams/panneaux_travail.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/voile_zones.h"
 #include "sail/zones/zone_delimitation.h"
 

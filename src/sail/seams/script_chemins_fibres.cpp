@@ -15,13 +15,13 @@
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/voile_zones.h"
 
 namespace {

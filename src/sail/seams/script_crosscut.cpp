@@ -18,7 +18,6 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/ke_zones_attente_redressement.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
@@ -26,6 +25,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/options_panneau_developpe.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/script_decoupe.h"
 
 namespace sr = script_recherche;
 

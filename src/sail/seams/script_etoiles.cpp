@@ -9,11 +9,11 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/script_decoupe.h"
 
 namespace sr = script_recherche;
 

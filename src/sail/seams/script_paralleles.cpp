@@ -19,12 +19,12 @@
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/ke_zones_attente_redressement.h"
 #include "sail/seams/script_chemins_fibres.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/script_decoupe.h"
 
 namespace sr = script_recherche;
 

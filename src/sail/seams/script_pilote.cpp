@@ -18,7 +18,6 @@
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
@@ -26,6 +25,7 @@
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 

@@ -12,13 +12,13 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/triangle_voile.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/script_decoupe.h"
 
 namespace sr = script_recherche;
 

@@ -21,7 +21,6 @@
 #include "sail/flat/image_base.h"
 #include "sail/flat/image_base_canvas.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/seams/zone_contours_panneaux.h"
@@ -33,6 +32,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/options_panneau_developpe.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/zone_delimitation.h"
 
 namespace sr = script_recherche;

@@ -19,7 +19,6 @@
 #include "platform/dialogs.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/seams/zone_contours_panneaux.h"
@@ -30,6 +29,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/zone_identification.h"
 
 namespace sr = script_recherche;

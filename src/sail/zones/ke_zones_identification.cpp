@@ -9,12 +9,12 @@
 #include "platform/text_basics.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 

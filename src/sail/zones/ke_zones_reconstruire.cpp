@@ -11,7 +11,6 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_coutureOrvane.h"
@@ -19,6 +18,7 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/voile_zones.h"
 #include "sail/zones/zone_delimitation.h"
 

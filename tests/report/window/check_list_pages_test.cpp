@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
-#include "report/window/UnitFormFabricSheet.h"
 #include "report/check_list_pages.h"
-#include "report_engine/report_engine.h"
 #include "report/report_document.h"
 #include "report/report_settings.h"
+#include "report/report_test_app.h"
+#include "report/window/UnitFormFabricSheet.h"
+#include "report_engine/report_engine.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/seams/couture_proprietes.h"
+#include "sail/zones/couture_proprietes.h"
 #include "support/scripted_dialogs.h"
 
 namespace check_list_pages_test {

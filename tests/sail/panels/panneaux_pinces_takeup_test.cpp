@@ -15,7 +15,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/couture_proprietes.h"
+#include "sail/zones/couture_proprietes.h"
 #include "sail/zones/ke_zones.h"
 #include "support/scripted_dialogs.h"
 #include "support/zone_moule_fixture.h"

@@ -23,13 +23,13 @@
 #include "sail/flat/numeros.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_marquage.h"
-#include "sail/seams/couture_proprietes.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_plate_fixture.h"
+#include "sail/zones/couture_proprietes.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
-#include "sail/seams/zone_plate_fixture.h"
 
 namespace couture_marquage_test {
 

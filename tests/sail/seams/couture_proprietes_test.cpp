@@ -14,7 +14,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
-#include "sail/seams/couture_proprietes.h"
+#include "sail/zones/couture_proprietes.h"
 
 namespace couture_proprietes_test {
 

@@ -14,7 +14,7 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
-#include "sail/seams/couture_proprietes.h"
+#include "sail/zones/couture_proprietes.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_delimitation.h"

@@ -12,11 +12,11 @@
 #include "geometry/ke_polygones_listes.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/liste_coutures.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/rw_StringSail.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
 

@@ -8,7 +8,7 @@
 
 #include "geometry/ke_polygones_2d.h"
 #include "platform/exceptions.h"
-#include "sail/seams/script_decoupe.h"
+#include "sail/zones/script_decoupe.h"
 #include "script_fixtures.h"
 
 namespace script_decoupe_test {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <utility>
 
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_pilote.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/script_decoupe.h"
 #include "zone_plate_fixture.h"
 
 namespace script_pose_fixture {

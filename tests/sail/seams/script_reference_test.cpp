@@ -11,12 +11,12 @@
 #include "geometry/ke_polygones_2d.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/script_recherche.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/script_decoupe.h"
 #include "support/scripted_dialogs.h"
 #include "zone_plate_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/exceptions.h"
-#include "sail/seams/script_slides.h"
+#include "sail/zones/script_slides.h"
 #include "script_fixtures.h"
 
 namespace script_slides_test {

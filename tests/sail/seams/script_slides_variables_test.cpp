@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sail/seams/script_slides.h"
+#include "sail/zones/script_slides.h"
 #include "variables_service_fake.h"
 
 namespace script_slides_variables_test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "arbre_zones_fixture.h"
-#include "sail/seams/script_decoupe.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/zone_identification.h"
 
 namespace identification_zones_test {

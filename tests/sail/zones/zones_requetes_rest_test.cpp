@@ -14,7 +14,7 @@
 #include "sail/flat/image_base.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/couture_proprietes.h"
+#include "sail/zones/couture_proprietes.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"

@@ -17,7 +17,6 @@
 #include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/seams/couture.h"
-#include "sail/seams/script_decoupe.h"
 #include "sail/seams/variables_service_fake.h"
 #include "sail/seams/zone_plate_fixture.h"
 #include "sail/seams/zone_variables.h"
@@ -25,6 +24,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/script_decoupe.h"
 #include "sail/zones/zone_reglages.h"
 
 namespace zones_variables_test {

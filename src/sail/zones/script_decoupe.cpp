@@ -1,4 +1,4 @@
-#include "sail/seams/script_decoupe.h"
+#include "sail/zones/script_decoupe.h"
 
 #include <algorithm>
 #include <cmath>

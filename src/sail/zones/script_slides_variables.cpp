@@ -8,8 +8,8 @@
 #include <string>
 
 #include "foundation/checked_integers.h"
-#include "sail/seams/script_slides.h"
 #include "sail/zones/parametric_service.h"
+#include "sail/zones/script_slides.h"
 
 namespace {
 

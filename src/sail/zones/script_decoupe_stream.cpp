@@ -6,8 +6,8 @@
 
 #include "foundation/stream_primitives.h"
 #include "platform/streams.h"
-#include "sail/seams/script_decoupe.h"
-#include "sail/seams/script_stream_io.h"
+#include "sail/zones/script_decoupe.h"
+#include "sail/zones/script_stream_io.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "sail/seams/script_slides.h"
+#include "sail/zones/script_slides.h"
 
 #include <utility>
 
 #include "platform/exceptions.h"
 #include "platform/streams.h"
-#include "sail/seams/script_stream_io.h"
+#include "sail/zones/script_stream_io.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int32_t kModeEspacementSlides = 1;
 
 // Script is const for the writer.
 template <class Io, class Script>
-void parcourirScript(Io& io, Script& s) {
+void parcourirScriptSlides(Io& io, Script& s) {
   io.R(s.f_distance_Start_TopSlide);
   io.I(s.f_paramDistance_Start_TopSlide);
   io.R(s.f_distance_End_LowerSlide);
@@ -90,7 +90,7 @@ void T_ScriptSlides::LireDepuisStream(TStream& p_stream, const t_chaine8& p_vers
   // Read into a copy so that a record cut short leaves this script as it was.
   T_ScriptSlides lu(*this);
   ScriptStreamReader lecteur{p_stream, p_version, p_reelType};
-  parcourirScript(lecteur, lu);
+  parcourirScriptSlides(lecteur, lu);
   // A count sizes the slides laid at every rebuild; a spacing is bounded where its count is made.
   const std::pair<int32_t, int32_t> comptes[] = {{lu.f_NbSlidesOverTopFullBatten, lu.f_NbSlidesOverTopFullBattenMode},
                                                  {lu.f_NbSlidesBetweenFullBattens, lu.f_NbSlidesBetweenFullBattensMode},
@@ -104,5 +104,5 @@ void T_ScriptSlides::LireDepuisStream(TStream& p_stream, const t_chaine8& p_vers
 void T_ScriptSlides::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const {
   if (!VersionPosterieureA(kDateScriptsSlides, p_version)) return;
   ScriptStreamWriter ecrivain{p_stream, p_version, p_reelType};
-  parcourirScript(ecrivain, *this);
+  parcourirScriptSlides(ecrivain, *this);
 }

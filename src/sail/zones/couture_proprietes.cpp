@@ -1,4 +1,4 @@
-#include "sail/seams/couture_proprietes.h"
+#include "sail/zones/couture_proprietes.h"
 
 #include <algorithm>
 #include <cmath>
