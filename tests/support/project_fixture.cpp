@@ -29,6 +29,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/production_details_link.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/infos_panneau.h"
@@ -218,7 +219,7 @@ void poserCoutureTravers(t_VoileSk& v, t_plan_de_coupe& p_plan, float p_hauteurG
   couture->f_TypeCouture = p_type;
   couture->f_rayonLatte = p_type == H_Ris ? 0 : 0.02f;
   racine->ajouter_couture(std::move(couture));
-  racine->reconstruireZone(INVALIDE_ALL, true, MR_ALL, nullptr, true, false, nullptr);
+  zone_reconstruction::reconstruireZone(*racine, INVALIDE_ALL, true, MR_ALL, nullptr, true, false, nullptr);
 }
 
 void ajouterDetail(t_ListeElemSailProductionDetails& pv_liste, t_ProductionDetailDataType p_type,

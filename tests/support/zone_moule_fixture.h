@@ -13,6 +13,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/moule_fixtures.h"
@@ -63,7 +64,7 @@ struct ZoneMouleTest {
   }
   // The root cut by p_couture as a zone seam, both branches split zones.
   void CouperEnZonesRefendues(std::unique_ptr<t_couture> p_couture) {
-    zone->Couper_Zone(std::move(p_couture), 0, true);
+    zone_reconstruction::Couper_Zone(*zone, std::move(p_couture), 0, true);
     zone->branche_a()->SetZoneRefendue(true);
     zone->branche_b()->SetZoneRefendue(true);
   }

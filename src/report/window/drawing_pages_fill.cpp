@@ -37,11 +37,11 @@
 #include "report_engine/report_engine.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_disposition.h"
 #include "sail/seams/zone_requetes.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones_donnees.h"
 #include "sail/zones/script_decoupe.h"
-#include "sail/zones/zone_disposition.h"
 
 namespace {
 

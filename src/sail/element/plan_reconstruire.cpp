@@ -7,9 +7,10 @@
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
+#include "sail/seams/zone_symetrie.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "sail/zones/zone_symetrie.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void t_plan_de_coupe::reconstruire() {
     contour->Set_indices_coins(std::move(indices));
   }
   reconstruireNoterEtape(this, "zones");
-  racine.reconstruireZone(INVALIDE_ALL, false, MR_ALL, nullptr, true, false, nullptr);
+  zone_reconstruction::reconstruireZone(racine, INVALIDE_ALL, false, MR_ALL, nullptr, true, false, nullptr);
   reconstruireNoterEtape(this, "redressement");
   bool coutureFilleModifiee = false, coutureRedresseeOk = false;
   zone_coutures::RebuildZoneRefendueRecurse(racine, false, -1, coutureFilleModifiee, true, coutureRedresseeOk);

@@ -28,12 +28,13 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_disposition.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_delimitation.h"
-#include "sail/zones/zone_disposition.h"
 
 namespace plans_a_plat_detail {
 
@@ -282,7 +283,7 @@ bool DevelopperDemiZoneAvant(const t_contexteAvant& p_ctx, t_arbre_zones& p_zone
     p_zone.ajouter_couture(std::make_unique<t_couture_Geo>(&p_zone, res, 0.0f, DispoContraintesParDefaut(), false,
                                                            p_zone.CouturesHautePrecision(), false, 0));
   }
-  p_zone.reconstruireZone(INVALIDE_ALL, true, MR_ALL, nullptr, true, false, nullptr);
+  zone_reconstruction::reconstruireZone(p_zone, INVALIDE_ALL, true, MR_ALL, nullptr, true, false, nullptr);
 
   std::unique_ptr<t_polygone_3d> contour3d = t_polygone_3d::copie(*p_zone.contour()->polygone());
   if (k == 0) contour3d->inverser();
@@ -389,12 +390,12 @@ bool CalculerMiterAvant(const t_contexteAvant& p_ctx, bool p_demiSpi, bool p_mit
   const t_couture* milieu = M.get();
   try {
     const float recou = M->f_recouvrement;
-    Z2->Couper_Zone(std::move(M), recou, true);
+    zone_reconstruction::Couper_Zone(*Z2, std::move(M), recou, true);
   } catch (const std::logic_error&) {
     return false;
   }
   Z2->invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL);
-  Z2->reconstruireZone(INVALIDE_COUTURES, true, MR_ALL, milieu, true, false, nullptr);
+  zone_reconstruction::reconstruireZone(*Z2, INVALIDE_COUTURES, true, MR_ALL, milieu, true, false, nullptr);
   if (!Z2->branche_a() || !Z2->branche_b() || !Z2->couture_fille()) return false;
   const t_polygone_3d& polyMilieu = Z2->couture_fille()->polygone3d();
 

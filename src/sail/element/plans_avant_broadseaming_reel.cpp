@@ -22,9 +22,9 @@
 #include "sail/flat/image_base_canvas.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_disposition.h"
+#include "sail/seams/zone_symetrie.h"
 #include "sail/zones/ke_zones.h"
-#include "sail/zones/zone_disposition.h"
-#include "sail/zones/zone_symetrie.h"
 
 namespace {
 

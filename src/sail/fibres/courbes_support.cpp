@@ -18,10 +18,10 @@
 #include "sail/fibres/passes_fibres.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_disposition.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_StringSail.h"
-#include "sail/zones/zone_disposition.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
+#include "sail/seams/zone_symetrie.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/ke_contourzones.h"
@@ -28,7 +30,6 @@
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/script_stream_io.h"
 #include "sail/zones/zone_reglages.h"
-#include "sail/zones/zone_symetrie.h"
 
 namespace {
 
@@ -282,7 +283,7 @@ void zone_flux::LireZoneFromStream(t_arbre_zones& p_zone, TStream& p_stream, con
       optionContourChangee = true;
     }
   }
-  if (optionContourChangee) p_zone.ReinitialiserContourLayer();
+  if (optionContourChangee) zone_reconstruction::ReinitialiserContourLayer(p_zone);
 
   FluxReglagesZoneFin(lecteur, p_zone);
   if (VersionPosterieureA("30052012", p_version)) {
@@ -322,7 +323,7 @@ void zone_flux::LireZoneFromStream(t_arbre_zones& p_zone, TStream& p_stream, con
     p_zone.f_couture_fille = std::move(coutureFille);
     zone_coutures::AjusterShapeCurvesAvecLienCourbes(p_zone, true, p_zone.contour(), true);
     const float recou = p_zone.f_couture_fille->f_recouvrement;
-    p_zone.Couper_Zone(std::move(p_zone.f_couture_fille), recou, true);
+    zone_reconstruction::Couper_Zone(p_zone, std::move(p_zone.f_couture_fille), recou, true);
     for (t_arbre_zones* branche : {p_zone.f_branche_a.get(), p_zone.f_branche_b.get()})
       zone_flux::LireZoneFromStream(*branche, p_stream, p_version, p_reelType, nullptr, true,
                                     p_optimisation_NoYarnScriptCalculation, p_useSeamCornerIdsFromFile,

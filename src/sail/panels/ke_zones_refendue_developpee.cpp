@@ -21,6 +21,7 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_fibres_listes.h"
@@ -507,7 +508,7 @@ void zone_panneaux::CalculerPanneauxZoneRefendueUnePiece(t_arbre_zones& p_zone, 
        {copie->f_donneesCoutures.f_scriptSlidesHead.get(), copie->f_donneesCoutures.f_scriptSlidesLuff.get(),
         copie->f_donneesCoutures.f_scriptSlidesFoot.get(), copie->f_donneesCoutures.f_scriptSlidesLeech.get()})
     if (script) script->Vider();
-  copie->Coller_Zones();
+  zone_reconstruction::Coller_Zones(*copie);
   copie->SetZoneRefendueChecked(false);
   copie->SetZoneRefendue(false);
   zone_reglages::SetStraightEdgeOnLeftPanelOfZoneSeams(*copie, false);
@@ -515,6 +516,6 @@ void zone_panneaux::CalculerPanneauxZoneRefendueUnePiece(t_arbre_zones& p_zone, 
   zone_reglages::SetStraightEdgeOnTopSeam(*copie, false);
   zone_reglages::SetStraightEdgeOnBottomSeam(*copie, false);
   copie->invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
-  copie->reconstruireZone(INVALIDE_ALL, true, MR_CURRENTLAYER, nullptr, true, false, nullptr);
+  zone_reconstruction::reconstruireZone(*copie, INVALIDE_ALL, true, MR_CURRENTLAYER, nullptr, true, false, nullptr);
   zone_panneaux::calculer_panneaux(*copie, pv_maillage, pv_iNoeud, pv_iExt, pv_NumPano, p_calculs2d, true);
 }

@@ -24,6 +24,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/zone_contours_panneaux.h"
+#include "sail/seams/zone_symetrie.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -32,7 +33,6 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_identification.h"
-#include "sail/zones/zone_symetrie.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "sail/seams/panneaux_travail.h"
 #include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_symetrie.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
@@ -29,7 +30,6 @@
 #include "sail/zones/position_droit_fil.h"
 #include "sail/zones/script_decoupe.h"
 #include "sail/zones/zone_delimitation.h"
-#include "sail/zones/zone_symetrie.h"
 
 namespace {
 

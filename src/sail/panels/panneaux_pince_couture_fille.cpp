@@ -22,6 +22,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 
@@ -263,7 +264,8 @@ bool zone_panneaux::CalculerSplinePinceCoutureFilleApprox(t_arbre_zones& p_zone,
     t_couture* vue = copie.get();
     temporaire->ajouter_couture(std::move(copie));
     temporaire->invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
-    temporaire->reconstruireZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, true, MR_ALL, nullptr, false, false, nullptr);
+    zone_reconstruction::reconstruireZone(*temporaire, INVALIDE_ALL_EXCEPT_CONTOURZONE, true, MR_ALL, nullptr, false,
+                                          false, nullptr);
     vue->polygone3d().ReEchantillonerSuivantLongueurDev(kPointsBandePinceApprox, polys[size_t(l)]);
   }
 

@@ -18,6 +18,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_delimitation.h"
@@ -180,8 +181,8 @@ void zone_panneaux::RedresserSPolaire(t_arbre_zones& p_zone, int32_t p_indiceCou
   auto invaliderEtReconstruire = [&]() {
     p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
     if (fille)
-      p_zone.reconstruireZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, true, MR_ALL, p_couture,
-                              p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille, false, nullptr);
+      zone_reconstruction::reconstruireZone(p_zone, INVALIDE_ALL_EXCEPT_CONTOURZONE, true, MR_ALL, p_couture,
+                                            p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille, false, nullptr);
   };
   const float Lc = p_couture->corde();
   T_Spolaire spline;
@@ -284,8 +285,8 @@ void zone_panneaux::RedresserSPolaire(t_arbre_zones& p_zone, int32_t p_indiceCou
     p_zone.invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
   }
   if (fille)
-    p_zone.reconstruireZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, true, MR_ALL, p_couture,
-                            p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille, false, nullptr);
+    zone_reconstruction::reconstruireZone(p_zone, INVALIDE_ALL_EXCEPT_CONTOURZONE, true, MR_ALL, p_couture,
+                                          p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille, false, nullptr);
   pv_coutureModifiee = true;
   pv_ok = acceptableAuMeilleur || !signaleDepuisMeilleur;
 }

@@ -17,6 +17,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/couture_proprietes.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
@@ -289,7 +290,8 @@ void zone_coutures::AdjustSeamLimits(t_arbre_zones& p_zone, bool p_checkNonCrois
       p_zone.f_couture_fille->reconstruireCouture(contourZone);
       p_zone.invaliderZone(INVALIDE_COUTURES, p_zone.f_couture_fille.get(), PI_ALL);
       // The branches follow the moved splitting seam.
-      p_zone.reconstruireZone(INVALIDE_COUTURES, true, MR_ALL, p_zone.f_couture_fille.get(), true, false, nullptr);
+      zone_reconstruction::reconstruireZone(p_zone, INVALIDE_COUTURES, true, MR_ALL, p_zone.f_couture_fille.get(), true,
+                                            false, nullptr);
     }
   }
 

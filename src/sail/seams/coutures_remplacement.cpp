@@ -10,6 +10,7 @@
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_zones.h"
 
 std::unique_ptr<t_couture> zone_coutures::RemplacerCouture(t_arbre_zones& p_zone, t_couture* p_OldCouture,
@@ -19,7 +20,7 @@ std::unique_ptr<t_couture> zone_coutures::RemplacerCouture(t_arbre_zones& p_zone
   if (indice >= 0) return p_zone.f_donneesCoutures.f_coutures->set_element(indice, std::move(p_NewCouture));
   if (p_OldCouture && p_OldCouture == p_zone.f_couture_fille.get()) {
     const float recouvrement = p_NewCouture->f_recouvrement;
-    p_zone.Couper_Zone(std::move(p_NewCouture), recouvrement, true);
+    zone_reconstruction::Couper_Zone(p_zone, std::move(p_NewCouture), recouvrement, true);
     return nullptr;
   }
   return p_NewCouture;

@@ -9,6 +9,7 @@
 
 #include "foundation/UnitConversionUnite.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/seams/zone_variables.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/formula_intermediate_var.h"
@@ -402,7 +403,7 @@ bool zone_variables::UpdateVariables(t_arbre_zones& p_zone, const t_VariableTabl
     if (p_zone.f_couture_fille) {
       p_zone.f_couture_fille->UpdateVariables(p_table, pv_needRecalc);
       if (p_zone.f_couture_fille->f_DeleteIfVarNegative < 0) {
-        p_zone.Coller_Zones();
+        zone_reconstruction::Coller_Zones(p_zone);
       } else {
         if (p_zone.f_branche_a)
           zone_variables::UpdateVariables(*p_zone.f_branche_a, p_table, false, pv_needRecalc, false);

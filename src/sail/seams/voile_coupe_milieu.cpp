@@ -15,6 +15,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/voile_coupe_milieu.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
@@ -130,12 +131,12 @@ t_arbre_zones* zone_coutures::CreateZoneSansRondBordure(t_arbre_zones& p_zone) {
   const float recou = couture->f_recouvrement;
   const t_couture* coupe = couture.get();
   try {
-    p_zone.Couper_Zone(std::move(couture), recou, true);
+    zone_reconstruction::Couper_Zone(p_zone, std::move(couture), recou, true);
   } catch (const std::logic_error&) {
     // A refused seam leaves the zone as it was.
     return &p_zone;
   }
   p_zone.invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL);
-  p_zone.reconstruireZone(INVALIDE_COUTURES, true, MR_ALL, coupe, true, false, nullptr);
+  zone_reconstruction::reconstruireZone(p_zone, INVALIDE_COUTURES, true, MR_ALL, coupe, true, false, nullptr);
   return p_zone.f_branche_a ? p_zone.f_branche_a.get() : &p_zone;
 }

@@ -277,23 +277,7 @@ public:
                                           bool p_useLocalNormalVect, int32_t p_debugParam,
                                           bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne);
 
-  // ---- Cutting, joining and rebuilding; linked curves; Orvane pairs; high precision
-  // (ke_zones_couper.cpp, ke_zones_reconstruire.cpp; linked curves and Orvane pairs in
-  // sail/seams)
-  // The zone takes p_couture as its zone seam (nil re-cuts along the one it holds) and
-  // cuts its outline into branches A and B, keeping branches already there. A logic
-  // error when the seam's ends do not lie on the outline.
-  void Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_recou, bool p_rebuildChildElemsInZoneRefendueRecurse);
-  void Coller_Zones();
-  // p_elementModifie is not used; a zone without a sail is left as it is.
-  void reconstruireZone(t_type_invalidation p_typeInvalidation, bool p_IsZoneModified,
-                        t_mode_reconstruction p_ModeReconstruction, const t_couture* p_elementModifie,
-                        bool p_rebuildChildElemsInZoneRefendueRecurse, bool p_moveUpperSlides,
-                        t_couture* p_slideModifieForUpperSlidesMove);
-  void RecopierContourDepuisZone(t_arbre_zones& p_source);
-  // Only for a top-level layer of the plan that is not its root.
-  void ReinitialiserContourLayer();
-  void SetCouturesHautePrecision(bool p_valeur);
+  // Cutting, joining and rebuilding: sail/seams/zone_reconstruction.h.
 
   // ---- Additional panels (UnitAdditionalPanels*.cpp, sail/panels/ke_zones_additionalPanels.cpp)
   // Held by the patch plan's root; nil when there is none.
@@ -305,16 +289,10 @@ public:
   inline static void (*s_observateurMarquageStringSail)(t_arbre_zones*, const char*, const t_optionsMarquageZone&) =
       nullptr;
 
-  // ---- Symmetric zones, split-zone straightening and layout helpers
-  // (ke_zones_symetrie.cpp, ke_zones_aides_disposition.cpp; straightening in sail/seams)
+  // ---- Symmetric zones and split-zone straightening: the symmetric rebuild, straightening
+  // and layout helpers in sail/seams
   bool IsZoneSymmetric() const { return f_IsZoneSymmetric; }
-  // Refused silently under a symmetric ancestor; setting it clears the flags below.
-  void SetIsZoneSymmetric(bool p_valeur);
   t_arbre_zones* RefZoneSymmetricReference() const { return f_RefZoneSymmetricReference; }
-  // Rebuilds this zone as the mirror of p_brancheOpposee across the plane through
-  // p_PtAxeSym with normal p_normalePlanSym.
-  void ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, const t_vect3& p_PtAxeSym,
-                                const t_vect3& p_normalePlanSym);
   // Called at the start of RebuildZoneRefendue with the zone, the side asked and the panel
   // side (0 left, 1 right, -1 without zone seam) it would straighten (tests only).
   inline static void (*s_observateurRedressement)(t_arbre_zones*, int32_t, int32_t) = nullptr;
@@ -337,11 +315,11 @@ public:
   // "symmetric"), tests only.
   inline static void (*s_observateurFinLectureRacine)(t_arbre_zones*, const char*) = nullptr;
 
-private:
-  // Read only by the zone itself.
+  // Set by the rebuild's high-precision walk and the symmetric copy; read through the getters.
   bool f_couturesHautePrecision = false;
   t_arbre_zones* f_RefZoneSymmetricReference = nullptr;  // not owned
 
+private:
   // The per-panel entries of one panel, appended or removed at k.
   void ajouterEntreesPanneau();
   void supprimerEntreesPanneau(int32_t p_k);

@@ -19,11 +19,11 @@
 #include "sail/flat/mizaplat.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_disposition.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_delimitation.h"
-#include "sail/zones/zone_disposition.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 

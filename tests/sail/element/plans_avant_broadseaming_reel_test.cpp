@@ -16,6 +16,7 @@
 #include "sail/element/plans_a_plat.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
@@ -50,7 +51,7 @@ void AjouterCoutures(t_VoileSk& v, std::initializer_list<float> hauteurs) {
     IntersectionDroitePolyOrientee(*c->polygone_projete(), a, {b[0] - a[0], b[1] - a[1]}, res);
     Z->ajouter_couture(std::make_unique<t_couture_Geo>(Z, res, 0.0f, DispoContraintesParDefaut(), false, false, false, 0));
   }
-  Z->reconstruireZone(INVALIDE_ALL, true, MR_ALL, nullptr, true, false, nullptr);
+  zone_reconstruction::reconstruireZone(*Z, INVALIDE_ALL, true, MR_ALL, nullptr, true, false, nullptr);
 }
 
 // The cambered sail (its own Coons mould) with a cutting plan cut at the given heights.

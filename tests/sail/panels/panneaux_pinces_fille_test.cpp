@@ -18,6 +18,7 @@
 #include "sail/panels/panneaux_bande_developpee.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
@@ -31,7 +32,7 @@ namespace panneaux_pinces_fille_test {
 struct ZonePF : testsupport::ZoneMouleTest {
   using ZoneMouleTest::ZoneMouleTest;
   void CouperZone(float recou = 0) {
-    zone->Couper_Zone(CoutureAuMilieu(*zone, 0.5f, {1, 0.05f}, recou), recou, true);
+    zone_reconstruction::Couper_Zone(*zone, CoutureAuMilieu(*zone, 0.5f, {1, 0.05f}, recou), recou, true);
   }
 };
 

@@ -15,6 +15,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/couture_proprietes.h"
 #include "sail/zones/ke_zones.h"
 #include "support/scripted_dialogs.h"
@@ -86,7 +87,7 @@ TEST(PincesTakeUp, SeamDartAndEdgesFollowTheTakeUp) {
 TEST(PincesTakeUp, ZoneSeamDartFollowsTheTakeUp) {
   testsupport::ScriptedDialogs dialogs;
   ZoneMouleTest z(/*cambre=*/true);
-  z.zone->Couper_Zone(ZoneMouleTest::CoutureAuMilieu(*z.zone, 0.5f, {1, 0.05f}), 0, true);
+  zone_reconstruction::Couper_Zone(*z.zone, ZoneMouleTest::CoutureAuMilieu(*z.zone, 0.5f, {1, 0.05f}), 0, true);
   const auto pince = Poles(zone_panneaux::Get_SplinePinceCoutureFille(*z.zone));
   ASSERT_FALSE(z.zone->Get_SplinePinceCoutureFilleIsApprox());
   ASSERT_EQ(pince.size(), 20u);

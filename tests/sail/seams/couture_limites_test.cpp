@@ -20,6 +20,7 @@
 #include "sail/seams/voile_coupe_milieu.h"
 #include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
@@ -218,9 +219,11 @@ TEST(AdjustSeamLimits, ASplitZonesSplittingSeamSnapsAndItsBranchesAreRebuilt) {
   // The zone seam starts on the luff 0.05 above the tack: it snaps onto the tack and
   // branch A's outline starts there afterwards (tolerance 1e-3 m, rebuilt on the outline).
   SailZone z;
-  z.zone->Couper_Zone(std::make_unique<t_couture>(z.zone, z.Ligne(Guindant(0.05f), {-5, 3, 0}), 0.0f, cubik,
-                                                  DispoContraintesParDefaut(), false, false, false, 0),
-                      0, true);
+  zone_reconstruction::Couper_Zone(
+      *z.zone,
+      std::make_unique<t_couture>(z.zone, z.Ligne(Guindant(0.05f), {-5, 3, 0}), 0.0f, cubik,
+                                  DispoContraintesParDefaut(), false, false, false, 0),
+      0, true);
   ASSERT_NE(z.zone->branche_a(), nullptr);
   z.zone->f_reglages.f_adjustSeamStart = true;
   zone_coutures::AdjustSeamLimits(*z.zone, true, -1, 0.0001f, nullptr);
@@ -256,9 +259,11 @@ TEST(AdjustSeamLimitsRecurse, TheParentIsAdjustedBeforeItsBranches) {
   // Branch A's seam starts near where the zone seam starts; the zone seam snaps first onto
   // the tack, so the branch seam then finds the tack corner of its rebuilt outline.
   SailZone z;
-  z.zone->Couper_Zone(std::make_unique<t_couture>(z.zone, z.Ligne(Guindant(0.05f), {-5, 3, 0}), 0.0f, cubik,
-                                                  DispoContraintesParDefaut(), false, false, false, 0),
-                      0, true);
+  zone_reconstruction::Couper_Zone(
+      *z.zone,
+      std::make_unique<t_couture>(z.zone, z.Ligne(Guindant(0.05f), {-5, 3, 0}), 0.0f, cubik,
+                                  DispoContraintesParDefaut(), false, false, false, 0),
+      0, true);
   z.zone->f_reglages.f_adjustSeamStart = true;
   t_arbre_zones* a = z.zone->branche_a();
   ASSERT_NE(a, nullptr);

@@ -14,6 +14,7 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/couture_proprietes.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -249,7 +250,7 @@ TEST(CoutureGeodesique, ASubZoneSeamIsClippedToItsOutlineARootZoneSeamIsNot) {
     ZonePlate z;
     t_arbre_zones* zone = z.zone;
     if (sousZone) {
-      z.zone->Couper_Zone(z.Couture(0.5f), 0, true);
+      zone_reconstruction::Couper_Zone(*z.zone, z.Couture(0.5f), 0, true);
       zone = z.zone->branche_a();
       ASSERT_NE(zone, nullptr);
     }

@@ -17,6 +17,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
@@ -121,7 +122,7 @@ TEST(SlidesSuperieurs, TheZoneRebuildSpreadsThemWhenAsked) {
     // The seams keep their places through the rebuild.
     for (int32_t i = 0; i < b.zone->NbCoutures(); ++i) b.zone->get_couture(i)->MAJDispoContraintesSelonPositionCourante();
     const t_vect2 avant = b.Debut(b.marche[2]);
-    b.zone->reconstruireZone(INVALIDE_ALL, false, MR_ALL, nullptr, true, deplacer, b.marche[1]);
+    zone_reconstruction::reconstruireZone(*b.zone, INVALIDE_ALL, false, MR_ALL, nullptr, true, deplacer, b.marche[1]);
     // Moved: the first slide after the moved one sits a quarter of the way to the batten.
     const t_vect2 quart = b.Plan({P0[0] + 0.25f * (P1[0] - P0[0]), P0[1] + 0.25f * (P1[1] - P0[1]),
                                   P0[2] + 0.25f * (P1[2] - P0[2])});

@@ -16,11 +16,12 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_disposition.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/script_decoupe.h"
-#include "sail/zones/zone_disposition.h"
 #include "support/couture_comptage.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
@@ -98,7 +99,7 @@ TEST(LargeursCoutures, FormerWidthKeptForTheStructuralModelAndZeroTheSecondTime)
   // A zone seam from the middle of the foot to the middle of the top.
   auto fille = std::make_unique<CoutureComptage>(&R);
   fille->Poser({1, 0, 0}, 0, {1, 2, 0}, 2, {{1, 0, 0}, {1, 1, 0}, {1, 2, 0}});
-  R.Couper_Zone(std::move(fille), 0, true);
+  zone_reconstruction::Couper_Zone(R, std::move(fille), 0, true);
   R.couture_fille()->f_recouvrement = 0.03f;
   R.branche_a()->ajouter_couture(Couture());
   R.branche_a()->get_couture(0)->f_recouvrement = 0.04f;
@@ -247,7 +248,7 @@ struct VoilePlate {
     auto c = zone_coutures::CreerCouture(*racine, 0, cubik, pa, {pb[0] - pa[0], pb[1] - pa[1]}, nullptr, false, false,
                                          0, false);
     ASSERT_NE(c, nullptr);
-    racine->Couper_Zone(std::move(c), 0, true);
+    zone_reconstruction::Couper_Zone(*racine, std::move(c), 0, true);
   }
 };
 

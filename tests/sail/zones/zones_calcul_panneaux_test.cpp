@@ -25,6 +25,7 @@
 #include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_contours_panneaux.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
@@ -131,7 +132,7 @@ TEST(PanneauxDecoupe, TwoSeamsGiveThreePanelsInOrderAndTheCountersRunOn) {
 TEST(PanneauxDecoupe, AZoneWithAZoneSeamAddsNothing) {
   testsupport::ScriptedDialogs dialogs;
   ZoneCP z;
-  z.zone->Couper_Zone(z.Ligne(0.5f), 0, false);
+  zone_reconstruction::Couper_Zone(*z.zone, z.Ligne(0.5f), 0, false);
   ASSERT_NE(z.zone->branche_a(), nullptr);
   Resultat r = Panneaux(*z.zone);
   EXPECT_EQ(r.iNoeud, 0);

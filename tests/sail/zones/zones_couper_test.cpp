@@ -7,13 +7,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "arbre_zones_fixture.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
+#include "sail/seams/ke_zones_couper.h"
 #include "sail/seams/liste_coutures.h"
-#include "arbre_zones_fixture.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "sail/zones/ke_zones_couper.h"
 #include "support/couture_comptage.h"
 
 namespace zones_couper_test {
@@ -37,7 +38,7 @@ std::unique_ptr<CoutureComptage> CoutureMilieux(t_arbre_zones* p_zone) {
 TEST(CouperZone, BranchesWalkTheMotherOutlineBothWaysAndRunAlongTheZoneSeam) {
   PlanCarre p;
   p.racine->f_identificateurZone = "Z3";
-  p.racine->Couper_Zone(CoutureMilieux(p.racine), 0, true);
+  zone_reconstruction::Couper_Zone(*p.racine, CoutureMilieux(p.racine), 0, true);
   t_arbre_zones* A = p.racine->branche_a();
   t_arbre_zones* B = p.racine->branche_b();
   ASSERT_NE(A, nullptr);
@@ -67,7 +68,7 @@ TEST(CouperZone, BranchesInheritTheSplitMarks) {
     p.racine->f_ZoneRefendue = cas.refendue;
     p.racine->f_ParentZoneRefendue = cas.parentRefendue;
     p.racine->f_RefParentZoneRefendue = cas.parentRefendue ? &autre : nullptr;
-    p.racine->Couper_Zone(CoutureMilieux(p.racine), 0, true);
+    zone_reconstruction::Couper_Zone(*p.racine, CoutureMilieux(p.racine), 0, true);
     for (t_arbre_zones* b : {p.racine->branche_a(), p.racine->branche_b()}) {
       EXPECT_EQ(b->ParentZoneRefendue(), cas.refendue || cas.parentRefendue);
       t_arbre_zones* attendu = cas.parentRefendue ? &autre : cas.refendue ? p.racine : nullptr;
@@ -79,7 +80,7 @@ TEST(CouperZone, BranchesInheritTheSplitMarks) {
 TEST(CouperZone, RecuttingKeepsTheBranchObjectsAndOnlyTheirOutlinesChange) {
   PlanCarre p;
   p.racine->f_identificateurZone = "Z1";
-  p.racine->Couper_Zone(CoutureMilieux(p.racine), 0, true);
+  zone_reconstruction::Couper_Zone(*p.racine, CoutureMilieux(p.racine), 0, true);
   t_arbre_zones* A = p.racine->branche_a();
   t_arbre_zones* B = p.racine->branche_b();
   auto seam = std::make_unique<CoutureComptage>(A);
@@ -94,7 +95,7 @@ TEST(CouperZone, RecuttingKeepsTheBranchObjectsAndOnlyTheirOutlinesChange) {
   p.racine->contour_Non_Flat_zone()->invaliderContourZone();
   static_cast<CoutureComptage*>(p.racine->couture_fille())
       ->Poser({1, 0, 0}, 0, {1, 3, 0}, 2, {{1, 0, 0}, {1, 1.5f, 0}, {1, 3, 0}});
-  p.racine->Couper_Zone(nullptr, 0, true);
+  zone_reconstruction::Couper_Zone(*p.racine, nullptr, 0, true);
 
   EXPECT_EQ(p.racine->branche_a(), A);
   EXPECT_EQ(p.racine->branche_b(), B);
@@ -108,10 +109,10 @@ TEST(CouperZone, RecuttingKeepsTheBranchObjectsAndOnlyTheirOutlinesChange) {
 
 TEST(CouperZone, JoiningFreesBothBranchesAndTheZoneSeam) {
   PlanCarre p;
-  p.racine->Couper_Zone(CoutureMilieux(p.racine), 0, true);
+  zone_reconstruction::Couper_Zone(*p.racine, CoutureMilieux(p.racine), 0, true);
   p.racine->contour_Non_Flat_zone()->polygone_projete();
   ASSERT_TRUE(p.racine->contour_Non_Flat_zone()->f_polygone_projete_ok);
-  p.racine->Coller_Zones();
+  zone_reconstruction::Coller_Zones(*p.racine);
   EXPECT_EQ(p.racine->branche_a(), nullptr);
   EXPECT_EQ(p.racine->branche_b(), nullptr);
   EXPECT_EQ(p.racine->couture_fille(), nullptr);
@@ -123,7 +124,8 @@ TEST(CouperZone, SeamEndsOffTheOutlineAreALogicError) {
     PlanCarre p;
     auto c = std::make_unique<CoutureComptage>(p.racine);
     c->Poser({1, 0, 0}, ip1, {1, 2, 0}, ip2, {{1, 0, 0}, {1, 2, 0}});
-    EXPECT_THROW(p.racine->Couper_Zone(std::move(c), 0, true), std::logic_error) << ip1 << " " << ip2;
+    EXPECT_THROW(zone_reconstruction::Couper_Zone(*p.racine, std::move(c), 0, true), std::logic_error)
+        << ip1 << " " << ip2;
     EXPECT_EQ(p.racine->branche_a(), nullptr);
     EXPECT_EQ(p.racine->couture_fille(), nullptr);
   }

@@ -28,6 +28,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/seams/zone_plate_fixture.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/couture_proprietes.h"
 #include "sail/zones/formula_intermediate_var.h"
@@ -289,7 +290,7 @@ struct ArbreComplet {
     r.f_donneesCoutures.f_scriptSlidesActifs = true;
     r.f_donneesCoutures.f_scriptSlidesHead->f_OffSet = 0.2f;
     r.f_donneesCoutures.f_scriptSlidesLeech->f_CarHeight = 0.05f;
-    r.Couper_Zone(CoutureZone(r, 0.5f, 0.03f), 0.03f, true);
+    zone_reconstruction::Couper_Zone(r, CoutureZone(r, 0.5f, 0.03f), 0.03f, true);
     int32_t graine = 2;
     for (t_arbre_zones* b : {r.branche_a(), r.branche_b()}) {
       Regler(*b, graine++);
@@ -888,7 +889,7 @@ TEST(ZoneRecordDamaged, SplitSeamAskingForTooManyPolylinePointsIsRefusedAtOnce) 
     // The record is written with a small precision, then the count is put in its place:
     // writing measures the seam, which a large count would slow down as much.
     ZonePlate p;
-    p.zone->Couper_Zone(CoutureZone(*p.zone, 0.5f, 0.03f), 0.03f, true);
+    zone_reconstruction::Couper_Zone(*p.zone, CoutureZone(*p.zone, 0.5f, 0.03f), 0.03f, true);
     t_couture& fille = *p.zone->couture_fille();
     if (c.vague) {
       fille.f_WaveParams = std::make_unique<t_WaveParams>();

@@ -18,11 +18,12 @@
 #include "platform/string_list.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/seams/couture.h"
 #include "sail/fibres/zone_maillages.h"
+#include "sail/seams/couture.h"
 #include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/seams/zone_plate_fixture.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
@@ -61,7 +62,7 @@ void AjouterCouture(t_arbre_zones& z, float h, t_TypeCouture t = H_Null) {
 
 // The root cut at mid height, each branch holding p_nb seams.
 void CouperRacine(ZonePlate& p, int32_t p_nb) {
-  p.zone->Couper_Zone(p.Couture(0.5f), 0, true);
+  zone_reconstruction::Couper_Zone(*p.zone, p.Couture(0.5f), 0, true);
   for (t_arbre_zones* b : {p.zone->branche_a(), p.zone->branche_b()})
     for (int32_t i = 0; i < p_nb; ++i) AjouterCouture(*b, (float(i) + 1) / float(p_nb + 1));
 }

@@ -17,6 +17,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_coutureOrvane.h"
 #include "sail/zones/ke_zones.h"
@@ -140,7 +141,7 @@ TEST(PairesOrvane, AZoneRebuildRebuildsThePairsAndLaysTheirSeams) {
   CoutureComptage* v1 = g1.get();
   zone_coutures::ajouter_coutureOrvane(
       z, std::make_unique<t_coutureOrvane>(std::move(g1), Guide(&z, Pl(z, 0, 1.5f), Pl(z, 2, 1.5f), {}), 1));
-  z.reconstruireZone(INVALIDE_ALL, false, MR_ALL, nullptr, true, false, nullptr);
+  zone_reconstruction::reconstruireZone(z, INVALIDE_ALL, false, MR_ALL, nullptr, true, false, nullptr);
   EXPECT_EQ(v1->nbReconstruire, 1);
   EXPECT_EQ(z.NbCoutures(), 2);
 }

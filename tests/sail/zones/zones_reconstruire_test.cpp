@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "arbre_zones_fixture.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/zones/rw_StringSail.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/liste_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
-#include "arbre_zones_fixture.h"
+#include "sail/zones/rw_StringSail.h"
 #include "support/couture_comptage.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -51,7 +52,7 @@ TEST(ReconstruireZone, AModifiedOutlineRefitsTheSeamsOtherwiseTheyFollowTheirCon
     auto patch = std::make_unique<CoutureComptage>(p.racine);
     CoutureComptage* vuePatch = patch.get();
     p.racine->ajouter_couture_patchInterne(std::move(patch));
-    p.racine->reconstruireZone(INVALIDE_ALL, modifiee, MR_ALL, nullptr, true, false, nullptr);
+    zone_reconstruction::reconstruireZone(*p.racine, INVALIDE_ALL, modifiee, MR_ALL, nullptr, true, false, nullptr);
     EXPECT_EQ(c->nbReconstruire, modifiee ? 1 : 0);
     EXPECT_EQ(c->nbSelonContraintes, modifiee ? 0 : 1);
     EXPECT_EQ(vuePatch->nbReconstruire + vuePatch->nbSelonContraintes, 1);
@@ -63,7 +64,7 @@ TEST(ReconstruireZone, SeamsOfASplitZoneWaitForTheSplitZoneRebuildUnlessChildren
     PlanCarre p;
     p.racine->f_ZoneRefendue = true;
     CoutureComptage* c = AjouterComptage(*p.racine);
-    p.racine->reconstruireZone(INVALIDE_ALL, false, MR_ALL, nullptr, enfants, false, nullptr);
+    zone_reconstruction::reconstruireZone(*p.racine, INVALIDE_ALL, false, MR_ALL, nullptr, enfants, false, nullptr);
     EXPECT_EQ(c->nbSelonContraintes, enfants ? 1 : 0);
   }
 }
@@ -76,7 +77,7 @@ TEST(ReconstruireZone, FibreScriptsNotInCustomModeRemoveEverySeamFirst) {
     auto script = std::make_unique<t_ScriptStringSail>();
     script->f_customMode = custom;
     p.racine->ListeScriptStringSail()->ajouter(std::move(script));
-    p.racine->reconstruireZone(INVALIDE_ALL, false, MR_ALL, nullptr, true, false, nullptr);
+    zone_reconstruction::reconstruireZone(*p.racine, INVALIDE_ALL, false, MR_ALL, nullptr, true, false, nullptr);
     EXPECT_EQ(p.racine->NbCoutures(), custom ? 2 : 0);
   }
 }
@@ -90,7 +91,7 @@ TEST(ReconstruireZone, WithoutAMeshControlSeamTheMessageIsShownAndTheRebuildGoes
   zone->f_identificateurZone = "Z7_A";
   ASSERT_EQ(zone->couture_mailleur(), nullptr);
   CoutureComptage* c = AjouterComptage(*zone);
-  zone->reconstruireZone(INVALIDE_ALL, false, MR_ALL, nullptr, true, false, nullptr);
+  zone_reconstruction::reconstruireZone(*zone, INVALIDE_ALL, false, MR_ALL, nullptr, true, false, nullptr);
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Be careful, can not create mesh seam (Err code: MSE_Z Z7_A)"});
   EXPECT_EQ(c->nbSelonContraintes, 1);
 }
@@ -99,7 +100,7 @@ TEST(ReconstruireZone, CurrentLayerModeRebuildsTheBranchesButNotTheLayers) {
   for (t_mode_reconstruction mode : {MR_CURRENTLAYER, MR_ALL}) {
     PlanCarre p;
     p.racine->f_identificateurZone = "Z1";
-    p.racine->Couper_Zone(CoutureMilieux(p.racine), 0, true);
+    zone_reconstruction::Couper_Zone(*p.racine, CoutureMilieux(p.racine), 0, true);
     CoutureComptage* dansA = AjouterComptage(*p.racine->branche_a());
     // A layer of branch B (not a top-level layer of the plan) with its own outline.
     t_arbre_zones* B = p.racine->branche_b();
@@ -113,7 +114,7 @@ TEST(ReconstruireZone, CurrentLayerModeRebuildsTheBranchesButNotTheLayers) {
     CoutureComptage* dansLayer = AjouterComptage(*L);
     B->f_ZoneRefendue = true;
 
-    p.racine->reconstruireZone(INVALIDE_ALL, false, mode, nullptr, true, false, nullptr);
+    zone_reconstruction::reconstruireZone(*p.racine, INVALIDE_ALL, false, mode, nullptr, true, false, nullptr);
     // Branches are rebuilt through the cut (their own layers always follow).
     EXPECT_EQ(dansA->nbSelonContraintes, 1);
     EXPECT_EQ(dansLayer->nbSelonContraintes, 1);
@@ -135,7 +136,7 @@ TEST(ReconstruireZone, LayersTakeTheOutlineAndSplitMarksOnlyWithAllLayers) {
     t_arbre_zones* L = AjouterLayer(*branche);
     CoutureComptage* dansLayer = AjouterComptage(*L);
     const std::vector<t_vect3> avant = L->contour_Non_Flat_zone()->polygone()->Items();
-    branche->reconstruireZone(INVALIDE_ALL, false, mode, nullptr, true, false, nullptr);
+    zone_reconstruction::reconstruireZone(*branche, INVALIDE_ALL, false, mode, nullptr, true, false, nullptr);
     if (mode == MR_CURRENTLAYER) {
       EXPECT_EQ(dansLayer->nbSelonContraintes, 0);
       EXPECT_EQ(L->contour_Non_Flat_zone()->polygone()->Items(), avant);
@@ -153,7 +154,7 @@ TEST(ReconstruireZone, AZoneWithoutASailKeepsItsSeams) {
   t_plan_de_coupe plan(nullptr, 0);
   auto zone = arbre_zones_fixture::ZoneCarree(&plan);
   CoutureComptage* c = AjouterComptage(*zone);
-  zone->reconstruireZone(INVALIDE_ALL, true, MR_ALL, nullptr, true, false, nullptr);
+  zone_reconstruction::reconstruireZone(*zone, INVALIDE_ALL, true, MR_ALL, nullptr, true, false, nullptr);
   EXPECT_EQ(c->nbReconstruire + c->nbSelonContraintes, 0);
 }
 
@@ -174,7 +175,7 @@ TEST(ReinitialiserContourLayer, ATopLevelLayerTakesThePlanVariantItsOptionsChoos
   for (const Cas& cas : {Cas{true, false}, Cas{false, false}, Cas{false, true}}) {
     top->f_reglages.f_useOutlineWithNegatives = cas.negatifs;
     top->f_reglages.f_useOutlineWithMastSleeve = cas.manchon;
-    top->ReinitialiserContourLayer();
+    zone_reconstruction::ReinitialiserContourLayer(*top);
     const t_polygone_3d* attendu = cas.manchon    ? plan.PolygoneContourAvecFourreauSansNegatifLatte()
                                    : cas.negatifs ? plan.PolygoneContourAvecNegatifLatte()
                                                   : plan.PolygoneContourSansNegatifLatte();
@@ -189,8 +190,8 @@ TEST(ReinitialiserContourLayer, ATopLevelLayerTakesThePlanVariantItsOptionsChoos
     EXPECT_EQ(C.coinsAvecRecou()->Items(), C.coins()->Items());
     if (!cas.manchon) { EXPECT_EQ(C.coins()->Items(), racine->contour_Non_Flat_zone()->coins()->Items()); }
   }
-  racine->ReinitialiserContourLayer();
-  imbrique->ReinitialiserContourLayer();
+  zone_reconstruction::ReinitialiserContourLayer(*racine);
+  zone_reconstruction::ReinitialiserContourLayer(*imbrique);
   EXPECT_EQ(racine->contour_Non_Flat_zone()->polygone()->Items(), racineAvant);
   EXPECT_EQ(imbrique->contour_Non_Flat_zone()->polygone()->Items(), imbriqueAvant);
 }
@@ -207,7 +208,7 @@ std::unique_ptr<t_couture_Geo> Geodesique(t_arbre_zones* p_zone) {
 
 TEST(CouturesHautePrecision, ReachesEveryGeodesicSeamBelowButLeavesAPlainZoneSeam) {
   PlanCarre p;
-  p.racine->Couper_Zone(CoutureMilieux(p.racine), 0, true);
+  zone_reconstruction::Couper_Zone(*p.racine, CoutureMilieux(p.racine), 0, true);
   std::vector<t_couture_Geo*> geos;
   for (t_arbre_zones* z : {p.racine, p.racine->branche_a(), p.racine->branche_b(), AjouterLayer(*p.racine)}) {
     auto g = Geodesique(z);
@@ -215,12 +216,12 @@ TEST(CouturesHautePrecision, ReachesEveryGeodesicSeamBelowButLeavesAPlainZoneSea
     z->ajouter_couture(std::move(g));
   }
   p.racine->contour_Non_Flat_zone()->polygone_projete();
-  p.racine->SetCouturesHautePrecision(true);
+  zone_reconstruction::SetCouturesHautePrecision(*p.racine, true);
   for (t_couture_Geo* g : geos) EXPECT_TRUE(g->CoutureHautePrecision());
   EXPECT_TRUE(p.racine->CouturesHautePrecision());
   EXPECT_TRUE(p.racine->branche_b()->CouturesHautePrecision());
   EXPECT_FALSE(p.racine->contour_Non_Flat_zone()->f_polygone_projete_ok);
-  p.racine->SetCouturesHautePrecision(false);
+  zone_reconstruction::SetCouturesHautePrecision(*p.racine, false);
   for (t_couture_Geo* g : geos) EXPECT_FALSE(g->CoutureHautePrecision());
 }
 
@@ -229,7 +230,7 @@ TEST(CouturesHautePrecision, AGeodesicZoneSeamTakesTheSetting) {
   auto g = Geodesique(p.racine);
   t_couture_Geo* vue = g.get();
   p.racine->f_couture_fille = std::move(g);
-  p.racine->SetCouturesHautePrecision(true);
+  zone_reconstruction::SetCouturesHautePrecision(*p.racine, true);
   EXPECT_TRUE(vue->CoutureHautePrecision());
 }
 

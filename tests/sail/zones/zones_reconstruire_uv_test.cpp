@@ -15,6 +15,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -69,7 +70,7 @@ struct VoileCoupee {
     auto c = Horizontale(6, dispo);
     if (p_inversee) c->inverser();
     c->f_UVOutlineCurveType = 0;
-    racine->Couper_Zone(std::move(c), 0, true);
+    zone_reconstruction::Couper_Zone(*racine, std::move(c), 0, true);
     return racine->couture_fille();
   }
 
@@ -133,7 +134,8 @@ TEST(ReconstruireZoneUV, AModifiedRebuildPlacesTheZoneSeamAlongTheLeechAndCutsAl
     t_couture* c = v.CouperParCoutureUV(cas.inversee, /*p_contraintesActives=*/true);
     ASSERT_NE(c, nullptr);
 
-    Z.reconstruireZone(INVALIDE_ALL, /*p_IsZoneModified=*/true, MR_ALL, nullptr, true, false, nullptr);
+    zone_reconstruction::reconstruireZone(Z, INVALIDE_ALL, /*p_IsZoneModified=*/true, MR_ALL, nullptr, true, false,
+                                          nullptr);
 
     const double d1 = Z.f_reglages.f_UVParamsDeltaDiametrePremierTour, dm = Z.f_reglages.f_UVParamsDeltaDiametreMoyen;
     const double cL = Z.f_reglages.f_UVParamsCoeffMargeLeech;
@@ -175,7 +177,8 @@ TEST(ReconstruireZoneUV, AnUnmodifiedRebuildLeavesTheZoneSeamToItsConstraints) {
     std::unique_ptr<t_couture> seule = c->get_copie();
     seule->reconstruireCoutureSelonContraintes(v.racine->contour());
 
-    v.racine->reconstruireZone(INVALIDE_ALL, /*p_IsZoneModified=*/false, MR_ALL, nullptr, true, false, nullptr);
+    zone_reconstruction::reconstruireZone(*v.racine, INVALIDE_ALL, /*p_IsZoneModified=*/false, MR_ALL, nullptr, true,
+                                          false, nullptr);
 
     const t_polygone_3d& S = c->polygone3d();
     EXPECT_LT(Dist(S.premier(), seule->polygone3d().premier()), 1e-5);

@@ -20,6 +20,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
@@ -117,9 +118,10 @@ TEST(RebuildZoneRefendueReel, AGeodesicZoneSeamIsReplacedThenStraightened) {
   testsupport::ScriptedDialogs dialogs;
   ZoneRR z(true);
   z.plan->f_seuilStraightEdge = 0.002f;
-  z.zone->Couper_Zone(std::make_unique<t_couture_Geo>(z.zone, z.Coupe(*z.zone, 0.5f, 0.1f), 0,
-                                                      DispoContraintesParDefaut(), false, false, false, 0),
-                      0, true);
+  zone_reconstruction::Couper_Zone(*z.zone,
+                                   std::make_unique<t_couture_Geo>(z.zone, z.Coupe(*z.zone, 0.5f, 0.1f), 0,
+                                                                   DispoContraintesParDefaut(), false, false, false, 0),
+                                   0, true);
   z.zone->branche_a()->SetZoneRefendue(true);
   z.zone->branche_b()->SetZoneRefendue(true);
   ASSERT_NE(dynamic_cast<t_couture_Geo*>(z.zone->couture_fille()), nullptr);
@@ -148,7 +150,7 @@ TEST(RebuildZoneRefendueReel, TheWalkStraightensTheSeparatingSeamOnlyAndKeepsIts
   z.Refendre(0);
   // Branch B carries a zone seam of its own between zones that are not split.
   t_arbre_zones& B = *z.zone->branche_b();
-  B.Couper_Zone(ZoneRR::CoutureAuMilieu(B, 0.5f, {1, -0.2f}), 0, true);
+  zone_reconstruction::Couper_Zone(B, ZoneRR::CoutureAuMilieu(B, 0.5f, {1, -0.2f}), 0, true);
   ASSERT_NE(B.couture_fille(), nullptr);
   EXPECT_FALSE(zone_coutures::IsCoutureFilleFlatZoneSeparation(B, true, true));
   t_couture* autre = B.couture_fille();

@@ -17,11 +17,12 @@
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
+#include "sail/seams/zone_symetrie.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_delimitation.h"
-#include "sail/zones/zone_symetrie.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -43,11 +44,11 @@ TEST(ZoneSymetrique, MarkingUnderASymmetricGrandparentIsRefusedWithoutInvalidati
   A->f_IsZoneSymmetric = true;
   t_arbre_zones* petitFils = A->branche_a()->branche_a();
   petitFils->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = true;
-  petitFils->SetIsZoneSymmetric(true);
+  zone_symetrie::SetIsZoneSymmetric(*petitFils, true);
   EXPECT_FALSE(petitFils->IsZoneSymmetric());
   EXPECT_TRUE(petitFils->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok);
   // Directly under the symmetric zone too.
-  A->branche_a()->SetIsZoneSymmetric(true);
+  zone_symetrie::SetIsZoneSymmetric(*A->branche_a(), true);
   EXPECT_FALSE(A->branche_a()->IsZoneSymmetric());
 }
 
@@ -62,7 +63,7 @@ TEST(ZoneSymetrique, MarkingClearsTheBranchesBelowButNotTheLayers) {
     b->f_IsZoneSymmetric = true;
     b->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = true;
   }
-  A->SetIsZoneSymmetric(true);
+  zone_symetrie::SetIsZoneSymmetric(*A, true);
   EXPECT_TRUE(A->IsZoneSymmetric());
   for (t_arbre_zones* b : {A->branche_a(), A->branche_b()}) {
     EXPECT_FALSE(b->IsZoneSymmetric());
@@ -129,7 +130,7 @@ struct VoilePlate {
   static std::pair<t_arbre_zones*, t_arbre_zones*> CouperA(t_arbre_zones& p_zone, float y) {
     auto c = Ligne(p_zone, Guindant(y), Chute(y));
     EXPECT_NE(c, nullptr);
-    p_zone.Couper_Zone(std::move(c), 0.01f, true);
+    zone_reconstruction::Couper_Zone(p_zone, std::move(c), 0.01f, true);
     t_arbre_zones* A = p_zone.branche_a();
     t_arbre_zones* B = p_zone.branche_b();
     const bool aEnBas = A->contour_Non_Flat_zone()->Barycentre_coins()[1] < y;
@@ -163,7 +164,7 @@ TEST(ReproductionSymetrique, FinalBranchSeamsAndPanelInfosAreMirroredAcrossTheZo
   bas->liste_infosPanneaux()->get_InfoPanneau(1)->f_RotatePanel = 0.3f;
   bas->liste_infosPanneaux()->get_InfoPanneau(1)->f_offsetAngleDroitFil = 0.2f;
   bas->f_reglages.f_adjustSeamEnd = true;
-  haut->SetIsZoneSymmetric(true);
+  zone_symetrie::SetIsZoneSymmetric(*haut, true);
   ASSERT_TRUE(haut->IsZoneSymmetric());
 
   EXPECT_EQ(zone_symetrie::RebuildZoneSymmetricRecurse(*v.racine, false, nullptr), haut);
@@ -197,7 +198,7 @@ TEST(ReproductionSymetrique, ASplitOppositeBranchIsCutMirroredWithItsBranchesSwa
   VoilePlate::AjouterHorizontale(*basBas, 1);
   VoilePlate::AjouterHorizontale(*basHaut, 3);
   VoilePlate::AjouterHorizontale(*basHaut, 5);
-  haut->SetIsZoneSymmetric(true);
+  zone_symetrie::SetIsZoneSymmetric(*haut, true);
   ASSERT_EQ(zone_symetrie::RebuildZoneSymmetricRecurse(*v.racine, false, nullptr), haut);
 
   ASSERT_NE(haut->couture_fille(), nullptr);
@@ -228,13 +229,13 @@ TEST(ReproductionSymetrique, MeshControlSeamMissingTheZoneOnceMirroredIsNotCopie
   zone_delimitation::Set_couture_mailleur(*bas, std::move(mailleur));
   // Mirrored across the plane y = 20 it lies at height 39.5, above the sail.
   t_couture* avant = haut->couture_mailleur();
-  haut->ReproduireSymetriquement(*bas, {0, 20, 0}, {0, 1, 0});
+  zone_symetrie::ReproduireSymetriquement(*haut, *bas, {0, 20, 0}, {0, 1, 0});
   EXPECT_EQ(haut->couture_mailleur(), avant);
   // A mesh-control seam that still crosses once mirrored is copied.
   auto croise = VoilePlate::Ligne(*v.racine, Guindant(4), Chute(4));
   croise->f_parent = bas;
   zone_delimitation::Set_couture_mailleur(*bas, std::move(croise));
-  haut->ReproduireSymetriquement(*bas, Guindant(6), {0, 1, 0});
+  zone_symetrie::ReproduireSymetriquement(*haut, *bas, Guindant(6), {0, 1, 0});
   ASSERT_NE(haut->couture_mailleur(), nullptr);
   EXPECT_NE(haut->couture_mailleur(), avant);
   EXPECT_NEAR(haut->couture_mailleur()->PDebut()[1], 8, 1e-4);
@@ -249,7 +250,7 @@ TEST(ReproductionSymetrique, MirroredInternalPatchSeamsAreReversed) {
   t_couture* source = patch.get();
   bas->ajouter_couture_patchInterne(std::move(patch));
   source->reconstruireCouture(bas->contour());
-  haut->ReproduireSymetriquement(*bas, Guindant(6), {0, 1, 0});
+  zone_symetrie::ReproduireSymetriquement(*haut, *bas, Guindant(6), {0, 1, 0});
   ASSERT_EQ(haut->NbPatchesInternes(), 1);
   t_couture& miroir = *haut->get_PatchInterne(0);
   EXPECT_EQ(miroir.Type_Couture_Patch_Interne(), 1);

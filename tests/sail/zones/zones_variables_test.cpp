@@ -19,6 +19,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/variables_service_fake.h"
 #include "sail/seams/zone_plate_fixture.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/seams/zone_variables.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/infos_panneau.h"
@@ -61,7 +62,7 @@ TEST(ZoneVariableLabels, AliasBranchesLayersAndNumbering) {
   t_arbre_zones& r = *p.zone;
   r.f_alias_utilisateur = "Top";
   r.f_reglages.f_VariableLeechHemming = "h";
-  r.Couper_Zone(CoutureHorizontale(r, 0.5f), 0.01f, true);
+  zone_reconstruction::Couper_Zone(r, CoutureHorizontale(r, 0.5f), 0.01f, true);
   r.branche_a()->f_reglages.f_VariableFootOutline = "fo";
   t_arbre_zones* layer = r.CreateNewLayer(true).layer;
   layer->f_reglages.f_VariableHeadHemming = "lh";
@@ -216,7 +217,7 @@ TEST(ZoneVariableUpdates, NegativeZoneSeamJoinsTheZoneAndSkipsTheBranches) {
   ServiceVariablesTest service;
   ZonePlate p;
   t_arbre_zones& z = *p.zone;
-  z.Couper_Zone(CoutureHorizontale(z, 0.5f), 0.01f, true);
+  zone_reconstruction::Couper_Zone(z, CoutureHorizontale(z, 0.5f), 0.01f, true);
   z.couture_fille()->f_DeleteIfVarNegativeVariable = "del";
   z.branche_a()->f_reglages.f_VariableLeechOutline = "lo";
   service.Definir("del", -0.5f);
@@ -232,7 +233,7 @@ TEST(ZoneVariableUpdates, ValuesGoToTheZoneAndTheSplitBranches) {
   ServiceVariablesTest service;
   ZonePlate p;
   t_arbre_zones& z = *p.zone;
-  z.Couper_Zone(CoutureHorizontale(z, 0.5f), 0.01f, true);
+  zone_reconstruction::Couper_Zone(z, CoutureHorizontale(z, 0.5f), 0.01f, true);
   z.f_reglages.f_VariableLeechHemming = "h";
   z.f_reglages.f_VariableFootOutline = "o";
   z.branche_b()->f_reglages.f_VariableSlideMinDistanceFromReef = "s";
@@ -254,7 +255,7 @@ TEST(ZoneVariableUpdates, ValuesGoToTheZoneAndTheSplitBranches) {
 TEST(ZoneVariableProperties, SameTextDoesNotInvalidateAnotherInvalidatesTheTreeBelow) {
   ZonePlate p;
   t_arbre_zones& z = *p.zone;
-  z.Couper_Zone(CoutureHorizontale(z, 0.5f), 0.01f, true);
+  zone_reconstruction::Couper_Zone(z, CoutureHorizontale(z, 0.5f), 0.01f, true);
   zone_reglages::SetVariableLeechHemming(z, "a");
   z.branche_a()->f_cacheAffichage.f_elt3d_complexe_panneaux_finaux_ok = true;
   zone_reglages::SetVariableLeechHemming(z, "a");
@@ -269,7 +270,7 @@ TEST(ZoneVariableRename, ZoneBlockBranchAndIntermediateTexts) {
   service.renommageMarque = true;
   ZonePlate p;
   t_arbre_zones& z = *p.zone;
-  z.Couper_Zone(CoutureHorizontale(z, 0.5f), 0.01f, true);
+  zone_reconstruction::Couper_Zone(z, CoutureHorizontale(z, 0.5f), 0.01f, true);
   z.f_reglages.f_VariableHeadHemming = "x";
   z.branche_b()->f_reglages.f_VariableUVParamsCoeffMargeFoot = "y";
   auto bloc = std::make_unique<T_BlocScriptDecoupe>();

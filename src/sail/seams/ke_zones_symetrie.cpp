@@ -10,6 +10,8 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_reconstruction.h"
+#include "sail/seams/zone_symetrie.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -17,7 +19,6 @@
 #include "sail/zones/script_decoupe.h"
 #include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_reglages.h"
-#include "sail/zones/zone_symetrie.h"
 
 namespace {
 
@@ -35,14 +36,14 @@ t_vect3 ImageMiroir(const t_vect3& p_X, const t_vect3& p_O, const t_vect3& p_n) 
 
 }  // namespace
 
-void t_arbre_zones::SetIsZoneSymmetric(bool p_valeur) {
-  if (p_valeur == f_IsZoneSymmetric) return;
+void zone_symetrie::SetIsZoneSymmetric(t_arbre_zones& p_zone, bool p_valeur) {
+  if (p_valeur == p_zone.f_IsZoneSymmetric) return;
   if (p_valeur) {
-    if (zone_symetrie::isParentSymmetricRecurse(*this)) return;
-    zone_symetrie::SetChildsNotSymmetricRecurse(*this);
+    if (zone_symetrie::isParentSymmetricRecurse(p_zone)) return;
+    zone_symetrie::SetChildsNotSymmetricRecurse(p_zone);
   }
-  f_IsZoneSymmetric = p_valeur;
-  invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
+  p_zone.f_IsZoneSymmetric = p_valeur;
+  p_zone.invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
 }
 
 bool zone_symetrie::isParentSymmetricRecurse(const t_arbre_zones& p_zone) {
@@ -62,7 +63,7 @@ bool zone_symetrie::isParentSymmetricRecurse(const t_arbre_zones& p_zone) {
 void zone_symetrie::SetChildsNotSymmetricRecurse(t_arbre_zones& p_zone) {
   for (t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()}) {
     if (!branche) continue;
-    branche->SetIsZoneSymmetric(false);
+    zone_symetrie::SetIsZoneSymmetric(*branche, false);
     zone_symetrie::SetChildsNotSymmetricRecurse(*branche);
   }
 }
@@ -80,7 +81,7 @@ t_arbre_zones* zone_symetrie::RebuildZoneSymmetric(t_arbre_zones& p_zone, bool /
   const t_vect3 O = coutureFille.PDebut();
   const dbl::V3 d = dbl::unit(dbl::of(coutureFille.PFin()) - dbl::of(O));
   const dbl::V3 n = dbl::unit(dbl::of(parent->contour()->Normale_Moyenne()));
-  p_zone.ReproduireSymetriquement(*opposee, O, dbl::single(dbl::unit(dbl::cross(d, n))));
+  zone_symetrie::ReproduireSymetriquement(p_zone, *opposee, O, dbl::single(dbl::unit(dbl::cross(d, n))));
   return &p_zone;
 }
 
@@ -101,33 +102,33 @@ t_arbre_zones* zone_symetrie::RebuildZoneSymmetricRecurse(t_arbre_zones& p_zone,
   return premier;
 }
 
-void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, const t_vect3& p_PtAxeSym,
-                                             const t_vect3& p_normalePlanSym) {
+void zone_symetrie::ReproduireSymetriquement(t_arbre_zones& p_zone, t_arbre_zones& p_brancheOpposee,
+                                             const t_vect3& p_PtAxeSym, const t_vect3& p_normalePlanSym) {
   t_arbre_zones& B = p_brancheOpposee;
   auto miroir = [&](const t_vect3& X) { return ImageMiroir(X, p_PtAxeSym, p_normalePlanSym); };
 
   // Clear the zone.
-  for (int32_t i = NbCoutures() - 1; i >= 0; --i) retirer_couture(i, true);
-  for (int32_t i = NbPatchesInternes() - 1; i >= 0; --i) retirer_couture_patchInterne(i);
-  if (f_donneesCoutures.f_scriptDecoupe) f_donneesCoutures.f_scriptDecoupe->Vider();
-  f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 0;
-  f_donneesPanneaux.f_OptionDelimitationPanneauPourPose = 0;
-  Coller_Zones();
+  for (int32_t i = p_zone.NbCoutures() - 1; i >= 0; --i) p_zone.retirer_couture(i, true);
+  for (int32_t i = p_zone.NbPatchesInternes() - 1; i >= 0; --i) p_zone.retirer_couture_patchInterne(i);
+  if (p_zone.f_donneesCoutures.f_scriptDecoupe) p_zone.f_donneesCoutures.f_scriptDecoupe->Vider();
+  p_zone.f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 0;
+  p_zone.f_donneesPanneaux.f_OptionDelimitationPanneauPourPose = 0;
+  zone_reconstruction::Coller_Zones(p_zone);
 
   // Settings of the opposite branch.
-  SetZoneRefendueChecked(B.ZoneRefendueChecked());
-  SetZoneRefendue(B.ZoneRefendue());
-  SetShowMaillageZoneRefendue(B.ShowMaillageZoneRefendue());
-  zone_reglages::SetRemoveNegativeBroadseams(*this, B.f_reglages.f_RemoveNegativeBroadseams);
-  zone_reglages::SetSmoothBroadseamsStart(*this, B.f_reglages.f_SmoothBroadseamsStart);
-  zone_reglages::SetSmoothBroadseamsEnd(*this, B.f_reglages.f_SmoothBroadseamsEnd);
-  zone_reglages::SetMethodeMailleur(*this, B.MethodeMailleur());
-  zone_reglages::Setfacteur_precision_maillage(*this, B.f_reglages.f_facteur_precision_maillage);
-  zone_reglages::SetSeamToSeamCornerAngleThresholdRad(*this, B.f_reglages.f_SeamToSeamCornerAngleThresholdRad);
+  p_zone.SetZoneRefendueChecked(B.ZoneRefendueChecked());
+  p_zone.SetZoneRefendue(B.ZoneRefendue());
+  p_zone.SetShowMaillageZoneRefendue(B.ShowMaillageZoneRefendue());
+  zone_reglages::SetRemoveNegativeBroadseams(p_zone, B.f_reglages.f_RemoveNegativeBroadseams);
+  zone_reglages::SetSmoothBroadseamsStart(p_zone, B.f_reglages.f_SmoothBroadseamsStart);
+  zone_reglages::SetSmoothBroadseamsEnd(p_zone, B.f_reglages.f_SmoothBroadseamsEnd);
+  zone_reglages::SetMethodeMailleur(p_zone, B.MethodeMailleur());
+  zone_reglages::Setfacteur_precision_maillage(p_zone, B.f_reglages.f_facteur_precision_maillage);
+  zone_reglages::SetSeamToSeamCornerAngleThresholdRad(p_zone, B.f_reglages.f_SeamToSeamCornerAngleThresholdRad);
 
   // Mesh-control seam, kept only when it still crosses this zone once mirrored.
-  if (t_couture* mailleurB = B.couture_mailleur(); mailleurB && f_donneesContour.f_contour_zone) {
-    t_contour_zone& propre = *f_donneesContour.f_contour_zone;
+  if (t_couture* mailleurB = B.couture_mailleur(); mailleurB && p_zone.f_donneesContour.f_contour_zone) {
+    t_contour_zone& propre = *p_zone.f_donneesContour.f_contour_zone;
     const t_vect2 P1 = propre.Projeter_Point3d_Sur_PlanRef(miroir(mailleurB->PDebut()));
     const t_vect2 P2 = propre.Projeter_Point3d_Sur_PlanRef(miroir(mailleurB->PFin()));
     t_res_idpoly res;
@@ -136,27 +137,27 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
     if (res.inter_Ok && res.point[0] != res.point[1]) {
       std::unique_ptr<t_couture> copie = mailleurB->get_copie();
       if (copie->f_courbe) copie->f_courbe->SymAxis();
-      copie->f_parent = this;
+      copie->f_parent = &p_zone;
       copie->SetDispoContraintesSansMAJPosition(DispoContraintesParDefaut());
       copie->set_p1_p2(res.point[0], res.point[1], res.indice[0], res.indice[1]);
       t_couture* vue = copie.get();
-      zone_delimitation::Set_couture_mailleur(*this, std::move(copie));
-      vue->reconstruireCouture(contour());
+      zone_delimitation::Set_couture_mailleur(p_zone, std::move(copie));
+      vue->reconstruireCouture(p_zone.contour());
     }
   }
 
   // Where the panel numbers stand.
-  zone_reglages::SetInvertNumberPos(*this, B.f_reglages.f_InvertNumberPos);
-  zone_reglages::SetNumberPosOnSeamLineSide(*this, B.f_reglages.f_NumberPosOnSeamLineSide);
+  zone_reglages::SetInvertNumberPos(p_zone, B.f_reglages.f_InvertNumberPos);
+  zone_reglages::SetNumberPosOnSeamLineSide(p_zone, B.f_reglages.f_NumberPosOnSeamLineSide);
 
   // One mirrored seam of B, laid on this zone's outline.
   auto copieMiroir = [&](t_couture& S) -> std::unique_ptr<t_couture> {
-    t_contour_zone* c = contour();
+    t_contour_zone* c = p_zone.contour();
     if (!c) return nullptr;
     const t_vect2 P1 = c->Projeter_Point3d_Sur_PlanRef(miroir(S.PDebut()));
     const t_vect2 P2 = c->Projeter_Point3d_Sur_PlanRef(miroir(S.PFin()));
-    return zone_coutures::CreerCouture(*this, S.f_recouvrement, polyline, P1, {P2[0] - P1[0], P2[1] - P1[1]}, &S, false,
-                                       true, 0, false);
+    return zone_coutures::CreerCouture(p_zone, S.f_recouvrement, polyline, P1, {P2[0] - P1[0], P2[1] - P1[1]}, &S,
+                                       false, true, 0, false);
   };
 
   if (B.couture_fille() && B.branche_a() && B.branche_b()) {
@@ -164,12 +165,13 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
     std::unique_ptr<t_couture> fille = copieMiroir(*B.couture_fille());
     if (fille) {
       const float recou = fille->f_recouvrement;
-      Couper_Zone(std::move(fille), recou, true);
-      invaliderZone(INVALIDE_ALL, couture_fille(), PI_ALL);
-      reconstruireZone(INVALIDE_ALL, true, MR_CURRENTLAYER, couture_fille(), true, false, nullptr);
-      if (branche_a() && branche_b()) {
-        branche_a()->ReproduireSymetriquement(*B.branche_b(), p_PtAxeSym, p_normalePlanSym);
-        branche_b()->ReproduireSymetriquement(*B.branche_a(), p_PtAxeSym, p_normalePlanSym);
+      zone_reconstruction::Couper_Zone(p_zone, std::move(fille), recou, true);
+      p_zone.invaliderZone(INVALIDE_ALL, p_zone.couture_fille(), PI_ALL);
+      zone_reconstruction::reconstruireZone(p_zone, INVALIDE_ALL, true, MR_CURRENTLAYER, p_zone.couture_fille(), true,
+                                            false, nullptr);
+      if (p_zone.branche_a() && p_zone.branche_b()) {
+        zone_symetrie::ReproduireSymetriquement(*p_zone.branche_a(), *B.branche_b(), p_PtAxeSym, p_normalePlanSym);
+        zone_symetrie::ReproduireSymetriquement(*p_zone.branche_b(), *B.branche_a(), p_PtAxeSym, p_normalePlanSym);
       }
     }
   } else {
@@ -178,13 +180,14 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
       std::unique_ptr<t_couture> c = copieMiroir(*B.get_couture(i));
       if (!c) continue;
       t_couture* vue = c.get();
-      ajouter_couture(std::move(c));
-      vue->reconstruireCouture(contour());
+      p_zone.ajouter_couture(std::move(c));
+      vue->reconstruireCouture(p_zone.contour());
     }
-    if (liste_infosPanneaux() && B.liste_infosPanneaux()) {
-      const int32_t n = std::min(liste_infosPanneaux()->Count(), B.liste_infosPanneaux()->Count());
+    if (p_zone.liste_infosPanneaux() && B.liste_infosPanneaux()) {
+      const int32_t n = std::min(p_zone.liste_infosPanneaux()->Count(), B.liste_infosPanneaux()->Count());
       for (int32_t i = 0; i < n; ++i)
-        liste_infosPanneaux()->get_InfoPanneau(i)->CopyFromPartiel(*B.liste_infosPanneaux()->get_InfoPanneau(i), true);
+        p_zone.liste_infosPanneaux()->get_InfoPanneau(i)->CopyFromPartiel(*B.liste_infosPanneaux()->get_InfoPanneau(i),
+                                                                          true);
     }
   }
 
@@ -195,23 +198,24 @@ void t_arbre_zones::ReproduireSymetriquement(t_arbre_zones& p_brancheOpposee, co
     if (!c) continue;
     c->SetType_Couture_Patch_Interne(S.Type_Couture_Patch_Interne());
     t_couture* vue = c.get();
-    const int32_t indice = ajouter_couture_patchInterne(std::move(c));
-    vue->reconstruireCouture(contour());
+    const int32_t indice = p_zone.ajouter_couture_patchInterne(std::move(c));
+    vue->reconstruireCouture(p_zone.contour());
     vue->inverser();
-    vue->reconstruireCouture(contour());
-    f_parent->CalculerContourPatchInterne(*this, indice);
+    vue->reconstruireCouture(p_zone.contour());
+    p_zone.f_parent->CalculerContourPatchInterne(p_zone, indice);
   }
-  if (liste_infosPatchesInternes() && B.liste_infosPatchesInternes()) {
-    const int32_t n = std::min(liste_infosPatchesInternes()->Count(), B.liste_infosPatchesInternes()->Count());
+  if (p_zone.liste_infosPatchesInternes() && B.liste_infosPatchesInternes()) {
+    const int32_t n = std::min(p_zone.liste_infosPatchesInternes()->Count(), B.liste_infosPatchesInternes()->Count());
     for (int32_t i = 0; i < n; ++i)
-      liste_infosPatchesInternes()->get_InfoPanneau(i)->CopyFromPartiel(*B.liste_infosPatchesInternes()->get_InfoPanneau(i), true);
+      p_zone.liste_infosPatchesInternes()->get_InfoPanneau(i)->CopyFromPartiel(
+          *B.liste_infosPatchesInternes()->get_InfoPanneau(i), true);
   }
 
   // How the seams' ends are adjusted.
-  f_reglages.f_adjustSeamStart = B.f_reglages.f_adjustSeamStart;
-  f_reglages.f_adjustSeamEnd = B.f_reglages.f_adjustSeamEnd;
-  f_reglages.f_SeamAdjustementThreshold = B.f_reglages.f_SeamAdjustementThreshold;
-  f_RefZoneSymmetricReference = &B;
+  p_zone.f_reglages.f_adjustSeamStart = B.f_reglages.f_adjustSeamStart;
+  p_zone.f_reglages.f_adjustSeamEnd = B.f_reglages.f_adjustSeamEnd;
+  p_zone.f_reglages.f_SeamAdjustementThreshold = B.f_reglages.f_SeamAdjustementThreshold;
+  p_zone.f_RefZoneSymmetricReference = &B;
 }
 
 void zone_symetrie::ResetDispoContraintesAllSeamsSansReconstruire(t_arbre_zones& p_zone, bool p_recurse,

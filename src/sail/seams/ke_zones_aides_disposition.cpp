@@ -13,6 +13,9 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/seams/zone_disposition.h"
+#include "sail/seams/zone_reconstruction.h"
+#include "sail/seams/zone_symetrie.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/infos_panneau.h"
@@ -22,8 +25,6 @@
 #include "sail/zones/rw_StringSail.h"
 #include "sail/zones/script_decoupe.h"
 #include "sail/zones/zone_delimitation.h"
-#include "sail/zones/zone_disposition.h"
-#include "sail/zones/zone_symetrie.h"
 
 namespace {
 
@@ -95,7 +96,8 @@ void zone_disposition::SetAllScriptsToManual(t_arbre_zones& p_zone, bool p_recur
       p_zone.SetGroupeTissuFromScript(false);
     }
     p_zone.invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL);
-    p_zone.reconstruireZone(INVALIDE_COUTURES, true, MR_CURRENTLAYER, nullptr, true, false, nullptr);
+    zone_reconstruction::reconstruireZone(p_zone, INVALIDE_COUTURES, true, MR_CURRENTLAYER, nullptr, true, false,
+                                          nullptr);
   }
   if (p_recurse)
     PourChaqueEnfantDisposition(p_zone, [&](t_arbre_zones& z) {
@@ -116,7 +118,8 @@ void zone_disposition::SetSeamWidthTo0(t_arbre_zones& p_zone, bool p_recurse, bo
     for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) annuler(p_zone.get_couture(i));
     annuler(p_zone.couture_fille());
     p_zone.invaliderZone(INVALIDE_COUTURES, nullptr, PI_ALL);
-    p_zone.reconstruireZone(INVALIDE_COUTURES, false, MR_CURRENTLAYER, nullptr, true, false, nullptr);
+    zone_reconstruction::reconstruireZone(p_zone, INVALIDE_COUTURES, false, MR_CURRENTLAYER, nullptr, true, false,
+                                          nullptr);
   };
   auto partieEnfants = [&] {
     if (!p_recurse) return;
@@ -151,7 +154,7 @@ void zone_disposition::CreateSeamsForPlanBeforeBroadseaming(t_arbre_zones& p_zon
                                                              p_zone.CouturesHautePrecision(), false, 0));
     }
   }
-  p_zone.reconstruireZone(INVALIDE_ALL, true, MR_ALL, nullptr, true, false, nullptr);
+  zone_reconstruction::reconstruireZone(p_zone, INVALIDE_ALL, true, MR_ALL, nullptr, true, false, nullptr);
 }
 
 void zone_disposition::supprimerCouturesFillesNonXCut(t_arbre_zones& p_zone) {
@@ -186,7 +189,7 @@ void zone_disposition::supprimerCouturesFillesNonXCut(t_arbre_zones& p_zone) {
     nonXCut = dGuindant > D || dChute > D;
   }
   if (nonXCut) {
-    p_zone.Coller_Zones();
+    zone_reconstruction::Coller_Zones(p_zone);
     return;
   }
   for (t_arbre_zones* branche : {p_zone.branche_a(), p_zone.branche_b()})

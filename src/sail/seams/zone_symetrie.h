@@ -9,6 +9,13 @@ struct t_dispoContraintes;
 
 namespace zone_symetrie {
 
+// Refused silently under a symmetric ancestor; setting it clears the flags below.
+void SetIsZoneSymmetric(t_arbre_zones& p_zone, bool p_valeur);
+// Rebuilds the zone as the mirror of p_brancheOpposee across the plane through p_PtAxeSym
+// with normal p_normalePlanSym.
+void ReproduireSymetriquement(t_arbre_zones& p_zone, t_arbre_zones& p_brancheOpposee, const t_vect3& p_PtAxeSym,
+                              const t_vect3& p_normalePlanSym);
+
 void SetChildsNotSymmetricRecurse(t_arbre_zones& p_zone);
 // The zone or one of its parents is marked symmetric.
 bool isParentSymmetricRecurse(const t_arbre_zones& p_zone);

@@ -1,6 +1,6 @@
 // Cutting a zone into its two branches along its zone seam, and joining them again.
 
-#include "sail/zones/ke_zones_couper.h"
+#include "sail/seams/ke_zones_couper.h"
 
 #include <stdexcept>
 #include <string>
@@ -10,6 +10,7 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
@@ -91,18 +92,18 @@ t_contourBranche ParcourirContourBranche(const t_vect3& p_S, int32_t p_s, const 
   return res;
 }
 
-void t_arbre_zones::Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_recou,
-                                bool p_rebuildChildElemsInZoneRefendueRecurse) {
-  const t_couture* candidate = p_couture ? p_couture.get() : f_couture_fille.get();
+void zone_reconstruction::Couper_Zone(t_arbre_zones& p_zone, std::unique_ptr<t_couture> p_couture, float p_recou,
+                                      bool p_rebuildChildElemsInZoneRefendueRecurse) {
+  const t_couture* candidate = p_couture ? p_couture.get() : p_zone.f_couture_fille.get();
   if (!candidate) throw std::logic_error("A zone is cut by a zone seam");
-  t_contour_zone& C = *contour();
+  t_contour_zone& C = *p_zone.contour();
   // Checked before the zone takes the seam, so that a refused seam leaves the zone as it was.
   if (!C.polygone() || !C.indices_coins() || !ExtremiteSurContour(candidate->f_ip1, C.polygone()->Count()) ||
       !ExtremiteSurContour(candidate->f_ip2, C.polygone()->Count()))
     throw std::logic_error("Zone seam ends off the zone outline");
-  if (p_couture) f_couture_fille = std::move(p_couture);
-  t_couture& couture = *f_couture_fille;
-  f_donneesContour.f_contour_zone->f_recou_zone = p_recou;
+  if (p_couture) p_zone.f_couture_fille = std::move(p_couture);
+  t_couture& couture = *p_zone.f_couture_fille;
+  p_zone.f_donneesContour.f_contour_zone->f_recou_zone = p_recou;
   couture.f_recouvrement = p_recou;
 
   const t_vect3 S = couture.PDebut(), E = couture.PFin();
@@ -111,7 +112,7 @@ void t_arbre_zones::Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_re
                               C.indices_coinsAvecRecou()),
       ParcourirContourBranche(E, couture.f_ip2, S, couture.f_ip1, *C.polygone(), *C.indices_coins(),
                               C.indices_coinsAvecRecou())};
-  std::unique_ptr<t_arbre_zones>* branches[2] = {&f_branche_a, &f_branche_b};
+  std::unique_ptr<t_arbre_zones>* branches[2] = {&p_zone.f_branche_a, &p_zone.f_branche_b};
   for (int32_t k = 0; k < 2; ++k) {
     t_contourBranche& w = parcours[k];
     std::unique_ptr<t_arbre_zones>& branche = *branches[k];
@@ -129,39 +130,39 @@ void t_arbre_zones::Couper_Zone(std::unique_ptr<t_couture> p_couture, float p_re
       auto coins = w.coins();
       auto coinsAvecRecou = w.coinsAvecRecou();
       branche = std::make_unique<t_arbre_zones>(std::move(coins), std::move(w.indices_coins), std::move(w.polygone),
-                                                f_parent, std::move(coinsAvecRecou),
+                                                p_zone.f_parent, std::move(coinsAvecRecou),
                                                 std::move(w.indices_coinsAvecRecou));
-      branche->f_reglages.f_SurfaceReferenceType = f_reglages.f_SurfaceReferenceType;
+      branche->f_reglages.f_SurfaceReferenceType = p_zone.f_reglages.f_SurfaceReferenceType;
       branche->f_donneesContour.f_coutures_modifs_contour = std::make_unique<t_liste_modifContour>();
     }
   }
-  for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()}) {
-    branche->SetParentZoneRefendue(f_ParentZoneRefendue || f_ZoneRefendue);
-    if (f_ParentZoneRefendue) branche->SetRefParentZoneRefendue(f_RefParentZoneRefendue);
-    else if (f_ZoneRefendue) branche->SetRefParentZoneRefendue(this);
+  for (t_arbre_zones* branche : {p_zone.f_branche_a.get(), p_zone.f_branche_b.get()}) {
+    branche->SetParentZoneRefendue(p_zone.f_ParentZoneRefendue || p_zone.f_ZoneRefendue);
+    if (p_zone.f_ParentZoneRefendue) branche->SetRefParentZoneRefendue(p_zone.f_RefParentZoneRefendue);
+    else if (p_zone.f_ZoneRefendue) branche->SetRefParentZoneRefendue(&p_zone);
   }
-  f_branche_a->f_identificateurZone = f_identificateurZone + "_A";
-  f_branche_b->f_identificateurZone = f_identificateurZone + "_B";
-  for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()})
-    f_parent->DecouperContourParCouture(*branche, couture, p_recou / 2, *this);
-  for (t_arbre_zones* branche : {f_branche_a.get(), f_branche_b.get()}) {
+  p_zone.f_branche_a->f_identificateurZone = p_zone.f_identificateurZone + "_A";
+  p_zone.f_branche_b->f_identificateurZone = p_zone.f_identificateurZone + "_B";
+  for (t_arbre_zones* branche : {p_zone.f_branche_a.get(), p_zone.f_branche_b.get()})
+    p_zone.f_parent->DecouperContourParCouture(*branche, couture, p_recou / 2, p_zone);
+  for (t_arbre_zones* branche : {p_zone.f_branche_a.get(), p_zone.f_branche_b.get()}) {
     branche->invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
-    branche->reconstruireZone(INVALIDE_ALL, false, MR_ALL, nullptr, p_rebuildChildElemsInZoneRefendueRecurse, false,
-                              nullptr);
+    zone_reconstruction::reconstruireZone(*branche, INVALIDE_ALL, false, MR_ALL, nullptr,
+                                          p_rebuildChildElemsInZoneRefendueRecurse, false, nullptr);
   }
 }
 
-void t_arbre_zones::Coller_Zones() {
-  f_branche_a.reset();
-  f_branche_b.reset();
-  f_couture_fille.reset();
-  f_cacheAffichage.f_visuMailles_shift.reset();
-  invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
+void zone_reconstruction::Coller_Zones(t_arbre_zones& p_zone) {
+  p_zone.f_branche_a.reset();
+  p_zone.f_branche_b.reset();
+  p_zone.f_couture_fille.reset();
+  p_zone.f_cacheAffichage.f_visuMailles_shift.reset();
+  p_zone.invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
 }
 
-void t_arbre_zones::RecopierContourDepuisZone(t_arbre_zones& p_source) {
+void zone_reconstruction::RecopierContourDepuisZone(t_arbre_zones& p_zone, t_arbre_zones& p_source) {
   t_contour_zone& source = *p_source.contour();
-  t_contour_zone& C = *f_donneesContour.f_contour_zone;
+  t_contour_zone& C = *p_zone.f_donneesContour.f_contour_zone;
   C.FreeAndNilPolyAndIndices();
   C.FreeAndNilCoinAndIndiceAvecRecou();
   auto copiePoly = [](const t_polygone_3d* p) { return p ? std::make_unique<t_polygone_3d>(*p) : nullptr; };
@@ -171,5 +172,5 @@ void t_arbre_zones::RecopierContourDepuisZone(t_arbre_zones& p_source) {
   C.f_indices_coins = copieIndices(source.indices_coins());
   C.f_coinsAvecRecou = copiePoly(source.coinsAvecRecou());
   C.f_indices_coinsAvecRecou = copieIndices(source.indices_coinsAvecRecou());
-  invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
+  p_zone.invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
 }
