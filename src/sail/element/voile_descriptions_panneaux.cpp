@@ -14,7 +14,7 @@
 #include "sail/flat/developpement_aides.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/image_base_canvas.h"
-#include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/seams/UnitAdditionalPanels.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"

@@ -2,7 +2,7 @@
 
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/seams/UnitAdditionalPanels.h"
 #include "sail/zones/ke_zones.h"
 
 void t_VoileSk::Raffraichir_identification_globale() {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "sail/panels/zone_panneaux.h"
-#include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/seams/UnitAdditionalPanels.h"
 #include "sail/zones/ke_zones.h"
 #include "scene/elt3d_complexe.h"
 

@@ -11,9 +11,9 @@
 #include "geometry/ke_courbe_spolaire.h"
 #include "geometry/ke_polygones_routines.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/ke_coutureOrvane.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/zone_coutures.h"
-#include "sail/zones/ke_coutureOrvane.h"
 #include "sail/zones/ke_zones.h"
 
 namespace {

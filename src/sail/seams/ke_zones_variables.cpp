@@ -8,10 +8,10 @@
 #include <string>
 
 #include "foundation/UnitConversionUnite.h"
+#include "sail/seams/UnitAdditionalPanels.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_reconstruction.h"
 #include "sail/seams/zone_variables.h"
-#include "sail/zones/UnitAdditionalPanels.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/parametric_service.h"

@@ -279,7 +279,7 @@ public:
 
   // Cutting, joining and rebuilding: sail/seams/zone_reconstruction.h.
 
-  // ---- Additional panels (UnitAdditionalPanels*.cpp, sail/panels/ke_zones_additionalPanels.cpp)
+  // ---- Additional panels (sail/seams/UnitAdditionalPanels*.cpp, sail/panels/ke_zones_additionalPanels.cpp)
   // Held by the patch plan's root; nil when there is none.
   std::unique_ptr<t_additionalPanelList, t_liberateurAdditionalPanelList> f_AdditionalPanelList;
   t_additionalPanelList* AdditionalPanelList() const { return f_AdditionalPanelList.get(); }

@@ -10,8 +10,8 @@
 #include "geometry/ke_polygones_3d.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
+#include "sail/seams/UnitAdditionalPanels.h"
 #include "sail/seams/couture.h"
-#include "sail/zones/UnitAdditionalPanels.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Additional panels: the records, their copies, outline generation, streams, variables and
 // the list's numbering and material groups.
 
-#include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/seams/UnitAdditionalPanels.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "sail/zones/ke_coutureOrvane.h"
+#include "sail/seams/ke_coutureOrvane.h"
 
 #include <string>
 #include <utility>
