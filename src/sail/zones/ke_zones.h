@@ -3,12 +3,13 @@
 // into branches A and B, or final, holding the seams that cut it into panels, its
 // internal patches, scripts and per-panel caches. Layers are further trees laid over the
 // same outline. What the seams, panels and fibres do with a zone are functions of their
-// own folders taking the node (sail/seams/zone_coutures.h, zone_contours_panneaux.h,
-// sail/panels/zone_panneaux.h, sail/fibres/zone_fibres.h); the node reaches the panel
+// own folders taking the node: sail/seams (zone_coutures.h, zone_reconstruction.h for
+// cutting and rebuilding, zone_symetrie.h, zone_disposition.h, zone_requetes.h, ...),
+// sail/panels/zone_panneaux.h, sail/fibres/zone_fibres.h; the node reaches the panel
 // computations it needs through its plan (t_plan_zones). The zone's settings writers,
-// identification, queries, panel delimitation, outline modifications, symmetry and layout
-// helpers are functions of sail/zones (zone_reglages.h, zone_identification.h,
-// zone_requetes.h, zone_delimitation.h, zone_modifs_contour.h, ...).
+// identification, panel delimitation and outline modifications are functions of
+// sail/zones (zone_reglages.h, zone_identification.h, zone_delimitation.h,
+// zone_modifs_contour.h, ...).
 
 #include <cstdint>
 #include <memory>
