@@ -28,6 +28,7 @@
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_identification.h"
+#include "scene/elt3d_complexe.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "foundation/ke_rotations.h"
+#include "scene/elt3d_complexe.h"
 #include "scene/param_block.h"
 #include "scene/resolution_ancrage.h"
 #include "structural_model/cst_ancrages.h"

@@ -5,6 +5,7 @@
 #include "foundation/ke_rotations.h"
 #include "rig/mat.h"
 #include "rig/mat_params.h"
+#include "rig/outils_cst_rig.h"
 #include "structural_model/cst_ancrages.h"
 #include "structural_model/cst_liste_objet.h"
 #include "structural_model/suivi_model.h"

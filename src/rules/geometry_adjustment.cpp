@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "config/UnitTrimoraSoftware.h"
 #include "config/hote_logiciel.h"
 #include "config/settings_general.h"
 #include "foundation/ke_math.h"

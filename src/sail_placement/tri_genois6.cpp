@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/ke_math.h"
+#include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"

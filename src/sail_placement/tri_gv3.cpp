@@ -11,6 +11,7 @@
 
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_math.h"
+#include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_courbe_cubik.h"
 #include "geometry/ke_polygones_2d.h"

@@ -14,6 +14,7 @@
 
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_math.h"
+#include "foundation/ke_rotations.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/number_format.h"
 #include "foundation/stream_primitives.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/UnitConversionUnite.h"
+#include "foundation/ke_rotations.h"
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_triangle_repere.h"
 #include "platform/string_list.h"

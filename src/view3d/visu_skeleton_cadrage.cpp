@@ -16,6 +16,7 @@
 #include "rig/bateau.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/shape/ke_skeleton.h"
+#include "scene/elt3d_complexe.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
 
