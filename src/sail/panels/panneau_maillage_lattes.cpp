@@ -47,7 +47,7 @@ bool ExtremiteLatteDecalee(t_arbre_zones& p_zoneLattes, t_arbre_zones& p_zoneCon
 // The batten ends of the sail's batten plan, each seam's start then its end.
 std::vector<t_vect3> CandidatsExtremitesLattes(t_arbre_zones& p_zone) {
   std::vector<t_vect3> candidats;
-  t_voile_zones* voile = p_zone.f_parent != nullptr ? p_zone.f_parent->parent() : nullptr;
+  t_voile_zones* voile = VoileDeZone(p_zone);
   t_plan_zones* planLattes = voile != nullptr ? voile->PlanDeLattes() : nullptr;
   t_arbre_zones* zoneLattes = planLattes != nullptr ? planLattes->arbre_zones() : nullptr;
   t_arbre_zones* zoneContour = p_zone.f_parent != nullptr ? p_zone.f_parent->arbre_zones() : nullptr;

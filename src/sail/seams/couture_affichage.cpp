@@ -22,6 +22,7 @@
 #include "sail/flat/numeros.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_affichage.h"
+#include "sail/seams/couture_regles.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/zone_contours_panneaux.h"
 #include "sail/seams/zone_coutures.h"
@@ -149,13 +150,9 @@ t_arbre_zones* ZoneRacineAffichage(t_arbre_zones* p_zone) {
   return plan && plan->arbre_zones() ? plan->arbre_zones() : p_zone;
 }
 
-t_voile_zones* VoileDeZone(t_arbre_zones* p_zone) {
-  return p_zone && p_zone->parent() ? p_zone->parent()->parent() : nullptr;
-}
-
 void ColorerSangleSelonGroupeTissu(t_couture& p_couture, t_elt3d_complexe& M) {
   t_arbre_zones* Z = p_couture.f_parent;
-  t_voile_zones* voile = VoileDeZone(Z);
+  t_voile_zones* voile = couture_regles::VoileDeCouture(p_couture);
   if (!Z || !voile || !Z->liste_infosPanneaux()) return;
   const int32_t i = Z->GetIndiceCouture(&p_couture);
   if (i < 0 || i >= zone_delimitation::Get_NbPanneaux(*Z)) return;
@@ -188,7 +185,7 @@ std::string TexteImprimeCouture(const t_couture& p_couture) {
   switch (p_couture.f_printedTextProperties->f_PrintedTextContentType) {
     case 0: return p_couture.f_printedTextProperties->f_PrintedTextCustom;
     case 1: {
-      const t_voile_zones* voile = VoileDeZone(p_couture.f_parent);
+      const t_voile_zones* voile = couture_regles::VoileDeCouture(p_couture);
       if (!voile) return "";
       const std::string chemin = NativePath(voile->f_filename);
       const size_t k = chemin.find_last_of('/');
@@ -508,7 +505,7 @@ void AjouterSangle(t_couture& c, t_elt3d_complexe& M) {
 void AjouterPassesFibres(t_couture& c, t_elt3d_complexe& M) {
   t_ScriptStringSail* script = c.f_ScriptSource.ScriptStringSail();
   if (script && !script->f_scriptVisible3D) return;
-  t_voile_zones* voile = VoileDeZone(c.f_parent);
+  t_voile_zones* voile = couture_regles::VoileDeCouture(c);
   const bool tousFils = voile && script && voile->visu_maillage_yarnsMode == t_voile_zones::DisplayAllYarns;
   const t_coulRGB couleur = voile && voile->visu_maillage_yarnsAllBlack ? t_coulRGB{0, 0, 0} : c.f_couleurMaillage;
   const t_polygone_3d& S = c.polygone3d();

@@ -74,8 +74,7 @@ std::string NomPointReference(int32_t p_type, int32_t p_elem, int32_t p_point) {
 namespace couture_regles {
 
 t_voile_zones* VoileDeCouture(const t_couture& p_couture) {
-  t_arbre_zones* z = p_couture.f_parent;
-  return z && z->f_parent ? z->f_parent->parent() : nullptr;
+  return p_couture.f_parent ? VoileDeZone(*p_couture.f_parent) : nullptr;
 }
 
 bool ModeMesureDepuisFin(int32_t p_mode) {

@@ -42,7 +42,8 @@ void zone_reconstruction::reconstruireZone(t_arbre_zones& p_zone, t_type_invalid
                                            bool p_rebuildChildElemsInZoneRefendueRecurse, bool p_moveUpperSlides,
                                            t_couture* p_slideModifieForUpperSlidesMove) {
   // Without a sail there is no surface to put anything back on.
-  if (!p_zone.f_parent || !p_zone.f_parent->parent()) return;
+  t_voile_zones* voile = VoileDeZone(p_zone);
+  if (!voile) return;
   const bool modifiee = p_IsZoneModified;
   zone_reconstruction::ReinitialiserContourLayer(p_zone);
 
@@ -76,7 +77,7 @@ void zone_reconstruction::reconstruireZone(t_arbre_zones& p_zone, t_type_invalid
   zone_coutures::AjusterShapeCurvesAvecLienCourbes(p_zone, !modifiee, p_zone.contour(),
                                                    /*p_SeulementCoutureFille=*/false);
   if (p_zone.f_donneesFibres.f_ListeScriptStringSail->Count() == 0) p_zone.f_donneesFibres.f_liste_tape->vider();
-  else p_zone.f_parent->parent()->Reconstruire_StringSail(p_zone, false);
+  else voile->Reconstruire_StringSail(p_zone, false);
   if (p_zone.f_donneesCoutures.f_scriptSlidesActifs) zone_coutures::Script_reconstruire_Slides(p_zone);
 
   if (p_zone.f_couture_fille && p_typeInvalidation != INVALIDE_PATCHES_INTERNES) {

@@ -597,8 +597,7 @@ void zone_delimitation::creerCoutureMailleurDefaut(t_arbre_zones& p_zone) {
   const int32_t typePlan = zone_delimitation::Get_Type_Plan(p_zone);
   const bool planPatchs = typePlan == 2 || typePlan == 3;
   p_zone.f_reglages.f_methodeMailleur = planPatchs ? MAILLAGE_AUTO : MAILLAGE_COUTURE;
-  if (p_zone.f_parent && p_zone.f_parent->parent()) {
-    const t_voile_zones* voile = p_zone.f_parent->parent();
+  if (const t_voile_zones* voile = VoileDeZone(p_zone)) {
     p_zone.f_reglages.f_methodeMailleur =
         planPatchs ? voile->f_MethodeMailleurDefaultPatchLayout : voile->f_MethodeMailleurDefaultSeamLayout;
   }
