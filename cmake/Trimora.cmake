@@ -17,6 +17,101 @@ option(TRIMORA_TEST_DEBUG_INFO "Build the test programs with line tables" OFF)
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=gold TRIMORA_GOLD_LINKER)
 
+# The headers whose includers are batched apart from the other files of their target: a
+# batch is rebuilt whole when any of its files needs it, so an edit of the zone node, the
+# model header most included and most edited, would otherwise rebuild nearly every batch
+# of the sail library and of each test program that opens a sail.
+set(TRIMORA_UNITY_APART "sail/zones/ke_zones.h" CACHE STRING
+  "Headers (relative to src/) whose including files get unity batches of their own")
+
+# _trimora_reaches(<file> <out>): whether the file includes one of TRIMORA_UNITY_APART,
+# directly or through headers of ours. Quoted includes are looked up beside the file, then
+# under src/, tests/ and the project root. Answers are kept for the whole configure run.
+function(_trimora_reaches file out)
+  string(MAKE_C_IDENTIFIER "${file}" key)
+  get_property(known GLOBAL PROPERTY _trimora_reach_${key} SET)
+  if(known)
+    get_property(answer GLOBAL PROPERTY _trimora_reach_${key})
+    set(${out} ${answer} PARENT_SCOPE)
+    return()
+  endif()
+  # A header reached again while it is being read (a cycle) counts as not reaching.
+  set_property(GLOBAL PROPERTY _trimora_reach_${key} FALSE)
+  set(answer FALSE)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  get_filename_component(here "${file}" DIRECTORY)
+  foreach(l IN LISTS lines)
+    if(NOT l MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      continue()
+    endif()
+    set(name "${CMAKE_MATCH_1}")
+    if(name IN_LIST TRIMORA_UNITY_APART)
+      set(answer TRUE)
+      break()
+    endif()
+    set(found "")
+    foreach(dir IN ITEMS "${here}" "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}")
+      if(EXISTS "${dir}/${name}" AND NOT IS_DIRECTORY "${dir}/${name}")
+        get_filename_component(found "${dir}/${name}" ABSOLUTE)
+        break()
+      endif()
+    endforeach()
+    if(found)
+      file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/src" "${found}")
+      if(rel IN_LIST TRIMORA_UNITY_APART)
+        set(answer TRUE)
+        break()
+      endif()
+      _trimora_reaches("${found}" sub)
+      if(sub)
+        set(answer TRUE)
+        break()
+      endif()
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY _trimora_reach_${key} ${answer})
+  set(${out} ${answer} PARENT_SCOPE)
+endfunction()
+
+# _trimora_batch_apart(<target> <files per unity batch> <source files...>)
+# When some of the files reach a TRIMORA_UNITY_APART header and some do not, each kind is
+# cut into batches of its own, in the files' order. The files that reach it share most of
+# the model's headers, so their batches are twice the size: an edit of the header parses
+# those again half as often. The kinds are found when CMake runs: a file that starts or
+# stops including such a header keeps its batch until the next configure, which costs
+# rebuild time only.
+function(_trimora_batch_apart target batch)
+  set(apart "")
+  set(rest "")
+  foreach(f IN LISTS ARGN)
+    get_filename_component(abs "${f}" ABSOLUTE)
+    _trimora_reaches("${abs}" hit)
+    if(hit)
+      list(APPEND apart "${f}")
+    else()
+      list(APPEND rest "${f}")
+    endif()
+  endforeach()
+  if(NOT apart OR NOT rest)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  math(EXPR size_apart "${batch} * 2")
+  set(size_rest ${batch})
+  foreach(kind IN ITEMS apart rest)
+    set(n 0)
+    foreach(f IN LISTS ${kind})
+      if(batch GREATER 0)
+        math(EXPR k "${n} / ${size_${kind}}")
+      else()
+        set(k 0)
+      endif()
+      set_property(SOURCE "${f}" PROPERTY UNITY_GROUP "${target}_${kind}_${k}")
+      math(EXPR n "${n} + 1")
+    endforeach()
+  endforeach()
+endfunction()
+
 # _trimora_speed_up(<target> <files per unity batch> <source files...>)
 # Unity batches, and a precompiled header of the outside headers that at least a fifth of
 # the files include (standard library, Qt classes) and of GoogleTest when a third do. Never
@@ -30,6 +125,7 @@ function(_trimora_speed_up target batch)
   if(TRIMORA_UNITY AND nfiles GREATER 1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
       UNITY_BUILD_BATCH_SIZE ${batch})
+    _trimora_batch_apart(${target} ${batch} ${files})
     # A test fixture in an anonymous namespace is fine in its own file, but GCC warns once
     # the file is included into a batch.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

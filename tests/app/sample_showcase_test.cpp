@@ -42,6 +42,7 @@
 #include "support/project_fixture.h"
 #include "view2d/UnitFormSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/form_sun_pos_params.h"
 #include "view3d/visionneuse3d.h"
 #include "viewer_app.h"
 

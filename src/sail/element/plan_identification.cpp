@@ -3,7 +3,6 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_fourreau.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_identification.h"
 
 void t_plan_de_coupe::Raffraichir_identification_globale(int32_t& pv_indicePanneau, int32_t& pv_indiceZone) {

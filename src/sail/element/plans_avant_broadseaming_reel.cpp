@@ -24,7 +24,6 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_disposition.h"
 #include "sail/seams/zone_symetrie.h"
-#include "sail/zones/ke_zones.h"
 
 namespace {
 

@@ -27,7 +27,6 @@
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/zones/parametric_service.h"
 
 using namespace dbl;

@@ -18,6 +18,7 @@
 #include "geometry/ke_polygones_2d.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
+#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/zones/rw_modifContour.h"
 
 namespace modif_contour_test {
