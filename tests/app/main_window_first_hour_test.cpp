@@ -13,8 +13,10 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +37,7 @@
 #include "platform/gl_headless.h"
 #include "platform/qt/qt_image_decode.h"
 #include "rig/bateau.h"
+#include "scene/elt3d_complexe.h"
 #include "support/project_fixture.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "editor2d/window/graphic_editor32.h"

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -39,6 +40,7 @@
 #include "platform/system_folders.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_voileSk.h"
+#include "scene/elt3d_complexe.h"
 #include "structure/window/UnitMaterialLibrary.h"
 #include "support/project_fixture.h"
 #include "view3d/UnitFormVisuSkeleton.h"

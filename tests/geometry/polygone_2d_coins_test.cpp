@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ke_math.h"
 #include "geometry/ke_polygones_2d_boites.h"
 #include "geometry/ke_polygones_listes.h"
 #include "polyline_processing_fixtures.h"

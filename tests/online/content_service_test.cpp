@@ -17,6 +17,7 @@
 #include "online/UnitKSoftwareRepository.h"
 #include "online/content_service.h"
 #include "online_qt_app.h"
+#include "platform/exceptions.h"
 #include "support/loopback_http_server.h"
 #include "support/temp_folder.h"
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "editor2d/window/graphic_editor32.h"
 #include "foundation/date_time.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"

@@ -32,6 +32,7 @@
 #include "platform/system_folders.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail_placement/tri_cordes.h"
 #include "support/loopback_http_server.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "viewer_app.h"

@@ -39,6 +39,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/UnitConversionUnite.h"
+#include "geometry/ke_polygones_2d.h"
 #include "platform/spreadsheet_reader.h"
 #include "platform/streams.h"
 #include "platform/zip_package.h"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "config/UnitTypeTrimora2004.h"
 #include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "report/window/UnitFormFabricSheet.h"

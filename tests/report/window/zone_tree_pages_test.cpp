@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QPicture>
 #include <QSvgGenerator>
 #include <QImage>
 #include <QFontMetrics>

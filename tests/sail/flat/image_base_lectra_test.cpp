@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/rw_liste_bezier.h"
 #include "image_base_fixtures.h"
 #include "platform/exceptions.h"
 #include "sail/flat/image_base.h"
