@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "arbre_zones_fixture.h"
 #include "geometry/ke_polygones_2d.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/couture_comptage.h"

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "arbre_zones_fixture.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
@@ -22,6 +21,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_requetes.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "arbre_zones_fixture.h"
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
@@ -24,6 +23,7 @@
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/variables_service_fake.h"
 #include "sail/seams/zone_plate_fixture.h"
+#include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "scene/elt3d_complexe.h"

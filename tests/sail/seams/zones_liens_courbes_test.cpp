@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "arbre_zones_fixture.h"
 #include "geometry/ke_courbe_spolaire.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/zone_coutures.h"
+#include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/couture_proprietes.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"

@@ -8,7 +8,6 @@
 #include <numbers>
 #include <string>
 
-#include "arbre_zones_fixture.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
@@ -16,6 +15,7 @@
 #include "sail/seams/couture.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/shape/ke_skeleton.h"
+#include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/couture_proprietes.h"
 #include "sail/zones/ke_zones.h"
 #include "support/couture_comptage.h"

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "arbre_zones_fixture.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/element/ke_PlanDeCoupe.h"
@@ -18,6 +17,7 @@
 #include "sail/seams/zone_coutures.h"
 #include "sail/seams/zone_disposition.h"
 #include "sail/seams/zone_reconstruction.h"
+#include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"

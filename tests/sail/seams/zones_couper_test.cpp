@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "arbre_zones_fixture.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "sail/seams/ke_zones_couper.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/zone_reconstruction.h"
+#include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/couture_comptage.h"

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "arbre_zones_fixture.h"
 #include "geometry/ke_courbe_spolaire.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
@@ -19,6 +18,7 @@
 #include "sail/seams/liste_coutures.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/seams/zone_reconstruction.h"
+#include "sail/zones/arbre_zones_fixture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/couture_comptage.h"
