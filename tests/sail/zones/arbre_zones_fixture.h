@@ -1,5 +1,5 @@
 #pragma once
-// Small zone trees for the zone tests: square zones of side 2 on a sail without skeleton,
+// Small zone trees for the sail tests: square zones of side 2 on a sail without skeleton,
 // cut into branches, given layers, seams, internal patches and fibre scripts by hand.
 
 #include <initializer_list>
