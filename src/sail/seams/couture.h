@@ -26,13 +26,9 @@ class t_liste_polygone_2d;
 class t_element3D;
 class t_arbre_zones;
 class t_contour_zone;
-class t_triangleSurface;
 class t_BattenMechProp;
-class T_BlocScriptDecoupe;
-class t_ScriptStringSail;
 class t_elt3d_complexe;
 class t_liste_vect2;
-class t_liste_vect3;
 class t_liste_vect3;
 class TStringList;
 class TStream;
@@ -387,7 +383,6 @@ protected:
 // Maps local 2D points (origin + x direction + y side) onto the zone's surface: mode 0
 // through the zone plane, 1 through the 3D frame, 2 by surface lines from the origin.
 // p_nbMax of 0 or less, or not below the count, maps every point.
-class t_liste_vect2;
 void ProjeterPolyLocal2dSurSurface(t_arbre_zones& p_zone, bool p_ContourNonFlatZone, const t_liste_vect2& p_points,
                                    t_polygone_3d& pv_poly, t_polygone_3d* pv_normales, uint8_t p_mode,
                                    int32_t p_nbMax, const t_vect3& p_pos3d, const t_vect3& p_dir3d,
