@@ -442,7 +442,8 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
   if (p_position == kPosBattensNumber) return valeurNombre(voile->PlanDeLattes(), kTypesLattes);
   if (p_position >= kPosBattenLength && p_position < kPosBattenLength + kNbLattes) {
     t_couture* latte = elementN(voile->PlanDeLattes(), kTypesLattes, p_position - kPosBattenLength);
-    return latte ? t_ProdDetailValue::Reel(double(latte->LongueurLatteOrElemMesuree())) : t_ProdDetailValue();
+    return latte ? t_ProdDetailValue::Reel(double(couture_ops::LongueurLatteOrElemMesuree(*latte)))
+                 : t_ProdDetailValue();
   }
   struct t_familleFin {
     int32_t premiere, nb;
@@ -473,14 +474,14 @@ t_ProdDetailValue ComputeProdDetailVariableValue(t_TrimoraSoftware& p_software, 
   if (p_position == kPosReefsNumber) return valeurNombre(voile->PlanHabillage(), typesRis());
   if (p_position >= kPosReefLength && p_position < kPosReefLength + kNbRis) {
     t_couture* ris = elementN(voile->PlanHabillage(), typesRis(), p_position - kPosReefLength);
-    return ris ? t_ProdDetailValue::Reel(double(ris->LongueurLatteOrElemMesuree())) : t_ProdDetailValue();
+    return ris ? t_ProdDetailValue::Reel(double(couture_ops::LongueurLatteOrElemMesuree(*ris))) : t_ProdDetailValue();
   }
   if (p_position == kPosStripesNumber) return valeurNombre(voile->PlanHabillage(), typesBandes());
   if (p_position >= kPosStripeLength && p_position < kPosStripeLength + kNbLattes) {
     t_couture* bande = elementN(voile->PlanHabillage(), typesBandes(), p_position - kPosStripeLength);
     if (!bande) return {};
-    return t_ProdDetailValue::Reel(double(bande->LongueurLatteOrElemMesuree()) +
-                                   double(bande->LongueurLatteOrElemMesuree2()));
+    return t_ProdDetailValue::Reel(double(couture_ops::LongueurLatteOrElemMesuree(*bande)) +
+                                   double(couture_ops::LongueurLatteOrElemMesuree2(*bande)));
   }
   if (p_position >= kPosFinishings && p_position < kPosFinishings + 8)
     return valeurFinition(*voile, p_position - kPosFinishings);

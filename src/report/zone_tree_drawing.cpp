@@ -775,7 +775,7 @@ void t_dessinArbreZonesRapport::DessinerLattes(const t_contexteVueVoile& p_conte
     const t_TypeCouture genre = c->TypeCouture();
     if (genre != H_FullBatten && genre != H_Batten && genre != H_Slide) continue;
     t_polygone_3d poly, normales;
-    c->FillPolyLatteOrElemLongueurReelle(poly, &normales, 0, 0);
+    couture_ops::FillPolyLatteOrElemLongueurReelle(*c, poly, &normales, 0, 0);
     const std::vector<t_point3dVue> points = pointsPolygoneArbre(poly);
     if (points.empty()) continue;
     const QColor couleur = couleurTColorArbre(CouleurElementRapport(p_contexte.modeCouleur, tcolorRGB(c->f_couleurMaillage), false));
@@ -847,7 +847,7 @@ void t_dessinArbreZonesRapport::DessinerBandesVisu(const t_contexteVueVoile& p_c
     if (!c || c->TypeCouture() != H_BandeVisu || c->polygone3d().Count() < 2) continue;
     const QColor couleur = couleurTColorArbre(CouleurElementRapport(p_contexte.modeCouleur, tcolorRGB(c->f_couleurMaillage), true));
     t_polygone_3d p1, n1, p2, n2;
-    c->FillPolysBandeDeVisuLongueursReelles(&p1, &n1, &p2, &n2);
+    couture_ops::FillPolysBandeDeVisuLongueursReelles(*c, &p1, &n1, &p2, &n2);
     for (const auto& [poly, normales] : {std::pair{&p1, &n1}, std::pair{&p2, &n2}})
       if (poly->Count() >= 2) polygoneArbre(p_contexte, bandeArbre(*poly, *normales, p_zone.contour(), c->f_recouvrement), couleur);
   }

@@ -405,7 +405,8 @@ void TFormVoileAPlat::PreparerCouturesReelles() {
     // Lowest seam first, by the height of the middle of its ends.
     std::vector<float> hauteurs(coutures.size());
     for (size_t k = 0; k < coutures.size(); ++k)
-      hauteurs[k] = coutures[k] ? (coutures[k]->PDebut()[1] + coutures[k]->PFin()[1]) / 2 : 0.0f;
+      hauteurs[k] =
+          coutures[k] ? (couture_ops::PDebut(*coutures[k])[1] + couture_ops::PFin(*coutures[k])[1]) / 2 : 0.0f;
     std::vector<size_t> ordre(coutures.size());
     std::iota(ordre.begin(), ordre.end(), size_t(0));
     std::stable_sort(ordre.begin(), ordre.end(), [&](size_t a, size_t b) { return hauteurs[a] < hauteurs[b]; });

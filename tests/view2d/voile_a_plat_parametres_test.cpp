@@ -190,7 +190,7 @@ TEST_F(FenetreVoileAPlat, TheSeamCacheHoldsTheCurrentSailsSeamsLowestFirst) {
   EXPECT_EQ(f.f_listePincesApresReellesPourToutesVoiles[0].size(), cache[0].size());
   float precedente = -1e30f;
   for (t_couture* c : cache[0]) {
-    const float h = (c->PDebut()[1] + c->PFin()[1]) / 2;
+    const float h = (couture_ops::PDebut(*c)[1] + couture_ops::PFin(*c)[1]) / 2;
     EXPECT_GE(h, precedente);
     precedente = h;
   }

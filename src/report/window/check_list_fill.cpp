@@ -221,7 +221,7 @@ void TFormFabricSheet::FillMeasurementCheckList() {
   std::vector<t_ratioRis> ratios;
   for (t_couture* c : coutures) {
     float r = 0;
-    const bool coupe = c && c->CalculerRatioSurfacesRis(r);
+    const bool coupe = c && couture_ops::CalculerRatioSurfacesRis(*c, r);
     ratios.push_back({coupe, double(r)});
   }
   t.surfacesRisees = TexteSurfacesRisees(surfaceVoile, ratios, format);

@@ -65,7 +65,7 @@ void ancragesLattesEtSlides(t_arbre_zones& p_racine, const t_ajouteurAncrages& p
   const t_liste_infosLatte& slides = *zone_coutures::ListeInfosSlides(p_racine);
   for (int32_t n = 0; n < slides.Count(); ++n) {
     t_couture* slide = ancragesCoutureDe(p_racine, slides.get_InfoLatte(n));
-    std::unique_ptr<t_polygone_3d> P = slide ? slide->get_polygone_3d_latte() : nullptr;
+    std::unique_ptr<t_polygone_3d> P = slide ? couture_ops::get_polygone_3d_latte(*slide) : nullptr;
     p_ajouter("Slide_" + std::to_string(n + 1), P && P->Count() > 0 ? P->premier() : t_vect3{});
   }
 }
@@ -75,7 +75,7 @@ void ancragesBandesVisu(t_arbre_zones& p_racine, const t_ajouteurAncrages& p_ajo
   for (int32_t n = 0; n < bandes.Count(); ++n) {
     t_couture* bande = ancragesCoutureDe(p_racine, bandes.get_InfoLatte(n));
     t_polygone_3d P1, P2;
-    const bool seconde = bande && bande->FillPolysBandeDeVisuLongueursReelles(&P1, nullptr, &P2, nullptr);
+    const bool seconde = bande && couture_ops::FillPolysBandeDeVisuLongueursReelles(*bande, &P1, nullptr, &P2, nullptr);
     const std::string nom = "ShapeStripe_" + std::to_string(n + 1);
     p_ajouter(nom + "_Start", P1.Count() > 0 ? P1.premier() : t_vect3{});
     p_ajouter(nom + "_End", P1.Count() > 0 ? P1.dernier() : t_vect3{});
@@ -91,12 +91,12 @@ void ancragesRis(t_arbre_zones& p_racine, bool p_risDansPlanLattes, const t_ajou
   for (int32_t n = 0; n < ris.Count(); ++n) {
     const t_infoLatte& info = ris.get_InfoLatte(n);
     t_couture* reef = ancragesCoutureDe(p_racine, info);
-    std::unique_ptr<t_polygone_3d> P = reef ? reef->get_polygone_3d_latte() : nullptr;
+    std::unique_ptr<t_polygone_3d> P = reef ? couture_ops::get_polygone_3d_latte(*reef) : nullptr;
     const std::string nom = "Reef_" + std::to_string(n + 1);
     p_ajouter(nom + "_Start", P && P->Count() > 0 ? P->premier() : t_vect3{});
     p_ajouter(nom + "_End", P && P->Count() > 0 ? P->dernier() : t_vect3{});
     t_liste_vect3 oeillets;
-    if (reef) reef->FillReefEyeletsList(oeillets, p_risDansPlanLattes);
+    if (reef) couture_ops::FillReefEyeletsList(*reef, oeillets, p_risDansPlanLattes);
     std::vector<std::string> noms;
     if (info.NbOeillet >= 1) noms.push_back(nom + "_Eyelet_Start");
     if (info.NbOeillet >= 2) noms.push_back(nom + "_Eyelet_End");
@@ -112,8 +112,8 @@ void ancragesPenons(t_arbre_zones& p_racine, const t_ajouteurAncrages& p_ajouter
     const t_infoLatte& info = penons.get_InfoLatte(n);
     t_couture* couture = ancragesCoutureDe(p_racine, info);
     t_polygone_3d positions;
-    if (couture) couture->FillPolyPosPenons(positions, false, nullptr);
-    const t_vect3 debut = couture ? couture->PDebut() : t_vect3{};
+    if (couture) couture_ops::FillPolyPosPenons(*couture, positions, false, nullptr);
+    const t_vect3 debut = couture ? couture_ops::PDebut(*couture) : t_vect3{};
     for (int32_t k = 1; k <= info.NbOeillet; ++k)
       p_ajouter("Telltale_" + std::to_string(n + 1) + "_" + std::to_string(k),
                 k <= positions.Count() ? positions.get_element(k - 1) : debut);

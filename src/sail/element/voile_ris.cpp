@@ -89,7 +89,7 @@ t_triangle t_VoileSk::GetTriangleRis(int32_t p_idRis) const {
   const t_vect2 angles = AnglesPointDansTriangle3d(T.amure, T.drisse, T.ecoute, T.corne, T.drisse);
   const float distance = float(norm(of(T.corne) - of(T.drisse)));
 
-  auto poly = ris[size_t(p_idRis)]->get_polygone_3d_latte();
+  auto poly = couture_ops::get_polygone_3d_latte(*ris[size_t(p_idRis)]);
   if (!poly || poly->Count() < 1) return T;
   const V3 P0 = of(poly->premier()), P1 = of(poly->dernier());
   const V3 c = P1 - P0, l = of(T.drisse) - of(T.amure), f = of(T.ecoute) - of(T.amure);
@@ -135,7 +135,7 @@ void t_VoileSk::GetInfosPriseRis(const t_mat44& p_rep, bool p_useRep, int32_t& p
       const int32_t indice = infos->get_InfoLatte(id).indiceElem;
       if (indice >= 0 && indice < arbre->NbCoutures()) couture = arbre->get_couture(indice);
     }
-    std::unique_ptr<t_polygone_3d> poly = couture ? couture->get_polygone_3d_latte() : nullptr;
+    std::unique_ptr<t_polygone_3d> poly = couture ? couture_ops::get_polygone_3d_latte(*couture) : nullptr;
     if (poly && poly->Count() > 0) {
       t_triangle T = f_skeleton->GetTriangle();
       if (p_useRep) {

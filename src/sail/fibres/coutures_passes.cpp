@@ -217,7 +217,7 @@ void zone_fibres::AjouterCouturePasse_StringSail(t_arbre_zones& p_zone, t_Script
   std::unique_ptr<t_couture> couture = zone_fibres::CreerCoutureVide(
       p_zone, geodesique, /*p_AncragePossibleSurContourEtendu=*/false, /*p_CreeFromScript=*/true);
   couture->f_ScriptSource = t_refScriptSource(&p_script);
-  couture->ReassignPropertiesFromStringSailScriptSource(/*p_seulementSiCustomMode=*/false);
+  couture_ops::ReassignPropertiesFromStringSailScriptSource(*couture, /*p_seulementSiCustomMode=*/false);
   zone_fibres::InitialiserCoutureAvecListePoints(*couture, p_poly);
   if (geodesique) couture->f_NeedCheckAngleExtremiteYarnPassGeo = true;
   else couture->AjusterPointsTropProchesLimites(kFacteurPasseAjustementLimites);

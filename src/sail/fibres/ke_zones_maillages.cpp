@@ -93,7 +93,7 @@ void zone_maillages::calculer_maillage_coutures(t_arbre_zones& p_zone, t_elt3d_c
     if (p_zone.f_donneesCoutures.f_patchesInternes)
       p_zone.f_donneesCoutures.f_patchesInternes->calculer_Maillage_coutures(pv_maillage, p_type);
   } else {
-    p_zone.f_couture_fille->calculer_Maillage_couture(pv_maillage, p_type);
+    couture_ops::calculer_Maillage_couture(*p_zone.f_couture_fille, pv_maillage, p_type);
   }
   maillagesParcourirBranchesEtLayers(
       p_zone, [&](t_arbre_zones& z) { zone_maillages::calculer_maillage_coutures(z, pv_maillage, p_type); });
@@ -102,7 +102,7 @@ void zone_maillages::calculer_maillage_coutures(t_arbre_zones& p_zone, t_elt3d_c
 void zone_maillages::calculer_maillage_couturesFilles(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage,
                                                       int32_t p_type) {
   if (p_zone.f_couture_fille && p_zone.f_branche_a && p_zone.f_branche_b)
-    p_zone.f_couture_fille->calculer_Maillage_couture(pv_maillage, p_type);
+    couture_ops::calculer_Maillage_couture(*p_zone.f_couture_fille, pv_maillage, p_type);
   maillagesParcourirBranchesEtLayers(
       p_zone, [&](t_arbre_zones& z) { zone_maillages::calculer_maillage_couturesFilles(z, pv_maillage, p_type); });
 }

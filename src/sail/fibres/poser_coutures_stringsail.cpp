@@ -67,7 +67,7 @@ struct t_exportsPassesFibres {
   void exporter(t_couture& p_couture, t_ScriptStringSail* p_script, const std::string& p_layer) const {
     if (polys) polys->ajouter(std::make_unique<t_polygone_3d>(p_couture.polygone3d()));
     if (normales) {
-      std::unique_ptr<t_polygone_3d> n = p_couture.GetCopyPolyNormales();
+      std::unique_ptr<t_polygone_3d> n = couture_ops::GetCopyPolyNormales(p_couture);
       normales->ajouter(n ? std::move(n) : std::make_unique<t_polygone_3d>());
     }
     if (layers) layers->Add(p_layer);
@@ -573,7 +573,7 @@ void zone_fibres::PoserCoutures_StringSail(
         o.flipped = p_flipped;
         o.PlotWindows = true;
         o.exportSettingsPoseMarquage = true;
-        c->Ajouter_points_marquage_couture(*p_liste_maillage, o);
+        couture_ops::Ajouter_points_marquage_couture(*c, *p_liste_maillage, o);
       }
       exports.exporter(*c, script, layer);
     }

@@ -381,7 +381,7 @@ t_pointsReferenceScript pointsReference(t_arbre_zones& p_zone, t_ScriptStringSai
     const t_TypeCouture tc = c->TypeCouture();
     const bool convient = type == 0 ? (tc == H_Batten || tc == H_FullBatten) : tc == H_Slide;
     if (!convient || ++compte != p_script.f_tapeAttachToIndex) continue;
-    auto poly = c->get_polygone_3d_latte();
+    auto poly = couture_ops::get_polygone_3d_latte(*c);
     if (!poly || poly->Count() < 2) return r;
     const float ldev = poly->longueur_dev();
     const float pos1 = p_script.f_tapeAttachToPos;

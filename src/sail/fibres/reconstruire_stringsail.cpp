@@ -39,7 +39,8 @@ void zone_fibres::Reconstruire_StringSail(t_arbre_zones& p_zone, bool p_recurse)
                                        /*p_pourMiseAPlat2D=*/false);
     if (custom)
       for (int32_t i = 0; i < p_zone.NbCoutures(); ++i)
-        p_zone.get_couture(i)->ReassignPropertiesFromStringSailScriptSource(/*p_seulementSiCustomMode=*/true);
+        couture_ops::ReassignPropertiesFromStringSailScriptSource(*p_zone.get_couture(i),
+                                                                  /*p_seulementSiCustomMode=*/true);
   }
 
   if (!p_recurse) return;

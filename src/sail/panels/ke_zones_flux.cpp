@@ -317,8 +317,8 @@ void zone_flux::LireZoneFromStream(t_arbre_zones& p_zone, TStream& p_stream, con
           t_couture_Geo::loadCouturefromStream(&p_zone, p_stream, p_version, p_reelType, false, erreur, false, 0,
                                                p_useSeamCornerIdsFromFile, true, "Zone seam/curve");
     else
-      coutureFille = t_couture::loadCouturefromStream(&p_zone, p_stream, p_version, p_reelType, false, erreur, false, 0,
-                                                      p_useSeamCornerIdsFromFile, true, "Zone seam/curve");
+      coutureFille = couture_ops::loadCouturefromStream(&p_zone, p_stream, p_version, p_reelType, false, erreur, false,
+                                                        0, p_useSeamCornerIdsFromFile, true, "Zone seam/curve");
     if (erreur != 0) ShowMessage(MessageCoutureFilleZone(p_zone));
     p_zone.f_couture_fille = std::move(coutureFille);
     zone_coutures::AjusterShapeCurvesAvecLienCourbes(p_zone, true, p_zone.contour(), true);
@@ -406,8 +406,8 @@ void zone_flux::EcrireZoneToStream(t_arbre_zones& p_zone, TStream& p_stream, con
                                        p_listePtsReferenceIDSource);
   if (scindee) {
     WriteIntegerToStream(p_stream, dynamic_cast<t_couture_Geo*>(p_zone.f_couture_fille.get()) ? 1 : 0);
-    p_zone.f_couture_fille->ecrire_sur_stream(p_stream, p_version, p_reelType, p_listePtsReferenceSource,
-                                              p_listePtsReferenceIDSource);
+    couture_ops::ecrire_sur_stream(*p_zone.f_couture_fille, p_stream, p_version, p_reelType, p_listePtsReferenceSource,
+                                   p_listePtsReferenceIDSource);
     for (t_arbre_zones* branche : {p_zone.f_branche_a.get(), p_zone.f_branche_b.get()})
       if (branche)
         zone_flux::EcrireZoneToStream(*branche, p_stream, p_version, p_reelType, false, p_listePtsReferenceSource,

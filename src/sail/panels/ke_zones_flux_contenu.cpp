@@ -45,9 +45,9 @@ std::unique_ptr<t_couture> LireCoutureContenuZone(t_arbre_zones& p_zone, TStream
     return t_couture_Geo::loadCouturefromStream(&p_zone, p_stream, p_version, p_reelType, p_args.contourNonFlatZone,
                                                 erreur, p_args.ancrageContourEtendu, p_args.precisionPolygone,
                                                 p_useCornerIds, true, p_args.description);
-  return t_couture::loadCouturefromStream(&p_zone, p_stream, p_version, p_reelType, p_args.contourNonFlatZone, erreur,
-                                          p_args.ancrageContourEtendu, p_args.precisionPolygone, p_useCornerIds, true,
-                                          p_args.description);
+  return couture_ops::loadCouturefromStream(&p_zone, p_stream, p_version, p_reelType, p_args.contourNonFlatZone, erreur,
+                                            p_args.ancrageContourEtendu, p_args.precisionPolygone, p_useCornerIds, true,
+                                            p_args.description);
 }
 
 constexpr t_lectureCoutureContenu kLectureMailleur{"Mesh control curve", true, 0, false};
@@ -66,7 +66,7 @@ int32_t TypeCoutureFlux(const t_couture& p_couture) {
 void EcrireCoutureTypeeFlux(TStream& p_stream, t_couture& p_couture, const t_chaine8& p_version,
                             t_ReelTypeEnum p_reelType, const t_liste_vect3* p_refs, const TStringList* p_refIds) {
   WriteIntegerToStream(p_stream, TypeCoutureFlux(p_couture));
-  p_couture.ecrire_sur_stream(p_stream, p_version, p_reelType, p_refs, p_refIds);
+  couture_ops::ecrire_sur_stream(p_couture, p_stream, p_version, p_reelType, p_refs, p_refIds);
 }
 
 // A counted list: the count, refused when the bytes left cannot hold that many items of
@@ -290,7 +290,7 @@ void zone_flux::EcrireContenuZoneToStream(t_arbre_zones& p_zone, TStream& p_stre
   if (!p_zone.f_couture_mailleur && p_zone.f_donneesContour.f_contour_zone)
     zone_delimitation::creerCoutureMailleurDefaut(p_zone);
   if (!p_zone.f_couture_mailleur) throw EWriteError("Zone " + p_zone.f_identificateurZone + " without a mesher seam");
-  p_zone.f_couture_mailleur->ecrire_sur_stream(p_stream, p_version, p_reelType, p_refs, p_refIds);
+  couture_ops::ecrire_sur_stream(*p_zone.f_couture_mailleur, p_stream, p_version, p_reelType, p_refs, p_refIds);
   WriteReelToStream(p_stream, p_reelType, p_zone.f_reglages.f_angle_decalage_generatrice);
   WriteIntegerToStream(p_stream, int32_t(p_zone.f_reglages.f_methodeMailleur));
   WriteIntegerToStream(p_stream, zone_delimitation::TypeDelimitationPanneau(p_zone));

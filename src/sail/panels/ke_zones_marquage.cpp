@@ -183,7 +183,7 @@ void zone_panneaux::Ajouter_points_marquage_zone(t_arbre_zones& p_zone, t_liste_
       if (marquer) {
         t_optionsMarquageCouture fille = oc;
         fille.plotOnlyExtremities = o.plotOnlyExtremitiesOfZoneSeams;
-        p_zone.f_couture_fille->Ajouter_points_marquage_couture(pv_liste_maillage, fille);
+        couture_ops::Ajouter_points_marquage_couture(*p_zone.f_couture_fille, pv_liste_maillage, fille);
       }
     }
     zone_panneaux::Ajouter_points_marquage_zone(*p_zone.f_branche_a, pv_liste_maillage, o);
@@ -223,7 +223,7 @@ void zone_panneaux::Ajouter_points_marquage_PtsReference_zone(t_arbre_zones& p_z
       ++compteur;
       t_liste_vect3 points;
       TStringList noms;
-      c->Remplir_liste_point_marquage_reference(points, noms, compteur);
+      couture_ops::Remplir_liste_point_marquage_reference(*c, points, noms, compteur);
       for (int32_t k = 0; k < points.Count() && k < noms.Count(); ++k)
         zone_fibres::AjouterNoeudMarquageSurface(p_zone, pv_liste_maillage, 0, noms[k], points.get_element(k));
     }

@@ -124,7 +124,7 @@ bool AjouterMailleCoutureADevelopper(t_3dAdevelopper& p_maillage, int32_t& pv_iN
     const t_vect3 premier = poly.get_element(0);
     t_vect3 D = MoinsMaillage3(poly.get_element(poly.Count() - 1), premier);
     normer_3d(D);
-    const t_vect3 Nn = p_couture.GetNormalePt(0);
+    const t_vect3 Nn = couture_ops::GetNormalePt(p_couture, 0);
     t_vect3 W;
     produit_vectoriel_3d(Nn, D, W);
     normer_3d(W);

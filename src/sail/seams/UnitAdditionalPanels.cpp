@@ -442,8 +442,8 @@ void t_additionalPanel::UpdateVariables(const t_VariableTableResolve& p_table, b
     if (!p_pointeurZone || a.f_AttachToType < 0) return;
     t_couture* couture = nullptr;
     if (FindAttachToElem(*p_pointeurZone, a, couture) && couture)
-      couture->CalculateSeamPropVariables(p_table.p_variableList, p_table.p_variableValues,
-                                          p_table.p_variableValuesText);
+      couture_ops::CalculateSeamPropVariables(*couture, p_table.p_variableList, p_table.p_variableValues,
+                                              p_table.p_variableValuesText);
   };
   if (const t_additionalPanelAttachmentInfo* a0 = f_listeAttachmentInfo->get_element(0))
     recalculerVariablesCouture(*a0);

@@ -129,7 +129,7 @@ bool t_additionalPanel::FindAttachToRefPtAndVec(t_arbre_zones& p_pointeurZone,
   if (!FindAttachToElem(p_pointeurZone, p_attachmentInfo, couture) || !couture) return false;
   const int32_t type = p_attachmentInfo.f_AttachToType;
   t_polygone_3d poly, normales;
-  couture->FillPolyLatteOrElemLongueurReelle(poly, &normales, 0, 0);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(*couture, poly, &normales, 0, 0);
   if (poly.Count() == 0) return false;
   const auto normaleA = [&](int32_t k) {
     return normales.Count() > 0 ? normales.get_element(std::clamp(k, 0, normales.Count() - 1)) : t_vect3{0, 0, 1};
@@ -156,10 +156,10 @@ bool t_additionalPanel::FindAttachToRefPtAndVec(t_arbre_zones& p_pointeurZone,
     if (type == 3) {
       t_voile_zones* voile = VoileDeZone(p_pointeurZone);
       const bool dansPlanLattes = voile && couture->f_parent && couture->f_parent->parent() == voile->PlanDeLattes();
-      couture->FillReefEyeletsList(positions, dansPlanLattes);
+      couture_ops::FillReefEyeletsList(*couture, positions, dansPlanLattes);
     } else {
       t_polygone_3d penons;
-      couture->FillPolyPosPenons(penons, false, nullptr);
+      couture_ops::FillPolyPosPenons(*couture, penons, false, nullptr);
       for (const t_vect3& p : penons.Items()) positions.ajouter(p);
     }
     const int32_t s = p_attachmentInfo.f_AttachToSubIndex;

@@ -167,6 +167,14 @@ void t_couture::inverser() {
   invaliderCouture();
 }
 
+bool t_couture::reconstruireCouture(t_contour_zone* p_contour_zone) {
+  return couture_ops::reconstruireCouture(*this, p_contour_zone);
+}
+
+bool t_couture::reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zone) {
+  return couture_ops::reconstruireCoutureSelonContraintes(*this, p_contour_zone);
+}
+
 void t_couture::ToutHomothetic(t_arbre_zones*) {
   f_dispoContraintes.modeP1 = 0;
   f_dispoContraintes.modeP2 = 0;

@@ -213,7 +213,9 @@ std::vector<t_traitTexteImprime> TraitsTexteImprime(t_couture& c, int32_t p_flip
   const V2 perp2d = unit(perpendicular(dir2d, true));
   t_vect3 dir3d{}, norm3d{}, perp3d{};
   const uint8_t mode =
-      c.CalculerRepereSurSurface(single(ancre), single(d), -pt.f_PrintedTextAngle, dir3d, norm3d, perp3d) ? 1 : 0;
+      couture_ops::CalculerRepereSurSurface(c, single(ancre), single(d), -pt.f_PrintedTextAngle, dir3d, norm3d, perp3d)
+          ? 1
+          : 0;
   t_liste_polygone_2d lettres;
   ConvertirTexteEnPolygones2D(lettres, TexteImprimeCouture(c), pt.f_PrintedTextAlign, pt.f_PrintedTextHeight, p_flip);
   traits.resize(size_t(std::max(0, lettres.Count())));
@@ -228,8 +230,8 @@ std::vector<t_traitTexteImprime> TraitsTexteImprime(t_couture& c, int32_t p_flip
 
 // ---- Display helpers
 
-float t_couture::TailleMarqueurOeillet() {
-  t_arbre_zones* R = ZoneRacineAffichage(f_parent);
+float couture_ops::TailleMarqueurOeillet(t_couture& p_couture) {
+  t_arbre_zones* R = ZoneRacineAffichage(p_couture.f_parent);
   t_contour_zone* c = R ? R->contour() : nullptr;
   const t_polygone_2d* O = c ? c->Get_polygone_projete() : nullptr;
   if (!O || O->Count() == 0) return 0;
@@ -240,31 +242,33 @@ float t_couture::TailleMarqueurOeillet() {
   return float(std::max(xmax - xmin, ymax - ymin) / 400);
 }
 
-void t_couture::AjouterMarqueursOeilletsRis(t_elt3d_complexe& pv_maillage, bool p_RisDansBattenLayout) {
+void couture_ops::AjouterMarqueursOeilletsRis(t_couture& p_couture, t_elt3d_complexe& pv_maillage,
+                                              bool p_RisDansBattenLayout) {
   t_liste_vect3 oeillets;
-  FillReefEyeletsList(oeillets, p_RisDansBattenLayout);
-  const float s = TailleMarqueurOeillet();
+  couture_ops::FillReefEyeletsList(p_couture, oeillets, p_RisDansBattenLayout);
+  const float s = couture_ops::TailleMarqueurOeillet(p_couture);
   for (const t_vect3& p : oeillets.Items()) pv_maillage.ajouter_element(CreerCubeCentre(p, "ReefEyelet", true, s, 0));
 }
 
-void t_couture::AjouterBandeDecalee(t_elt3d_complexe& pv_maillage, const t_polygone_3d& p_poly,
-                                    const t_polygone_3d& p_normales) {
+void couture_ops::AjouterBandeDecalee(t_couture& p_couture, t_elt3d_complexe& pv_maillage, const t_polygone_3d& p_poly,
+                                      const t_polygone_3d& p_normales) {
   if (p_poly.Count() == 0) return;
-  t_contour_zone* contour = Get_ContourParent();
+  t_contour_zone* contour = p_couture.Get_ContourParent();
   t_polygone_3d vide, A, B;
   const t_polygone_3d& O = contour && contour->polygone() ? *contour->polygone() : vide;
-  CalculerPolyDecales(p_poly, p_normales, O, A, B, f_recouvrement);
+  CalculerPolyDecales(p_poly, p_normales, O, A, B, p_couture.f_recouvrement);
   pv_maillage.ajouter_element(BandeDeuxCotes(A.Items(), B.Items(), "Stripe", "ShapeStripe"));
 }
 
-void t_couture::AjouterPolylignePlanSurSurface(t_elt3d_complexe& pv_maillage, const std::string& p_genre,
-                                               const t_liste_vect2& p_points, uint8_t p_mode, const t_vect3& p_pos3d,
-                                               const t_vect3& p_dir3d, const t_vect3& p_norm3d,
-                                               const t_vect3& p_dirPerp3d, const t_vect2& p_pos2d,
-                                               const t_vect2& p_dir2d, const t_vect2& p_dirPerp2d) {
-  if (!f_parent) return;
+void couture_ops::AjouterPolylignePlanSurSurface(t_couture& p_couture, t_elt3d_complexe& pv_maillage,
+                                                 const std::string& p_genre, const t_liste_vect2& p_points,
+                                                 uint8_t p_mode, const t_vect3& p_pos3d, const t_vect3& p_dir3d,
+                                                 const t_vect3& p_norm3d, const t_vect3& p_dirPerp3d,
+                                                 const t_vect2& p_pos2d, const t_vect2& p_dir2d,
+                                                 const t_vect2& p_dirPerp2d) {
+  if (!p_couture.f_parent) return;
   t_polygone_3d poly;
-  ProjeterPolyLocal2dSurSurface(*f_parent, f_ContourNonFlatZone, p_points, poly, nullptr, p_mode,
+  ProjeterPolyLocal2dSurSurface(*p_couture.f_parent, p_couture.f_ContourNonFlatZone, p_points, poly, nullptr, p_mode,
                                 kNbMaxPointsProjection, p_pos3d, p_dir3d, p_norm3d, p_dirPerp3d, p_pos2d, p_dir2d,
                                 p_dirPerp2d);
   auto f = NouveauFilaireCouture(p_genre, "");
@@ -311,7 +315,7 @@ void AjouterTubeLatte(t_couture& c, t_elt3d_complexe& M) {
   const int32_t l = IndiceLatteAffichage(c);
   auto tube = NouveauFilaireCouture("Batten", l >= 0 ? "Batten_" + std::to_string(l + 1) : "");
   t_polygone_3d P, N;
-  c.FillPolyLatteOrElemLongueurReelle(P, &N, 0, 0);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(c, P, &N, 0, 0);
   const int32_t n = P.Count();
   const int32_t pas = n / kNbAnneauxLatte + 1;
   std::vector<bool> rempli(kNbAnneauxLatte, false);
@@ -368,16 +372,17 @@ void AjouterTubeLatte(t_couture& c, t_elt3d_complexe& M) {
 void AjouterSlide(t_couture& c, t_elt3d_complexe& M) {
   const int32_t l = IndiceInfoAffichage(c, &zone_coutures::ListeInfosSlides);
   t_polygone_3d P;
-  c.FillPolyLatteOrElemLongueurReelle(P, nullptr, 0, 0);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(c, P, nullptr, 0, 0);
   if (P.Count() == 0) return;
   int32_t iAv = 0;
   const t_vect3 X = P.TrouvePointAPos(c.f_LongueurElemCalculee, 0, P.Count() - 1, iAv, false);
-  M.ajouter_element(CreerCubeCentre(X, "Slide", true, c.TailleMarqueurOeillet(), 0, "Slide_" + std::to_string(l + 1)));
+  M.ajouter_element(
+      CreerCubeCentre(X, "Slide", true, couture_ops::TailleMarqueurOeillet(c), 0, "Slide_" + std::to_string(l + 1)));
 }
 
 void AjouterKosmetik(t_couture& c, t_elt3d_complexe& M) {
   t_polygone_3d P, N, A, B, vide;
-  c.FillPolyLatteOrElemLongueurReelle(P, &N, 0, 0);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(c, P, &N, 0, 0);
   t_contour_zone* contour = c.Get_ContourParent();
   CalculerPolyDecales(P, N, contour && contour->polygone() ? *contour->polygone() : vide, A, B, c.f_recouvrement);
   M.ajouter_element(BandeDeuxCotes(A.Items(), B.Items(), "", "KosmetikSeam"));
@@ -387,9 +392,11 @@ void AjouterFenetre(t_couture& c, t_elt3d_complexe& M) {
   t_vect3 pos3d, dir3d, norm3d, perp3d;
   t_vect2 pos2d, dir2d, perp2d;
   uint8_t mode = 0;
-  if (!c.GetPositionEtOrientationFenetre(pos3d, dir3d, norm3d, perp3d, pos2d, dir2d, perp2d, mode)) return;
+  if (!couture_ops::GetPositionEtOrientationFenetre(c, pos3d, dir3d, norm3d, perp3d, pos2d, dir2d, perp2d, mode))
+    return;
   auto dessiner = [&](const t_liste_vect2& pts) {
-    c.AjouterPolylignePlanSurSurface(M, "Window", pts, mode, pos3d, dir3d, norm3d, perp3d, pos2d, dir2d, perp2d);
+    couture_ops::AjouterPolylignePlanSurSurface(c, M, "Window", pts, mode, pos3d, dir3d, norm3d, perp3d, pos2d, dir2d,
+                                                perp2d);
   };
   if (c.f_listePolygoneFenetre && c.f_listePolygoneFenetre->Count() > 0 &&
       c.f_listePolygoneFenetre->get_element(0)->Count() > 0) {
@@ -446,7 +453,7 @@ void AjouterTexteImprime(t_couture& c, t_elt3d_complexe& M) {
 void AjouterPenons(t_couture& c, t_elt3d_complexe& M) {
   const int32_t l = IndiceInfoAffichage(c, &zone_coutures::ListeInfosPenons);
   t_polygone_3d positions;
-  c.FillPolyPosPenons(positions, false, nullptr);
+  couture_ops::FillPolyPosPenons(c, positions, false, nullptr);
   for (int32_t i = 0; i < positions.Count(); ++i)
     M.ajouter_element(CreerCubeCentre(positions.Items()[size_t(i)], "TellTale", true, 2 * c.f_rayonLatte, 0,
                                       "TellTale_" + std::to_string(l + 1) + "_" + std::to_string(i + 1)));
@@ -454,8 +461,8 @@ void AjouterPenons(t_couture& c, t_elt3d_complexe& M) {
 
 void AjouterRecoveryPatch(t_couture& c, t_elt3d_complexe& M) {
   t_polygone_3d positions;
-  c.FillPolyPosPenons(positions, true, nullptr);
-  c.PlacerPenonsSurGeodesiqueAttache(positions);
+  couture_ops::FillPolyPosPenons(c, positions, true, nullptr);
+  couture_ops::PlacerPenonsSurGeodesiqueAttache(c, positions);
   if (positions.Count() != 1) return;
   const t_vect3 X = positions.Items()[0];
   M.ajouter_element(CreerCubeCentre(X, "RecoveryPatch", true, 2 * c.f_rayonLatte, 0));
@@ -478,7 +485,7 @@ void AjouterRecoveryPatch(t_couture& c, t_elt3d_complexe& M) {
 
 void AjouterSangle(t_couture& c, t_elt3d_complexe& M) {
   t_polygone_3d P, N;
-  c.FillPolyLatteOrElemLongueurReelle(P, &N, 0, 0);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(c, P, &N, 0, 0);
   const double w = c.f_recouvrement;
   std::vector<t_vect3> A, B;
   for (int32_t i = 0; i < P.Count(); ++i) {
@@ -516,7 +523,7 @@ void AjouterPassesFibres(t_couture& c, t_elt3d_complexe& M) {
     fils.resize(size_t(std::max(m, 0)));
     for (int32_t i = 0; i < S.Count(); ++i) {
       const V3 T = unit(of(S.TrouveTgteAtIndice(i, float(L / 100))));
-      const V3 cote = unit(cross(of(c.GetNormalePt(i)), T));
+      const V3 cote = unit(cross(of(couture_ops::GetNormalePt(c, i)), T));
       for (int32_t j = 0; j < m; ++j)
         fils[size_t(j)].ajouter(single(of(S.Items()[size_t(i)]) + double(script->GetPosFibreOnHead(j)) * cote));
     }
@@ -689,56 +696,66 @@ void AjouterLigneEtDoublesRecous(t_couture& c, t_elt3d_complexe& M) {
 
 // ---- Entry and cache
 
-void t_couture::calculer_Maillage_couture(t_elt3d_complexe& pv_maillage, int32_t p_type) {
-  if (!f_maillage_3d_ok || !f_maillage_3d) {
+void couture_ops::calculer_Maillage_couture(t_couture& p_couture, t_elt3d_complexe& pv_maillage, int32_t p_type) {
+  if (!p_couture.f_maillage_3d_ok || !p_couture.f_maillage_3d) {
     auto M = std::make_unique<t_elt3d_complexe>();
-    const t_TypeCouture k = f_TypeCouture;
+    const t_TypeCouture k = p_couture.f_TypeCouture;
     if (p_type == 1) {
-      if (k == H_FullBatten || k == H_Batten) AjouterTubeLatte(*this, *M);
-      else if (k == H_Slide) AjouterSlide(*this, *M);
-      else if (k == H_Ris) AjouterMarqueursOeilletsRis(*M, true);
+      if (k == H_FullBatten || k == H_Batten) AjouterTubeLatte(p_couture, *M);
+      else if (k == H_Slide) AjouterSlide(p_couture, *M);
+      else if (k == H_Ris) couture_ops::AjouterMarqueursOeilletsRis(p_couture, *M, true);
     } else if (p_type == 7 || (p_type == 2 && (k == H_BandeVisu || k == H_Fenetre))) {
       switch (k) {
         case H_Null: break;
-        case H_Ris: AjouterMarqueursOeilletsRis(*M, false); break;
+        case H_Ris:
+          couture_ops::AjouterMarqueursOeilletsRis(p_couture, *M, false);
+          break;
         case H_BandeVisu:
-          if (polygone3d().Count() > 1) {
+          if (p_couture.polygone3d().Count() > 1) {
             t_polygone_3d p1, n1, p2, n2;
-            FillPolysBandeDeVisuLongueursReelles(&p1, &n1, &p2, &n2);
-            AjouterBandeDecalee(*M, p1, n1);
-            AjouterBandeDecalee(*M, p2, n2);
+            couture_ops::FillPolysBandeDeVisuLongueursReelles(p_couture, &p1, &n1, &p2, &n2);
+            couture_ops::AjouterBandeDecalee(p_couture, *M, p1, n1);
+            couture_ops::AjouterBandeDecalee(p_couture, *M, p2, n2);
           }
           break;
         case H_KosmetikSeam:
-          if (polygone3d().Count() > 1) AjouterKosmetik(*this, *M);
+          if (p_couture.polygone3d().Count() > 1) AjouterKosmetik(p_couture, *M);
           break;
-        case H_Fenetre: AjouterFenetre(*this, *M); break;
-        case H_PrintedText: AjouterTexteImprime(*this, *M); break;
-        case H_Penon: AjouterPenons(*this, *M); break;
-        case H_RecoveryPatch: AjouterRecoveryPatch(*this, *M); break;
+        case H_Fenetre:
+          AjouterFenetre(p_couture, *M);
+          break;
+        case H_PrintedText:
+          AjouterTexteImprime(p_couture, *M);
+          break;
+        case H_Penon:
+          AjouterPenons(p_couture, *M);
+          break;
+        case H_RecoveryPatch:
+          AjouterRecoveryPatch(p_couture, *M);
+          break;
         default: {
           auto f = NouveauFilaireCouture("", "");
-          AjouterLigneNoeuds(*f, polygone3d().Items());
+          AjouterLigneNoeuds(*f, p_couture.polygone3d().Items());
           M->ajouter_element(std::move(f));
         }
       }
     } else if (p_type == 3 && k == H_Sangle) {
-      if (polygone3d().Count() > 1) AjouterSangle(*this, *M);
+      if (p_couture.polygone3d().Count() > 1) AjouterSangle(p_couture, *M);
     } else if (p_type == 3) {
-      AjouterPassesFibres(*this, *M);
+      AjouterPassesFibres(p_couture, *M);
     } else {
-      AjouterLigneEtDoublesRecous(*this, *M);
+      AjouterLigneEtDoublesRecous(p_couture, *M);
     }
     // Final colouring: a webbing takes its panel's fabric group colour, with an outline
     // that stands out from it; without such a group it keeps its element colours.
-    if (k == H_Sangle) ColorerSangleSelonGroupeTissu(*this, *M);
-    else if (p_type != 3) ColorerElementCouture(*M, f_couleurMaillage, 255, false);
-    f_maillage_3d = std::move(M);
-    f_maillage_3d_ok = true;
+    if (k == H_Sangle) ColorerSangleSelonGroupeTissu(p_couture, *M);
+    else if (p_type != 3) ColorerElementCouture(*M, p_couture.f_couleurMaillage, 255, false);
+    p_couture.f_maillage_3d = std::move(M);
+    p_couture.f_maillage_3d_ok = true;
   }
-  pv_maillage.ajouter_element(f_maillage_3d->get_copy());
+  pv_maillage.ajouter_element(p_couture.f_maillage_3d->get_copy());
 }
 
 void t_liste_coutures::calculer_Maillage_coutures(t_elt3d_complexe& pv_maillage, int32_t p_type) {
-  for (int32_t i = 0; i < Count(); ++i) get(i)->calculer_Maillage_couture(pv_maillage, p_type);
+  for (int32_t i = 0; i < Count(); ++i) couture_ops::calculer_Maillage_couture(*get(i), pv_maillage, p_type);
 }

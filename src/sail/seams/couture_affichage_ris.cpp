@@ -96,20 +96,21 @@ float DecalageOeilletRis(const t_reefEyeletProp& r, double D) {
 
 // ---- Eyelets and marks
 
-void t_couture::AjouterPointDecaleTransversal(const t_vect3& p_B, const t_vect3& p_A, const t_vect3& p_C,
-                                              float p_offset, t_liste_vect3& p_liste, bool p_fallBack,
-                                              const t_polygone_3d& p_poly) {
-  t_contour_zone* contour = Get_ContourParent();
+void couture_ops::AjouterPointDecaleTransversal(t_couture& p_couture, const t_vect3& p_B, const t_vect3& p_A,
+                                                const t_vect3& p_C, float p_offset, t_liste_vect3& p_liste,
+                                                bool p_fallBack, const t_polygone_3d& p_poly) {
+  t_contour_zone* contour = p_couture.Get_ContourParent();
   bool out = true;
   t_vect3 X{};
-  if (contour && f_parent) {
+  if (contour && p_couture.f_parent) {
     const V2 A = of(contour->Projeter_Point3d_Sur_PlanRef(p_A));
     const V2 C = of(contour->Projeter_Point3d_Sur_PlanRef(p_C));
     const V2 B = of(contour->Projeter_Point3d_Sur_PlanRef(p_B));
     const V2 v = double(p_offset) * perpendicular(unit(C - A), true);
     bool surMoule = false;
-    X = f_parent->Point_PlanRef_To_Surface(single(B + v), out, surMoule, /*p_UseNearestTriangleIfNoInterFound=*/true,
-                                           /*p_flatVoileSk=*/false, f_ContourNonFlatZone, /*p_modeMultiThread=*/false);
+    X = p_couture.f_parent->Point_PlanRef_To_Surface(
+        single(B + v), out, surMoule, /*p_UseNearestTriangleIfNoInterFound=*/true,
+        /*p_flatVoileSk=*/false, p_couture.f_ContourNonFlatZone, /*p_modeMultiThread=*/false);
   }
   if (!out) {
     p_liste.ajouter(X);
@@ -118,69 +119,73 @@ void t_couture::AjouterPointDecaleTransversal(const t_vect3& p_B, const t_vect3&
   }
 }
 
-void t_couture::FillReefEyeletsList(t_liste_vect3& p_liste, bool /*p_RisDansBattenLayout*/) {
-  std::unique_ptr<t_polygone_3d> poly = get_polygone_3d_latte();
+void couture_ops::FillReefEyeletsList(t_couture& p_couture, t_liste_vect3& p_liste, bool /*p_RisDansBattenLayout*/) {
+  std::unique_ptr<t_polygone_3d> poly = couture_ops::get_polygone_3d_latte(p_couture);
   const t_polygone_3d& P = *poly;
   const auto& it = P.Items();
   const int32_t n = P.Count();
-  const int32_t N = f_NbOeilletsRis;
+  const int32_t N = p_couture.f_NbOeilletsRis;
   const int32_t depart = p_liste.Count();
   if (n > 1) {
     const double D = P.longueur_dev();
-    const bool explicites = f_listeReefEyeletProp && f_listeReefEyeletProp->Count() > 0;
+    const bool explicites = p_couture.f_listeReefEyeletProp && p_couture.f_listeReefEyeletProp->Count() > 0;
     if (!explicites) {
       if (N >= 1) {
         const V3 u = unit(of(it[1]) - of(it[0]));
-        const t_vect3 B = single(of(it[0]) + double(f_OffsetOeilletExtremitesRisLat) * u);
-        AjouterPointDecaleTransversal(B, it[0], it[1], f_OffsetOeilletExtremitesRisVert, p_liste, true, P);
+        const t_vect3 B = single(of(it[0]) + double(p_couture.f_OffsetOeilletExtremitesRisLat) * u);
+        couture_ops::AjouterPointDecaleTransversal(p_couture, B, it[0], it[1],
+                                                   p_couture.f_OffsetOeilletExtremitesRisVert, p_liste, true, P);
       }
       if (N >= 2) {
         const V3 w = unit(of(it[size_t(n - 2)]) - of(it[size_t(n - 1)]));
-        const t_vect3 B = single(of(it[size_t(n - 1)]) + double(f_OffsetOeilletExtremitesRis2Lat) * w);
-        AjouterPointDecaleTransversal(B, it[size_t(n - 2)], it[size_t(n - 1)], f_OffsetOeilletExtremitesRis2Vert,
-                                      p_liste, true, P);
+        const t_vect3 B = single(of(it[size_t(n - 1)]) + double(p_couture.f_OffsetOeilletExtremitesRis2Lat) * w);
+        couture_ops::AjouterPointDecaleTransversal(p_couture, B, it[size_t(n - 2)], it[size_t(n - 1)],
+                                                   p_couture.f_OffsetOeilletExtremitesRis2Vert, p_liste, true, P);
       }
       for (int32_t q = 1; q <= N - 2; ++q) {
         int32_t k = 0;
         const t_vect3 B = PointRisALongueur(P, D * q / (N - 1), k);
-        AjouterPointDecaleTransversal(B, it[size_t(k)], it[size_t(k + 1)], f_OffsetOeilletRisVert, p_liste, true, P);
+        couture_ops::AjouterPointDecaleTransversal(p_couture, B, it[size_t(k)], it[size_t(k + 1)],
+                                                   p_couture.f_OffsetOeilletRisVert, p_liste, true, P);
       }
     } else {
-      for (const auto& r : f_listeReefEyeletProp->Items()) {
+      for (const auto& r : p_couture.f_listeReefEyeletProp->Items()) {
         const double t = FractionOeilletRis(*r, D);
         int32_t k = 0;
         const t_vect3 B = PointRisALongueur(P, t * D, k);
-        AjouterPointDecaleTransversal(B, it[size_t(k)], it[size_t(k + 1)], DecalageOeilletRis(*r, D), p_liste, true, P);
+        couture_ops::AjouterPointDecaleTransversal(p_couture, B, it[size_t(k)], it[size_t(k + 1)],
+                                                   DecalageOeilletRis(*r, D), p_liste, true, P);
       }
     }
   }
   while (p_liste.Count() - depart < N) p_liste.ajouter(n > 0 ? it[0] : t_vect3{0, 0, 0});
 }
 
-void t_couture::FillReefEyeletPosListPourMarquage(t_liste_vect3& p_liste, float p_ecartDoubleMarquage,
-                                                  bool p_DoubleMarksForReefEyelets) {
-  std::unique_ptr<t_polygone_3d> poly = get_polygone_3d_latte();
+void couture_ops::FillReefEyeletPosListPourMarquage(t_couture& p_couture, t_liste_vect3& p_liste,
+                                                    float p_ecartDoubleMarquage, bool p_DoubleMarksForReefEyelets) {
+  std::unique_ptr<t_polygone_3d> poly = couture_ops::get_polygone_3d_latte(p_couture);
   const t_polygone_3d& P = *poly;
   const auto& it = P.Items();
   const int32_t n = P.Count();
   if (n < 2) return;
-  const int32_t N = f_NbOeilletsRis;
+  const int32_t N = p_couture.f_NbOeilletsRis;
   const double D = P.longueur_dev();
   if (D <= 0) return;
   const double g = p_ecartDoubleMarquage;
   auto ajouterAFraction = [&](double t, float offset) {
     int32_t k = 0;
     const t_vect3 B = PointRisALongueur(P, t * D, k);
-    AjouterPointDecaleTransversal(B, it[size_t(k)], it[size_t(k + 1)], offset, p_liste, false, P);
+    couture_ops::AjouterPointDecaleTransversal(p_couture, B, it[size_t(k)], it[size_t(k + 1)], offset, p_liste, false,
+                                               P);
   };
-  const bool explicites = f_listeReefEyeletProp && f_listeReefEyeletProp->Count() > 0;
+  const bool explicites = p_couture.f_listeReefEyeletProp && p_couture.f_listeReefEyeletProp->Count() > 0;
   if (!explicites) {
     auto ajouterExtremite = [&](const t_vect3& O, const t_vect3& voisin, double lat, float vert, bool debut) {
       const V3 u = unit(of(voisin) - of(O));
       const t_vect3 A = debut ? it[0] : it[size_t(n - 2)];
       const t_vect3 C = debut ? it[1] : it[size_t(n - 1)];
       auto ajouter = [&](double d) {
-        AjouterPointDecaleTransversal(single(of(O) + d * u), A, C, vert, p_liste, false, P);
+        couture_ops::AjouterPointDecaleTransversal(p_couture, single(of(O) + d * u), A, C, vert, p_liste, false, P);
       };
       if (p_DoubleMarksForReefEyelets) {
         ajouter(std::max(kRetraitMarqueRis, lat + g / 2));
@@ -189,24 +194,26 @@ void t_couture::FillReefEyeletPosListPourMarquage(t_liste_vect3& p_liste, float 
         ajouter(lat);
       }
     };
-    if (N >= 1) ajouterExtremite(it[0], it[1], f_OffsetOeilletExtremitesRisLat, f_OffsetOeilletExtremitesRisVert, true);
+    if (N >= 1)
+      ajouterExtremite(it[0], it[1], p_couture.f_OffsetOeilletExtremitesRisLat,
+                       p_couture.f_OffsetOeilletExtremitesRisVert, true);
     if (N >= 2)
-      ajouterExtremite(it[size_t(n - 1)], it[size_t(n - 2)], f_OffsetOeilletExtremitesRis2Lat,
-                       f_OffsetOeilletExtremitesRis2Vert, false);
+      ajouterExtremite(it[size_t(n - 1)], it[size_t(n - 2)], p_couture.f_OffsetOeilletExtremitesRis2Lat,
+                       p_couture.f_OffsetOeilletExtremitesRis2Vert, false);
     for (int32_t q = 1; q <= N - 2; ++q) {
       const double f = double(q) / (N - 1);
       if (p_DoubleMarksForReefEyelets) {
         const double e = g / D / 2;
-        ajouterAFraction(f + e, f_OffsetOeilletRisVert);
-        ajouterAFraction(f - e, f_OffsetOeilletRisVert);
+        ajouterAFraction(f + e, p_couture.f_OffsetOeilletRisVert);
+        ajouterAFraction(f - e, p_couture.f_OffsetOeilletRisVert);
       } else {
-        ajouterAFraction(f, f_OffsetOeilletRisVert);
+        ajouterAFraction(f, p_couture.f_OffsetOeilletRisVert);
       }
     }
     return;
   }
   const double m = kRetraitMarqueRis / D;
-  for (const auto& r : f_listeReefEyeletProp->Items()) {
+  for (const auto& r : p_couture.f_listeReefEyeletProp->Items()) {
     const double t = FractionOeilletRis(*r, D);
     const float offset = DecalageOeilletRis(*r, D);
     if (p_DoubleMarksForReefEyelets) {
@@ -218,11 +225,11 @@ void t_couture::FillReefEyeletPosListPourMarquage(t_liste_vect3& p_liste, float 
   }
 }
 
-void t_couture::AjouterMarqueRis(const t_polygone_3d& /*p_poly*/, const t_vect3& p_base, const t_vect3& p_A,
-                                 const t_vect3& p_C, float p_offset, bool p_enAvant, float p_markSize,
-                                 t_liste_vect3& p_mark) {
-  t_contour_zone* contour = Get_ContourParent();
-  if (!contour || !f_parent || !contour->Get_polygone_projete()) return;
+void couture_ops::AjouterMarqueRis(t_couture& p_couture, const t_polygone_3d& /*p_poly*/, const t_vect3& p_base,
+                                   const t_vect3& p_A, const t_vect3& p_C, float p_offset, bool p_enAvant,
+                                   float p_markSize, t_liste_vect3& p_mark) {
+  t_contour_zone* contour = p_couture.Get_ContourParent();
+  if (!contour || !p_couture.f_parent || !contour->Get_polygone_projete()) return;
   const t_polygone_2d& O = *contour->Get_polygone_projete();
   const V2 A = of(contour->Projeter_Point3d_Sur_PlanRef(p_A));
   const V2 C = of(contour->Projeter_Point3d_Sur_PlanRef(p_C));
@@ -238,32 +245,34 @@ void t_couture::AjouterMarqueRis(const t_polygone_3d& /*p_poly*/, const t_vect3&
   for (int q = 0; q <= 4; ++q) {
     const V2 p = depart + (double(p_markSize) * q / 4) * sens;
     bool out = true, surMoule = false;
-    const t_vect3 X = f_parent->Point_PlanRef_To_Surface(single(p), out, surMoule, true, false, f_ContourNonFlatZone,
-                                                         false);
+    const t_vect3 X = p_couture.f_parent->Point_PlanRef_To_Surface(single(p), out, surMoule, true, false,
+                                                                   p_couture.f_ContourNonFlatZone, false);
     if (!out) p_mark.ajouter(X);
   }
 }
 
-void t_couture::FillReefMarksPosPourMarquage(t_liste_vect3& p_mark1, t_liste_vect3& p_mark2, float p_markSize) {
-  std::unique_ptr<t_polygone_3d> poly = get_polygone_3d_latte();
+void couture_ops::FillReefMarksPosPourMarquage(t_couture& p_couture, t_liste_vect3& p_mark1, t_liste_vect3& p_mark2,
+                                               float p_markSize) {
+  std::unique_ptr<t_polygone_3d> poly = couture_ops::get_polygone_3d_latte(p_couture);
   const t_polygone_3d& P = *poly;
   const auto& it = P.Items();
   const int32_t n = P.Count();
   if (n < 2) return;
-  const int32_t N = f_NbOeilletsRis;
-  const bool explicites = f_listeReefEyeletProp && f_listeReefEyeletProp->Count() > 0;
+  const int32_t N = p_couture.f_NbOeilletsRis;
+  const bool explicites = p_couture.f_listeReefEyeletProp && p_couture.f_listeReefEyeletProp->Count() > 0;
   if (!explicites) {
     if (N >= 1) {
       const V3 u = unit(of(it[1]) - of(it[0]));
-      const double d = std::max(double(f_OffsetOeilletExtremitesRisLat), kRetraitMarqueRis);
-      AjouterMarqueRis(P, single(of(it[0]) + d * u), it[0], it[1], f_OffsetOeilletExtremitesRisVert, true, p_markSize,
-                       p_mark1);
+      const double d = std::max(double(p_couture.f_OffsetOeilletExtremitesRisLat), kRetraitMarqueRis);
+      couture_ops::AjouterMarqueRis(p_couture, P, single(of(it[0]) + d * u), it[0], it[1],
+                                    p_couture.f_OffsetOeilletExtremitesRisVert, true, p_markSize, p_mark1);
     }
     if (N >= 2) {
       const V3 w = unit(of(it[size_t(n - 2)]) - of(it[size_t(n - 1)]));
-      const double d = std::max(double(f_OffsetOeilletExtremitesRis2Lat), kRetraitMarqueRis);
-      AjouterMarqueRis(P, single(of(it[size_t(n - 1)]) + d * w), it[size_t(n - 2)], it[size_t(n - 1)],
-                       f_OffsetOeilletExtremitesRis2Vert, false, p_markSize, p_mark2);
+      const double d = std::max(double(p_couture.f_OffsetOeilletExtremitesRis2Lat), kRetraitMarqueRis);
+      couture_ops::AjouterMarqueRis(p_couture, P, single(of(it[size_t(n - 1)]) + d * w), it[size_t(n - 2)],
+                                    it[size_t(n - 1)], p_couture.f_OffsetOeilletExtremitesRis2Vert, false, p_markSize,
+                                    p_mark2);
     }
     return;
   }
@@ -275,20 +284,20 @@ void t_couture::FillReefMarksPosPourMarquage(t_liste_vect3& p_mark1, t_liste_vec
     const float offset = DecalageOeilletRis(r, D);
     int32_t k = 0;
     const t_vect3 B = PointRisALongueur(P, t * D, k);
-    AjouterMarqueRis(P, B, it[size_t(k)], it[size_t(k + 1)], offset, t < 0.5, p_markSize, dest);
+    couture_ops::AjouterMarqueRis(p_couture, P, B, it[size_t(k)], it[size_t(k + 1)], offset, t < 0.5, p_markSize, dest);
   };
-  const auto& liste = f_listeReefEyeletProp->Items();
+  const auto& liste = p_couture.f_listeReefEyeletProp->Items();
   marque(*liste.front(), p_mark1);
   if (liste.size() >= 2) marque(*liste.back(), p_mark2);
 }
 
 // ---- Share of the zone beyond the reef line
 
-bool t_couture::CalculerRatioSurfacesRis(float& pv_ratio) {
+bool couture_ops::CalculerRatioSurfacesRis(t_couture& p_couture, float& pv_ratio) {
   pv_ratio = 0;
-  t_contour_zone* contour = Get_ContourParent();
+  t_contour_zone* contour = p_couture.Get_ContourParent();
   if (!contour || !contour->Get_polygone_projete()) return false;
-  const t_polygone_2d& S = polygone2d_projection();
+  const t_polygone_2d& S = p_couture.polygone2d_projection();
   const t_polygone_2d& O = *contour->Get_polygone_projete();
   const auto& s = S.Items();
   const auto& o = O.Items();
@@ -314,7 +323,7 @@ bool t_couture::CalculerRatioSurfacesRis(float& pv_ratio) {
     }
   };
   std::vector<t_vect2> R;
-  t_skeleton* sk = f_parent ? f_parent->SkeletonDeLaZone() : nullptr;
+  t_skeleton* sk = p_couture.f_parent ? p_couture.f_parent->SkeletonDeLaZone() : nullptr;
   if (sk) {
     R.assign(s.begin(), s.end());
     const V2 tack = of(contour->Projeter_Point3d_Sur_PlanRef(sk->GetTriangle().amure));
@@ -459,10 +468,10 @@ void TirerGeodesiquesEnEtoile(t_arbre_zones& p_zone, const t_vect3& p_point, int
   }
 }
 
-void t_couture::PlacerPenonsSurGeodesiqueAttache(t_polygone_3d& pv_poly) {
-  if (f_attachmentIdTypeElemRef <= 0 || f_attachmentIdElemRef < 0 || !f_parent) return;
+void couture_ops::PlacerPenonsSurGeodesiqueAttache(t_couture& p_couture, t_polygone_3d& pv_poly) {
+  if (p_couture.f_attachmentIdTypeElemRef <= 0 || p_couture.f_attachmentIdElemRef < 0 || !p_couture.f_parent) return;
   int32_t i1 = 0, i2 = 0;
-  switch (f_attachmentIdTypeElemRef) {
+  switch (p_couture.f_attachmentIdTypeElemRef) {
     case 1: i1 = 2, i2 = 3; break;
     case 2: i1 = 0, i2 = 1; break;
     case 3: i1 = 0, i2 = 0; break;
@@ -470,25 +479,28 @@ void t_couture::PlacerPenonsSurGeodesiqueAttache(t_polygone_3d& pv_poly) {
   }
   const TStringList* noms = nullptr;
   const t_liste_vect3* points = nullptr;
-  GetListesPointsReference(noms, points);
+  couture_ops::GetListesPointsReference(p_couture, noms, points);
   t_vect3 A{}, B{};
-  if (!RechercherPointReference(f_attachmentIdTypeElemRef, f_attachmentIdElemRef, i1, noms, points, A)) return;
-  if (!RechercherPointReference(f_attachmentIdTypeElemRef, f_attachmentIdElemRef, i2, noms, points, B)) return;
+  if (!couture_ops::RechercherPointReference(p_couture, p_couture.f_attachmentIdTypeElemRef,
+                                             p_couture.f_attachmentIdElemRef, i1, noms, points, A))
+    return;
+  if (!couture_ops::RechercherPointReference(p_couture, p_couture.f_attachmentIdTypeElemRef,
+                                             p_couture.f_attachmentIdElemRef, i2, noms, points, B))
+    return;
   if (norm2(of(A) - of(B)) < 1e-6) {
     if (pv_poly.Count() > 0) pv_poly.set_element(0, A);
     return;
   }
-  t_contour_zone* contour = Get_ContourParent();
+  t_contour_zone* contour = p_couture.Get_ContourParent();
   if (!contour) return;
   std::vector<t_triangleSurface*> refs;
   int32_t methode = 0;
   std::string debug;
-  std::unique_ptr<t_polygone_3d> geo =
-      f_parent->geodesic(A, B, contour->Projeter_Point3d_Sur_PlanRef(A), contour->Projeter_Point3d_Sur_PlanRef(B), refs,
-                         0.0002f, 100, methode, debug, /*p_useLocalNormalVect=*/true, 0, false, false);
+  std::unique_ptr<t_polygone_3d> geo = p_couture.f_parent->geodesic(
+      A, B, contour->Projeter_Point3d_Sur_PlanRef(A), contour->Projeter_Point3d_Sur_PlanRef(B), refs, 0.0002f, 100,
+      methode, debug, /*p_useLocalNormalVect=*/true, 0, false, false);
   if (!geo || geo->Count() < 2) return;
   t_polygone_3d positions;
-  FillPolyPosPenons(positions, /*p_seulementPremier=*/true, geo.get());
+  couture_ops::FillPolyPosPenons(p_couture, positions, /*p_seulementPremier=*/true, geo.get());
   pv_poly.AssignValues(positions.Items());
-
 }

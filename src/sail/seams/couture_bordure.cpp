@@ -72,22 +72,24 @@ t_vect3 PointADistanceCordeExtremite(const t_polygone_3d& p_poly, bool p_depuisD
 
 // ---- Following a sail edge
 
-void t_couture::AdapterAuBordVoile() {
-  if (f_AdaptToSailEdge < 0 || f_AdaptToSailEdge > 7 || !f_parent || !f_courbe) return;
-  t_contour_zone* contour = Get_ContourParent();
-  t_skeleton* sk = f_parent->SkeletonDeLaZone();
+void couture_ops::AdapterAuBordVoile(t_couture& p_couture) {
+  if (p_couture.f_AdaptToSailEdge < 0 || p_couture.f_AdaptToSailEdge > 7 || !p_couture.f_parent || !p_couture.f_courbe)
+    return;
+  t_contour_zone* contour = p_couture.Get_ContourParent();
+  t_skeleton* sk = p_couture.f_parent->SkeletonDeLaZone();
   if (!contour || !sk) return;
   t_polygone_3d E;
-  if (f_AdaptToSailEdge <= 3) {
-    E.transfererFrom(BordSquelette(*sk, f_AdaptToSailEdge));
+  if (p_couture.f_AdaptToSailEdge <= 3) {
+    E.transfererFrom(BordSquelette(*sk, p_couture.f_AdaptToSailEdge));
   } else {
     const int32_t bords[4] = {0, 1, 2, 3};
-    if (!couture_regles::FillPolyBordFinal(couture_regles::VoileDeCouture(*this), bords[f_AdaptToSailEdge - 4],
-                                           GetTypePlanParent() == 1, E))
+    if (!couture_regles::FillPolyBordFinal(couture_regles::VoileDeCouture(p_couture),
+                                           bords[p_couture.f_AdaptToSailEdge - 4], p_couture.GetTypePlanParent() == 1,
+                                           E))
       return;
   }
   if (E.Count() < 2) return;
-  const V2 a = of(Plan(f_courbe->Point1())), b = of(Plan(f_courbe->Point2()));
+  const V2 a = of(Plan(p_couture.f_courbe->Point1())), b = of(Plan(p_couture.f_courbe->Point2()));
   std::unique_ptr<t_polygone_2d> Q = contour->Projeter_Poly3d_Sur_PlanRef(E);
   Q->EditValues([&](std::vector<t_vect2>& q) {
     if (dot(of(q.back()) - of(q.front()), b - a) < 0) std::reverse(q.begin(), q.end());
@@ -107,11 +109,11 @@ void t_couture::AdapterAuBordVoile() {
   R.ajouter(pb);
   R.RetirerPointsTropProchesLimitesMethode2(kFacteurRetraitExtremitesBord);
   if (R.Count() < 2) return;
-  AjusterCourbeCubikSurPolyligne(*f_courbe, R, /*p_affinerTangentes=*/true, /*p_limiterPo=*/false,
+  AjusterCourbeCubikSurPolyligne(*p_couture.f_courbe, R, /*p_affinerTangentes=*/true, /*p_limiterPo=*/false,
                                  /*p_ecartPoMax=*/0, /*p_borneC=*/true, /*p_borneT=*/true, /*p_ajusterCustom=*/false,
                                  /*p_fixerTav=*/true, /*p_fixerTar=*/true, /*p_mode=*/0, /*p_lisser=*/false,
                                  /*p_chercherPo=*/true);
-  invaliderCouture();
+  p_couture.invaliderCouture();
 }
 
 // ---- Cut-aways
@@ -141,12 +143,13 @@ t_vect3 PointDepuisCoin(const t_polygone_3d& p_bord, bool p_depuisDebut, double 
 
 }  // namespace
 
-void t_couture::PositionnerCutAway(int8_t p_codePositionnement, int8_t p_modeDefinition, float p_AB, float p_BC,
-                                   float p_AD, float p_DC, t_TypeCouture p_type, int8_t p_modeTracage) {
+void couture_ops::PositionnerCutAway(t_couture& p_couture, int8_t p_codePositionnement, int8_t p_modeDefinition,
+                                     float p_AB, float p_BC, float p_AD, float p_DC, t_TypeCouture p_type,
+                                     int8_t p_modeTracage) {
   t_coinCutAway coin{};
-  if (!CoinCutAway(p_type, coin) || !f_parent || !f_courbe) return;
-  t_contour_zone* contour = Get_ContourParent();
-  t_skeleton* sk = f_parent->SkeletonDeLaZone();
+  if (!CoinCutAway(p_type, coin) || !p_couture.f_parent || !p_couture.f_courbe) return;
+  t_contour_zone* contour = p_couture.Get_ContourParent();
+  t_skeleton* sk = p_couture.f_parent->SkeletonDeLaZone();
   if (!contour || !sk || !contour->Get_polygone_projete()) return;
   const t_polygone_3d EB = BordSquelette(*sk, coin.bordB), ED = BordSquelette(*sk, coin.bordD);
   if (EB.Count() < 2 || ED.Count() < 2) return;
@@ -163,9 +166,9 @@ void t_couture::PositionnerCutAway(int8_t p_codePositionnement, int8_t p_modeDef
   IntersectionDroitePolyOrientee(*contour->Get_polygone_projete(), single(lD), single(lB - lD), res);
   if (!res.inter_Ok) return;
 
-  set_p1_p2(res.point[0], res.point[1], res.indice[0], res.indice[1]);
-  f_courbe->SetIsPolyline(true);
-  t_dispoContraintes& d = f_dispoContraintes;
+  p_couture.set_p1_p2(res.point[0], res.point[1], res.indice[0], res.indice[1]);
+  p_couture.f_courbe->SetIsPolyline(true);
+  t_dispoContraintes& d = p_couture.f_dispoContraintes;
   d.AngleCstP1 = d.AngleCstP2 = false;
   d.modeP1 = coin.modeP1;
   d.modeP2 = coin.modeP2;
@@ -174,25 +177,25 @@ void t_couture::PositionnerCutAway(int8_t p_codePositionnement, int8_t p_modeDef
   d.longDevToP2 = p_AB;
   d.AngleP1 = d.AngleP2 = 0;
   d.RefAngleP1 = d.RefAngleP2 = 0;
-  CalculerPointsExtremites3D(res.point[0], res.point[1]);
-  SetTypeCouture(p_type);
-  f_CutAwayModeTracage = p_modeTracage;
-  f_CutAwayModeDefinition = p_modeDefinition;
-  f_CutAwayAB = p_AB;
-  f_CutAwayBC = p_BC;
-  f_CutAwayAD = p_AD;
-  f_CutAwayDC = p_DC;
-  f_CutAwayParamPositionnementPtIntermediaire = p_codePositionnement;
+  p_couture.CalculerPointsExtremites3D(res.point[0], res.point[1]);
+  p_couture.SetTypeCouture(p_type);
+  p_couture.f_CutAwayModeTracage = p_modeTracage;
+  p_couture.f_CutAwayModeDefinition = p_modeDefinition;
+  p_couture.f_CutAwayAB = p_AB;
+  p_couture.f_CutAwayBC = p_BC;
+  p_couture.f_CutAwayAD = p_AD;
+  p_couture.f_CutAwayDC = p_DC;
+  p_couture.f_CutAwayParamPositionnementPtIntermediaire = p_codePositionnement;
 
   int32_t idMilieu = 1;
-  if (couture_regles::EstChaineAncres(f_courbe.get())) {
-    while (f_courbe->GetNbPointsControle() > 2 && f_courbe->suppression_point(10)) {
+  if (couture_regles::EstChaineAncres(p_couture.f_courbe.get())) {
+    while (p_couture.f_courbe->GetNbPointsControle() > 2 && p_couture.f_courbe->suppression_point(10)) {
     }
-    f_courbe->diviser(0.5f);
+    p_couture.f_courbe->diviser(0.5f);
     idMilieu = 10;
   }
   const double s = p_codePositionnement == 1 ? -1 : 1;
-  const double o = norm(of(f_pointFin) - of(f_pointDeb));
+  const double o = norm(of(p_couture.f_pointFin) - of(p_couture.f_pointDeb));
   double v = 0, w = 0;
   bool ajuster = false;
   if (p_modeDefinition == 0) {
@@ -223,11 +226,11 @@ void t_couture::PositionnerCutAway(int8_t p_codePositionnement, int8_t p_modeDef
   int32_t etat = 0;
   const double signeW = p_type == H_CutAwayTack ? s : -s;
   for (int32_t tour = 0; tour < kNbToursAjustementCutAway; ++tour) {
-    f_courbe->set_point_controle_adim(idMilieu, {float(v), float(signeW * w)});
-    invaliderCouture();
+    p_couture.f_courbe->set_point_controle_adim(idMilieu, {float(v), float(signeW * w)});
+    p_couture.invaliderCouture();
     float bc = 0, dc = 0;
     int8_t cote = 0;
-    GetPositionPtCutAway(bc, dc, cote);
+    couture_ops::GetPositionPtCutAway(p_couture, bc, dc, cote);
     if (std::fabs(bc - p_BC) < kToleranceCutAway && std::fabs(dc - p_DC) < kToleranceCutAway) break;
     auto changer = [&](int32_t nouvel, int32_t oppose) {
       if (etat == oppose) pas /= 2;
@@ -258,9 +261,9 @@ bool CalculerLargeursUV(double p_D, double p_d1, double p_dm, double p_L, t_larg
   return true;
 }
 
-void t_couture::SetPositionForUV() {
-  if (f_UVOutlineCurveType == 0) SetPositionForUVLeech();
-  else if (f_UVOutlineCurveType == 3) SetPositionForUVFootOrHead();
+void couture_ops::SetPositionForUV(t_couture& p_couture) {
+  if (p_couture.f_UVOutlineCurveType == 0) couture_ops::SetPositionForUVLeech(p_couture);
+  else if (p_couture.f_UVOutlineCurveType == 3) couture_ops::SetPositionForUVFootOrHead(p_couture);
 }
 
 namespace {
@@ -389,9 +392,9 @@ bool SurSurface(t_arbre_zones& z, const t_vect2& p, t_vect3& pv_X, t_vect3& pv_N
 
 }  // namespace
 
-bool t_couture::SetPositionForUVLeech() {
+bool couture_ops::SetPositionForUVLeech(t_couture& p_couture) {
   t_contexteUV x;
-  if (!f_courbe || !PreparerUV(*this, x, /*p_depuisFinChute=*/false)) return false;
+  if (!p_couture.f_courbe || !PreparerUV(p_couture, x, /*p_depuisFinChute=*/false)) return false;
   // The leech geodesic runs from the leech start to the luff (mode not 1) or from the
   // leech end to the foot (mode 1).
   if (x.mode == 1) {
@@ -410,8 +413,8 @@ bool t_couture::SetPositionForUVLeech() {
     if (std::sin(a) != 0) fin1 = DeplacerLeLong(H, fin1, -(x.kL + x.kT) / std::sin(a));
   }
   const bool premierEn0 = (!x.inverse && !m1) || (x.inverse && m1);
-  f_courbe->set_point_controle(premierEn0 ? 0 : 2, x.contour->Projeter_Point3d_Sur_PlanRef(fin1));
-  invaliderCouture();
+  p_couture.f_courbe->set_point_controle(premierEn0 ? 0 : 2, x.contour->Projeter_Point3d_Sur_PlanRef(fin1));
+  p_couture.invaliderCouture();
   if (!x.racines) return false;
   const double W = x.largeurs.W * (1 + x.cL);
   const V2 P = of(x.contour->Projeter_Point3d_Sur_PlanRef(x.G->PointaDev(float(W), true, true)));
@@ -424,23 +427,24 @@ bool t_couture::SetPositionForUVLeech() {
   if (!PremierCroisementDevant(Rz, P, u, fin2, nullptr)) return false;
   if (x.kL > kSeuilMarge) {
     t_vect3 X1{}, N1{}, X2{}, N2{};
-    if (SurSurface(*f_parent, fin2, X1, N1) && SurSurface(*f_parent, single(of(fin2) + 0.001 * u), X2, N2)) {
+    if (SurSurface(*p_couture.f_parent, fin2, X1, N1) &&
+        SurSurface(*p_couture.f_parent, single(of(fin2) + 0.001 * u), X2, N2)) {
       const V3 dep = unit(cross(of(X2) - of(X1), of(N1)));
       const t_vect3 Y = single(of(X1) + (m1 ? -x.kL : x.kL) * dep);
       if (!PremierCroisementDevant(Rz, of(x.contour->Projeter_Point3d_Sur_PlanRef(Y)), u, fin2, nullptr))
         return false;
     }
   }
-  f_courbe->set_point_controle(premierEn0 ? 2 : 0, fin2);
-  f_UVOutlineCurveType = 0;
-  invaliderCouture();
-  reconstruireCouture(Get_ContourParent());
+  p_couture.f_courbe->set_point_controle(premierEn0 ? 2 : 0, fin2);
+  p_couture.f_UVOutlineCurveType = 0;
+  p_couture.invaliderCouture();
+  p_couture.reconstruireCouture(p_couture.Get_ContourParent());
   return true;
 }
 
-bool t_couture::SetPositionForUVFootOrHead() {
+bool couture_ops::SetPositionForUVFootOrHead(t_couture& p_couture) {
   t_contexteUV x;
-  if (!f_courbe || !PreparerUV(*this, x, /*p_depuisFinChute=*/false)) return false;
+  if (!p_couture.f_courbe || !PreparerUV(p_couture, x, /*p_depuisFinChute=*/false)) return false;
   const bool m1 = x.mode == 1;
   if (m1) {
     x.G = couture_regles::calculShortestGeodesicDistance(x.voile, x.racine, x.chute.Items().back(), x.bordure);
@@ -455,17 +459,17 @@ bool t_couture::SetPositionForUVFootOrHead() {
                       of(x.contour->Projeter_Point3d_Sur_PlanRef(x.chute.Items().back())));
     V2 P = of(x.contour->Projeter_Point3d_Sur_PlanRef(P3));
     t_vect3 X{}, N{};
-    if (SurSurface(*f_parent, single(P + 0.01 * u), X, N)) {
+    if (SurSurface(*p_couture.f_parent, single(P + 0.01 * u), X, N)) {
       P3 = single(of(P3) + x.kF * unit(cross(of(X) - of(P3), of(N))));
       P = of(x.contour->Projeter_Point3d_Sur_PlanRef(P3));
     }
     t_vect2 c1{}, c2{};
     if (!PremierCroisementDevant(Rz, P, u, c1, &c2)) return false;
-    f_courbe->set_point_controle(0, x.inverse ? c1 : c2);
-    f_courbe->set_point_controle(2, x.inverse ? c2 : c1);
-    f_UVOutlineCurveType = 3;
-    invaliderCouture();
-    reconstruireCouture(Get_ContourParent());
+    p_couture.f_courbe->set_point_controle(0, x.inverse ? c1 : c2);
+    p_couture.f_courbe->set_point_controle(2, x.inverse ? c2 : c1);
+    p_couture.f_UVOutlineCurveType = 3;
+    p_couture.invaliderCouture();
+    p_couture.reconstruireCouture(p_couture.Get_ContourParent());
     return true;
   }
   t_vect3 surE{}, fin1{};
@@ -474,8 +478,8 @@ bool t_couture::SetPositionForUVFootOrHead() {
     const double a = AngleEntreBords(x.bordure, surE, x.guindant, fin1);
     if (std::sin(a) != 0) fin1 = DeplacerLeLong(x.guindant, fin1, x.kF / std::sin(a));
   }
-  f_courbe->set_point_controle(x.inverse ? 2 : 0, x.contour->Projeter_Point3d_Sur_PlanRef(fin1));
-  invaliderCouture();
+  p_couture.f_courbe->set_point_controle(x.inverse ? 2 : 0, x.contour->Projeter_Point3d_Sur_PlanRef(fin1));
+  p_couture.invaliderCouture();
   if (!x.racines) return false;
   const t_vect2 P = x.contour->Projeter_Point3d_Sur_PlanRef(x.G->PointaDev(float(W), true, true));
   const V2 R = of(x.contour->Projeter_Point3d_Sur_PlanRef(x.chute.Items().front()));
@@ -487,14 +491,14 @@ bool t_couture::SetPositionForUVFootOrHead() {
     return false;
   if (x.kF > kSeuilMarge) {
     t_vect3 X3{}, N{};
-    if (SurSurface(*f_parent, X, X3, N)) {
+    if (SurSurface(*p_couture.f_parent, X, X3, N)) {
       const double a = AngleEntreBords(x.bordure, X3, x.chute, X3);
       if (std::sin(a) != 0) X = x.contour->Projeter_Point3d_Sur_PlanRef(DeplacerLeLong(x.chute, X3, x.kF / std::sin(a)));
     }
   }
-  f_courbe->set_point_controle(x.inverse ? 0 : 2, X);
-  f_UVOutlineCurveType = 3;
-  invaliderCouture();
-  reconstruireCouture(Get_ContourParent());
+  p_couture.f_courbe->set_point_controle(x.inverse ? 0 : 2, X);
+  p_couture.f_UVOutlineCurveType = 3;
+  p_couture.invaliderCouture();
+  p_couture.reconstruireCouture(p_couture.Get_ContourParent());
   return true;
 }

@@ -178,38 +178,62 @@ float LongueurBordSquelette(const t_couture& p_c, int32_t p_bord) {
 }
 }  // namespace
 
-float t_couture::GetLongueurRefCordeBordure() const { return DistanceCoins(*this, &t_triangle::amure, &t_triangle::ecoute); }
-float t_couture::GetLongueurRefCordeGuindant() const { return DistanceCoins(*this, &t_triangle::amure, &t_triangle::drisse); }
-float t_couture::GetLongueurRefCordeChute_HeadFwd() const {
-  return DistanceCoins(*this, &t_triangle::drisse, &t_triangle::ecoute);
+float couture_ops::GetLongueurRefCordeBordure(const t_couture& p_couture) {
+  return DistanceCoins(p_couture, &t_triangle::amure, &t_triangle::ecoute);
 }
-float t_couture::GetLongueurRefCordeChute_HeadAft() const {
-  return DistanceCoins(*this, &t_triangle::corne, &t_triangle::ecoute);
+float couture_ops::GetLongueurRefCordeGuindant(const t_couture& p_couture) {
+  return DistanceCoins(p_couture, &t_triangle::amure, &t_triangle::drisse);
 }
-float t_couture::GetLongueurRefCordeTetiere() const { return DistanceCoins(*this, &t_triangle::drisse, &t_triangle::corne); }
-float t_couture::GetLongueurRefBordureDev() const { return LongueurBordSquelette(*this, 3); }
-float t_couture::GetLongueurRefGuindantDev() const { return LongueurBordSquelette(*this, 2); }
-float t_couture::GetLongueurRefChuteDev() const { return LongueurBordSquelette(*this, 0); }
-float t_couture::GetLongueurRefTetiereDev() const { return LongueurBordSquelette(*this, 1); }
+float couture_ops::GetLongueurRefCordeChute_HeadFwd(const t_couture& p_couture) {
+  return DistanceCoins(p_couture, &t_triangle::drisse, &t_triangle::ecoute);
+}
+float couture_ops::GetLongueurRefCordeChute_HeadAft(const t_couture& p_couture) {
+  return DistanceCoins(p_couture, &t_triangle::corne, &t_triangle::ecoute);
+}
+float couture_ops::GetLongueurRefCordeTetiere(const t_couture& p_couture) {
+  return DistanceCoins(p_couture, &t_triangle::drisse, &t_triangle::corne);
+}
+float couture_ops::GetLongueurRefBordureDev(const t_couture& p_couture) { return LongueurBordSquelette(p_couture, 3); }
+float couture_ops::GetLongueurRefGuindantDev(const t_couture& p_couture) { return LongueurBordSquelette(p_couture, 2); }
+float couture_ops::GetLongueurRefChuteDev(const t_couture& p_couture) { return LongueurBordSquelette(p_couture, 0); }
+float couture_ops::GetLongueurRefTetiereDev(const t_couture& p_couture) { return LongueurBordSquelette(p_couture, 1); }
 
 double couture_regles::LongueurReferenceMode(t_couture& p_c, int32_t p_mode, double p_L) {
   switch (p_mode) {
-    case 5: case 8: return p_c.GetLongueurRefCordeChute_HeadFwd();
-    case 6: case 9: return p_c.GetLongueurRefCordeGuindant();
-    case 7: case 10: return p_c.GetLongueurRefCordeBordure();
-    case 11: case 12: return p_c.GetLongueurRefCordeTetiere();
-    case 13: case 16: return p_c.GetLongueurRefChuteDev();
-    case 14: case 17: return p_c.GetLongueurRefGuindantDev();
-    case 15: case 18: return p_c.GetLongueurRefBordureDev();
-    case 19: case 20: return p_c.GetLongueurRefTetiereDev();
+    case 5:
+    case 8:
+      return couture_ops::GetLongueurRefCordeChute_HeadFwd(p_c);
+    case 6:
+    case 9:
+      return couture_ops::GetLongueurRefCordeGuindant(p_c);
+    case 7:
+    case 10:
+      return couture_ops::GetLongueurRefCordeBordure(p_c);
+    case 11:
+    case 12:
+      return couture_ops::GetLongueurRefCordeTetiere(p_c);
+    case 13:
+    case 16:
+      return couture_ops::GetLongueurRefChuteDev(p_c);
+    case 14:
+    case 17:
+      return couture_ops::GetLongueurRefGuindantDev(p_c);
+    case 15:
+    case 18:
+      return couture_ops::GetLongueurRefBordureDev(p_c);
+    case 19:
+    case 20:
+      return couture_ops::GetLongueurRefTetiereDev(p_c);
     case 21: case 22: return p_L;
-    case 23: case 24: return p_c.GetLongueurRefCordeChute_HeadAft();
+    case 23:
+    case 24:
+      return couture_ops::GetLongueurRefCordeChute_HeadAft(p_c);
     default: return 0;
   }
 }
 
-float t_couture::CalculerPositionSelonMode(int32_t p_mode, float p_ratio, float p_distance, float p_L, float p_sRef,
-                                           float p_eRef, bool& pv_horsBord, bool p_limiter) {
+float couture_ops::CalculerPositionSelonMode(t_couture& p_couture, int32_t p_mode, float p_ratio, float p_distance,
+                                             float p_L, float p_sRef, float p_eRef, bool& pv_horsBord, bool p_limiter) {
   const double L = p_L, s = p_sRef, e = p_eRef, r = p_ratio;
   double x = 0;
   if (p_mode == 0 || p_mode == 3 || p_mode == 4 || p_mode == 21) x = s + r * L;
@@ -217,11 +241,11 @@ float t_couture::CalculerPositionSelonMode(int32_t p_mode, float p_ratio, float 
   else if (p_mode == 2) x = L - e - p_distance;
   else if (p_mode == 22) x = L - e - r * L;
   else if (p_mode >= 5 && p_mode <= 24) {
-    const double R = couture_regles::LongueurReferenceMode(*this, p_mode, L);
+    const double R = couture_regles::LongueurReferenceMode(p_couture, p_mode, L);
     x = couture_regles::ModeMesureDepuisFin(p_mode) ? L - e - r * R : s + r * R;
   }
   if (!std::isfinite(x)) x = 0;
-  if (p_limiter && !f_AncragePossibleSurContourEtendu) {
+  if (p_limiter && !p_couture.f_AncragePossibleSurContourEtendu) {
     if (x < 0) x = 0;
     if (x > L) {
       x = x - L > kDepassementBordTolere ? L / 2 : L;
@@ -231,10 +255,10 @@ float t_couture::CalculerPositionSelonMode(int32_t p_mode, float p_ratio, float 
   return float(x);
 }
 
-void t_couture::PointSurContourALongueurDev(const t_polygone_3d& p_contour3d, const t_polygone_2d& p_contour2d,
-                                            float p_position, int32_t p_idCoinStart, int32_t p_idCoinEnd,
-                                            t_vect3& pv_point, int32_t& pv_idSegment, t_vect3& pv_dir3d,
-                                            t_vect2& pv_dir2d, bool& pv_ancre) {
+void couture_ops::PointSurContourALongueurDev(t_couture& p_couture, const t_polygone_3d& p_contour3d,
+                                              const t_polygone_2d& p_contour2d, float p_position, int32_t p_idCoinStart,
+                                              int32_t p_idCoinEnd, t_vect3& pv_point, int32_t& pv_idSegment,
+                                              t_vect3& pv_dir3d, t_vect2& pv_dir2d, bool& pv_ancre) {
   const auto& P = p_contour3d.Items();
   const int32_t n = p_contour3d.Count();
   pv_ancre = false;
@@ -242,7 +266,7 @@ void t_couture::PointSurContourALongueurDev(const t_polygone_3d& p_contour3d, co
     pv_idSegment = -1;
     return;
   }
-  const bool etendu = f_AncragePossibleSurContourEtendu;
+  const bool etendu = p_couture.f_AncragePossibleSurContourEtendu;
   double x = std::fabs(p_position) < kPositionMinimale ? kPositionMinimale : p_position;
   int32_t i = std::clamp(p_idCoinStart, 0, n - 2);
   double c = 0;
@@ -259,7 +283,7 @@ void t_couture::PointSurContourALongueurDev(const t_polygone_3d& p_contour3d, co
   pv_dir3d = single(d3);
   if (p_contour2d.Count() > i + 1)
     pv_dir2d = single(unit(of(p_contour2d.Items()[size_t(i + 1)]) - of(p_contour2d.Items()[size_t(i)])));
-  t_contour_zone* contour = Get_ContourParent();
+  t_contour_zone* contour = p_couture.Get_ContourParent();
   auto aplatir = [&](const t_vect3& p) { return contour ? contour->Coord3D_PointProjete(contour->Projeter_Point3d_Sur_PlanRef(p)) : p; };
   const V3 dPlan = unit(of(aplatir(P[size_t(i + 1)])) - of(aplatir(P[size_t(i)])));
   V3 X;
@@ -277,14 +301,14 @@ void t_couture::PointSurContourALongueurDev(const t_polygone_3d& p_contour3d, co
     X = of(P[size_t(i)]) + (x - (c - lSeg)) * d3;
   }
   pv_point = single(X);
-  if (f_CoutureDansPlanProjection) pv_point = aplatir(pv_point);
+  if (p_couture.f_CoutureDansPlanProjection) pv_point = aplatir(pv_point);
   pv_idSegment = i;
 }
 
-void t_couture::GetDirectionReferenceAngle(int32_t p_typeRef, t_arbre_zones* p_zone, t_vect2& pv_direction,
-                                           const t_vect2& p_pointExtremite) {
+void couture_ops::GetDirectionReferenceAngle(t_couture& p_couture, int32_t p_typeRef, t_arbre_zones* p_zone,
+                                             t_vect2& pv_direction, const t_vect2& p_pointExtremite) {
   if (p_typeRef < 2 || p_typeRef > 11) return;
-  t_arbre_zones* zone = p_zone ? p_zone : f_parent;
+  t_arbre_zones* zone = p_zone ? p_zone : p_couture.f_parent;
   t_skeleton* sk = zone ? zone->SkeletonDeLaZone() : nullptr;
   t_contour_zone* contour = zone ? zone->contour() : nullptr;
   if (!sk || !contour) return;
@@ -310,33 +334,33 @@ void t_couture::GetDirectionReferenceAngle(int32_t p_typeRef, t_arbre_zones* p_z
   pv_direction = single(d);
 }
 
-void t_couture::get_AnglesExtremitesParRapportAuSupport(int32_t p_refAngleP1, int32_t p_refAngleP2,
-                                                        float& pv_angleP1, float& pv_angleP2) {
+void couture_ops::get_AnglesExtremitesParRapportAuSupport(t_couture& p_couture, int32_t p_refAngleP1,
+                                                          int32_t p_refAngleP2, float& pv_angleP1, float& pv_angleP2) {
   pv_angleP1 = pv_angleP2 = 0;
-  t_contour_zone* contour = Get_ContourParent();
-  if (!f_courbe || !contour || !contour->Get_polygone_projete()) return;
+  t_contour_zone* contour = p_couture.Get_ContourParent();
+  if (!p_couture.f_courbe || !contour || !contour->Get_polygone_projete()) return;
   const t_polygone_2d& R = *contour->Get_polygone_projete();
-  const t_vect3 a = f_courbe->Point_a(0), b = f_courbe->Point_a(1);
+  const t_vect3 a = p_couture.f_courbe->Point_a(0), b = p_couture.f_courbe->Point_a(1);
   const V2 corde{double(b[0]) - a[0], double(b[1]) - a[1]};
   auto angle = [&](int32_t ip, int32_t ref, const t_vect3& E) -> float {
     t_vect2 d{1, 0};
     if (ip >= 0 && ip + 1 < R.Count()) d = single(unit(of(R.Items()[size_t(ip + 1)]) - of(R.Items()[size_t(ip)])));
-    GetDirectionReferenceAngle(ref, f_parent, d, t_vect2{E[0], E[1]});
+    couture_ops::GetDirectionReferenceAngle(p_couture, ref, p_couture.f_parent, d, t_vect2{E[0], E[1]});
     return float(signed_angle(of(d), corde));
   };
-  pv_angleP1 = angle(f_ip1, p_refAngleP1, a);
-  pv_angleP2 = angle(f_ip2, p_refAngleP2, b);
+  pv_angleP1 = angle(p_couture.f_ip1, p_refAngleP1, a);
+  pv_angleP2 = angle(p_couture.f_ip2, p_refAngleP2, b);
 }
 
 // ---- Reference elements
 
-void t_couture::Remplir_liste_point_marquage_reference(t_liste_vect3& p_listePts, TStringList& p_listeNoms,
-                                                       int32_t p_numeroElem) {
+void couture_ops::Remplir_liste_point_marquage_reference(t_couture& p_couture, t_liste_vect3& p_listePts,
+                                                         TStringList& p_listeNoms, int32_t p_numeroElem) {
   int32_t type = 0;
   double retrait = kRetraitPointRefLatte;
-  if (f_TypeCouture == H_Ris) type = 2, retrait = kRetraitPointRefRis;
-  else if (DansSetTypeCouture(kTypesLattes, f_TypeCouture)) type = 1;
-  else if (f_TypeCouture == H_Slide) type = 3;
+  if (p_couture.f_TypeCouture == H_Ris) type = 2, retrait = kRetraitPointRefRis;
+  else if (DansSetTypeCouture(kTypesLattes, p_couture.f_TypeCouture)) type = 1;
+  else if (p_couture.f_TypeCouture == H_Slide) type = 3;
   else return;
   auto ajouter = [&](const t_polygone_3d& poly, bool debut, int32_t numero) {
     if (poly.Count() < 1) return;
@@ -344,26 +368,27 @@ void t_couture::Remplir_liste_point_marquage_reference(t_liste_vect3& p_listePts
     p_listePts.ajouter(single(E + retrait * DirectionVersInterieur(poly, debut)));
     p_listeNoms.Add(NomPointReference(type, p_numeroElem, numero));
   };
-  const t_polygone_3d poly = polygone3d();
+  const t_polygone_3d poly = p_couture.polygone3d();
   ajouter(poly, true, 0);
   if (type == 3) return;
   ajouter(poly, false, 1);
   if (type == 1) {
-    std::unique_ptr<t_polygone_3d> latte = get_polygone_3d_latte();
+    std::unique_ptr<t_polygone_3d> latte = couture_ops::get_polygone_3d_latte(p_couture);
     ajouter(*latte, true, 2);
     ajouter(*latte, false, 3);
   }
 }
 
-void t_couture::GetListesPointsReference(const TStringList*& pv_noms, const t_liste_vect3*& pv_points) const {
-  t_voile_zones* voile = VoileDeCouture(*this);
+void couture_ops::GetListesPointsReference(const t_couture& p_couture, const TStringList*& pv_noms,
+                                           const t_liste_vect3*& pv_points) {
+  t_voile_zones* voile = VoileDeCouture(p_couture);
   pv_noms = voile ? voile->f_listeNomPtsRefPanneau3d2d : nullptr;
   pv_points = voile ? voile->f_listePtsRefPanneau3d2d : nullptr;
 }
 
-bool t_couture::RechercherPointReference(int32_t p_idTypeElemRef, int32_t p_idElemRef, int32_t p_idElemRefInterne,
-                                         const TStringList* p_listeNoms, const t_liste_vect3* p_listePts,
-                                         t_vect3& pv_point) {
+bool couture_ops::RechercherPointReference(t_couture& p_couture, int32_t p_idTypeElemRef, int32_t p_idElemRef,
+                                           int32_t p_idElemRefInterne, const TStringList* p_listeNoms,
+                                           const t_liste_vect3* p_listePts, t_vect3& pv_point) {
   if (p_idTypeElemRef < 1 || p_idTypeElemRef > 3) return false;
   if (p_listeNoms && p_listePts) {
     const int32_t k = p_listeNoms->IndexOf(NomPointReference(p_idTypeElemRef, p_idElemRef, p_idElemRefInterne));
@@ -371,7 +396,7 @@ bool t_couture::RechercherPointReference(int32_t p_idTypeElemRef, int32_t p_idEl
     pv_point = p_listePts->Items()[size_t(k)];
     return true;
   }
-  t_voile_zones* voile = VoileDeCouture(*this);
+  t_voile_zones* voile = VoileDeCouture(p_couture);
   t_plan_zones* plan = voile ? (p_idTypeElemRef == 2 ? voile->PlanHabillage() : voile->PlanDeLattes()) : nullptr;
   t_arbre_zones* racine = plan ? plan->arbre_zones() : nullptr;
   if (!racine || !racine->f_donneesCoutures.f_coutures) return false;
@@ -386,7 +411,7 @@ bool t_couture::RechercherPointReference(int32_t p_idTypeElemRef, int32_t p_idEl
     if (compte++ != p_idElemRef) continue;
     const t_polygone_3d& poly = c->polygone3d();
     if (p_idTypeElemRef == 1 && (p_idElemRefInterne == 2 || p_idElemRefInterne == 3)) {
-      std::unique_ptr<t_polygone_3d> latte = c->get_polygone_3d_latte();
+      std::unique_ptr<t_polygone_3d> latte = couture_ops::get_polygone_3d_latte(*c);
       if (latte->Count() < 1) return false;
       pv_point = latte->Items()[size_t(p_idElemRefInterne == 2 ? 0 : latte->Count() - 1)];
       return true;
@@ -399,14 +424,15 @@ bool t_couture::RechercherPointReference(int32_t p_idTypeElemRef, int32_t p_idEl
   return false;
 }
 
-void t_couture::FindPosRefPointOnEdge(int32_t p_idTypeElemRef, int32_t p_idElemRef, int32_t p_idElemRefInterne,
-                                      const t_liste_vect3* p_listePts, const TStringList* p_listeNoms,
-                                      const t_polygone_3d& p_contour3d, int32_t p_idStart, int32_t p_idEnd,
-                                      float& pv_posFromStart, float& pv_posFromEnd) {
+void couture_ops::FindPosRefPointOnEdge(t_couture& p_couture, int32_t p_idTypeElemRef, int32_t p_idElemRef,
+                                        int32_t p_idElemRefInterne, const t_liste_vect3* p_listePts,
+                                        const TStringList* p_listeNoms, const t_polygone_3d& p_contour3d,
+                                        int32_t p_idStart, int32_t p_idEnd, float& pv_posFromStart,
+                                        float& pv_posFromEnd) {
   pv_posFromStart = pv_posFromEnd = 0;
   t_vect3 R{};
-  if (p_idTypeElemRef <= 0 ||
-      !RechercherPointReference(p_idTypeElemRef, p_idElemRef, p_idElemRefInterne, p_listeNoms, p_listePts, R))
+  if (p_idTypeElemRef <= 0 || !couture_ops::RechercherPointReference(p_couture, p_idTypeElemRef, p_idElemRef,
+                                                                     p_idElemRefInterne, p_listeNoms, p_listePts, R))
     return;
   const int32_t n = p_contour3d.Count();
   const int32_t a = std::clamp(p_idStart, 0, std::max(n - 1, 0)), b = std::clamp(p_idEnd, 0, std::max(n - 1, 0));
@@ -428,10 +454,10 @@ void t_couture::FindPosRefPointOnEdge(int32_t p_idTypeElemRef, int32_t p_idElemR
 
 // ---- Corner bookkeeping
 
-void t_couture::RecalerIndicesCoins() {
-  if (f_CreeFromScript) return;
-  const t_polygone_2d* stockes = f_polyCoinsZonePrevPourReconstructionSelonContraintes.get();
-  t_contour_zone* contour = Get_ContourParent();
+void couture_ops::RecalerIndicesCoins(t_couture& p_couture) {
+  if (p_couture.f_CreeFromScript) return;
+  const t_polygone_2d* stockes = p_couture.f_polyCoinsZonePrevPourReconstructionSelonContraintes.get();
+  t_contour_zone* contour = p_couture.Get_ContourParent();
   t_polygone_2d* actuels = contour ? contour->Get_coins_projete() : nullptr;
   if (!stockes || !actuels || stockes->Count() == actuels->Count() || actuels->Count() == 0) return;
   auto recaler = [&](int32_t& pv_indice) {
@@ -445,8 +471,8 @@ void t_couture::RecalerIndicesCoins() {
       if (d < best) best = d, pv_indice = k;
     }
   };
-  recaler(f_indiceCoinAv1);
-  recaler(f_indiceCoinAv2);
+  recaler(p_couture.f_indiceCoinAv1);
+  recaler(p_couture.f_indiceCoinAv2);
 }
 
 // ---- Placement from the disposition
@@ -484,15 +510,16 @@ static t_extremitePlacee PlacerExtremiteSelonRegle(t_couture& p_c, t_contour_zon
   const float L = float(LongueurDevEntre(*P, a, b));
   const TStringList* noms = nullptr;
   const t_liste_vect3* pts = nullptr;
-  p_c.GetListesPointsReference(noms, pts);
+  couture_ops::GetListesPointsReference(p_c, noms, pts);
   float s = 0, e = 0;
-  p_c.FindPosRefPointOnEdge(p_regle.typeRef, p_regle.elemRef, p_regle.pointRef, pts, noms, *P, a, b, s, e);
+  couture_ops::FindPosRefPointOnEdge(p_c, p_regle.typeRef, p_regle.elemRef, p_regle.pointRef, pts, noms, *P, a, b, s,
+                                     e);
   // Applying a disposition gives no position of its own above mode 24.
   if (p_regle.mode > 24 && !p_limiter) return r;
   bool horsBord = false;
-  const float x = p_c.CalculerPositionSelonMode(p_regle.mode, p_regle.ratio, p_regle.distance, L, s, e, horsBord,
-                                                p_limiter);
-  p_c.PointSurContourALongueurDev(*P, *R, x, a, b, r.point3d, r.indice, r.dir3d, r.dir2d, r.ancre);
+  const float x = couture_ops::CalculerPositionSelonMode(p_c, p_regle.mode, p_regle.ratio, p_regle.distance, L, s, e,
+                                                         horsBord, p_limiter);
+  couture_ops::PointSurContourALongueurDev(p_c, *P, *R, x, a, b, r.point3d, r.indice, r.dir3d, r.dir2d, r.ancre);
   r.point2d = p_contour.Projeter_Point3d_Sur_PlanRef(r.point3d);
   r.place = r.indice >= 0;
   return r;
@@ -521,18 +548,21 @@ static t_placementsSpeciaux AppliquerReglesSpeciales(t_couture& p_c, t_contour_z
   t_placementsSpeciaux r;
   const t_dispoContraintes& d = p_c.f_dispoContraintes;
   if (d.modeP1 == 4) {
-    r.patch = p_c.PlacerSelonDefinitionPatch(p2.point2d, r.C, p1.point2d, p1.indice, d.PatchDefP1Angle2,
-                                             d.PatchDefP1Distance, d.PatchDefP1Angle1) || r.patch;
+    r.patch = couture_ops::PlacerSelonDefinitionPatch(p_c, p2.point2d, r.C, p1.point2d, p1.indice, d.PatchDefP1Angle2,
+                                                      d.PatchDefP1Distance, d.PatchDefP1Angle1) ||
+              r.patch;
   }
   if (d.modeP2 == 4) {
-    r.patch = p_c.PlacerSelonDefinitionPatch(p1.point2d, r.C, p2.point2d, p2.indice, d.PatchDefP2Angle2,
-                                             d.PatchDefP2Distance, d.PatchDefP2Angle1) || r.patch;
+    r.patch = couture_ops::PlacerSelonDefinitionPatch(p_c, p1.point2d, r.C, p2.point2d, p2.indice, d.PatchDefP2Angle2,
+                                                      d.PatchDefP2Distance, d.PatchDefP2Angle1) ||
+              r.patch;
   }
   if (d.SpreaderPatchDefSpreaderID >= 0) {
     t_vect2 haut, bas;
     int32_t iHaut = -1, iBas = -1;
-    if (p_c.PlacerSelonSpreaderPatch(d.SpreaderPatchDefSpreaderID, haut, r.U, r.Lo, bas, iHaut, iBas,
-                                     d.SpreaderPatchDefFrontOffsetRelative, d.SpreaderPatchDefLowerSideAngle)) {
+    if (couture_ops::PlacerSelonSpreaderPatch(p_c, d.SpreaderPatchDefSpreaderID, haut, r.U, r.Lo, bas, iHaut, iBas,
+                                              d.SpreaderPatchDefFrontOffsetRelative,
+                                              d.SpreaderPatchDefLowerSideAngle)) {
       r.spreader = true;
       if (iHaut >= 0) p1.point2d = haut, p1.indice = iHaut;
       if (iBas >= 0) p2.point2d = bas, p2.indice = iBas;
@@ -541,7 +571,7 @@ static t_placementsSpeciaux AppliquerReglesSpeciales(t_couture& p_c, t_contour_z
   const t_polygone_2d& R = *p_contour.Get_polygone_projete();
   auto angleTenu = [&](const t_extremitePlacee& depuis, t_extremitePlacee& autre, int32_t ref, float angle) {
     t_vect2 dir = depuis.dir2d;
-    p_c.GetDirectionReferenceAngle(ref, p_c.f_parent, dir, depuis.point2d);
+    couture_ops::GetDirectionReferenceAngle(p_c, ref, p_c.f_parent, dir, depuis.point2d);
     dir = single(rotate(of(dir), angle));
     t_res_idpoly res;
     IntersectionDroitePolyOrientee(R, depuis.point2d, dir, res);
@@ -559,80 +589,92 @@ static t_placementsSpeciaux AppliquerReglesSpeciales(t_couture& p_c, t_contour_z
 }
 
 static void AppliquerPointsControleSpeciaux(t_couture& p_c, const t_placementsSpeciaux& p_s) {
-  if (p_s.patch) p_c.AppliquerPointControlePatch(p_s.C);
-  if (p_s.spreader) p_c.AppliquerPointsControleSpreaderPatch(p_s.U, p_s.Lo);
+  if (p_s.patch) couture_ops::AppliquerPointControlePatch(p_c, p_s.C);
+  if (p_s.spreader) couture_ops::AppliquerPointsControleSpreaderPatch(p_c, p_s.U, p_s.Lo);
 }
 
-bool t_couture::reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zone) {
-  RecalerIndicesCoins();
+bool couture_ops::reconstruireCoutureSelonContraintes(t_couture& p_couture, t_contour_zone* p_contour_zone) {
+  couture_ops::RecalerIndicesCoins(p_couture);
   t_polygone_2d* coins = p_contour_zone ? p_contour_zone->Get_coins_projete() : nullptr;
   const int32_t nbCoins = coins ? coins->Count() : 0;
-  const bool indicesValides = f_indiceCoinAv1 >= 0 && f_indiceCoinAv1 <= nbCoins - 2 && f_indiceCoinAv2 >= 0 &&
-                              f_indiceCoinAv2 <= nbCoins - 2;
-  if (!indicesValides || !f_dispoContraintes.ContraintesActives || !f_courbe || !p_contour_zone->polygone() ||
-      !p_contour_zone->indices_coins() || p_contour_zone->indices_coins()->Count() < nbCoins)
-    return reconstruireCouture(p_contour_zone);
+  const bool indicesValides = p_couture.f_indiceCoinAv1 >= 0 && p_couture.f_indiceCoinAv1 <= nbCoins - 2 &&
+                              p_couture.f_indiceCoinAv2 >= 0 && p_couture.f_indiceCoinAv2 <= nbCoins - 2;
+  if (!indicesValides || !p_couture.f_dispoContraintes.ContraintesActives || !p_couture.f_courbe ||
+      !p_contour_zone->polygone() || !p_contour_zone->indices_coins() ||
+      p_contour_zone->indices_coins()->Count() < nbCoins)
+    return p_couture.reconstruireCouture(p_contour_zone);
   t_contour_zone& contour = *p_contour_zone;
-  f_valide = false;
-  f_LongueurLatteOrElemMesuree_ok = false;
+  p_couture.f_valide = false;
+  p_couture.f_LongueurLatteOrElemMesuree_ok = false;
 
-  t_extremitePlacee e1 = PlacerExtremiteSelonRegle(*this, contour, f_indiceCoinAv1, RegleP1(f_dispoContraintes), true);
-  t_extremitePlacee e2 = PlacerExtremiteSelonRegle(*this, contour, f_indiceCoinAv2, RegleP2(f_dispoContraintes), true);
+  t_extremitePlacee e1 = PlacerExtremiteSelonRegle(p_couture, contour, p_couture.f_indiceCoinAv1,
+                                                   RegleP1(p_couture.f_dispoContraintes), true);
+  t_extremitePlacee e2 = PlacerExtremiteSelonRegle(p_couture, contour, p_couture.f_indiceCoinAv2,
+                                                   RegleP2(p_couture.f_dispoContraintes), true);
   // An end no rule places stays where it is.
-  if (!e1.place) e1.point2d = {f_courbe->Point1()[0], f_courbe->Point1()[1]}, e1.indice = f_ip1;
-  else f_PointDebAncreSurContourEtendu = e1.ancre;
-  if (!e2.place) e2.point2d = {f_courbe->Point2()[0], f_courbe->Point2()[1]}, e2.indice = f_ip2;
-  else f_PointFinAncreSurContourEtendu = e2.ancre;
+  if (!e1.place)
+    e1.point2d = {p_couture.f_courbe->Point1()[0], p_couture.f_courbe->Point1()[1]}, e1.indice = p_couture.f_ip1;
+  else p_couture.f_PointDebAncreSurContourEtendu = e1.ancre;
+  if (!e2.place)
+    e2.point2d = {p_couture.f_courbe->Point2()[0], p_couture.f_courbe->Point2()[1]}, e2.indice = p_couture.f_ip2;
+  else p_couture.f_PointFinAncreSurContourEtendu = e2.ancre;
 
-  const t_placementsSpeciaux speciaux = AppliquerReglesSpeciales(*this, contour, e1, e2);
-  set_p1_p2(e1.point2d, e2.point2d, e1.indice, e2.indice);
-  const bool ok = CalculerPointsExtremites3D(e1.point2d, e2.point2d);
+  const t_placementsSpeciaux speciaux = AppliquerReglesSpeciales(p_couture, contour, e1, e2);
+  p_couture.set_p1_p2(e1.point2d, e2.point2d, e1.indice, e2.indice);
+  const bool ok = p_couture.CalculerPointsExtremites3D(e1.point2d, e2.point2d);
 
-  if (auto* bez = dynamic_cast<t_courbe_bezier*>(f_courbe.get())) {
+  if (auto* bez = dynamic_cast<t_courbe_bezier*>(p_couture.f_courbe.get())) {
     const t_polygone_2d& R = *contour.Get_polygone_projete();
     t_vect2 T;
-    if (f_dispoContraintesTgte1.Active &&
-        CalculerPointTangenteBezier(f_dispoContraintesTgte1, *contour.polygone(), e1.point2d, contour, R, T))
+    if (p_couture.f_dispoContraintesTgte1.Active &&
+        couture_ops::CalculerPointTangenteBezier(p_couture, p_couture.f_dispoContraintesTgte1, *contour.polygone(),
+                                                 e1.point2d, contour, R, T))
       bez->set_point_controle(3, T);
-    if (f_dispoContraintesTgte2.Active &&
-        CalculerPointTangenteBezier(f_dispoContraintesTgte2, *contour.polygone(), e2.point2d, contour, R, T))
+    if (p_couture.f_dispoContraintesTgte2.Active &&
+        couture_ops::CalculerPointTangenteBezier(p_couture, p_couture.f_dispoContraintesTgte2, *contour.polygone(),
+                                                 e2.point2d, contour, R, T))
       bez->set_point_controle(4, T);
   }
-  AppliquerPointsControleSpeciaux(*this, speciaux);
-  if (DansSetTypeCouture(kTypesCutAway, f_TypeCouture))
-    PositionnerCutAway(f_CutAwayParamPositionnementPtIntermediaire, f_CutAwayModeDefinition, f_CutAwayAB,
-                       f_CutAwayBC, f_CutAwayAD, f_CutAwayDC, f_TypeCouture, f_CutAwayModeTracage);
-  AdapterAuBordVoile();
-  SetPositionForUV();
-  AppliquerVague();
-  CalculerLongueurElem();
-  if (!f_CreeFromScript) MemoriserCoinsZone();
+  AppliquerPointsControleSpeciaux(p_couture, speciaux);
+  if (DansSetTypeCouture(kTypesCutAway, p_couture.f_TypeCouture))
+    couture_ops::PositionnerCutAway(p_couture, p_couture.f_CutAwayParamPositionnementPtIntermediaire,
+                                    p_couture.f_CutAwayModeDefinition, p_couture.f_CutAwayAB, p_couture.f_CutAwayBC,
+                                    p_couture.f_CutAwayAD, p_couture.f_CutAwayDC, p_couture.f_TypeCouture,
+                                    p_couture.f_CutAwayModeTracage);
+  couture_ops::AdapterAuBordVoile(p_couture);
+  couture_ops::SetPositionForUV(p_couture);
+  couture_ops::AppliquerVague(p_couture);
+  couture_ops::CalculerLongueurElem(p_couture);
+  if (!p_couture.f_CreeFromScript) p_couture.MemoriserCoinsZone();
   return ok;
 }
 
-void t_couture::SetDispoContraintes(const t_dispoContraintes& p_dispo) {
-  f_dispoContraintes = p_dispo;
-  t_contour_zone* contour = Get_ContourParent();
-  if (!contour || !f_courbe || !contour->polygone() || !contour->Get_polygone_projete()) return;
+void couture_ops::SetDispoContraintes(t_couture& p_couture, const t_dispoContraintes& p_dispo) {
+  p_couture.f_dispoContraintes = p_dispo;
+  t_contour_zone* contour = p_couture.Get_ContourParent();
+  if (!contour || !p_couture.f_courbe || !contour->polygone() || !contour->Get_polygone_projete()) return;
   float ldevAv1 = 0, l1 = 0, ldevAv2 = 0, l2 = 0;
   int32_t av1 = -1, av2 = -1, ap1 = -1, ap2 = -1;
-  get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(ldevAv1, l1, ldevAv2, l2, av1, av2, ap1, ap2);
-  t_extremitePlacee e1 = PlacerExtremiteSelonRegle(*this, *contour, av1, RegleP1(f_dispoContraintes), false);
-  t_extremitePlacee e2 = PlacerExtremiteSelonRegle(*this, *contour, av2, RegleP2(f_dispoContraintes), false);
+  couture_ops::get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(p_couture, ldevAv1, l1, ldevAv2, l2, av1,
+                                                                              av2, ap1, ap2);
+  t_extremitePlacee e1 =
+      PlacerExtremiteSelonRegle(p_couture, *contour, av1, RegleP1(p_couture.f_dispoContraintes), false);
+  t_extremitePlacee e2 =
+      PlacerExtremiteSelonRegle(p_couture, *contour, av2, RegleP2(p_couture.f_dispoContraintes), false);
   // Mode 4 and the modes above 24 give no position: such an end stays where it is.
-  if (!e1.place || f_dispoContraintes.modeP1 == 4) {
-    e1.point2d = {f_courbe->Point1()[0], f_courbe->Point1()[1]}, e1.indice = f_ip1;
+  if (!e1.place || p_couture.f_dispoContraintes.modeP1 == 4) {
+    e1.point2d = {p_couture.f_courbe->Point1()[0], p_couture.f_courbe->Point1()[1]}, e1.indice = p_couture.f_ip1;
   } else {
-    f_PointDebAncreSurContourEtendu = e1.ancre;
+    p_couture.f_PointDebAncreSurContourEtendu = e1.ancre;
   }
-  if (!e2.place || f_dispoContraintes.modeP2 == 4) {
-    e2.point2d = {f_courbe->Point2()[0], f_courbe->Point2()[1]}, e2.indice = f_ip2;
+  if (!e2.place || p_couture.f_dispoContraintes.modeP2 == 4) {
+    e2.point2d = {p_couture.f_courbe->Point2()[0], p_couture.f_courbe->Point2()[1]}, e2.indice = p_couture.f_ip2;
   } else {
-    f_PointFinAncreSurContourEtendu = e2.ancre;
+    p_couture.f_PointFinAncreSurContourEtendu = e2.ancre;
   }
-  const t_placementsSpeciaux speciaux = AppliquerReglesSpeciales(*this, *contour, e1, e2);
-  set_p1_p2(e1.point2d, e2.point2d, e1.indice, e2.indice);
-  AppliquerPointsControleSpeciaux(*this, speciaux);
+  const t_placementsSpeciaux speciaux = AppliquerReglesSpeciales(p_couture, *contour, e1, e2);
+  p_couture.set_p1_p2(e1.point2d, e2.point2d, e1.indice, e2.indice);
+  AppliquerPointsControleSpeciaux(p_couture, speciaux);
 }
 
 // The patch definition of an end in mode 4, read back from the curve.
@@ -641,8 +683,8 @@ static void MAJDefinitionPatch(t_couture& p_c, bool p_P1) {
   t_polygone_2d* coins = contour ? contour->Get_coins_projete() : nullptr;
   if (!coins || !p_c.f_courbe) return;
   t_vect2 O{}, C{};
-  p_c.GetCoinCommunAretes(p_c.f_indiceCoinAv1, p_c.f_indiceCoinAv2, *coins, O);
-  p_c.GetPointControleMilieu(C);
+  couture_ops::GetCoinCommunAretes(p_c, p_c.f_indiceCoinAv1, p_c.f_indiceCoinAv2, *coins, O);
+  couture_ops::GetPointControleMilieu(p_c, C);
   const t_vect2 c0 = p_c.f_courbe->get_point_controle(0), c2 = p_c.f_courbe->get_point_controle(2);
   const V2 A = of(p_P1 ? c0 : c2), B = of(p_P1 ? c2 : c0), vO = of(O), vC = of(C);
   const double angle1 = std::fabs(signed_angle(B - vO, vC - vO));
@@ -656,28 +698,29 @@ static void MAJDefinitionPatch(t_couture& p_c, bool p_P1) {
   (p_P1 ? d.PatchDefP1Angle2 : d.PatchDefP2Angle2) = float(f);
 }
 
-void t_couture::MAJDispoContraintesSelonPositionCourante() {
-  t_contour_zone* contour = Get_ContourParent();
-  if (!contour || !f_courbe || !contour->polygone()) return;
+void couture_ops::MAJDispoContraintesSelonPositionCourante(t_couture& p_couture) {
+  t_contour_zone* contour = p_couture.Get_ContourParent();
+  if (!contour || !p_couture.f_courbe || !contour->polygone()) return;
   float x1 = 0, L1 = 0, x2 = 0, L2 = 0;
   int32_t av1 = -1, av2 = -1, ap1 = -1, ap2 = -1;
-  get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(x1, L1, x2, L2, av1, av2, ap1, ap2);
-  t_dispoContraintes& d = f_dispoContraintes;
+  couture_ops::get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(p_couture, x1, L1, x2, L2, av1, av2, ap1,
+                                                                              ap2);
+  t_dispoContraintes& d = p_couture.f_dispoContraintes;
   float angle1 = 0, angle2 = 0;
-  get_AnglesExtremitesParRapportAuSupport(d.RefAngleP1, d.RefAngleP2, angle1, angle2);
-  f_indiceCoinAv1 = av1;
-  f_indiceCoinAv2 = av2;
-  MemoriserCoinsZone();
+  couture_ops::get_AnglesExtremitesParRapportAuSupport(p_couture, d.RefAngleP1, d.RefAngleP2, angle1, angle2);
+  p_couture.f_indiceCoinAv1 = av1;
+  p_couture.f_indiceCoinAv2 = av2;
+  p_couture.MemoriserCoinsZone();
 
   const TStringList* noms = nullptr;
   const t_liste_vect3* pts = nullptr;
-  GetListesPointsReference(noms, pts);
+  couture_ops::GetListesPointsReference(p_couture, noms, pts);
   const t_liste_indice* idCoins = contour->indices_coins();
   auto positionsRef = [&](int32_t av, int32_t type, int32_t elem, int32_t point, float& s, float& e) {
     s = e = 0;
     if (!idCoins || av < 0 || av + 1 >= idCoins->Count()) return;
-    FindPosRefPointOnEdge(type, elem, point, pts, noms, *contour->polygone(), idCoins->Items()[size_t(av)],
-                          idCoins->Items()[size_t(av + 1)], s, e);
+    couture_ops::FindPosRefPointOnEdge(p_couture, type, elem, point, pts, noms, *contour->polygone(),
+                                       idCoins->Items()[size_t(av)], idCoins->Items()[size_t(av + 1)], s, e);
   };
   float s1 = 0, e1 = 0, s2 = 0, e2 = 0;
   positionsRef(av1, d.P1_idTypeElemRef, d.P1_idElemRef, d.P1_idElemRefInterne, s1, e1);
@@ -690,23 +733,25 @@ void t_couture::MAJDispoContraintesSelonPositionCourante() {
     distance = mode == 2 ? float(L - x - e) : float(x - s);
     angleStocke = angle;
     if (mode >= 5 && mode <= 24) {
-      const double R = couture_regles::LongueurReferenceMode(*this, mode, L);
+      const double R = couture_regles::LongueurReferenceMode(p_couture, mode, L);
       ratio = couture_regles::ModeMesureDepuisFin(mode) ? QuotientFini(L - x - e, R, kRatioParDefaut)
                                                         : QuotientFini(x - s, R, kRatioParDefaut);
     }
   };
   majExtremite(d.modeP1, x1, L1, s1, e1, d.ratioP1, d.longDevToP1, d.AngleP1, angle1);
   majExtremite(d.modeP2, x2, L2, s2, e2, d.ratioP2, d.longDevToP2, d.AngleP2, angle2);
-  if (d.modeP1 == 4) MAJDefinitionPatch(*this, true);
-  if (d.modeP2 == 4) MAJDefinitionPatch(*this, false);
+  if (d.modeP1 == 4) MAJDefinitionPatch(p_couture, true);
+  if (d.modeP2 == 4) MAJDefinitionPatch(p_couture, false);
 
-  if (dynamic_cast<t_courbe_bezier*>(f_courbe.get())) {
-    const t_vect2 E1 = f_courbe->get_point_controle(0), E2 = f_courbe->get_point_controle(2);
-    MAJTangenteBezierSelonPositionCourante(f_dispoContraintesTgte1, E1, *contour, f_courbe->get_point_controle(3));
-    MAJTangenteBezierSelonPositionCourante(f_dispoContraintesTgte2, E2, *contour, f_courbe->get_point_controle(4));
+  if (dynamic_cast<t_courbe_bezier*>(p_couture.f_courbe.get())) {
+    const t_vect2 E1 = p_couture.f_courbe->get_point_controle(0), E2 = p_couture.f_courbe->get_point_controle(2);
+    couture_ops::MAJTangenteBezierSelonPositionCourante(p_couture, p_couture.f_dispoContraintesTgte1, E1, *contour,
+                                                        p_couture.f_courbe->get_point_controle(3));
+    couture_ops::MAJTangenteBezierSelonPositionCourante(p_couture, p_couture.f_dispoContraintesTgte2, E2, *contour,
+                                                        p_couture.f_courbe->get_point_controle(4));
   } else {
-    f_dispoContraintesTgte1.Active = false;
-    f_dispoContraintesTgte2.Active = false;
+    p_couture.f_dispoContraintesTgte1.Active = false;
+    p_couture.f_dispoContraintesTgte2.Active = false;
   }
 }
 

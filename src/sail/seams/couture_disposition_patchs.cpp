@@ -48,8 +48,8 @@ bool CroisementMinimal(const t_polygone_2d& R, const t_vect2& P, const t_vect2& 
 
 }  // namespace
 
-void t_couture::GetCoinCommunAretes(int32_t p_idCoinAv1, int32_t p_idCoinAv2, const t_polygone_2d& p_coins,
-                                    t_vect2& pv_O) const {
+void couture_ops::GetCoinCommunAretes(const t_couture&, int32_t p_idCoinAv1, int32_t p_idCoinAv2,
+                                      const t_polygone_2d& p_coins, t_vect2& pv_O) {
   const int32_t n = p_coins.Count();
   auto K = [&](int32_t i) { return of(p_coins.Items()[size_t(std::clamp(i, 0, std::max(n - 1, 0)))]); };
   if (n == 0) return;
@@ -58,14 +58,15 @@ void t_couture::GetCoinCommunAretes(int32_t p_idCoinAv1, int32_t p_idCoinAv2, co
   else pv_O = single(0.5 * (K(b) + K(a + 1)));
 }
 
-bool t_couture::PlacerSelonDefinitionPatch(const t_vect2& p_autreExtremite, t_vect2& pv_C, t_vect2& pv_extremite,
-                                           int32_t& pv_indice, float p_angle2, float p_distance, float p_angle1) {
-  t_contour_zone* contour = Get_ContourParent();
+bool couture_ops::PlacerSelonDefinitionPatch(t_couture& p_couture, const t_vect2& p_autreExtremite, t_vect2& pv_C,
+                                             t_vect2& pv_extremite, int32_t& pv_indice, float p_angle2,
+                                             float p_distance, float p_angle1) {
+  t_contour_zone* contour = p_couture.Get_ContourParent();
   t_polygone_2d* coins = contour ? contour->Get_coins_projete() : nullptr;
   t_polygone_2d* R = contour ? contour->Get_polygone_projete() : nullptr;
   if (!coins || !R || R->Count() < 2) return false;
   t_vect2 Ov{};
-  GetCoinCommunAretes(f_indiceCoinAv1, f_indiceCoinAv2, *coins, Ov);
+  couture_ops::GetCoinCommunAretes(p_couture, p_couture.f_indiceCoinAv1, p_couture.f_indiceCoinAv2, *coins, Ov);
   const V2 O = of(Ov), Q = of(p_autreExtremite);
   V2 M = O + rotate(Q - O, p_angle1);
   if (!R->est_interieur(single(M))) M = O + rotate(Q - O, -p_angle1);
@@ -88,29 +89,30 @@ bool t_couture::PlacerSelonDefinitionPatch(const t_vect2& p_autreExtremite, t_ve
   return true;
 }
 
-void t_couture::AppliquerPointControlePatch(const t_vect2& p_C) {
-  if (!f_courbe) return;
-  if (couture_regles::EstChaineAncres(f_courbe.get())) {
-    while (f_courbe->GetNbPointsControle() > 3 && f_courbe->suppression_point(kIdAncreMilieu)) {
+void couture_ops::AppliquerPointControlePatch(t_couture& p_couture, const t_vect2& p_C) {
+  if (!p_couture.f_courbe) return;
+  if (couture_regles::EstChaineAncres(p_couture.f_courbe.get())) {
+    while (p_couture.f_courbe->GetNbPointsControle() > 3 && p_couture.f_courbe->suppression_point(kIdAncreMilieu)) {
     }
-    if (f_courbe->GetNbPointsControle() <= 2) f_courbe->diviser(0.5f);
-    f_courbe->set_point_controle(kIdAncreMilieu, p_C);
+    if (p_couture.f_courbe->GetNbPointsControle() <= 2) p_couture.f_courbe->diviser(0.5f);
+    p_couture.f_courbe->set_point_controle(kIdAncreMilieu, p_C);
   } else {
-    f_courbe->set_point_controle(1, p_C);
+    p_couture.f_courbe->set_point_controle(1, p_C);
   }
-  invaliderCouture();
+  p_couture.invaliderCouture();
 }
 
-bool t_couture::PlacerSelonSpreaderPatch(int32_t p_idSpreader, t_vect2& pv_extremiteHaut, t_vect2& pv_U,
-                                         t_vect2& pv_Lo, t_vect2& pv_extremiteBas, int32_t& pv_indiceHaut,
-                                         int32_t& pv_indiceBas, float p_frontOffset, float p_lowerSideAngle) {
-  t_voile_zones* voile = couture_regles::VoileDeCouture(*this);
-  t_contour_zone* contour = Get_ContourParent();
+bool couture_ops::PlacerSelonSpreaderPatch(t_couture& p_couture, int32_t p_idSpreader, t_vect2& pv_extremiteHaut,
+                                           t_vect2& pv_U, t_vect2& pv_Lo, t_vect2& pv_extremiteBas,
+                                           int32_t& pv_indiceHaut, int32_t& pv_indiceBas, float p_frontOffset,
+                                           float p_lowerSideAngle) {
+  t_voile_zones* voile = couture_regles::VoileDeCouture(p_couture);
+  t_contour_zone* contour = p_couture.Get_ContourParent();
   t_polygone_2d* R = contour ? contour->Get_polygone_projete() : nullptr;
   if (!voile || !R || R->Count() < 2) return false;
   t_liste_vect3 positions;
   t_liste_reels largeurs;
-  couture_regles::GetSpreaderPosFromSpreaderPatchesMeasurements(voile, f_parent, positions, largeurs);
+  couture_regles::GetSpreaderPosFromSpreaderPatchesMeasurements(voile, p_couture.f_parent, positions, largeurs);
   if (p_idSpreader >= 0 && p_idSpreader < positions.Count() && p_idSpreader < largeurs.Count()) {
     const double w = largeurs.Items()[size_t(p_idSpreader)];
     const V2 S = of(contour->Projeter_Point3d_Sur_PlanRef(positions.Items()[size_t(p_idSpreader)]));
@@ -126,7 +128,7 @@ bool t_couture::PlacerSelonSpreaderPatch(int32_t p_idSpreader, t_vect2& pv_extre
     }
   }
   // The default patch, next to the clew.
-  t_skeleton* sk = f_parent->SkeletonDeLaZone();
+  t_skeleton* sk = p_couture.f_parent->SkeletonDeLaZone();
   if (!sk) return false;
   const t_triangle t = sk->GetTriangle();
   const V2 C0 = of(contour->Projeter_Point3d_Sur_PlanRef(t.ecoute));
@@ -145,24 +147,24 @@ bool t_couture::PlacerSelonSpreaderPatch(int32_t p_idSpreader, t_vect2& pv_extre
   return true;
 }
 
-void t_couture::AppliquerPointsControleSpreaderPatch(const t_vect2& p_U, const t_vect2& p_Lo) {
-  if (!f_courbe) return;
-  if (couture_regles::EstChaineAncres(f_courbe.get())) {
-    while (f_courbe->GetNbPointsControle() > 2 && f_courbe->suppression_point(kIdAncreMilieu)) {
+void couture_ops::AppliquerPointsControleSpreaderPatch(t_couture& p_couture, const t_vect2& p_U, const t_vect2& p_Lo) {
+  if (!p_couture.f_courbe) return;
+  if (couture_regles::EstChaineAncres(p_couture.f_courbe.get())) {
+    while (p_couture.f_courbe->GetNbPointsControle() > 2 && p_couture.f_courbe->suppression_point(kIdAncreMilieu)) {
     }
-    f_courbe->diviser(1.0f / 3);
-    f_courbe->diviser(2.0f / 3);
-    f_courbe->set_point_controle(kIdAncreMilieu, p_U);
-    f_courbe->set_point_controle(kIdAncre2, p_Lo);
+    p_couture.f_courbe->diviser(1.0f / 3);
+    p_couture.f_courbe->diviser(2.0f / 3);
+    p_couture.f_courbe->set_point_controle(kIdAncreMilieu, p_U);
+    p_couture.f_courbe->set_point_controle(kIdAncre2, p_Lo);
   } else {
-    f_courbe->set_point_controle(1, p_U);
+    p_couture.f_courbe->set_point_controle(1, p_U);
   }
-  invaliderCouture();
+  p_couture.invaliderCouture();
 }
 
-bool t_couture::CalculerPointTangenteBezier(const t_dispoContraintesTgteBezier& p_tgte,
-                                            const t_polygone_3d& p_contour3d, const t_vect2& p_extremite,
-                                            t_contour_zone& p_contour, const t_polygone_2d&, t_vect2& pv_point) {
+bool couture_ops::CalculerPointTangenteBezier(t_couture&, const t_dispoContraintesTgteBezier& p_tgte,
+                                              const t_polygone_3d& p_contour3d, const t_vect2& p_extremite,
+                                              t_contour_zone& p_contour, const t_polygone_2d&, t_vect2& pv_point) {
   const t_liste_indice* idCoins = p_contour.indices_coins();
   const int32_t k = p_tgte.idPolySupport;
   if (!idCoins || k < 0 || k + 1 >= idCoins->Count()) return false;
@@ -199,15 +201,15 @@ bool t_couture::CalculerPointTangenteBezier(const t_dispoContraintesTgteBezier& 
   return true;
 }
 
-void t_couture::GetPointControleMilieu(t_vect2& pv_point) {
-  if (!f_courbe) return;
-  if (couture_regles::EstChaineAncres(f_courbe.get())) {
-    if (f_courbe->GetNbPointsControle() < 3)
-      pv_point = single(0.5 * (of(f_courbe->get_point_controle(0)) + of(f_courbe->get_point_controle(2))));
-    else
-      pv_point = f_courbe->get_point_controle(kIdAncreMilieu);
+void couture_ops::GetPointControleMilieu(t_couture& p_couture, t_vect2& pv_point) {
+  if (!p_couture.f_courbe) return;
+  if (couture_regles::EstChaineAncres(p_couture.f_courbe.get())) {
+    if (p_couture.f_courbe->GetNbPointsControle() < 3)
+      pv_point =
+          single(0.5 * (of(p_couture.f_courbe->get_point_controle(0)) + of(p_couture.f_courbe->get_point_controle(2))));
+    else pv_point = p_couture.f_courbe->get_point_controle(kIdAncreMilieu);
   } else {
-    pv_point = f_courbe->get_point_controle(1);
+    pv_point = p_couture.f_courbe->get_point_controle(1);
   }
 }
 
@@ -240,8 +242,9 @@ static void RemplirTangenteDepuisCroisement(t_dispoContraintesTgteBezier& p_tgte
   p_tgte.ratio = float(dot(X - E, v) < 0 ? -h / d : h / d);
 }
 
-void t_couture::MAJTangenteBezierSelonPositionCourante(t_dispoContraintesTgteBezier& p_tgte, const t_vect2& p_extremite,
-                                                       t_contour_zone& p_contour, const t_vect2& p_poignee) {
+void couture_ops::MAJTangenteBezierSelonPositionCourante(t_couture& p_couture, t_dispoContraintesTgteBezier& p_tgte,
+                                                         const t_vect2& p_extremite, t_contour_zone& p_contour,
+                                                         const t_vect2& p_poignee) {
   const t_polygone_2d* R = p_contour.Get_polygone_projete();
   if (!R) return;
   const V2 E = of(p_extremite), T = of(p_poignee), v = T - E;
@@ -254,7 +257,7 @@ void t_couture::MAJTangenteBezierSelonPositionCourante(t_dispoContraintesTgteBez
     return;
   }
   p_tgte.idPolySupport = -1;
-  if (!f_AncragePossibleSurContourEtendu || h == 0) return;
+  if (!p_couture.f_AncragePossibleSurContourEtendu || h == 0) return;
   t_liste_polygone_2d extensions;
   t_liste_indice indices;
   p_contour.get_ExtensionsPolyContour(&extensions, &indices);

@@ -196,7 +196,7 @@ void PlacerApresLecture(t_couture& c, const t_chaine8& V, int32_t coin1, int32_t
   if (cutAwayAncien) {
     c.f_CutAwayAD = c.f_dispoContraintes.longDevToP1;
     c.f_CutAwayAB = c.f_dispoContraintes.longDevToP2;
-    c.GetPositionPtCutAway(c.f_CutAwayBC, c.f_CutAwayDC, c.f_CutAwayParamPositionnementPtIntermediaire);
+    couture_ops::GetPositionPtCutAway(c, c.f_CutAwayBC, c.f_CutAwayDC, c.f_CutAwayParamPositionnementPtIntermediaire);
   }
   if (contourComplet && pointsStockes && coinsFichier > 0 && coinsFichier != coinsActuels && c.f_courbe) {
     const V2 q1 = of(contour->Projeter_Point3d_Sur_PlanRef(debStocke));
@@ -204,7 +204,7 @@ void PlacerApresLecture(t_couture& c, const t_chaine8& V, int32_t coin1, int32_t
     const V2 sens = of(c.f_courbe->get_point_controle(2)) - of(c.f_courbe->get_point_controle(0));
     if (dot(q2 - q1, sens) < 0) c.inverser(), deplace = true;
   }
-  if (deplace || cutAwayAncien) c.CalculerLongueurElem();
+  if (deplace || cutAwayAncien) couture_ops::CalculerLongueurElem(c);
   pv_ErrorCode = ok ? 0 : 1;
 
   std::string message;
@@ -726,16 +726,17 @@ t_valeursFlux MesurerAvantEcriture(t_couture& c, const t_liste_vect3* p_listePts
   float s1 = 0, e1 = 0, s2 = 0, e2 = 0;
   if (contour && c.f_courbe && contour->polygone()) {
     int32_t av1 = -1, av2 = -1, ap1 = -1, ap2 = -1;
-    c.get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(x1, L1, x2, L2, av1, av2, ap1, ap2);
-    c.get_AnglesExtremitesParRapportAuSupport(d.RefAngleP1, d.RefAngleP2, v.angleP1, v.angleP2);
+    couture_ops::get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(c, x1, L1, x2, L2, av1, av2, ap1, ap2);
+    couture_ops::get_AnglesExtremitesParRapportAuSupport(c, d.RefAngleP1, d.RefAngleP2, v.angleP1, v.angleP2);
     c.f_indiceCoinAv1 = av1;
     c.f_indiceCoinAv2 = av2;
     c.MemoriserCoinsZone();
     const t_liste_indice* idCoins = contour->indices_coins();
     auto positionsRef = [&](int32_t av, int32_t type, int32_t elem, int32_t point, float& s, float& e) {
       if (!idCoins || av < 0 || av + 1 >= idCoins->Count()) return;
-      c.FindPosRefPointOnEdge(type, elem, point, p_listePtsReferenceSource, p_listePtsReferenceIDSource,
-                            *contour->polygone(), idCoins->Items()[size_t(av)], idCoins->Items()[size_t(av + 1)], s, e);
+      couture_ops::FindPosRefPointOnEdge(c, type, elem, point, p_listePtsReferenceSource, p_listePtsReferenceIDSource,
+                                         *contour->polygone(), idCoins->Items()[size_t(av)],
+                                         idCoins->Items()[size_t(av + 1)], s, e);
     };
     positionsRef(av1, d.P1_idTypeElemRef, d.P1_idElemRef, d.P1_idElemRefInterne, s1, e1);
     positionsRef(av2, d.P2_idTypeElemRef, d.P2_idElemRef, d.P2_idElemRefInterne, s2, e2);
@@ -758,18 +759,20 @@ t_valeursFlux MesurerAvantEcriture(t_couture& c, const t_liste_vect3* p_listePts
 
 // ---- Reading
 
-std::unique_ptr<t_couture> t_couture::loadCouturefromStream(
-    t_arbre_zones* p_parent, TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-    bool p_ContourNonFlatZone, int32_t& pv_ErrorCode, bool p_ancragePossibleSurContourEtendu,
-    int32_t p_precision_polygone_specifique, bool p_useCornerIdsFromFile, bool,
-    const std::string& p_descriptionCouturePourMsgErreur) {
+std::unique_ptr<t_couture> couture_ops::loadCouturefromStream(t_arbre_zones* p_parent, TStream& p_stream,
+                                                              const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
+                                                              bool p_ContourNonFlatZone, int32_t& pv_ErrorCode,
+                                                              bool p_ancragePossibleSurContourEtendu,
+                                                              int32_t p_precision_polygone_specifique,
+                                                              bool p_useCornerIdsFromFile, bool,
+                                                              const std::string& p_descriptionCouturePourMsgErreur) {
   std::unique_ptr<t_couture> c(new t_couture());
   c->f_parent = p_parent;
   c->f_ContourNonFlatZone = p_ContourNonFlatZone;
   c->SetAncragePossibleSurContourEtendu(p_ancragePossibleSurContourEtendu);
   c->f_precision_polygone_specifique = p_precision_polygone_specifique;
-  c->LireDepuisStream(p_stream, p_version, p_reelType, p_useCornerIdsFromFile, p_descriptionCouturePourMsgErreur,
-                      pv_ErrorCode);
+  couture_ops::LireDepuisStream(*c, p_stream, p_version, p_reelType, p_useCornerIdsFromFile,
+                                p_descriptionCouturePourMsgErreur, pv_ErrorCode);
   return c;
 }
 
@@ -783,44 +786,44 @@ std::unique_ptr<t_couture_Geo> t_couture_Geo::loadCouturefromStream(
   c->f_ContourNonFlatZone = p_ContourNonFlatZone;
   c->SetAncragePossibleSurContourEtendu(p_ancragePossibleSurContourEtendu);
   c->f_precision_polygone_specifique = p_precision_polygone_specifique;
-  c->LireDepuisStream(p_stream, p_version, p_reelType, p_useCornerIdsFromFile, p_descriptionCouturePourMsgErreur,
-                      pv_ErrorCode);
+  couture_ops::LireDepuisStream(*c, p_stream, p_version, p_reelType, p_useCornerIdsFromFile,
+                                p_descriptionCouturePourMsgErreur, pv_ErrorCode);
   return c;
 }
 
-
-void t_couture::LireDepuisStream(TStream& S, const t_chaine8& V, t_ReelTypeEnum rt, bool p_useCornerIdsFromFile,
-                                 const std::string& p_description, int32_t& pv_ErrorCode) {
+void couture_ops::LireDepuisStream(t_couture& p_couture, TStream& S, const t_chaine8& V, t_ReelTypeEnum rt,
+                                   bool p_useCornerIdsFromFile, const std::string& p_description,
+                                   int32_t& pv_ErrorCode) {
   using namespace couture_flux;
   pv_ErrorCode = 0;
-  const int32_t precisionAppelant = f_precision_polygone_specifique;
+  const int32_t precisionAppelant = p_couture.f_precision_polygone_specifique;
   if (ItemAbsentFlux(iRecord, V)) {
     ShowMessage("Too old!");
     throw EReadError(SReadError);
   }
   // What the record may leave out, as a new seam read from a record has it.
-  f_couleurMaillage = {0, 0, 0};
-  f_LatteCalibree = false;
-  f_signature_Pano = -1;
-  f_valeur_pince = 0;
-  f_position_pince = 0.5f;
-  f_listePolygoneFenetre = std::make_unique<t_liste_polygone_2d>();
+  p_couture.f_couleurMaillage = {0, 0, 0};
+  p_couture.f_LatteCalibree = false;
+  p_couture.f_signature_Pano = -1;
+  p_couture.f_valeur_pince = 0;
+  p_couture.f_position_pince = 0.5f;
+  p_couture.f_listePolygoneFenetre = std::make_unique<t_liste_polygone_2d>();
 
   LectureCoutureFlux f{{S, V, rt}};
   t_valeursFlux v;
-  ParcourirCoutureFlux(f, *this, v);
-  CorrigerApresLecture(*this, V, v, precisionAppelant);
-  PlacerApresLecture(*this, V, v.coin1, v.coin2, v.nbCoins, ItemPresentFlux(iPointsStockes, V),
+  ParcourirCoutureFlux(f, p_couture, v);
+  CorrigerApresLecture(p_couture, V, v, precisionAppelant);
+  PlacerApresLecture(p_couture, V, v.coin1, v.coin2, v.nbCoins, ItemPresentFlux(iPointsStockes, V),
                      p_useCornerIdsFromFile, p_description, pv_ErrorCode);
 }
 
 // ---- Writing
 
-void t_couture::ecrire_sur_stream(TStream& S, const t_chaine8& V, t_ReelTypeEnum rt,
-                                  const t_liste_vect3* p_listePtsReferenceSource,
-                                  const TStringList* p_listePtsReferenceIDSource) {
-  NettoyerProprietesCoutureSelonType();
-  t_valeursFlux v = MesurerAvantEcriture(*this, p_listePtsReferenceSource, p_listePtsReferenceIDSource);
+void couture_ops::ecrire_sur_stream(t_couture& p_couture, TStream& S, const t_chaine8& V, t_ReelTypeEnum rt,
+                                    const t_liste_vect3* p_listePtsReferenceSource,
+                                    const TStringList* p_listePtsReferenceIDSource) {
+  p_couture.NettoyerProprietesCoutureSelonType();
+  t_valeursFlux v = MesurerAvantEcriture(p_couture, p_listePtsReferenceSource, p_listePtsReferenceIDSource);
   EcritureCoutureFlux f{{S, V, rt}};
-  ParcourirCoutureFlux(f, *this, v);
+  ParcourirCoutureFlux(f, p_couture, v);
 }

@@ -76,14 +76,6 @@ std::unique_ptr<t_couture> t_couture_Geo::get_copie() const {
   return c;
 }
 
-bool t_couture_Geo::reconstruireCouture(t_contour_zone* p_contour_zone) {
-  return t_couture::reconstruireCouture(p_contour_zone);
-}
-
-bool t_couture_Geo::reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zone) {
-  return t_couture::reconstruireCoutureSelonContraintes(p_contour_zone);
-}
-
 void t_couture_Geo::SetCoutureHautePrecision(bool p_valeur) {
   f_hautePrecision = p_valeur;
   invaliderCouture();
@@ -131,7 +123,7 @@ void t_couture_Geo::reparerExtremite(bool p_fin) {
   auto& tris = *f_refTrianglesSurface;
   const int32_t n = P.Count();
   if (n <= 1 || !f_parent) return;
-  const t_vect3 E = p_fin ? PFin() : PDebut();
+  const t_vect3 E = p_fin ? couture_ops::PFin(*this) : couture_ops::PDebut(*this);
   const int32_t iExt = p_fin ? n - 1 : 0, iVoisin = p_fin ? n - 2 : 1;
   const V3 X = of(P.get_element(iExt));
   if (norm2(of(E) - X) <= kEcartCarreExtremite) return;
@@ -332,7 +324,7 @@ void t_couture_Geo::verifierExtremites() {
   auto pt = [&](int32_t i) { return of(P.get_element(i)); };
   bool out = true;
   t_triangleSurface* T = nullptr;
-  const t_vect3 F = f_parent->Point3d_To_Surface_WithLocalNormalVect(PFin(), out, T);
+  const t_vect3 F = f_parent->Point3d_To_Surface_WithLocalNormalVect(couture_ops::PFin(*this), out, T);
   if (!out) {
     const int32_t n = P.Count();
     P.set_element(n - 1, F);
@@ -344,7 +336,7 @@ void t_couture_Geo::verifierExtremites() {
     }
   }
   out = true;
-  const t_vect3 A = f_parent->Point3d_To_Surface_WithLocalNormalVect(PDebut(), out, T);
+  const t_vect3 A = f_parent->Point3d_To_Surface_WithLocalNormalVect(couture_ops::PDebut(*this), out, T);
   if (!out && P.Count() > 0) {
     P.set_element(0, A);
     tris[0] = T;

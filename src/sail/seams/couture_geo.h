@@ -24,8 +24,6 @@ public:
   void copie(const t_couture& p_couture) override;
   void CalculerPolygone3d() override;
   std::unique_ptr<t_couture> get_copie() const override;
-  bool reconstruireCouture(t_contour_zone* p_contour_zone) override;
-  bool reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zone) override;
 
   bool CoutureHautePrecision() const { return f_hautePrecision; }
   void SetCoutureHautePrecision(bool p_valeur);

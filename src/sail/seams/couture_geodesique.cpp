@@ -28,8 +28,8 @@ std::unique_ptr<t_polygone_3d> t_surface_trimora::geodesic_M2(
     float p_precision, int32_t p_nbIterationMax, int32_t& p_methodUsed, std::string& p_DebugInfoCalc,
     bool p_useLocalNormalVect, int32_t p_debugParam, bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne) {
   const t_vect2 pD = extremitePlane(p_couture, 0), pA = extremitePlane(p_couture, 1);
-  return geodesic_M2(p_couture.PDebut(), p_couture.PFin(), pD, pA, p_arbreZone, p_refTriangle, p_precision,
-                     p_nbIterationMax, p_methodUsed, p_DebugInfoCalc, p_useLocalNormalVect, p_debugParam,
+  return geodesic_M2(couture_ops::PDebut(p_couture), couture_ops::PFin(p_couture), pD, pA, p_arbreZone, p_refTriangle,
+                     p_precision, p_nbIterationMax, p_methodUsed, p_DebugInfoCalc, p_useLocalNormalVect, p_debugParam,
                      p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
 }
 
@@ -40,8 +40,8 @@ std::unique_ptr<t_polygone_3d> zone_coutures::geodesic(t_arbre_zones& p_zone, t_
                                                        bool p_useLocalNormalVect, int32_t p_debugParam,
                                                        bool p_ForceHautePrecisionAuxExtremites, bool p_ForceMoyenne) {
   const t_vect2 pD = extremitePlane(p_couture, 0), pA = extremitePlane(p_couture, 1);
-  const t_vect3 D = p_zone.ZonePlane() ? t_vect3{} : p_couture.PDebut();
-  const t_vect3 A = p_zone.ZonePlane() ? t_vect3{} : p_couture.PFin();
+  const t_vect3 D = p_zone.ZonePlane() ? t_vect3{} : couture_ops::PDebut(p_couture);
+  const t_vect3 A = p_zone.ZonePlane() ? t_vect3{} : couture_ops::PFin(p_couture);
   return p_zone.geodesic(D, A, pD, pA, p_refTriangle, p_precision, p_nbIterationMax, p_methodUsed, p_DebugInfoCalc,
                          p_useLocalNormalVect, p_debugParam, p_ForceHautePrecisionAuxExtremites, p_ForceMoyenne);
 }

@@ -81,24 +81,28 @@ void ExtraireTroncon(const t_polygone_3d& P, const t_polygone_3d& N, double a, d
 
 // ---- Computed length
 
-void t_couture::CalculerLongueurElem() {
-  const int32_t typePlan = GetTypePlanParent();
-  const bool latte = DansSetTypeCouture(kTypesLattes, f_TypeCouture);
-  const bool bande = f_TypeCouture == H_BandeVisu;
+void couture_ops::CalculerLongueurElem(t_couture& p_couture) {
+  const int32_t typePlan = p_couture.GetTypePlanParent();
+  const bool latte = DansSetTypeCouture(kTypesLattes, p_couture.f_TypeCouture);
+  const bool bande = p_couture.f_TypeCouture == H_BandeVisu;
   if (!(typePlan == 1 || typePlan == 7 || (bande && typePlan == 2))) return;
-  const float p = f_ParamLongueurElem;
+  const float p = p_couture.f_ParamLongueurElem;
   if (latte || bande) {
-    f_LongueurElemCalculee = -1;
-    f_LongueurLatteOrElemMesuree_ok = false;
-    if (p < 0 || f_TypeCouture == H_FullBatten || (bande && p <= 0)) return;
+    p_couture.f_LongueurElemCalculee = -1;
+    p_couture.f_LongueurLatteOrElemMesuree_ok = false;
+    if (p < 0 || p_couture.f_TypeCouture == H_FullBatten || (bande && p <= 0)) return;
     double l = 0;
-    switch (f_TypeParamLongueurElem) {
+    switch (p_couture.f_TypeParamLongueurElem) {
       case 0: l = p; break;
-      case 1: l = double(p) * GetLongueurRefBordureDev(); break;
-      case 3: l = double(p) * GetLongueurRefGuindantDev(); break;
+      case 1:
+        l = double(p) * couture_ops::GetLongueurRefBordureDev(p_couture);
+        break;
+      case 3:
+        l = double(p) * couture_ops::GetLongueurRefGuindantDev(p_couture);
+        break;
       case 4: {
-        t_voile_zones* voile = couture_regles::VoileDeCouture(*this);
-        t_skeleton* sk = f_parent ? f_parent->SkeletonDeLaZone() : nullptr;
+        t_voile_zones* voile = couture_regles::VoileDeCouture(p_couture);
+        t_skeleton* sk = p_couture.f_parent ? p_couture.f_parent->SkeletonDeLaZone() : nullptr;
         std::unique_ptr<t_polygone_3d> g;
         if (voile && sk && sk->contour().Polygone_chute().Count() > 0) {
           t_arbre_zones* racine = voile->PlanDeCoupe() ? voile->PlanDeCoupe()->arbre_zones() : nullptr;
@@ -108,31 +112,33 @@ void t_couture::CalculerLongueurElem() {
         l = g ? double(p) * g->longueur_dev() : 0;
         break;
       }
-      default: l = double(p) * polygone3d().longueur_dev(); break;
+      default:
+        l = double(p) * p_couture.polygone3d().longueur_dev();
+        break;
     }
-    f_LongueurElemCalculee = std::isfinite(l) ? float(l) : 0;
-    t_voile_zones* voile = couture_regles::VoileDeCouture(*this);
-    if (latte && f_LatteCalibree && voile && voile->f_listeLongueurLatteCalibree) {
+    p_couture.f_LongueurElemCalculee = std::isfinite(l) ? float(l) : 0;
+    t_voile_zones* voile = couture_regles::VoileDeCouture(p_couture);
+    if (latte && p_couture.f_LatteCalibree && voile && voile->f_listeLongueurLatteCalibree) {
       const t_liste_reels& stock = *voile->f_listeLongueurLatteCalibree;
       const TStringList& fournisseurs = voile->f_listeLongueurLatteCalibreeFournisseurs;
       if (stock.Count() >= 1 && fournisseurs.Count() == stock.Count()) {
-        const std::string nom = MinusculesSansBlancs(f_LatteCalibreeFournisseur);
+        const std::string nom = MinusculesSansBlancs(p_couture.f_LatteCalibreeFournisseur);
         int32_t meilleur = -1;
         for (int32_t i = 0; i < stock.Count(); ++i) {
           if (MinusculesSansBlancs(fournisseurs.Strings(i)) != nom) continue;
-          if (meilleur < 0 || std::fabs(stock.Items()[size_t(i)] - f_LongueurElemCalculee) <
-                                  std::fabs(stock.Items()[size_t(meilleur)] - f_LongueurElemCalculee))
+          if (meilleur < 0 || std::fabs(stock.Items()[size_t(i)] - p_couture.f_LongueurElemCalculee) <
+                                  std::fabs(stock.Items()[size_t(meilleur)] - p_couture.f_LongueurElemCalculee))
             meilleur = i;
         }
-        if (meilleur >= 0) f_LongueurElemCalculee = stock.Items()[size_t(meilleur)];
+        if (meilleur >= 0) p_couture.f_LongueurElemCalculee = stock.Items()[size_t(meilleur)];
       }
     }
-  } else if (f_TypeCouture == H_Slide) {
+  } else if (p_couture.f_TypeCouture == H_Slide) {
     double l = 0;
-    if (f_TypeParamLongueurElem == 0) l = p;
-    else if (f_TypeParamLongueurElem == 1) l = double(p) * GetLongueurRefBordureDev();
-    else l = double(p) * polygone3d().longueur_dev();
-    f_LongueurElemCalculee = std::isfinite(l) ? float(l) : 0;
+    if (p_couture.f_TypeParamLongueurElem == 0) l = p;
+    else if (p_couture.f_TypeParamLongueurElem == 1) l = double(p) * couture_ops::GetLongueurRefBordureDev(p_couture);
+    else l = double(p) * p_couture.polygone3d().longueur_dev();
+    p_couture.f_LongueurElemCalculee = std::isfinite(l) ? float(l) : 0;
   }
 }
 
@@ -224,49 +230,53 @@ static bool LeLongDuContourComplet(t_couture& p_c) {
   return true;
 }
 
-void t_couture::FillPolyLatteOrElemLongueurReelle(t_polygone_3d& p_poly, t_polygone_3d* p_normales,
-                                                  float p_offsetDebut, float p_offsetFin) {
-  t_polygone_3d P = polygone3d();
-  std::unique_ptr<t_polygone_3d> N = GetCopyPolyNormales();
+void couture_ops::FillPolyLatteOrElemLongueurReelle(t_couture& p_couture, t_polygone_3d& p_poly,
+                                                    t_polygone_3d* p_normales, float p_offsetDebut, float p_offsetFin) {
+  t_polygone_3d P = p_couture.polygone3d();
+  std::unique_ptr<t_polygone_3d> N = couture_ops::GetCopyPolyNormales(p_couture);
   const double L = P.longueur_dev();
-  switch (f_TypeCouture) {
+  switch (p_couture.f_TypeCouture) {
     case H_Null:
       ExtraireTroncon(P, *N, p_offsetDebut, L - p_offsetFin, &p_poly, p_normales);
       return;
     case H_BandeVisu:
-      FillPolysBandeDeVisuLongueursReelles(&p_poly, p_normales, nullptr, nullptr);
+      couture_ops::FillPolysBandeDeVisuLongueursReelles(p_couture, &p_poly, p_normales, nullptr, nullptr);
       return;
     case H_KosmetikSeam: {
-      const double a = f_DistPremierPenonIsRatio ? f_DistPremierPenon * L : f_DistPremierPenon;
-      double l = f_espacementPenonsIsRatio ? f_espacementPenons * L : f_espacementPenons;
-      if (std::fabs(f_espacementPenons) < kEspacementNul) l = L;
+      const double a =
+          p_couture.f_DistPremierPenonIsRatio ? p_couture.f_DistPremierPenon * L : p_couture.f_DistPremierPenon;
+      double l = p_couture.f_espacementPenonsIsRatio ? p_couture.f_espacementPenons * L : p_couture.f_espacementPenons;
+      if (std::fabs(p_couture.f_espacementPenons) < kEspacementNul) l = L;
       ExtraireTroncon(P, *N, a, a + l, &p_poly, p_normales);
       return;
     }
     case H_Ris:
-      if (GetTypePlanParent() == 1) CouperAuContourCompletVoile(*this, P, *N);
+      if (p_couture.GetTypePlanParent() == 1) CouperAuContourCompletVoile(p_couture, P, *N);
       ExtraireTroncon(P, *N, 0, INFINITY, &p_poly, p_normales);
       return;
     default:
       break;
   }
-  if ((f_LatteSansModifContour || std::fabs(f_OffsetCoinModifContour[0]) > kOffsetCoinNul ||
-       std::fabs(f_OffsetCoinModifContour[1]) > kOffsetCoinNul) &&
-      !LeLongDuContourComplet(*this))
-    CouperAuContourCompletVoile(*this, P, *N);
-  const float r = f_TypeCouture == H_Slide ? std::fabs(f_LongueurElemCalculee) : f_LongueurElemCalculee;
-  if (r < 0 || f_TypeCouture == H_FullBatten) ExtraireTroncon(P, *N, 0, INFINITY, &p_poly, p_normales);
+  if ((p_couture.f_LatteSansModifContour || std::fabs(p_couture.f_OffsetCoinModifContour[0]) > kOffsetCoinNul ||
+       std::fabs(p_couture.f_OffsetCoinModifContour[1]) > kOffsetCoinNul) &&
+      !LeLongDuContourComplet(p_couture))
+    CouperAuContourCompletVoile(p_couture, P, *N);
+  const float r = p_couture.f_TypeCouture == H_Slide ? std::fabs(p_couture.f_LongueurElemCalculee)
+                                                     : p_couture.f_LongueurElemCalculee;
+  if (r < 0 || p_couture.f_TypeCouture == H_FullBatten) ExtraireTroncon(P, *N, 0, INFINITY, &p_poly, p_normales);
   else ExtraireTroncon(P, *N, 0, r, &p_poly, p_normales);
 }
 
-bool t_couture::FillPolysBandeDeVisuLongueursReelles(t_polygone_3d* p_poly1, t_polygone_3d* p_normales1,
-                                                     t_polygone_3d* p_poly2, t_polygone_3d* p_normales2) {
-  const t_polygone_3d P = polygone3d();
-  std::unique_ptr<t_polygone_3d> N = GetCopyPolyNormales();
+bool couture_ops::FillPolysBandeDeVisuLongueursReelles(t_couture& p_couture, t_polygone_3d* p_poly1,
+                                                       t_polygone_3d* p_normales1, t_polygone_3d* p_poly2,
+                                                       t_polygone_3d* p_normales2) {
+  const t_polygone_3d P = p_couture.polygone3d();
+  std::unique_ptr<t_polygone_3d> N = couture_ops::GetCopyPolyNormales(p_couture);
   const double L = P.longueur_dev();
-  const double a = f_DistPremierPenonIsRatio ? f_DistPremierPenon * L : f_DistPremierPenon;
-  const double l = f_LongueurElemCalculee < 0 ? L : f_LongueurElemCalculee;
-  if (f_NbPenons == 1) {
+  const double a =
+      p_couture.f_DistPremierPenonIsRatio ? p_couture.f_DistPremierPenon * L : p_couture.f_DistPremierPenon;
+  const double l = p_couture.f_LongueurElemCalculee < 0 ? L : p_couture.f_LongueurElemCalculee;
+  if (p_couture.f_NbPenons == 1) {
     ExtraireTroncon(P, *N, 0, a, p_poly1, p_normales1);
     const int32_t avant = (p_poly2 ? p_poly2->Count() : 0) + (p_normales2 ? p_normales2->Count() : 0);
     ExtraireTroncon(P, *N, L - l, L, p_poly2, p_normales2);
@@ -276,9 +286,9 @@ bool t_couture::FillPolysBandeDeVisuLongueursReelles(t_polygone_3d* p_poly1, t_p
   return false;
 }
 
-std::unique_ptr<t_polygone_3d> t_couture::get_polygone_3d_latte() {
+std::unique_ptr<t_polygone_3d> couture_ops::get_polygone_3d_latte(t_couture& p_couture) {
   auto poly = std::make_unique<t_polygone_3d>();
-  FillPolyLatteOrElemLongueurReelle(*poly, nullptr, 0, 0);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(p_couture, *poly, nullptr, 0, 0);
   return poly;
 }
 
@@ -302,7 +312,7 @@ static void CalculerLongueursMesurees(t_couture& p_c) {
   } else if (p_c.f_TypeCouture == H_Ris ||
              (DansSetTypeCouture(kTypesLattes, p_c.f_TypeCouture) && p_c.f_LatteSansModifContour) || offsetCoin) {
     t_polygone_3d reel;
-    p_c.FillPolyLatteOrElemLongueurReelle(reel, nullptr, 0, 0);
+    couture_ops::FillPolyLatteOrElemLongueurReelle(p_c, reel, nullptr, 0, 0);
     m1 = reel.longueur_dev();
   } else if (l < 0 || p_c.f_TypeCouture == H_FullBatten) {
     m1 = float(L);
@@ -314,20 +324,21 @@ static void CalculerLongueursMesurees(t_couture& p_c) {
   p_c.f_LongueurLatteOrElemMesuree_ok = true;
 }
 
-float t_couture::LongueurLatteOrElemMesuree() {
-  if (!f_LongueurLatteOrElemMesuree_ok) CalculerLongueursMesurees(*this);
-  return f_LongueurLatteOrElemMesuree;
+float couture_ops::LongueurLatteOrElemMesuree(t_couture& p_couture) {
+  if (!p_couture.f_LongueurLatteOrElemMesuree_ok) CalculerLongueursMesurees(p_couture);
+  return p_couture.f_LongueurLatteOrElemMesuree;
 }
 
-float t_couture::LongueurLatteOrElemMesuree2() {
-  if (!f_LongueurLatteOrElemMesuree_ok) CalculerLongueursMesurees(*this);
-  return f_LongueurLatteOrElemMesuree2;
+float couture_ops::LongueurLatteOrElemMesuree2(t_couture& p_couture) {
+  if (!p_couture.f_LongueurLatteOrElemMesuree_ok) CalculerLongueursMesurees(p_couture);
+  return p_couture.f_LongueurLatteOrElemMesuree2;
 }
 
 // ---- Cut-away intermediate point
 
-void t_couture::GetDroitesBordsCutAway(t_vect3& pv_pt1, t_vect3& pv_pt2, t_vect3& pv_dir1, t_vect3& pv_dir2) {
-  t_contour_zone* contour = f_parent ? f_parent->contour() : nullptr;
+void couture_ops::GetDroitesBordsCutAway(t_couture& p_couture, t_vect3& pv_pt1, t_vect3& pv_pt2, t_vect3& pv_dir1,
+                                         t_vect3& pv_dir2) {
+  t_contour_zone* contour = p_couture.f_parent ? p_couture.f_parent->contour() : nullptr;
   const t_polygone_3d* P = contour ? contour->polygone() : nullptr;
   if (!P || P->Count() < 2) return;
   auto droite = [&](int32_t i, t_vect3& pt, t_vect3& dir) {
@@ -336,35 +347,36 @@ void t_couture::GetDroitesBordsCutAway(t_vect3& pv_pt1, t_vect3& pv_pt2, t_vect3
     dir = i == 0 ? single(of(P->Items()[1]) - of(P->Items()[0]))
                  : single(of(P->Items()[size_t(i)]) - of(P->Items()[size_t(i - 1)]));
   };
-  droite(f_ip1, pv_pt1, pv_dir1);
-  droite(f_ip2, pv_pt2, pv_dir2);
+  droite(p_couture.f_ip1, pv_pt1, pv_dir1);
+  droite(p_couture.f_ip2, pv_pt2, pv_dir2);
 }
 
-void t_couture::GetPositionPtCutAway(float& pv_BC, float& pv_DC, int8_t& pv_cote) {
+void couture_ops::GetPositionPtCutAway(t_couture& p_couture, float& pv_BC, float& pv_DC, int8_t& pv_cote) {
   pv_BC = pv_DC = 0;
   pv_cote = 0;
-  if (!f_courbe || !f_parent) return;
+  if (!p_couture.f_courbe || !p_couture.f_parent) return;
   t_vect2 M{};
-  const bool chaine =
-      dynamic_cast<t_courbe_bezier*>(f_courbe.get()) || dynamic_cast<t_courbe_spolaire*>(f_courbe.get());
+  const bool chaine = dynamic_cast<t_courbe_bezier*>(p_couture.f_courbe.get()) ||
+                      dynamic_cast<t_courbe_spolaire*>(p_couture.f_courbe.get());
   if (chaine) {
-    if (f_courbe->GetNbPointsControle() <= 2) return;
-    M = f_courbe->get_point_controle(10);
-  } else if (f_courbe->GetNbPointsControle() >= 3) {
-    M = f_courbe->get_point_controle(1);
+    if (p_couture.f_courbe->GetNbPointsControle() <= 2) return;
+    M = p_couture.f_courbe->get_point_controle(10);
+  } else if (p_couture.f_courbe->GetNbPointsControle() >= 3) {
+    M = p_couture.f_courbe->get_point_controle(1);
   } else {
     return;
   }
   bool out = true, surMoule = false;
-  const t_vect3 X = f_parent->Point_PlanRef_To_Surface(M, out, surMoule, /*p_UseNearestTriangleIfNoInterFound=*/true,
-                                                       /*p_flatVoileSk=*/false, f_ContourNonFlatZone,
-                                                       /*p_modeMultiThread=*/false);
+  const t_vect3 X =
+      p_couture.f_parent->Point_PlanRef_To_Surface(M, out, surMoule, /*p_UseNearestTriangleIfNoInterFound=*/true,
+                                                   /*p_flatVoileSk=*/false, p_couture.f_ContourNonFlatZone,
+                                                   /*p_modeMultiThread=*/false);
   if (out) {
-    pv_BC = float(norm(of(M) - of(f_courbe->get_point_controle(2))));
-    pv_DC = float(norm(of(M) - of(f_courbe->get_point_controle(0))));
-  } else if (f_CutAwayModeDefinition != 0) {
+    pv_BC = float(norm(of(M) - of(p_couture.f_courbe->get_point_controle(2))));
+    pv_DC = float(norm(of(M) - of(p_couture.f_courbe->get_point_controle(0))));
+  } else if (p_couture.f_CutAwayModeDefinition != 0) {
     t_vect3 pt1{}, pt2{}, d1{}, d2{};
-    GetDroitesBordsCutAway(pt1, pt2, d1, d2);
+    couture_ops::GetDroitesBordsCutAway(p_couture, pt1, pt2, d1, d2);
     auto distanceDroite = [&](const t_vect3& A, const t_vect3& d) {
       const V3 u = unit(of(d));
       const V3 w = of(X) - of(A);
@@ -373,25 +385,25 @@ void t_couture::GetPositionPtCutAway(float& pv_BC, float& pv_DC, int8_t& pv_cote
     pv_BC = distanceDroite(pt2, d2);
     pv_DC = distanceDroite(pt1, d1);
   } else {
-    pv_BC = float(norm(of(PFin()) - of(X)));
-    pv_DC = float(norm(of(PDebut()) - of(X)));
+    pv_BC = float(norm(of(couture_ops::PFin(p_couture)) - of(X)));
+    pv_DC = float(norm(of(couture_ops::PDebut(p_couture)) - of(X)));
   }
-  const float y = f_courbe->PlanVersAdim(M[0], M[1])[1];
-  if (((f_TypeCouture == H_CutAwayClew || f_TypeCouture == H_CutAwayHead) && y > 0) ||
-      (f_TypeCouture == H_CutAwayTack && y < 0))
+  const float y = p_couture.f_courbe->PlanVersAdim(M[0], M[1])[1];
+  if (((p_couture.f_TypeCouture == H_CutAwayClew || p_couture.f_TypeCouture == H_CutAwayHead) && y > 0) ||
+      (p_couture.f_TypeCouture == H_CutAwayTack && y < 0))
     pv_cote = 1;
 }
 
 // ---- Properties from the fibre script
 
-void t_couture::ReassignPropertiesFromStringSailScriptSource(bool p_seulementSiCustomMode) {
-  t_ScriptStringSail* s = f_ScriptSource.ScriptStringSail();
+void couture_ops::ReassignPropertiesFromStringSailScriptSource(t_couture& p_couture, bool p_seulementSiCustomMode) {
+  t_ScriptStringSail* s = p_couture.f_ScriptSource.ScriptStringSail();
   if (!s || (p_seulementSiCustomMode && s->f_customMode != 1)) return;
-  f_AllowFibreOutsideOutline = s->f_AllowFibreOutsideOutline;
+  p_couture.f_AllowFibreOutsideOutline = s->f_AllowFibreOutsideOutline;
   if (s->f_IsScriptSangles) {
-    SetTypeCouture(H_Sangle);
-    f_recouvrement = s->f_LargeurSangle;
+    p_couture.SetTypeCouture(H_Sangle);
+    p_couture.f_recouvrement = s->f_LargeurSangle;
   }
   const uint32_t c = uint32_t(s->f_FiberColor);
-  f_couleurMaillage = {uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF)};
+  p_couture.f_couleurMaillage = {uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF)};
 }

@@ -70,11 +70,12 @@ bool PoseMarquageSelonDestination(int32_t p_destination, int32_t p_typePlanDest,
 
 // ---- Marking lines
 
-void t_couture::AjouterLigneMarquage(t_liste_3dAdevelopper& p_liste_maillage, const t_polygone_3d& p_poly,
-                                     const t_polygone_3d* p_normales, bool p_depuisDebut, float p_longueurMax,
-                                     bool p_typePt8, bool p_ecarts, const t_polygone_3d* p_polyAv,
-                                     const t_polygone_3d* p_polyAp, const std::string& p_layer,
-                                     float p_prolongation, float p_largeur, const std::string& p_filtre) {
+void couture_ops::AjouterLigneMarquage(t_couture& p_couture, t_liste_3dAdevelopper& p_liste_maillage,
+                                       const t_polygone_3d& p_poly, const t_polygone_3d* p_normales, bool p_depuisDebut,
+                                       float p_longueurMax, bool p_typePt8, bool p_ecarts,
+                                       const t_polygone_3d* p_polyAv, const t_polygone_3d* p_polyAp,
+                                       const std::string& p_layer, float p_prolongation, float p_largeur,
+                                       const std::string& p_filtre) {
   const int32_t n = p_poly.Count();
   if (n == 0) return;
   const auto& P = p_poly.Items();
@@ -94,31 +95,33 @@ void t_couture::AjouterLigneMarquage(t_liste_3dAdevelopper& p_liste_maillage, co
         cumul += l;
       }
     }
-    const t_vect3 N = p_normales && i < p_normales->Count() ? p_normales->Items()[size_t(i)] : GetNormalePt(i);
+    const t_vect3 N = p_normales && i < p_normales->Count() ? p_normales->Items()[size_t(i)]
+                                                            : couture_ops::GetNormalePt(p_couture, i);
     p_liste_maillage.Ajouter_Noeud_interne(single(X), N, 0);
     const float av = p_ecarts ? EcartMarquageAuContour(p_poly, i, p_polyAv) : 0.0f;
     const float ap = p_ecarts ? EcartMarquageAuContour(p_poly, i, p_polyAp) : 0.0f;
     ligne->Ajouter_element_Infopoint(j, p_typePt8 ? kTypePtMarquageTrace : kTypePtMarquage, 1, av, ap, 0);
     if (p_longueurMax >= 0 && cumul >= p_longueurMax) break;
   }
-  p_liste_maillage.Ajouter_Maille_interne(std::move(ligne), p_prolongation, p_layer, p_largeur, f_couleurMaillage, -1,
-                                          p_filtre);
+  p_liste_maillage.Ajouter_Maille_interne(std::move(ligne), p_prolongation, p_layer, p_largeur,
+                                          p_couture.f_couleurMaillage, -1, p_filtre);
 }
 
-void t_couture::AjouterLigneCranMontage(t_liste_3dAdevelopper& p_liste_maillage, const t_polygone_3d& p_poly,
-                                        const t_polygone_3d& p_normales) {
-  AjouterLigneMarquage(p_liste_maillage, p_poly, &p_normales, true, -1, false, false, nullptr, nullptr,
-                       "SeamAssemblingMark", kProlongationMarquageCouture, 0, "");
+void couture_ops::AjouterLigneCranMontage(t_couture& p_couture, t_liste_3dAdevelopper& p_liste_maillage,
+                                          const t_polygone_3d& p_poly, const t_polygone_3d& p_normales) {
+  couture_ops::AjouterLigneMarquage(p_couture, p_liste_maillage, p_poly, &p_normales, true, -1, false, false, nullptr,
+                                    nullptr, "SeamAssemblingMark", kProlongationMarquageCouture, 0, "");
 }
 
 // ---- Assembling notches
 
-void t_couture::Ajouter_points_marquage_crans_montage_couture(t_liste_3dAdevelopper& p_liste_maillage,
-                                                              int32_t p_SeamAssemblingMarks) {
+void couture_ops::Ajouter_points_marquage_crans_montage_couture(t_couture& p_couture,
+                                                                t_liste_3dAdevelopper& p_liste_maillage,
+                                                                int32_t p_SeamAssemblingMarks) {
   if (p_SeamAssemblingMarks <= 0) return;
-  const double q = f_recouvrement / 4.0, h = f_recouvrement / 2.0;
+  const double q = p_couture.f_recouvrement / 4.0, h = p_couture.f_recouvrement / 2.0;
   t_polygone_3d R, N;
-  FillPolyLatteOrElemLongueurReelle(R, &N, 0, 0);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(p_couture, R, &N, 0, 0);
   if (R.Count() < 2) return;
   const float L = R.longueur_dev();
   for (int32_t m = 1; m <= p_SeamAssemblingMarks; ++m) {
@@ -128,19 +131,20 @@ void t_couture::Ajouter_points_marquage_crans_montage_couture(t_liste_3dAdevelop
     const int32_t k = std::max(0, R.trouveIndicePointPlusProche(single(X), 0));
     const V3 Nk = k < N.Count() ? unit(of(N.Items()[size_t(k)])) : V3{0, 0, 1};
     const V3 T = of(R.GetTangenteLocale(k, false, false, 0));
-    const V3 cote = (f_recouADroite ? 1.0 : -1.0) * unit(cross(T, Nk));
+    const V3 cote = (p_couture.f_recouADroite ? 1.0 : -1.0) * unit(cross(T, Nk));
     t_polygone_3d cran, normales;
     cran.AssignValues({single(X + q * cote), single(X + (q + h) * cote)});
     normales.AssignValues({single(Nk), single(Nk)});
 
-    AjouterLigneCranMontage(p_liste_maillage, cran, normales);
+    couture_ops::AjouterLigneCranMontage(p_couture, p_liste_maillage, cran, normales);
   }
 }
 
 void t_liste_coutures::Ajouter_points_marquage_crans_montage_coutures(t_liste_3dAdevelopper& p_liste_maillage,
                                                                       int32_t p_SeamAssemblingMarks) {
   for (int32_t i = 0; i < Count(); ++i)
-    get_element(i)->Ajouter_points_marquage_crans_montage_couture(p_liste_maillage, p_SeamAssemblingMarks);
+    couture_ops::Ajouter_points_marquage_crans_montage_couture(*get_element(i), p_liste_maillage,
+                                                               p_SeamAssemblingMarks);
 }
 
 void t_liste_coutures::Ajouter_points_marquage_listecouture(t_liste_3dAdevelopper& p_liste_maillage,
@@ -149,7 +153,7 @@ void t_liste_coutures::Ajouter_points_marquage_listecouture(t_liste_3dAdeveloppe
   o.couleur = kGrisMarquageListe;
   for (int32_t i = 0; i < Count(); ++i) {
     o.idCoutureDansZone = i;
-    get_element(i)->Ajouter_points_marquage_couture(p_liste_maillage, o);
+    couture_ops::Ajouter_points_marquage_couture(*get_element(i), p_liste_maillage, o);
   }
 }
 
@@ -168,8 +172,8 @@ struct t_travailMarquage {
   void Ligne(const t_polygone_3d& p_poly, const t_polygone_3d* p_normales, bool p_depuisDebut, float p_limite,
              bool p_typePt8, bool p_ecarts, const std::string& p_layer, float p_prolongation = kProlongationMarquageCouture,
              float p_largeur = 0, const std::string& p_filtre = "") {
-    c.AjouterLigneMarquage(L, p_poly, p_normales, p_depuisDebut, p_limite, p_typePt8, p_ecarts, o.polygone_av,
-                           o.polygone_ap, p_layer, p_prolongation, p_largeur, p_filtre);
+    couture_ops::AjouterLigneMarquage(c, L, p_poly, p_normales, p_depuisDebut, p_limite, p_typePt8, p_ecarts,
+                                      o.polygone_av, o.polygone_ap, p_layer, p_prolongation, p_largeur, p_filtre);
   }
   // Both ends of a polyline up to p_limite, forwards then backwards.
   void DeuxBouts(const t_polygone_3d& p_poly, const t_polygone_3d* p_normales, float p_limite, bool p_typePt8,
@@ -225,12 +229,12 @@ void MarquerRisMarquage(t_travailMarquage& w) {
   if (w.pose && c.f_modeExportTraceDecoupeCouture >= 0 && c.f_parent) {
     const float d2 = std::max(2 * w.o.CrossSize, 0.005f);
     t_liste_vect3 oeillets;
-    c.FillReefEyeletPosListPourMarquage(oeillets, d2, w.o.DoubleMarksForReefEyelets);
+    couture_ops::FillReefEyeletPosListPourMarquage(c, oeillets, d2, w.o.DoubleMarksForReefEyelets);
     for (const t_vect3& p : oeillets.Items()) w.NoeudIsole(p, 2);
   }
   if ((w.pose || w.align) && w.o.IntegrateReefPatchesAlignmentMarks && c.f_parent) {
     t_liste_vect3 m1, m2;
-    c.FillReefMarksPosPourMarquage(m1, m2, w.o.CrossSize);
+    couture_ops::FillReefMarksPosPourMarquage(c, m1, m2, w.o.CrossSize);
     if (m1.Count() > 1) w.LigneNormalesApprox(m1, "ReefMark");
     if (m2.Count() > 1) w.LigneNormalesApprox(m2, "ReefMark");
   }
@@ -242,7 +246,7 @@ void MarquerPatchVersPatchMarquage(t_travailMarquage& w) {
   const std::string z = c.f_parent->f_identificateurZone;
   const int32_t delimitation = zone_delimitation::Get_TypeDelimitationPanneau(*c.f_parent);
   t_polygone_3d R, N;
-  c.FillPolyLatteOrElemLongueurReelle(R, &N, 0.002f, 0.002f);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(c, R, &N, 0.002f, 0.002f);
   const int32_t id = w.o.idCoutureDansZone;
   if (!w.o.PatchDetails) {
     if (delimitation == 1 && id % 2 != 0)
@@ -256,7 +260,8 @@ void MarquerPatchVersPatchMarquage(t_travailMarquage& w) {
   const std::string filtre = "2:" + z + ":*";
   const bool trace = c.f_modeExportTraceDecoupeCouture == 1;
   if (c.f_TypeCouture == H_Fenetre)
-    c.AjouterMarquesFenetre(w.L, filtre, trace, w.o.PlotOnlyCornersOfWindows, w.o.CornersOfWindowsMaxSize);
+    couture_ops::AjouterMarquesFenetre(c, w.L, filtre, trace, w.o.PlotOnlyCornersOfWindows,
+                                       w.o.CornersOfWindowsMaxSize);
   else
     w.Ligne(R, &N, true, -1, trace, false, "Stripe", kProlongationMarquageCouture, trace ? c.f_recouvrement : 0.0f,
             filtre);
@@ -265,13 +270,13 @@ void MarquerPatchVersPatchMarquage(t_travailMarquage& w) {
 void MarquerSlideMarquage(t_travailMarquage& w) {
   t_couture& c = w.c;
   t_polygone_3d R, N;
-  c.FillPolyLatteOrElemLongueurReelle(R, &N, 0, 0);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(c, R, &N, 0, 0);
   const t_polygone_3d& S = c.polygone3d();
   if (R.Count() < 2 || S.Count() < 2) return;
   const float pos = c.f_LongueurElemCalculee;
   int32_t k = 0;
   const V3 P = of(R.TrouvePointAPos(pos, 0, R.Count() - 1, k, false));
-  const t_vect3 n = k >= 0 && k < N.Count() ? N.Items()[size_t(k)] : c.GetNormalePt(0);
+  const t_vect3 n = k >= 0 && k < N.Count() ? N.Items()[size_t(k)] : couture_ops::GetNormalePt(c, 0);
   V3 a = unit(of(S.TrouveTgteAtIndice(0, 1e-4f)));
   if (dot(a, of(S.Items().back()) - of(S.Items().front())) <= 0) a = -a;
   const V3 perp = cross(a, V3{0, 0, 1});
@@ -298,7 +303,7 @@ void MarquerLigneAutreMarquage(t_travailMarquage& w) {
     w.DeuxBouts(S, nullptr, 0.02f, false, true, layer, prolongation);
   } else if (w.o.plotOnlyExtremities) {
     t_polygone_3d R, N;
-    c.FillPolyLatteOrElemLongueurReelle(R, &N, 0, 0);
+    couture_ops::FillPolyLatteOrElemLongueurReelle(c, R, &N, 0, 0);
     w.DeuxBouts(R, &N, 0.04f, false, false, layer, prolongation);
   } else {
     w.Ligne(S, nullptr, true, -1, false, true, layer, prolongation);
@@ -337,7 +342,7 @@ void MarquerCutAwayMarquage(t_travailMarquage& w) {
       }
     }
     poly.ajouter(S.Items()[size_t(i)]);
-    normales.ajouter(c.GetNormalePt(i));
+    normales.ajouter(couture_ops::GetNormalePt(c, i));
   }
   w.Ligne(poly, &normales, true, -1, c.f_CutAwayModeTracage == 2, false, "CutAway");
 }
@@ -354,34 +359,35 @@ void MarquerFinitionMarquage(t_travailMarquage& w) {
     case H_Penon: {
       if (mode < 0 || !c.f_parent) return;
       t_polygone_3d positions;
-      c.FillPolyPosPenons(positions, false, nullptr);
+      couture_ops::FillPolyPosPenons(c, positions, false, nullptr);
       for (const t_vect3& p : positions.Items()) w.NoeudIsole(p, 3);
       return;
     }
     case H_RecoveryPatch: {
       if (mode < 0 || !c.f_parent) return;
       t_polygone_3d positions;
-      c.FillPolyPosPenons(positions, true, nullptr);
-      c.PlacerPenonsSurGeodesiqueAttache(positions);
+      couture_ops::FillPolyPosPenons(c, positions, true, nullptr);
+      couture_ops::PlacerPenonsSurGeodesiqueAttache(c, positions);
       if (positions.Count() > 0) w.NoeudIsole(positions.Items()[0], 4);
       return;
     }
     case H_Fenetre:
       if (mode >= 0 && w.o.PlotWindows)
-        c.AjouterMarquesFenetre(w.L, "", mode == 1, w.o.PlotOnlyCornersOfWindows, w.o.CornersOfWindowsMaxSize);
+        couture_ops::AjouterMarquesFenetre(c, w.L, "", mode == 1, w.o.PlotOnlyCornersOfWindows,
+                                           w.o.CornersOfWindowsMaxSize);
       return;
     case H_PrintedText: MarquerTexteImprimeMarquage(w); return;
     case H_BandeVisu: {
       if (mode < 0) return;
       t_polygone_3d p[2], n[2];
-      c.FillPolysBandeDeVisuLongueursReelles(&p[0], &n[0], &p[1], &n[1]);
+      couture_ops::FillPolysBandeDeVisuLongueursReelles(c, &p[0], &n[0], &p[1], &n[1]);
       for (int k = 0; k < 2; ++k) {
         if (p[k].Count() <= 1 || norm(of(p[k].Items().back()) - of(p[k].Items().front())) <= 1e-6) continue;
         if (w.o.PlotOnlyExtremitiesOfShapeStripes)
           w.DeuxBouts(p[k], &n[k], 0.03f, mode == 1, false, "Stripe", kProlongationMarquageCouture);
         else
           w.Ligne(p[k], &n[k], true, -1, mode == 1, false, "Stripe");
-        const t_vect3 n0 = n[k].Count() > 0 ? n[k].Items()[0] : c.GetNormalePt(0);
+        const t_vect3 n0 = n[k].Count() > 0 ? n[k].Items()[0] : couture_ops::GetNormalePt(c, 0);
         w.L.Ajouter_MailleMarquage(p[k], n0, w.o.IncludeDetailMark, "Mark_S", false, t_vect3{}, "");
       }
       return;
@@ -389,11 +395,11 @@ void MarquerFinitionMarquage(t_travailMarquage& w) {
     case H_KosmetikSeam: {
       if (c.f_NbPenons == 1 && (w.o.typePlanDest == 2 || w.o.typePlanDest == 3)) return;
       t_polygone_3d R, N;
-      c.FillPolyLatteOrElemLongueurReelle(R, &N, 0, 0);
+      couture_ops::FillPolyLatteOrElemLongueurReelle(c, R, &N, 0, 0);
       w.Ligne(R, &N, true, -1, true, false, "KosmetikSeam", 0, c.f_recouvrement);
       if (R.Count() > 1)
-        w.L.Ajouter_MailleMarquage(R, N.Count() > 0 ? N.Items()[0] : c.GetNormalePt(0), w.o.IncludeDetailMark,
-                                   "Mark_KS", false, t_vect3{}, "");
+        w.L.Ajouter_MailleMarquage(R, N.Count() > 0 ? N.Items()[0] : couture_ops::GetNormalePt(c, 0),
+                                   w.o.IncludeDetailMark, "Mark_KS", false, t_vect3{}, "");
       return;
     }
     case H_CutAwayClew:
@@ -405,16 +411,16 @@ void MarquerFinitionMarquage(t_travailMarquage& w) {
 
 }  // namespace
 
-void t_couture::Ajouter_points_marquage_couture(t_liste_3dAdevelopper& p_liste_maillage,
-                                                const t_optionsMarquageCouture& p_options) {
-  t_travailMarquage w{*this, p_liste_maillage, p_options};
+void couture_ops::Ajouter_points_marquage_couture(t_couture& p_couture, t_liste_3dAdevelopper& p_liste_maillage,
+                                                  const t_optionsMarquageCouture& p_options) {
+  t_travailMarquage w{p_couture, p_liste_maillage, p_options};
   const int32_t D = p_options.typePlanDest, src = p_options.typePlanSource;
-  w.pose = PoseMarquageSelonDestination(f_destinationExportTraceDecoupeCouture, D,
+  w.pose = PoseMarquageSelonDestination(p_couture.f_destinationExportTraceDecoupeCouture, D,
                                         p_options.exportSettingsPoseMarquage);
-  w.align = EstPlanAlignementRis(src) && EstDevCoupeOuPatch(D) && f_TypeCouture == H_Ris &&
+  w.align = EstPlanAlignementRis(src) && EstDevCoupeOuPatch(D) && p_couture.f_TypeCouture == H_Ris &&
             p_options.IntegrateReefPatchesAlignmentMarks;
   if (!w.pose && !w.align) return;
-  if (f_TypeCouture == H_Ris) {
+  if (p_couture.f_TypeCouture == H_Ris) {
     MarquerRisMarquage(w);
     return;
   }
@@ -424,12 +430,14 @@ void t_couture::Ajouter_points_marquage_couture(t_liste_3dAdevelopper& p_liste_m
     return;
   }
   if (src == 1 || src == 3 || src == 2 || src == 8) {
-    switch (f_TypeCouture) {
+    switch (p_couture.f_TypeCouture) {
       case H_FullBatten:
       case H_Batten:
-        if (p_options.IntegrateBattenStripe) MarquerBandeLatteMarquage(*this, p_liste_maillage, p_options);
+        if (p_options.IntegrateBattenStripe) MarquerBandeLatteMarquage(p_couture, p_liste_maillage, p_options);
         return;
-      case H_Sangle: w.Ligne(polygone3d(), nullptr, false, 0.02f, false, true, "Webbing"); return;
+      case H_Sangle:
+        w.Ligne(p_couture.polygone3d(), nullptr, false, 0.02f, false, true, "Webbing");
+        return;
       case H_Slide: MarquerSlideMarquage(w); return;
       default: MarquerLigneAutreMarquage(w); return;
     }

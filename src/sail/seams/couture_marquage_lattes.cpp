@@ -63,10 +63,10 @@ double ParametreSurSegmentMarquage(const V2& A, const V2& B, const V2& P, double
 
 // ---- Batten stripes
 
-void t_couture::CouperBandeLatteAuContour(t_polygone_3d& pv_bande, t_polygone_3d& pv_normales,
-                                          const t_polygone_3d& p_contour, bool p_debut) {
+void couture_ops::CouperBandeLatteAuContour(t_couture& p_couture, t_polygone_3d& pv_bande, t_polygone_3d& pv_normales,
+                                            const t_polygone_3d& p_contour, bool p_debut) {
   const int32_t n = pv_bande.Count();
-  t_contour_zone* contour = Get_ContourParent();
+  t_contour_zone* contour = p_couture.Get_ContourParent();
   if (n <= 2 || p_contour.Count() < 2 || !contour) return;
   const auto& B = pv_bande.Items();
   const t_vect3 E = p_debut ? B.front() : B.back();
@@ -131,11 +131,11 @@ void t_couture::CouperBandeLatteAuContour(t_polygone_3d& pv_bande, t_polygone_3d
   }
 }
 
-void t_couture::CalculerBandeLatte(float p_decalage, const t_polygone_3d& p_contour, t_polygone_3d& pv_bande,
-                                   t_polygone_3d& pv_normales, t_vect3& pv_cote) {
+void couture_ops::CalculerBandeLatte(t_couture& p_couture, float p_decalage, const t_polygone_3d& p_contour,
+                                     t_polygone_3d& pv_bande, t_polygone_3d& pv_normales, t_vect3& pv_cote) {
   pv_bande.vider();
   pv_normales.vider();
-  FillPolyLatteOrElemLongueurReelle(pv_bande, &pv_normales, 0, 0);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(p_couture, pv_bande, &pv_normales, 0, 0);
   pv_cote = {0, 0, 0};
   const int32_t n = pv_bande.Count();
   const auto& P = pv_bande.Items();
@@ -143,24 +143,26 @@ void t_couture::CalculerBandeLatte(float p_decalage, const t_polygone_3d& p_cont
     std::vector<t_vect3> decales(P.size());
     for (int32_t i = 0; i < n; ++i) {
       const V3 T = i + 1 < n ? unit(of(P[size_t(i + 1)]) - of(P[size_t(i)])) : unit(of(P[size_t(i)]) - of(P[size_t(i - 1)]));
-      const V3 N = unit(of(i < pv_normales.Count() ? pv_normales.Items()[size_t(i)] : GetNormalePt(i)));
+      const V3 N =
+          unit(of(i < pv_normales.Count() ? pv_normales.Items()[size_t(i)] : couture_ops::GetNormalePt(p_couture, i)));
       const V3 s = unit(cross(T, N));
       if (i == 0) pv_cote = single(-double(p_decalage) * s);
       decales[size_t(i)] = single(of(P[size_t(i)]) + double(p_decalage) * s);
     }
     pv_bande.AssignValues(std::move(decales));
   }
-  CouperBandeLatteAuContour(pv_bande, pv_normales, p_contour, true);
-  CouperBandeLatteAuContour(pv_bande, pv_normales, p_contour, false);
+  couture_ops::CouperBandeLatteAuContour(p_couture, pv_bande, pv_normales, p_contour, true);
+  couture_ops::CouperBandeLatteAuContour(p_couture, pv_bande, pv_normales, p_contour, false);
 }
 
-bool t_couture::CalculerMarquePoche(const t_polygone_3d& p_bande, const t_polygone_3d& p_normales, float p_ratio,
-                                    int32_t p_cote, float p_largeur, t_vect3& pv_A, t_vect3& pv_B,
-                                    t_vect3& pv_normale) {
+bool couture_ops::CalculerMarquePoche(t_couture& p_couture, const t_polygone_3d& p_bande,
+                                      const t_polygone_3d& p_normales, float p_ratio, int32_t p_cote, float p_largeur,
+                                      t_vect3& pv_A, t_vect3& pv_B, t_vect3& pv_normale) {
   if (p_bande.Count() < 2) return false;
   const V3 P = of(p_bande.PointaRel(p_ratio, p_bande.longueur_dev(), false));
   const int32_t k = std::max(0, p_bande.trouveIndicePointPlusProche(single(P), 0));
-  const V3 N = unit(of(k < p_normales.Count() ? p_normales.Items()[size_t(k)] : GetNormalePt(k)));
+  const V3 N =
+      unit(of(k < p_normales.Count() ? p_normales.Items()[size_t(k)] : couture_ops::GetNormalePt(p_couture, k)));
   const V3 T = of(p_bande.TrouveTgteAtIndice(k, 0.001f));
   const V3 s = unit(cross(T, N));
   const double w = p_largeur;
@@ -173,10 +175,11 @@ bool t_couture::CalculerMarquePoche(const t_polygone_3d& p_bande, const t_polygo
   return true;
 }
 
-void t_couture::ChercherPositionMarquePoche(t_liste_3dAdevelopper& p_liste_maillage, const t_polygone_3d& p_bande,
-                                            const t_polygone_3d& p_normales, bool p_debut, int32_t p_cote,
-                                            float p_largeur, const std::string& p_layer) {
-  t_arbre_zones* racine = ZoneRacineCoupeMarquage(f_parent);
+void couture_ops::ChercherPositionMarquePoche(t_couture& p_couture, t_liste_3dAdevelopper& p_liste_maillage,
+                                              const t_polygone_3d& p_bande, const t_polygone_3d& p_normales,
+                                              bool p_debut, int32_t p_cote, float p_largeur,
+                                              const std::string& p_layer) {
+  t_arbre_zones* racine = ZoneRacineCoupeMarquage(p_couture.f_parent);
   t_contour_zone* contourRacine = racine ? racine->contour() : nullptr;
   const t_polygone_2d* O = contourRacine ? contourRacine->Get_polygone_projete() : nullptr;
   float ratio = p_debut ? 0.0f : 1.0f;
@@ -184,7 +187,7 @@ void t_couture::ChercherPositionMarquePoche(t_liste_3dAdevelopper& p_liste_maill
   t_vect3 A{}, B{}, N{};
   bool trouve = false;
   for (int32_t essai = 0; essai < kNbEssaisMarquePoche; ++essai) {
-    if (!CalculerMarquePoche(p_bande, p_normales, ratio, p_cote, p_largeur, A, B, N)) return;
+    if (!couture_ops::CalculerMarquePoche(p_couture, p_bande, p_normales, ratio, p_cote, p_largeur, A, B, N)) return;
     trouve = true;
     if (O && PointDansContourMarquage(O->Items(), of(contourRacine->Projeter_Point3d_Sur_PlanRef(A))) &&
         PointDansContourMarquage(O->Items(), of(contourRacine->Projeter_Point3d_Sur_PlanRef(B))))
@@ -196,8 +199,8 @@ void t_couture::ChercherPositionMarquePoche(t_liste_3dAdevelopper& p_liste_maill
   t_polygone_3d marque, normales;
   marque.AssignValues({A, B});
   normales.AssignValues({N, N});
-  AjouterLigneMarquage(p_liste_maillage, marque, &normales, true, -1, false, false, nullptr, nullptr, p_layer, -10, 0,
-                       "");
+  couture_ops::AjouterLigneMarquage(p_couture, p_liste_maillage, marque, &normales, true, -1, false, false, nullptr,
+                                    nullptr, p_layer, -10, 0, "");
 }
 
 void MarquerBandeLatteMarquage(t_couture& c, t_liste_3dAdevelopper& L, const t_optionsMarquageCouture& o) {
@@ -222,19 +225,22 @@ void MarquerBandeLatteMarquage(t_couture& c, t_liste_3dAdevelopper& L, const t_o
   for (const t_morceau& m : morceaux) {
     t_polygone_3d bande, normales;
     t_vect3 cote{};
-    c.CalculerBandeLatte(m.b, O, bande, normales, cote);
+    couture_ops::CalculerBandeLatte(c, m.b, O, bande, normales, cote);
     if (bande.Count() == 0) continue;
     if (o.PlotOnlyExtremitiesOfBattens) {
-      c.AjouterLigneMarquage(L, bande, &normales, true, 0.04f, false, false, nullptr, nullptr, layer, -10, 0, "");
-      c.AjouterLigneMarquage(L, bande, &normales, false, 0.04f, false, false, nullptr, nullptr, layer, -10, 0, "");
+      couture_ops::AjouterLigneMarquage(c, L, bande, &normales, true, 0.04f, false, false, nullptr, nullptr, layer, -10,
+                                        0, "");
+      couture_ops::AjouterLigneMarquage(c, L, bande, &normales, false, 0.04f, false, false, nullptr, nullptr, layer,
+                                        -10, 0, "");
     } else {
-      c.AjouterLigneMarquage(L, bande, &normales, true, -1, false, false, nullptr, nullptr, layer, -10, 0, "");
+      couture_ops::AjouterLigneMarquage(c, L, bande, &normales, true, -1, false, false, nullptr, nullptr, layer, -10, 0,
+                                        "");
     }
     if (m.cote >= 0 && o.PlotBattenPocketMarks) {
-      c.ChercherPositionMarquePoche(L, bande, normales, true, m.cote, m.largeur, layer);
-      c.ChercherPositionMarquePoche(L, bande, normales, false, m.cote, m.largeur, layer);
+      couture_ops::ChercherPositionMarquePoche(c, L, bande, normales, true, m.cote, m.largeur, layer);
+      couture_ops::ChercherPositionMarquePoche(c, L, bande, normales, false, m.cote, m.largeur, layer);
     }
-    const t_vect3 n0 = normales.Count() > 0 ? normales.Items()[0] : c.GetNormalePt(0);
+    const t_vect3 n0 = normales.Count() > 0 ? normales.Items()[0] : couture_ops::GetNormalePt(c, 0);
     L.Ajouter_MailleMarquage(bande, n0, o.IncludeDetailMark, "Mark_B", std::fabs(m.b) >= kSeuilDecalageLatte, cote,
                              "");
   }
@@ -242,35 +248,36 @@ void MarquerBandeLatteMarquage(t_couture& c, t_liste_3dAdevelopper& L, const t_o
 
 // ---- Window marks
 
-void t_couture::AjouterFormeFenetreMarquage(t_liste_3dAdevelopper& p_liste_maillage, const t_liste_vect2& p_points,
-                                            const t_repereFenetreMarquage& p_repere, const std::string& p_filtre,
-                                            bool p_typePt8) {
-  if (!f_parent || p_points.Count() == 0) return;
+void couture_ops::AjouterFormeFenetreMarquage(t_couture& p_couture, t_liste_3dAdevelopper& p_liste_maillage,
+                                              const t_liste_vect2& p_points, const t_repereFenetreMarquage& p_repere,
+                                              const std::string& p_filtre, bool p_typePt8) {
+  if (!p_couture.f_parent || p_points.Count() == 0) return;
   t_polygone_3d poly, normales;
-  ProjeterPolyLocal2dSurSurface(*f_parent, f_ContourNonFlatZone, p_points, poly, &normales, p_repere.mode, 0,
-                                p_repere.pos3d, p_repere.dir3d, p_repere.norm3d, p_repere.perp3d, p_repere.pos2d,
-                                p_repere.dir2d, p_repere.perp2d);
+  ProjeterPolyLocal2dSurSurface(*p_couture.f_parent, p_couture.f_ContourNonFlatZone, p_points, poly, &normales,
+                                p_repere.mode, 0, p_repere.pos3d, p_repere.dir3d, p_repere.norm3d, p_repere.perp3d,
+                                p_repere.pos2d, p_repere.dir2d, p_repere.perp2d);
   if (poly.Count() == 0) return;
-  AjouterLigneMarquage(p_liste_maillage, poly, &normales, true, -1, p_typePt8, false, nullptr, nullptr, "Window", -10, 0,
-                       p_filtre);
+  couture_ops::AjouterLigneMarquage(p_couture, p_liste_maillage, poly, &normales, true, -1, p_typePt8, false, nullptr,
+                                    nullptr, "Window", -10, 0, p_filtre);
 }
 
-void t_couture::AjouterMarquesFenetre(t_liste_3dAdevelopper& p_liste_maillage, const std::string& p_filtre,
-                                      bool p_typePt8, bool p_PlotOnlyCornersOfWindows,
-                                      float p_CornersOfWindowsMaxSize) {
+void couture_ops::AjouterMarquesFenetre(t_couture& p_couture, t_liste_3dAdevelopper& p_liste_maillage,
+                                        const std::string& p_filtre, bool p_typePt8, bool p_PlotOnlyCornersOfWindows,
+                                        float p_CornersOfWindowsMaxSize) {
   t_repereFenetreMarquage R;
-  if (!GetPositionEtOrientationFenetre(R.pos3d, R.dir3d, R.norm3d, R.perp3d, R.pos2d, R.dir2d, R.perp2d, R.mode))
+  if (!couture_ops::GetPositionEtOrientationFenetre(p_couture, R.pos3d, R.dir3d, R.norm3d, R.perp3d, R.pos2d, R.dir2d,
+                                                    R.perp2d, R.mode))
     return;
   auto forme = [&](const std::vector<t_vect2>& pts) {
     t_liste_vect2 l;
     l.AssignValues(pts);
 
-    AjouterFormeFenetreMarquage(p_liste_maillage, l, R, p_filtre, p_typePt8);
+    couture_ops::AjouterFormeFenetreMarquage(p_couture, p_liste_maillage, l, R, p_filtre, p_typePt8);
   };
-  if (f_listePolygoneFenetre && f_listePolygoneFenetre->Count() > 0 &&
-      f_listePolygoneFenetre->get_element(0)->Count() > 0) {
-    for (int32_t ip = 0; ip < f_listePolygoneFenetre->Count(); ++ip) {
-      const t_polygone_2d& poly = *f_listePolygoneFenetre->get_element(ip);
+  if (p_couture.f_listePolygoneFenetre && p_couture.f_listePolygoneFenetre->Count() > 0 &&
+      p_couture.f_listePolygoneFenetre->get_element(0)->Count() > 0) {
+    for (int32_t ip = 0; ip < p_couture.f_listePolygoneFenetre->Count(); ++ip) {
+      const t_polygone_2d& poly = *p_couture.f_listePolygoneFenetre->get_element(ip);
       if (!p_PlotOnlyCornersOfWindows) {
         forme(poly.Items());
         continue;
@@ -300,8 +307,8 @@ void t_couture::AjouterMarquesFenetre(t_liste_3dAdevelopper& p_liste_maillage, c
     }
     return;
   }
-  const float W = f_LargeurFenetre, H = f_HauteurFenetre;
-  if (f_NbPenons <= 1) {
+  const float W = p_couture.f_LargeurFenetre, H = p_couture.f_HauteurFenetre;
+  if (p_couture.f_NbPenons <= 1) {
     const std::vector<V2> coins = {{0, 0}, {W, 0}, {W, H}, {0, H}};
     if (p_PlotOnlyCornersOfWindows) {
       const double s = std::min(double(p_CornersOfWindowsMaxSize), double(H) / 20);
@@ -323,14 +330,14 @@ void t_couture::AjouterMarquesFenetre(t_liste_3dAdevelopper& p_liste_maillage, c
       tour.push_back(tour.front());
       forme(tour);
     }
-  } else if (f_NbPenons == 2) {
+  } else if (p_couture.f_NbPenons == 2) {
     float a = W / 2, b = H / 2;
     if (a < 1e-6f) a = b;
     if (b < 1e-6f) b = a;
     t_polygone_2d e;
     e.RemplirEllipse(101, a, b);
     forme(e.Items());
-  } else if (f_NbPenons == 3) {
+  } else if (p_couture.f_NbPenons == 3) {
     forme({{-W / 2, 0}, {W / 2, 0}});
     forme({{0, -H / 2}, {0, H / 2}});
   }

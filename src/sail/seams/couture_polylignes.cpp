@@ -72,7 +72,7 @@ V3 TournerAutourAxe(const V3& p_v, const V3& p_axe, double p_angle) {
 
 }  // namespace
 
-// ---- Slot 1: the polyline on the surface
+// ---- The polyline on the surface
 
 void t_couture::CalculerPolygone3d() {
   if (f_polygone3d_Ok && f_polygone3d) return;
@@ -212,7 +212,7 @@ void ProjeterPolygone3dSurMaillagePanneau(t_couture& p_couture) {
 
 }
 
-// ---- Slot 2: the projection on the zone plane
+// ---- The projection on the zone plane
 
 void t_couture::CalculerPolygone2dProjection() {
   if (f_polygone2d_projection_ok && f_polygone2d_projection) return;
@@ -235,19 +235,19 @@ int32_t t_couture::GetTypePlanParent() const {
   return f_parent ? zone_delimitation::Get_Type_Plan(*f_parent) : -1;
 }
 
-t_vect3 t_couture::GetNormalePt(int32_t p_indice) {
-  const t_polygone_3d& P = polygone3d();
+t_vect3 couture_ops::GetNormalePt(t_couture& p_couture, int32_t p_indice) {
+  const t_polygone_3d& P = p_couture.polygone3d();
   if (p_indice < 0 || p_indice >= P.Count()) return {1, 0, 0};
-  if (f_refTrianglesSurface && p_indice < int32_t(f_refTrianglesSurface->size())) {
-    if (t_triangleSurface* T = (*f_refTrianglesSurface)[size_t(p_indice)]) return T->normal;
+  if (p_couture.f_refTrianglesSurface && p_indice < int32_t(p_couture.f_refTrianglesSurface->size())) {
+    if (t_triangleSurface* T = (*p_couture.f_refTrianglesSurface)[size_t(p_indice)]) return T->normal;
   }
-  return f_parent ? f_parent->CalculNormaleLocaleApprox(P.get_element(p_indice)) : t_vect3{1, 0, 0};
+  return p_couture.f_parent ? p_couture.f_parent->CalculNormaleLocaleApprox(P.get_element(p_indice)) : t_vect3{1, 0, 0};
 }
 
-std::unique_ptr<t_polygone_3d> t_couture::GetCopyPolyNormales() {
+std::unique_ptr<t_polygone_3d> couture_ops::GetCopyPolyNormales(t_couture& p_couture) {
   auto normales = std::make_unique<t_polygone_3d>();
-  const int32_t n = polygone3d().Count();
-  for (int32_t i = 0; i < n; ++i) normales->ajouter(GetNormalePt(i));
+  const int32_t n = p_couture.polygone3d().Count();
+  for (int32_t i = 0; i < n; ++i) normales->ajouter(couture_ops::GetNormalePt(p_couture, i));
   return normales;
 }
 
@@ -268,28 +268,34 @@ t_vect3 ExtremiteMappee(t_couture& p_couture, const t_vect3& p_pointCourbe, cons
 
 }  // namespace
 
-t_vect3 t_couture::PDebut() {
-  return f_courbe ? ExtremiteMappee(*this, f_courbe->Point1(), f_pointDeb) : f_pointDeb;
+t_vect3 couture_ops::PDebut(t_couture& p_couture) {
+  return p_couture.f_courbe ? ExtremiteMappee(p_couture, p_couture.f_courbe->Point1(), p_couture.f_pointDeb)
+                            : p_couture.f_pointDeb;
 }
 
-t_vect3 t_couture::PFin() { return f_courbe ? ExtremiteMappee(*this, f_courbe->Point2(), f_pointFin) : f_pointFin; }
+t_vect3 couture_ops::PFin(t_couture& p_couture) {
+  return p_couture.f_courbe ? ExtremiteMappee(p_couture, p_couture.f_courbe->Point2(), p_couture.f_pointFin)
+                            : p_couture.f_pointFin;
+}
 
 // ---- Windows and tell-tales
 
-bool t_couture::GetPositionEtOrientationFenetre(t_vect3& pv_pos3d, t_vect3& pv_dir3d, t_vect3& pv_norm3d,
-                                                t_vect3& pv_dirPerp3d, t_vect2& pv_pos2d, t_vect2& pv_dir2d,
-                                                t_vect2& pv_dirPerp2d, uint8_t& pv_projectionMethod) {
-  const t_polygone_3d& P = polygone3d();
-  const double L = f_DistPremierPenonIsRatio ? double(f_PositionFenetre) * P.longueur_dev() : f_PositionFenetre;
+bool couture_ops::GetPositionEtOrientationFenetre(t_couture& p_couture, t_vect3& pv_pos3d, t_vect3& pv_dir3d,
+                                                  t_vect3& pv_norm3d, t_vect3& pv_dirPerp3d, t_vect2& pv_pos2d,
+                                                  t_vect2& pv_dir2d, t_vect2& pv_dirPerp2d,
+                                                  uint8_t& pv_projectionMethod) {
+  const t_polygone_3d& P = p_couture.polygone3d();
+  const double L = p_couture.f_DistPremierPenonIsRatio ? double(p_couture.f_PositionFenetre) * P.longueur_dev()
+                                                       : p_couture.f_PositionFenetre;
   int32_t i = 0;
   t_vect3 X{};
   if (!PointALongueurSurPolyligne(P, L, i, X)) return false;
-  t_contour_zone* contour = Get_ContourParent();
+  t_contour_zone* contour = p_couture.Get_ContourParent();
   const V3 d = unit(of(P.get_element(i + 1)) - of(P.get_element(i)));
   const t_vect2 pos2d = contour ? contour->Projeter_Point3d_Sur_PlanRef(X) : t_vect2{X[0], X[1]};
   const t_vect2 pi2d = contour ? contour->Projeter_Point3d_Sur_PlanRef(P.get_element(i))
                                : t_vect2{P.get_element(i)[0], P.get_element(i)[1]};
-  const V2 dir2d = unit(rotate(of(pos2d) - of(pi2d), -double(f_AngleFenetre)));
+  const V2 dir2d = unit(rotate(of(pos2d) - of(pi2d), -double(p_couture.f_AngleFenetre)));
   const V2 perp2d = unit(perpendicular(dir2d, true));
   const V3 cote = unit(cross(V3{0, 0, 1}, d));
   const V3 normale = unit(cross(d, cote));
@@ -301,10 +307,10 @@ bool t_couture::GetPositionEtOrientationFenetre(t_vect3& pv_pos3d, t_vect3& pv_d
   pv_pos2d = pos2d;
   pv_dir2d = single(dir2d);
   pv_dirPerp2d = single(perp2d);
-  pv_projectionMethod = f_projectionMethodDXFLogo;
-  if (f_projectionMethodDXFLogo != 0) {
+  pv_projectionMethod = p_couture.f_projectionMethodDXFLogo;
+  if (p_couture.f_projectionMethodDXFLogo != 0) {
     t_vect3 dir, nrm, perp;
-    if (CalculerRepereSurSurface(X, single(d), f_AngleFenetre, dir, nrm, perp)) {
+    if (couture_ops::CalculerRepereSurSurface(p_couture, X, single(d), p_couture.f_AngleFenetre, dir, nrm, perp)) {
       pv_dir3d = dir;
       pv_norm3d = nrm;
       pv_dirPerp3d = perp;
@@ -315,13 +321,16 @@ bool t_couture::GetPositionEtOrientationFenetre(t_vect3& pv_pos3d, t_vect3& pv_d
   return true;
 }
 
-void t_couture::FillPolyPosPenons(t_polygone_3d& p_liste, bool p_seulementPremier, const t_polygone_3d* p_source) {
-  if (f_NbPenons <= 0 && f_TypeCouture != H_RecoveryPatch) return;
-  const t_polygone_3d& P = p_source ? *p_source : polygone3d();
+void couture_ops::FillPolyPosPenons(t_couture& p_couture, t_polygone_3d& p_liste, bool p_seulementPremier,
+                                    const t_polygone_3d* p_source) {
+  if (p_couture.f_NbPenons <= 0 && p_couture.f_TypeCouture != H_RecoveryPatch) return;
+  const t_polygone_3d& P = p_source ? *p_source : p_couture.polygone3d();
   const double S = P.longueur_dev();
-  const double a = f_DistPremierPenonIsRatio ? double(f_DistPremierPenon) * S : f_DistPremierPenon;
-  const double e = f_espacementPenonsIsRatio ? double(f_espacementPenons) * S : f_espacementPenons;
-  const int32_t nb = p_seulementPremier ? 1 : f_NbPenons;
+  const double a =
+      p_couture.f_DistPremierPenonIsRatio ? double(p_couture.f_DistPremierPenon) * S : p_couture.f_DistPremierPenon;
+  const double e =
+      p_couture.f_espacementPenonsIsRatio ? double(p_couture.f_espacementPenons) * S : p_couture.f_espacementPenons;
+  const int32_t nb = p_seulementPremier ? 1 : p_couture.f_NbPenons;
   for (int32_t k = 0; k < nb; ++k) {
     int32_t i = 0;
     t_vect3 X{};
@@ -331,10 +340,10 @@ void t_couture::FillPolyPosPenons(t_polygone_3d& p_liste, bool p_seulementPremie
 
 // ---- Local frames and shapes on the surface
 
-bool t_couture::CalculerRepereSurSurface(const t_vect3& p_point, const t_vect3& p_direction, float p_angle,
-                                         t_vect3& pv_dir, t_vect3& pv_normale, t_vect3& pv_dirPerp) {
-  t_contour_zone* contour = Get_ContourParent();
-  t_surface_trimora* S = f_parent ? f_parent->SurfaceDeLaZone() : nullptr;
+bool couture_ops::CalculerRepereSurSurface(t_couture& p_couture, const t_vect3& p_point, const t_vect3& p_direction,
+                                           float p_angle, t_vect3& pv_dir, t_vect3& pv_normale, t_vect3& pv_dirPerp) {
+  t_contour_zone* contour = p_couture.Get_ContourParent();
+  t_surface_trimora* S = p_couture.f_parent ? p_couture.f_parent->SurfaceDeLaZone() : nullptr;
   if (!contour || !S) return false;
   S->resetCurrentTriangle();
   bool out = true, surMoule = false;

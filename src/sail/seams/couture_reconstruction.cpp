@@ -133,43 +133,43 @@ static bool AccrocherAuSommet(const t_polygone_2d& R, t_vect2& pv_p, int32_t& pv
   return true;
 }
 
-bool t_couture::reconstruireCouture(t_contour_zone* p_contour_zone) {
-  if (!p_contour_zone || !f_courbe || !p_contour_zone->Get_polygone_projete()) return false;
+bool couture_ops::reconstruireCouture(t_couture& p_couture, t_contour_zone* p_contour_zone) {
+  if (!p_contour_zone || !p_couture.f_courbe || !p_contour_zone->Get_polygone_projete()) return false;
   const t_polygone_2d& R = *p_contour_zone->Get_polygone_projete();
   if (R.Count() < 2) return false;
-  t_vect2 p1 = PointDansPlan(f_courbe->Point1()), p2 = PointDansPlan(f_courbe->Point2());
+  t_vect2 p1 = PointDansPlan(p_couture.f_courbe->Point1()), p2 = PointDansPlan(p_couture.f_courbe->Point2());
   const t_vect2 p2Ancien = p2;
-  int32_t i1 = f_ip1, i2 = f_ip2;
+  int32_t i1 = p_couture.f_ip1, i2 = p_couture.f_ip2;
   const double d = norm(of(p2) - of(p1));
   const double h2 = (d / 2) * (d / 2);
-  const bool slide = f_TypeCouture == H_Slide;
-  const bool extremes = f_AllowFibreOutsideOutline && !slide;
+  const bool slide = p_couture.f_TypeCouture == H_Slide;
+  const bool extremes = p_couture.f_AllowFibreOutsideOutline && !slide;
 
   std::unique_ptr<t_extensionsContour> ext;
-  if (f_AncragePossibleSurContourEtendu) {
+  if (p_couture.f_AncragePossibleSurContourEtendu) {
     ext = std::make_unique<t_extensionsContour>();
     p_contour_zone->get_ExtensionsPolyContour(&ext->polys, &ext->indices);
   }
-  const t_polygone_3d& Pc = f_courbe->Polygone3d();
+  const t_polygone_3d& Pc = p_couture.f_courbe->Polygone3d();
   bool echec = false;
 
   // Start end.
   {
     const t_vect2 t1 = Pc.Count() >= 2 ? single(of(PointDansPlan(Pc.get_element(1))) - of(p1)) : single(of(p2) - of(p1));
-    t_croisementExtremite r = ChercherCroisementExtremite(*this, R, *p_contour_zone, p1, t1, f_indiceCoinAv1,
-                                                          ext.get(), extremes);
+    t_croisementExtremite r = ChercherCroisementExtremite(p_couture, R, *p_contour_zone, p1, t1,
+                                                          p_couture.f_indiceCoinAv1, ext.get(), extremes);
     // The nearest crossing may be missing once the extensions are left out: the start
     // then fails like one that meets nothing.
     if (r.trouve && extremes && norm2(of(r.c) - of(p1)) > h2) {
-      r = ChercherCroisementExtremite(*this, R, *p_contour_zone, p1, t1, f_indiceCoinAv1, nullptr, false);
+      r = ChercherCroisementExtremite(p_couture, R, *p_contour_zone, p1, t1, p_couture.f_indiceCoinAv1, nullptr, false);
       r.ancre = false;
     }
     if (r.trouve) {
       p1 = r.c;
       i1 = r.idC;
-      f_PointDebAncreSurContourEtendu = r.ancre;
+      p_couture.f_PointDebAncreSurContourEtendu = r.ancre;
     } else if (AccrocherAuSommet(R, p1, i1)) {
-      f_PointDebAncreSurContourEtendu = false;
+      p_couture.f_PointDebAncreSurContourEtendu = false;
     } else {
       echec = true;
     }
@@ -186,9 +186,11 @@ bool t_couture::reconstruireCouture(t_contour_zone* p_contour_zone) {
     } else {
       const t_vect2 t2 = Pc.Count() >= 2 ? single(of(PointDansPlan(Pc.get_element(Pc.Count() - 2))) - of(p2))
                                          : single(of(p1) - of(p2));
-      r = ChercherCroisementExtremite(*this, R, *p_contour_zone, p2, t2, f_indiceCoinAv2, ext.get(), extremes);
+      r = ChercherCroisementExtremite(p_couture, R, *p_contour_zone, p2, t2, p_couture.f_indiceCoinAv2, ext.get(),
+                                      extremes);
       if (r.trouve && extremes && norm2(of(r.c) - of(p2)) > h2) {
-        r = ChercherCroisementExtremite(*this, R, *p_contour_zone, p2, t2, f_indiceCoinAv2, nullptr, false);
+        r = ChercherCroisementExtremite(p_couture, R, *p_contour_zone, p2, t2, p_couture.f_indiceCoinAv2, nullptr,
+                                        false);
         r.ancre = false;
       }
     }
@@ -201,9 +203,9 @@ bool t_couture::reconstruireCouture(t_contour_zone* p_contour_zone) {
         i2 = r.idLoin;
         r.ancre = false;
       }
-      f_PointFinAncreSurContourEtendu = r.ancre;
+      p_couture.f_PointFinAncreSurContourEtendu = r.ancre;
     } else if (AccrocherAuSommet(R, p2, i2)) {
-      f_PointFinAncreSurContourEtendu = false;
+      p_couture.f_PointFinAncreSurContourEtendu = false;
     } else {
       echec = true;
     }
@@ -213,8 +215,8 @@ bool t_couture::reconstruireCouture(t_contour_zone* p_contour_zone) {
   if (echec) {
     // The chord line across the outline; when it meets the outline nowhere the seam
     // keeps its ends.
-    const t_vect2 a = PointDansPlan(f_courbe->Point1());
-    const t_vect2 dir = single(of(PointDansPlan(f_courbe->Point2())) - of(a));
+    const t_vect2 a = PointDansPlan(p_couture.f_courbe->Point1());
+    const t_vect2 dir = single(of(PointDansPlan(p_couture.f_courbe->Point2())) - of(a));
     t_res_idpoly res;
     IntersectionDroitePolyOrientee(R, a, dir, res);
     if (!res.inter_Ok) {
@@ -229,20 +231,21 @@ bool t_couture::reconstruireCouture(t_contour_zone* p_contour_zone) {
     i1 = res.indice[0];
     p2 = res.point[1];
     i2 = res.indice[1];
-    f_PointDebAncreSurContourEtendu = f_PointFinAncreSurContourEtendu = false;
+    p_couture.f_PointDebAncreSurContourEtendu = p_couture.f_PointFinAncreSurContourEtendu = false;
   }
-  set_p1_p2(p1, p2, i1, i2);
-  if (!CalculerPointsExtremites3D(p1, p2)) return false;
-  AssignerIndicesCoinsAvP1P2();
-  AdapterAuBordVoile();
-  AppliquerVague();
-  MAJDispoContraintesSelonPositionCourante();
-  if (DansSetTypeCouture(kTypesCutAway, f_TypeCouture)) {
-    f_CutAwayAD = f_dispoContraintes.longDevToP1;
-    f_CutAwayAB = f_dispoContraintes.longDevToP2;
-    GetPositionPtCutAway(f_CutAwayBC, f_CutAwayDC, f_CutAwayParamPositionnementPtIntermediaire);
+  p_couture.set_p1_p2(p1, p2, i1, i2);
+  if (!p_couture.CalculerPointsExtremites3D(p1, p2)) return false;
+  p_couture.AssignerIndicesCoinsAvP1P2();
+  couture_ops::AdapterAuBordVoile(p_couture);
+  couture_ops::AppliquerVague(p_couture);
+  couture_ops::MAJDispoContraintesSelonPositionCourante(p_couture);
+  if (DansSetTypeCouture(kTypesCutAway, p_couture.f_TypeCouture)) {
+    p_couture.f_CutAwayAD = p_couture.f_dispoContraintes.longDevToP1;
+    p_couture.f_CutAwayAB = p_couture.f_dispoContraintes.longDevToP2;
+    couture_ops::GetPositionPtCutAway(p_couture, p_couture.f_CutAwayBC, p_couture.f_CutAwayDC,
+                                      p_couture.f_CutAwayParamPositionnementPtIntermediaire);
   }
-  CalculerLongueurElem();
+  couture_ops::CalculerLongueurElem(p_couture);
   return true;
 }
 
@@ -290,29 +293,32 @@ void t_couture::AssignerIndicesCoinsAvP1P2() {
   get_indiceCoinAvantEtApresPourChaqueExtremiteCouture(f_indiceCoinAv1, f_indiceCoinAv2, ap1, ap2);
 }
 
-void t_couture::get_PositionExtremitesParRapportAuxCoinsDonnes(int32_t p_idCoinAvP1, int32_t p_idCoinApP1,
-                                                               int32_t p_idCoinAvP2, int32_t p_idCoinApP2,
-                                                               float& pv_ldevAvP1, float& pv_ldevP1,
-                                                               float& pv_ldevAvP2, float& pv_ldevP2) {
-  const bool aPoints = polygone3d().Count() > 0;
-  const t_vect3 A = aPoints ? f_pointDeb : t_vect3{}, B = aPoints ? f_pointFin : t_vect3{};
-  if (t_contour_zone* contour = Get_ContourParent()) {
-    contour->get_PositionPointParRapportAuxCoinsDonnes(A, f_ip1, p_idCoinAvP1, p_idCoinApP1,
-                                                       f_PointDebAncreSurContourEtendu, f_CoutureDansPlanProjection,
-                                                       pv_ldevP1, pv_ldevAvP1);
-    contour->get_PositionPointParRapportAuxCoinsDonnes(B, f_ip2, p_idCoinAvP2, p_idCoinApP2,
-                                                       f_PointFinAncreSurContourEtendu, f_CoutureDansPlanProjection,
-                                                       pv_ldevP2, pv_ldevAvP2);
+void couture_ops::get_PositionExtremitesParRapportAuxCoinsDonnes(t_couture& p_couture, int32_t p_idCoinAvP1,
+                                                                 int32_t p_idCoinApP1, int32_t p_idCoinAvP2,
+                                                                 int32_t p_idCoinApP2, float& pv_ldevAvP1,
+                                                                 float& pv_ldevP1, float& pv_ldevAvP2,
+                                                                 float& pv_ldevP2) {
+  const bool aPoints = p_couture.polygone3d().Count() > 0;
+  const t_vect3 A = aPoints ? p_couture.f_pointDeb : t_vect3{}, B = aPoints ? p_couture.f_pointFin : t_vect3{};
+  if (t_contour_zone* contour = p_couture.Get_ContourParent()) {
+    contour->get_PositionPointParRapportAuxCoinsDonnes(A, p_couture.f_ip1, p_idCoinAvP1, p_idCoinApP1,
+                                                       p_couture.f_PointDebAncreSurContourEtendu,
+                                                       p_couture.f_CoutureDansPlanProjection, pv_ldevP1, pv_ldevAvP1);
+    contour->get_PositionPointParRapportAuxCoinsDonnes(B, p_couture.f_ip2, p_idCoinAvP2, p_idCoinApP2,
+                                                       p_couture.f_PointFinAncreSurContourEtendu,
+                                                       p_couture.f_CoutureDansPlanProjection, pv_ldevP2, pv_ldevAvP2);
   }
   if (!aPoints) pv_ldevAvP1 = pv_ldevAvP2 = 0;
 }
 
-void t_couture::get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(
-    float& pv_ldevAvP1, float& pv_ldevP1, float& pv_ldevAvP2, float& pv_ldevP2, int32_t& pv_idCoinAvP1,
-    int32_t& pv_idCoinAvP2, int32_t& pv_idCoinApP1, int32_t& pv_idCoinApP2) {
-  get_indiceCoinAvantEtApresPourChaqueExtremiteCouture(pv_idCoinAvP1, pv_idCoinAvP2, pv_idCoinApP1, pv_idCoinApP2);
-  get_PositionExtremitesParRapportAuxCoinsDonnes(pv_idCoinAvP1, pv_idCoinApP1, pv_idCoinAvP2, pv_idCoinApP2,
-                                                 pv_ldevAvP1, pv_ldevP1, pv_ldevAvP2, pv_ldevP2);
+void couture_ops::get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(
+    t_couture& p_couture, float& pv_ldevAvP1, float& pv_ldevP1, float& pv_ldevAvP2, float& pv_ldevP2,
+    int32_t& pv_idCoinAvP1, int32_t& pv_idCoinAvP2, int32_t& pv_idCoinApP1, int32_t& pv_idCoinApP2) {
+  p_couture.get_indiceCoinAvantEtApresPourChaqueExtremiteCouture(pv_idCoinAvP1, pv_idCoinAvP2, pv_idCoinApP1,
+                                                                 pv_idCoinApP2);
+  couture_ops::get_PositionExtremitesParRapportAuxCoinsDonnes(p_couture, pv_idCoinAvP1, pv_idCoinApP1, pv_idCoinAvP2,
+                                                              pv_idCoinApP2, pv_ldevAvP1, pv_ldevP1, pv_ldevAvP2,
+                                                              pv_ldevP2);
 }
 
 void t_couture::MemoriserCoinsZone() {
@@ -321,9 +327,9 @@ void t_couture::MemoriserCoinsZone() {
   f_polyCoinsZonePrevPourReconstructionSelonContraintes = coins ? std::make_unique<t_polygone_2d>(*coins) : nullptr;
 }
 
-void t_couture::AppliquerVague() {
-  if (!f_WaveParams || !f_courbe) return;
-  const t_WaveParams& W = *f_WaveParams;
+void couture_ops::AppliquerVague(t_couture& p_couture) {
+  if (!p_couture.f_WaveParams || !p_couture.f_courbe) return;
+  const t_WaveParams& W = *p_couture.f_WaveParams;
   t_polygone_2d points;
   if (W.f_waveMode == 0) {
     points.ajouter({0, 0});
@@ -341,20 +347,20 @@ void t_couture::AppliquerVague() {
     }
     if (W.f_waveEndOffset > kOffsetVagueNul) points.ajouter({1, 0});
   }
-  if (auto* cubique = dynamic_cast<t_courbe_cubik*>(f_courbe.get())) {
+  if (auto* cubique = dynamic_cast<t_courbe_cubik*>(p_couture.f_courbe.get())) {
     if (points.Count() > 0) {
       cubique->DefineCustomData(&points);
-      f_precision_polygone_specifique = kPrecisionCourbeVague;
+      p_couture.f_precision_polygone_specifique = kPrecisionCourbeVague;
     } else {
       cubique->DefineCustomData(nullptr);
     }
-  } else if (auto* bez = dynamic_cast<t_courbe_bezier*>(f_courbe.get())) {
-    if (f_AdaptToSailEdge >= 0 && points.Count() > 0) {
+  } else if (auto* bez = dynamic_cast<t_courbe_bezier*>(p_couture.f_courbe.get())) {
+    if (p_couture.f_AdaptToSailEdge >= 0 && points.Count() > 0) {
       points.EditValues([&](std::vector<t_vect2>& valeurs) {
         for (t_vect2& p : valeurs) p[1] += bez->Creux_a(p[0]);
       });
       bez->InitFromPolyAdim(points);
     }
   }
-  invaliderCouture();
+  p_couture.invaliderCouture();
 }

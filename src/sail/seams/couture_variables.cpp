@@ -147,16 +147,18 @@ constexpr const char* kNomsVariablesContexteCouture[kNbVariablesContexteCouture]
 
 // ---- Publishing
 
-void t_couture::FillVariableList(const t_VariableTableCollect& p_table, const std::string& p_reference) const {
-  const PublicateurVariablesCouture P(p_table, f_CreeFromScript ? std::string() : p_reference);
-  const bool sansOeilletsExplicites = !f_listeReefEyeletProp || f_listeReefEyeletProp->Count() == 0;
+void couture_ops::FillVariableList(const t_couture& p_couture, const t_VariableTableCollect& p_table,
+                                   const std::string& p_reference) {
+  const PublicateurVariablesCouture P(p_table, p_couture.f_CreeFromScript ? std::string() : p_reference);
+  const bool sansOeilletsExplicites = !p_couture.f_listeReefEyeletProp || p_couture.f_listeReefEyeletProp->Count() == 0;
 
-  P.publier(f_VariableRecouvrement, "_Width", TM_LONGUEUR, TU_MM, f_recouvrement);
+  P.publier(p_couture.f_VariableRecouvrement, "_Width", TM_LONGUEUR, TU_MM, p_couture.f_recouvrement);
   for (const bool P1 : {true, false}) {
-    const std::string& texte = P1 ? f_dispoContraintes.VariablePosP1 : f_dispoContraintes.VariablePosP2;
+    const std::string& texte =
+        P1 ? p_couture.f_dispoContraintes.VariablePosP1 : p_couture.f_dispoContraintes.VariablePosP2;
     const char* suffixe = P1 ? "_PosBluePt" : "_PosRedPt";
-    const float* champ = ChampPositionCouture(f_dispoContraintes, P1);
-    switch (LiaisonPositionCouture(f_dispoContraintes, P1)) {
+    const float* champ = ChampPositionCouture(p_couture.f_dispoContraintes, P1);
+    switch (LiaisonPositionCouture(p_couture.f_dispoContraintes, P1)) {
       case t_liaisonPositionCouture::angleAutreExtremite: P.publier(texte, suffixe, TM_ANGLE, TU_RADIAN, *champ); break;
       case t_liaisonPositionCouture::ratio: P.publier(texte, suffixe, TM_SANSUNITE, TU_PERCENT, *champ); break;
       case t_liaisonPositionCouture::distance:
@@ -165,83 +167,97 @@ void t_couture::FillVariableList(const t_VariableTableCollect& p_table, const st
       case t_liaisonPositionCouture::aucune: break;
     }
   }
-  if (f_printedTextProperties)
-    P.publier(f_VariablePrintedTextCustom, "_PrintedText", TM_TEXT, TU_NOUNIT, 0, false,
-              f_printedTextProperties->f_PrintedTextCustom);
-  P.publier(f_CutAwayABVariable, "_CutAwayAB", TM_LONGUEUR, TU_MM, f_CutAwayAB);
-  P.publier(f_CutAwayBCVariable, "_CutAwayBC", TM_LONGUEUR, TU_MM, f_CutAwayBC);
-  P.publier(f_CutAwayADVariable, "_CutAwayAD", TM_LONGUEUR, TU_MM, f_CutAwayAD);
-  P.publier(f_CutAwayDCVariable, "_CutAwayDC", TM_LONGUEUR, TU_MM, f_CutAwayDC);
-  P.publier(f_InternalPatchQuantityVariable, "_InternalPatchQty", TM_SANSUNITE, TU_NOUNIT,
-            float(f_InternalPatchQuantity));
+  if (p_couture.f_printedTextProperties)
+    P.publier(p_couture.f_VariablePrintedTextCustom, "_PrintedText", TM_TEXT, TU_NOUNIT, 0, false,
+              p_couture.f_printedTextProperties->f_PrintedTextCustom);
+  P.publier(p_couture.f_CutAwayABVariable, "_CutAwayAB", TM_LONGUEUR, TU_MM, p_couture.f_CutAwayAB);
+  P.publier(p_couture.f_CutAwayBCVariable, "_CutAwayBC", TM_LONGUEUR, TU_MM, p_couture.f_CutAwayBC);
+  P.publier(p_couture.f_CutAwayADVariable, "_CutAwayAD", TM_LONGUEUR, TU_MM, p_couture.f_CutAwayAD);
+  P.publier(p_couture.f_CutAwayDCVariable, "_CutAwayDC", TM_LONGUEUR, TU_MM, p_couture.f_CutAwayDC);
+  P.publier(p_couture.f_InternalPatchQuantityVariable, "_InternalPatchQty", TM_SANSUNITE, TU_NOUNIT,
+            float(p_couture.f_InternalPatchQuantity));
   if (sansOeilletsExplicites)
-    P.publier(f_VariableNbOeilletsRis, "_ReefEyeletsNb", TM_SANSUNITE, TU_NOUNIT, float(f_NbOeilletsRis));
-  P.publier(f_DeleteIfVarNegativeVariable, "_Delete", TM_SANSUNITE, TU_NOUNIT, 1.0f, false, "1.0");
-  P.publier(f_DiametreLatteVariable, "_BattenDiameter", TM_LONGUEUR, TU_MM, 2 * f_rayonLatte);
-  if (f_TypeCouture == H_Batten) {
-    if (f_TypeParamLongueurElem == 0)
-      P.publier(f_LongueurLatteVariable, "_BattenLength", TM_LONGUEUR, TU_M, f_ParamLongueurElem, true);
+    P.publier(p_couture.f_VariableNbOeilletsRis, "_ReefEyeletsNb", TM_SANSUNITE, TU_NOUNIT,
+              float(p_couture.f_NbOeilletsRis));
+  P.publier(p_couture.f_DeleteIfVarNegativeVariable, "_Delete", TM_SANSUNITE, TU_NOUNIT, 1.0f, false, "1.0");
+  P.publier(p_couture.f_DiametreLatteVariable, "_BattenDiameter", TM_LONGUEUR, TU_MM, 2 * p_couture.f_rayonLatte);
+  if (p_couture.f_TypeCouture == H_Batten) {
+    if (p_couture.f_TypeParamLongueurElem == 0)
+      P.publier(p_couture.f_LongueurLatteVariable, "_BattenLength", TM_LONGUEUR, TU_M, p_couture.f_ParamLongueurElem,
+                true);
     else
-      P.publier(f_LongueurLatteVariable, "_BattenLength", TM_SANSUNITE, TU_PERCENT, f_ParamLongueurElem);
+      P.publier(p_couture.f_LongueurLatteVariable, "_BattenLength", TM_SANSUNITE, TU_PERCENT,
+                p_couture.f_ParamLongueurElem);
   }
-  if (DansSetTypeCouture(kTypesLattes, f_TypeCouture)) {
-    P.publier(f_OffsetCoinModifContourStartVariable, "_BattenOutlineCornerOffsetStart", TM_LONGUEUR, TU_MM,
-              f_OffsetCoinModifContour[0]);
-    P.publier(f_OffsetCoinModifContourEndVariable, "_BattenOutlineCornerOffsetEnd", TM_LONGUEUR, TU_MM,
-              f_OffsetCoinModifContour[1]);
+  if (DansSetTypeCouture(kTypesLattes, p_couture.f_TypeCouture)) {
+    P.publier(p_couture.f_OffsetCoinModifContourStartVariable, "_BattenOutlineCornerOffsetStart", TM_LONGUEUR, TU_MM,
+              p_couture.f_OffsetCoinModifContour[0]);
+    P.publier(p_couture.f_OffsetCoinModifContourEndVariable, "_BattenOutlineCornerOffsetEnd", TM_LONGUEUR, TU_MM,
+              p_couture.f_OffsetCoinModifContour[1]);
   }
-  P.publier(f_VariableLatteCalibreeFournisseur, "_BattenManufacturer", TM_TEXT, TU_NOUNIT, 0, false,
-            f_LatteCalibreeFournisseur);
+  P.publier(p_couture.f_VariableLatteCalibreeFournisseur, "_BattenManufacturer", TM_TEXT, TU_NOUNIT, 0, false,
+            p_couture.f_LatteCalibreeFournisseur);
   if (sansOeilletsExplicites) {
-    P.publier(f_VariableOffsetOeilletRisVert, "_ReefEyeletsOffset", TM_LONGUEUR, TU_MM, f_OffsetOeilletRisVert);
-    P.publier(f_VariableOffsetOeilletExtremitesRisLat, "_ReefFirstEyeletLatOffset", TM_LONGUEUR, TU_MM,
-              f_OffsetOeilletExtremitesRisLat);
-    P.publier(f_VariableOffsetOeilletExtremitesRisVert, "_ReefFirstEyeletVertOffset", TM_LONGUEUR, TU_MM,
-              f_OffsetOeilletExtremitesRisVert);
-    P.publier(f_VariableOffsetOeilletExtremitesRis2Lat, "_ReefLastEyeletLatOffset", TM_LONGUEUR, TU_MM,
-              f_OffsetOeilletExtremitesRis2Lat);
-    P.publier(f_VariableOffsetOeilletExtremitesRis2Vert, "_ReefLastEyeletVertOffset", TM_LONGUEUR, TU_MM,
-              f_OffsetOeilletExtremitesRis2Vert);
+    P.publier(p_couture.f_VariableOffsetOeilletRisVert, "_ReefEyeletsOffset", TM_LONGUEUR, TU_MM,
+              p_couture.f_OffsetOeilletRisVert);
+    P.publier(p_couture.f_VariableOffsetOeilletExtremitesRisLat, "_ReefFirstEyeletLatOffset", TM_LONGUEUR, TU_MM,
+              p_couture.f_OffsetOeilletExtremitesRisLat);
+    P.publier(p_couture.f_VariableOffsetOeilletExtremitesRisVert, "_ReefFirstEyeletVertOffset", TM_LONGUEUR, TU_MM,
+              p_couture.f_OffsetOeilletExtremitesRisVert);
+    P.publier(p_couture.f_VariableOffsetOeilletExtremitesRis2Lat, "_ReefLastEyeletLatOffset", TM_LONGUEUR, TU_MM,
+              p_couture.f_OffsetOeilletExtremitesRis2Lat);
+    P.publier(p_couture.f_VariableOffsetOeilletExtremitesRis2Vert, "_ReefLastEyeletVertOffset", TM_LONGUEUR, TU_MM,
+              p_couture.f_OffsetOeilletExtremitesRis2Vert);
   }
-  if (f_TypeCouture == H_Fenetre) {
-    if (f_DistPremierPenonIsRatio)
-      P.publier(f_VariablePosElem, "_WindowOrLogoPosition", TM_SANSUNITE, TU_PERCENT, f_PositionFenetre);
+  if (p_couture.f_TypeCouture == H_Fenetre) {
+    if (p_couture.f_DistPremierPenonIsRatio)
+      P.publier(p_couture.f_VariablePosElem, "_WindowOrLogoPosition", TM_SANSUNITE, TU_PERCENT,
+                p_couture.f_PositionFenetre);
     else
-      P.publier(f_VariablePosElem, "_WindowOrLogoPosition", TM_LONGUEUR, TU_MM, f_PositionFenetre);
-    P.publier(f_VariableWidthElem, "_WindowOrLogoWidth", TM_LONGUEUR, TU_MM, f_LargeurFenetre);
-    P.publier(f_VariableHeightElem, "_WindowOrLogoHeight", TM_LONGUEUR, TU_MM, f_HauteurFenetre);
+      P.publier(p_couture.f_VariablePosElem, "_WindowOrLogoPosition", TM_LONGUEUR, TU_MM, p_couture.f_PositionFenetre);
+    P.publier(p_couture.f_VariableWidthElem, "_WindowOrLogoWidth", TM_LONGUEUR, TU_MM, p_couture.f_LargeurFenetre);
+    P.publier(p_couture.f_VariableHeightElem, "_WindowOrLogoHeight", TM_LONGUEUR, TU_MM, p_couture.f_HauteurFenetre);
   }
-  P.publier(f_VariableNbPenons, "_TelltaleNb", TM_SANSUNITE, TU_NOUNIT, float(f_NbPenons));
-  if (f_TypeCouture == H_BandeVisu) {
-    if (f_DistPremierPenonIsRatio)
-      P.publier(f_VariableDistPremierPenon, "_ShapeStripeStartPos", TM_SANSUNITE, TU_PERCENT, f_DistPremierPenon);
+  P.publier(p_couture.f_VariableNbPenons, "_TelltaleNb", TM_SANSUNITE, TU_NOUNIT, float(p_couture.f_NbPenons));
+  if (p_couture.f_TypeCouture == H_BandeVisu) {
+    if (p_couture.f_DistPremierPenonIsRatio)
+      P.publier(p_couture.f_VariableDistPremierPenon, "_ShapeStripeStartPos", TM_SANSUNITE, TU_PERCENT,
+                p_couture.f_DistPremierPenon);
     else
-      P.publier(f_VariableDistPremierPenon, "_ShapeStripeStartPos", TM_LONGUEUR, TU_M, f_DistPremierPenon, true);
-    if (f_TypeParamLongueurElem != 0)
-      P.publier(f_VariableEspacementPenons, "_ShapeStripeLength", TM_SANSUNITE, TU_PERCENT, f_ParamLongueurElem);
+      P.publier(p_couture.f_VariableDistPremierPenon, "_ShapeStripeStartPos", TM_LONGUEUR, TU_M,
+                p_couture.f_DistPremierPenon, true);
+    if (p_couture.f_TypeParamLongueurElem != 0)
+      P.publier(p_couture.f_VariableEspacementPenons, "_ShapeStripeLength", TM_SANSUNITE, TU_PERCENT,
+                p_couture.f_ParamLongueurElem);
     else
-      P.publier(f_VariableEspacementPenons, "_ShapeStripeLength", TM_LONGUEUR, TU_M, f_ParamLongueurElem, true);
+      P.publier(p_couture.f_VariableEspacementPenons, "_ShapeStripeLength", TM_LONGUEUR, TU_M,
+                p_couture.f_ParamLongueurElem, true);
   } else {
-    if (f_DistPremierPenonIsRatio)
-      P.publier(f_VariableDistPremierPenon, "_TelltaleFirstPos", TM_SANSUNITE, TU_PERCENT, f_DistPremierPenon);
+    if (p_couture.f_DistPremierPenonIsRatio)
+      P.publier(p_couture.f_VariableDistPremierPenon, "_TelltaleFirstPos", TM_SANSUNITE, TU_PERCENT,
+                p_couture.f_DistPremierPenon);
     else
-      P.publier(f_VariableDistPremierPenon, "_TelltaleFirstPos", TM_LONGUEUR, TU_MM, f_DistPremierPenon);
-    if (f_espacementPenonsIsRatio)
-      P.publier(f_VariableEspacementPenons, "_TelltaleSpace", TM_SANSUNITE, TU_PERCENT, f_espacementPenons);
+      P.publier(p_couture.f_VariableDistPremierPenon, "_TelltaleFirstPos", TM_LONGUEUR, TU_MM,
+                p_couture.f_DistPremierPenon);
+    if (p_couture.f_espacementPenonsIsRatio)
+      P.publier(p_couture.f_VariableEspacementPenons, "_TelltaleSpace", TM_SANSUNITE, TU_PERCENT,
+                p_couture.f_espacementPenons);
     else
-      P.publier(f_VariableEspacementPenons, "_TelltaleSpace", TM_LONGUEUR, TU_MM, f_espacementPenons);
+      P.publier(p_couture.f_VariableEspacementPenons, "_TelltaleSpace", TM_LONGUEUR, TU_MM,
+                p_couture.f_espacementPenons);
   }
-  if (const t_additionalMassSettings* m = f_additionalMassSettings.get()) {
+  if (const t_additionalMassSettings* m = p_couture.f_additionalMassSettings.get()) {
     P.publier(m->f_VariableStartExtMass, "_SeamStartExtMass", TM_MASS, TU_MASS_KG, m->f_StartExtMassKG);
     P.publier(m->f_VariableEndExtMass, "_SeamEndExtMass", TM_MASS, TU_MASS_KG, m->f_EndExtMassKG);
     P.publier(m->f_VariableLinearMass, "_SeamLinearMass", TM_MASS, TU_MASS_KG, m->f_LinearMassKGpM);
   }
-  P.publier(f_VariableBattenOrSlideCarHeight, "_CarHeight", TM_LONGUEUR, TU_MM, f_BattenOrSlideCarHeight);
-  if (f_ListeVariablePointControle) {
-    for (const auto& v : f_ListeVariablePointControle->Items()) {
+  P.publier(p_couture.f_VariableBattenOrSlideCarHeight, "_CarHeight", TM_LONGUEUR, TU_MM,
+            p_couture.f_BattenOrSlideCarHeight);
+  if (p_couture.f_ListeVariablePointControle) {
+    for (const auto& v : p_couture.f_ListeVariablePointControle->Items()) {
       int32_t idCourbe = -1;
-      if (!v || !IdCourbeVariablePointControle(f_courbe.get(), v->f_PointId, idCourbe)) continue;
-      const t_vect2 adim = f_courbe->get_point_controle_adim(idCourbe);
+      if (!v || !IdCourbeVariablePointControle(p_couture.f_courbe.get(), v->f_PointId, idCourbe)) continue;
+      const t_vect2 adim = p_couture.f_courbe->get_point_controle_adim(idCourbe);
       const std::string prefixe = "_CtrlPt" + std::to_string(v->f_PointId);
       P.publier(v->f_VariablePos, (prefixe + "Pos").c_str(), TM_SANSUNITE, TU_PERCENT, adim[0]);
       P.publier(v->f_VariableCreux, (prefixe + "Val").c_str(), TM_SANSUNITE, TU_PERCENT, adim[1]);
@@ -251,8 +267,8 @@ void t_couture::FillVariableList(const t_VariableTableCollect& p_table, const st
 
 // ---- Context variables
 
-void t_couture::CalculateSeamPropVariables(const TStringList* p_variableList, t_liste_reels* p_variableValues,
-                                           TStringList* p_variableValuesText) {
+void couture_ops::CalculateSeamPropVariables(t_couture& p_couture, const TStringList* p_variableList,
+                                             t_liste_reels* p_variableValues, TStringList* p_variableValuesText) {
   if (!p_variableList || !p_variableValues) return;
   // The ends' distances from their corners, measured once when asked for.
   bool distancesOk = false;
@@ -260,27 +276,28 @@ void t_couture::CalculateSeamPropVariables(const TStringList* p_variableList, t_
   auto distanceDepuisCoin = [&](bool p_P1) {
     if (!distancesOk) {
       int32_t av1 = -1, av2 = -1, ap1 = -1, ap2 = -1;
-      get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(ldevAv1, ldev1, ldevAv2, ldev2, av1, av2, ap1,
-                                                                     ap2);
+      couture_ops::get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(p_couture, ldevAv1, ldev1, ldevAv2,
+                                                                                  ldev2, av1, av2, ap1, ap2);
       distancesOk = true;
     }
     return p_P1 ? ldevAv1 : ldevAv2;
   };
   // From the outline edge's direction at the end to the seam's tangent there, about +z.
   auto angleAuBord = [&](bool p_P1) {
-    const t_polygone_3d& poly = polygone3d();
+    const t_polygone_3d& poly = p_couture.polygone3d();
     if (poly.Count() < 2) return 0.0f;
     t_vect3 pt1{}, pt2{}, dir1{}, dir2{};
-    GetDroitesBordsCutAway(pt1, pt2, dir1, dir2);
+    couture_ops::GetDroitesBordsCutAway(p_couture, pt1, pt2, dir1, dir2);
     const t_vect3 tangente = poly.GetTangenteLocale(p_P1 ? 0 : poly.Count() - 1, /*p_sauteFin=*/false,
                                                     /*p_polyFerme=*/false, /*p_modeCalcul=*/0);
     return angle_signe_vecteurs_3d(p_P1 ? dir1 : dir2, tangente, t_vect3{0, 0, 1});
   };
   auto valeurContexte = [&](int32_t p_variable) -> float {
     switch (p_variable) {
-      case VC_CurveLength: return polygone3d().longueur_dev();
+      case VC_CurveLength:
+        return p_couture.polygone3d().longueur_dev();
       case VC_CurveChordLength: {
-        const t_polygone_3d& poly = polygone3d();
+        const t_polygone_3d& poly = p_couture.polygone3d();
         if (poly.Count() < 2) return 0;
         const t_vect3 a = poly.get_element(0), b = poly.get_element(poly.Count() - 1);
         return float(std::sqrt(double(b[0] - a[0]) * (b[0] - a[0]) + double(b[1] - a[1]) * (b[1] - a[1]) +
@@ -288,11 +305,11 @@ void t_couture::CalculateSeamPropVariables(const TStringList* p_variableList, t_
       }
       case VC_ElementLength: {
         t_polygone_3d morceau1, morceau2;
-        if (f_TypeCouture == H_BandeVisu) {
-          FillPolysBandeDeVisuLongueursReelles(&morceau1, nullptr, &morceau2, nullptr);
+        if (p_couture.f_TypeCouture == H_BandeVisu) {
+          couture_ops::FillPolysBandeDeVisuLongueursReelles(p_couture, &morceau1, nullptr, &morceau2, nullptr);
           return morceau1.longueur_dev() + (morceau2.Count() > 1 ? morceau2.longueur_dev() : 0.0f);
         }
-        FillPolyLatteOrElemLongueurReelle(morceau1, nullptr, 0, 0);
+        couture_ops::FillPolyLatteOrElemLongueurReelle(p_couture, morceau1, nullptr, 0, 0);
         return morceau1.longueur_dev();
       }
       case VC_BluePtEdgeDevLength: return distanceDepuisCoin(true);
@@ -318,113 +335,116 @@ void t_couture::CalculateSeamPropVariables(const TStringList* p_variableList, t_
 
 // ---- Evaluation
 
-void t_couture::UpdateVariables(const t_VariableTableResolve& p_table, bool& pv_needRecalc) {
-  CalculateSeamPropVariables(p_table.p_variableList, p_table.p_variableValues, p_table.p_variableValuesText);
+void couture_ops::UpdateVariables(t_couture& p_couture, const t_VariableTableResolve& p_table, bool& pv_needRecalc) {
+  couture_ops::CalculateSeamPropVariables(p_couture, p_table.p_variableList, p_table.p_variableValues,
+                                          p_table.p_variableValuesText);
   LecteurVariablesCouture L(p_table, pv_needRecalc);
 
   // A negative value marks the seam for removal: nothing else is worth updating.
-  L.lireReel(f_DeleteIfVarNegativeVariable, f_DeleteIfVarNegative);
-  if (f_DeleteIfVarNegative < 0) return;
+  L.lireReel(p_couture.f_DeleteIfVarNegativeVariable, p_couture.f_DeleteIfVarNegative);
+  if (p_couture.f_DeleteIfVarNegative < 0) return;
 
-  L.lireReel(f_VariableRecouvrement, f_recouvrement);
-  if (float* champ = ChampPositionCouture(f_dispoContraintes, true))
-    L.lireReel(f_dispoContraintes.VariablePosP1, *champ);
-  if (float* champ = ChampPositionCouture(f_dispoContraintes, false))
-    L.lireReel(f_dispoContraintes.VariablePosP2, *champ);
-  if (f_printedTextProperties) L.lireTexte(f_VariablePrintedTextCustom, f_printedTextProperties->f_PrintedTextCustom);
-  L.lireReel(f_CutAwayABVariable, f_CutAwayAB);
-  L.lireReel(f_CutAwayBCVariable, f_CutAwayBC);
-  L.lireReel(f_CutAwayADVariable, f_CutAwayAD);
-  L.lireReel(f_CutAwayDCVariable, f_CutAwayDC);
-  L.lireCompte(f_InternalPatchQuantityVariable, f_InternalPatchQuantity);
-  const bool sansOeilletsExplicites = !f_listeReefEyeletProp || f_listeReefEyeletProp->Count() == 0;
-  if (sansOeilletsExplicites) L.lireCompte(f_VariableNbOeilletsRis, f_NbOeilletsRis);
+  L.lireReel(p_couture.f_VariableRecouvrement, p_couture.f_recouvrement);
+  if (float* champ = ChampPositionCouture(p_couture.f_dispoContraintes, true))
+    L.lireReel(p_couture.f_dispoContraintes.VariablePosP1, *champ);
+  if (float* champ = ChampPositionCouture(p_couture.f_dispoContraintes, false))
+    L.lireReel(p_couture.f_dispoContraintes.VariablePosP2, *champ);
+  if (p_couture.f_printedTextProperties)
+    L.lireTexte(p_couture.f_VariablePrintedTextCustom, p_couture.f_printedTextProperties->f_PrintedTextCustom);
+  L.lireReel(p_couture.f_CutAwayABVariable, p_couture.f_CutAwayAB);
+  L.lireReel(p_couture.f_CutAwayBCVariable, p_couture.f_CutAwayBC);
+  L.lireReel(p_couture.f_CutAwayADVariable, p_couture.f_CutAwayAD);
+  L.lireReel(p_couture.f_CutAwayDCVariable, p_couture.f_CutAwayDC);
+  L.lireCompte(p_couture.f_InternalPatchQuantityVariable, p_couture.f_InternalPatchQuantity);
+  const bool sansOeilletsExplicites = !p_couture.f_listeReefEyeletProp || p_couture.f_listeReefEyeletProp->Count() == 0;
+  if (sansOeilletsExplicites) L.lireCompte(p_couture.f_VariableNbOeilletsRis, p_couture.f_NbOeilletsRis);
   float diametre = 0;
-  if (L.lireReel(f_DiametreLatteVariable, diametre)) f_rayonLatte = diametre / 2;
-  if (f_TypeCouture == H_Batten) L.lireReel(f_LongueurLatteVariable, f_ParamLongueurElem);
-  if (DansSetTypeCouture(kTypesLattes, f_TypeCouture)) {
-    L.lireReel(f_OffsetCoinModifContourStartVariable, f_OffsetCoinModifContour[0]);
-    L.lireReel(f_OffsetCoinModifContourEndVariable, f_OffsetCoinModifContour[1]);
+  if (L.lireReel(p_couture.f_DiametreLatteVariable, diametre)) p_couture.f_rayonLatte = diametre / 2;
+  if (p_couture.f_TypeCouture == H_Batten) L.lireReel(p_couture.f_LongueurLatteVariable, p_couture.f_ParamLongueurElem);
+  if (DansSetTypeCouture(kTypesLattes, p_couture.f_TypeCouture)) {
+    L.lireReel(p_couture.f_OffsetCoinModifContourStartVariable, p_couture.f_OffsetCoinModifContour[0]);
+    L.lireReel(p_couture.f_OffsetCoinModifContourEndVariable, p_couture.f_OffsetCoinModifContour[1]);
   }
-  L.lireTexte(f_VariableLatteCalibreeFournisseur, f_LatteCalibreeFournisseur);
+  L.lireTexte(p_couture.f_VariableLatteCalibreeFournisseur, p_couture.f_LatteCalibreeFournisseur);
   if (sansOeilletsExplicites) {
-    L.lireReel(f_VariableOffsetOeilletRisVert, f_OffsetOeilletRisVert);
-    L.lireReel(f_VariableOffsetOeilletExtremitesRisLat, f_OffsetOeilletExtremitesRisLat);
-    L.lireReel(f_VariableOffsetOeilletExtremitesRisVert, f_OffsetOeilletExtremitesRisVert);
-    L.lireReel(f_VariableOffsetOeilletExtremitesRis2Lat, f_OffsetOeilletExtremitesRis2Lat);
-    L.lireReel(f_VariableOffsetOeilletExtremitesRis2Vert, f_OffsetOeilletExtremitesRis2Vert);
+    L.lireReel(p_couture.f_VariableOffsetOeilletRisVert, p_couture.f_OffsetOeilletRisVert);
+    L.lireReel(p_couture.f_VariableOffsetOeilletExtremitesRisLat, p_couture.f_OffsetOeilletExtremitesRisLat);
+    L.lireReel(p_couture.f_VariableOffsetOeilletExtremitesRisVert, p_couture.f_OffsetOeilletExtremitesRisVert);
+    L.lireReel(p_couture.f_VariableOffsetOeilletExtremitesRis2Lat, p_couture.f_OffsetOeilletExtremitesRis2Lat);
+    L.lireReel(p_couture.f_VariableOffsetOeilletExtremitesRis2Vert, p_couture.f_OffsetOeilletExtremitesRis2Vert);
   }
-  if (f_TypeCouture == H_Fenetre) {
-    L.lireReel(f_VariablePosElem, f_PositionFenetre);
-    L.lireReel(f_VariableWidthElem, f_LargeurFenetre);
-    L.lireReel(f_VariableHeightElem, f_HauteurFenetre);
+  if (p_couture.f_TypeCouture == H_Fenetre) {
+    L.lireReel(p_couture.f_VariablePosElem, p_couture.f_PositionFenetre);
+    L.lireReel(p_couture.f_VariableWidthElem, p_couture.f_LargeurFenetre);
+    L.lireReel(p_couture.f_VariableHeightElem, p_couture.f_HauteurFenetre);
   }
-  L.lireCompte(f_VariableNbPenons, f_NbPenons);
-  L.lireReel(f_VariableDistPremierPenon, f_DistPremierPenon);
-  L.lireReel(f_VariableEspacementPenons, f_TypeCouture == H_BandeVisu ? f_ParamLongueurElem : f_espacementPenons);
-  if (t_additionalMassSettings* m = f_additionalMassSettings.get()) {
+  L.lireCompte(p_couture.f_VariableNbPenons, p_couture.f_NbPenons);
+  L.lireReel(p_couture.f_VariableDistPremierPenon, p_couture.f_DistPremierPenon);
+  L.lireReel(p_couture.f_VariableEspacementPenons,
+             p_couture.f_TypeCouture == H_BandeVisu ? p_couture.f_ParamLongueurElem : p_couture.f_espacementPenons);
+  if (t_additionalMassSettings* m = p_couture.f_additionalMassSettings.get()) {
     L.lireReel(m->f_VariableStartExtMass, m->f_StartExtMassKG);
     L.lireReel(m->f_VariableEndExtMass, m->f_EndExtMassKG);
     L.lireReel(m->f_VariableLinearMass, m->f_LinearMassKGpM);
   }
-  L.lireReel(f_VariableBattenOrSlideCarHeight, f_BattenOrSlideCarHeight);
+  L.lireReel(p_couture.f_VariableBattenOrSlideCarHeight, p_couture.f_BattenOrSlideCarHeight);
 
-  if (!f_ListeVariablePointControle) return;
+  if (!p_couture.f_ListeVariablePointControle) return;
   bool courbeModifiee = false;
-  for (const auto& v : f_ListeVariablePointControle->Items()) {
+  for (const auto& v : p_couture.f_ListeVariablePointControle->Items()) {
     int32_t idCourbe = -1;
-    if (!v || !IdCourbeVariablePointControle(f_courbe.get(), v->f_PointId, idCourbe)) continue;
-    t_vect2 adim = f_courbe->get_point_controle_adim(idCourbe);
+    if (!v || !IdCourbeVariablePointControle(p_couture.f_courbe.get(), v->f_PointId, idCourbe)) continue;
+    t_vect2 adim = p_couture.f_courbe->get_point_controle_adim(idCourbe);
     const bool x = L.lireReel(v->f_VariablePos, adim[0]);
     const bool y = L.lireReel(v->f_VariableCreux, adim[1]);
     if (!x && !y) continue;
-    f_courbe->set_point_controle_adim(idCourbe, adim);
+    p_couture.f_courbe->set_point_controle_adim(idCourbe, adim);
     courbeModifiee = true;
   }
   // The polylines follow the curve.
-  if (courbeModifiee) invaliderCouture();
+  if (courbeModifiee) p_couture.invaliderCouture();
 }
 
 // ---- Renaming
 
-void t_couture::RenameVariable(const std::string& p_oldName, const std::string& p_newName) {
+void couture_ops::RenameVariable(t_couture& p_couture, const std::string& p_oldName, const std::string& p_newName) {
   auto R = [&](std::string& t) { RenommerTexteCouture(t, p_oldName, p_newName); };
-  R(f_VariableRecouvrement);
-  R(f_dispoContraintes.VariablePosP1);
-  R(f_dispoContraintes.VariablePosP2);
-  R(f_VariablePrintedTextCustom);
-  R(f_CutAwayABVariable);
-  R(f_CutAwayBCVariable);
-  R(f_CutAwayADVariable);
-  R(f_CutAwayDCVariable);
-  R(f_InternalPatchQuantityVariable);
-  R(f_VariableNbOeilletsRis);
-  R(f_DeleteIfVarNegativeVariable);
-  R(f_DiametreLatteVariable);
-  R(f_LongueurLatteVariable);
-  R(f_OffsetCoinModifContourStartVariable);
-  R(f_OffsetCoinModifContourEndVariable);
-  R(f_VariableLatteCalibreeFournisseur);
-  R(f_VariableOffsetOeilletRisVert);
-  R(f_VariableOffsetOeilletExtremitesRisLat);
-  R(f_VariableOffsetOeilletExtremitesRisVert);
-  R(f_VariableOffsetOeilletExtremitesRis2Lat);
-  R(f_VariableOffsetOeilletExtremitesRis2Vert);
-  R(f_VariablePosElem);
-  R(f_VariableWidthElem);
-  R(f_VariableHeightElem);
-  R(f_VariableNbPenons);
-  R(f_VariableDistPremierPenon);
-  R(f_VariableEspacementPenons);
-  R(f_VariableBattenOrSlideCarHeight);
+  R(p_couture.f_VariableRecouvrement);
+  R(p_couture.f_dispoContraintes.VariablePosP1);
+  R(p_couture.f_dispoContraintes.VariablePosP2);
+  R(p_couture.f_VariablePrintedTextCustom);
+  R(p_couture.f_CutAwayABVariable);
+  R(p_couture.f_CutAwayBCVariable);
+  R(p_couture.f_CutAwayADVariable);
+  R(p_couture.f_CutAwayDCVariable);
+  R(p_couture.f_InternalPatchQuantityVariable);
+  R(p_couture.f_VariableNbOeilletsRis);
+  R(p_couture.f_DeleteIfVarNegativeVariable);
+  R(p_couture.f_DiametreLatteVariable);
+  R(p_couture.f_LongueurLatteVariable);
+  R(p_couture.f_OffsetCoinModifContourStartVariable);
+  R(p_couture.f_OffsetCoinModifContourEndVariable);
+  R(p_couture.f_VariableLatteCalibreeFournisseur);
+  R(p_couture.f_VariableOffsetOeilletRisVert);
+  R(p_couture.f_VariableOffsetOeilletExtremitesRisLat);
+  R(p_couture.f_VariableOffsetOeilletExtremitesRisVert);
+  R(p_couture.f_VariableOffsetOeilletExtremitesRis2Lat);
+  R(p_couture.f_VariableOffsetOeilletExtremitesRis2Vert);
+  R(p_couture.f_VariablePosElem);
+  R(p_couture.f_VariableWidthElem);
+  R(p_couture.f_VariableHeightElem);
+  R(p_couture.f_VariableNbPenons);
+  R(p_couture.f_VariableDistPremierPenon);
+  R(p_couture.f_VariableEspacementPenons);
+  R(p_couture.f_VariableBattenOrSlideCarHeight);
   // The masses follow the others, so that their formulas keep naming a live variable.
-  if (t_additionalMassSettings* m = f_additionalMassSettings.get()) {
+  if (t_additionalMassSettings* m = p_couture.f_additionalMassSettings.get()) {
     R(m->f_VariableStartExtMass);
     R(m->f_VariableEndExtMass);
     R(m->f_VariableLinearMass);
   }
-  if (f_ListeVariablePointControle)
-    for (const auto& v : f_ListeVariablePointControle->Items())
+  if (p_couture.f_ListeVariablePointControle)
+    for (const auto& v : p_couture.f_ListeVariablePointControle->Items())
       if (v) {
         R(v->f_VariablePos);
         R(v->f_VariableCreux);

@@ -23,10 +23,10 @@ std::unique_ptr<t_coutureOrvane> t_coutureOrvane::loadfromStream(t_arbre_zones* 
   // The placement error code is of no use for a guide: the rebuild places it again.
   int32_t codeErreur = 0;
   auto lireGuide = [&]() {
-    return t_couture::loadCouturefromStream(p_parent, p_stream, p_version, p_reelType, p_ContourNonFlatZone,
-                                            codeErreur, /*p_ancragePossibleSurContourEtendu=*/false,
-                                            /*p_precision_polygone_specifique=*/0, /*p_useCornerIdsFromFile=*/true,
-                                            /*p_sensRotationContourFromFileIsTrigo=*/true, std::string());
+    return couture_ops::loadCouturefromStream(p_parent, p_stream, p_version, p_reelType, p_ContourNonFlatZone,
+                                              codeErreur, /*p_ancragePossibleSurContourEtendu=*/false,
+                                              /*p_precision_polygone_specifique=*/0, /*p_useCornerIdsFromFile=*/true,
+                                              /*p_sensRotationContourFromFileIsTrigo=*/true, std::string());
   };
   paire->f_couture1 = lireGuide();
   paire->f_couture2 = lireGuide();
@@ -36,8 +36,8 @@ std::unique_ptr<t_coutureOrvane> t_coutureOrvane::loadfromStream(t_arbre_zones* 
 
 void t_coutureOrvane::ecrire_sur_stream(TStream& p_stream, const t_chaine8& p_version,
                                         t_ReelTypeEnum p_reelType) const {
-  f_couture1->ecrire_sur_stream(p_stream, p_version, p_reelType, nullptr, nullptr);
-  f_couture2->ecrire_sur_stream(p_stream, p_version, p_reelType, nullptr, nullptr);
+  couture_ops::ecrire_sur_stream(*f_couture1, p_stream, p_version, p_reelType, nullptr, nullptr);
+  couture_ops::ecrire_sur_stream(*f_couture2, p_stream, p_version, p_reelType, nullptr, nullptr);
   WriteIntegerToStream(p_stream, f_NbCouturesEntre);
 }
 

@@ -106,7 +106,7 @@ void zone_reconstruction::Couper_Zone(t_arbre_zones& p_zone, std::unique_ptr<t_c
   p_zone.f_donneesContour.f_contour_zone->f_recou_zone = p_recou;
   couture.f_recouvrement = p_recou;
 
-  const t_vect3 S = couture.PDebut(), E = couture.PFin();
+  const t_vect3 S = couture_ops::PDebut(couture), E = couture_ops::PFin(couture);
   t_contourBranche parcours[2] = {
       ParcourirContourBranche(S, couture.f_ip1, E, couture.f_ip2, *C.polygone(), *C.indices_coins(),
                               C.indices_coinsAvecRecou()),

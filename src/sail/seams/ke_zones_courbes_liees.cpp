@@ -107,7 +107,7 @@ void zone_coutures::AjusterShapeCurvesAvecLienCourbes(t_arbre_zones& p_zone, boo
     t_vect2 R{};
     if (latte) {
       t_polygone_3d poly;
-      ref.FillPolyLatteOrElemLongueurReelle(poly, nullptr, 0, 0);
+      couture_ops::FillPolyLatteOrElemLongueurReelle(ref, poly, nullptr, 0, 0);
       if (poly.Count() == 0) continue;
       R = p_zone.contour()->Projeter_Point3d_Sur_PlanRef(j == 1 ? poly.dernier() : poly.premier());
     } else {

@@ -118,8 +118,8 @@ void zone_coutures::CalculerListeInfosLatte(t_arbre_zones& p_zone, int32_t p_typ
   std::vector<t_extremitesInfo> extremites(size_t(n > 0 ? n : 0));
   for (int32_t i = 0; i < n; ++i) {
     t_extremitesInfo& E = extremites[size_t(i)];
-    p_zone.get_couture(i)->get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(
-        E.ldevav[0], E.ldev[0], E.ldevav[1], E.ldev[1], E.av[0], E.av[1], E.ap[0], E.ap[1]);
+    couture_ops::get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(
+        *p_zone.get_couture(i), E.ldevav[0], E.ldev[0], E.ldevav[1], E.ldev[1], E.av[0], E.av[1], E.ap[0], E.ap[1]);
   }
 
   // The developed length of the leech edge of the zone outline, to put head ends after it.
@@ -168,8 +168,8 @@ void zone_coutures::CalculerListeInfosLatte(t_arbre_zones& p_zone, int32_t p_typ
     t_infoLatte info;
     info.PosGuindant = info.PosChuteGlob = info.PosChuteDeb = info.PosChuteFin = -1;
     info.PosCorne = info.PosBordureOld = info.PosBordureDeb = info.PosBordureFin = -1;
-    info.longueur = p_type == 4 ? 0.0f : c.LongueurLatteOrElemMesuree();
-    info.longueur2 = p_type == 2 ? c.LongueurLatteOrElemMesuree2() : 0.0f;
+    info.longueur = p_type == 4 ? 0.0f : couture_ops::LongueurLatteOrElemMesuree(c);
+    info.longueur2 = p_type == 2 ? couture_ops::LongueurLatteOrElemMesuree2(c) : 0.0f;
     info.largeur = p_type == 0 ? 2 * c.f_rayonLatte : p_type == 2 ? c.f_recouvrement : -1.0f;
     info.NbOeillet = p_type == 1 ? c.f_NbOeilletsRis : p_type == 3 ? c.f_NbPenons : 0;
     info.Offset = p_type == 1 ? c.f_OffsetOeilletRisVert : p_type == 3 ? c.f_espacementPenons : 0.0f;

@@ -86,7 +86,7 @@ void zone_coutures::RemplirListePolysCoutures(
     if (modeCoutures) {
       polysCouturesAjouterCopie(p_liste_PolyCouturesFilles, p_zone.f_couture_fille->polygone3d());
       if (p_liste_PolyCouturesFillesNormales)
-        p_liste_PolyCouturesFillesNormales->ajouter(p_zone.f_couture_fille->GetCopyPolyNormales());
+        p_liste_PolyCouturesFillesNormales->ajouter(couture_ops::GetCopyPolyNormales(*p_zone.f_couture_fille));
       if (p_liste_ElemCouturesFillesOut) p_liste_ElemCouturesFillesOut->push_back(p_zone.f_couture_fille.get());
     }
     recurser(*p_zone.f_branche_a);
@@ -112,8 +112,8 @@ void zone_coutures::RemplirListePolysCoutures(
       } else if (couture.TypeCouture() == H_BandeVisu) {
         auto poly1 = std::make_unique<t_polygone_3d>(), normales1 = std::make_unique<t_polygone_3d>();
         auto poly2 = std::make_unique<t_polygone_3d>(), normales2 = std::make_unique<t_polygone_3d>();
-        const bool seconde =
-            couture.FillPolysBandeDeVisuLongueursReelles(poly1.get(), normales1.get(), poly2.get(), normales2.get());
+        const bool seconde = couture_ops::FillPolysBandeDeVisuLongueursReelles(couture, poly1.get(), normales1.get(),
+                                                                               poly2.get(), normales2.get());
         if (p_liste_PolyCoutures) p_liste_PolyCoutures->ajouter(std::move(poly1));
         if (p_liste_PolyCouturesNormales) p_liste_PolyCouturesNormales->ajouter(std::move(normales1));
         if (p_liste_ElemCouturesOut) p_liste_ElemCouturesOut->push_back(&couture);
@@ -125,7 +125,7 @@ void zone_coutures::RemplirListePolysCoutures(
         continue;
       }
       auto poly = std::make_unique<t_polygone_3d>(), normales = std::make_unique<t_polygone_3d>();
-      couture.FillPolyLatteOrElemLongueurReelle(*poly, normales.get(), 0, 0);
+      couture_ops::FillPolyLatteOrElemLongueurReelle(couture, *poly, normales.get(), 0, 0);
       if (p_liste_PolyCoutures) p_liste_PolyCoutures->ajouter(std::move(poly));
       if (p_liste_PolyCouturesNormales) p_liste_PolyCouturesNormales->ajouter(std::move(normales));
       if (p_liste_ElemCouturesOut) p_liste_ElemCouturesOut->push_back(&couture);
@@ -174,7 +174,7 @@ void zone_coutures::RemplirListePolysCoutures(
                                    (droite ? "($right = 0.0)" : ""));
     }
     polysCouturesAjouterCopie(p_liste_PolyCoutures, couture.polygone3d());
-    if (p_liste_PolyCouturesNormales) p_liste_PolyCouturesNormales->ajouter(couture.GetCopyPolyNormales());
+    if (p_liste_PolyCouturesNormales) p_liste_PolyCouturesNormales->ajouter(couture_ops::GetCopyPolyNormales(couture));
     if (p_liste_ElemCouturesOut) p_liste_ElemCouturesOut->push_back(&couture);
   }
 

@@ -83,7 +83,7 @@ void zone_reconstruction::reconstruireZone(t_arbre_zones& p_zone, t_type_invalid
   if (p_zone.f_couture_fille && p_typeInvalidation != INVALIDE_PATCHES_INTERNES) {
     if (modifiee) {
       p_zone.f_couture_fille->reconstruireCouture(p_zone.contour());
-      p_zone.f_couture_fille->SetPositionForUV();
+      couture_ops::SetPositionForUV(*p_zone.f_couture_fille);
     } else {
       p_zone.f_couture_fille->reconstruireCoutureSelonContraintes(p_zone.contour());
     }

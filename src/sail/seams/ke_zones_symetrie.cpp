@@ -78,8 +78,8 @@ t_arbre_zones* zone_symetrie::RebuildZoneSymmetric(t_arbre_zones& p_zone, bool /
   t_arbre_zones* opposee = parent->branche_a() == &p_zone ? parent->branche_b() : parent->branche_a();
   if (!opposee || opposee == &p_zone) return nullptr;
   t_couture& coutureFille = *parent->couture_fille();
-  const t_vect3 O = coutureFille.PDebut();
-  const dbl::V3 d = dbl::unit(dbl::of(coutureFille.PFin()) - dbl::of(O));
+  const t_vect3 O = couture_ops::PDebut(coutureFille);
+  const dbl::V3 d = dbl::unit(dbl::of(couture_ops::PFin(coutureFille)) - dbl::of(O));
   const dbl::V3 n = dbl::unit(dbl::of(parent->contour()->Normale_Moyenne()));
   zone_symetrie::ReproduireSymetriquement(p_zone, *opposee, O, dbl::single(dbl::unit(dbl::cross(d, n))));
   return &p_zone;
@@ -129,8 +129,8 @@ void zone_symetrie::ReproduireSymetriquement(t_arbre_zones& p_zone, t_arbre_zone
   // Mesh-control seam, kept only when it still crosses this zone once mirrored.
   if (t_couture* mailleurB = B.couture_mailleur(); mailleurB && p_zone.f_donneesContour.f_contour_zone) {
     t_contour_zone& propre = *p_zone.f_donneesContour.f_contour_zone;
-    const t_vect2 P1 = propre.Projeter_Point3d_Sur_PlanRef(miroir(mailleurB->PDebut()));
-    const t_vect2 P2 = propre.Projeter_Point3d_Sur_PlanRef(miroir(mailleurB->PFin()));
+    const t_vect2 P1 = propre.Projeter_Point3d_Sur_PlanRef(miroir(couture_ops::PDebut(*mailleurB)));
+    const t_vect2 P2 = propre.Projeter_Point3d_Sur_PlanRef(miroir(couture_ops::PFin(*mailleurB)));
     t_res_idpoly res;
     if (t_polygone_2d* projete = propre.polygone_projete())
       IntersectionDroitePolyOrientee(*projete, P1, {P2[0] - P1[0], P2[1] - P1[1]}, res);
@@ -154,8 +154,8 @@ void zone_symetrie::ReproduireSymetriquement(t_arbre_zones& p_zone, t_arbre_zone
   auto copieMiroir = [&](t_couture& S) -> std::unique_ptr<t_couture> {
     t_contour_zone* c = p_zone.contour();
     if (!c) return nullptr;
-    const t_vect2 P1 = c->Projeter_Point3d_Sur_PlanRef(miroir(S.PDebut()));
-    const t_vect2 P2 = c->Projeter_Point3d_Sur_PlanRef(miroir(S.PFin()));
+    const t_vect2 P1 = c->Projeter_Point3d_Sur_PlanRef(miroir(couture_ops::PDebut(S)));
+    const t_vect2 P2 = c->Projeter_Point3d_Sur_PlanRef(miroir(couture_ops::PFin(S)));
     return zone_coutures::CreerCouture(p_zone, S.f_recouvrement, polyline, P1, {P2[0] - P1[0], P2[1] - P1[1]}, &S,
                                        false, true, 0, false);
   };
@@ -224,7 +224,7 @@ void zone_symetrie::ResetDispoContraintesAllSeamsSansReconstruire(t_arbre_zones&
   auto donner = [&](t_couture* c) {
     if (!c) return;
     c->SetDispoContraintesSansMAJPosition(p_dispoContraintes);
-    if (p_MAJDispoContraintesSelonPositionCourante) c->MAJDispoContraintesSelonPositionCourante();
+    if (p_MAJDispoContraintesSelonPositionCourante) couture_ops::MAJDispoContraintesSelonPositionCourante(*c);
   };
   donner(p_zone.couture_mailleur());
   for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) donner(p_zone.get_couture(i));

@@ -322,9 +322,10 @@ void zone_variables::FillVariableList(t_arbre_zones& p_zone, const t_VariableTab
                           base + e.label);
 
   for (int32_t k = 0; k < p_zone.NbCoutures(); ++k)
-    p_zone.get_couture(k)->FillVariableList(p_table, base + "Seam[" + IndiceLabelZone(k + 1) + "]");
+    couture_ops::FillVariableList(*p_zone.get_couture(k), p_table, base + "Seam[" + IndiceLabelZone(k + 1) + "]");
   for (int32_t k = 0; k < p_zone.NbPatchesInternes(); ++k)
-    p_zone.get_PatchInterne(k)->FillVariableList(p_table, base + "InternalPatch[" + IndiceLabelZone(k + 1) + "]");
+    couture_ops::FillVariableList(*p_zone.get_PatchInterne(k), p_table,
+                                  base + "InternalPatch[" + IndiceLabelZone(k + 1) + "]");
 
   for (int32_t k = 0; k < p_zone.f_donneesCoutures.f_scriptDecoupe->Count(); ++k)
     PublierBlocScript(*p_zone.f_donneesCoutures.f_scriptDecoupe->get_element(k), p_table,
@@ -334,10 +335,11 @@ void zone_variables::FillVariableList(t_arbre_zones& p_zone, const t_VariableTab
     p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k)->FillVariableList(
         p_table, base + "ThreadScript[" + IndiceLabelZone(k + 1) + "]");
   for (int32_t k = 0; k < p_zone.NbCourbeStringSail(); ++k)
-    p_zone.get_courbeStringSail(k)->FillVariableList(p_table, base + "ShapeCurve[" + IndiceLabelZone(k + 1) + "]");
+    couture_ops::FillVariableList(*p_zone.get_courbeStringSail(k), p_table,
+                                  base + "ShapeCurve[" + IndiceLabelZone(k + 1) + "]");
 
   if (p_zone.f_couture_fille) {
-    p_zone.f_couture_fille->FillVariableList(p_table, base + "ZoneSeam");
+    couture_ops::FillVariableList(*p_zone.f_couture_fille, p_table, base + "ZoneSeam");
     if (p_zone.f_branche_a) zone_variables::FillVariableList(*p_zone.f_branche_a, p_table, false, R + "_A");
     if (p_zone.f_branche_b) zone_variables::FillVariableList(*p_zone.f_branche_b, p_table, false, R + "_B");
   }
@@ -379,13 +381,14 @@ bool zone_variables::UpdateVariables(t_arbre_zones& p_zone, const t_VariableTabl
         kSettersGlissieresZone[i](p_zone, valeur);
 
     // Seams asked to go by a negative control value leave once every seam was evaluated.
-    for (int32_t k = 0; k < p_zone.NbCoutures(); ++k) p_zone.get_couture(k)->UpdateVariables(p_table, pv_needRecalc);
+    for (int32_t k = 0; k < p_zone.NbCoutures(); ++k)
+      couture_ops::UpdateVariables(*p_zone.get_couture(k), p_table, pv_needRecalc);
     for (int32_t k = 0; k < p_zone.NbCoutures();)
       if (p_zone.get_couture(k)->f_DeleteIfVarNegative < 0) p_zone.retirer_couture(k, true);
       else ++k;
     for (int32_t k = 0; k < p_zone.NbPatchesInternes();) {
       t_couture* patch = p_zone.get_PatchInterne(k);
-      patch->UpdateVariables(p_table, pv_needRecalc);
+      couture_ops::UpdateVariables(*patch, p_table, pv_needRecalc);
       if (patch->f_DeleteIfVarNegative < 0) p_zone.retirer_couture_patchInterne(k);
       else ++k;
     }
@@ -395,13 +398,13 @@ bool zone_variables::UpdateVariables(t_arbre_zones& p_zone, const t_VariableTabl
       p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k)->UpdateVariables(p_table, pv_needRecalc);
     for (int32_t k = 0; k < p_zone.NbCourbeStringSail();) {
       t_couture* courbe = p_zone.get_courbeStringSail(k);
-      courbe->UpdateVariables(p_table, pv_needRecalc);
+      couture_ops::UpdateVariables(*courbe, p_table, pv_needRecalc);
       if (courbe->f_DeleteIfVarNegative < 0) p_zone.retirer_courbeStringSail(k);
       else ++k;
     }
 
     if (p_zone.f_couture_fille) {
-      p_zone.f_couture_fille->UpdateVariables(p_table, pv_needRecalc);
+      couture_ops::UpdateVariables(*p_zone.f_couture_fille, p_table, pv_needRecalc);
       if (p_zone.f_couture_fille->f_DeleteIfVarNegative < 0) {
         zone_reconstruction::Coller_Zones(p_zone);
       } else {
@@ -440,14 +443,15 @@ void zone_variables::RenameVariable(t_arbre_zones& p_zone, const std::string& p_
     for (const t_expressionBloc& e : kExpressionsBloc)
       bloc.*e.texte = RenommerDansTexteZone(bloc.*e.texte, p_oldName, p_newName);
   }
-  for (int32_t k = 0; k < p_zone.NbCoutures(); ++k) p_zone.get_couture(k)->RenameVariable(p_oldName, p_newName);
+  for (int32_t k = 0; k < p_zone.NbCoutures(); ++k)
+    couture_ops::RenameVariable(*p_zone.get_couture(k), p_oldName, p_newName);
   for (int32_t k = 0; k < p_zone.NbPatchesInternes(); ++k)
-    p_zone.get_PatchInterne(k)->RenameVariable(p_oldName, p_newName);
+    couture_ops::RenameVariable(*p_zone.get_PatchInterne(k), p_oldName, p_newName);
   for (int32_t k = 0; k < p_zone.f_donneesFibres.f_ListeScriptStringSail->Count(); ++k)
     p_zone.f_donneesFibres.f_ListeScriptStringSail->get_ScriptStringSail(k)->RenameVariable(p_oldName, p_newName);
   for (int32_t k = 0; k < p_zone.NbCourbeStringSail(); ++k)
-    p_zone.get_courbeStringSail(k)->RenameVariable(p_oldName, p_newName);
-  if (p_zone.f_couture_fille) p_zone.f_couture_fille->RenameVariable(p_oldName, p_newName);
+    couture_ops::RenameVariable(*p_zone.get_courbeStringSail(k), p_oldName, p_newName);
+  if (p_zone.f_couture_fille) couture_ops::RenameVariable(*p_zone.f_couture_fille, p_oldName, p_newName);
   if (p_zone.f_branche_a) zone_variables::RenameVariable(*p_zone.f_branche_a, p_oldName, p_newName);
   if (p_zone.f_branche_b) zone_variables::RenameVariable(*p_zone.f_branche_b, p_oldName, p_newName);
   for (int32_t j = 0; j < p_zone.f_layers->Count(); ++j)

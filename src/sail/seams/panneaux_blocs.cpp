@@ -136,7 +136,7 @@ void zone_contours_panneaux::CalculerContoursEtCoinsInternesSangle(t_arbre_zones
   t_contour_zone& C = *p_zone.contour();
   const t_vect3 P0 = s3.premier(), P1 = s3.dernier();
   const float L = s3.longueur_dev(), h = S->f_recouvrement / 2;
-  const t_vect3 n = S->GetNormalePt(0);
+  const t_vect3 n = couture_ops::GetNormalePt(*S, 0);
   t_vect3 t = Moins3(P1, P0), w;
   normer_3d(t);
   produit_vectoriel_3d(n, t, w);

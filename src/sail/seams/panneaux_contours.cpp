@@ -352,8 +352,8 @@ bool InverserSelonTroisiemeCouture(t_contour_zone& C, const t_polygone_2d& Cp, t
                                    bool p_side) {
   const int32_t nCp = Cp.Count();
   if (nCp < 3) return false;
-  const t_vect2 X = C.Projeter_Point3d_Sur_PlanRef(A.PDebut());
-  const t_vect2 Y = C.Projeter_Point3d_Sur_PlanRef(A.PFin());
+  const t_vect2 X = C.Projeter_Point3d_Sur_PlanRef(couture_ops::PDebut(A));
+  const t_vect2 Y = C.Projeter_Point3d_Sur_PlanRef(couture_ops::PFin(A));
   const t_polygone_3d& s3 = S2.polygone3d();
   if (s3.Count() < 2) return false;
   const t_vect2 M = C.Projeter_Point3d_Sur_PlanRef(s3.PointaRel(0.5f, s3.longueur_dev(), false));

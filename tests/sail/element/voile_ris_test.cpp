@@ -434,9 +434,9 @@ TEST(VoileAncrages, NamesComeInTheirOrderWithReefEyeletsAndTellTales) {
   ExpectPoint(points.Items()[0], s.T.ecoute, 0);
   ExpectPoint(points.Items()[1], s.T.amure, 0);
   // Tell-tales beyond the seam sit at its start point.
-  ExpectPoint(points.Items()[16], penon.PDebut(), 1e-5);
-  ExpectPoint(points.Items()[17], penon.PDebut(), 1e-5);
-  ExpectPoint(points.Items()[15], penon.PDebut(), 1e-5);
+  ExpectPoint(points.Items()[16], couture_ops::PDebut(penon), 1e-5);
+  ExpectPoint(points.Items()[17], couture_ops::PDebut(penon), 1e-5);
+  ExpectPoint(points.Items()[15], couture_ops::PDebut(penon), 1e-5);
 }
 
 TEST(VoileAncrages, ReefsComeFromTheBattensPlanWhenItHasSome) {

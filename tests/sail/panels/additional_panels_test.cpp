@@ -668,7 +668,7 @@ TEST(AdditionalPanelLaying, FrameIsOrthonormalAndFollowsTheElement) {
     EXPECT_NEAR(dot(U, N), 0, 1e-5);
     EXPECT_NEAR(std::fabs(N[2]), 1, 1e-4);  // the flat sail lies in z = 0
     t_polygone_3d poly;
-    v.lattes->get_couture(0)->FillPolyLatteOrElemLongueurReelle(poly, nullptr, 0, 0);
+    couture_ops::FillPolyLatteOrElemLongueurReelle(*v.lattes->get_couture(0), poly, nullptr, 0, 0);
     const t_vect3 corde{poly.dernier()[0] - poly.premier()[0], poly.dernier()[1] - poly.premier()[1], 0};
     EXPECT_GT(dot(U, corde), 0);  // forward along the element on both halves
     EXPECT_NEAR(P[2], 0, 1e-5);

@@ -781,7 +781,7 @@ TEST(ZoneRecordGates, StreamsUpTo29122002HoldTheOldSeamListAndNoScript) {
   WriteReelToStream(s, rtSingle, 0.3f);   // orientation
   WriteBooleanToStream(s, false);         // not split
   WriteIntegerToStream(s, 1);
-  CoutureZone(*p.zone, 0.5f)->ecrire_sur_stream(s, t_chaine8(stamp), rtSingle, nullptr, nullptr);
+  couture_ops::ecrire_sur_stream(*CoutureZone(*p.zone, 0.5f), s, t_chaine8(stamp), rtSingle, nullptr, nullptr);
   s.SetPosition(0);
   ZonePlate q;
   q.zone->f_alias_utilisateur = "kept";

@@ -37,7 +37,7 @@ std::vector<t_couture*> Poser(SailZone& z, const std::vector<t_TypeCouture>& p_t
 // The identifiers of the children of the composite one display call appends.
 std::vector<std::string> Noms(t_couture& c, int32_t p_plan) {
   t_elt3d_complexe M;
-  c.calculer_Maillage_couture(M, p_plan);
+  couture_ops::calculer_Maillage_couture(c, M, p_plan);
   std::vector<std::string> noms;
   if (M.NbEnfants() == 0) return noms;
   auto* m = dynamic_cast<t_elt3d_complexe*>(M.Enfant(M.NbEnfants() - 1));

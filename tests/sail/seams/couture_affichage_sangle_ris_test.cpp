@@ -54,7 +54,7 @@ TEST(SangleCouleur, OutlineStandsOutFromTheFabricGroupColour) {
     g.couleurAlpha = 100;
     z.sail.voile->ListeGroupeTissu()->Ajouter(g);
     t_elt3d_complexe M;
-    vue->calculer_Maillage_couture(M, 3);
+    couture_ops::calculer_Maillage_couture(*vue, M, 3);
     auto& m = *dynamic_cast<t_elt3d_complexe*>(M.Enfant(M.NbEnfants() - 1));
     ASSERT_EQ(m.NbEnfants(), 2);
     const t_coulRGB bande = m.Enfant(0)->f_couleur;
@@ -75,14 +75,14 @@ TEST(SangleCouleur, WithoutAGroupOfThatNameTheElementsKeepTheirColours) {
   z.zone->ajouter_couture(std::move(c));
   z.zone->liste_infosPanneaux()->get_InfoPanneau(0)->f_GroupeTissu = "Nowhere";
   t_elt3d_complexe sans;
-  vue->calculer_Maillage_couture(sans, 3);
+  couture_ops::calculer_Maillage_couture(*vue, sans, 3);
   // Unlisted seam: same result.
   SailZone z2(3);
   auto c2 = z2.Couture(0.5f, H_Sangle);
   c2->f_recouvrement = 0.05f;
   c2->f_couleurMaillage = {10, 20, 30};
   t_elt3d_complexe libre;
-  c2->calculer_Maillage_couture(libre, 3);
+  couture_ops::calculer_Maillage_couture(*c2, libre, 3);
   auto& a = *dynamic_cast<t_elt3d_complexe*>(sans.Enfant(0));
   auto& b = *dynamic_cast<t_elt3d_complexe*>(libre.Enfant(0));
   ASSERT_EQ(a.NbEnfants(), b.NbEnfants());
@@ -126,7 +126,7 @@ TEST(RisRatio, UnitSquareReefAtAQuarterLeavesThreeQuartersAbove) {
   ZoneCarree z(1);
   auto c = z.Ris(0.25f);
   float ratio = -1;
-  ASSERT_TRUE(c->CalculerRatioSurfacesRis(ratio));
+  ASSERT_TRUE(couture_ops::CalculerRatioSurfacesRis(*c, ratio));
   // Tolerance 1e-3 (the outline is sampled).
   EXPECT_NEAR(ratio, 0.75f, 1e-3);
 }
@@ -136,7 +136,7 @@ TEST(RisRatio, AZoneBelowAThousandthOfASquareMetreDividesByAThousandth) {
   ZoneCarree z(std::sqrt(0.0005f));
   auto c = z.Ris(0.25f);
   float ratio = -1;
-  ASSERT_TRUE(c->CalculerRatioSurfacesRis(ratio));
+  ASSERT_TRUE(couture_ops::CalculerRatioSurfacesRis(*c, ratio));
   EXPECT_NEAR(ratio, 0.75f * 0.0005f / 0.001f, 2e-3);
 }
 
@@ -158,7 +158,7 @@ TEST(PlanFibresTousLesFils, YarnsLieBesideThePassAndOnesOutsideTheOutlineDrawNot
     auto c = z.Couture(0.5f);
     c->f_ScriptSource = t_refScriptSource(&script);
     t_elt3d_complexe M;
-    c->calculer_Maillage_couture(M, 3);
+    couture_ops::calculer_Maillage_couture(*c, M, 3);
     auto& m = *dynamic_cast<t_elt3d_complexe*>(M.Enfant(M.NbEnfants() - 1));
     ASSERT_EQ(m.NbEnfants(), cas.pieces) << cas.espacement;
     if (cas.pieces != 3) continue;

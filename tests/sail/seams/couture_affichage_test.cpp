@@ -49,10 +49,10 @@ TEST(CacheMaillage, SecondCallCopiesTheCacheAndInvalidationRebuilds) {
   SailZone z;
   auto c = z.Couture(0.4f);
   t_elt3d_complexe M;
-  c->calculer_Maillage_couture(M, 0);
+  couture_ops::calculer_Maillage_couture(*c, M, 0);
   t_element3D* cache = c->MaillageEnCache();
   ASSERT_NE(cache, nullptr);
-  c->calculer_Maillage_couture(M, 0);
+  couture_ops::calculer_Maillage_couture(*c, M, 0);
   EXPECT_EQ(c->MaillageEnCache(), cache) << "no rebuild without invalidation";
   ASSERT_EQ(M.NbEnfants(), 2);
   EXPECT_NE(M.Enfant(0), cache);
@@ -63,11 +63,11 @@ TEST(CacheMaillage, SecondCallCopiesTheCacheAndInvalidationRebuilds) {
   {
     // The caller frees its copies; the cache stays usable.
     t_elt3d_complexe temporaire;
-    c->calculer_Maillage_couture(temporaire, 0);
+    couture_ops::calculer_Maillage_couture(*c, temporaire, 0);
   }
   c->invaliderRepresentation3dCouture();
   EXPECT_EQ(c->MaillageEnCache(), nullptr);
-  c->calculer_Maillage_couture(M, 0);
+  couture_ops::calculer_Maillage_couture(*c, M, 0);
   EXPECT_NE(c->MaillageEnCache(), nullptr);
   EXPECT_EQ(M.NbEnfants(), 3);
 }
@@ -79,7 +79,7 @@ TEST(PlanDeCoupe, NullSeamIsOneLineOfItsColourWithTheSeamMaterial) {
   auto c = z.Couture(0.4f);
   c->f_couleurMaillage = {10, 20, 30};
   t_elt3d_complexe M;
-  c->calculer_Maillage_couture(M, 0);
+  couture_ops::calculer_Maillage_couture(*c, M, 0);
   t_elt3d_complexe& m = Dernier(M);
   ASSERT_EQ(m.NbEnfants(), 1);
   t_3dFilaire* f = Filaire(m.Enfant(0));
@@ -103,7 +103,7 @@ TEST(PlanDeCoupe, DoubleOverlapGivesTwoLinesAnEighthOfTheOverlapApart) {
   c->f_doubleRecouLargeur = 0.01f;
   c->f_doubleRecouLargeurUnit = 0;
   t_elt3d_complexe M;
-  c->calculer_Maillage_couture(M, 0);
+  couture_ops::calculer_Maillage_couture(*c, M, 0);
   t_elt3d_complexe& m = Dernier(M);
   ASSERT_EQ(m.NbEnfants(), 3);
   t_3dFilaire* a = Filaire(m.Enfant(1));
@@ -123,10 +123,10 @@ TEST(AutresPlans, BattenPlanIgnoresOtherKindsAndFinishingPlanIgnoresNullSeams) {
   SailZone z;
   auto c = z.Couture(0.4f);
   t_elt3d_complexe M;
-  c->calculer_Maillage_couture(M, 1);
+  couture_ops::calculer_Maillage_couture(*c, M, 1);
   EXPECT_EQ(Dernier(M).NbEnfants(), 0);
   c->invaliderRepresentation3dCouture();
-  c->calculer_Maillage_couture(M, 7);
+  couture_ops::calculer_Maillage_couture(*c, M, 7);
   EXPECT_EQ(Dernier(M).NbEnfants(), 0);
 }
 
@@ -137,11 +137,11 @@ TEST(Lattes, TubeHasAtMost25RingsOfSevenNodesAndFlatSection) {
   auto c = z.Couture(0.5f, H_Batten);
   c->f_rayonLatte = 0.01f;
   t_polygone_3d P;
-  c->FillPolyLatteOrElemLongueurReelle(P, nullptr, 0, 0);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(*c, P, nullptr, 0, 0);
   const int32_t n = P.Count();
   ASSERT_GT(n, 1);
   t_elt3d_complexe M;
-  c->calculer_Maillage_couture(M, 1);
+  couture_ops::calculer_Maillage_couture(*c, M, 1);
   t_3dFilaire* tube = Filaire(Dernier(M).Enfant(0));
   ASSERT_NE(tube, nullptr);
   EXPECT_EQ(tube->f_genre, "Batten");
@@ -163,7 +163,7 @@ TEST(Lattes, SlideAndTellTalesAreNamedCubes) {
   SailZone z(1);
   auto s = z.Couture(0.5f, H_Slide);
   t_elt3d_complexe M;
-  s->calculer_Maillage_couture(M, 1);
+  couture_ops::calculer_Maillage_couture(*s, M, 1);
   ASSERT_EQ(Dernier(M).NbEnfants(), 1);
   EXPECT_EQ(Dernier(M).Enfant(0)->f_genre, "Slide");
   EXPECT_EQ(Dernier(M).Enfant(0)->f_identificateur, "Slide_0");
@@ -172,7 +172,7 @@ TEST(Lattes, SlideAndTellTalesAreNamedCubes) {
   t->f_NbPenons = 3;
   t->f_DistPremierPenon = 0.1f;
   t->f_espacementPenons = 0.1f;
-  t->calculer_Maillage_couture(M, 7);
+  couture_ops::calculer_Maillage_couture(*t, M, 7);
   ASSERT_EQ(Dernier(M).NbEnfants(), 3);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Dernier(M).Enfant(i)->f_genre, "TellTale");
@@ -198,7 +198,7 @@ TEST(Fenetres, ShapeFollowsTheSelector) {
     c->f_LargeurFenetre = 0.2f;
     c->f_HauteurFenetre = cas.hauteur;
     t_elt3d_complexe M;
-    c->calculer_Maillage_couture(M, 7);
+    couture_ops::calculer_Maillage_couture(*c, M, 7);
     ASSERT_EQ(Dernier(M).NbEnfants(), cas.nbEnfants) << "shape " << cas.forme;
     if (cas.forme == 0) {
       t_3dFilaire* f = Filaire(Dernier(M).Enfant(0));
@@ -221,7 +221,7 @@ TEST(Fenetres, WindowBeyondTheSeamDrawsNothing) {
   c->f_PositionFenetre = 1000;
   c->f_LargeurFenetre = 0.2f;
   t_elt3d_complexe M;
-  c->calculer_Maillage_couture(M, 7);
+  couture_ops::calculer_Maillage_couture(*c, M, 7);
   EXPECT_EQ(Dernier(M).NbEnfants(), 0);
 }
 
@@ -259,7 +259,7 @@ TEST(TexteImprime, ContentCodesAndPositionBeyondTheSeam) {
   c->f_printedTextProperties->f_PrintedTextContentType = 0;
   c->f_printedTextProperties->f_PrintedTextPosition = 0.1f;
   t_elt3d_complexe M;
-  c->calculer_Maillage_couture(M, 7);
+  couture_ops::calculer_Maillage_couture(*c, M, 7);
   // One wire element per stroke of the text's stroke font.
   t_liste_polygone_2d traits;
   ConvertirTexteEnPolygones2D(traits, "ABC", c->f_printedTextProperties->f_PrintedTextAlign,
@@ -270,7 +270,7 @@ TEST(TexteImprime, ContentCodesAndPositionBeyondTheSeam) {
     EXPECT_EQ(Filaire(Dernier(M).Enfant(t))->Noeuds().Count(), traits.get_element(t)->Count()) << t;
   c->invaliderRepresentation3dCouture();
   c->f_printedTextProperties->f_PrintedTextPosition = 1000;
-  c->calculer_Maillage_couture(M, 7);
+  couture_ops::calculer_Maillage_couture(*c, M, 7);
   EXPECT_EQ(Dernier(M).NbEnfants(), 0);
 }
 
@@ -281,7 +281,7 @@ TEST(PlanFibres, WebbingBandSidesLieHalfTheOverlapAwayAndOutlineSharesItsEnds) {
   auto c = z.Couture(0.5f, H_Sangle);
   c->f_recouvrement = 0.05f;
   t_elt3d_complexe M;
-  c->calculer_Maillage_couture(M, 3);
+  couture_ops::calculer_Maillage_couture(*c, M, 3);
   t_elt3d_complexe& m = Dernier(M);
   ASSERT_EQ(m.NbEnfants(), 2);
   t_3dFilaire* bande = Filaire(m.Enfant(0));
@@ -301,7 +301,7 @@ TEST(PlanFibres, PassesOnlyDrawTheSeamInsideTheOutline) {
   SailZone z(3);
   auto c = z.Couture(0.5f);
   t_elt3d_complexe M;
-  c->calculer_Maillage_couture(M, 3);
+  couture_ops::calculer_Maillage_couture(*c, M, 3);
   EXPECT_GE(Dernier(M).NbEnfants(), 1);
 }
 
@@ -312,13 +312,13 @@ TEST(Ris, EyeletsWithoutRecordsFirstLastThenIntermediate) {
   auto c = z.Couture(0.5f, H_Ris);
   c->f_OffsetOeilletExtremitesRisLat = 0;
   c->f_OffsetOeilletExtremitesRis2Lat = 0;
-  auto P = c->get_polygone_3d_latte();
+  auto P = couture_ops::get_polygone_3d_latte(*c);
   ASSERT_GT(P->Count(), 1);
   const double D = P->longueur_dev();
   for (int N : {1, 2, 4}) {
     c->f_NbOeilletsRis = int16_t(N);
     t_liste_vect3 l;
-    c->FillReefEyeletsList(l, false);
+    couture_ops::FillReefEyeletsList(*c, l, false);
     ASSERT_EQ(l.Count(), N);
     EXPECT_LT(Dist(l.Items()[0], P->Items().front()), 1e-3);
     if (N >= 2) {
@@ -341,9 +341,9 @@ TEST(Ris, ExplicitEyeletFromTheEndLiesAtThreeQuarters) {
   r->f_positionValueIsRelative = true;
   r->f_positionRefIsStart = false;
   c->f_listeReefEyeletProp->ajouter(std::move(r));
-  auto P = c->get_polygone_3d_latte();
+  auto P = couture_ops::get_polygone_3d_latte(*c);
   t_liste_vect3 l;
-  c->FillReefEyeletsList(l, false);
+  couture_ops::FillReefEyeletsList(*c, l, false);
   ASSERT_EQ(l.Count(), 1);
   EXPECT_NEAR(Dist(l.Items()[0], P->Items().front()), 0.75 * P->longueur_dev(), 5e-3);
 }
@@ -352,11 +352,11 @@ TEST(Ris, AreaRatioOfAMidHeightReefAndBadPolylines) {
   SailZone z;
   auto c = z.Couture(0.5f, H_Ris);
   float ratio = -1;
-  ASSERT_TRUE(c->CalculerRatioSurfacesRis(ratio));
+  ASSERT_TRUE(couture_ops::CalculerRatioSurfacesRis(*c, ratio));
   EXPECT_GT(ratio, 0.05f);
   EXPECT_LT(ratio, 0.95f);
   c->polygone2d_projection().EditValues([](std::vector<t_vect2>& points) { points.resize(1); });
-  EXPECT_FALSE(c->CalculerRatioSurfacesRis(ratio));
+  EXPECT_FALSE(couture_ops::CalculerRatioSurfacesRis(*c, ratio));
   EXPECT_EQ(ratio, 0.0f);
 }
 
@@ -366,9 +366,9 @@ TEST(Ris, DoubleMarksAroundTheFirstEyeletAreHeldInsideTheLine) {
   auto c = z.Couture(0.5f, H_Ris);
   c->f_NbOeilletsRis = 1;
   c->f_OffsetOeilletExtremitesRisLat = 0.005f;
-  auto P = c->get_polygone_3d_latte();
+  auto P = couture_ops::get_polygone_3d_latte(*c);
   t_liste_vect3 l;
-  c->FillReefEyeletPosListPourMarquage(l, 0.02f, true);
+  couture_ops::FillReefEyeletPosListPourMarquage(*c, l, 0.02f, true);
   ASSERT_EQ(l.Count(), 2);
   EXPECT_NEAR(Dist(l.Items()[0], P->Items().front()), 0.015, 1e-4);
   EXPECT_NEAR(Dist(l.Items()[1], P->Items().front()), 0.001, 1e-4);
@@ -379,7 +379,7 @@ TEST(Ris, ReefMarksHaveFivePointsFromInsideTheOutline) {
   auto c = z.Couture(0.5f, H_Ris);
   c->f_NbOeilletsRis = 2;
   t_liste_vect3 m1, m2;
-  c->FillReefMarksPosPourMarquage(m1, m2, 0.1f);
+  couture_ops::FillReefMarksPosPourMarquage(*c, m1, m2, 0.1f);
   ASSERT_EQ(m1.Count(), 5);
   ASSERT_EQ(m2.Count(), 5);
   EXPECT_NEAR(Dist(m1.Items()[0], m1.Items()[4]), 0.1, 1e-3);
@@ -388,7 +388,7 @@ TEST(Ris, ReefMarksHaveFivePointsFromInsideTheOutline) {
   c->f_OffsetOeilletExtremitesRisVert = 1000;
   t_liste_vect3 m3, m4;
   c->f_NbOeilletsRis = 1;
-  c->FillReefMarksPosPourMarquage(m3, m4, 0.1f);
+  couture_ops::FillReefMarksPosPourMarquage(*c, m3, m4, 0.1f);
   EXPECT_EQ(m3.Count(), 0);
 }
 
@@ -398,7 +398,7 @@ TEST(Ris, EmptyEyeletLineIsPaddedWithTheOrigin) {
   c->f_NbOeilletsRis = 3;
   c->f_LongueurElemCalculee = 0;
   t_liste_vect3 l;
-  c->FillReefEyeletsList(l, false);
+  couture_ops::FillReefEyeletsList(*c, l, false);
   EXPECT_EQ(l.Count(), 3);
 }
 
@@ -411,7 +411,7 @@ TEST(RecoveryPatch, SelectorGivesCubeThenOutlineThenRays) {
     c->f_espacementPenons = 0.1f;
     c->f_rayonLatte = 0.01f;
     t_elt3d_complexe M;
-    c->calculer_Maillage_couture(M, 7);
+    couture_ops::calculer_Maillage_couture(*c, M, 7);
     t_elt3d_complexe& m = Dernier(M);
     ASSERT_EQ(m.NbEnfants(), mode == 1 ? 1 : 2) << mode;
     EXPECT_EQ(m.Enfant(0)->f_genre, "RecoveryPatch");

@@ -108,7 +108,8 @@ TEST(PositionSelonMode, TableOnAnEdgeWithoutReference) {
                        Cas{22, 0.25f, 0, 0.75f * L}, Cas{7, 0.1f, 0, 0.5f}, Cas{10, 0.1f, 0, L - 0.5f},
                        Cas{30, 0.5f, 0.3f, 0}, Cas{3, 0.2f, 0, 0.2f * L}, Cas{21, 0.2f, 0, 0.2f * L}}) {
     bool hors = false;
-    EXPECT_NEAR(c->CalculerPositionSelonMode(k.mode, k.ratio, k.distance, L, 0, 0, hors), k.attendu, 1e-6) << k.mode;
+    EXPECT_NEAR(couture_ops::CalculerPositionSelonMode(*c, k.mode, k.ratio, k.distance, L, 0, 0, hors), k.attendu, 1e-6)
+        << k.mode;
     EXPECT_FALSE(hors) << k.mode;
   }
 }
@@ -123,13 +124,14 @@ TEST(PositionSelonMode, ClampsToTheEdgeUnlessAnchoredOnExtensions) {
   };
   for (const Cas& k : {Cas{1.2f * L, L / 2, true}, Cas{L + 0.00005f, L, true}, Cas{-0.1f, 0, false}}) {
     bool hors = false;
-    EXPECT_NEAR(c->CalculerPositionSelonMode(1, 0, k.distance, L, 0, 0, hors), k.attendu, 1e-6) << k.distance;
+    EXPECT_NEAR(couture_ops::CalculerPositionSelonMode(*c, 1, 0, k.distance, L, 0, 0, hors), k.attendu, 1e-6)
+        << k.distance;
     EXPECT_EQ(hors, k.hors) << k.distance;
   }
   c->SetAncragePossibleSurContourEtendu(true);
   bool hors = false;
-  EXPECT_NEAR(c->CalculerPositionSelonMode(1, 0, 1.2f * L, L, 0, 0, hors), 1.2f * L, 1e-6);
-  EXPECT_NEAR(c->CalculerPositionSelonMode(1, 0, -0.1f, L, 0, 0, hors), -0.1f, 1e-6);
+  EXPECT_NEAR(couture_ops::CalculerPositionSelonMode(*c, 1, 0, 1.2f * L, L, 0, 0, hors), 1.2f * L, 1e-6);
+  EXPECT_NEAR(couture_ops::CalculerPositionSelonMode(*c, 1, 0, -0.1f, L, 0, 0, hors), -0.1f, 1e-6);
   EXPECT_FALSE(hors);
 }
 
@@ -137,24 +139,24 @@ TEST(PositionSelonMode, ReferencePositionsShiftForwardAndBackModes) {
   SailZone z(testsupport::FlatSailDesign());
   auto c = z.Couture(0.5f);
   bool hors = false;
-  EXPECT_NEAR(c->CalculerPositionSelonMode(1, 0, 0.3f, 4, 1, 3, hors), 1.3f, 1e-6);
-  EXPECT_NEAR(c->CalculerPositionSelonMode(2, 0, 0.3f, 4, 1, 3, hors), 0.7f, 1e-6);
-  EXPECT_NEAR(c->CalculerPositionSelonMode(0, 0.5f, 0, 4, 1, 3, hors), 3.0f, 1e-6);
+  EXPECT_NEAR(couture_ops::CalculerPositionSelonMode(*c, 1, 0, 0.3f, 4, 1, 3, hors), 1.3f, 1e-6);
+  EXPECT_NEAR(couture_ops::CalculerPositionSelonMode(*c, 2, 0, 0.3f, 4, 1, 3, hors), 0.7f, 1e-6);
+  EXPECT_NEAR(couture_ops::CalculerPositionSelonMode(*c, 0, 0.5f, 0, 4, 1, 3, hors), 3.0f, 1e-6);
 }
 
 TEST(ReferenceLengths, ChordsAndDevelopedEdgesOfTheSkeleton) {
   SailZone z(testsupport::FlatSailDesign());
   auto c = z.Couture(0.5f);
-  EXPECT_NEAR(c->GetLongueurRefCordeBordure(), 5, 1e-5);
-  EXPECT_NEAR(c->GetLongueurRefCordeGuindant(), std::hypot(4.5, 12), 1e-5);
-  EXPECT_NEAR(c->GetLongueurRefCordeChute_HeadFwd(), std::hypot(0.5, 12), 1e-5);
-  EXPECT_NEAR(c->GetLongueurRefCordeChute_HeadAft(), 12, 1e-5);
-  EXPECT_NEAR(c->GetLongueurRefCordeTetiere(), 0.5, 1e-5);
-  EXPECT_NEAR(c->GetLongueurRefBordureDev(), 5, 1e-4);
-  EXPECT_NEAR(c->GetLongueurRefChuteDev(), 12, 1e-4);
+  EXPECT_NEAR(couture_ops::GetLongueurRefCordeBordure(*c), 5, 1e-5);
+  EXPECT_NEAR(couture_ops::GetLongueurRefCordeGuindant(*c), std::hypot(4.5, 12), 1e-5);
+  EXPECT_NEAR(couture_ops::GetLongueurRefCordeChute_HeadFwd(*c), std::hypot(0.5, 12), 1e-5);
+  EXPECT_NEAR(couture_ops::GetLongueurRefCordeChute_HeadAft(*c), 12, 1e-5);
+  EXPECT_NEAR(couture_ops::GetLongueurRefCordeTetiere(*c), 0.5, 1e-5);
+  EXPECT_NEAR(couture_ops::GetLongueurRefBordureDev(*c), 5, 1e-4);
+  EXPECT_NEAR(couture_ops::GetLongueurRefChuteDev(*c), 12, 1e-4);
   t_couture sansZone(nullptr, z.Croisements(0.5f), 0, cubik, DispoContraintesParDefaut(), false, false, false, 0);
-  EXPECT_EQ(sansZone.GetLongueurRefCordeBordure(), 0);
-  EXPECT_EQ(sansZone.GetLongueurRefBordureDev(), 0);
+  EXPECT_EQ(couture_ops::GetLongueurRefCordeBordure(sansZone), 0);
+  EXPECT_EQ(couture_ops::GetLongueurRefBordureDev(sansZone), 0);
 }
 
 // ---- Point at a developed distance
@@ -168,19 +170,23 @@ TEST(PointSurContour, WalksTheEdgeAndAnchorsBeyondItOnExtensions) {
   int32_t i = -1;
   bool ancre = true;
   // The foot runs from the tack (0, 0) to the clew (-5, 0).
-  c->PointSurContourALongueurDev(*z.C().polygone(), z.R(), 1.25f, id[kCoinFoot], id[kCoinFoot + 1], X, i, d3, d2, ancre);
+  couture_ops::PointSurContourALongueurDev(*c, *z.C().polygone(), z.R(), 1.25f, id[kCoinFoot], id[kCoinFoot + 1], X, i,
+                                           d3, d2, ancre);
   EXPECT_NEAR(Dist(X, {-1.25f, 0, 0}), 0, 1e-5);
   EXPECT_FALSE(ancre);
   EXPECT_GE(i, id[kCoinFoot]);
   EXPECT_LT(i, id[kCoinFoot + 1]);
   EXPECT_NEAR(d3[0], -1, 1e-5);
-  c->PointSurContourALongueurDev(*z.C().polygone(), z.R(), 0, id[kCoinFoot], id[kCoinFoot + 1], X, i, d3, d2, ancre);
+  couture_ops::PointSurContourALongueurDev(*c, *z.C().polygone(), z.R(), 0, id[kCoinFoot], id[kCoinFoot + 1], X, i, d3,
+                                           d2, ancre);
   EXPECT_NEAR(Dist(X, {0, 0, 0}), 0, 1e-5);
   c->SetAncragePossibleSurContourEtendu(true);
-  c->PointSurContourALongueurDev(*z.C().polygone(), z.R(), -0.5f, id[kCoinFoot], id[kCoinFoot + 1], X, i, d3, d2, ancre);
+  couture_ops::PointSurContourALongueurDev(*c, *z.C().polygone(), z.R(), -0.5f, id[kCoinFoot], id[kCoinFoot + 1], X, i,
+                                           d3, d2, ancre);
   EXPECT_TRUE(ancre);
   EXPECT_NEAR(Dist(X, {0.5f, 0, 0}), 0, 1e-4);
-  c->PointSurContourALongueurDev(*z.C().polygone(), z.R(), 5.5f, id[kCoinFoot], id[kCoinFoot + 1], X, i, d3, d2, ancre);
+  couture_ops::PointSurContourALongueurDev(*c, *z.C().polygone(), z.R(), 5.5f, id[kCoinFoot], id[kCoinFoot + 1], X, i,
+                                           d3, d2, ancre);
   EXPECT_TRUE(ancre);
   EXPECT_NEAR(Dist(X, {-5.5f, 0, 0}), 0, 1e-4);
 }
@@ -210,7 +216,7 @@ TEST(DirectionReference, TableAgainstTheProjectedCorners) {
                                          initial};
   for (int32_t type = 0; type <= 12; ++type) {
     t_vect2 d = initial;
-    c->GetDirectionReferenceAngle(type, z.zone, d, E);
+    couture_ops::GetDirectionReferenceAngle(*c, type, z.zone, d, E);
     EXPECT_NEAR(d[0], attendus[size_t(type)][0], 1e-5) << type;
     EXPECT_NEAR(d[1], attendus[size_t(type)][1], 1e-5) << type;
   }
@@ -248,9 +254,9 @@ TEST(ElementsReference, NamedPointsMovedIntoTheirElement) {
   SailAvecElements s;
   t_liste_vect3 pts;
   TStringList noms;
-  s.latte->Remplir_liste_point_marquage_reference(pts, noms, 0);
-  s.slide->Remplir_liste_point_marquage_reference(pts, noms, 1);
-  s.ris->Remplir_liste_point_marquage_reference(pts, noms, 2);
+  couture_ops::Remplir_liste_point_marquage_reference(*s.latte, pts, noms, 0);
+  couture_ops::Remplir_liste_point_marquage_reference(*s.slide, pts, noms, 1);
+  couture_ops::Remplir_liste_point_marquage_reference(*s.ris, pts, noms, 2);
   const std::vector<std::string> attendus = {"#RefPt#Batten_0_0", "#RefPt#Batten_0_1", "#RefPt#Batten_0_2",
                                              "#RefPt#Batten_0_3", "#RefPt#Slide_1_0",  "#RefPt#Reef_2_0",
                                              "#RefPt#Reef_2_1"};
@@ -264,7 +270,7 @@ TEST(ElementsReference, NamedPointsMovedIntoTheirElement) {
   // Moved into the polyline: nearer its second point than the end was.
   EXPECT_LT(Dist(pts.Items()[0], L.get_element(1)), Dist(L.get_element(0), L.get_element(1)));
   auto autre = s.Couture(0.5f);
-  autre->Remplir_liste_point_marquage_reference(pts, noms, 3);
+  couture_ops::Remplir_liste_point_marquage_reference(*autre, pts, noms, 3);
   EXPECT_EQ(pts.Count(), 7);
 }
 
@@ -273,24 +279,24 @@ TEST(ElementsReference, FoundByNameInTheListsOrByCountingTheSeamsOfTheirPlan) {
   auto c = s.Couture(0.5f);
   t_vect3 X{};
   // Without lists: the first batten counts from 0 among battens only.
-  ASSERT_TRUE(c->RechercherPointReference(1, 0, 0, nullptr, nullptr, X));
+  ASSERT_TRUE(couture_ops::RechercherPointReference(*c, 1, 0, 0, nullptr, nullptr, X));
   EXPECT_EQ(X, s.latte->polygone3d().get_element(0));
-  ASSERT_TRUE(c->RechercherPointReference(1, 0, 1, nullptr, nullptr, X));
+  ASSERT_TRUE(couture_ops::RechercherPointReference(*c, 1, 0, 1, nullptr, nullptr, X));
   EXPECT_EQ(X, s.latte->polygone3d().get_element(s.latte->polygone3d().Count() - 1));
-  ASSERT_TRUE(c->RechercherPointReference(3, 0, 1, nullptr, nullptr, X));
+  ASSERT_TRUE(couture_ops::RechercherPointReference(*c, 3, 0, 1, nullptr, nullptr, X));
   EXPECT_EQ(X, s.slide->polygone3d().get_element(0));
-  ASSERT_TRUE(c->RechercherPointReference(2, 0, 1, nullptr, nullptr, X));
+  ASSERT_TRUE(couture_ops::RechercherPointReference(*c, 2, 0, 1, nullptr, nullptr, X));
   EXPECT_EQ(X, s.ris->polygone3d().get_element(s.ris->polygone3d().Count() - 1));
-  EXPECT_FALSE(c->RechercherPointReference(1, 2, 0, nullptr, nullptr, X));
-  EXPECT_FALSE(c->RechercherPointReference(4, 0, 0, nullptr, nullptr, X));
+  EXPECT_FALSE(couture_ops::RechercherPointReference(*c, 1, 2, 0, nullptr, nullptr, X));
+  EXPECT_FALSE(couture_ops::RechercherPointReference(*c, 4, 0, 0, nullptr, nullptr, X));
   // With lists: by name only.
   t_liste_vect3 pts;
   TStringList noms;
   pts.ajouter({1, 2, 3});
   noms.Add("#RefPt#Batten_0_0");
-  ASSERT_TRUE(c->RechercherPointReference(1, 0, 0, &noms, &pts, X));
+  ASSERT_TRUE(couture_ops::RechercherPointReference(*c, 1, 0, 0, &noms, &pts, X));
   EXPECT_EQ(X, (t_vect3{1, 2, 3}));
-  EXPECT_FALSE(c->RechercherPointReference(1, 0, 1, &noms, &pts, X));
+  EXPECT_FALSE(couture_ops::RechercherPointReference(*c, 1, 0, 1, &noms, &pts, X));
 }
 
 TEST(ElementsReference, Mode1WithABattenReferenceStartsAtItsProjectionOnTheEdge) {
@@ -315,7 +321,7 @@ TEST(ElementsReference, Mode1WithABattenReferenceStartsAtItsProjectionOnTheEdge)
   s.sail.voile->f_listeNomPtsRefPanneau3d2d = &noms;
   float debut = 9, fin = 9;
   const auto& id = s.C().indices_coins()->Items();
-  c->FindPosRefPointOnEdge(1, 0, 0, &pts, &noms, *s.C().polygone(), id[0], id[1], debut, fin);
+  couture_ops::FindPosRefPointOnEdge(*c, 1, 0, 0, &pts, &noms, *s.C().polygone(), id[0], id[1], debut, fin);
   EXPECT_EQ(debut, 0);
   EXPECT_EQ(fin, 0);
   ASSERT_TRUE(c->reconstruireCoutureSelonContraintes(s.zone->contour()));
@@ -418,12 +424,12 @@ TEST(ReconstructionSelonContraintes, CornerIndicesFollowTheirCornerWhenTheCountC
   c->f_polyCoinsZonePrevPourReconstructionSelonContraintes = std::move(ancien);
   c->f_indiceCoinAv1 = 0;
   c->f_indiceCoinAv2 = 3;
-  c->RecalerIndicesCoins();
+  couture_ops::RecalerIndicesCoins(*c);
   EXPECT_EQ(c->f_indiceCoinAv1, 0);
   EXPECT_EQ(c->f_indiceCoinAv2, 2);
   c->f_CreeFromScript = true;
   c->f_indiceCoinAv2 = 3;
-  c->RecalerIndicesCoins();
+  couture_ops::RecalerIndicesCoins(*c);
   EXPECT_EQ(c->f_indiceCoinAv2, 3);
 }
 
@@ -434,7 +440,7 @@ TEST(AllerRetour, KeepsTheRatioInMode0AndTheDistanceInMode1AfterTheFootIsStretch
   auto c = a.Couture(0.37f);
   c->f_dispoContraintes.modeP1 = 0;
   c->f_dispoContraintes.modeP2 = 1;
-  c->MAJDispoContraintesSelonPositionCourante();
+  couture_ops::MAJDispoContraintesSelonPositionCourante(*c);
   const double ratio = a.PositionSurBord(kCoinLeech, c->f_pointDeb) / a.LongueurBord(kCoinLeech);
   const double distance = a.PositionSurBord(kCoinLuff, c->f_pointFin);
   EXPECT_TRUE(c->f_dispoContraintes.ContraintesActives);
@@ -455,12 +461,12 @@ TEST(AllerRetour, ZeroLengthDivisionsStoreHalfNotNaN) {
   auto c = z.Couture(0.5f);
   c->f_dispoContraintes.modeP1 = 7;  // ratio of the foot chord
   c->f_dispoContraintes.modeP2 = 0;
-  c->MAJDispoContraintesSelonPositionCourante();
+  couture_ops::MAJDispoContraintesSelonPositionCourante(*c);
   EXPECT_TRUE(std::isfinite(c->f_dispoContraintes.ratioP1));
   // A seam without a zone keeps its disposition untouched.
   t_couture sansZone(nullptr, z.Croisements(0.5f), 0, cubik, DispoContraintesParDefaut(), false, false, false, 0);
   sansZone.f_dispoContraintes.ratioP1 = 0.3f;
-  sansZone.MAJDispoContraintesSelonPositionCourante();
+  couture_ops::MAJDispoContraintesSelonPositionCourante(sansZone);
   EXPECT_EQ(sansZone.f_dispoContraintes.ratioP1, 0.3f);
 }
 
@@ -472,7 +478,7 @@ TEST(SetDispoContraintes, MovesBothEndsAtOnceWithoutClamping) {
   d.ratioP1 = 0.75f;
   d.modeP2 = 1;
   d.longDevToP2 = 2;
-  c->SetDispoContraintes(d);
+  couture_ops::SetDispoContraintes(*c, d);
   EXPECT_EQ(c->f_dispoContraintes, d);
   c->CalculerPointsExtremites3D({c->f_courbe->Point1()[0], c->f_courbe->Point1()[1]},
                                 {c->f_courbe->Point2()[0], c->f_courbe->Point2()[1]});
@@ -481,7 +487,7 @@ TEST(SetDispoContraintes, MovesBothEndsAtOnceWithoutClamping) {
   // Mode 4 gives no position of its own before the patch: the end stays.
   const t_vect3 p2 = c->f_courbe->Point2();
   d.modeP2 = 30;
-  c->SetDispoContraintes(d);
+  couture_ops::SetDispoContraintes(*c, d);
   EXPECT_EQ(c->f_courbe->Point2(), p2);
   t_dispoContraintes e = d;
   e.ratioP1 = 0.1f;

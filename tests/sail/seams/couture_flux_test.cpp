@@ -77,7 +77,7 @@ struct SailZone {
 
 std::vector<uint8_t> Ecrire(t_couture& c, const char* stamp, t_ReelTypeEnum rt = rtSingle) {
   TMemoryStream s;
-  c.ecrire_sur_stream(s, t_chaine8(stamp), rt, nullptr, nullptr);
+  couture_ops::ecrire_sur_stream(c, s, t_chaine8(stamp), rt, nullptr, nullptr);
   return s.Bytes();
 }
 
@@ -92,7 +92,8 @@ std::unique_ptr<t_couture> Lire(t_arbre_zones* zone, std::vector<uint8_t> bytes,
     c = t_couture_Geo::loadCouturefromStream(zone, s, t_chaine8(stamp), rt, false, err, false, 0, true, true,
                                              description);
   else
-    c = t_couture::loadCouturefromStream(zone, s, t_chaine8(stamp), rt, false, err, false, 0, true, true, description);
+    c = couture_ops::loadCouturefromStream(zone, s, t_chaine8(stamp), rt, false, err, false, 0, true, true,
+                                           description);
   if (reste) *reste = int32_t(s.Remaining());
   return c;
 }
@@ -551,7 +552,7 @@ TEST(RecordWriter, DistancesAnglesAndCornerCopy) {
   auto c = z.Couture(0.4f);
   float x1 = 0, L1 = 0, x2 = 0, L2 = 0;
   int32_t av1 = -1, av2 = -1, ap1 = -1, ap2 = -1;
-  c->get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(x1, L1, x2, L2, av1, av2, ap1, ap2);
+  couture_ops::get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins(*c, x1, L1, x2, L2, av1, av2, ap1, ap2);
   ASSERT_GT(L1, 0);
   c->f_dispoContraintes.modeP1 = 1;
   c->f_dispoContraintes.modeP2 = 2;
@@ -578,7 +579,7 @@ TEST(RecordWriter, DistancesAnglesAndCornerCopy) {
 
   // A held angle writes the angle the seam has now.
   float angle1 = 0, angle2 = 0;
-  c->get_AnglesExtremitesParRapportAuSupport(0, 0, angle1, angle2);
+  couture_ops::get_AnglesExtremitesParRapportAuSupport(*c, 0, 0, angle1, angle2);
   c->f_dispoContraintes.AngleCstP1 = true;
   c->f_dispoContraintes.AngleP1 = 1.5f;
   r = Lire(z.zone, Ecrire(*c, kStampProgramme), kStampProgramme);
@@ -770,7 +771,7 @@ TEST(RecordCutAway, OldRecordsMeasureTheCutAwayFromTheLine) {
   EXPECT_GT(r->f_CutAwayAD, 0);
   float BC = -1, DC = -1;
   int8_t code = -5;
-  r->GetPositionPtCutAway(BC, DC, code);
+  couture_ops::GetPositionPtCutAway(*r, BC, DC, code);
   EXPECT_FLOAT_EQ(r->f_CutAwayBC, BC);
   EXPECT_FLOAT_EQ(r->f_CutAwayDC, DC);
   EXPECT_EQ(r->f_CutAwayParamPositionnementPtIntermediaire, code);

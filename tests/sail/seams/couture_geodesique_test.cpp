@@ -75,13 +75,13 @@ TEST(GeodesiqueCouture, EndsLieOnTheMouldAtLuffLeechAndFoot) {
   for (const Cas& cas : {Cas{0.5f, {1, 0}}, Cas{0.3f, {1, 0.3f}}, Cas{0.15f, {0.4f, 1}}}) {
     t_couture_Geo& c = v.PoserGeodesique(cas.h, cas.dir);
     SCOPED_TRACE(cas.h);
-    EXPECT_LT(v.DistanceAuMoule(c.PDebut()), kSurMoule);
-    EXPECT_LT(v.DistanceAuMoule(c.PFin()), kSurMoule);
+    EXPECT_LT(v.DistanceAuMoule(couture_ops::PDebut(c)), kSurMoule);
+    EXPECT_LT(v.DistanceAuMoule(couture_ops::PFin(c)), kSurMoule);
     auto g = v.Geodesique(c);
     ASSERT_NE(g, nullptr);
     ASSERT_GE(g->Count(), 2);
-    EXPECT_LT(Dist(g->premier(), c.PDebut()), kPrecisionGeodesique);
-    EXPECT_LT(Dist(g->dernier(), c.PFin()), kPrecisionGeodesique);
+    EXPECT_LT(Dist(g->premier(), couture_ops::PDebut(c)), kPrecisionGeodesique);
+    EXPECT_LT(Dist(g->dernier(), couture_ops::PFin(c)), kPrecisionGeodesique);
     EXPECT_LT(v.DistanceAuMoule(g->premier()), kSurMoule);
     EXPECT_LT(v.DistanceAuMoule(g->dernier()), kSurMoule);
     // The seam's own polyline ends exactly there.
@@ -89,8 +89,8 @@ TEST(GeodesiqueCouture, EndsLieOnTheMouldAtLuffLeechAndFoot) {
     ASSERT_GE(P.Count(), 2);
     EXPECT_LT(v.DistanceAuMoule(P.premier()), kSurMoule);
     EXPECT_LT(v.DistanceAuMoule(P.dernier()), kSurMoule);
-    EXPECT_LT(Dist(P.premier(), c.PDebut()), kSurMoule);
-    EXPECT_LT(Dist(P.dernier(), c.PFin()), kSurMoule);
+    EXPECT_LT(Dist(P.premier(), couture_ops::PDebut(c)), kSurMoule);
+    EXPECT_LT(Dist(P.dernier(), couture_ops::PFin(c)), kSurMoule);
   }
 }
 
@@ -99,17 +99,17 @@ TEST(GeodesiqueCouture, EndsLieOnTheMouldAtLuffLeechAndFoot) {
 TEST(GeodesiqueCouture, RunsToTheStoredEndWhenTheCurveEndMapsElsewhere) {
   VoileCambree v;
   t_couture_Geo& c = v.PoserGeodesique(0.5f, {1, 0});
-  const t_vect3 Pfin = c.PFin();
+  const t_vect3 Pfin = couture_ops::PFin(c);
   const t_polygone_3d& C = *v.zone->contour()->polygone();
   t_vect3 stockee = C.get_element(c.f_ip2);
   if (Dist(stockee, Pfin) < 0.005) stockee = C.get_element((c.f_ip2 + 1) % C.Count());
   ASSERT_GT(Dist(stockee, Pfin), 0.002);
   c.f_pointFin = stockee;
-  EXPECT_LT(Dist(c.PFin(), stockee), 1e-9);
+  EXPECT_LT(Dist(couture_ops::PFin(c), stockee), 1e-9);
   auto g = v.Geodesique(c);
   ASSERT_NE(g, nullptr);
   EXPECT_LT(Dist(g->dernier(), stockee), kPrecisionGeodesique);
-  EXPECT_LT(Dist(g->premier(), c.PDebut()), kPrecisionGeodesique);
+  EXPECT_LT(Dist(g->premier(), couture_ops::PDebut(c)), kPrecisionGeodesique);
 }
 
 }  // namespace couture_geodesique_test

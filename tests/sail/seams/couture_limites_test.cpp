@@ -234,7 +234,7 @@ TEST(AdjustSeamLimits, ASplitZonesSplittingSeamSnapsAndItsBranchesAreRebuilt) {
   const t_polygone_3d* b = z.zone->branche_b()->contour_Non_Flat_zone()->polygone();
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  const t_vect3 S = fille->PDebut();
+  const t_vect3 S = couture_ops::PDebut(*fille);
   bool aSurS = false, bSurS = false;
   for (int32_t i = 0; i < a->Count(); ++i) aSurS = aSurS || std::hypot(a->get_element(i)[0] - S[0], a->get_element(i)[1] - S[1]) < 1e-3;
   for (int32_t i = 0; i < b->Count(); ++i) bSurS = bSurS || std::hypot(b->get_element(i)[0] - S[0], b->get_element(i)[1] - S[1]) < 1e-3;

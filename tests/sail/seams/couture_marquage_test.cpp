@@ -118,7 +118,7 @@ TEST(PoseMarquage, DestinationCodeAgainstDevelopedPlanType) {
     Meshes m;
     t_optionsMarquageCouture o = Options(1, k.D);
     o.exportSettingsPoseMarquage = k.exportSettings;
-    c->Ajouter_points_marquage_couture(m.L, o);
+    couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
     EXPECT_EQ(m.NbLignes(), k.attendu ? 1 : 0) << k.d << " " << k.D;
   }
 }
@@ -132,12 +132,12 @@ TEST(PoseMarquage, NeitherPoseNorAlignAddsNothingAndNullSeamOfCuttingPlanNothing
     t_optionsMarquageCouture o = Options(7, 2);
     o.IntegrateReefStripe = true;
     o.PlotWindows = true;
-    c->Ajouter_points_marquage_couture(m.L, o);
+    couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
     EXPECT_EQ(m.NbNoeuds(), 0) << int(type);
   }
   auto c = z.Couture(0.4f, H_Null);
   Meshes m;
-  c->Ajouter_points_marquage_couture(m.L, Options(0, 0));
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, Options(0, 0));
   EXPECT_EQ(m.NbNoeuds(), 0);
 }
 
@@ -150,7 +150,8 @@ TEST(LigneMarquage, LimitCutsTheLastSegmentAndRecordsCountFromZeroInBothMeshes) 
   Meshes m;
   m.a.Ajouter_Noeud_interne({9, 9, 9}, {0, 0, 1}, 0);  // the second mesh's numbering starts lower
   c->f_couleurMaillage = {1, 2, 3};
-  c->AjouterLigneMarquage(m.L, S, nullptr, false, 0.3f, true, false, nullptr, nullptr, "L", -10, 0.5f, "F");
+  couture_ops::AjouterLigneMarquage(*c, m.L, S, nullptr, false, 0.3f, true, false, nullptr, nullptr, "L", -10, 0.5f,
+                                    "F");
   ASSERT_EQ(m.NbLignes(), 1);
   const auto P = m.Points(0);
   EXPECT_NEAR(Longueur(P), 0.3, 1e-4);
@@ -183,7 +184,7 @@ TEST(LigneMarquage, GapsAreTheDistanceAcrossTheLineToThePanelOutlines) {
   }
   ap.ajouter(S.Items()[0]);  // only the first point has a partner
   Meshes m;
-  c->AjouterLigneMarquage(m.L, S, nullptr, true, -1, false, true, &av, &ap, "L", -10, 0, "");
+  couture_ops::AjouterLigneMarquage(*c, m.L, S, nullptr, true, -1, false, true, &av, &ap, "L", -10, 0, "");
   ASSERT_EQ(m.NbLignes(), 1);
   for (int32_t j = 0; j < S.Count(); ++j) {
     EXPECT_NEAR(m.Record(0, j).ecartFibreAv, 0.03, 2e-3) << j;
@@ -206,14 +207,14 @@ TEST_F(RisMarquage, StripeOffsetOnlyWithoutEyeletsAndAtPositionZero) {
   c->f_modeExportTraceDecoupeCouture = -1;  // no eyelets
   t_optionsMarquageCouture o = Options(7, 7);
   o.IntegrateReefStripe = true;
-  c->Ajouter_points_marquage_couture(m.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
   ASSERT_EQ(m.NbLignes(), 1);
   EXPECT_EQ(m.Layer(0), "Reef");
   for (const t_vect3& p : m.Points(0)) EXPECT_NEAR(DistPoly(p, c->polygone3d()), 0.05, 2e-3);
 
   Meshes m2;
   o.ReefStripePosition = 1;
-  c->Ajouter_points_marquage_couture(m2.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m2.L, o);
   ASSERT_EQ(m2.NbLignes(), 1);
   EXPECT_EQ(m2.Points(0), c->polygone3d().Items());
 
@@ -221,7 +222,7 @@ TEST_F(RisMarquage, StripeOffsetOnlyWithoutEyeletsAndAtPositionZero) {
   o.ReefStripePosition = 0;
   c->CheckListeReefEyeletProp(true);
   c->f_listeReefEyeletProp->Items().push_back(std::make_unique<t_reefEyeletProp>());
-  c->Ajouter_points_marquage_couture(m3.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m3.L, o);
   ASSERT_EQ(m3.NbLignes(), 1);
   EXPECT_EQ(m3.Points(0), c->polygone3d().Items()) << "explicit eyelets: the polyline itself";
 }
@@ -235,7 +236,7 @@ TEST_F(RisMarquage, EyeletsAreIsolatedNodesSpacedByTwiceTheCrossSizeAtLeast5mm) 
     t_optionsMarquageCouture o = Options(7, 7);
     o.DoubleMarksForReefEyelets = true;
     o.CrossSize = cross;
-    c->Ajouter_points_marquage_couture(mm.L, o);
+    couture_ops::Ajouter_points_marquage_couture(*c, mm.L, o);
     EXPECT_EQ(mm.NbLignes(), 0);
     const auto E = mm.NoeudsAttribut(2);
     ASSERT_EQ(E.size(), 4u);
@@ -252,20 +253,20 @@ TEST_F(RisMarquage, FinishingReefOnCuttingPlanGetsOnlyItsAlignmentMarksWhenNotLa
   o.IntegrateReefStripe = true;
   o.IntegrateReefPatchesAlignmentMarks = true;
   o.CrossSize = 0.01f;
-  c->Ajouter_points_marquage_couture(m.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
   EXPECT_GT(m.NbLignesLayer("ReefMark"), 0);
   EXPECT_EQ(m.NbLignesLayer("ReefMark"), m.NbLignes()) << "no stripe";
   EXPECT_EQ(m.NbAttribut(2), 0) << "no eyelets";
   // Without the alignment marks asked nothing is added.
   Meshes m2;
   o.IntegrateReefPatchesAlignmentMarks = false;
-  c->Ajouter_points_marquage_couture(m2.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m2.L, o);
   EXPECT_EQ(m2.NbNoeuds(), 0);
   // A cutting-plan reef is never aligned.
   Meshes m3;
   o = Options(0, 0);
   o.IntegrateReefPatchesAlignmentMarks = true;
-  c->Ajouter_points_marquage_couture(m3.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m3.L, o);
   EXPECT_EQ(m3.NbNoeuds(), 0);
 }
 
@@ -288,7 +289,7 @@ TEST(PatchVersPatchMarquage, FiltersByDelimitationTypeAndSeamIndex) {
     t_optionsMarquageCouture o = Options(2, 2);
     o.idCoutureDansZone = k.id;
     o.PatchDetails = k.details;
-    c->Ajouter_points_marquage_couture(m.L, o);
+    couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
     if (k.filtre.empty()) {
       EXPECT_EQ(m.NbLignes(), 0) << k.delimitation << " " << k.id;
       continue;
@@ -308,7 +309,7 @@ TEST(PatchVersPatchMarquage, DetailStripeInModeOneIsTracedWithTheOverlapWidth) {
     Meshes m;
     t_optionsMarquageCouture o = Options(2, 2);
     o.PatchDetails = true;
-    c->Ajouter_points_marquage_couture(m.L, o);
+    couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
     if (mode < 0) {
       EXPECT_EQ(m.NbLignes(), 0);
       continue;
@@ -341,11 +342,11 @@ TEST_F(LatteMarquage, SideCodeGivesStripesOneRadiusAcross) {
   };
   const Cas cas[] = {{3, {0.02, 0.02}}, {1, {0.02}}, {2, {0.02}}, {0, {0}}, {7, {0}}};
   t_polygone_3d R;
-  c->FillPolyLatteOrElemLongueurReelle(R, nullptr, 0, 0);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(*c, R, nullptr, 0, 0);
   for (const Cas& k : cas) {
     Meshes m;
     o.CoteBattenStripe = k.code;
-    c->Ajouter_points_marquage_couture(m.L, o);
+    couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
     ASSERT_EQ(m.NbLignesLayer("Batten"), int32_t(k.decalages.size())) << k.code;
     int32_t s = 0;
     for (int32_t i = 0; i < m.NbLignes(); ++i) {
@@ -358,7 +359,7 @@ TEST_F(LatteMarquage, SideCodeGivesStripesOneRadiusAcross) {
   // Side 3: the two stripes lie on either side.
   Meshes m;
   o.CoteBattenStripe = 3;
-  c->Ajouter_points_marquage_couture(m.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
   std::vector<std::vector<t_vect3>> bandes;
   for (int32_t i = 0; i < m.NbLignes(); ++i)
     if (m.Layer(i) == "Batten") bandes.push_back(m.Points(i));
@@ -373,7 +374,7 @@ TEST_F(LatteMarquage, PocketMarksOnTheFirstStripeOnlyAndDetailMarkOneSidedWhenOf
   o.PlotBattenPocketMarks = true;
   o.CoteBattenStripe = 3;
   Meshes m;
-  c->Ajouter_points_marquage_couture(m.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
   // Stripe 1, its two pocket marks, stripe 2; the detail marks use the grey layer-less lines.
   ASSERT_GE(m.NbLignes(), 4);
   EXPECT_EQ(m.Points(1).size(), 2u);
@@ -387,7 +388,7 @@ TEST_F(LatteMarquage, PocketMarksOnTheFirstStripeOnlyAndDetailMarkOneSidedWhenOf
   // Centred stripe, centred pockets: the first mark straddles the stripe's start.
   Meshes m2;
   o.CoteBattenStripe = 0;
-  c->Ajouter_points_marquage_couture(m2.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m2.L, o);
   const auto S = m2.Points(0);
   const auto P = m2.Points(1);
   ASSERT_EQ(P.size(), 2u);
@@ -398,7 +399,7 @@ TEST_F(LatteMarquage, PocketMarksOnTheFirstStripeOnlyAndDetailMarkOneSidedWhenOf
   // One side: the mark starts on the stripe.
   Meshes m3;
   o.CoteBattenStripe = 1;
-  c->Ajouter_points_marquage_couture(m3.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m3.L, o);
   bande.AssignValues(m3.Points(0));
   const auto Q = m3.Points(1);
   EXPECT_LT(DistPoly(Q[0], bande), 1e-4);
@@ -408,7 +409,7 @@ TEST_F(LatteMarquage, PocketMarksOnTheFirstStripeOnlyAndDetailMarkOneSidedWhenOf
 TEST_F(LatteMarquage, PlotOnlyEndsGivesTwoLinesOf4cm) {
   o.PlotOnlyExtremitiesOfBattens = true;
   Meshes m;
-  c->Ajouter_points_marquage_couture(m.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
   ASSERT_EQ(m.NbLignesLayer("Batten"), 2);
   EXPECT_NEAR(Longueur(m.Points(0)), 0.04, 1e-5);
   EXPECT_NEAR(Longueur(m.Points(1)), 0.04, 1e-5);
@@ -428,8 +429,8 @@ TEST_F(LatteMarquage, StripeEndsClipAtThePlanOutline) {
     normales.ajouter({0, 0, 1});
   }
   const int32_t n = bande.Count();
-  c->CouperBandeLatteAuContour(bande, normales, O, true);
-  c->CouperBandeLatteAuContour(bande, normales, O, false);
+  couture_ops::CouperBandeLatteAuContour(*c, bande, normales, O, true);
+  couture_ops::CouperBandeLatteAuContour(*c, bande, normales, O, false);
   EXPECT_EQ(bande.Count(), n - 2);
   EXPECT_EQ(normales.Count(), bande.Count());
   EXPECT_NEAR(Dist(bande.Items().front(), A), 0, 1e-3);
@@ -442,7 +443,7 @@ TEST_F(LatteMarquage, StripeEndsClipAtThePlanOutline) {
     nc.ajouter({0, 0, 1});
   }
   const auto avant = courte.Items();
-  c->CouperBandeLatteAuContour(courte, nc, O, true);
+  couture_ops::CouperBandeLatteAuContour(*c, courte, nc, O, true);
   EXPECT_EQ(courte.Items(), avant);
   // No crossing: the end stays.
   t_polygone_3d dedans, nd;
@@ -452,8 +453,8 @@ TEST_F(LatteMarquage, StripeEndsClipAtThePlanOutline) {
     nd.ajouter({0, 0, 1});
   }
   const auto avant2 = dedans.Items();
-  c->CouperBandeLatteAuContour(dedans, nd, O, true);
-  c->CouperBandeLatteAuContour(dedans, nd, O, false);
+  couture_ops::CouperBandeLatteAuContour(*c, dedans, nd, O, true);
+  couture_ops::CouperBandeLatteAuContour(*c, dedans, nd, O, false);
   EXPECT_EQ(dedans.Items(), avant2);
 }
 
@@ -470,7 +471,7 @@ TEST_F(LatteMarquage, PocketMarkStepsInwardUntilInsideAndStaysAtItsLastTry) {
     normales.ajouter({0, 0, 1});
   }
   Meshes m;
-  c->ChercherPositionMarquePoche(m.L, bande, normales, true, 0, 0.001f, "P");
+  couture_ops::ChercherPositionMarquePoche(*c, m.L, bande, normales, true, 0, 0.001f, "P");
   ASSERT_EQ(m.NbLignes(), 1);
   const auto P = m.Points(0);
   const t_vect3 X{(P[0][0] + P[1][0]) / 2, (P[0][1] + P[1][1]) / 2, (P[0][2] + P[1][2]) / 2};
@@ -481,7 +482,7 @@ TEST_F(LatteMarquage, PocketMarkStepsInwardUntilInsideAndStaysAtItsLastTry) {
   t_polygone_3d dehors;
   for (const t_vect3& p : bande.Items()) dehors.ajouter({p[0] + 100, p[1], p[2]});
   Meshes m2;
-  c->ChercherPositionMarquePoche(m2.L, dehors, normales, true, 0, 0.001f, "P");
+  couture_ops::ChercherPositionMarquePoche(*c, m2.L, dehors, normales, true, 0, 0.001f, "P");
   ASSERT_EQ(m2.NbLignes(), 1);
   const auto Q = m2.Points(0);
   const t_vect3 Y{(Q[0][0] + Q[1][0]) / 2, (Q[0][1] + Q[1][1]) / 2, (Q[0][2] + Q[1][2]) / 2};
@@ -503,9 +504,9 @@ TEST(SlidesMarquage, CrossKindByPosition) {
   for (const Cas& k : cas) {
     c->f_LongueurElemCalculee = k.pos;
     t_polygone_3d R;
-    c->FillPolyLatteOrElemLongueurReelle(R, nullptr, 0, 0);
+    couture_ops::FillPolyLatteOrElemLongueurReelle(*c, R, nullptr, 0, 0);
     Meshes m;
-    c->Ajouter_points_marquage_couture(m.L, Options(1, 1));
+    couture_ops::Ajouter_points_marquage_couture(*c, m.L, Options(1, 1));
     ASSERT_EQ(m.NbNoeuds(), k.noeuds) << k.pos;
     EXPECT_EQ(m.NbLignes(), k.lignes) << k.pos;
     EXPECT_EQ(m.NbAttribut(1), k.noeuds) << k.pos;
@@ -516,7 +517,7 @@ TEST(SlidesMarquage, CrossKindByPosition) {
   Meshes m;
   t_optionsMarquageCouture o = Options(1, 1);
   o.layerIdent = "Work";
-  c->Ajouter_points_marquage_couture(m.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
   EXPECT_EQ(m.Layer(0), "Work");
 }
 
@@ -528,7 +529,7 @@ TEST(YarnsMarquage, FibrePlanLayerAndEndsOnly) {
   t_optionsMarquageCouture o = Options(3, 3);
   {
     Meshes m;
-    c->Ajouter_points_marquage_couture(m.L, o);
+    couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
     ASSERT_EQ(m.NbLignes(), 1);
     EXPECT_EQ(m.Layer(0), "yarn_manual");
     EXPECT_FLOAT_EQ(m.a.f_prolonge_mailles_internes.Items()[0], 0);
@@ -537,7 +538,7 @@ TEST(YarnsMarquage, FibrePlanLayerAndEndsOnly) {
   o.PlotOnlyFiberPassesStartAndEnd = true;
   {
     Meshes m;
-    c->Ajouter_points_marquage_couture(m.L, o);
+    couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
     ASSERT_EQ(m.NbLignes(), 2);
     EXPECT_NEAR(Longueur(m.Points(0)), 0.02, 1e-5);
     EXPECT_NEAR(Longueur(m.Points(1)), 0.02, 1e-5);
@@ -549,7 +550,7 @@ TEST(YarnsMarquage, FibrePlanLayerAndEndsOnly) {
   const t_vect3 p0 = S.Items()[0];
   S.AssignValues({p0, {p0[0] - 0.005f, p0[1], p0[2]}, {p0[0] - 0.01f, p0[1], p0[2]}});
   Meshes m;
-  courte->Ajouter_points_marquage_couture(m.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*courte, m.L, o);
   ASSERT_EQ(m.NbLignes(), 2);
   EXPECT_EQ(m.Points(0).size(), 3u);
   EXPECT_EQ(m.Points(1).size(), 3u);
@@ -563,7 +564,7 @@ TEST(YarnsMarquage, ElsewhereAYarnByItsMeshGoreName) {
   o.PlotOnlyFiberPassesStartAndEnd = true;
   {
     Meshes m;
-    c->Ajouter_points_marquage_couture(m.L, o);
+    couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
     ASSERT_EQ(m.NbLignes(), 1) << "not a yarn: the whole line";
     EXPECT_EQ(m.Layer(0), "Stripe");
     EXPECT_FLOAT_EQ(m.a.f_prolonge_mailles_internes.Items()[0], -10);
@@ -571,14 +572,14 @@ TEST(YarnsMarquage, ElsewhereAYarnByItsMeshGoreName) {
   c->f_ref_fuseau_maillage = "Main_YARN_3";
   {
     Meshes m;
-    c->Ajouter_points_marquage_couture(m.L, o);
+    couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
     EXPECT_EQ(m.NbLignes(), 2);
   }
   // Only the extremities: the real-length polyline, 4 cm each way.
   c->f_ref_fuseau_maillage.clear();
   o.plotOnlyExtremities = true;
   Meshes m;
-  c->Ajouter_points_marquage_couture(m.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
   ASSERT_EQ(m.NbLignes(), 2);
   EXPECT_NEAR(Longueur(m.Points(0)), 0.04, 1e-5);
 }
@@ -587,7 +588,7 @@ TEST(YarnsMarquage, WebbingIsTheLast2cmBackwards) {
   SailZone z(1);
   auto c = z.Couture(0.4f, H_Sangle);
   Meshes m;
-  c->Ajouter_points_marquage_couture(m.L, Options(1, 1));
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, Options(1, 1));
   ASSERT_EQ(m.NbLignes(), 1);
   EXPECT_EQ(m.Layer(0), "Webbing");
   EXPECT_NEAR(Longueur(m.Points(0)), 0.02, 1e-5);
@@ -603,23 +604,23 @@ TEST(FinitionMarquage, TellTalesAndRecoveryPatchAreIsolatedNodes) {
   c->f_DistPremierPenon = 0.2f;
   c->f_espacementPenons = 0.3f;
   t_polygone_3d positions;
-  c->FillPolyPosPenons(positions, false, nullptr);
+  couture_ops::FillPolyPosPenons(*c, positions, false, nullptr);
   ASSERT_GT(positions.Count(), 0);
   Meshes m;
-  c->Ajouter_points_marquage_couture(m.L, Options(7, 0));
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, Options(7, 0));
   EXPECT_EQ(m.NbAttribut(3), positions.Count());
   EXPECT_EQ(m.NbNoeuds(), positions.Count());
   EXPECT_EQ(m.NbLignes(), 0);
   c->f_modeExportTraceDecoupeCouture = -1;
   Meshes m2;
-  c->Ajouter_points_marquage_couture(m2.L, Options(7, 0));
+  couture_ops::Ajouter_points_marquage_couture(*c, m2.L, Options(7, 0));
   EXPECT_EQ(m2.NbNoeuds(), 0);
 
   auto r = z.Couture(0.4f, H_RecoveryPatch);
   r->f_NbPenons = 1;
   r->f_DistPremierPenon = 0.2f;
   Meshes m3;
-  r->Ajouter_points_marquage_couture(m3.L, Options(7, 0));
+  couture_ops::Ajouter_points_marquage_couture(*r, m3.L, Options(7, 0));
   EXPECT_EQ(m3.NbAttribut(4), 1);
   EXPECT_EQ(m3.NbNoeuds(), 1);
 }
@@ -629,21 +630,21 @@ TEST(FinitionMarquage, ShapeStripePiecesInStripeWithTheirMarks) {
   auto c = z.Couture(0.4f, H_BandeVisu);
   c->f_recouvrement = 0.05f;
   t_polygone_3d p1, p2;
-  c->FillPolysBandeDeVisuLongueursReelles(&p1, nullptr, &p2, nullptr);
+  couture_ops::FillPolysBandeDeVisuLongueursReelles(*c, &p1, nullptr, &p2, nullptr);
   const int32_t pieces = (p1.Count() > 1) + (p2.Count() > 1);
   ASSERT_GT(pieces, 0);
   t_optionsMarquageCouture o = Options(7, 0);
   o.IncludeDetailMark = 2;
   c->f_modeExportTraceDecoupeCouture = 1;
   Meshes m;
-  c->Ajouter_points_marquage_couture(m.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
   EXPECT_EQ(m.NbLignesLayer("Stripe"), pieces);
   EXPECT_EQ(m.Record(0, 0).tipePt, 8);
   EXPECT_GT(m.NbLignes(), pieces) << "the detail marks follow";
   o.PlotOnlyExtremitiesOfShapeStripes = true;
   o.IncludeDetailMark = 0;
   Meshes m2;
-  c->Ajouter_points_marquage_couture(m2.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m2.L, o);
   ASSERT_EQ(m2.NbLignesLayer("Stripe"), 2 * pieces);
   EXPECT_NEAR(Longueur(m2.Points(0)), 0.03, 1e-5);
 }
@@ -660,7 +661,7 @@ TEST(FinitionMarquage, CosmeticSeamSkippedOnPatchOrFibreWithOneTellTaleCount) {
   for (const Cas& k : {Cas{1, 2, false}, Cas{1, 3, false}, Cas{1, 0, true}, Cas{2, 2, true}}) {
     c->f_NbPenons = k.nb;
     Meshes m;
-    c->Ajouter_points_marquage_couture(m.L, Options(7, k.D));
+    couture_ops::Ajouter_points_marquage_couture(*c, m.L, Options(7, k.D));
     if (!k.pose) {
       EXPECT_EQ(m.NbNoeuds(), 0) << k.nb << " " << k.D;
       continue;
@@ -683,7 +684,7 @@ TEST(FinitionMarquage, CutAwayInsertsItsMiddleControlPointBetweenTheBracketingPo
   {
     Meshes m;
     c->f_CutAwayModeTracage = 2;
-    c->Ajouter_points_marquage_couture(m.L, Options(7, 0));
+    couture_ops::Ajouter_points_marquage_couture(*c, m.L, Options(7, 0));
     ASSERT_EQ(m.NbLignes(), 1);
     EXPECT_EQ(m.Layer(0), "CutAway");
     EXPECT_EQ(m.Record(0, 0).tipePt, 8);
@@ -700,7 +701,7 @@ TEST(FinitionMarquage, CutAwayInsertsItsMiddleControlPointBetweenTheBracketingPo
   S.AssignValues({a, {a[0] + 0.1f * (b[0] - a[0]), a[1] + 0.1f * (b[1] - a[1]), a[2]}, b});
   Meshes m;
   c->f_CutAwayModeTracage = 1;
-  c->Ajouter_points_marquage_couture(m.L, Options(7, 0));
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, Options(7, 0));
   ASSERT_EQ(m.NbLignes(), 1);
   EXPECT_EQ(m.Record(0, 0).tipePt, 3);
   const auto P = m.Points(0);
@@ -735,7 +736,7 @@ struct FenetreMarquage : ::testing::Test {
 
 TEST_F(FenetreMarquage, RectangleWalkedIn10StepsPerSideOrItsFourCorners) {
   Meshes m;
-  c->Ajouter_points_marquage_couture(m.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
   ASSERT_EQ(m.NbLignes(), 1);
   EXPECT_EQ(m.Layer(0), "Window");
   const auto P = m.Points(0);
@@ -747,7 +748,7 @@ TEST_F(FenetreMarquage, RectangleWalkedIn10StepsPerSideOrItsFourCorners) {
 
   o.PlotOnlyCornersOfWindows = true;
   Meshes m2;
-  c->Ajouter_points_marquage_couture(m2.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m2.L, o);
   ASSERT_EQ(m2.NbLignes(), 4);
   for (int32_t i = 0; i < 4; ++i) {
     const auto L = m2.Points(i);
@@ -764,17 +765,17 @@ TEST_F(FenetreMarquage, RectangleWalkedIn10StepsPerSideOrItsFourCorners) {
 TEST_F(FenetreMarquage, ModeOneTracesAndWindowBeyondTheSeamAddsNothing) {
   c->f_modeExportTraceDecoupeCouture = 1;
   Meshes m;
-  c->Ajouter_points_marquage_couture(m.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
   ASSERT_EQ(m.NbLignes(), 1);
   EXPECT_EQ(m.Record(0, 0).tipePt, 8);
   c->f_PositionFenetre = 1000;
   Meshes m2;
-  c->Ajouter_points_marquage_couture(m2.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m2.L, o);
   EXPECT_EQ(m2.NbNoeuds(), 0);
   c->f_PositionFenetre = 0.5f;
   o.PlotWindows = false;
   Meshes m3;
-  c->Ajouter_points_marquage_couture(m3.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m3.L, o);
   EXPECT_EQ(m3.NbNoeuds(), 0);
 }
 
@@ -784,12 +785,12 @@ TEST_F(FenetreMarquage, CustomPolygonCornersSharperThan20Degrees) {
   tri->AssignValues({{0, 0}, {0.5f, 0}, {0.25f, 0.4f}, {0, 0}});
   c->f_listePolygoneFenetre->Items().push_back(std::move(tri));
   Meshes m;
-  c->Ajouter_points_marquage_couture(m.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
   ASSERT_EQ(m.NbLignes(), 1) << "without corners only, the whole polygon";
   EXPECT_EQ(m.Points(0).size(), 4u);
   o.PlotOnlyCornersOfWindows = true;
   Meshes m2;
-  c->Ajouter_points_marquage_couture(m2.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m2.L, o);
   // Three corners, closed again: four lines, the first and last one-sided.
   ASSERT_EQ(m2.NbLignes(), 4);
   EXPECT_EQ(m2.Points(0).size(), 2u);
@@ -803,7 +804,7 @@ TEST_F(FenetreMarquage, CustomPolygonCornersSharperThan20Degrees) {
   // A tiny shape: s below 1 mm, nothing.
   c->f_listePolygoneFenetre->Items()[0]->AssignValues({{0, 0}, {0.005f, 0}, {0.0025f, 0.004f}, {0, 0}});
   Meshes m3;
-  c->Ajouter_points_marquage_couture(m3.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m3.L, o);
   EXPECT_EQ(m3.NbLignes(), 0);
 }
 
@@ -821,12 +822,12 @@ TEST(TexteImprimeMarquage, StrokesInWindowLayerMirroredOnFlippedPanels) {
   ASSERT_GT(traits.Count(), 0);
   Meshes m;
   t_optionsMarquageCouture o = Options(7, 0);
-  c->Ajouter_points_marquage_couture(m.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m.L, o);
   ASSERT_EQ(m.NbLignes(), traits.Count());
   for (int32_t i = 0; i < m.NbLignes(); ++i) EXPECT_EQ(m.Layer(i), "Window");
   o.flipped = true;
   Meshes m2;
-  c->Ajouter_points_marquage_couture(m2.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m2.L, o);
   ASSERT_EQ(m2.NbLignes(), m.NbLignes());
   bool different = false;
   for (int32_t i = 0; i < m.NbLignes(); ++i) different |= m.Points(i) != m2.Points(i);
@@ -834,7 +835,7 @@ TEST(TexteImprimeMarquage, StrokesInWindowLayerMirroredOnFlippedPanels) {
   // Beyond the seam: nothing.
   c->f_printedTextProperties->f_PrintedTextPosition = 1000;
   Meshes m3;
-  c->Ajouter_points_marquage_couture(m3.L, o);
+  couture_ops::Ajouter_points_marquage_couture(*c, m3.L, o);
   EXPECT_EQ(m3.NbNoeuds(), 0);
 }
 
@@ -845,12 +846,12 @@ TEST(CransMontageMarquage, EvenlyAlongTheRealLengthAcrossTheOverlap) {
   auto c = z.Couture(0.4f);
   c->f_recouvrement = 0.02f;
   t_polygone_3d R;
-  c->FillPolyLatteOrElemLongueurReelle(R, nullptr, 0, 0);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(*c, R, nullptr, 0, 0);
   const double L = R.longueur_dev();
   for (bool droite : {true, false}) {
     c->f_recouADroite = droite;
     Meshes m;
-    c->Ajouter_points_marquage_crans_montage_couture(m.L, 3);
+    couture_ops::Ajouter_points_marquage_crans_montage_couture(*c, m.L, 3);
     ASSERT_EQ(m.NbLignes(), 3);
     t_vect3 cotePrecedent{};
     for (int32_t i = 0; i < 3; ++i) {
@@ -868,12 +869,12 @@ TEST(CransMontageMarquage, EvenlyAlongTheRealLengthAcrossTheOverlap) {
   // Both sides differ.
   Meshes d, g;
   c->f_recouADroite = true;
-  c->Ajouter_points_marquage_crans_montage_couture(d.L, 1);
+  couture_ops::Ajouter_points_marquage_crans_montage_couture(*c, d.L, 1);
   c->f_recouADroite = false;
-  c->Ajouter_points_marquage_crans_montage_couture(g.L, 1);
+  couture_ops::Ajouter_points_marquage_crans_montage_couture(*c, g.L, 1);
   EXPECT_NEAR(Dist(d.Points(0)[0], g.Points(0)[0]), 0.01, 1e-4);
   Meshes rien;
-  c->Ajouter_points_marquage_crans_montage_couture(rien.L, 0);
+  couture_ops::Ajouter_points_marquage_crans_montage_couture(*c, rien.L, 0);
   EXPECT_EQ(rien.NbNoeuds(), 0);
 }
 

@@ -106,7 +106,7 @@ TEST(CreationSurZone, WithoutAZoneTheCornersAreUnsetAndTheErrorIsShown) {
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Error : Seam corner index assignation\r\n"
                                                       "Please report this error to the support service"});
   EXPECT_EQ(c.polygone3d().Count(), 0);
-  EXPECT_EQ(c.GetNormalePt(0), (t_vect3{1, 0, 0}));
+  EXPECT_EQ(couture_ops::GetNormalePt(c, 0), (t_vect3{1, 0, 0}));
   EXPECT_EQ(c.GetTypePlanParent(), -1);
   EXPECT_FALSE(c.CalculerPointsExtremites3D({0, 0}, {1, 0}));
 }
@@ -156,15 +156,15 @@ TEST(Echantillonnage, PlaneProjectionModeKeepsEveryPointInTheZonePlane) {
 TEST(Echantillonnage, EndsAreTheStoredOnesWhenTheMappedEndIsFar) {
   SailZone z(testsupport::FlatSailDesign());
   auto c = z.Couture(0.5f);
-  const t_vect3 mappe = c->PDebut();
+  const t_vect3 mappe = couture_ops::PDebut(*c);
   EXPECT_NEAR(Dist(mappe, c->f_pointDeb), 0, 0.002);
   c->f_pointDeb = {mappe[0], mappe[1], mappe[2] + 0.001f};
-  EXPECT_NEAR(Dist(c->PDebut(), mappe), 0, 1e-6);
+  EXPECT_NEAR(Dist(couture_ops::PDebut(*c), mappe), 0, 1e-6);
   c->f_pointDeb = {mappe[0], mappe[1], mappe[2] + 0.01f};
-  EXPECT_EQ(c->PDebut(), c->f_pointDeb);
-  EXPECT_EQ(c->GetNormalePt(-1), (t_vect3{1, 0, 0}));
-  EXPECT_EQ(c->GetNormalePt(c->polygone3d().Count()), (t_vect3{1, 0, 0}));
-  EXPECT_EQ(c->GetCopyPolyNormales()->Count(), c->polygone3d().Count());
+  EXPECT_EQ(couture_ops::PDebut(*c), c->f_pointDeb);
+  EXPECT_EQ(couture_ops::GetNormalePt(*c, -1), (t_vect3{1, 0, 0}));
+  EXPECT_EQ(couture_ops::GetNormalePt(*c, c->polygone3d().Count()), (t_vect3{1, 0, 0}));
+  EXPECT_EQ(couture_ops::GetCopyPolyNormales(*c)->Count(), c->polygone3d().Count());
 }
 
 // ---- Windows and tell-tales
@@ -177,17 +177,17 @@ TEST(Fenetre, BeyondTheSeamFalseAndOutputsUntouchedAtHalfOnTheMiddle) {
   t_vect2 p2{9, 9}, d2 = p2, s2 = p2;
   uint8_t m = 7;
   c->f_PositionFenetre = L + 0.1f;
-  EXPECT_FALSE(c->GetPositionEtOrientationFenetre(p3, d3, n3, s3, p2, d2, s2, m));
+  EXPECT_FALSE(couture_ops::GetPositionEtOrientationFenetre(*c, p3, d3, n3, s3, p2, d2, s2, m));
   EXPECT_EQ(p3, (t_vect3{9, 9, 9}));
   EXPECT_EQ(p2, (t_vect2{9, 9}));
   EXPECT_EQ(m, 7);
   c->f_PositionFenetre = 0.5f;
   c->f_DistPremierPenonIsRatio = true;
-  ASSERT_TRUE(c->GetPositionEtOrientationFenetre(p3, d3, n3, s3, p2, d2, s2, m));
+  ASSERT_TRUE(couture_ops::GetPositionEtOrientationFenetre(*c, p3, d3, n3, s3, p2, d2, s2, m));
   EXPECT_NEAR(c->polygone3d().Longueur_Dev_jusqua_Point(p3), L / 2, 1e-4);
   EXPECT_EQ(m, 0);
   c->f_projectionMethodDXFLogo = 1;
-  ASSERT_TRUE(c->GetPositionEtOrientationFenetre(p3, d3, n3, s3, p2, d2, s2, m));
+  ASSERT_TRUE(couture_ops::GetPositionEtOrientationFenetre(*c, p3, d3, n3, s3, p2, d2, s2, m));
   EXPECT_EQ(m, 1);
   EXPECT_NEAR(std::fabs(n3[2]), 1, 1e-5);
 }
@@ -219,7 +219,7 @@ TEST(Penons, PositionsAlongATwoMetreSeam) {
     c->f_DistPremierPenonIsRatio = c->f_espacementPenonsIsRatio = k.ratios;
     c->f_TypeCouture = k.type;
     t_polygone_3d res;
-    c->FillPolyPosPenons(res, k.seulementPremier, &source);
+    couture_ops::FillPolyPosPenons(*c, res, k.seulementPremier, &source);
     ASSERT_EQ(res.Count(), int32_t(k.attendu.size())) << k.premier;
     for (size_t i = 0; i < k.attendu.size(); ++i) EXPECT_NEAR(res.Items()[i][0], k.attendu[i], 1e-6);
   }
@@ -246,7 +246,7 @@ TEST(FormesLocales, MaximumCountAndModes) {
   }
   t_vect3 d{}, n{}, s{};
   auto c = z.Couture(0.5f);
-  ASSERT_TRUE(c->CalculerRepereSurSurface(O, {1, 2, 3}, 0, d, n, s));
+  ASSERT_TRUE(couture_ops::CalculerRepereSurSurface(*c, O, {1, 2, 3}, 0, d, n, s));
   const double k = std::hypot(1.0, 2.0);
   EXPECT_NEAR(d[0], 1 / k, 1e-5);
   EXPECT_NEAR(d[1], 2 / k, 1e-5);
@@ -273,7 +273,7 @@ TEST(Vague, HalfWaveCountsAndCurveKinds) {
     c.f_WaveParams->f_wavePeriod = k.periode;
     c.f_WaveParams->f_waveStartOffset = k.debut;
     c.f_WaveParams->f_waveEndOffset = k.fin;
-    c.AppliquerVague();
+    couture_ops::AppliquerVague(c);
     if (k.nbPoints == 0) {
       EXPECT_EQ(cub->PtsControlCourbeCustomAjouteAdim(), nullptr);
       EXPECT_EQ(c.f_precision_polygone_specifique, 0);
@@ -385,8 +385,8 @@ TEST(CoutureGeodesique, FlatSailGivesTheChordAndHighPrecisionKeepsEveryPoint) {
   const t_polygone_3d& P = g.polygone3d();
   ASSERT_GE(P.Count(), 2);
   EXPECT_EQ(int32_t(g.RefTrianglesSurface()->size()), P.Count());
-  EXPECT_NEAR(Dist(P.premier(), g.PDebut()), 0, 1e-4);
-  EXPECT_NEAR(Dist(P.dernier(), g.PFin()), 0, 1e-4);
+  EXPECT_NEAR(Dist(P.premier(), couture_ops::PDebut(g)), 0, 1e-4);
+  EXPECT_NEAR(Dist(P.dernier(), couture_ops::PFin(g)), 0, 1e-4);
   for (const t_vect3& X : P.Items()) EXPECT_NEAR(X[2], 0, 1e-4);
   auto copie = g.get_copie();
   auto* cg = dynamic_cast<t_couture_Geo*>(copie.get());
@@ -459,7 +459,7 @@ TEST(FormesLocalesSurface, SurfaceLinesFromTheOriginAndPointsOffTheSail) {
   auto c = z.Couture(0.5f);
   t_vect3 d{9, 9, 9}, n = d, s = d;
   const t_vect3 horsVoile{O[0] + 1000 * U[0], O[1] + 1000 * U[1], O[2] + 1000 * U[2]};
-  EXPECT_FALSE(c->CalculerRepereSurSurface(horsVoile, U, 0, d, n, s));
+  EXPECT_FALSE(couture_ops::CalculerRepereSurSurface(*c, horsVoile, U, 0, d, n, s));
   EXPECT_EQ(d, (t_vect3{9, 9, 9}));
   EXPECT_EQ(n, (t_vect3{9, 9, 9}));
 }

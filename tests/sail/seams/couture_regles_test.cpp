@@ -84,13 +84,13 @@ TEST(PatchCoin, ARotatedPointOutsideTheZoneUsesTheOppositeRotation) {
   ASSERT_EQ(c->f_indiceCoinAv1, 0);
   ASSERT_EQ(c->f_indiceCoinAv2, 1);
   t_vect2 O{};
-  c->GetCoinCommunAretes(c->f_indiceCoinAv1, c->f_indiceCoinAv2, *z.C().Get_coins_projete(), O);
+  couture_ops::GetCoinCommunAretes(*c, c->f_indiceCoinAv1, c->f_indiceCoinAv2, *z.C().Get_coins_projete(), O);
   EXPECT_NEAR(Dist2(O, z.Plan({-5, 0, 0})), 0, 1e-5);
   const t_vect2 Q = z.Plan({-5, 1, 0});
   t_vect2 C{}, fin{};
   int32_t i = -1;
   // Turning Q about the clew by +0.5 leaves the sail; the vertex uses -0.5.
-  ASSERT_TRUE(c->PlacerSelonDefinitionPatch(Q, C, fin, i, 0.3f, 0.5f, 0.5f));
+  ASSERT_TRUE(couture_ops::PlacerSelonDefinitionPatch(*c, Q, C, fin, i, 0.3f, 0.5f, 0.5f));
   const double a = -0.5;
   const t_vect2 attendu{float(O[0] + 0.5 * (std::cos(a) * (Q[0] - O[0]) - std::sin(a) * (Q[1] - O[1]))),
                         float(O[1] + 0.5 * (std::sin(a) * (Q[0] - O[0]) + std::cos(a) * (Q[1] - O[1])))};
@@ -102,15 +102,15 @@ TEST(PatchCoin, RecomputedDefinitionPlacesTheSameEndVertexAndIndex) {
   SailZone z(testsupport::FlatSailDesign());
   auto c = z.Couture({-3.05f, 0, 0}, {-5, 2.1f, 0}, bezier);
   const t_vect2 Cv = z.Plan({-4.2f, 0.7f, 0});
-  c->AppliquerPointControlePatch(Cv);
+  couture_ops::AppliquerPointControlePatch(*c, Cv);
   c->f_dispoContraintes.modeP1 = 4;
-  c->MAJDispoContraintesSelonPositionCourante();
+  couture_ops::MAJDispoContraintesSelonPositionCourante(*c);
   const t_dispoContraintes& d = c->f_dispoContraintes;
   const t_vect2 P1 = c->f_courbe->get_point_controle(0), P2 = c->f_courbe->get_point_controle(2);
   t_vect2 C{}, fin{};
   int32_t i = -1;
-  ASSERT_TRUE(c->PlacerSelonDefinitionPatch(P2, C, fin, i, d.PatchDefP1Angle2, d.PatchDefP1Distance,
-                                            d.PatchDefP1Angle1));
+  ASSERT_TRUE(couture_ops::PlacerSelonDefinitionPatch(*c, P2, C, fin, i, d.PatchDefP1Angle2, d.PatchDefP1Distance,
+                                                      d.PatchDefP1Angle1));
   EXPECT_NEAR(Dist2(C, Cv), 0, 1e-5);
   EXPECT_NEAR(Dist2(fin, P1), 0, 1e-5);
   EXPECT_EQ(i, c->f_ip1);
@@ -122,19 +122,19 @@ TEST(PatchCoin, TheMiddleAnchorOfABezierChainIsAnchor10AfterTrimmingOrSplitting)
   EXPECT_EQ(c->f_courbe->GetNbPointsControle(), 2);
   const t_vect2 P0 = c->f_courbe->get_point_controle(0), P2 = c->f_courbe->get_point_controle(2);
   t_vect2 M{};
-  c->GetPointControleMilieu(M);
+  couture_ops::GetPointControleMilieu(*c, M);
   EXPECT_NEAR(Dist2(M, {(P0[0] + P2[0]) / 2, (P0[1] + P2[1]) / 2}), 0, 1e-6);
   const t_vect2 C1 = z.Plan({-4.2f, 0.7f, 0});
-  c->AppliquerPointControlePatch(C1);
+  couture_ops::AppliquerPointControlePatch(*c, C1);
   EXPECT_EQ(c->f_courbe->GetNbPointsControle(), 3);
-  c->GetPointControleMilieu(M);
+  couture_ops::GetPointControleMilieu(*c, M);
   EXPECT_NEAR(Dist2(M, C1), 0, 1e-6);
   // Five anchors come down to three first.
   c->f_courbe->diviser(0.25f);
   c->f_courbe->diviser(0.75f);
   ASSERT_EQ(c->f_courbe->GetNbPointsControle(), 5);
   const t_vect2 C2 = z.Plan({-4.4f, 0.5f, 0});
-  c->AppliquerPointControlePatch(C2);
+  couture_ops::AppliquerPointControlePatch(*c, C2);
   EXPECT_EQ(c->f_courbe->GetNbPointsControle(), 3);
   EXPECT_NEAR(Dist2(c->f_courbe->get_point_controle(10), C2), 0, 1e-6);
 }
@@ -146,7 +146,7 @@ TEST(SpreaderPatch, WithoutThatSpreaderTheDefaultPatchSitsNextToTheClew) {
   auto c = z.Horizontale(6);
   t_vect2 haut{}, U{}, Lo{}, bas{};
   int32_t iHaut = -1, iBas = -1;
-  ASSERT_TRUE(c->PlacerSelonSpreaderPatch(7, haut, U, Lo, bas, iHaut, iBas, 0.5f, 0));
+  ASSERT_TRUE(couture_ops::PlacerSelonSpreaderPatch(*c, 7, haut, U, Lo, bas, iHaut, iBas, 0.5f, 0));
   const t_vect2 clew = z.Plan({-5, 0, 0});
   EXPECT_LT(Dist2(U, clew), 1e-3);
   EXPECT_LT(Dist2(Lo, clew), 1e-3);
@@ -156,7 +156,7 @@ TEST(SpreaderPatch, WithoutThatSpreaderTheDefaultPatchSitsNextToTheClew) {
   EXPECT_GE(iBas, 0);
   t_couture sansZone(nullptr, z.Ligne({-3, 6, 0}, {-2, 6, 0}), 0, cubik, DispoContraintesParDefaut(), false, false,
                      false, 0);
-  EXPECT_FALSE(sansZone.PlacerSelonSpreaderPatch(0, haut, U, Lo, bas, iHaut, iBas, 0.5f, 0));
+  EXPECT_FALSE(couture_ops::PlacerSelonSpreaderPatch(sansZone, 0, haut, U, Lo, bas, iHaut, iBas, 0.5f, 0));
 }
 
 // ---- Bézier tangents
@@ -170,7 +170,7 @@ TEST(Tangentes, AnInvalidSupportPlacesNothing) {
     t.idPolySupport = id;
     t.ratio = 0.5f;
     t_vect2 T{7, 7};
-    EXPECT_FALSE(c->CalculerPointTangenteBezier(t, *z.C().polygone(), {0, 0}, z.C(), z.R(), T)) << id;
+    EXPECT_FALSE(couture_ops::CalculerPointTangenteBezier(*c, t, *z.C().polygone(), {0, 0}, z.C(), z.R(), T)) << id;
     EXPECT_EQ(T, (t_vect2{7, 7}));
   }
 }
@@ -180,11 +180,11 @@ TEST(Tangentes, RecordFromAHandleAndBackGivesTheHandle) {
   auto c = z.Horizontale(6, bezier);
   const t_vect2 E = z.Plan({-3, 6, 0}), T = z.Plan({-3.2f, 6.4f, 0});
   t_dispoContraintesTgteBezier t;
-  c->MAJTangenteBezierSelonPositionCourante(t, E, z.C(), T);
+  couture_ops::MAJTangenteBezierSelonPositionCourante(*c, t, E, z.C(), T);
   ASSERT_GE(t.idPolySupport, 0);
   EXPECT_GT(t.ratio, 0);
   t_vect2 X{};
-  ASSERT_TRUE(c->CalculerPointTangenteBezier(t, *z.C().polygone(), E, z.C(), z.R(), X));
+  ASSERT_TRUE(couture_ops::CalculerPointTangenteBezier(*c, t, *z.C().polygone(), E, z.C(), z.R(), X));
   EXPECT_NEAR(Dist2(X, T), 0, 1e-4);
 }
 
@@ -194,13 +194,13 @@ TEST(Tangentes, AwayFromTheSupportNegativeOnlyAtTheEndUndefined) {
   // From outside the leech pointing away from the sail: both crossings lie behind.
   const t_vect2 E = z.Plan({-5.5f, 6, 0}), T = z.Plan({-5.8f, 6, 0});
   t_dispoContraintesTgteBezier t;
-  c->MAJTangenteBezierSelonPositionCourante(t, E, z.C(), T);
+  couture_ops::MAJTangenteBezierSelonPositionCourante(*c, t, E, z.C(), T);
   EXPECT_EQ(t.idPolySupport, 1);
   EXPECT_NEAR(t.ratio, -0.6, 1e-4);
   // From the clew out of the sail the line meets the outline only there.
   const t_vect2 clew = z.Plan({-5, 0, 0});
   t_dispoContraintesTgteBezier u;
-  c->MAJTangenteBezierSelonPositionCourante(u, clew, z.C(), {clew[0] - 0.3f, clew[1] - 0.3f});
+  couture_ops::MAJTangenteBezierSelonPositionCourante(*c, u, clew, z.C(), {clew[0] - 0.3f, clew[1] - 0.3f});
   EXPECT_EQ(u.idPolySupport, -1);
 }
 
@@ -208,7 +208,7 @@ TEST(Tangentes, ANonBezierCurveGetsBothTangentsInactive) {
   SailZone z(testsupport::FlatSailDesign());
   auto c = z.Horizontale(6);
   c->f_dispoContraintesTgte1.Active = c->f_dispoContraintesTgte2.Active = true;
-  c->MAJDispoContraintesSelonPositionCourante();
+  couture_ops::MAJDispoContraintesSelonPositionCourante(*c);
   EXPECT_FALSE(c->f_dispoContraintesTgte1.Active);
   EXPECT_FALSE(c->f_dispoContraintesTgte2.Active);
 }
@@ -242,24 +242,24 @@ TEST(LongueurElem, CalibratedBattensTakeTheNearestStockLengthOfTheirSupplier) {
   };
   for (const Cas& k : {Cas{"acme", 2.5f}, Cas{"  Acme", 2.5f}, Cas{"other", 2.47f}}) {
     auto c = s.Latte(2.47f, k.fournisseur);
-    c->CalculerLongueurElem();
+    couture_ops::CalculerLongueurElem(*c);
     EXPECT_FLOAT_EQ(c->f_LongueurElemCalculee, k.attendu) << k.fournisseur;
   }
   s.sail.voile->f_listeLongueurLatteCalibreeFournisseurs.Add("ACME");
   auto c = s.Latte(2.47f, "acme");
-  c->CalculerLongueurElem();
+  couture_ops::CalculerLongueurElem(*c);
   EXPECT_FLOAT_EQ(c->f_LongueurElemCalculee, 2.47f);
 }
 
 TEST(LongueurElem, FullBattensHaveNoneAndOtherPlansChangeNothing) {
   Lattes s;
   auto c = s.Latte(2.47f, "acme", H_FullBatten);
-  c->CalculerLongueurElem();
+  couture_ops::CalculerLongueurElem(*c);
   EXPECT_EQ(c->f_LongueurElemCalculee, -1);
   t_polygone_3d P;
-  c->FillPolyLatteOrElemLongueurReelle(P, nullptr, 0, 0);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(*c, P, nullptr, 0, 0);
   EXPECT_NEAR(P.longueur_dev(), c->polygone3d().longueur_dev(), 1e-4);
-  EXPECT_NEAR(c->LongueurLatteOrElemMesuree(), c->polygone3d().longueur_dev(), 1e-4);
+  EXPECT_NEAR(couture_ops::LongueurLatteOrElemMesuree(*c), c->polygone3d().longueur_dev(), 1e-4);
 
   SailZone coupe(testsupport::FlatSailDesign(), 0);
   SailZone patchs(testsupport::FlatSailDesign(), 2);
@@ -268,14 +268,14 @@ TEST(LongueurElem, FullBattensHaveNoneAndOtherPlansChangeNothing) {
     b->SetTypeCouture(H_Batten);
     b->f_ParamLongueurElem = 1;
     b->f_LongueurElemCalculee = 1.23f;
-    b->CalculerLongueurElem();
+    couture_ops::CalculerLongueurElem(*b);
     EXPECT_FLOAT_EQ(b->f_LongueurElemCalculee, 1.23f);
   }
   auto bande = patchs.Horizontale(6);
   bande->SetTypeCouture(H_BandeVisu);
   bande->f_ParamLongueurElem = 0.5f;
   bande->f_TypeParamLongueurElem = 2;
-  bande->CalculerLongueurElem();
+  couture_ops::CalculerLongueurElem(*bande);
   EXPECT_NEAR(bande->f_LongueurElemCalculee, 0.5 * bande->polygone3d().longueur_dev(), 1e-4);
 }
 
@@ -292,14 +292,14 @@ TEST(LongueurElem, Type4UsesTheShortestLeechToLuffGeodesic) {
   auto c = s.Latte(0.5f, "acme");
   c->f_LatteCalibree = false;
   c->f_TypeParamLongueurElem = 4;
-  c->CalculerLongueurElem();
+  couture_ops::CalculerLongueurElem(*c);
   EXPECT_EQ(c->f_LongueurElemCalculee, 0);
   auto ancien = couture_regles::SetFournisseurGeodesiqueCourte(&GeodesiqueDeDeux);
-  c->CalculerLongueurElem();
+  couture_ops::CalculerLongueurElem(*c);
   couture_regles::SetFournisseurGeodesiqueCourte(ancien);
   EXPECT_NEAR(c->f_LongueurElemCalculee, 1, 1e-6);
   c->f_TypeParamLongueurElem = 1;
-  c->CalculerLongueurElem();
+  couture_ops::CalculerLongueurElem(*c);
   EXPECT_NEAR(c->f_LongueurElemCalculee, 0.5 * 5, 1e-4);
 }
 
@@ -314,17 +314,17 @@ TEST(LongueurReelle, AStripeWithOneTellTaleYieldsTwoEndPieces) {
   c->f_LongueurElemCalculee = 1;
   const float L = c->polygone3d().longueur_dev();
   t_polygone_3d a, b, na, nb;
-  EXPECT_TRUE(c->FillPolysBandeDeVisuLongueursReelles(&a, &na, &b, &nb));
+  EXPECT_TRUE(couture_ops::FillPolysBandeDeVisuLongueursReelles(*c, &a, &na, &b, &nb));
   EXPECT_NEAR(a.longueur_dev(), 0.5, 1e-4);
   EXPECT_NEAR(b.longueur_dev(), 1, 1e-4);
   EXPECT_EQ(a.Count(), na.Count());
   EXPECT_NEAR(Dist(a.get_element(0), c->polygone3d().get_element(0)), 0, 1e-5);
   EXPECT_NEAR(Dist(b.get_element(b.Count() - 1), c->polygone3d().get_element(c->polygone3d().Count() - 1)), 0, 1e-4);
-  EXPECT_NEAR(c->LongueurLatteOrElemMesuree(), 0.5, 1e-6);
-  EXPECT_NEAR(c->LongueurLatteOrElemMesuree2(), 1, 1e-6);
+  EXPECT_NEAR(couture_ops::LongueurLatteOrElemMesuree(*c), 0.5, 1e-6);
+  EXPECT_NEAR(couture_ops::LongueurLatteOrElemMesuree2(*c), 1, 1e-6);
   c->f_NbPenons = 0;
   a.vider();
-  EXPECT_FALSE(c->FillPolysBandeDeVisuLongueursReelles(&a, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(couture_ops::FillPolysBandeDeVisuLongueursReelles(*c, &a, nullptr, nullptr, nullptr));
   EXPECT_NEAR(a.longueur_dev(), 1, 1e-4);
   EXPECT_GT(L, 1.5f);
 }
@@ -336,29 +336,29 @@ TEST(LongueurReelle, CosmeticSeamWithoutSpacingRunsToTheEnd) {
   c->f_DistPremierPenon = 0.7f;
   c->f_espacementPenons = 0;
   const float L = c->polygone3d().longueur_dev();
-  std::unique_ptr<t_polygone_3d> P = c->get_polygone_3d_latte();
+  std::unique_ptr<t_polygone_3d> P = couture_ops::get_polygone_3d_latte(*c);
   EXPECT_NEAR(P->longueur_dev(), L - 0.7, 1e-4);
   c->f_espacementPenons = 0.25f;
   c->f_espacementPenonsIsRatio = true;
-  P = c->get_polygone_3d_latte();
+  P = couture_ops::get_polygone_3d_latte(*c);
   EXPECT_NEAR(P->longueur_dev(), 0.25 * L, 1e-4);
 }
 
 TEST(LongueurReelle, ABattenLongerThanItsLineIsMeasuredAtTheLine) {
   Lattes s;
   auto c = s.Latte(100, "none");
-  c->CalculerLongueurElem();
+  couture_ops::CalculerLongueurElem(*c);
   EXPECT_FLOAT_EQ(c->f_LongueurElemCalculee, 100);
   const float L = c->polygone3d().longueur_dev();
-  EXPECT_NEAR(c->LongueurLatteOrElemMesuree(), L, 1e-5);
+  EXPECT_NEAR(couture_ops::LongueurLatteOrElemMesuree(*c), L, 1e-5);
   auto d = s.Latte(1.5f, "none");
-  d->CalculerLongueurElem();
-  EXPECT_NEAR(d->LongueurLatteOrElemMesuree(), 1.5, 1e-6);
-  EXPECT_NEAR(d->get_polygone_3d_latte()->longueur_dev(), 1.5, 1e-4);
+  couture_ops::CalculerLongueurElem(*d);
+  EXPECT_NEAR(couture_ops::LongueurLatteOrElemMesuree(*d), 1.5, 1e-6);
+  EXPECT_NEAR(couture_ops::get_polygone_3d_latte(*d)->longueur_dev(), 1.5, 1e-4);
   // Offsets trim an ordinary seam.
   auto n = s.Horizontale(6);
   t_polygone_3d P;
-  n->FillPolyLatteOrElemLongueurReelle(P, nullptr, 0.2f, 0.3f);
+  couture_ops::FillPolyLatteOrElemLongueurReelle(*n, P, nullptr, 0.2f, 0.3f);
   EXPECT_NEAR(P.longueur_dev(), n->polygone3d().longueur_dev() - 0.5, 1e-4);
 }
 
@@ -375,10 +375,10 @@ TEST(CutAway, SideFlagOfTheIntermediatePointByKind) {
   for (const Cas& k : {Cas{H_CutAwayClew, 0.2f, 1}, Cas{H_CutAwayHead, 0.2f, 1}, Cas{H_CutAwayTack, 0.2f, 0},
                        Cas{H_CutAwayClew, -0.2f, 0}, Cas{H_CutAwayTack, -0.2f, 1}, Cas{H_Null, 0.2f, 0}}) {
     c->f_TypeCouture = k.type;
-    c->AppliquerPointControlePatch(c->f_courbe->AdimVersPlan(0.5f, k.y));
+    couture_ops::AppliquerPointControlePatch(*c, c->f_courbe->AdimVersPlan(0.5f, k.y));
     float bc = -1, dc = -1;
     int8_t cote = -1;
-    c->GetPositionPtCutAway(bc, dc, cote);
+    couture_ops::GetPositionPtCutAway(*c, bc, dc, cote);
     EXPECT_EQ(cote, k.attendu) << int(k.type) << " " << k.y;
     EXPECT_GT(bc, 0);
     EXPECT_GT(dc, 0);
@@ -386,7 +386,7 @@ TEST(CutAway, SideFlagOfTheIntermediatePointByKind) {
   auto droite = z.Couture({-3, 0, 0}, {-5, 2, 0}, bezier);
   float bc = -1, dc = -1;
   int8_t cote = -1;
-  droite->GetPositionPtCutAway(bc, dc, cote);
+  couture_ops::GetPositionPtCutAway(*droite, bc, dc, cote);
   EXPECT_EQ(bc, 0);
   EXPECT_EQ(dc, 0);
   EXPECT_EQ(cote, 0);
@@ -395,7 +395,7 @@ TEST(CutAway, SideFlagOfTheIntermediatePointByKind) {
 TEST(CutAway, PlacedAcrossTheClewWithItsDistancesMet) {
   SailZone z(testsupport::FlatSailDesign());
   auto c = z.Couture({-3, 0, 0}, {-5, 2, 0}, bezier);
-  c->PositionnerCutAway(0, 0, 1, 2, 1, 2, H_CutAwayClew, 1);
+  couture_ops::PositionnerCutAway(*c, 0, 0, 1, 2, 1, 2, H_CutAwayClew, 1);
   EXPECT_EQ(c->f_TypeCouture, H_CutAwayClew);
   // The line across the corner goes through the first points of foot and leech at least
   // half the shorter edge chord from the clew.
@@ -408,7 +408,7 @@ TEST(CutAway, PlacedAcrossTheClewWithItsDistancesMet) {
   EXPECT_EQ(c->f_dispoContraintes.longDevToP1, 1);
   float bc = 0, dc = 0;
   int8_t cote = 0;
-  c->GetPositionPtCutAway(bc, dc, cote);
+  couture_ops::GetPositionPtCutAway(*c, bc, dc, cote);
   EXPECT_NEAR(bc, 2, 1e-4);
   EXPECT_NEAR(dc, 2, 1e-4);
 }
@@ -417,11 +417,11 @@ TEST(CutAway, WithoutATriangleTheMiddlePointStaysAndOtherKindsAreLeftAlone) {
   SailZone z(testsupport::FlatSailDesign());
   auto c = z.Couture({-3, 0, 0}, {-5, 2, 0});
   const t_vect2 avant = c->f_courbe->get_point_controle_adim(1);
-  c->PositionnerCutAway(0, 0, 1, 0.1f, 1, 10, H_CutAwayClew, 1);
+  couture_ops::PositionnerCutAway(*c, 0, 0, 1, 0.1f, 1, 10, H_CutAwayClew, 1);
   EXPECT_EQ(c->f_courbe->get_point_controle_adim(1), avant);
   auto n = z.Couture({-3, 0, 0}, {-5, 2, 0});
   const t_vect3 debut = n->f_pointDeb;
-  n->PositionnerCutAway(0, 0, 1, 2, 1, 2, H_Null, 1);
+  couture_ops::PositionnerCutAway(*n, 0, 0, 1, 2, 1, 2, H_Null, 1);
   EXPECT_EQ(n->f_pointDeb, debut);
   EXPECT_EQ(n->f_TypeCouture, H_Null);
 }
@@ -441,11 +441,11 @@ TEST(BordVoile, WithoutACodeTheCurveStaysAndCode3FitsTheFoot) {
   SailZone z(testsupport::CamberedSailDesign());
   auto c = z.Horizontale(0.4f);
   const t_vect3 milieuAvant = c->f_courbe->Point_a(0.5f);
-  c->AdapterAuBordVoile();
+  couture_ops::AdapterAuBordVoile(*c);
   EXPECT_EQ(c->f_courbe->Point_a(0.5f), milieuAvant);
   c->f_AdaptToSailEdge = 3;
   const t_vect3 p1 = c->f_courbe->Point1(), p2 = c->f_courbe->Point2();
-  c->AdapterAuBordVoile();
+  couture_ops::AdapterAuBordVoile(*c);
   EXPECT_EQ(c->f_courbe->Point1(), p1);
   EXPECT_EQ(c->f_courbe->Point2(), p2);
   // The foot's depth below its chord is now the seam's.
@@ -477,8 +477,8 @@ TEST(BordVoile, TheFinalFootCodeFollowsTheSailsFinalFoot) {
   auto moule = z.Horizontale(0.4f), finale = z.Horizontale(0.4f), libre = z.Horizontale(0.4f);
   moule->f_AdaptToSailEdge = 3;
   finale->f_AdaptToSailEdge = 7;
-  moule->AdapterAuBordVoile();
-  finale->AdapterAuBordVoile();
+  couture_ops::AdapterAuBordVoile(*moule);
+  couture_ops::AdapterAuBordVoile(*finale);
   for (int32_t k = 0; k <= 10; ++k)
     EXPECT_LT(Dist(moule->f_courbe->Point_a(k / 10.0f), finale->f_courbe->Point_a(k / 10.0f)), 1e-5) << k;
   EXPECT_GT(Dist(libre->f_courbe->Point_a(0.5f), finale->f_courbe->Point_a(0.5f)), 1e-3);
@@ -507,14 +507,14 @@ TEST(BandeUV, OtherCurveTypesAndSailsWithoutCuttingPlanNeverMove) {
     auto c = z.Horizontale(6);
     c->f_UVOutlineCurveType = type;
     const t_vect3 p1 = c->f_courbe->Point1(), p2 = c->f_courbe->Point2();
-    c->SetPositionForUV();
+    couture_ops::SetPositionForUV(*c);
     EXPECT_EQ(c->f_courbe->Point1(), p1) << int(type);
     EXPECT_EQ(c->f_courbe->Point2(), p2) << int(type);
     EXPECT_EQ(c->f_UVOutlineCurveType, type);
   }
   auto c = z.Horizontale(6);
-  EXPECT_FALSE(c->SetPositionForUVLeech());
-  EXPECT_FALSE(c->SetPositionForUVFootOrHead());
+  EXPECT_FALSE(couture_ops::SetPositionForUVLeech(*c));
+  EXPECT_FALSE(couture_ops::SetPositionForUVFootOrHead(*c));
 }
 
 // A straight line to the target's nearest point: the geodesic of a flat sail.
@@ -543,7 +543,7 @@ TEST(BandeUV, LeechStripOnACuttingPlanIsTheSameWhicheverWayTheSeamRuns) {
   auto a = z.Horizontale(6);
   auto b = z.Horizontale(6);
   b->inverser();
-  const bool okA = a->SetPositionForUVLeech(), okB = b->SetPositionForUVLeech();
+  const bool okA = couture_ops::SetPositionForUVLeech(*a), okB = couture_ops::SetPositionForUVLeech(*b);
   couture_regles::SetFournisseurGeodesiqueCourte(ancien);
   ASSERT_TRUE(okA);
   ASSERT_TRUE(okB);
@@ -567,16 +567,16 @@ TEST(ScriptFibres, AWebbingScriptMakesAWebbingOfItsWidthAndColour) {
   script.f_customMode = 0;
   auto c = z.Horizontale(6);
   c->f_ScriptSource = &script;
-  c->ReassignPropertiesFromStringSailScriptSource(/*p_seulementSiCustomMode=*/true);
+  couture_ops::ReassignPropertiesFromStringSailScriptSource(*c, /*p_seulementSiCustomMode=*/true);
   EXPECT_EQ(c->f_TypeCouture, H_Null);
   EXPECT_TRUE(c->f_AllowFibreOutsideOutline);
-  c->ReassignPropertiesFromStringSailScriptSource(false);
+  couture_ops::ReassignPropertiesFromStringSailScriptSource(*c, false);
   EXPECT_EQ(c->f_TypeCouture, H_Sangle);
   EXPECT_FLOAT_EQ(c->f_recouvrement, 0.05f);
   EXPECT_EQ(c->f_couleurMaillage, (t_coulRGB{0x11, 0x22, 0x33}));
   EXPECT_FALSE(c->f_AllowFibreOutsideOutline);
   auto sans = z.Horizontale(6);
-  sans->ReassignPropertiesFromStringSailScriptSource(false);
+  couture_ops::ReassignPropertiesFromStringSailScriptSource(*sans, false);
   EXPECT_EQ(sans->f_TypeCouture, H_Null);
 }
 
@@ -593,22 +593,22 @@ TEST(EntreesInvalides, ASeamWithoutZoneIsLeftAsItIsAndNothingRaises) {
   c.f_UVOutlineCurveType = 0;
   const t_vect3 p1 = c.f_courbe->Point1(), p2 = c.f_courbe->Point2();
   EXPECT_FALSE(c.reconstruireCoutureSelonContraintes(nullptr));
-  c.SetDispoContraintes(DispoContraintesParDefaut());
-  c.MAJDispoContraintesSelonPositionCourante();
-  c.CalculerLongueurElem();
-  c.AdapterAuBordVoile();
-  c.PositionnerCutAway(0, 0, 1, 1, 1, 1, H_CutAwayTack, 1);
-  c.SetPositionForUV();
+  couture_ops::SetDispoContraintes(c, DispoContraintesParDefaut());
+  couture_ops::MAJDispoContraintesSelonPositionCourante(c);
+  couture_ops::CalculerLongueurElem(c);
+  couture_ops::AdapterAuBordVoile(c);
+  couture_ops::PositionnerCutAway(c, 0, 0, 1, 1, 1, 1, H_CutAwayTack, 1);
+  couture_ops::SetPositionForUV(c);
   t_liste_vect3 pts;
   TStringList noms;
-  c.Remplir_liste_point_marquage_reference(pts, noms, 0);
+  couture_ops::Remplir_liste_point_marquage_reference(c, pts, noms, 0);
   float bc = -1, dc = -1;
   int8_t cote = -1;
-  c.GetPositionPtCutAway(bc, dc, cote);
+  couture_ops::GetPositionPtCutAway(c, bc, dc, cote);
   EXPECT_EQ(bc, 0);
   EXPECT_EQ(cote, 0);
   t_vect3 X{};
-  EXPECT_FALSE(c.RechercherPointReference(1, 0, 0, nullptr, nullptr, X));
+  EXPECT_FALSE(couture_ops::RechercherPointReference(c, 1, 0, 0, nullptr, nullptr, X));
   EXPECT_EQ(c.f_courbe->Point1(), p1);
   EXPECT_EQ(c.f_courbe->Point2(), p2);
   EXPECT_EQ(c.f_dispoContraintes, DispoContraintesParDefaut());
@@ -625,7 +625,7 @@ TEST(EntreesInvalides, QuotientsThatFailStoreTheDefault) {
   auto c = z.Horizontale(6);
   bool hors = false;
   for (int32_t mode = 0; mode <= 30; ++mode)
-    EXPECT_TRUE(std::isfinite(c->CalculerPositionSelonMode(mode, 0.5f, 0.3f, 0, 0, 0, hors))) << mode;
+    EXPECT_TRUE(std::isfinite(couture_ops::CalculerPositionSelonMode(*c, mode, 0.5f, 0.3f, 0, 0, 0, hors))) << mode;
 }
 
 }  // namespace couture_regles_test

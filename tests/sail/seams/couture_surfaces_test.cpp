@@ -140,7 +140,7 @@ TEST(Fenetre, WithoutASurfaceBelowTheFlatFrameStaysAndTheMethodIsZero) {
   t_vect3 p3{}, d3{}, n3{}, s3{};
   t_vect2 p2{}, d2{}, s2{};
   uint8_t m = 7;
-  ASSERT_TRUE(c->GetPositionEtOrientationFenetre(p3, d3, n3, s3, p2, d2, s2, m));
+  ASSERT_TRUE(couture_ops::GetPositionEtOrientationFenetre(*c, p3, d3, n3, s3, p2, d2, s2, m));
   EXPECT_EQ(m, 0);
   // The flat frame: the direction along the seam, the normal square to it and to z x d.
   EXPECT_NEAR(d3[0] * n3[0] + d3[1] * n3[1] + d3[2] * n3[2], 0, 1e-6);
@@ -208,7 +208,7 @@ TEST(Vague, ABezierSeamWithAnEdgeCodeTakesTheWaveOverItsDepth) {
     c->f_WaveParams->f_waveMode = 0;
     c->f_WaveParams->f_wavePeriod = 0.5f;
     c->f_WaveParams->f_waveAmp = 0.05f;
-    c->AppliquerVague();
+    couture_ops::AppliquerVague(*c);
     if (code < 0) {
       EXPECT_EQ(bez->GetNbPointsControle(), avant);
       continue;

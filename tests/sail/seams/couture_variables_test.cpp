@@ -80,7 +80,7 @@ TEST(CoutureVariablesLabels, ASeamWithoutTextsPublishesNothing) {
   ServiceVariablesTest s;
   auto c = CoutureSeule(z);
   auto table = s.Collecte();
-  c->FillVariableList(table, "S1");
+  couture_ops::FillVariableList(*c, table, "S1");
   EXPECT_TRUE(s.ajouts.empty());
   EXPECT_EQ(s.noms.Count(), 0);
 }
@@ -93,7 +93,7 @@ TEST(CoutureVariablesLabels, ASeamLaidByAScriptPublishesWithEmptyLabelsAndAddsNo
   c->f_VariableRecouvrement = "Overlap";
   c->f_VariableNbPenons = "Count";
   auto table = s.Collecte();
-  c->FillVariableList(table, "S1");
+  couture_ops::FillVariableList(*c, table, "S1");
   ASSERT_EQ(s.ajouts.size(), 2u);
   for (const Ajout& a : s.ajouts) EXPECT_EQ(a.label, "");
   EXPECT_EQ(s.noms.Count(), 0);
@@ -106,7 +106,7 @@ TEST(CoutureVariablesLabels, AHandMadeSeamPublishesItsWidthUnderItsLabel) {
   c->f_recouvrement = 0.012f;
   c->f_VariableRecouvrement = "Overlap|1";
   auto table = s.Collecte();
-  c->FillVariableList(table, "S1");
+  couture_ops::FillVariableList(*c, table, "S1");
   ASSERT_EQ(s.ajouts.size(), 1u);
   const Ajout& a = s.ajouts[0];
   EXPECT_EQ(a.texte, "Overlap|1");
@@ -198,7 +198,7 @@ TEST(CoutureVariablesEntrees, EveryKindPublishesItsEntriesInTableOrder) {
     c->f_TypeCouture = k.type;
     ToutesLesVariables(*c);
     auto table = s.Collecte();
-    c->FillVariableList(table, "R");
+    couture_ops::FillVariableList(*c, table, "R");
     EXPECT_EQ(Labels(s), k.labels) << int(k.type);
   }
 }
@@ -219,7 +219,7 @@ TEST(CoutureVariablesEntrees, KindsUnitsAndValuesOfTheFixedEntries) {
   c->f_NbPenons = 5;
   c->f_BattenOrSlideCarHeight = 0.05f;
   auto table = s.Collecte();
-  c->FillVariableList(table, "R");
+  couture_ops::FillVariableList(*c, table, "R");
   struct Attendu {
     const char* label;
     t_TypeMesure type;
@@ -257,7 +257,7 @@ TEST(CoutureVariablesEntrees, ThePrintedTextIsATextWithItsCustomTextAsDefaultAnd
   c->f_printedTextProperties->f_PrintedTextCustom = "Old text";
   c->f_VariablePrintedTextCustom = "Caption";
   auto table = s.Collecte();
-  c->FillVariableList(table, "R");
+  couture_ops::FillVariableList(*c, table, "R");
   const Ajout* a = s.Entree("R_PrintedText");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->type, TM_TEXT);
@@ -267,17 +267,17 @@ TEST(CoutureVariablesEntrees, ThePrintedTextIsATextWithItsCustomTextAsDefaultAnd
 
   s.Definir("Caption", 0, "New text");
   bool recalc = false;
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   EXPECT_EQ(c->f_printedTextProperties->f_PrintedTextCustom, "New text");
 
   // Without the printed-text properties the text is neither published nor read.
   c->f_printedTextProperties.reset();
   ServiceVariablesTest s2;
   auto table2 = s2.Collecte();
-  c->FillVariableList(table2, "R");
+  couture_ops::FillVariableList(*c, table2, "R");
   EXPECT_EQ(s2.Entree("R_PrintedText"), nullptr);
   s2.Definir("Caption", 0, "Other");
-  c->UpdateVariables(s2.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s2.Resolution(), recalc);
   for (const std::string& t : s2.resolutions) EXPECT_NE(t, "Caption");
 }
 
@@ -303,12 +303,12 @@ TEST(CoutureVariablesEntrees, ABattenLengthIsInMetresForType0AndAPercentageOther
     c->f_ParamLongueurElem = 1.75f;
     c->f_LongueurLatteVariable = "BL";
     auto table = s.Collecte();
-    c->FillVariableList(table, "R");
+    couture_ops::FillVariableList(*c, table, "R");
     const Ajout* a = s.Entree("R_BattenLength");
     ASSERT_EQ(a != nullptr, k.publie) << int(k.type) << " " << int(k.typeLongueur);
     s.Definir("BL", 2.5f);
     bool recalc = false;
-    c->UpdateVariables(s.Resolution(), recalc);
+    couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
     EXPECT_FLOAT_EQ(c->f_ParamLongueurElem, k.publie ? 2.5f : 1.75f);
     if (!a) continue;
     EXPECT_EQ(a->type, k.mesure);
@@ -352,7 +352,7 @@ TEST(CoutureVariablesEntrees, RatioFlagsChooseBetweenPercentAndLength) {
     c->f_VariableDistPremierPenon = "D";
     c->f_VariableEspacementPenons = "E";
     auto table = s.Collecte();
-    c->FillVariableList(table, "R");
+    couture_ops::FillVariableList(*c, table, "R");
     const Ajout* a = s.Entree(k.label);
     ASSERT_NE(a, nullptr) << k.label << " " << k.ratio;
     EXPECT_EQ(a->type, k.mesure) << k.label << " " << k.ratio;
@@ -373,7 +373,7 @@ TEST(CoutureVariablesEntrees, MassesArePublishedAndReadOnlyWithMassSettings) {
   auto c = CoutureSeule(z);
   c->f_additionalMassSettings.reset();
   auto table = s.Collecte();
-  c->FillVariableList(table, "R");
+  couture_ops::FillVariableList(*c, table, "R");
   EXPECT_TRUE(s.ajouts.empty());
 
   c->f_additionalMassSettings = std::make_unique<t_additionalMassSettings>();
@@ -384,7 +384,7 @@ TEST(CoutureVariablesEntrees, MassesArePublishedAndReadOnlyWithMassSettings) {
   c->f_additionalMassSettings->f_VariableEndExtMass = "M2";
   c->f_additionalMassSettings->f_VariableLinearMass = "M3";
   c->f_VariableBattenOrSlideCarHeight = "Car";
-  c->FillVariableList(table, "R");
+  couture_ops::FillVariableList(*c, table, "R");
   ASSERT_EQ(Labels(s), (std::vector<std::string>{"R_SeamStartExtMass", "R_SeamEndExtMass", "R_SeamLinearMass",
                                                  "R_CarHeight"}));
   const float masses[] = {0.5f, 0.25f, 0.125f};
@@ -396,7 +396,7 @@ TEST(CoutureVariablesEntrees, MassesArePublishedAndReadOnlyWithMassSettings) {
   s.Definir("M1", 1);
   s.Definir("M3", 3);
   bool recalc = false;
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   EXPECT_FLOAT_EQ(c->f_additionalMassSettings->f_StartExtMassKG, 1);
   EXPECT_FLOAT_EQ(c->f_additionalMassSettings->f_EndExtMassKG, 0.25f);
   EXPECT_FLOAT_EQ(c->f_additionalMassSettings->f_LinearMassKGpM, 3);
@@ -434,7 +434,7 @@ TEST(CoutureVariablesPositions, EachModeBindsItsFieldOrNone) {
       d.longDevToP1 = 0.5f, d.longDevToP2 = 0.6f;
       (P1 ? d.VariablePosP1 : d.VariablePosP2) = "Pos";
       auto table = s.Collecte();
-      c->FillVariableList(table, "R");
+      couture_ops::FillVariableList(*c, table, "R");
       const std::string trace = std::string(P1 ? "P1" : "P2") + " mode " + std::to_string(k.mode);
       const float valeurs[] = {0, P1 ? 0.2f : 0.1f, P1 ? 0.3f : 0.4f, P1 ? 0.5f : 0.6f};
       if (k.champ == aucun) {
@@ -452,7 +452,7 @@ TEST(CoutureVariablesPositions, EachModeBindsItsFieldOrNone) {
       const t_dispoContraintes avant = d;
       s.Definir("Pos", 0.9f);
       bool recalc = false;
-      c->UpdateVariables(s.Resolution(), recalc);
+      couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
       t_dispoContraintes attendu = avant;
       if (k.champ == angleAutre) (P1 ? attendu.AngleP2 : attendu.AngleP1) = 0.9f;
       if (k.champ == ratio) (P1 ? attendu.ratioP1 : attendu.ratioP2) = 0.9f;
@@ -478,7 +478,7 @@ TEST(CoutureVariablesEvaluation, CountsRoundHalfToEven) {
     c->f_InternalPatchQuantityVariable = "N";
     s.Definir("N", k.valeur);
     bool recalc = false;
-    c->UpdateVariables(s.Resolution(), recalc);
+    couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
     EXPECT_EQ(c->f_NbPenons, k.attendu) << k.valeur;
     EXPECT_EQ(c->f_NbOeilletsRis, k.attendu) << k.valeur;
     EXPECT_EQ(c->f_InternalPatchQuantity, k.attendu) << k.valeur;
@@ -494,7 +494,7 @@ TEST(CoutureVariablesEvaluation, ACountNoIntegerHoldsLeavesTheCount) {
     c->f_VariableNbPenons = "N";
     s.Definir("N", v);
     bool recalc = false;
-    c->UpdateVariables(s.Resolution(), recalc);
+    couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
     EXPECT_EQ(c->f_NbPenons, 3) << v;
   }
 }
@@ -506,10 +506,10 @@ TEST(CoutureVariablesEvaluation, ABattenDiameterSetsHalfAsTheRadiusAndIsPublishe
   c->f_DiametreLatteVariable = "Dia";
   s.Definir("Dia", 0.03f);
   bool recalc = false;
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   EXPECT_FLOAT_EQ(c->f_rayonLatte, 0.015f);
   auto table = s.Collecte();
-  c->FillVariableList(table, "R");
+  couture_ops::FillVariableList(*c, table, "R");
   ASSERT_EQ(s.ajouts.size(), 1u);
   EXPECT_EQ(s.ajouts[0].label, "R_BattenDiameter");
   EXPECT_FLOAT_EQ(s.ajouts[0].valeur, 0.03f);
@@ -528,7 +528,7 @@ TEST(CoutureVariablesEvaluation, AStripesSpacingTextSetsItsLengthParameterOtherK
     s.Definir("Sp", 0.75f);
     s.Definir("First", 0.5f);
     bool recalc = false;
-    c->UpdateVariables(s.Resolution(), recalc);
+    couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
     EXPECT_FLOAT_EQ(c->f_ParamLongueurElem, type == H_BandeVisu ? 0.75f : 1) << int(type);
     EXPECT_FLOAT_EQ(c->f_espacementPenons, type == H_BandeVisu ? 2 : 0.75f) << int(type);
     EXPECT_FLOAT_EQ(c->f_DistPremierPenon, 0.5f) << int(type);
@@ -549,12 +549,12 @@ TEST(CoutureVariablesEvaluation, ExplicitEyeletsTakeTheEyeletCountAndOffsetsOutO
   c->CheckListeReefEyeletProp(true);
   c->f_listeReefEyeletProp->ajouter(std::make_unique<t_reefEyeletProp>());
   auto table = s.Collecte();
-  c->FillVariableList(table, "R");
+  couture_ops::FillVariableList(*c, table, "R");
   EXPECT_TRUE(s.ajouts.empty());
   s.Definir("N", 9);
   s.Definir("O", 0.5f);
   bool recalc = false;
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   EXPECT_EQ(c->f_NbOeilletsRis, 4);
   EXPECT_FLOAT_EQ(c->f_OffsetOeilletRisVert, 0.01f);
   EXPECT_FLOAT_EQ(c->f_OffsetOeilletExtremitesRis2Vert, 0.02f);
@@ -562,7 +562,7 @@ TEST(CoutureVariablesEvaluation, ExplicitEyeletsTakeTheEyeletCountAndOffsetsOutO
 
   // An empty list counts as none.
   c->f_listeReefEyeletProp->vider();
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   EXPECT_EQ(c->f_NbOeilletsRis, 9);
   EXPECT_FLOAT_EQ(c->f_OffsetOeilletExtremitesRis2Vert, 0.5f);
 }
@@ -592,7 +592,7 @@ TEST(CoutureVariablesEvaluation, TextsReachTheirProperties) {
   s.Definir("Car", 0.04f);
   s.Definir("Win", 9);
   bool recalc = false;
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   EXPECT_FLOAT_EQ(c->f_recouvrement, 0.02f);
   EXPECT_FLOAT_EQ(c->f_CutAwayAB, 1.5f);
   EXPECT_FLOAT_EQ(c->f_CutAwayDC, 2.5f);
@@ -606,7 +606,7 @@ TEST(CoutureVariablesEvaluation, TextsReachTheirProperties) {
   c->f_TypeCouture = H_Fenetre;
   c->f_VariableWidthElem = "Win";
   c->f_OffsetCoinModifContour = {0, 0};
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   EXPECT_FLOAT_EQ(c->f_PositionFenetre, 9);
   EXPECT_FLOAT_EQ(c->f_LargeurFenetre, 9);
   EXPECT_FLOAT_EQ(c->f_OffsetCoinModifContour[0], 0);  // battens only
@@ -622,7 +622,7 @@ TEST(CoutureVariablesEvaluation, ATextThatDoesNotResolveLeavesItsProperty) {
   c->f_VariableLatteCalibreeFournisseur = "Missing";
   s.Definir("Other", 5);
   bool recalc = false;
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   EXPECT_FLOAT_EQ(c->f_recouvrement, 0.01f);
   EXPECT_EQ(c->f_LatteCalibreeFournisseur, "Acme");
   EXPECT_EQ(s.resolutions, (std::vector<std::string>{"Missing", "Missing"}));
@@ -637,7 +637,7 @@ TEST(CoutureVariablesEvaluation, TextsAreAskedForInStepOrder) {
   c->f_additionalMassSettings = std::make_unique<t_additionalMassSettings>();
   c->f_additionalMassSettings->f_VariableLinearMass = "lm";
   bool recalc = false;
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   // Delete first; no window texts for a batten; the mass before the car height.
   EXPECT_EQ(s.resolutions, (std::vector<std::string>{"k", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "l",
                                                      "m", "n", "o", "p", "q", "r", "s", "t", "u", "y", "z", "aa",
@@ -657,14 +657,14 @@ TEST(CoutureVariablesSuppression, ANegativeDeleteValueStopsAfterIt) {
   t_valeursCouture attendu = Valeurs(*c);
   attendu.f_DeleteIfVarNegative = -1;
   bool recalc = false;
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   EXPECT_EQ(c->f_DeleteIfVarNegative, -1);
   EXPECT_TRUE(Valeurs(*c) == attendu);
   EXPECT_EQ(s.resolutions, std::vector<std::string>{"k"});
 
   // Zero is not negative: the others follow.
   s.valeurs.SET_valeur(s.variables.Count() - 1, 0);
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   EXPECT_FLOAT_EQ(c->f_recouvrement, 0.7f);
 }
 
@@ -693,7 +693,7 @@ TEST(CoutureVariablesPointsControle, OnlyInteriorIdsArePublishedAndEvaluated) {
   ASSERT_NEAR(p3[1], 0.05f, 1e-6);
 
   auto table = s.Collecte();
-  c->FillVariableList(table, "R");
+  couture_ops::FillVariableList(*c, table, "R");
   ASSERT_EQ(Labels(s), (std::vector<std::string>{"R_CtrlPt3Pos", "R_CtrlPt3Val", "R_CtrlPt5Pos", "R_CtrlPt5Val"}));
   for (const Ajout& a : s.ajouts) {
     EXPECT_EQ(a.type, TM_SANSUNITE);
@@ -709,7 +709,7 @@ TEST(CoutureVariablesPointsControle, OnlyInteriorIdsArePublishedAndEvaluated) {
   s.Definir("X3", 0.3f);
   const t_vect2 debut = c->f_courbe->get_point_controle(0), fin = c->f_courbe->get_point_controle(2);
   bool recalc = false;
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   EXPECT_EQ(s.resolutions, (std::vector<std::string>{"X3", "Y3", "X5", "Y5"}));
   t_vect2 q3 = c->f_courbe->get_point_controle_adim(id3);
   EXPECT_NEAR(q3[0], 0.3f, 1e-6);
@@ -721,7 +721,7 @@ TEST(CoutureVariablesPointsControle, OnlyInteriorIdsArePublishedAndEvaluated) {
   s.Definir("Y3", 0.02f);
   s.valeurs.SET_valeur(s.variables.IndexOf("X3"), 0.7f);
   s.variables.SetStrings(s.variables.IndexOf("X3"), "unused");
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   q3 = c->f_courbe->get_point_controle_adim(id3);
   EXPECT_NEAR(q3[0], 0.3f, 1e-6);
   EXPECT_NEAR(q3[1], 0.02f, 1e-6);
@@ -739,7 +739,7 @@ TEST(CoutureVariablesPointsControle, AParabolicCurveHasOnlyItsMiddlePoint) {
     c->f_ListeVariablePointControle->ajouter(std::move(v));
   }
   auto table = s.Collecte();
-  c->FillVariableList(table, "R");
+  couture_ops::FillVariableList(*c, table, "R");
   EXPECT_EQ(Labels(s), std::vector<std::string>{"R_CtrlPt1Val"});
 }
 
@@ -769,7 +769,7 @@ TEST(CoutureVariablesContexte, AStraightTwoMetreSeamAcrossTheLeech) {
   for (const char* nom : {"CurveLength", "Other", "CurveChordLength", "ElementLength", "BluePtEdgeDevLength",
                           "RedPtEdgeDevLength", "CurveAngleVsOutlineAtBluePt", "CurveAngleVsOutlineAtRedPt"})
     t.Ajouter(nom);
-  c->CalculateSeamPropVariables(&t.noms, &t.valeurs, &t.textes);
+  couture_ops::CalculateSeamPropVariables(*c, &t.noms, &t.valeurs, &t.textes);
   // Tolerance 1e-3 m: the line is sampled on the surface grid.
   EXPECT_NEAR(t.Valeur("CurveLength"), 2, 1e-3);
   EXPECT_NEAR(t.Valeur("CurveChordLength"), 2, 1e-3);
@@ -798,7 +798,7 @@ TEST(CoutureVariablesContexte, AStripeMeasuresItsTwoPieces) {
   c->f_LongueurElemCalculee = 0.75f;
   TableContexte t;
   t.Ajouter("ElementLength");
-  c->CalculateSeamPropVariables(&t.noms, &t.valeurs, &t.textes);
+  couture_ops::CalculateSeamPropVariables(*c, &t.noms, &t.valeurs, &t.textes);
   EXPECT_NEAR(t.Valeur("ElementLength"), 0.5 + 0.75, 1e-3);
 }
 
@@ -810,7 +810,7 @@ TEST(CoutureVariablesContexte, OnlyTheListsNamesAreSetAndEvaluationFillsThemFirs
   s.Definir("curvelength", -1, "old");  // names compare without case
   c->f_VariableRecouvrement = "curvelength";
   bool recalc = false;
-  c->UpdateVariables(s.Resolution(), recalc);
+  couture_ops::UpdateVariables(*c, s.Resolution(), recalc);
   EXPECT_NEAR(s.valeurs.GET_valeur(1), 2, 1e-3);
   EXPECT_EQ(s.textesValeurs[1], "");
   EXPECT_EQ(s.valeurs.GET_valeur(0), 12);
@@ -822,11 +822,11 @@ TEST(CoutureVariablesContexte, OnlyTheListsNamesAreSetAndEvaluationFillsThemFirs
   TableContexte t;
   t.Ajouter("CurveLength");
   t.valeurs.vider();
-  c->CalculateSeamPropVariables(&t.noms, &t.valeurs, &t.textes);
+  couture_ops::CalculateSeamPropVariables(*c, &t.noms, &t.valeurs, &t.textes);
   EXPECT_EQ(t.valeurs.Count(), 0);
   EXPECT_EQ(t.textes[0], "old");
-  c->CalculateSeamPropVariables(nullptr, &t.valeurs, &t.textes);
-  c->CalculateSeamPropVariables(&t.noms, nullptr, nullptr);
+  couture_ops::CalculateSeamPropVariables(*c, nullptr, &t.valeurs, &t.textes);
+  couture_ops::CalculateSeamPropVariables(*c, &t.noms, nullptr, nullptr);
 }
 
 // ---- Renaming
@@ -847,7 +847,7 @@ TEST(CoutureVariablesRenommage, EveryTextGoesThroughTheServiceInOrderAndTakesIts
   v->f_VariablePos = "cx";
   v->f_VariableCreux = "cy";
   c->f_ListeVariablePointControle->ajouter(std::move(v));
-  c->RenameVariable("Luff", "Luff2");
+  couture_ops::RenameVariable(*c, "Luff", "Luff2");
   std::vector<std::string> textes;
   for (const auto& r : s.renommages) {
     textes.push_back(r.texte);
@@ -872,7 +872,7 @@ TEST(CoutureVariablesRenommage, APlainReferenceFollowsTheNewName) {
   c->f_VariableNbPenons = "Leech";
   c->f_additionalMassSettings = std::make_unique<t_additionalMassSettings>();
   c->f_additionalMassSettings->f_VariableEndExtMass = "Luff";
-  c->RenameVariable("Luff", "Luff2");
+  couture_ops::RenameVariable(*c, "Luff", "Luff2");
   EXPECT_EQ(c->f_VariableRecouvrement, "Luff2|1");
   EXPECT_EQ(c->f_VariableNbPenons, "Leech");
   EXPECT_EQ(c->f_additionalMassSettings->f_VariableEndExtMass, "Luff2");
@@ -904,16 +904,16 @@ TEST(CoutureVariablesEntreesInvalides, NothingResolvesNothingChanges) {
   {
     // An empty table, and the built-in service that finds nothing.
     ServiceVariablesTest s;
-    EXPECT_NO_THROW(c->UpdateVariables(s.Resolution(), recalc));
-    EXPECT_NO_THROW(c->UpdateVariables(t_VariableTableResolve{}, recalc));
+    EXPECT_NO_THROW(couture_ops::UpdateVariables(*c, s.Resolution(), recalc));
+    EXPECT_NO_THROW(couture_ops::UpdateVariables(*c, t_VariableTableResolve{}, recalc));
   }
-  EXPECT_NO_THROW(c->UpdateVariables(t_VariableTableResolve{}, recalc));
+  EXPECT_NO_THROW(couture_ops::UpdateVariables(*c, t_VariableTableResolve{}, recalc));
   {
     // Unknown names only, and ids outside the curve whose names do resolve.
     ServiceVariablesTest s;
     s.Definir("Unknown", 1);
     s.Definir("cp", 0.4f);
-    EXPECT_NO_THROW(c->UpdateVariables(s.Resolution(), recalc));
+    EXPECT_NO_THROW(couture_ops::UpdateVariables(*c, s.Resolution(), recalc));
     for (const std::string& t : s.resolutions) EXPECT_NE(t, "cp") << "only interior control points are read";
   }
   EXPECT_TRUE(Valeurs(*c) == avant);

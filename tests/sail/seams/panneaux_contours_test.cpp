@@ -314,7 +314,7 @@ TEST(Sangle, StripAroundTheWebbingSeamWithItsCorners) {
       EXPECT_EQ(zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(*z.zone, p).Items(),
                 (std::vector<int32_t>{0, 4}));
       EXPECT_EQ(zone_contours_panneaux::get_coins_interne3D(*z.zone, p).Count(), 7);
-      const t_vect3 depart = z.zone->get_couture(p + 1)->polygone3d().premier();
+      const t_vect3 depart = (z.zone->get_couture(p + 1))->polygone3d().premier();
       EXPECT_EQ(c3.premier(), depart);
       const t_vect3 a = c3.get_element(1), b = c3.get_element(7);
       EXPECT_NEAR(std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]), recou, 1e-5);

@@ -120,7 +120,8 @@ TEST(SlidesSuperieurs, TheZoneRebuildSpreadsThemWhenAsked) {
     ASSERT_EQ(b.marche.size(), 6u);
     const t_vect3 P0 = b.points[1], P1 = b.points[5];
     // The seams keep their places through the rebuild.
-    for (int32_t i = 0; i < b.zone->NbCoutures(); ++i) b.zone->get_couture(i)->MAJDispoContraintesSelonPositionCourante();
+    for (int32_t i = 0; i < b.zone->NbCoutures(); ++i)
+      couture_ops::MAJDispoContraintesSelonPositionCourante(*b.zone->get_couture(i));
     const t_vect2 avant = b.Debut(b.marche[2]);
     zone_reconstruction::reconstruireZone(*b.zone, INVALIDE_ALL, false, MR_ALL, nullptr, true, deplacer, b.marche[1]);
     // Moved: the first slide after the moved one sits a quarter of the way to the batten.

@@ -260,8 +260,8 @@ TEST(CouturesAvantBroadseaming, EvenlySpacedGeodesicsOnLuffAndLeech) {
   for (int32_t i = 0; i < 3; ++i) {
     t_couture& c = *v.racine->get_couture(i);
     EXPECT_NE(dynamic_cast<t_couture_Geo*>(&c), nullptr);
-    EXPECT_NEAR(c.PDebut()[1], hauteurs[i], 1e-3) << i;
-    EXPECT_NEAR(c.PFin()[1], hauteurs[i], 1e-3) << i;
+    EXPECT_NEAR(couture_ops::PDebut(c)[1], hauteurs[i], 1e-3) << i;
+    EXPECT_NEAR(couture_ops::PFin(c)[1], hauteurs[i], 1e-3) << i;
   }
 }
 

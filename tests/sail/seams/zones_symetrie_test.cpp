@@ -149,8 +149,8 @@ std::vector<float> HauteursCoutures(t_arbre_zones& p_zone) {
   std::vector<float> h;
   for (int32_t i = 0; i < p_zone.NbCoutures(); ++i) {
     t_couture& c = *p_zone.get_couture(i);
-    EXPECT_NEAR(c.PDebut()[1], c.PFin()[1], 1e-4) << i;
-    h.push_back(c.PDebut()[1]);
+    EXPECT_NEAR(couture_ops::PDebut(c)[1], couture_ops::PFin(c)[1], 1e-4) << i;
+    h.push_back(couture_ops::PDebut(c)[1]);
   }
   return h;
 }
@@ -176,7 +176,7 @@ TEST(ReproductionSymetrique, FinalBranchSeamsAndPanelInfosAreMirroredAcrossTheZo
     // Both ends on the outline: the luff and the leech at that height.
     t_couture& c = *haut->get_couture(i);
     const float y = h[i];
-    const t_vect3 a = c.PDebut(), b = c.PFin();
+    const t_vect3 a = couture_ops::PDebut(c), b = couture_ops::PFin(c);
     const float xMin = std::min(a[0], b[0]), xMax = std::max(a[0], b[0]);
     EXPECT_NEAR(xMin, -5, 1e-4);
     EXPECT_NEAR(xMax, Guindant(y)[0], 1e-4);
@@ -202,8 +202,8 @@ TEST(ReproductionSymetrique, ASplitOppositeBranchIsCutMirroredWithItsBranchesSwa
   ASSERT_EQ(zone_symetrie::RebuildZoneSymmetricRecurse(*v.racine, false, nullptr), haut);
 
   ASSERT_NE(haut->couture_fille(), nullptr);
-  EXPECT_NEAR(haut->couture_fille()->PDebut()[1], 10, 1e-4);
-  EXPECT_NEAR(haut->couture_fille()->PFin()[1], 10, 1e-4);
+  EXPECT_NEAR(couture_ops::PDebut(*haut->couture_fille())[1], 10, 1e-4);
+  EXPECT_NEAR(couture_ops::PFin(*haut->couture_fille())[1], 10, 1e-4);
   ASSERT_NE(haut->branche_a(), nullptr);
   // Branch A from the opposite's branch B and branch B from its branch A.
   EXPECT_EQ(haut->branche_a()->RefZoneSymmetricReference(), bas->branche_b());
@@ -238,7 +238,7 @@ TEST(ReproductionSymetrique, MeshControlSeamMissingTheZoneOnceMirroredIsNotCopie
   zone_symetrie::ReproduireSymetriquement(*haut, *bas, Guindant(6), {0, 1, 0});
   ASSERT_NE(haut->couture_mailleur(), nullptr);
   EXPECT_NE(haut->couture_mailleur(), avant);
-  EXPECT_NEAR(haut->couture_mailleur()->PDebut()[1], 8, 1e-4);
+  EXPECT_NEAR(couture_ops::PDebut(*haut->couture_mailleur())[1], 8, 1e-4);
 }
 
 TEST(ReproductionSymetrique, MirroredInternalPatchSeamsAreReversed) {
@@ -254,10 +254,10 @@ TEST(ReproductionSymetrique, MirroredInternalPatchSeamsAreReversed) {
   ASSERT_EQ(haut->NbPatchesInternes(), 1);
   t_couture& miroir = *haut->get_PatchInterne(0);
   EXPECT_EQ(miroir.Type_Couture_Patch_Interne(), 1);
-  EXPECT_NEAR(miroir.PDebut()[1], 9, 1e-4);
+  EXPECT_NEAR(couture_ops::PDebut(miroir)[1], 9, 1e-4);
   // The source runs luff to leech (x falling); reversed, its mirror runs back.
-  const float sens = source->PFin()[0] - source->PDebut()[0];
-  const float sensMiroir = miroir.PFin()[0] - miroir.PDebut()[0];
+  const float sens = couture_ops::PFin(*source)[0] - couture_ops::PDebut(*source)[0];
+  const float sensMiroir = couture_ops::PFin(miroir)[0] - couture_ops::PDebut(miroir)[0];
   EXPECT_LT(sens * sensMiroir, 0);
 }
 
