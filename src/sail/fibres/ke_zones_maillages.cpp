@@ -89,9 +89,9 @@ void zone_maillages::calculer_maillage_coutures(t_arbre_zones& p_zone, t_elt3d_c
   const int32_t typePlan = p_zone.f_parent ? p_zone.f_parent->Type_Plan() : -1;
   if (!refendue || typePlan == 2 || typePlan == 3) {
     if (p_zone.f_donneesCoutures.f_coutures)
-      p_zone.f_donneesCoutures.f_coutures->calculer_Maillage_coutures(pv_maillage, p_type);
+      couture_ops::calculer_Maillage_coutures(*p_zone.f_donneesCoutures.f_coutures, pv_maillage, p_type);
     if (p_zone.f_donneesCoutures.f_patchesInternes)
-      p_zone.f_donneesCoutures.f_patchesInternes->calculer_Maillage_coutures(pv_maillage, p_type);
+      couture_ops::calculer_Maillage_coutures(*p_zone.f_donneesCoutures.f_patchesInternes, pv_maillage, p_type);
   } else {
     couture_ops::calculer_Maillage_couture(*p_zone.f_couture_fille, pv_maillage, p_type);
   }
@@ -110,7 +110,7 @@ void zone_maillages::calculer_maillage_couturesFilles(t_arbre_zones& p_zone, t_e
 void zone_maillages::calculer_maillage_courbesStringSail(t_arbre_zones& p_zone, t_elt3d_complexe& pv_maillage,
                                                          int32_t p_type) {
   if (p_zone.f_donneesFibres.f_courbesStringSail)
-    p_zone.f_donneesFibres.f_courbesStringSail->calculer_Maillage_coutures(pv_maillage, p_type);
+    couture_ops::calculer_Maillage_coutures(*p_zone.f_donneesFibres.f_courbesStringSail, pv_maillage, p_type);
   maillagesParcourirBranchesEtLayers(
       p_zone, [&](t_arbre_zones& z) { zone_maillages::calculer_maillage_courbesStringSail(z, pv_maillage, p_type); });
 }

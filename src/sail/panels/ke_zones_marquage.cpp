@@ -136,23 +136,25 @@ void zone_panneaux::Ajouter_points_marquage_zone(t_arbre_zones& p_zone, t_liste_
   const t_optionsMarquageCouture oc = OptionsCoutureDeZone(o);
 
   if (src == 8 && !seulementReferences && p_zone.f_donneesCoutures.f_patchesInternes)
-    p_zone.f_donneesCoutures.f_patchesInternes->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
+    couture_ops::Ajouter_points_marquage_listecouture(*p_zone.f_donneesCoutures.f_patchesInternes, pv_liste_maillage,
+                                                      oc);
 
   const bool scriptsFibres =
       p_zone.f_donneesFibres.f_ListeScriptStringSail && p_zone.f_donneesFibres.f_ListeScriptStringSail->Count() > 0;
   if (!scriptsFibres) {
     if (src != 2 && src != 8 && !seulementReferences && p_zone.f_donneesCoutures.f_coutures)
-      p_zone.f_donneesCoutures.f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
+      couture_ops::Ajouter_points_marquage_listecouture(*p_zone.f_donneesCoutures.f_coutures, pv_liste_maillage, oc);
     if (src == 2 && dest == 2) {
       const int32_t delimitation = zone_delimitation::Get_TypeDelimitationPanneau(p_zone);
       if (o.marquageAssemblagePatchDoigtsOuBlock && (delimitation == 1 || delimitation == 2) &&
           DernierBlocTraceAlignement(p_zone.f_donneesCoutures.f_scriptDecoupe.get()) &&
           p_zone.f_donneesCoutures.f_coutures)
-        p_zone.f_donneesCoutures.f_coutures->Ajouter_points_marquage_listecouture(pv_liste_maillage, oc);
+        couture_ops::Ajouter_points_marquage_listecouture(*p_zone.f_donneesCoutures.f_coutures, pv_liste_maillage, oc);
       if (o.marquagePatchDetails && p_zone.f_donneesFibres.f_courbesStringSail) {
         t_optionsMarquageCouture details = oc;
         details.PatchDetails = true;
-        p_zone.f_donneesFibres.f_courbesStringSail->Ajouter_points_marquage_listecouture(pv_liste_maillage, details);
+        couture_ops::Ajouter_points_marquage_listecouture(*p_zone.f_donneesFibres.f_courbesStringSail,
+                                                          pv_liste_maillage, details);
       }
     }
   } else {
@@ -205,8 +207,8 @@ void zone_panneaux::Ajouter_points_marquage_crans_montage_coutures(t_arbre_zones
     return;
   }
   if (p_zone.f_donneesCoutures.f_coutures)
-    p_zone.f_donneesCoutures.f_coutures->Ajouter_points_marquage_crans_montage_coutures(pv_liste_maillage,
-                                                                                        p_SeamAssemblingMarks);
+    couture_ops::Ajouter_points_marquage_crans_montage_coutures(*p_zone.f_donneesCoutures.f_coutures, pv_liste_maillage,
+                                                                p_SeamAssemblingMarks);
 }
 
 void zone_panneaux::Ajouter_points_marquage_PtsReference_zone(t_arbre_zones& p_zone,

@@ -756,6 +756,8 @@ void couture_ops::calculer_Maillage_couture(t_couture& p_couture, t_elt3d_comple
   pv_maillage.ajouter_element(p_couture.f_maillage_3d->get_copy());
 }
 
-void t_liste_coutures::calculer_Maillage_coutures(t_elt3d_complexe& pv_maillage, int32_t p_type) {
-  for (int32_t i = 0; i < Count(); ++i) couture_ops::calculer_Maillage_couture(*get(i), pv_maillage, p_type);
+void couture_ops::calculer_Maillage_coutures(const t_liste_coutures& p_liste, t_elt3d_complexe& pv_maillage,
+                                             int32_t p_type) {
+  for (int32_t i = 0; i < p_liste.Count(); ++i)
+    couture_ops::calculer_Maillage_couture(*p_liste.get_element(i), pv_maillage, p_type);
 }

@@ -140,20 +140,22 @@ void couture_ops::Ajouter_points_marquage_crans_montage_couture(t_couture& p_cou
   }
 }
 
-void t_liste_coutures::Ajouter_points_marquage_crans_montage_coutures(t_liste_3dAdevelopper& p_liste_maillage,
-                                                                      int32_t p_SeamAssemblingMarks) {
-  for (int32_t i = 0; i < Count(); ++i)
-    couture_ops::Ajouter_points_marquage_crans_montage_couture(*get_element(i), p_liste_maillage,
+void couture_ops::Ajouter_points_marquage_crans_montage_coutures(const t_liste_coutures& p_liste,
+                                                                 t_liste_3dAdevelopper& p_liste_maillage,
+                                                                 int32_t p_SeamAssemblingMarks) {
+  for (int32_t i = 0; i < p_liste.Count(); ++i)
+    couture_ops::Ajouter_points_marquage_crans_montage_couture(*p_liste.get_element(i), p_liste_maillage,
                                                                p_SeamAssemblingMarks);
 }
 
-void t_liste_coutures::Ajouter_points_marquage_listecouture(t_liste_3dAdevelopper& p_liste_maillage,
-                                                            const t_optionsMarquageCouture& p_options) {
+void couture_ops::Ajouter_points_marquage_listecouture(const t_liste_coutures& p_liste,
+                                                       t_liste_3dAdevelopper& p_liste_maillage,
+                                                       const t_optionsMarquageCouture& p_options) {
   t_optionsMarquageCouture o = p_options;
   o.couleur = kGrisMarquageListe;
-  for (int32_t i = 0; i < Count(); ++i) {
+  for (int32_t i = 0; i < p_liste.Count(); ++i) {
     o.idCoutureDansZone = i;
-    couture_ops::Ajouter_points_marquage_couture(*get_element(i), p_liste_maillage, o);
+    couture_ops::Ajouter_points_marquage_couture(*p_liste.get_element(i), p_liste_maillage, o);
   }
 }
 

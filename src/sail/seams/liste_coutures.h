@@ -45,12 +45,18 @@ public:
   void reconstruireListeCouturesSelonContraintes(t_contour_zone* p_contour_zone);
   // By the height of the middle of each projected polyline's ends (0 when empty), lowest first.
   void trierParHauteurMilieuCoutureDansVoileBottomToTop();
-  // ---- Marks on the meshes to develop (couture_marquage.cpp)
-  // Every seam in order with its index in the list and the grey mark colour.
-  void Ajouter_points_marquage_listecouture(t_liste_3dAdevelopper& p_liste_maillage,
-                                            const t_optionsMarquageCouture& p_options);
-  void Ajouter_points_marquage_crans_montage_coutures(t_liste_3dAdevelopper& p_liste_maillage,
-                                                      int32_t p_SeamAssemblingMarks);
-  // Every seam's display mesh, in order, into the same composite (couture_affichage.cpp).
-  void calculer_Maillage_coutures(t_elt3d_complexe& pv_maillage, int32_t p_type);
 };
+
+namespace couture_ops {
+
+// ---- Marks on the meshes to develop (couture_marquage.cpp)
+// Every seam in order with its index in the list and the grey mark colour.
+void Ajouter_points_marquage_listecouture(const t_liste_coutures& p_liste, t_liste_3dAdevelopper& p_liste_maillage,
+                                          const t_optionsMarquageCouture& p_options);
+void Ajouter_points_marquage_crans_montage_coutures(const t_liste_coutures& p_liste,
+                                                    t_liste_3dAdevelopper& p_liste_maillage,
+                                                    int32_t p_SeamAssemblingMarks);
+// Every seam's display mesh, in order, into the same composite (couture_affichage.cpp).
+void calculer_Maillage_coutures(const t_liste_coutures& p_liste, t_elt3d_complexe& pv_maillage, int32_t p_type);
+
+}  // namespace couture_ops

@@ -462,7 +462,7 @@ TEST(Liste, EveryListedSeamAddsItsComposite) {
   liste.ajouter(z.Couture(0.3f));
   liste.ajouter(z.Couture(0.6f));
   t_elt3d_complexe M;
-  liste.calculer_Maillage_coutures(M, 0);
+  couture_ops::calculer_Maillage_coutures(liste, M, 0);
   EXPECT_EQ(M.NbEnfants(), 2);
 }
 

@@ -885,14 +885,14 @@ TEST(ListeCouturesMarquage, ForwardsEverySeamWithItsIndex) {
   t_liste_coutures liste;
   for (float h : {0.2f, 0.4f, 0.6f, 0.8f}) liste.ajouter(z.Couture(h));
   Meshes m;
-  liste.Ajouter_points_marquage_listecouture(m.L, Options(2, 2));
+  couture_ops::Ajouter_points_marquage_listecouture(liste, m.L, Options(2, 2));
   // Only the odd indices 1 and 3 are laid, filters ":0" and ":1".
   ASSERT_EQ(m.NbLignes(), 2);
   EXPECT_EQ(m.a.f_FiltrePanneauPourAjoutMarquage_mailles_internes[0], "2:Q:0");
   EXPECT_EQ(m.a.f_FiltrePanneauPourAjoutMarquage_mailles_internes[1], "2:Q:1");
   Meshes n;
   for (int32_t i = 0; i < liste.Count(); ++i) liste.get_element(i)->f_recouvrement = 0.01f;
-  liste.Ajouter_points_marquage_crans_montage_coutures(n.L, 2);
+  couture_ops::Ajouter_points_marquage_crans_montage_coutures(liste, n.L, 2);
   EXPECT_EQ(n.NbLignes(), 8);
 }
 
