@@ -9,6 +9,7 @@
 #include "sail/flat/image_base.h"
 #include "sail/flat/infos_panneaux_old.h"
 #include "sail/panels/zone_panneaux.h"
+#include "sail/seams/couture.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/ke_contourzones.h"
@@ -301,6 +302,16 @@ void t_plan_de_coupe::RedresserSPolaire(t_arbre_zones& p_zone, int32_t p_indiceC
   zone_panneaux::RedresserSPolaire(
       p_zone, p_indiceCouture, p_courbe, p_couture, p_panneauAvantPourCoutSimple_Ou_ADroitePourCoutFille,
       pv_ok, p_seuil, pv_nbTours, p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille, pv_coutureModifiee);
+}
+
+void t_plan_de_coupe::CalculerPolygone3dCouture(t_couture& p_couture) { couture_ops::CalculerPolygone3d(p_couture); }
+
+bool t_plan_de_coupe::reconstruireCouture(t_couture& p_couture, t_contour_zone* p_contour_zone) {
+  return couture_ops::reconstruireCouture(p_couture, p_contour_zone);
+}
+
+bool t_plan_de_coupe::reconstruireCoutureSelonContraintes(t_couture& p_couture, t_contour_zone* p_contour_zone) {
+  return couture_ops::reconstruireCoutureSelonContraintes(p_couture, p_contour_zone);
 }
 
 void t_plan_de_coupe::invaliderCommun() {

@@ -294,6 +294,9 @@ public:
                          bool& pv_ok, float p_seuil, int32_t& pv_nbTours,
                          bool p_rebuildChildElemsInZoneRefendueRecurseIfCoutureFille,
                          bool& pv_coutureModifiee) override;
+  void CalculerPolygone3dCouture(t_couture& p_couture) override;
+  bool reconstruireCouture(t_couture& p_couture, t_contour_zone* p_contour_zone) override;
+  bool reconstruireCoutureSelonContraintes(t_couture& p_couture, t_contour_zone* p_contour_zone) override;
   void invaliderCouleurMaillageCheckPanel();
 
 private:

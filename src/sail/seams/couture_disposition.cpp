@@ -754,8 +754,3 @@ void couture_ops::MAJDispoContraintesSelonPositionCourante(t_couture& p_couture)
     p_couture.f_dispoContraintesTgte2.Active = false;
   }
 }
-
-void t_liste_coutures::reconstruireListeCouturesSelonContraintes(t_contour_zone* p_contour_zone) {
-  for (int32_t i = 0; i < Count(); ++i)
-    if (t_couture* c = get_element(i)) c->reconstruireCoutureSelonContraintes(p_contour_zone);
-}

@@ -1,6 +1,5 @@
-// The seam's polyline on the sail surface and what derives from it: the projection on
-// the zone plane, normals, ends, window frames, tell-tale positions and local shapes
-// laid on the surface.
+// The plain seam's polyline on the sail surface and what derives from it: normals, ends,
+// window frames, tell-tale positions and local shapes laid on the surface.
 
 #include <cmath>
 #include <memory>
@@ -23,7 +22,6 @@
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
 #include "sail/zones/voile_zones.h"
-#include "sail/zones/zone_delimitation.h"
 #include "sail/zones/zone_geodesique.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
@@ -74,47 +72,48 @@ V3 TournerAutourAxe(const V3& p_v, const V3& p_axe, double p_angle) {
 
 // ---- The polyline on the surface
 
-void t_couture::CalculerPolygone3d() {
-  if (f_polygone3d_Ok && f_polygone3d) return;
-  f_polygone3d = std::make_unique<t_polygone_3d>();
-  f_refTrianglesSurface = std::make_unique<t_listeRefTrianglesSurface>();
-  t_contour_zone* contour = Get_ContourParent();
-  if (!f_courbe || !contour) {
-    f_polygone3d_Ok = true;
+void couture_ops::CalculerPolygone3d(t_couture& p_couture) {
+  if (p_couture.f_polygone3d_Ok && p_couture.f_polygone3d) return;
+  p_couture.f_polygone3d = std::make_unique<t_polygone_3d>();
+  p_couture.f_refTrianglesSurface = std::make_unique<t_listeRefTrianglesSurface>();
+  t_contour_zone* contour = p_couture.Get_ContourParent();
+  if (!p_couture.f_courbe || !contour) {
+    p_couture.f_polygone3d_Ok = true;
     return;
   }
-  const int32_t p = std::max(f_precision_polygone_specifique, kPrecisionMinPolyligne);
-  const int32_t n = f_WaveParams ? 10 * (p - 1) : p - 1;
-  f_polygone3d->SetCapacity(n);
-  f_refTrianglesSurface->reserve(size_t(n));
-  if (t_surface_trimora* S = f_parent->SurfaceDeLaZone()) S->resetCurrentTriangle();
+  const int32_t p = std::max(p_couture.f_precision_polygone_specifique, kPrecisionMinPolyligne);
+  const int32_t n = p_couture.f_WaveParams ? 10 * (p - 1) : p - 1;
+  p_couture.f_polygone3d->SetCapacity(n);
+  p_couture.f_refTrianglesSurface->reserve(size_t(n));
+  if (t_surface_trimora* S = p_couture.f_parent->SurfaceDeLaZone()) S->resetCurrentTriangle();
 
   // The reference geodesic of the geodesic mode, replaced at every rebuild.
   const t_polygone_3d* G = nullptr;
   double D = 0;
   const t_listeRefTrianglesSurface* trisG = nullptr;
-  if (f_UseGeodesikAsReference) {
+  if (p_couture.f_UseGeodesikAsReference) {
     t_res_idpoly ends;
-    ends.point = {t_vect2{f_courbe->Point1()[0], f_courbe->Point1()[1]},
-                  t_vect2{f_courbe->Point2()[0], f_courbe->Point2()[1]}};
-    ends.indice = {f_ip1, f_ip2};
+    ends.point = {t_vect2{p_couture.f_courbe->Point1()[0], p_couture.f_courbe->Point1()[1]},
+                  t_vect2{p_couture.f_courbe->Point2()[0], p_couture.f_courbe->Point2()[1]}};
+    ends.indice = {p_couture.f_ip1, p_couture.f_ip2};
     ends.nombre = 2;
     ends.inter_Ok = true;
-    f_GeodesikReference = std::make_unique<t_couture_Geo>(
-        f_parent, ends, 0.0f, f_dispoContraintes, f_CreeFromScript, /*p_hautePrecision=*/false,
-        f_AncragePossibleSurContourEtendu, f_precision_polygone_specifique);
-    G = &f_GeodesikReference->polygone3d();
+    p_couture.f_GeodesikReference = std::make_unique<t_couture_Geo>(
+        p_couture.f_parent, ends, 0.0f, p_couture.f_dispoContraintes, p_couture.f_CreeFromScript,
+        /*p_hautePrecision=*/false, p_couture.f_AncragePossibleSurContourEtendu,
+        p_couture.f_precision_polygone_specifique);
+    G = &p_couture.f_GeodesikReference->polygone3d();
     D = G->longueur_dev();
-    trisG = f_GeodesikReference->RefTrianglesSurface();
-    if (f_UseGeodesikAsReference && (G->Count() < 2 || !trisG)) G = nullptr;
+    trisG = p_couture.f_GeodesikReference->RefTrianglesSurface();
+    if (p_couture.f_UseGeodesikAsReference && (G->Count() < 2 || !trisG)) G = nullptr;
   }
 
   std::vector<t_vect3> Q;
   Q.reserve(size_t(n) + 1);
-  for (int32_t k = 0; k <= n; ++k) Q.push_back(f_courbe->Point_a(float(k) / float(n)));
+  for (int32_t k = 0; k <= n; ++k) Q.push_back(p_couture.f_courbe->Point_a(float(k) / float(n)));
 
   // The polyline passes exactly through the anchors of a Bézier chain.
-  if (auto* bez = dynamic_cast<t_courbe_bezier*>(f_courbe.get())) {
+  if (auto* bez = dynamic_cast<t_courbe_bezier*>(p_couture.f_courbe.get())) {
     const int32_t m = bez->NbPointsControle();
     if (n / 5 > m) {
       for (int32_t j = 1; j <= m - 2; ++j) {
@@ -130,9 +129,9 @@ void t_couture::CalculerPolygone3d() {
     }
   }
 
-  const V3 p1 = of(f_courbe->Point1()), p2 = of(f_courbe->Point2());
+  const V3 p1 = of(p_couture.f_courbe->Point1()), p2 = of(p_couture.f_courbe->Point2());
   const double c = norm(p2 - p1);
-  const V3 u = unit(p2 - p1), w = unit(of(f_courbe->vectdir()));
+  const V3 u = unit(p2 - p1), w = unit(of(p_couture.f_courbe->vectdir()));
   const V3 Nplan = of(contour->PlanRef_Normale());
 
   bool aPrecedent = false;
@@ -151,7 +150,7 @@ void t_couture::CalculerPolygone3d() {
       const V3 N = Tg ? of(Tg->normal) : Nplan;
       const V3 cote = unit(cross(N, T));
       plan = contour->Projeter_Point3d_Sur_PlanRef(single(of(X) + t * cote));
-    } else if (f_CoutureDansPlanProjection) {
+    } else if (p_couture.f_CoutureDansPlanProjection) {
       r.point = contour->Coord3D_PointProjete(plan);
       r.trouve = true;
       return r;
@@ -159,13 +158,14 @@ void t_couture::CalculerPolygone3d() {
     bool out = true, surMoule = false;
     t_vect3 normale{};
     t_triangleSurface* dernier = nullptr;
-    const bool remplacement = !G && f_UseRefPlanOriginReplacementPointForSurfaceProjection && aPrecedent;
-    r.point = f_parent->Point_PlanRef_To_Surface(
-        plan, out, r.triangle, surMoule, normale, /*p_UseNearestTriangleIfNoInterFound=*/true,
-        /*p_flatVoileSk=*/false, f_ContourNonFlatZone, precedent, remplacement, /*p_ExcludeSurfaceMargin=*/false,
-        /*p_modeMultiThread=*/false, dernier);
+    const bool remplacement = !G && p_couture.f_UseRefPlanOriginReplacementPointForSurfaceProjection && aPrecedent;
+    r.point = p_couture.f_parent->Point_PlanRef_To_Surface(plan, out, r.triangle, surMoule, normale,
+                                                           /*p_UseNearestTriangleIfNoInterFound=*/true,
+                                                           /*p_flatVoileSk=*/false, p_couture.f_ContourNonFlatZone,
+                                                           precedent, remplacement, /*p_ExcludeSurfaceMargin=*/false,
+                                                           /*p_modeMultiThread=*/false, dernier);
     r.trouve = !out;
-    if (r.trouve && G && f_CoutureDansPlanProjection)
+    if (r.trouve && G && p_couture.f_CoutureDansPlanProjection)
       r.point = contour->Coord3D_PointProjete(contour->Projeter_Point3d_Sur_PlanRef(r.point));
     if (r.trouve) aPrecedent = true, precedent = r.point;
     return r;
@@ -176,18 +176,18 @@ void t_couture::CalculerPolygone3d() {
   for (int32_t k = r0; k < nQ; ++k) {
     const t_echantillonPlace e = placer(k);
     if (!e.trouve) continue;
-    f_polygone3d->ajouter(e.point);
-    f_refTrianglesSurface->push_back(e.triangle);
+    p_couture.f_polygone3d->ajouter(e.point);
+    p_couture.f_refTrianglesSurface->push_back(e.triangle);
   }
   aPrecedent = false;
   for (int32_t k = r0 - 1; k >= 0; --k) {
     const t_echantillonPlace e = placer(k);
     if (!e.trouve) continue;
-    f_polygone3d->inserer(e.point, 0);
-    f_refTrianglesSurface->insert(f_refTrianglesSurface->begin(), e.triangle);
+    p_couture.f_polygone3d->inserer(e.point, 0);
+    p_couture.f_refTrianglesSurface->insert(p_couture.f_refTrianglesSurface->begin(), e.triangle);
   }
-  ProjeterPolygone3dSurMaillagePanneau(*this);
-  f_polygone3d_Ok = true;
+  ProjeterPolygone3dSurMaillagePanneau(p_couture);
+  p_couture.f_polygone3d_Ok = true;
 }
 
 void ProjeterPolygone3dSurMaillagePanneau(t_couture& p_couture) {
@@ -212,28 +212,7 @@ void ProjeterPolygone3dSurMaillagePanneau(t_couture& p_couture) {
 
 }
 
-// ---- The projection on the zone plane
-
-void t_couture::CalculerPolygone2dProjection() {
-  if (f_polygone2d_projection_ok && f_polygone2d_projection) return;
-  auto proj = std::make_unique<t_polygone_2d>();
-  t_polygone_3d& P = polygone3d();
-  if (t_contour_zone* contour = Get_ContourParent())
-    for (const t_vect3& X : P.Items()) proj->ajouter(contour->Projeter_Point3d_Sur_PlanRef(X));
-  f_polygone2d_projection = std::move(proj);
-  f_polygone2d_projection_ok = true;
-}
-
-// ---- Parent, normals and ends
-
-t_contour_zone* t_couture::Get_ContourParent() const {
-  if (!f_parent) return nullptr;
-  return f_ContourNonFlatZone ? f_parent->contour_Non_Flat_zone() : f_parent->contour();
-}
-
-int32_t t_couture::GetTypePlanParent() const {
-  return f_parent ? zone_delimitation::Get_Type_Plan(*f_parent) : -1;
-}
+// ---- Normals and ends
 
 t_vect3 couture_ops::GetNormalePt(t_couture& p_couture, int32_t p_indice) {
   const t_polygone_3d& P = p_couture.polygone3d();

@@ -1,5 +1,5 @@
-// The seam's ends on its zone outline: the rebuild on a changed outline, the 3D ends,
-// the corners before and after each end, and the wave laid on the curve.
+// The plain seam's rebuild on a changed zone outline, where its ends lie against the zone
+// corners, and the wave laid on its curve.
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
-#include "platform/dialogs.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
@@ -249,50 +248,6 @@ bool couture_ops::reconstruireCouture(t_couture& p_couture, t_contour_zone* p_co
   return true;
 }
 
-bool t_couture::CalculerPointsExtremites3D(const t_vect2& p_p1, const t_vect2& p_p2) {
-  t_contour_zone* contour = f_parent ? f_parent->contour() : nullptr;
-  if (!contour || !contour->polygone() || !contour->Get_polygone_projete()) return false;
-  const t_polygone_2d& R = *contour->Get_polygone_projete();
-  const t_polygone_3d& P = *contour->polygone();
-  auto placer = [&](const t_vect2& p, int32_t i, t_vect3& pv_point) {
-    const int32_t n = std::min(R.Count(), P.Count());
-    if (i < 0 || i >= n || n < 1) return false;
-    const int32_t j = (i + 1) % n;
-    const V2 seg = of(R.Items()[size_t(j)]) - of(R.Items()[size_t(i)]);
-    const V3 seg3 = of(P.Items()[size_t(j)]) - of(P.Items()[size_t(i)]);
-    const double l = norm(seg);
-    if (l > 0) {
-      const V2 v = of(p) - of(R.Items()[size_t(i)]);
-      double f = norm(v) / l;
-      if (dot(v, seg) < 0) f = -f;
-      pv_point = single(of(P.Items()[size_t(i)]) + f * seg3);
-    } else {
-      pv_point = P.Items()[size_t(i)];
-    }
-    return true;
-  };
-  const bool ok1 = placer(p_p1, f_ip1, f_pointDeb);
-  const bool ok2 = placer(p_p2, f_ip2, f_pointFin);
-  return ok1 && ok2;
-}
-
-void t_couture::get_indiceCoinAvantEtApresPourChaqueExtremiteCouture(int32_t& pv_idCoinAvP1, int32_t& pv_idCoinAvP2,
-                                                                     int32_t& pv_idCoinApP1, int32_t& pv_idCoinApP2) {
-  t_contour_zone* contour = Get_ContourParent();
-  if (!f_parent || !contour) {
-    pv_idCoinAvP1 = pv_idCoinAvP2 = pv_idCoinApP1 = pv_idCoinApP2 = -1;
-    ShowMessage("Error : Seam corner index assignation\r\nPlease report this error to the support service");
-    return;
-  }
-  contour->get_indiceCoinAvantEtApres(f_ip1, pv_idCoinAvP1, pv_idCoinApP1);
-  contour->get_indiceCoinAvantEtApres(f_ip2, pv_idCoinAvP2, pv_idCoinApP2);
-}
-
-void t_couture::AssignerIndicesCoinsAvP1P2() {
-  int32_t ap1 = -1, ap2 = -1;
-  get_indiceCoinAvantEtApresPourChaqueExtremiteCouture(f_indiceCoinAv1, f_indiceCoinAv2, ap1, ap2);
-}
-
 void couture_ops::get_PositionExtremitesParRapportAuxCoinsDonnes(t_couture& p_couture, int32_t p_idCoinAvP1,
                                                                  int32_t p_idCoinApP1, int32_t p_idCoinAvP2,
                                                                  int32_t p_idCoinApP2, float& pv_ldevAvP1,
@@ -319,12 +274,6 @@ void couture_ops::get_PositionExtremitesParRapportAuxCoinsEtRetourneIndicesCoins
   couture_ops::get_PositionExtremitesParRapportAuxCoinsDonnes(p_couture, pv_idCoinAvP1, pv_idCoinApP1, pv_idCoinAvP2,
                                                               pv_idCoinApP2, pv_ldevAvP1, pv_ldevP1, pv_ldevAvP2,
                                                               pv_ldevP2);
-}
-
-void t_couture::MemoriserCoinsZone() {
-  t_contour_zone* contour = f_parent ? f_parent->contour() : nullptr;
-  t_polygone_2d* coins = contour ? contour->Get_coins_projete() : nullptr;
-  f_polyCoinsZonePrevPourReconstructionSelonContraintes = coins ? std::make_unique<t_polygone_2d>(*coins) : nullptr;
 }
 
 void couture_ops::AppliquerVague(t_couture& p_couture) {

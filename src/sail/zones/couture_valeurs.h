@@ -1,9 +1,8 @@
 #pragma once
 // The plain values of a seam: its kind, the disposition that places its two ends on the
 // zone outline, the Bézier tangent constraints, the script that laid it, and every value
-// field of the seam apart from the objects it owns. They carry no seam code (that is in
-// sail/seams, couture.h), so they sit here beside the objects a seam owns
-// (couture_proprietes.h).
+// field of the seam apart from the objects it owns; the seam itself (couture.h) adds
+// those objects and its own operations.
 
 #include <cstdint>
 #include <string>

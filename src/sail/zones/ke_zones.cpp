@@ -14,7 +14,7 @@
 #include "geometry/unit_spline.h"
 #include "platform/string_list.h"
 #include "sail/flat/developpement_maillage.h"
-#include "sail/seams/liste_coutures.h"
+#include "sail/zones/liste_coutures.h"
 #include "sail/zones/couture_proprietes.h"
 #include "sail/zones/formula_intermediate_var.h"
 #include "sail/zones/infos_panneau.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "foundation/scalar_lists.h"
-#include "sail/seams/couture.h"
-#include "sail/seams/liste_coutures.h"
+#include "sail/zones/couture.h"
+#include "sail/zones/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"

@@ -3,8 +3,8 @@
 
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/seams/couture.h"
-#include "sail/seams/liste_coutures.h"
+#include "sail/zones/couture.h"
+#include "sail/zones/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"

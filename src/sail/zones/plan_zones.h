@@ -10,6 +10,7 @@
 class T_BlocScriptDecoupe;
 class t_ImageBase;
 class t_arbre_zones;
+class t_contour_zone;
 class t_courbe;
 class t_couture;
 class t_liste_indice;
@@ -73,6 +74,12 @@ public:
   virtual void AjusterAngleCouture(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_couture& p_couture,
                                    const T_BlocScriptDecoupe& p_BlocScript, t_reference_decoupe* p_reference,
                                    int32_t p_NbCouturesPoseesDansBloc, int32_t& pv_nbTours) = 0;
+  // The plain seam's line on the surface and its rebuilds (couture_ops, sail/seams): what a
+  // seam of the tree does in t_couture's own CalculerPolygone3d, reconstruireCouture and
+  // reconstruireCoutureSelonContraintes.
+  virtual void CalculerPolygone3dCouture(t_couture& p_couture) = 0;
+  virtual bool reconstruireCouture(t_couture& p_couture, t_contour_zone* p_contour_zone) = 0;
+  virtual bool reconstruireCoutureSelonContraintes(t_couture& p_couture, t_contour_zone* p_contour_zone) = 0;
   virtual void RedresserSPolaire(t_arbre_zones& p_zone, int32_t p_indiceCouture, t_courbe* p_courbe,
                                  t_couture* p_couture,
                                  bool p_panneauAvantPourCoutSimple_Ou_ADroitePourCoutFille, bool& pv_ok,

@@ -1,4 +1,4 @@
-#include "sail/seams/liste_coutures.h"
+#include "sail/zones/liste_coutures.h"
 
 #include <algorithm>
 #include <string_view>
@@ -74,4 +74,9 @@ void t_liste_coutures::trierParHauteurMilieuCoutureDansVoileBottomToTop() {
   tries.reserve(f_items.size());
   for (const auto& [h, i] : hauteurs) tries.push_back(std::move(f_items[i]));
   f_items = std::move(tries);
+}
+
+void t_liste_coutures::reconstruireListeCouturesSelonContraintes(t_contour_zone* p_contour_zone) {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (t_couture* c = get_element(i)) c->reconstruireCoutureSelonContraintes(p_contour_zone);
 }

@@ -1,7 +1,13 @@
-#include "sail/seams/couture.h"
+// The seam's own operations: construction, copy, invalidation, its ends and corners on the
+// zone outline, its polylines and its property setters. The line on the surface and the
+// rebuilds of the plain seam are the seams folder's (couture_ops), reached through the
+// zone's plan.
+
+#include "sail/zones/couture.h"
 
 #include <utility>
 
+#include "foundation/ke_math_double.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_courbe_bezier.h"
 #include "geometry/ke_courbe_cubik.h"
@@ -10,8 +16,15 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
+#include "platform/dialogs.h"
+#include "sail/zones/ke_contourzones.h"
+#include "sail/zones/ke_zones.h"
+#include "sail/zones/plan_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "scene/element3d.h"
 #include "structural_model/mechanical_properties.h"
+
+using namespace dbl;
 
 namespace {
 
@@ -33,6 +46,21 @@ std::unique_ptr<t_courbe> CreerCourbeSelonType(int32_t p_type_courbe, const t_ve
 template <class T>
 std::unique_ptr<T> CopieDe(const std::unique_ptr<T>& p_source) {
   return p_source ? T::copie(*p_source) : nullptr;
+}
+
+// A linear mass at or below this is none.
+constexpr float kMasseLineiqueNulle = 1e-6f;
+
+const t_coulRGB kCouleurLatte{89, 64, 64};
+const t_coulRGB kCouleurSlide{26, 26, 26};
+const t_coulRGB kCouleurCutAway{255, 0, 26};
+const t_coulRGB kCouleurAutre{255, 255, 255};
+
+t_coulRGB CouleurSelonType(t_TypeCouture p_type) {
+  if (DansSetTypeCouture(kTypesLattes, p_type)) return kCouleurLatte;
+  if (p_type == H_Slide) return kCouleurSlide;
+  if (DansSetTypeCouture(kTypesCutAway, p_type)) return kCouleurCutAway;
+  return kCouleurAutre;
 }
 
 }  // namespace
@@ -167,12 +195,36 @@ void t_couture::inverser() {
   invaliderCouture();
 }
 
+void t_couture::CalculerPolygone3d() {
+  if (f_polygone3d_Ok && f_polygone3d) return;
+  if (t_plan_zones* plan = PlanParent()) {
+    plan->CalculerPolygone3dCouture(*this);
+    return;
+  }
+  // Outside a plan's tree there is no surface to lie on.
+  f_polygone3d = std::make_unique<t_polygone_3d>();
+  f_refTrianglesSurface = std::make_unique<t_listeRefTrianglesSurface>();
+  f_polygone3d_Ok = true;
+}
+
+void t_couture::CalculerPolygone2dProjection() {
+  if (f_polygone2d_projection_ok && f_polygone2d_projection) return;
+  auto proj = std::make_unique<t_polygone_2d>();
+  t_polygone_3d& P = polygone3d();
+  if (t_contour_zone* contour = Get_ContourParent())
+    for (const t_vect3& X : P.Items()) proj->ajouter(contour->Projeter_Point3d_Sur_PlanRef(X));
+  f_polygone2d_projection = std::move(proj);
+  f_polygone2d_projection_ok = true;
+}
+
 bool t_couture::reconstruireCouture(t_contour_zone* p_contour_zone) {
-  return couture_ops::reconstruireCouture(*this, p_contour_zone);
+  t_plan_zones* plan = PlanParent();
+  return plan && plan->reconstruireCouture(*this, p_contour_zone);
 }
 
 bool t_couture::reconstruireCoutureSelonContraintes(t_contour_zone* p_contour_zone) {
-  return couture_ops::reconstruireCoutureSelonContraintes(*this, p_contour_zone);
+  t_plan_zones* plan = PlanParent();
+  return plan && plan->reconstruireCoutureSelonContraintes(*this, p_contour_zone);
 }
 
 void t_couture::ToutHomothetic(t_arbre_zones*) {
@@ -208,6 +260,67 @@ void t_couture::NettoyerProprietesCoutureSelonType() {
   if (f_TypeCouture == H_KosmetikSeam) f_modeExportTraceDecoupeCouture = 1;
 }
 
+// ---- Parent, ends on the zone outline and corners
+
+t_plan_zones* t_couture::PlanParent() const { return f_parent ? f_parent->parent() : nullptr; }
+
+t_contour_zone* t_couture::Get_ContourParent() const {
+  if (!f_parent) return nullptr;
+  return f_ContourNonFlatZone ? f_parent->contour_Non_Flat_zone() : f_parent->contour();
+}
+
+int32_t t_couture::GetTypePlanParent() const { return f_parent ? zone_delimitation::Get_Type_Plan(*f_parent) : -1; }
+
+bool t_couture::CalculerPointsExtremites3D(const t_vect2& p_p1, const t_vect2& p_p2) {
+  t_contour_zone* contour = f_parent ? f_parent->contour() : nullptr;
+  if (!contour || !contour->polygone() || !contour->Get_polygone_projete()) return false;
+  const t_polygone_2d& R = *contour->Get_polygone_projete();
+  const t_polygone_3d& P = *contour->polygone();
+  auto placer = [&](const t_vect2& p, int32_t i, t_vect3& pv_point) {
+    const int32_t n = std::min(R.Count(), P.Count());
+    if (i < 0 || i >= n || n < 1) return false;
+    const int32_t j = (i + 1) % n;
+    const V2 seg = of(R.Items()[size_t(j)]) - of(R.Items()[size_t(i)]);
+    const V3 seg3 = of(P.Items()[size_t(j)]) - of(P.Items()[size_t(i)]);
+    const double l = norm(seg);
+    if (l > 0) {
+      const V2 v = of(p) - of(R.Items()[size_t(i)]);
+      double f = norm(v) / l;
+      if (dot(v, seg) < 0) f = -f;
+      pv_point = single(of(P.Items()[size_t(i)]) + f * seg3);
+    } else {
+      pv_point = P.Items()[size_t(i)];
+    }
+    return true;
+  };
+  const bool ok1 = placer(p_p1, f_ip1, f_pointDeb);
+  const bool ok2 = placer(p_p2, f_ip2, f_pointFin);
+  return ok1 && ok2;
+}
+
+void t_couture::get_indiceCoinAvantEtApresPourChaqueExtremiteCouture(int32_t& pv_idCoinAvP1, int32_t& pv_idCoinAvP2,
+                                                                     int32_t& pv_idCoinApP1, int32_t& pv_idCoinApP2) {
+  t_contour_zone* contour = Get_ContourParent();
+  if (!f_parent || !contour) {
+    pv_idCoinAvP1 = pv_idCoinAvP2 = pv_idCoinApP1 = pv_idCoinApP2 = -1;
+    ShowMessage("Error : Seam corner index assignation\r\nPlease report this error to the support service");
+    return;
+  }
+  contour->get_indiceCoinAvantEtApres(f_ip1, pv_idCoinAvP1, pv_idCoinApP1);
+  contour->get_indiceCoinAvantEtApres(f_ip2, pv_idCoinAvP2, pv_idCoinApP2);
+}
+
+void t_couture::AssignerIndicesCoinsAvP1P2() {
+  int32_t ap1 = -1, ap2 = -1;
+  get_indiceCoinAvantEtApresPourChaqueExtremiteCouture(f_indiceCoinAv1, f_indiceCoinAv2, ap1, ap2);
+}
+
+void t_couture::MemoriserCoinsZone() {
+  t_contour_zone* contour = f_parent ? f_parent->contour() : nullptr;
+  t_polygone_2d* coins = contour ? contour->Get_coins_projete() : nullptr;
+  f_polyCoinsZonePrevPourReconstructionSelonContraintes = coins ? std::make_unique<t_polygone_2d>(*coins) : nullptr;
+}
+
 // ---- Properties
 
 float t_couture::corde() const { return f_courbe ? f_courbe->Lc() : 0.0f; }
@@ -225,4 +338,46 @@ t_polygone_2d& t_couture::polygone2d_projection() {
 void t_couture::SetmodeProjectionSurMaillagePanneau(bool p_valeur) {
   f_modeProjectionSurMaillagePanneau = p_valeur;
   invaliderCouture();
+}
+
+void t_couture::SetLongueurElemCalculee(float p_valeur) {
+  f_LongueurElemCalculee = p_valeur;
+  invaliderCouture();
+}
+
+void t_couture::SetTypeCouture(t_TypeCouture p_valeur) {
+  const t_TypeCouture ancien = f_TypeCouture;
+  f_TypeCouture = p_valeur;
+  if (ancien == p_valeur) return;
+  if (DansSetTypeCouture(kTypesLattes, ancien) && DansSetTypeCouture(kTypesLattes, p_valeur)) return;
+  f_couleurMaillage = CouleurSelonType(p_valeur);
+}
+
+void t_couture::SetAncragePossibleSurContourEtendu(bool p_valeur) {
+  f_AncragePossibleSurContourEtendu = p_valeur;
+  f_CoutureDansPlanProjection = p_valeur;
+}
+
+void t_couture::SetLinearMass(float p_massePerMetre) {
+  if (p_massePerMetre > kMasseLineiqueNulle) {
+    if (!f_additionalMassSettings) f_additionalMassSettings = std::make_unique<t_additionalMassSettings>();
+    f_additionalMassSettings->f_LinearMassKGpM = p_massePerMetre;
+  } else if (f_additionalMassSettings) {
+    f_additionalMassSettings->f_LinearMassKGpM = p_massePerMetre;
+    RemoveAdditionalMassSettingsIfEmpty();
+  }
+}
+
+void t_couture::RemoveAdditionalMassSettingsIfEmpty() {
+  if (f_additionalMassSettings && f_additionalMassSettings->isEmpty()) f_additionalMassSettings.reset();
+}
+
+void t_couture::CheckListeReefEyeletProp(bool p_createMemeSiVide) {
+  if (f_listeReefEyeletProp && f_listeReefEyeletProp->Count() == 0) f_listeReefEyeletProp.reset();
+  if (p_createMemeSiVide && !f_listeReefEyeletProp) f_listeReefEyeletProp = std::make_unique<t_listeReefEyeletProp>();
+}
+
+void t_couture::AjusterPointsTropProchesLimites(float p_facteur) {
+  if (auto* spline = dynamic_cast<t_courbe_spolaire*>(f_courbe.get()))
+    spline->AjusterPointsTropProchesLimites(p_facteur);
 }
