@@ -7,10 +7,9 @@
 #include "sail/zones/ke_zones.h"
 #include "scene/elt3d_complexe.h"
 
-void t_liberateurAdditionalPanelList::operator()(t_additionalPanelList* p_liste) const { delete p_liste; }
-
 void zone_panneaux::SetAdditionalPanelList(t_arbre_zones& p_zone, std::unique_ptr<t_additionalPanelList> p_liste) {
-  p_zone.f_AdditionalPanelList.reset(p_liste.release());
+  p_zone.f_AdditionalPanelList = {p_liste.release(),
+                                  t_liberateurAdditionalPanelList{[](t_additionalPanelList* p) { delete p; }}};
 }
 
 namespace {

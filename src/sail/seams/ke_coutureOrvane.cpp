@@ -52,5 +52,3 @@ void t_liste_couturesOrvane::reconstruire(t_contour_zone* p_zone) {
   for (int32_t i = 0; i < Count(); ++i)
     if (t_coutureOrvane* paire = get_element(i)) paire->reconstruire(p_zone);
 }
-
-void t_liberateurCouturesOrvane::operator()(t_liste_couturesOrvane* p_liste) const { delete p_liste; }

@@ -50,7 +50,8 @@ t_coutureOrvane* zone_coutures::get_coutureOrvane(const t_arbre_zones& p_zone, i
 
 void zone_coutures::ajouter_coutureOrvane(t_arbre_zones& p_zone, std::unique_ptr<t_coutureOrvane> p_coutureOrvane) {
   if (!p_zone.f_donneesCoutures.f_couturesOrvane)
-    p_zone.f_donneesCoutures.f_couturesOrvane.reset(new t_liste_couturesOrvane());
+    p_zone.f_donneesCoutures.f_couturesOrvane = {
+        new t_liste_couturesOrvane(), t_liberateurCouturesOrvane{[](t_liste_couturesOrvane* p) { delete p; }}};
   p_zone.f_donneesCoutures.f_couturesOrvane->ajouter(std::move(p_coutureOrvane));
 }
 

@@ -47,9 +47,11 @@ enum t_type_invalidation : uint8_t {
 enum t_propagation_invalidation : uint8_t { PI_LOCAL = 0, PI_RECURSE = 1, PI_ALL = 2 };
 enum t_mode_reconstruction : uint8_t { MR_ALL = 0, MR_CURRENTLAYER = 1 };
 
-// Frees a zone's additional-panel list where the panel classes are known.
+// Frees a zone's additional-panel list: the code that sets a list (SetAdditionalPanelList,
+// sail/panels), which knows the panel classes, hands its freeing function over with it.
 struct t_liberateurAdditionalPanelList {
-  void operator()(t_additionalPanelList* p_liste) const;
+  void (*liberer)(t_additionalPanelList*) = nullptr;
+  void operator()(t_additionalPanelList* p_liste) const { liberer(p_liste); }
 };
 
 // Frees a zone's intermediate variables where their class is known.

@@ -43,9 +43,11 @@ class t_liste_tape;
 enum t_mode_modif_contour : uint8_t;
 class t_polygone_3d;
 
-// Frees a zone's Orvane pair list where the pair classes are known.
+// Frees a zone's Orvane pair list: the seams code that makes a list, which knows the pair
+// classes, hands its freeing function over with it.
 struct t_liberateurCouturesOrvane {
-  void operator()(t_liste_couturesOrvane* p_liste) const;
+  void (*liberer)(t_liste_couturesOrvane*) = nullptr;
+  void operator()(t_liste_couturesOrvane* p_liste) const { liberer(p_liste); }
 };
 
 // The zone's outline: as cut, as split, as modified by the batten plan, and the four

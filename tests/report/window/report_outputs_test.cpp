@@ -55,6 +55,7 @@
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/UnitAdditionalPanels.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
@@ -732,7 +733,8 @@ TEST_F(SortiesRapport, PatchLayoutRowsThePatchesByThreeReadBackAndCopiesOne) {
   } garde{*voile, std::move(voile->f_PlanDePatches)};
   voile->f_PlanDePatches = std::make_unique<t_plan_de_coupe>(voile, 2);
   t_arbre_zones& racine = *voile->PlanDePatches()->arbre_zones();
-  if (!racine.AdditionalPanelList()) racine.f_AdditionalPanelList.reset(new t_additionalPanelList);
+  if (!racine.AdditionalPanelList())
+    zone_panneaux::SetAdditionalPanelList(racine, std::make_unique<t_additionalPanelList>());
   for (int i = 0; i < 7; ++i) {
     auto panneau = std::make_unique<t_additionalPanel>();
     panneau->f_ident = "Patch P" + std::to_string(i + 1);

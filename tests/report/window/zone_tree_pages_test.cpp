@@ -376,7 +376,8 @@ TEST_F(PagesDessin, AnAdditionalPanelCellDrawsThatPanelNamedByItsText) {
   voile->f_PlanDePatches = std::make_unique<t_plan_de_coupe>(voile, 2);
   t_plan_de_coupe* plan = voile->PlanDePatches();
   ASSERT_NE(plan->arbre_zones(), nullptr);
-  if (!plan->arbre_zones()->AdditionalPanelList()) plan->arbre_zones()->f_AdditionalPanelList.reset(new t_additionalPanelList);
+  if (!plan->arbre_zones()->AdditionalPanelList())
+    zone_panneaux::SetAdditionalPanelList(*plan->arbre_zones(), std::make_unique<t_additionalPanelList>());
   t_arbre_zones& racine = *plan->arbre_zones();
   t_additionalPanelList& liste = *racine.AdditionalPanelList();
   ASSERT_EQ(liste.Count(), 0);
