@@ -6,7 +6,9 @@
 // own folders taking the node: sail/seams (zone_coutures.h, zone_reconstruction.h for
 // cutting and rebuilding, zone_symetrie.h, zone_disposition.h, zone_requetes.h, ...),
 // sail/panels/zone_panneaux.h, sail/fibres/zone_fibres.h; the node reaches the panel
-// computations it needs through its plan (t_plan_zones). The zone's settings writers,
+// and seam computations it needs through its plan (t_plan_zones). The seams it owns are
+// t_couture (couture.h) in lists of t_liste_coutures (liste_coutures.h), both of this
+// folder; what a seam does is sail/seams (couture_ops). The zone's settings writers,
 // identification, panel delimitation and outline modifications are functions of
 // sail/zones (zone_reglages.h, zone_identification.h, zone_delimitation.h,
 // zone_modifs_contour.h, ...).
