@@ -19,7 +19,6 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_contourzones.h"
-#include "sail/zones/ke_zones.h"
 
 using namespace dbl;
 

@@ -5,7 +5,6 @@
 
 #include "foundation/stream_primitives.h"
 #include "sail/seams/couture.h"
-#include "sail/zones/ke_zones.h"
 
 t_coutureOrvane::t_coutureOrvane() = default;
 

@@ -37,7 +37,6 @@
 #include "sail/element/production_details_link.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/description_panneau.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/zones/zone_reglages.h"
 #include "support/project_fixture.h"
 #include "support/scripted_dialogs.h"

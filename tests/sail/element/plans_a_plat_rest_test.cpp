@@ -23,7 +23,6 @@
 #include "sail/shape/surface_patch.h"
 #include "sail/shape/surface_trimora.h"
 #include "sail/zones/description_panneau.h"
-#include "sail/zones/ke_zones.h"
 #include "support/moule_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"

@@ -14,7 +14,6 @@
 #include "sail/element/voile_bords_communs.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
-#include "sail/zones/ke_zones.h"
 #include "support/moule_fixtures.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"

@@ -14,7 +14,6 @@
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_ris_decoupe.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
