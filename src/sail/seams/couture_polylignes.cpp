@@ -193,7 +193,7 @@ void couture_ops::CalculerPolygone3d(t_couture& p_couture) {
 void ProjeterPolygone3dSurMaillagePanneau(t_couture& p_couture) {
   if (!p_couture.f_modeProjectionSurMaillagePanneau || !p_couture.f_polygone3d || !p_couture.f_refTrianglesSurface)
     return;
-  t_plan_zones* plan = p_couture.f_parent ? p_couture.f_parent->parent() : nullptr;
+  t_plan_zones* plan = p_couture.PlanParent();
   t_voile_zones* voile = plan ? plan->parent() : nullptr;
   // Without the sail's panel mesh the points stay on the surface.
   t_elt3d_complexe* M = voile ? voile->f_CopieMaillagePanneauPourModeProjectionSurMaillagePanneau.get() : nullptr;
