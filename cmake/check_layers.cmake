@@ -1,67 +1,45 @@
-# cmake -DSOURCE_DIR=<tree> [-DEXCEPTIONS=<file>] -P check_layers.cmake
+# cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
 # Checks every include of the files under <tree>/src against the trimora_layer lines of
 # <tree>/src/CMakeLists.txt (one line each, lowest first; app on top, using all of them).
 # An include is resolved as the compiler does: a quoted name relative to the including
-# file first, then from src/. It fails, printing each offending include, when
+# file first, then from src/. It fails, printing each offending line, when
+# - a layer line links a Qt module that brings Qt Widgets along (Widgets, OpenGLWidgets,
+#   PrintSupport ...) without WINDOW: only window libraries link widgets;
 # - it reaches a folder above the file's own in the layer order;
 # - it reaches a folder below that the file's folder does not name after USES or PUBLIC_USES;
 # - a header reaches a folder its folder names only after USES (private: headers of the
 #   users would not see it);
-# - inside a folder built with RECURSE, a subfolder named after LOWER reaches a subfolder
-#   not named before it there (or a file of the folder itself);
+# - inside a folder built with RECURSE and given a LOWER order, a subfolder reaches one not
+#   named before it there (or a file of the folder itself), or is missing from LOWER;
 # - a header of a folder that links no Qt includes a Qt header;
-# - a file of a folder that links no Qt Widgets (a model library) includes a Qt Widgets
-#   header (QtWidgets, QtPrintSupport's dialogs, QtOpenGLWidgets);
+# - a file of a folder that links no Qt Widgets (a model library) includes a header of Qt
+#   Widgets, Qt OpenGL Widgets or Qt Print Support, by class name or file name;
 # - a file of a folder that is no window library (WINDOW) includes a header of one: only
 #   window libraries and the program include windows;
-# - a file outside src/platform/ includes a POSIX or Linux system header.
-# The upward includes between subfolders of one folder still to be removed are listed in
-# EXCEPTIONS (default <tree>/cmake/layer_exceptions.txt, one "file -> header" per line, both
-# relative to src/, "#" starts a comment): a listed one passes, and a listed line that no
-# longer excuses such an include fails too, so the list only shrinks.
+# - a file outside src/platform/ includes a POSIX or Linux system header, with <> or with
+#   quotes where no project file of that name is found.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=<tree> -P check_layers.cmake")
 endif()
 get_filename_component(tree "${SOURCE_DIR}" ABSOLUTE)
 get_filename_component(src "${tree}/src" ABSOLUTE)
-if(NOT DEFINED EXCEPTIONS)
-  set(EXCEPTIONS "${tree}/cmake/layer_exceptions.txt")
-endif()
 
-# The listed upward includes inside a folder: "file -> header", and the line each is on.
-set(excepted "")
-set(exception_numbers "")
-set(exception_twice "")
-if(EXCEPTIONS AND EXISTS "${EXCEPTIONS}")
-  get_filename_component(EXCEPTIONS "${EXCEPTIONS}" ABSOLUTE)
-  file(RELATIVE_PATH exceptions_shown "${tree}" "${EXCEPTIONS}")
-  if(exceptions_shown MATCHES "^\\.\\./")
-    set(exceptions_shown "${EXCEPTIONS}")
-  endif()
-  file(STRINGS "${EXCEPTIONS}" exception_lines)
-  set(n 0)
-  foreach(l IN LISTS exception_lines)
-    math(EXPR n "${n} + 1")
-    string(REGEX REPLACE "#.*$" "" l "${l}")
-    string(STRIP "${l}" l)
-    if(l STREQUAL "")
-      continue()
-    endif()
-    if(NOT l MATCHES "^([^ \t]+)[ \t]+->[ \t]+([^ \t]+)$")
-      message(FATAL_ERROR "${exceptions_shown}:${n}: ${l}: not \"file -> header\"")
-    endif()
-    set(entry "${CMAKE_MATCH_1} -> ${CMAKE_MATCH_2}")
-    set(exception_line_${n} "${entry}")
-    if(entry IN_LIST excepted)
-      list(APPEND exception_twice ${n})
-    else()
-      list(APPEND excepted "${entry}")
-      list(APPEND exception_numbers ${n})
-    endif()
-  endforeach()
-endif()
-set(excused "")
+# Line number of the first occurrence of text in a file, for the message.
+function(line_of file text out)
+  file(READ "${file}" content)
+  string(FIND "${content}" "${text}" at)
+  string(SUBSTRING "${content}" 0 ${at} before)
+  string(REGEX MATCHALL "\n" breaks "${before}")
+  list(LENGTH breaks n)
+  math(EXPR n "${n} + 1")
+  set(${out} ${n} PARENT_SCOPE)
+endfunction()
+
+set(faults 0)
+
+# The Qt modules that bring Qt Widgets along: linking one makes a window library.
+set(widget_module_regex "^Qt6?::(Widgets|OpenGLWidgets|PrintSupport|SvgWidgets|MultimediaWidgets|QuickWidgets|WebEngineWidgets|Charts|UiTools|Help)$")
 
 # The layer order, each folder's uses, its lower subfolders, and the folders linking Qt.
 file(STRINGS "${src}/CMakeLists.txt" decls REGEX "^[ \t]*trimora_layer[ \t]*\\(")
@@ -80,6 +58,7 @@ foreach(d IN LISTS decls)
   set(uses_${key} "")
   set(public_${key} "")
   set(lower_${key} "")
+  set(widget_modules_${key} "")
   set(mode "")
   foreach(a IN LISTS args)
     if(a STREQUAL "WINDOW")
@@ -90,8 +69,9 @@ foreach(d IN LISTS decls)
       if(a MATCHES "^Qt6?::")
         list(APPEND qt_folders "${f}")
       endif()
-      if(a MATCHES "^Qt6?::(Widgets|OpenGLWidgets)$")
+      if(a MATCHES "${widget_module_regex}")
         list(APPEND widget_folders "${f}")
+        list(APPEND widget_modules_${key} "${a}")
       endif()
     elseif(mode STREQUAL "USES")
       list(APPEND uses_${key} "${a}")
@@ -102,6 +82,13 @@ foreach(d IN LISTS decls)
       list(APPEND lower_${key} "${a}")
     endif()
   endforeach()
+  if(widget_modules_${key} AND NOT "WINDOW" IN_LIST args)
+    string(STRIP "${d}" shown)
+    line_of("${src}/CMakeLists.txt" "${shown}" line)
+    list(JOIN widget_modules_${key} " " modules)
+    message("src/CMakeLists.txt:${line}: trimora_layer(${f} ...): links ${modules}, Qt Widgets or a module that brings them, but ${f} is no window library (WINDOW)")
+    math(EXPR faults "${faults} + 1")
+  endif()
   list(APPEND layers "${f}")
 endforeach()
 if(NOT layers)
@@ -112,24 +99,38 @@ set(public_app ${layers})
 set(lower_app "")
 list(APPEND layers app)
 
-# The Qt Widgets headers: the class headers of the installed QtWidgets module (QT_WIDGETS_DIR,
-# or found beside the system's Qt), and at least these.
+# The Qt Widgets headers: the headers of the installed QtWidgets, QtOpenGLWidgets and
+# QtPrintSupport modules (QT_WIDGETS_DIR, or found beside the system's Qt), by class name
+# (<QWidget>) and by file name (<qwidget.h>), and at least these.
 set(widget_names QWidget QDialog QMainWindow QApplication QAction QMenu QMessageBox
   QFileDialog QLabel QPushButton QLayout QVBoxLayout QHBoxLayout QGridLayout
-  QPrintDialog QPrintPreviewDialog QPrintPreviewWidget QPageSetupDialog QOpenGLWidget)
+  QPrinter QPrinterInfo QPrintDialog QPrintPreviewDialog QPrintPreviewWidget QPageSetupDialog
+  QOpenGLWidget)
 if(NOT QT_WIDGETS_DIR)
-  file(GLOB QT_WIDGETS_DIR LIST_DIRECTORIES true /usr/include/*/qt6/QtWidgets /usr/include/qt6/QtWidgets)
+  file(GLOB QT_WIDGETS_DIR LIST_DIRECTORIES true /usr/include/*/qt6/QtWidgets /usr/include/qt6/QtWidgets
+    /usr/include/*/qt6/QtOpenGLWidgets /usr/include/qt6/QtOpenGLWidgets
+    /usr/include/*/qt6/QtPrintSupport /usr/include/qt6/QtPrintSupport)
 endif()
 foreach(d IN LISTS QT_WIDGETS_DIR)
   file(GLOB names RELATIVE "${d}" "${d}/Q*")
   list(FILTER names INCLUDE REGEX "^Q[A-Za-z0-9]+$")
-  list(FILTER names EXCLUDE REGEX "^QtWidgets")
+  list(FILTER names EXCLUDE REGEX "^Qt(Widgets|OpenGLWidgets|PrintSupport)")
+  list(APPEND widget_names ${names})
+  file(GLOB names RELATIVE "${d}" "${d}/q*.h")
+  list(FILTER names INCLUDE REGEX "^q[a-z0-9_]+\\.h$")
+  list(TRANSFORM names REPLACE "\\.h$" "\\\\.h")
   list(APPEND widget_names ${names})
 endforeach()
-list(REMOVE_DUPLICATES widget_names)
 # QAction moved to QtGui in Qt 6; its name stays a window's.
+set(widget_files "")
+foreach(n IN LISTS widget_names)
+  string(TOLOWER "${n}" lower)
+  list(APPEND widget_files "${lower}\\.h")
+endforeach()
+list(APPEND widget_names ${widget_files})
+list(REMOVE_DUPLICATES widget_names)
 list(JOIN widget_names "|" widget_regex)
-set(widget_regex "^(${widget_regex}|QtWidgets/.*|QtWidgets|QtOpenGLWidgets/.*|QtPrintSupport/q[a-z]*dialog\\.h)$")
+set(widget_regex "^((${widget_regex})|(QtWidgets|QtOpenGLWidgets|QtPrintSupport)(/.*)?)$")
 
 # The folder a path (relative to src/) belongs to: the longest layer folder that holds it.
 function(owner_of path out)
@@ -156,27 +157,23 @@ function(sub_of f rel out)
   endif()
 endfunction()
 
-# Line number of the first occurrence of text in a file, for the message.
-function(line_of file text out)
-  file(READ "${file}" content)
-  string(FIND "${content}" "${text}" at)
-  string(SUBSTRING "${content}" 0 ${at} before)
-  string(REGEX MATCHALL "\n" breaks "${before}")
-  list(LENGTH breaks n)
-  math(EXPR n "${n} + 1")
-  set(${out} ${n} PARENT_SCOPE)
-endfunction()
+# POSIX and Linux headers: only the platform layer knows the operating system. The POSIX
+# headers beyond the C library's, <signal.h>, and the GNU C library's and Linux's own.
+set(posix_names aio cpio dirent dlfcn fcntl fmtmsg fnmatch ftw glob grp iconv langinfo libgen
+  monetary mqueue ndbm netdb nl_types poll pthread pwd regex sched search semaphore signal spawn
+  strings stropts syslog tar termios trace ulimit unistd utime utmpx wordexp
+  alloca byteswap elf endian err error execinfo features getopt ifaddrs link malloc mntent
+  paths pty sgtty shadow syscall sysexits termio ucontext utmp)
+list(JOIN posix_names "|" posix_regex)
+set(posix_regex "^(${posix_regex})\\.h$|^(sys|linux|netinet|netpacket|arpa|net|asm|asm-generic|bits|gnu|rpc|scsi)/")
 
-# POSIX and Linux headers: only the platform layer knows the operating system.
-set(posix_regex "^(unistd|fcntl|dirent|pthread|dlfcn|semaphore|strings|poll|termios|pwd|grp|spawn|netdb|sched|syslog|glob|fnmatch|libgen|wordexp|execinfo|link|utime|ifaddrs|mntent|signal|syscall|sysexits|ftw|aio|mqueue)\\.h$|^(sys|linux|netinet|arpa|net|asm)/")
-
-set(faults 0)
 macro(fault text)
   line_of("${src}/${rel}" "${shown}" line)
   message("src/${rel}:${line}: ${shown}: ${text}")
   math(EXPR faults "${faults} + 1")
 endmacro()
 
+set(unplaced "")
 file(GLOB_RECURSE files RELATIVE "${src}" "${src}/*.h" "${src}/*.hpp" "${src}/*.cpp")
 list(SORT files)
 foreach(rel IN LISTS files)
@@ -189,6 +186,12 @@ foreach(rel IN LISTS files)
   list(FIND layers "${own}" own_at)
   sub_of("${own}" "${rel}" own_sub)
   list(FIND lower_${own_key} "${own_sub}" own_sub_at)
+  # A subfolder of a folder that orders its subfolders has a place in that order.
+  if(lower_${own_key} AND own_sub AND own_sub_at LESS 0 AND NOT "${own}/${own_sub}" IN_LIST unplaced)
+    list(APPEND unplaced "${own}/${own_sub}")
+    message("src/${own}/${own_sub}: a subfolder of ${own} missing from its LOWER in src/CMakeLists.txt")
+    math(EXPR faults "${faults} + 1")
+  endif()
   set(is_header FALSE)
   if(rel MATCHES "\\.(h|hpp)$")
     set(is_header TRUE)
@@ -207,9 +210,6 @@ foreach(rel IN LISTS files)
        AND name MATCHES "^(Q[A-Za-z0-9_]*|Qt[A-Za-z0-9]*/.*|q[a-z0-9_]+\\.h)$")
       fault("Qt in a header of ${own}, which links no Qt")
     endif()
-    if(quote STREQUAL "<" AND NOT rel MATCHES "^platform/" AND name MATCHES "${posix_regex}")
-      fault("a system header of the operating system outside src/platform/")
-    endif()
     # As the compiler looks: beside the including file (quoted names only), then src/.
     set(found "")
     if(quote STREQUAL "\"")
@@ -223,6 +223,9 @@ foreach(rel IN LISTS files)
       if(EXISTS "${p}" AND NOT IS_DIRECTORY "${p}")
         set(found "${p}")
       endif()
+    endif()
+    if(NOT found AND NOT rel MATCHES "^platform/" AND name MATCHES "${posix_regex}")
+      fault("a system header of the operating system outside src/platform/")
     endif()
     if(NOT found)
       continue()
@@ -242,10 +245,6 @@ foreach(rel IN LISTS files)
         sub_of("${own}" "${their_rel}" their_sub)
         list(FIND lower_${own_key} "${their_sub}" their_sub_at)
         if(their_sub_at LESS 0 OR their_sub_at GREATER own_sub_at)
-          if("${rel} -> ${their_rel}" IN_LIST excepted)
-            list(APPEND excused "${rel} -> ${their_rel}")
-            continue()
-          endif()
           set(above "${own}")
           if(their_sub)
             set(above "${own}/${their_sub}")
@@ -268,25 +267,8 @@ foreach(rel IN LISTS files)
   endforeach()
 endforeach()
 
-# A listed include that is gone, or no longer goes up, is taken off the list.
-foreach(n IN LISTS exception_numbers)
-  if(NOT exception_line_${n} IN_LIST excused)
-    message("${exceptions_shown}:${n}: ${exception_line_${n}}: listed, but it excuses no upward include inside a folder (remove the line)")
-    math(EXPR faults "${faults} + 1")
-  endif()
-endforeach()
-foreach(n IN LISTS exception_twice)
-  message("${exceptions_shown}:${n}: ${exception_line_${n}}: listed twice")
-  math(EXPR faults "${faults} + 1")
-endforeach()
-
 list(LENGTH files nfiles)
 if(faults GREATER 0)
-  if(excepted)
-    message(FATAL_ERROR "${faults} include(s) break the layer order (src/CMakeLists.txt) or lines of ${exceptions_shown} are stale")
-  endif()
-  message(FATAL_ERROR "${faults} include(s) break the layer order (src/CMakeLists.txt)")
+  message(FATAL_ERROR "${faults} fault(s) against the layer order (src/CMakeLists.txt)")
 endif()
-list(REMOVE_DUPLICATES excused)
-list(LENGTH excused nexcused)
-message("${nfiles} files follow the layer order (${nexcused} listed upward includes inside a folder)")
+message("${nfiles} files follow the layer order")

@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPicture>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <cmath>
 #include <stdexcept>
@@ -327,15 +325,6 @@ t_metriquesPage MetriquesPage(bool p_imprimanteParDefaut, const std::function<t_
     // A printer that cannot answer gives the fixed page, silently.
   }
   return {};
-}
-
-t_metriquesPage MetriquesImprimanteParDefaut() {
-  if (QPrinterInfo::availablePrinters().isEmpty()) throw std::runtime_error("no printer");
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) throw std::runtime_error("no default printer");
-  QPrinter imprimante(info, QPrinter::HighResolution);
-  const QRect page = imprimante.pageLayout().paintRectPixels(imprimante.resolution());
-  return {page.width(), page.height(), imprimante.resolution()};
 }
 
 int32_t GetDrawingFontSize(float p_echellePolice) {

@@ -74,9 +74,9 @@ struct t_metriquesPage {
   int32_t resolution = 600;
 };
 // The fixed metrics, or the printer's when asked and it answers; any failure gives the fixed.
+// The printer is asked through p_imprimante: printing lives with the windows
+// (report/window/printer_metrics.h).
 t_metriquesPage MetriquesPage(bool p_imprimanteParDefaut, const std::function<t_metriquesPage()>& p_imprimante);
-// The default printer's page in device pixels; throws when there is none.
-t_metriquesPage MetriquesImprimanteParDefaut();
 int32_t GetDrawingFontSize(float p_echellePolice);
 double GetDrawingScale(const t_metriquesPage& p_metriques);
 // (design height, design width) -> (height, width) in page pixels.

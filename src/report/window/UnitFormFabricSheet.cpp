@@ -67,6 +67,7 @@
 #include "report/production_details_form.h"
 #include "report/production_details_page.h"
 #include "report/window/ToolsTrm.h"
+#include "report/window/printer_metrics.h"
 #include "report/custom_views.h"
 #include "production_details/production_details.h"
 #include "report_engine/report_engine.h"
