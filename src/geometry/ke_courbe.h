@@ -110,7 +110,7 @@ public:
   virtual t_type_courbe GetType_courbe() const;
   // A control point moved in the plane of the curve.
   virtual void set_point_controle(int32_t p_indice, const t_vect2& p_position);
-  // 3. pv_point is written only for a valid id.
+  // Whether p_indice names a control point of the kind; pv_point is written only then.
   virtual void get_point_controle_valide(int32_t p_indice, bool& pv_valide, t_vect2& pv_point);
   // A control point moved in dimensionless coordinates (t, depth).
   virtual void set_point_controle_adim(int32_t p_indice, const t_vect2& p_position);
@@ -119,9 +119,9 @@ public:
   // False; nothing.
   virtual bool GetIsPolyline() const;
   virtual void SetIsPolyline(bool p_valeur);
-  // 8. 0.
+  // The number of control points: none here; the kinds with control points count them.
   virtual int32_t GetNbPointsControle() const;
-  // 9, 10. 0; nothing.
+  // The kind's option byte: 0 here, and setting it does nothing; kinds with options keep it.
   virtual uint8_t GetoptionCourbe() const;
   virtual void SetoptionCourbe(uint8_t p_valeur);
   // The shape values as raw 4-byte reals, to an open file.

@@ -38,7 +38,7 @@ public:
   virtual void vider() = 0;
   // The plane position of pole idPoint.
   virtual t_vect2 ListePoints(int32_t idPoint) const = 0;
-  // 6. -1 when the spline has no pole list.
+  // The number of poles; -1 when the spline has no pole list.
   virtual int32_t nbPoles() const = 0;
   // A copy of the same kind.
   virtual std::unique_ptr<t_Spline> GetCopie() const = 0;

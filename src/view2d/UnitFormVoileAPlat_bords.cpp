@@ -528,7 +528,7 @@ void TFormVoileAPlat::DessinerCourbeBord(TGraphicEditor32& p_editeur, t_liste_po
   // Mid.
   if (ajouterMid && valeurA50) elements.ajouter(eMid);
 
-  // 7. "Max at".
+  // The "Max at" title: where the greatest depth lies, and its value.
   if (avecCreux && p_poly) {
     t_GraphicElement e = GraphicElementParDefaut;
     e.TitreCouleurCourbe = true;

@@ -290,6 +290,6 @@ int32_t TFormVisuSkeleton::SaveScreenShots(const std::string& p_filename, const 
     const std::string nomBoucle = boucle.string() + "_loop.gif";
     if (!gifAnime->Enregistrer(nomBoucle)) ShowMessage(kMessageErreurCapture + nomBoucle);
   }
-  // 8. by the guard; 9.
+  // The guard puts the window's state back on the way out.
   return pv_frameCount;
 }

@@ -9,4 +9,8 @@ void Ouvrir() {
   // b.
   a += 2;  // the rest, as FormCreate step 7 says
   // Steps 2 to 4: the fields.
+  // 8. 0.
+  a += 3;
+  // 9, 10. 0; nothing.
+  /* 3. pv_point is written only for a valid id. */
 }

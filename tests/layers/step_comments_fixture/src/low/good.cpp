@@ -7,4 +7,5 @@ void Placer() {
   // A step 50 mm wide, or a step 5 %, rounded half to even.
   n += 3;
   /* 1-based index */
+  // 0.5 mm of margin, 2 points a side; 0: none.
 }
