@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "foundation/number_format.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
@@ -24,6 +25,13 @@ const t_chaine8 kStampReglageSansEA("26082025");
 const t_chaine8 kStampComplet("27082025");
 
 constexpr float kDegre = float(std::numbers::pi / 180);
+
+// A real of the description line, read with "." whatever the locale.
+double Reel(const std::string& p_texte) {
+  double v = std::nan("");
+  EXPECT_EQ(ValReal(p_texte, v), 0) << p_texte;
+  return v;
+}
 
 t_sectionProperties record(float p_h, float p_ml) {
   t_sectionProperties r;
@@ -397,11 +405,11 @@ TEST(BdfDescription, WrittenValuesUseDegreesScaledAreasAndTheMeanLinearMass) {
     debut = fin + 1;
   }
   ASSERT_EQ(v.size(), 50u + 15u);
-  EXPECT_NEAR(std::stod(v[7]), 90, 1e-5);
+  EXPECT_NEAR(Reel(v[7]), 90, 1e-5);
   EXPECT_EQ(v[18], "0.25");   // value 19
-  EXPECT_NEAR(std::stod(v[31]), -10001 * 180 / std::numbers::pi, 1e-2);  // value 32 in degrees
+  EXPECT_NEAR(Reel(v[31]), -10001 * 180 / std::numbers::pi, 1e-2);  // value 32 in degrees
   EXPECT_EQ(v[34], "1");      // value 35: one record
-  EXPECT_NEAR(std::stod(v[36]), 200, 1e-4);  // its area × 1,000,000
+  EXPECT_NEAR(Reel(v[36]), 200, 1e-4);  // its area × 1,000,000
   EXPECT_EQ(v[55], "-1");     // value 41: its thickness
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "element_kind_cases.h"
+#include "foundation/file_numbers.h"
 #include "foundation/stream_primitives.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
@@ -36,7 +37,7 @@ using Points = std::vector<t_vect3>;
 std::string textePoints(const Points& p_points) {
   std::string t;
   for (const t_vect3& p : p_points)
-    t += std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\r\n";
+    t += FormatFixedFile(p[0], 6) + " " + FormatFixedFile(p[1], 6) + " " + FormatFixedFile(p[2], 6) + "\r\n";
   return t;
 }
 

@@ -6,6 +6,7 @@
 
 #include "formats/dxf/dxf_fixtures.h"
 #include "foundation/dxf_colours.h"
+#include "foundation/file_numbers.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "scene/element_factory.h"
@@ -29,7 +30,7 @@ Pairs concat(std::initializer_list<Pairs> parts) {
 }
 
 Pairs sommet(float x, float y, float z, int flags = 0) {
-  Pairs v{{0, "VERTEX"}, {10, std::to_string(x)}, {20, std::to_string(y)}, {30, std::to_string(z)}};
+  Pairs v{{0, "VERTEX"}, {10, FormatFixedFile(x, 6)}, {20, FormatFixedFile(y, 6)}, {30, FormatFixedFile(z, 6)}};
   if (flags) v.push_back({70, std::to_string(flags)});
   return v;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,13 +57,16 @@ std::vector<int32_t> NbNoeuds(const std::string& p_fichier) {
 
 // ---- The table written by the script beside its CST texts.
 
+// A single's value with 9 significant digits ("%.9g" with "."), whatever the locale.
+std::string Simple9(double p_valeur) {
+  char tampon[32];
+  const auto fin = std::to_chars(tampon, tampon + sizeof tampon, double(float(p_valeur)), std::chars_format::general, 9);
+  return std::string(tampon, fin.ptr);
+}
+
 std::string Reels(std::initializer_list<double> p_valeurs) {
   std::string texte;
-  for (double v : p_valeurs) {
-    char tampon[32];
-    std::snprintf(tampon, sizeof tampon, "%.9g", double(float(v)));
-    texte += (texte.empty() ? "" : " ") + std::string(tampon);
-  }
+  for (double v : p_valeurs) texte += (texte.empty() ? "" : " ") + Simple9(v);
   return texte;
 }
 
@@ -71,9 +75,11 @@ std::string ReelsDuTableau(const std::string& p_texte) {
   std::istringstream s(p_texte);
   std::string mot, texte;
   while (s >> mot) {
-    char tampon[32];
-    std::snprintf(tampon, sizeof tampon, "%.9g", double(float(std::strtod(mot.c_str(), nullptr))));
-    texte += (texte.empty() ? "" : " ") + std::string(tampon);
+    double v = 0;
+    const char* debut = mot.data() + (mot.starts_with('+') ? 1 : 0);
+    const auto lu = std::from_chars(debut, mot.data() + mot.size(), v);
+    EXPECT_TRUE(lu.ec == std::errc() && lu.ptr == mot.data() + mot.size()) << "not a real: " << mot;
+    texte += (texte.empty() ? "" : " ") + Simple9(v);
   }
   return texte;
 }

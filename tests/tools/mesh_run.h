@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <numbers>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,24 @@ inline std::string ReadAll(const fs::path& path) {
   return text.str();
 }
 
+// The mesher's files carry reals with ".", whatever the locale: they are written and
+// read here without it.
+inline std::string Fixed(double v, int decimals) {
+  char buf[400];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  return std::string(buf, end.ptr);
+}
+
+// The real of a whole field; throws (the case fails with the field) when it is none.
+inline double Real(const std::string& field) {
+  double v = 0;
+  const char* begin = field.data() + (field.starts_with('+') ? 1 : 0);
+  const char* end = field.data() + field.size();
+  const auto r = std::from_chars(begin, end, v);
+  if (r.ec != std::errc() || r.ptr != end) throw std::invalid_argument("not a real: \"" + field + "\"");
+  return v;
+}
+
 // The lines of a file that hold fields, comments removed, split at blanks.
 inline std::vector<std::vector<std::string>> Records(const fs::path& path) {
   std::vector<std::vector<std::string>> rows;
@@ -112,8 +132,8 @@ inline Mesh ReadMesh(const std::string& base) {
   for (size_t i = 1; i < node.size(); ++i) {
     Node n;
     n.number = std::stoi(node[i].at(0));
-    n.p = {std::stod(node[i].at(1)), std::stod(node[i].at(2))};
-    for (size_t a = 0; a < nattr; ++a) n.attributes.push_back(std::stod(node[i].at(3 + a)));
+    n.p = {Real(node[i].at(1)), Real(node[i].at(2))};
+    for (size_t a = 0; a < nattr; ++a) n.attributes.push_back(Real(node[i].at(3 + a)));
     n.marker = std::stoi(node[i].at(3 + nattr));
     m.byNumber[n.number] = m.nodes.size();
     m.nodes.push_back(n);

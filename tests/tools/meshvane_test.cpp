@@ -21,11 +21,7 @@ struct PointList {
 
 using AttributeOf = std::function<double(int index, P p)>;
 
-std::string Fixed8(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%0.8f", v);
-  return buf;
-}
+std::string Fixed8(double v) { return meshrun::Fixed(v, 8); }
 
 // The input the viewer writes: every point numbered in list order, the list's index + 2
 // as marker (0 for inner points), one hole seed per hole at the middle of its frame.
@@ -95,7 +91,8 @@ protected:
                          const AttributeOf& attribute = ByIndex) {
     WriteLines(At(base + ".poly"), PolyLines(lists, attribute));
     Outcome o = Mesh({switches, At(base + ".poly")});
-    EXPECT_EQ(o.status, 0) << switches << ": " << o.err;
+    // A refused input leaves no mesh to look at: the case stops here, saying why.
+    if (o.status != 0) throw std::runtime_error(switches + ": the mesher refused the input: " + o.err);
     EXPECT_EQ(o.err, "");
     return ReadMesh(At(base + ".1"));
   }
@@ -205,7 +202,7 @@ TEST_F(Meshvane, HoleStaysEmptyAndKeepsItsMarkers) {
     auto poly = Records(At(std::string("hole") + switches + ".1.poly"));
     size_t holeCount = 2 + m.segments.size();
     ASSERT_EQ(poly.at(holeCount), (std::vector<std::string>{"1"}));
-    EXPECT_TRUE(InHole({std::stod(poly.at(holeCount + 1).at(1)), std::stod(poly.at(holeCount + 1).at(2))}));
+    EXPECT_TRUE(InHole({meshrun::Real(poly.at(holeCount + 1).at(1)), meshrun::Real(poly.at(holeCount + 1).at(2))}));
   }
 }
 
@@ -276,8 +273,8 @@ TEST_F(Meshvane, PointNearASegmentSplitsIt) {
   meshrun::Mesh m = MeshPoly("near", lists, "-pqa2");
   EXPECT_NEAR(TotalArea(m), 100, 1e-6);
   for (const auto& t : m.triangles) EXPECT_GT(SmallestAngleDeg(m.Corners(t)), 19.99);
-  EXPECT_EQ(m.nodes[4].marker, 2);
-  EXPECT_EQ(m.nodes[5].marker, 2);
+  EXPECT_EQ(m.nodes.at(4).marker, 2);
+  EXPECT_EQ(m.nodes.at(5).marker, 2);
   int touching = 0;
   for (const auto& s : m.segments) touching += (s[0] == 4 || s[1] == 4) + (s[0] == 5 || s[1] == 5);
   EXPECT_EQ(touching, 4);
@@ -293,9 +290,7 @@ TEST_F(Meshvane, RefinementWritesTheNextGenerationWithinThePerTriangleLimits) {
   std::vector<std::array<P, 3>> previous;
   for (size_t k = 0; k < first.triangles.size(); ++k) {
     previous.push_back(first.Corners(first.triangles[k]));
-    char line[64];
-    std::snprintf(line, sizeof line, "%zu %0.4f", k, limitAt(Centroid(previous.back())));
-    area.push_back(line);
+    area.push_back(std::to_string(k) + " " + meshrun::Fixed(limitAt(Centroid(previous.back())), 4));
   }
   WriteLines(At("B.1.area"), area);
 
@@ -343,7 +338,7 @@ TEST_F(Meshvane, DashAloneTriangulatesThePoints) {
   std::vector<P> points;
   std::vector<std::string> lines{"# input.node", "# les noeuds", "40 2 0 0", "# Internal Pts"};
   for (int i = 0; i < 40; ++i) {
-    P p{std::stod(Fixed8(coordinate(random))), std::stod(Fixed8(coordinate(random)))};
+    P p{meshrun::Real(Fixed8(coordinate(random))), meshrun::Real(Fixed8(coordinate(random)))};
     points.push_back(p);
     lines.push_back(std::to_string(i) + " " + Fixed8(p.x) + " " + Fixed8(p.y) + " " + std::to_string(i) + " 0");
   }

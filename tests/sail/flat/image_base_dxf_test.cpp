@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "image_base_fixtures.h"
+#include "foundation/file_numbers.h"
 #include "platform/exceptions.h"
 #include "sail/flat/image_base.h"
 #include "support/temp_folder.h"
@@ -16,11 +16,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using flat_test::remplir;
 
-std::string num(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%10.6f", v);
-  return b;
-}
+std::string num(double v) { return FormatFixedFile(v, 6, 10); }
 
 Lines entete(double x0, double y0, double x1, double y1) {
   return {"  0", "SECTION", "  2", "HEADER", "  9", "$EXTMIN", " 10", num(x0), " 20", num(y0), "  9", "$EXTMAX",

@@ -9,6 +9,7 @@
 
 #include "geometry/rw_bezier.h"
 #include "geometry/rw_liste_bezier.h"
+#include "foundation/file_numbers.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "sail/flat/image_base.h"
@@ -520,8 +521,8 @@ std::unique_ptr<t_liste_dxf> elements(const testsupport::TempFolder& dossier, co
 std::string lwpolyligne(bool ferme, const std::vector<std::array<float, 3>>& sommets) {
   std::string s = "0\nLWPOLYLINE\n8\nCOUPE\n90\n" + std::to_string(sommets.size()) + "\n70\n" + (ferme ? "1" : "0") + "\n";
   for (const auto& v : sommets) {
-    s += "10\n" + std::to_string(v[0]) + "\n20\n" + std::to_string(v[1]) + "\n";
-    if (v[2] != 0) s += "42\n" + std::to_string(v[2]) + "\n";
+    s += "10\n" + FormatFixedFile(v[0], 6) + "\n20\n" + FormatFixedFile(v[1], 6) + "\n";
+    if (v[2] != 0) s += "42\n" + FormatFixedFile(v[2], 6) + "\n";
   }
   return s;
 }

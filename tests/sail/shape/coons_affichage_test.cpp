@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/file_numbers.h"
 #include "foundation/ke_math_double.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
@@ -429,9 +430,7 @@ TEST(CoonsExports, NodeListAndTecplotFileOfTheMouldMesh) {
   const std::vector<std::string> noeuds = lignes(lire("noeuds.txt"));
   ASSERT_EQ(int32_t(noeuds.size()), nbNoeuds);
   const t_vect3 P = m->f_Noeuds.get_element(1);
-  char ligneNoeud[128];
-  std::snprintf(ligneNoeud, sizeof ligneNoeud, "%0.10f\t%0.10f\t%0.10f", double(P[0]), double(P[1]), double(P[2]));
-  EXPECT_EQ(noeuds[1], ligneNoeud);
+  EXPECT_EQ(noeuds[1], FormatFixedFile(P[0], 10) + "\t" + FormatFixedFile(P[1], 10) + "\t" + FormatFixedFile(P[2], 10));
 
   g.S.ExportSurfaceTriangle2(dossier / "moule.dat");
   const std::vector<std::string> t = lignes(lire("moule.dat"));
@@ -442,9 +441,7 @@ TEST(CoonsExports, NodeListAndTecplotFileOfTheMouldMesh) {
   EXPECT_EQ(t[3], "ZONE T= Mould, F=FEPOINT, N= " + std::to_string(nbNoeuds) + ", E= " +
                       std::to_string(nbElements) + ", ET=TRIANGLE");
   const t_vect3 Q = m->f_Noeuds.get_element(2);
-  char attendu[128];
-  std::snprintf(attendu, sizeof attendu, "%0.6f %0.6f %0.6f", double(Q[0]), double(Q[1]), double(Q[2]));
-  EXPECT_EQ(t[4 + 2], attendu);
+  EXPECT_EQ(t[4 + 2], FormatFixedFile(Q[0], 6) + " " + FormatFixedFile(Q[1], 6) + " " + FormatFixedFile(Q[2], 6));
   // Each triangle's first three nodes from 1, each followed by a space.
   const t_liste_entiers& L = *m->f_Mailles.Get_liste(0);
   EXPECT_EQ(t[4 + size_t(nbNoeuds)], std::to_string(L.get_valeur(0) + 1) + " " + std::to_string(L.get_valeur(1) + 1) +
