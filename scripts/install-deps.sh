@@ -21,6 +21,7 @@ PACKAGES=(
   python3-openpyxl python3-odf
   qpdf poppler-utils
   libreoffice-writer-nogui
+  libreoffice-calc-nogui  # the spreadsheet tests convert the workbooks they write
   unixodbc-dev
   fonts-dejavu-core
   libhowardhinnant-date-dev tzdata xplanet-images

@@ -9,8 +9,11 @@
 #include <QPushButton>
 #include <QLineEdit>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -343,16 +346,34 @@ TEST_F(Enregistrement, ACancelledOrFailedSaveKeepsTheProjectModifiedAndTheWindow
 }
 
 TEST_F(Enregistrement, AFailedWriteLeavesTheOlderFileAsItWas) {
-  if (::geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
+  // A disk that fills up during the save: no file may grow past 64 bytes meanwhile, a
+  // limit that stops root as it stops any user (a read-only folder does not stop root).
+  struct DisquePlein {
+    rlimit avant{};
+    void (*signalAvant)(int) = nullptr;
+    DisquePlein() {
+      ::getrlimit(RLIMIT_FSIZE, &avant);
+      rlimit limite = avant;
+      limite.rlim_cur = 64;
+      ::setrlimit(RLIMIT_FSIZE, &limite);
+      // Past the limit a write fails with EFBIG instead of ending the process.
+      signalAvant = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~DisquePlein() {
+      ::setrlimit(RLIMIT_FSIZE, &avant);
+      std::signal(SIGXFSZ, signalAvant);
+    }
+  };
   ouvrirExemple();
-  const std::filesystem::path dossier = folder / "lecture_seule";
+  const std::filesystem::path dossier = folder / "disque_plein";
   std::filesystem::create_directories(dossier);
   std::ofstream(dossier / "p.trj") << "older";
-  ::chmod(dossier.c_str(), 0555);
   choix = (dossier / "p.trj").string();
   fenetre().f_document.f_projetModifie = true;
-  EXPECT_FALSE(fenetre().EnregistrerProjetLocal());
-  ::chmod(dossier.c_str(), 0755);
+  {
+    DisquePlein plein;
+    EXPECT_FALSE(fenetre().EnregistrerProjetLocal());
+  }
   EXPECT_TRUE(fenetre().f_document.f_projetModifie);
   EXPECT_EQ(dialogs.texts().size(), 1u);
   const std::vector<uint8_t> octets = lireFichier(choix);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -174,6 +175,22 @@ TEST(ViewerSettingsText, UnreadableFileChangesNothing) {
   testsupport::TempFolder dossier;
   const std::string fichier = dossier.write("bin/TrimoraViewerSettings.txt", "https://c.example.org/S.exe\r\n");
   ::chmod(fichier.c_str(), 0);
-  if (::access(fichier.c_str(), R_OK) == 0) GTEST_SKIP() << "running with rights that read any file";
-  attendreDefauts(charger(dossier / "bin").reglages);
+  // Root reads any file: the settings are read in a child that gives root's rights up
+  // first, for the user "nobody", who may reach the folder but not read the file.
+  ::chmod(dossier.path().c_str(), 0755);
+  ::chmod((dossier.path() / "bin").c_str(), 0755);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+        if (::access(fichier.c_str(), R_OK) == 0) std::_Exit(4);
+        const t_reglagesFichierSettings lus = charger(dossier / "bin").reglages;
+        const t_reglagesFichierSettings d = ReglagesFichierSettingsDefaut();
+        const bool defauts = lus.adresseInstallateur == d.adresseInstallateur && lus.scriptOnline == d.scriptOnline &&
+                             lus.suffixeBibliotheque == d.suffixeBibliotheque &&
+                             lus.nouvelleVersion == d.nouvelleVersion;
+        std::_Exit(defauts ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "")
+      << "exit 1: the settings changed; 3: the rights could not be given up; 4: the file stays readable";
 }

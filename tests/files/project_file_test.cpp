@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "config/stream_codec.h"
@@ -794,31 +795,47 @@ TEST_F(Projet, StampThatIsNotADateIsAConversionError) {
   EXPECT_THROW(Lire(p, Chiffre(clair)), EConvertError);
 }
 
-TEST_F(Projet, RandomBytesNeverCrashTheReader) {
+TEST_F(Projet, RandomBytesReadOrRaiseTheReadersOwnErrors) {
+  // A damaged file either reads (0, or -1 for a stamp after the program's) or raises one of
+  // the errors the reader names: a stream read error, a stamp that is no date, or the
+  // inflater's error. Anything else (an index out of range, a failed allocation) is a fault.
   std::mt19937 alea(20251125);
   t_TrimoraViewerProject source;
   Remplir(source);
   const t_Corps c = Ouvrir(Ecrire(source, "25112025"));
-  for (int essai = 0; essai < 300; ++essai) {
+  int32_t lus = 0, refuses = 0;
+  auto essayer = [&](const Bytes& p_octets, int p_essai) {
     t_TrimoraViewerProject p;
+    try {
+      const int32_t resultat = Lire(p, p_octets).resultat;
+      EXPECT_TRUE(resultat == 0 || resultat == -1) << "try " << p_essai << ": " << resultat;
+      ++lus;
+    } catch (const EReadError&) {
+      ++refuses;
+    } catch (const EConvertError&) {
+      ++refuses;
+    } catch (const EZLibError&) {
+      ++refuses;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "try " << p_essai << ": " << typeid(e).name() << ": " << e.what();
+    }
+  };
+  for (int essai = 0; essai < 300; ++essai) {
     if (essai % 3 == 0) {
       Bytes hasard(size_t(alea() % 4000));
       for (auto& o : hasard) o = uint8_t(alea());
-      try {
-        Lire(p, hasard);
-      } catch (const std::exception&) {
-      }
+      essayer(hasard, essai);
       continue;
     }
     // A valid header and a damaged body: a few bytes changed or the body cut.
     t_Corps abime = c;
     for (int k = 0; k < 4; ++k) abime.corps[alea() % abime.corps.size()] = uint8_t(alea());
     if (essai % 3 == 2) abime.corps.resize(alea() % abime.corps.size());
-    try {
-      Lire(p, Refermer(abime));
-    } catch (const std::exception&) {
-    }
+    essayer(Refermer(abime), essai);
   }
+  // Random bytes have no valid header: the reader refuses them at least.
+  EXPECT_GE(refuses, 100);
+  EXPECT_EQ(lus + refuses, 300);
 }
 
 // ---- Sheets and sails

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -408,12 +409,14 @@ bool Executer(const std::string& p_commande) {
   return LancerProcessusEtAttendre("/bin/sh", std::vector<std::string>{"-c", p_commande}, 0, "", false, true, 60000);
 }
 
-// The reader's JSON summary of the file, or an empty text when it cannot run.
-std::string LireAvecReference(const std::filesystem::path& p_fichier, const std::filesystem::path& p_sortie) {
+// The reader's JSON summary of the file (what it printed, empty when it printed nothing),
+// or nothing when the reader is not installed.
+std::optional<std::string> LireAvecReference(const std::filesystem::path& p_fichier,
+                                             const std::filesystem::path& p_sortie) {
   const std::filesystem::path outil = DossierCheck3dm();
   if (!Executer("command -v node >/dev/null 2>&1") ||
       !std::filesystem::exists(outil / "node_modules" / "rhino3dm"))
-    return {};
+    return std::nullopt;
   Executer("node '" + (outil / "read3dm.js").string() + "' '" + p_fichier.string() + "' > '" + p_sortie.string() +
            "' 2>&1");
   return Lire(p_sortie);
@@ -466,9 +469,9 @@ TEST(Writer3dmReadBack, LayersAndPolylinesAsWritten) {
   Donnees d;
   const std::filesystem::path fichier = dossier.path() / "sails.3dm";
   ASSERT_TRUE(ExporterListePolygones3dm(fichier.string(), 0, d.polys, d.indices, d.calques, d.noms));
-  const std::string json = LireAvecReference(fichier, dossier.path() / "summary.json");
-  if (json.empty()) GTEST_SKIP() << kSkipReadBack;
-  EXPECT_EQ(json, ResumeAttendu({"Seams", "Outline"}, {{"a", 0, CoordsPoly(3, 1.25f)},
+  const std::optional<std::string> json = LireAvecReference(fichier, dossier.path() / "summary.json");
+  if (!json) GTEST_SKIP() << kSkipReadBack;
+  EXPECT_EQ(*json, ResumeAttendu({"Seams", "Outline"}, {{"a", 0, CoordsPoly(3, 1.25f)},
                                                         {"b", 1, CoordsPoly(2, -2.0f)},
                                                         {"T\xC3\xAAte", 1, CoordsPoly(50, 0.3f)}}));
 }
@@ -508,9 +511,9 @@ TEST(Writer3dmReadBack, EdgeCasesReadInFull) {
                                                         int32_t(noms.size()), c.nbPoints.data(), c.indices.data(),
                                                         noms.data(), xyz.data()),
               0);
-    const std::string json = LireAvecReference(fichier, dossier.path() / "edge.json");
-    if (json.empty()) GTEST_SKIP() << kSkipReadBack;
-    EXPECT_EQ(json, ResumeAttendu(c.calquesUtf8, c.attendues));
+    const std::optional<std::string> json = LireAvecReference(fichier, dossier.path() / "edge.json");
+    if (!json) GTEST_SKIP() << kSkipReadBack;
+    EXPECT_EQ(*json, ResumeAttendu(c.calquesUtf8, c.attendues));
   }
 }
 
@@ -519,9 +522,9 @@ TEST(Writer3dmReadBack, OnePolygonFormNamedAfterTheFile) {
   LibererTessaloop();
   const std::filesystem::path fichier = dossier.path() / "My Sail.v2.3dm";
   ASSERT_TRUE(ExporterPolygone3dVers3dm(fichier.string(), *Poly(4, -0.75f)));
-  const std::string json = LireAvecReference(fichier, dossier.path() / "summary.json");
-  if (json.empty()) GTEST_SKIP() << kSkipReadBack;
-  EXPECT_EQ(json, ResumeAttendu({"My Sail.v2"}, {{"My Sail.v2", 0, CoordsPoly(4, -0.75f)}}));
+  const std::optional<std::string> json = LireAvecReference(fichier, dossier.path() / "summary.json");
+  if (!json) GTEST_SKIP() << kSkipReadBack;
+  EXPECT_EQ(*json, ResumeAttendu({"My Sail.v2"}, {{"My Sail.v2", 0, CoordsPoly(4, -0.75f)}}));
 }
 
 }  // namespace tessaloop_test

@@ -447,8 +447,9 @@ TEST_P(TableurDocument, AFileThatCannotBeWrittenIsReported) {
 TEST_P(TableurDocument, AnOfficeSuiteConvertsTheDocument) {
   const char* soffice = "/usr/bin/soffice";
   if (!fs::exists(soffice)) GTEST_SKIP() << "no " << soffice;
-  // A writer-only install (the one the report tests need) loads no workbook.
-  if (!fs::exists("/usr/lib/libreoffice/program/libsclo.so")) GTEST_SKIP() << "no spreadsheet part beside " << soffice;
+  // A writer-only install loads no workbook: scripts/install-deps.sh adds the spreadsheet part.
+  if (!fs::exists("/usr/lib/libreoffice/program/libsclo.so"))
+    GTEST_SKIP() << "no spreadsheet part beside " << soffice << " (install libreoffice-calc-nogui)";
   const std::string f = Copie(fichier("template"), nomTest());
   {
     t_Tableur t;

@@ -563,16 +563,17 @@ TEST_F(FormVisuSkeleton, AppliquerConfigView3DCopiesTheSettingsWithoutRepainting
 
 class FormVisuSkeletonGL : public FormVisuSkeleton {
 protected:
-  // The view draws headless; false when this machine cannot make the context.
-  bool contexte(FenetreComptee& f) {
+  // The view draws headless: empty when it has its context, else why not (the project
+  // installs Mesa's EGL, so a missing context is a fault, not a machine without GL).
+  std::string contexte(FenetreComptee& f) {
     TVisionneuse3D& v = f.Visionneuse3DSkeleton();
     v.SetContextFactory(CreateHeadlessGlBackend);
     try {
       v.initOpenGL();
-    } catch (...) {
-      return false;
+    } catch (const std::exception& e) {
+      return std::string("no headless GL context: ") + e.what();
     }
-    return v.hrc() != nullptr;
+    return v.hrc() != nullptr ? "" : "no headless GL context (Mesa's surfaceless EGL)";
   }
 };
 
@@ -582,7 +583,7 @@ TEST_F(FormVisuSkeletonGL, AMissingBackgroundFileFallsBackToTheGradientOrNothing
     config().View3D.BackgroundPicture = path("deleted.png");
     config().View3D.BackGroundShadingOff = degrade;
     FenetreComptee& f = ouvrir();
-    if (!contexte(f)) GTEST_SKIP() << "no headless GL context";
+    ASSERT_EQ(contexte(f), "");
     f.FormShow();
     EXPECT_EQ(f.Visionneuse3DSkeleton().HasBackGroundBitmap(), degrade);
     EXPECT_EQ(f.reconstructions, 1);
@@ -597,7 +598,7 @@ TEST_F(FormVisuSkeletonGL, CancelOnTheBackgroundNoticeRemovesThePicture) {
   config().View3D.BackgroundPicture = path("gone.png");
   config().View3D.BackGroundShadingOff = true;
   FenetreComptee& f = ouvrir();
-  if (!contexte(f)) GTEST_SKIP() << "no headless GL context";
+  ASSERT_EQ(contexte(f), "");
   TVisionneuse3D& v = f.Visionneuse3DSkeleton();
   v.LoadTextureDegrade();
   f.PanelConfirmationLoadBackground->show();
@@ -614,7 +615,7 @@ TEST_F(FormVisuSkeletonGL, CancelOnTheBackgroundNoticeRemovesThePicture) {
 
 TEST_F(FormVisuSkeletonGL, BackgroundBitmapRatioShowsOnlyWithABackground) {
   FenetreComptee& f = ouvrir();
-  if (!contexte(f)) GTEST_SKIP() << "no headless GL context";
+  ASSERT_EQ(contexte(f), "");
   f.SetTailleVue(800, 600);
   f.TBXSubmenuWindowRatioPopup();
   EXPECT_FALSE(f.TBXItemRatioBitmap->isVisible());

@@ -348,8 +348,7 @@ TEST(SplinesPince, PanelsDelimitedByPairsOfSeamsHaveNoDarts) {
   z.AjouterCouture(0.3f);
   z.AjouterCouture(0.6f);
   z.zone->f_donneesPanneaux.f_TypeDelimitationPanneauPourPose = 1;
-  if (zone_delimitation::TypeDelimitationPanneau(*z.zone) != 1)
-    GTEST_SKIP() << "delimitation not settable here";
+  ASSERT_EQ(zone_delimitation::TypeDelimitationPanneau(*z.zone), 1) << "the zone does not take the seam pairs' delimitation";
   const int32_t avant = t_arbre_zones::s_compteurDeveloppementsPince;
   for (int32_t i = 0; i < 2; ++i) {
     EXPECT_LE(zone_panneaux::get_SplinePince(*z.zone, i)->nbPoles(), 0);
