@@ -179,7 +179,6 @@ TEST(ViewerSettingsText, UnreadableFileChangesNothing) {
   // first, for the user "nobody", who may reach the folder but not read the file.
   ::chmod(dossier.path().c_str(), 0755);
   ::chmod((dossier.path() / "bin").c_str(), 0755);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
