@@ -56,7 +56,7 @@ if [ ${#missing[@]} -ne 0 ]; then
   apt_install "${missing[@]}"
 fi
 
-# The decimal-comma locale the locale check runs the 3D view's tests under (tests only; the
+# The decimal-comma locale every test program runs under a second time (tests only; the
 # check builds it in the build tree when it cannot be generated here).
 if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
   if grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
