@@ -117,10 +117,21 @@ float lireReel(std::string_view p_valeur) {
   return float(v);
 }
 
+// DXF group codes run from -5 to 1071; read wide so that any number in the file, however
+// large, is checked before it takes part in arithmetic. -1 for a code out of that range or
+// not a number: the pair is skipped as unreadable.
+constexpr int64_t kCodeDxfMin = -5;
+constexpr int64_t kCodeDxfMax = 1071;
+int32_t lireCodeDeGroupe(std::string_view p_ligne) {
+  int64_t code;
+  if (!TryStrToInt64(p_ligne, code) || code < kCodeDxfMin || code > kCodeDxfMax) return -1;
+  return int32_t(code);
+}
+
 // One coordinate of a point whose x has the group code p_codeX, y and z the codes ten
 // and twenty above; false for another code.
 bool lireCoordonnee(int32_t p_code, std::string_view p_valeur, int32_t p_codeX, t_vect3& pv_point) {
-  const int32_t ecart = p_code - p_codeX;
+  const int64_t ecart = int64_t(p_code) - p_codeX;
   if (ecart < 0 || ecart % 10 != 0 || ecart > 20) return false;
   pv_point[size_t(ecart / 10)] = lireReel(p_valeur);
   return true;
@@ -199,8 +210,7 @@ private:
       f_indice += 1;
       return;
     }
-    int32_t code;
-    pv_code = TryStrToInt(f_lignes[f_indice], code) ? code : -1;
+    pv_code = lireCodeDeGroupe(f_lignes[f_indice]);
     pv_valeur = f_indice + 1 < n ? std::string_view(f_lignes[f_indice + 1]) : std::string_view();
     f_indice += 2;
   }

@@ -366,6 +366,31 @@ TEST(DxfReader, UnreadableCodeLineSkipsItsPairAndEndsTheEntity) {
   EXPECT_EQ(DefaultBlock(d).get_elementDxf2005(1)->f_pt1, (t_vect3{3, 0, 0}));
 }
 
+// Codes out of the DXF range are unreadable pairs, whatever their size; the extreme real codes
+// are ordinary ones. Under the sanitizers a wrapped subtraction here stops the program.
+TEST(DxfReader, ExtremeGroupCodesAreCheckedBeforeAnyArithmetic) {
+  struct Cas {
+    const char* code;
+    t_vect3 point;
+  };
+  // An unreadable code ends the point before its z; a code in range but unknown to the point
+  // is passed over.
+  const Cas cas[] = {
+      {"-2147483648", {1, 0, 0}}, {"2147483647", {1, 0, 0}}, {"99999999999", {1, 0, 0}},
+      {"-99999999999999999999", {1, 0, 0}}, {"-1", {1, 0, 0}}, {"-5", {1, 0, 3}},
+      {"1071", {1, 0, 3}}, {"20", {1, 7, 3}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.code);
+    TStringList lines = DxfLines(Entities({{0, "POINT"}, {10, "1"}, {20, "7"}, {30, "3"}}));
+    lines.SetStrings(8, c.code);  // the " 20" of the point
+    t_fichierDxf2005 d;
+    ASSERT_TRUE(d.LireDXFFromStringList(&lines));
+    ASSERT_EQ(DefaultBlock(d).Count(), 1);
+    EXPECT_EQ(DefaultBlock(d).get_elementDxf2005(0)->f_pt1, c.point);
+  }
+}
+
 TEST(DxfReader, BadRealReadsAsOneBillionAndBadIntegerRaisesKeepingWhatWasRead) {
   t_fichierDxf2005 d;
   Read(d, Entities({{0, "POINT"}, {10, "1,5"}, {20, " 2.5e1"}, {30, "1e60"}}));
