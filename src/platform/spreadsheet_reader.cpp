@@ -1,6 +1,5 @@
 #include "platform/spreadsheet_reader.h"
 
-#include <freexl.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -14,15 +13,14 @@
 #include <vector>
 
 #include "platform/package_xml.h"
+#include "platform/spreadsheet_reader_xls.h"
 #include "platform/zip_package.h"
 
 struct TSpreadsheetReader::Paquet {
-  ~Paquet() {
-    if (xls) freexl_close(xls);
-  }
   TZipPackage zip;
-  // An old-style workbook, opened by FreeXL.
-  const void* xls = nullptr;
+  // An old-style workbook, read whole by its isolated reader.
+  bool estXls = false;
+  std::vector<t_feuilleXls> feuillesXls;
   // An OpenDocument spreadsheet keeps every sheet in its content part.
   pugi::xml_document contenuOds;
   std::vector<pugi::xml_node> tablesOds;
@@ -46,9 +44,6 @@ constexpr size_t kCellulesOdsMax = 1000000;
 
 // The first bytes of a compound file, the container of .xls workbooks.
 constexpr unsigned char kSignatureCfbf[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-// A BIFF sheet addresses at most 65536 rows and 256 columns.
-constexpr uint32_t kLignesXlsMax = 65536;
-constexpr uint16_t kColonnesXlsMax = 256;
 
 using package_xml::attribut;
 using package_xml::enfant;
@@ -113,33 +108,6 @@ TSpreadsheetCell celluleOds(const pugi::xml_node& c) {
       }
   }
   return cel;
-}
-
-// Days since 1899-12-30 of a proleptic Gregorian date.
-int64_t joursDepuis1899(int64_t a, int64_t m, int64_t j) {
-  a -= m <= 2;
-  const int64_t ere = (a >= 0 ? a : a - 399) / 400;
-  const int64_t aDansEre = a - ere * 400;
-  const int64_t jDansAn = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + j - 1;
-  const int64_t jDansEre = aDansEre * 365 + aDansEre / 4 - aDansEre / 100 + jDansAn;
-  return ere * 146097 + jDansEre - 719468 + 25569;  // 25569: 1899-12-30 to 1970-01-01
-}
-
-// FreeXL gives dates and times as "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS".
-bool dateXlsEnJours(const char* p_texte, double& pv_jours) {
-  int a = 0, m = 0, j = 0, h = 0, mi = 0, se = 0, lus = 0;
-  const size_t n = std::strlen(p_texte);
-  if (std::sscanf(p_texte, "%4d-%2d-%2d%n", &a, &m, &j, &lus) == 3 && size_t(lus) == 10) {
-    pv_jours = double(joursDepuis1899(a, m, j));
-    if (n == 10) return true;
-    if (std::sscanf(p_texte + 10, " %2d:%2d:%2d%n", &h, &mi, &se, &lus) != 3 || size_t(10 + lus) != n) return false;
-  } else if (std::sscanf(p_texte, "%2d:%2d:%2d%n", &h, &mi, &se, &lus) == 3 && size_t(lus) == n) {
-    pv_jours = 0;
-  } else {
-    return false;
-  }
-  pv_jours += (h * 3600 + mi * 60 + se) / 86400.0;
-  return true;
 }
 
 }  // namespace
@@ -246,77 +214,21 @@ bool TSpreadsheetReader::Open(const std::string& p_fileName) {
 
 bool TSpreadsheetReader::ouvrirXls(const std::string& p_fileName) {
   auto paquet = std::make_unique<Paquet>();
-  const int r = freexl_open(p_fileName.c_str(), &paquet->xls);
-  if (r != FREEXL_OK) {
-    paquet->xls = nullptr;  // FreeXL frees what it had opened
-    f_erreur = "not a readable .xls workbook (FreeXL error " + std::to_string(r) + ")";
-    return false;
-  }
-  unsigned int info = 0;
-  if (freexl_get_info(paquet->xls, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
-    f_erreur = "the .xls workbook is password-protected";
-    return false;
-  }
-  unsigned int nbFeuilles = 0;
-  if (freexl_get_info(paquet->xls, FREEXL_BIFF_SHEET_COUNT, &nbFeuilles) != FREEXL_OK) nbFeuilles = 0;
-  for (unsigned int i = 0; i < nbFeuilles && i <= 0xFFFF; ++i) {
-    const char* nom = nullptr;
-    if (freexl_get_worksheet_name(paquet->xls, static_cast<unsigned short>(i), &nom) != FREEXL_OK) break;
-    f_feuilles.push_back(nom ? nom : "");
-  }
-  if (f_feuilles.empty()) {
-    f_erreur = "the workbook has no sheet";
-    return false;
-  }
+  paquet->estXls = true;
+  if (!LireClasseurXlsIsole(p_fileName, paquet->feuillesXls, f_erreur)) return false;
+  for (const t_feuilleXls& f : paquet->feuillesXls) f_feuilles.push_back(f.nom);
   f_paquet = std::move(paquet);
   return true;
 }
 
 bool TSpreadsheetReader::selectionnerFeuilleXls(int32_t p_index) {
-  const void* h = f_paquet->xls;
-  unsigned int nbLignes = 0;
-  unsigned short nbColonnes = 0;
-  if (freexl_select_active_worksheet(h, static_cast<unsigned short>(p_index)) != FREEXL_OK ||
-      freexl_worksheet_dimensions(h, &nbLignes, &nbColonnes) != FREEXL_OK) {
-    f_erreur = "the sheet \"" + f_feuilles[size_t(p_index)] + "\" cannot be read";
+  const t_feuilleXls& feuille = f_paquet->feuillesXls[size_t(p_index)];
+  if (!feuille.lisible) {
+    f_erreur = "the sheet \"" + feuille.nom + "\" cannot be read";
     return false;
   }
   auto cellules = std::make_unique<Cellules>();
-  for (unsigned int l = 0; l < std::min(nbLignes, kLignesXlsMax); ++l)
-    for (unsigned short c = 0; c < std::min(nbColonnes, kColonnesXlsMax); ++c) {
-      FreeXL_CellValue v{};
-      if (freexl_get_cell_value(h, l, c, &v) != FREEXL_OK) continue;
-      TSpreadsheetCell cel;
-      switch (v.type) {
-        case FREEXL_CELL_INT:
-          cel.kind = TSpreadsheetCell::Number;
-          cel.number = v.value.int_value;
-          break;
-        case FREEXL_CELL_DOUBLE:
-          cel.kind = TSpreadsheetCell::Number;
-          cel.number = v.value.double_value;
-          break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-          if (v.value.text_value && *v.value.text_value) {
-            cel.kind = TSpreadsheetCell::Text;
-            cel.text = v.value.text_value;
-          }
-          break;
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-          if (v.value.text_value && dateXlsEnJours(v.value.text_value, cel.number)) {
-            cel.kind = TSpreadsheetCell::Number;
-          } else if (v.value.text_value) {
-            cel.kind = TSpreadsheetCell::Text;
-            cel.text = v.value.text_value;
-          }
-          break;
-        default: break;
-      }
-      if (cel.kind != TSpreadsheetCell::Empty) cellules->valeurs[{int32_t(l) + 1, int32_t(c) + 1}] = std::move(cel);
-    }
+  cellules->valeurs = feuille.cellules;
   f_cellules = std::move(cellules);
   return true;
 }
@@ -327,7 +239,7 @@ bool TSpreadsheetReader::SelectSheet(int32_t p_index) {
     f_erreur = "no such sheet";
     return false;
   }
-  if (f_paquet->xls) return selectionnerFeuilleXls(p_index);
+  if (f_paquet->estXls) return selectionnerFeuilleXls(p_index);
   if (!f_paquet->tablesOds.empty()) return selectionnerFeuilleOds(p_index);
   const std::string& partie = f_ciblesFeuilles[size_t(p_index)];
   if (partie.empty()) {

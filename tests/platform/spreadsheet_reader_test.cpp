@@ -94,6 +94,52 @@ TEST(SpreadsheetReader, DamagedXlsIsRefused) {
   EXPECT_FALSE(r.SelectSheet(0));
 }
 
+// Damaged workbooks have made the .xls library read outside its buffers: whatever it does on
+// them, the reader gives the cells or a message and this process goes on. The damaged file
+// is one such case found by random input; the others are cut and byte-flipped copies.
+TEST(SpreadsheetReader, DamagedXlsGivesCellsOrAMessageAndTheProgramGoesOn) {
+  const auto lire = [](const std::string& p_nom) {
+    std::ifstream f(p_nom, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  };
+  const std::string valide = lire(Fixture("reader_basic.xls"));
+  ASSERT_GT(valide.size(), 4096u);
+  testsupport::TempFolder dossier;
+  std::vector<std::string> fichiers = {Fixture("damaged-workbook.xls")};
+  for (size_t coupe : {1200u, 2600u, 4100u, 5000u})
+    fichiers.push_back(dossier.write("coupe" + std::to_string(coupe) + ".xls", valide.substr(0, coupe)));
+  uint32_t graine = 12345;
+  for (int k = 0; k < 12; ++k) {
+    std::string abime = valide;
+    for (int n = 0; n < 24; ++n) {
+      graine = graine * 1103515245u + 12345u;
+      const size_t pos = 512 + (graine >> 8) % (abime.size() - 512);  // the header stays a compound file's
+      abime[pos] = char(graine >> 24);
+    }
+    fichiers.push_back(dossier.write("abime" + std::to_string(k) + ".xls", abime));
+  }
+  for (const std::string& f : fichiers) {
+    SCOPED_TRACE(f);
+    TSpreadsheetReader r;
+    if (!r.Open(f)) {
+      EXPECT_FALSE(r.LastError().empty());
+      EXPECT_TRUE(r.SheetNames().empty());
+      continue;
+    }
+    ASSERT_FALSE(r.SheetNames().empty());
+    for (int32_t s = 0; s < int32_t(r.SheetNames().size()); ++s)
+      if (r.SelectSheet(s)) r.ForEachCell([](int32_t p_l, int32_t p_c, const TSpreadsheetCell&) {
+          EXPECT_GE(p_l, 1);
+          EXPECT_GE(p_c, 1);
+        });
+      else EXPECT_FALSE(r.LastError().empty());
+  }
+  // The reader is whole after all that.
+  TSpreadsheetReader r;
+  ASSERT_TRUE(r.Open(Fixture("reader_basic.xls"))) << r.LastError();
+  EXPECT_TRUE(r.SelectSheet(0));
+}
+
 TEST(SpreadsheetReader, DeeplyNestedTextIsCutNotWalked) {
   TSpreadsheetReader r;
   ASSERT_TRUE(r.Open(Fixture("reader_deep_spans.ods"))) << r.LastError();
