@@ -102,7 +102,7 @@ void parcourirBdf(Flux& f, Bdf& m) {
   f.R(m.Longueur);
   f.P(m.SectionBase);
   f.P(m.SectionSommet);
-  f.I(m.Npoints);
+  f.IMax(m.Npoints, kNpointsMaxBdf);
   f.R(m.Ecartement);
   f.V3(m.DecalageAngulaire);
   f.I(m.ModeCalculDecalageAngulaire);
@@ -255,6 +255,8 @@ void t_pBdf::DES_InitFromLigneDescription(std::string& p_ligne) {
   SectionBase = {l.reel(0), l.reel(0)};
   SectionSommet = {l.reel(0), l.reel(0)};
   Npoints = l.entier(0);
+  // Too large a count reads as an unreadable one: a spreader drawn as its axis.
+  if (Npoints > kNpointsMaxBdf) Npoints = 0;
   Ecartement = l.reel(0);
   for (float& a : DecalageAngulaire) a = l.angle(0);
   f_RefPt1 = reference();

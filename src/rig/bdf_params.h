@@ -18,6 +18,9 @@
 // not given; its default is applied where it is used.
 inline constexpr float kBdfNonDonne = -10001.0f;
 inline constexpr float kBdfNonDonneSeuil = 10000.0f;
+// Outline points of a spreader section: each is a node on 21 sections of both arms, so a
+// count from a received file is held to what a drawn section can use.
+inline constexpr int32_t kNpointsMaxBdf = 1000;
 
 inline bool BdfValeurDonnee(float p_valeur) { return std::abs(p_valeur) < kBdfNonDonneSeuil; }
 
