@@ -5,6 +5,7 @@
 #define SPNAV_CONFIG_H_
 #include <spnav.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,11 +13,21 @@
 #include <QTimer>
 #include <QWidget>
 #include <cerrno>
+#include <cstdlib>
 
 namespace {
 
 // libspnav's connection is one per process.
 bool g_connexionPrise = false;
+
+// The service's socket, where libspnav looks for it. The library keeps a small block from
+// every failed open after the first: with no socket there is nothing to open, and it is
+// not asked.
+bool socketServicePresent() {
+  const char* chemin = std::getenv("SPNAV_SOCKET");
+  struct stat s {};
+  return ::stat(chemin != nullptr && *chemin != '\0' ? chemin : "/var/run/spnav.sock", &s) == 0 && S_ISSOCK(s.st_mode);
+}
 
 // Device buttons act as the keys that slow down and speed up the view's movements.
 constexpr int kBoutonMoins = 0;
@@ -39,7 +50,7 @@ t_souris3DSpnav::t_souris3DSpnav() = default;
 t_souris3DSpnav::~t_souris3DSpnav() { Deconnecter(); }
 
 bool t_souris3DSpnav::ouvrir() {
-  if (f_connecte || g_connexionPrise) return false;
+  if (f_connecte || g_connexionPrise || !socketServicePresent()) return false;
   if (spnav_open() == -1) return false;
   const int fd = spnav_fd();
   if (fd < 0) {
