@@ -47,7 +47,7 @@ std::string two(int v) { return FormatInt(v, 0, 2); }
 std::string encodedLines(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) {
-    bytes += Utf8ToCp1252(line);
+    bytes += Utf8Valide(line);
     bytes += "\r\n";
   }
   return bytes;

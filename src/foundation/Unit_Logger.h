@@ -1,8 +1,8 @@
 #pragma once
 // The process-wide logger: one shared TSingletonLogger to which appenders are attached.
-// The one appender kind writes formatted lines to a text file (Windows-1252, CR LF,
-// appended to, never truncated) and owns a slow background writer that drains a queue
-// of finished lines into the same file.
+// The one appender kind writes formatted lines to a text file (UTF-8, the system's text
+// encoding here; CR LF; appended to, never truncated) and owns a slow background writer
+// that drains a queue of finished lines into the same file.
 
 #include <chrono>
 #include <condition_variable>

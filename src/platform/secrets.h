@@ -22,5 +22,10 @@ SecretStore& secrets();
 SecretStore* setSecretStore(SecretStore* store);
 
 // The desktop's Secret Service (GNOME keyring, KWallet), or nullptr with a warning logged
-// when none answers (headless runs): the in-memory store then stays in use.
+// when none answers (headless runs) or no session bus is announced: the in-memory store
+// then stays in use.
 std::unique_ptr<SecretStore> ConnectSecretService();
+
+// Whether a session bus is announced: DBUS_SESSION_BUS_ADDRESS, or the socket "bus" in
+// $XDG_RUNTIME_DIR.
+bool SessionBusAnnounced();

@@ -2,12 +2,24 @@
 // "application" = "trimora-viewer" and "key" = the secret's name.
 
 #include <libsecret/secret.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
 
 #include <map>
 #include <mutex>
 
 #include "platform/log_hook.h"
 #include "platform/secrets.h"
+
+bool SessionBusAnnounced() {
+  if (const char* adresse = std::getenv("DBUS_SESSION_BUS_ADDRESS"); adresse && *adresse) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat etat {};
+  return runtime && *runtime == '/' && ::stat((std::string(runtime) + "/bus").c_str(), &etat) == 0 &&
+         S_ISSOCK(etat.st_mode);
+}
 
 namespace {
 
@@ -81,6 +93,12 @@ private:
 }  // namespace
 
 std::unique_ptr<SecretStore> ConnectSecretService() {
+  // Without a session bus, D-Bus would start one of its own for the X display
+  // (dbus-launch), a daemon that outlives the viewer: no bus, no service.
+  if (!SessionBusAnnounced()) {
+    LogPlatformWarning(kSecretsSender, "no session bus: passwords are kept for this session only");
+    return nullptr;
+  }
   // A look-up that matches nothing answers without prompting when a service is there.
   GError* error = nullptr;
   gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "application", kApplication, "key",

@@ -58,6 +58,25 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+std::string Utf8Valide(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t debut = i;
+    const char32_t c = nextCodePoint(bytes, i);
+    const size_t longueur = i - debut;
+    const char32_t minimum = longueur == 2 ? 0x80 : longueur == 3 ? 0x800 : longueur == 4 ? 0x10000 : 0;
+    const bool valide = c != kInvalid && c >= minimum && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    if (valide) {
+      out.append(bytes.substr(debut, longueur));
+    } else {
+      AppendUtf8(out, 0xFFFD);
+      i = debut + 1;
+    }
+  }
+  return out;
+}
+
 std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

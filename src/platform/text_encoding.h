@@ -20,6 +20,10 @@ std::string Utf8ToUtf16Le(std::string_view utf8);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// The text with every byte that starts no well-formed UTF-8 character (overlong forms,
+// surrogates and code points past U+10FFFF included) replaced by U+FFFD.
+std::string Utf8Valide(std::string_view bytes);
+
 // Appends the UTF-8 bytes of one code point.
 void AppendUtf8(std::string& out, char32_t c);
 

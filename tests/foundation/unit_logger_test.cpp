@@ -51,7 +51,8 @@ TEST(FileAppender, FirstAppendOfEachAppenderWritesTheSeparatorAndTheFileIsAppend
   {
     TFileAppender first(file, false);
     first.append(INFO_LEVEL, "Main", "Started");
-    first.append(ERROR_LEVEL, "Main", "Caf\xC3\xA9");  // written in Windows-1252
+    // UTF-8 as it is; a byte that starts no character becomes U+FFFD.
+    first.append(ERROR_LEVEL, "Main", "Caf\xC3\xA9 \xE2\x80\x9C\xFF\xE2\x80\x9D");
     TFileAppender second(file, false);
     second.append(WARN_LEVEL, "Other", "Here");
     EXPECT_FALSE(first.f_error);
@@ -59,7 +60,7 @@ TEST(FileAppender, FirstAppendOfEachAppenderWritesTheSeparatorAndTheFileIsAppend
   }
   EXPECT_EQ(TempFolder::read(file), "earlier run\r\n" + kSep +
                                         "09:05:03.042--INFO -- <Main> Started\r\n"
-                                        "09:05:03.042--ERROR-- <Main> Caf\xE9\r\n" +
+                                        "09:05:03.042--ERROR-- <Main> Caf\xC3\xA9 \xE2\x80\x9C\xEF\xBF\xBD\xE2\x80\x9D\r\n" +
                                         kSep + "09:05:03.042--WARN -- <Other> Here\r\n");
 }
 
