@@ -231,7 +231,7 @@ void TFormTrimoraProjectViewer::TBXItemOpenProjectOnlineClick() {
       return;
     }
   }
-  const std::string dossierTemp = DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/tmp/";
+  const std::string dossierTemp = DossierTemporaireUtilisateur() + "/";
   std::unique_ptr<t_interfacePublisher> publisher =
       f_services.f_creerPublisher ? f_services.f_creerPublisher() : std::make_unique<t_publisherFenetre>(this);
   if (!publisher) return;

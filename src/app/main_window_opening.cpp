@@ -43,6 +43,7 @@
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_sun_pos_params.h"
 #include "view3d/visionneuse3d.h"
+#include "config/settings_folder.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ bool estCommande(const std::string& p_extension) {
   return p_extension == ".xsc" || p_extension == ".xml" || p_extension == ".xelv";
 }
 
-// The viewer's own folder in the documents folder (which honours "DocFolder.txt").
-std::string dossierDocumentsViewer() { return DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/"; }
+// The viewer's own folder: its settings folder (config/settings_folder.h).
+std::string dossierDocumentsViewer() { return DossierReglages() + "/"; }
 
 constexpr int32_t kHautPanneauMRules = 3;
 constexpr int32_t kOptionConfigStockee = 100, kNbOptionsAffichage = 40;

@@ -195,7 +195,7 @@ void TFormTrimoraProjectViewer::PublierProjet() {
                            reelPublication(t_documentProjet::kVersionPublication));
     const t_configRecord* c = configPublication();
     const std::string adresse = c ? c->BrevixConnection.ServerURL : std::string();
-    const std::string dossierTemp = DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/tmp/";
+    const std::string dossierTemp = DossierTemporaireUtilisateur() + "/";
     std::unique_ptr<t_interfacePublication> publication =
         f_services.f_creerPublication ? f_services.f_creerPublication() : CreerPublicationFenetre(this);
     if (publication)

@@ -4,9 +4,11 @@
 #include <array>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 
 #include "config/UnitTypeTrimora2004.h"
 #include "config/settings_clock.h"
+#include "config/settings_folder.h"
 #include "config/settings_path_defaults.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/Unit_Logger.h"
@@ -65,16 +67,7 @@ constexpr std::array<t_groupeUtilisateur, 45> kGroupesUtilisateur = {{
 }};
 constexpr int32_t kAdminGroup = 999;
 
-struct t_fichierReglages {
-  const char* dossier;
-  const char* fichier;
-};
-
-t_fichierReglages FlavourFile(bool p_isViewer, bool p_isTrmScan) {
-  if (p_isViewer) return {"TrimoraViewer/", "cnfViewer.xml"};
-  if (p_isTrmScan) return {"TrmScan/", "cnfTrmScan.xml"};
-  return {"Trimora/", "cnf.xml"};
-}
+t_saveurReglages Flavour(bool p_isViewer, bool p_isTrmScan) { return {p_isViewer, !p_isViewer && p_isTrmScan}; }
 
 std::string ErrorText(const std::exception_ptr& p_error) {
   try {
@@ -207,15 +200,17 @@ void t_TrimoraSoftware::Destroy(std::unique_ptr<t_TrimoraSoftware>& p_instance) 
 t_configRecord& t_TrimoraSoftware::Config() { return f_settings->f_config; }
 const t_configRecord& t_TrimoraSoftware::Config() const { return f_settings->f_config; }
 
-std::string t_TrimoraSoftware::SettingsFileName() const { return FlavourFile(f_isViewer, f_isTrmScan).fichier; }
+std::string t_TrimoraSoftware::SettingsFileName() const { return NomFichierReglages(Flavour(f_isViewer, f_isTrmScan)); }
 
-std::string t_TrimoraSoftware::SettingsFileInDocuments() const {
-  t_fichierReglages f = FlavourFile(f_isViewer, f_isTrmScan);
-  return WithTrailingDelimiter(DossierSpecial(CSIDL_PERSONAL)) + f.dossier + f.fichier;
+std::string t_TrimoraSoftware::UserSettingsFile() const {
+  const t_saveurReglages saveur = Flavour(f_isViewer, f_isTrmScan);
+  return WithTrailingDelimiter(DossierReglages(saveur)) + NomFichierReglages(saveur);
 }
 
 void t_TrimoraSoftware::LoadConfiguration(const std::string& p_registryPath) {
-  std::string file = SettingsFileInDocuments();
+  const t_saveurReglages saveur = Flavour(f_isViewer, f_isTrmScan);
+  DeplacerAncienDossierReglages(saveur);
+  std::string file = UserSettingsFile();
   if (!FileExists(file)) file = WithTrailingDelimiter(DossierProgramme()) + SettingsFileName();
 
   bool newMonth = false;
@@ -245,6 +240,11 @@ void t_TrimoraSoftware::LoadConfiguration(const std::string& p_registryPath) {
       loadDefaults(p_registryPath);
     }
   }
+  // Settings copied from an earlier version's folder name its temporary folder there.
+  if (DansAncienDossierReglages(Config().Paths.TempFolder, saveur)) {
+    f_settings->SetDefaultTempFolder(f_isViewer);
+    Config().Paths.TempFolder = WithTrailingDelimiter(Config().Paths.TempFolder);
+  }
   afterLoad(p_registryPath);
   LocateFSISolver();
   if (newMonth) cleanTempFolder();
@@ -258,9 +258,10 @@ void t_TrimoraSoftware::SaveConfiguration(const std::string& p_registryPath) {
       Log(ERROR_LEVEL, "The settings could not be saved in the registry: " + ErrorText(std::current_exception()));
     }
   }
-  std::string file = SettingsFileInDocuments();
+  std::string file = UserSettingsFile();
   try {
-    fs::create_directories(fs::path(file).parent_path());
+    if (!CreerDossierUtilisateur(fs::path(file).parent_path().string()))
+      throw std::runtime_error("the folder cannot be created");
     f_settings->SaveConfigTrimora2004(p_registryPath, true, file, f_compileDate);
   } catch (...) {
     std::string reason = ErrorText(std::current_exception());

@@ -139,11 +139,12 @@ public:
 
   // ---- Settings ----
 
-  // The start-up load: the flavour's settings file (documents folder, else beside the
-  // program) with its monthly backup, else the registry; then the derived paths and, in a
-  // new month, the clean-up of the temporary folder.
+  // The start-up load: the flavour's settings file (the user's settings folder, where an
+  // earlier version's folder is copied once, else beside the program) with its monthly
+  // backup, else the registry; then the derived paths and, in a new month, the clean-up of
+  // the temporary folder.
   void LoadConfiguration(const std::string& p_registryPath);
-  // The save at exit: the registry copy (when kept) and the documents-folder file, each on
+  // The save at exit: the registry copy (when kept) and the settings-folder file, each on
   // its own, so a failure of one never loses the other.
   void SaveConfiguration(const std::string& p_registryPath);
   // Every setting back to its default.
@@ -151,8 +152,9 @@ public:
   // Whether the FSI solver lies in the "QuelvoTools" subfolder of the FSI tools folder.
   void LocateFSISolver();
 
-  // The flavour's settings file below the documents folder, and its plain name.
-  std::string SettingsFileInDocuments() const;
+  // The flavour's settings file in the user's settings folder (config/settings_folder.h),
+  // and its plain name.
+  std::string UserSettingsFile() const;
   std::string SettingsFileName() const;
 
   t_configRecord& Config();

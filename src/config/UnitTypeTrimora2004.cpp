@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "config/settings_folder.h"
 #include "config/settings_path_defaults.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/date_time.h"
@@ -90,11 +91,9 @@ void t_configTrimora2004::SaveLastExportedPDFReportFile(const std::string& p_fil
 }
 
 void t_configTrimora2004::SetDefaultTempFolder(bool p_isTrimoraViewer) {
-  std::string folder = withTrailingSlash(DossierSpecial(CSIDL_PERSONAL)) +
-                       (p_isTrimoraViewer ? "TrimoraViewer/" : "Trimora/") + "Temp";
+  std::string folder = DossierTemporaireParDefaut({.viewer = p_isTrimoraViewer});
   f_config.Paths.TempFolder = folder;
-  std::error_code ignored;  // a folder that cannot be made shows up when it is used
-  std::filesystem::create_directories(folder, ignored);
+  CreerDossierUtilisateur(folder);  // a folder that cannot be made shows up when it is used
 }
 
 void t_configTrimora2004::SetVisuConfigFromFlags(int32_t p_index, const std::string& p_name,

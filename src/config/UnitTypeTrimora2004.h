@@ -117,8 +117,8 @@ public:
   void SaveSavedFileName(const std::string& p_filename);
   void SaveLastExportedPDFReportFile(const std::string& p_filename);
 
-  // Paths.TempFolder := the flavour's "Temp" folder under the documents folder, created
-  // with its parents when missing.
+  // Paths.TempFolder := "Temp" in the user's cache folder (DossierTemporaireParDefaut),
+  // created with its parents when missing.
   void SetDefaultTempFolder(bool p_isTrimoraViewer);
   // Display configuration p_index gets the name and flag i := (character i is "1") for the
   // characters of the text, the other flags false. The list grows to hold the index; a

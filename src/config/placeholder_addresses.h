@@ -2,6 +2,8 @@
 // Addresses the settings start with before the user enters real ones. They lie under the
 // reserved example domain so that nothing is ever sent to a real host by default.
 
+#include <string>
+
 // The support address a panel export mails its files to.
 inline constexpr const char* kDefaultSupportEmail = "support@example.com";
 // The online content service.
@@ -15,3 +17,9 @@ inline constexpr const char* kDefaultWebPresentationHost = "presentations.exampl
 inline constexpr const char* kDefaultWebPresentationService = "Trimora Web Presentation";
 // The time-zone web service of the sun position window.
 inline constexpr const char* kDefaultTimeZoneServiceHost = "https://timezone.example.com";
+
+// Whether the address names a server a request may go to: "https://" or "http://", then a
+// host that is none of the names reserved for examples and tests ("example.com",
+// "example.net", "example.org" and the names below them, and the top-level names
+// "example", "invalid" and "test").
+bool AdresseServeurReelle(const std::string& p_adresse);

@@ -16,6 +16,7 @@
 #include "platform/log_hook.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
+#include "platform/system_folders.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -245,13 +246,7 @@ bool readKey(pugi::xml_node element, Node& node) {
   return true;
 }
 
-std::string defaultFileName() {
-  std::string folder;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') folder = config;
-  else if (const char* home = std::getenv("HOME"); home && home[0]) folder = std::string(home) + "/.config";
-  else folder = ".config";
-  return folder + "/trimora-viewer/registry.xml";
-}
+std::string defaultFileName() { return DossierReglagesUtilisateur() + "/registry.xml"; }
 
 // ---- The process-wide tree ----
 
@@ -333,7 +328,7 @@ private:
     std::ostringstream text;
     document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
     try {
-      fs::create_directories(fs::path(loadedFrom_).parent_path(), error);
+      CreerDossierUtilisateur(fs::path(loadedFrom_).parent_path().string());
       SaveBytesAtomically(loadedFrom_, text.str());
       modified_ = false;
     } catch (const Exception& e) {

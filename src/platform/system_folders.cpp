@@ -2,6 +2,7 @@
 #include "platform/system_folders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,6 +92,8 @@ void SetDossierProgramme(const std::string& dossier) {
   dossierProgrammeForce = dossier.empty() ? std::string() : withoutTrailingSlash(dossier);
 }
 
+std::string DossierDocumentsImpose() { return docFolderOverride(); }
+
 std::string DossierDocumentsUtilisateur() {
   if (std::string xdg = xdgDocumentsEntry(); !xdg.empty()) return xdg;
   std::string documents = homeFolder() + "/Documents";
@@ -123,11 +126,45 @@ std::string DossierEtatUtilisateur() {
   return xdgBase("XDG_STATE_HOME", ".local/state") + "/" + kNomDossierProgramme;
 }
 
-std::string DossierDonneesProgramme() {
+std::string DossierReglagesUtilisateur() {
+  return xdgBase("XDG_CONFIG_HOME", ".config") + "/" + kNomDossierProgramme;
+}
+
+std::string DossierCacheUtilisateur() {
+  return xdgBase("XDG_CACHE_HOME", ".cache") + "/" + kNomDossierProgramme;
+}
+
+std::string DossierTemporaireUtilisateur() {
+  // The runtime folder is the user's alone and emptied at logout.
+  if (const char* v = std::getenv("XDG_RUNTIME_DIR"); v && *v == '/' && isDirectory(v))
+    return withoutTrailingSlash(v) + "/" + kNomDossierProgramme;
+  return DossierCacheUtilisateur() + "/tmp";
+}
+
+bool CreerDossierUtilisateur(const std::string& p_dossier) {
+  if (p_dossier.empty()) return false;
+  if (isDirectory(p_dossier)) return true;
+  const std::string parent = fs::path(withoutTrailingSlash(p_dossier)).parent_path().string();
+  if (!parent.empty() && parent != p_dossier && !CreerDossierUtilisateur(parent)) return false;
+  if (::mkdir(p_dossier.c_str(), 0700) == 0) return true;
+  return isDirectory(p_dossier);
+}
+
+namespace {
+// The data an installed program finds beside its "bin" folder; "" from the build tree.
+std::string donneesInstallees() {
   const std::string programme = DossierProgramme();
   const std::string installe = fs::path(programme).parent_path().string() + "/share/" + kNomDossierProgramme;
   if (fs::path(programme).filename() == "bin" && isDirectory(installe)) return installe;
-  return programme;
+  return {};
+}
+}  // namespace
+
+bool ProgrammeInstalle() { return !donneesInstallees().empty(); }
+
+std::string DossierDonneesProgramme() {
+  std::string installe = donneesInstallees();
+  return installe.empty() ? DossierProgramme() : installe;
 }
 
 bool CopierManquants(const std::string& p_source, const std::string& p_cible) {

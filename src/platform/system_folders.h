@@ -16,6 +16,10 @@ inline constexpr int32_t CSIDL_LOCAL_APPDATA = 28;   // per-user data
 // wins when it names an existing folder.
 std::string DossierSpecial(int32_t identifiant);
 
+// The folder the first line of "DocFolder.txt" in the program's folder names, when it is an
+// existing folder; else "". Without a trailing "/".
+std::string DossierDocumentsImpose();
+
 // The documents folder of the desktop: XDG_DOCUMENTS_DIR of user-dirs.dirs, else
 // $HOME/Documents when it exists, else $HOME; without a trailing "/".
 std::string DossierDocumentsUtilisateur();
@@ -52,6 +56,29 @@ std::string DossierDonneesUtilisateur();
 // The program's per-user state folder (its log): $XDG_STATE_HOME/trimora-viewer, else
 // $HOME/.local/state/trimora-viewer; without a trailing "/". Not created here.
 std::string DossierEtatUtilisateur();
+
+// The program's per-user settings folder (the settings file, the registry, the start-up
+// list): $XDG_CONFIG_HOME/trimora-viewer, else $HOME/.config/trimora-viewer; without a
+// trailing "/". Not created here.
+std::string DossierReglagesUtilisateur();
+
+// The program's per-user cache folder (its temporary folder setting's default):
+// $XDG_CACHE_HOME/trimora-viewer, else $HOME/.cache/trimora-viewer; without a trailing "/".
+// Not created here.
+std::string DossierCacheUtilisateur();
+
+// Where files that live for one session go (downloads on their way into the viewer):
+// $XDG_RUNTIME_DIR/trimora-viewer when that variable names a folder, else "tmp" in the cache
+// folder; without a trailing "/". Not created here.
+std::string DossierTemporaireUtilisateur();
+
+// Makes the folder and its missing parents, each new one readable by the user alone; true
+// when the folder is there afterwards.
+bool CreerDossierUtilisateur(const std::string& p_dossier);
+
+// Whether the running program is an installed one: in a "bin" folder beside
+// "share/trimora-viewer" (not the build tree).
+bool ProgrammeInstalle();
 
 // The data shipped with the program: "share/trimora-viewer" beside the "bin" folder of
 // an installed program when it exists, else the program's own folder; without a

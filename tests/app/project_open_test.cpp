@@ -36,6 +36,7 @@
 #include "app/viewer_windows.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/placeholder_addresses.h"
+#include "config/settings_folder.h"
 #include "files/UnitKTqvStream.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure_model/UnitSailSpecLibrary.h"
@@ -224,7 +225,7 @@ protected:
   int32_t ouvrir(const std::string& p_chemin, bool p_demanderTqv = false) {
     return fenetre().OuvrirProjet(p_chemin, nullptr, p_demanderTqv, /*p_memoriserFichier=*/true);
   }
-  std::string ftl() { return lireTexte(DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/ftl.dat"); }
+  std::string ftl() { return lireTexte(DossierReglages() + "/ftl.dat"); }
   std::vector<std::string> identsVoiles() {
     std::vector<std::string> r;
     if (t_bateau* b = fenetre().f_document.GetBateauCourant())
@@ -377,7 +378,7 @@ TEST(ProjectOpenProgram, TheProgramOpensTheProjectNamedAsItsArgument) {
   std::filesystem::create_directories(home);
   const std::string chemin = home + "/Boat Project.TRJ";
   ecrireOctets(chemin, octetsProjet({}));
-  const std::string ftl = home + "/TrimoraViewer/ftl.dat";
+  const std::string ftl = home + "/config/trimora-viewer/ftl.dat";
   // Waits for the start-up list (30 s at most, the machine may be busy), then stops the
   // program: 124 when it was still running.
   const std::string script =
@@ -405,7 +406,7 @@ TEST_F(OuvertureProjet, AMissingFileOrAnotherExtensionOnTheCommandLineOpensNothi
 TEST_F(OuvertureProjet, TheStartUpListOpensTheProjectItNames) {
   const std::string a = projet("a.trj"), b = projet("b.trj");
   const std::string texte = folder.write("projets/c.txt", "x");
-  const std::string documents = DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/ftl.dat";
+  const std::string documents = DossierReglages() + "/ftl.dat";
   const std::string programme = DossierProgramme() + "/ftl.dat";
   struct Cas {
     std::optional<std::string> documents, programme;
@@ -433,7 +434,7 @@ TEST_F(OuvertureProjet, TheStartUpListOpensTheProjectItNames) {
 }
 
 TEST_F(OuvertureProjet, AnUnreadableStartUpListOpensNothing) {
-  const std::string documents = DossierSpecial(CSIDL_PERSONAL) + "/TrimoraViewer/ftl.dat";
+  const std::string documents = DossierReglages() + "/ftl.dat";
   std::filesystem::create_directories(documents);  // a folder in the file's place
   fenetre().TimerFileLoadingTimer();
   EXPECT_EQ(fenetre().f_document.f_projet, nullptr);

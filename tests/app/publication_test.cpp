@@ -33,6 +33,7 @@
 #include "online/BrevixWS.h"
 #include "platform/qt/qt_image_decode.h"
 #include "platform/streams.h"
+#include "platform/system_folders.h"
 #include "rig/bateau.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
@@ -164,10 +165,7 @@ TEST_F(Publication, ReferenceRSendsRTrjaHoldingThePublishedOptions) {
   EXPECT_EQ(e.commande.EtatCommande, "Quote");
   EXPECT_EQ(e.commande.Comment, "Two sails");
   EXPECT_EQ(e.adresse, "https://orders.example.org/");
-  const std::string finDossier = "/TrimoraViewer/tmp/";
-  EXPECT_TRUE(e.dossier.size() > finDossier.size() &&
-              e.dossier.compare(e.dossier.size() - finDossier.size(), finDossier.size(), finDossier) == 0)
-      << e.dossier;
+  EXPECT_EQ(e.dossier, DossierTemporaireUtilisateur() + "/");
   EXPECT_FALSE(fenetre().f_document.f_projetModifie);
 
   t_TrimoraViewerProject lu;

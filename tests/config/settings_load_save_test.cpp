@@ -116,13 +116,13 @@ TEST_F(SettingsLoadSaveTest, EmptyStoreGivesTheDefaultPresetsAndEmptyLists) {
   EXPECT_FALSE(r.View3D.TdxInputDLLRegistered);
 }
 
-TEST_F(SettingsLoadSaveTest, OtherFlavourHasItsOwnDisplayConfigurationsAndTemporaryFolder) {
+TEST_F(SettingsLoadSaveTest, OtherFlavourHasItsOwnDisplayConfigurations) {
   t_configRecord r = LoadFile(folder / "none.xml", false);
   std::vector<std::string> names;
   for (const t_configVisu& v : r.confVisu.configArray) names.push_back(v.nom);
   EXPECT_EQ(names, (std::vector<std::string>{"Final", "Mesh", "Mould", "Panel check", "Skeleton"}));
   EXPECT_EQ(FlagsText(r.confVisu.configArray[1]).substr(0, 30), "101100001000000100000001100010");
-  EXPECT_EQ(r.Paths.TempFolder, Documents() + "/Trimora/Temp/");
+  EXPECT_EQ(r.Paths.TempFolder, DossierCacheUtilisateur() + "/Temp/");
   EXPECT_TRUE(DossierExiste(r.Paths.TempFolder));
 }
 
@@ -134,7 +134,7 @@ TEST_F(SettingsLoadSaveTest, EmptyPathsTakeDefaultsInTheUserDataFolder) {
   EXPECT_EQ(r.Paths.ProjectsPath, p + "Projects/");
   EXPECT_EQ(r.Paths.SeamsLayoutPath, p + "Layouts/Panels/");
   EXPECT_EQ(r.Paths.ExportedFilesPath, p + "Output/");
-  EXPECT_EQ(r.Paths.TempFolder, Documents() + "/TrimoraViewer/Temp/");
+  EXPECT_EQ(r.Paths.TempFolder, DossierCacheUtilisateur() + "/Temp/");
   EXPECT_TRUE(DossierExiste(r.Paths.TempFolder));
   EXPECT_EQ(r.Paths.ExportPath, "");
 }
@@ -156,7 +156,7 @@ TEST_F(SettingsLoadSaveTest, StoredPathsAndTheInstallationFolderWin) {
   EXPECT_EQ(r.Paths.ExportPath, "/exports/");
 
   StoreValue(file, "Path", "Folders", "TempFolder", folder / "gone");
-  EXPECT_EQ(LoadFile(file).Paths.TempFolder, Documents() + "/TrimoraViewer/Temp/");
+  EXPECT_EQ(LoadFile(file).Paths.TempFolder, DossierCacheUtilisateur() + "/Temp/");
 }
 
 TEST_F(SettingsLoadSaveTest, PanelEditorIsLookedForBesideTheSuite) {

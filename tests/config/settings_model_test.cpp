@@ -185,16 +185,18 @@ TEST(IsFolderWritable, WritesAndRemovesItsTestFile) {
   EXPECT_FALSE(IsFolderWritable("/proc"));  // refuses new files even to root
 }
 
-TEST(ConfigTrimora2004, SetDefaultTempFolderCreatesTheFlavoursFolder) {
+TEST(ConfigTrimora2004, SetDefaultTempFolderCreatesItInTheCacheOrWhereDocFolderSays) {
   testsupport::TempFolder temp;
-  const std::string documents = DossierSpecial(CSIDL_PERSONAL);
   t_configTrimora2004 settings;
   settings.SetDefaultTempFolder(true);
-  EXPECT_EQ(settings.f_config.Paths.TempFolder, documents + "/TrimoraViewer/Temp");
-  EXPECT_TRUE(fs::is_directory(documents + "/TrimoraViewer/Temp"));
+  EXPECT_EQ(settings.f_config.Paths.TempFolder, temp / "cache/trimora-viewer/Temp");
+  EXPECT_TRUE(fs::is_directory(temp / "cache/trimora-viewer/Temp"));
+  // "DocFolder.txt" beside the program keeps each flavour's folder there.
+  fs::create_directories(temp.path() / "shared");
+  temp.write("bin/DocFolder.txt", temp / "shared");
   settings.SetDefaultTempFolder(false);
-  EXPECT_EQ(settings.f_config.Paths.TempFolder, documents + "/Trimora/Temp");
-  EXPECT_TRUE(fs::is_directory(documents + "/Trimora/Temp"));
+  EXPECT_EQ(settings.f_config.Paths.TempFolder, temp / "shared/Trimora/Temp");
+  EXPECT_TRUE(fs::is_directory(temp / "shared/Trimora/Temp"));
 }
 
 TEST(ConfigTrimora2004, SetVisuConfigFromFlagsReadsOneFlagPerCharacter) {

@@ -40,9 +40,9 @@ protected:
     return texts;
   }
 
-  std::string SettingsFolder() const { return Documents() + "/TrimoraViewer"; }
+  std::string SettingsFolder() const { return folder / "config/trimora-viewer"; }
   std::string SettingsFile() const { return SettingsFolder() + "/cnfViewer.xml"; }
-  std::string TempFolder() const { return SettingsFolder() + "/Temp"; }
+  std::string TempFolder() const { return folder / "cache/trimora-viewer/Temp"; }
 
   // The ".xmlbak" files below the test's folder, by name.
   std::vector<std::string> Backups() const {
@@ -97,16 +97,16 @@ TEST_F(SoftwareTest, StartsWithItsInitialStateAndUnsetHooks) {
 
 TEST_F(SoftwareTest, FlavourChoosesTheSettingsFile) {
   t_TrimoraSoftware s;
-  EXPECT_EQ(s.SettingsFileInDocuments(), Documents() + "/Trimora/cnf.xml");
+  EXPECT_EQ(s.UserSettingsFile(), SettingsFolder() + "/cnf.xml");
   s.f_isTrmScan = true;
-  EXPECT_EQ(s.SettingsFileInDocuments(), Documents() + "/TrmScan/cnfTrmScan.xml");
+  EXPECT_EQ(s.UserSettingsFile(), SettingsFolder() + "/cnfTrmScan.xml");
   s.f_isViewer = true;
-  EXPECT_EQ(s.SettingsFileInDocuments(), Documents() + "/TrimoraViewer/cnfViewer.xml");
+  EXPECT_EQ(s.UserSettingsFile(), SettingsFolder() + "/cnfViewer.xml");
 }
 
-TEST_F(SoftwareTest, WithoutAnyFileTheRegistryIsReadAndTheDocumentsFileWrittenAtExit) {
+TEST_F(SoftwareTest, WithoutAnyFileTheRegistryIsReadAndTheSettingsFolderFileWrittenAtExit) {
   StoreInRegistry("Misc", "RecentFiles", "Number", "7");
-  folder.write("TrimoraViewer/Temp/mesh.ele", "x");
+  folder.write(TempFolder() + "/mesh.ele", "x");
 
   t_TrimoraSoftware& s = StartUp();
   EXPECT_EQ(s.Config().Misc.RecentFilesNumber, 7);
@@ -127,7 +127,7 @@ TEST_F(SoftwareTest, WithoutAnyFileTheRegistryIsReadAndTheDocumentsFileWrittenAt
   EXPECT_EQ(window.text, "Saving software settings...");
 }
 
-TEST_F(SoftwareTest, FileBesideTheProgramIsReadAndBackedUpThereWhileTheExitSaveGoesToTheDocuments) {
+TEST_F(SoftwareTest, FileBesideTheProgramIsReadAndBackedUpThereWhileTheExitSaveGoesToTheSettingsFolder) {
   StoreValue(ProgramFolder() + "/cnfViewer.xml", "Misc", "RecentFiles", "Number", "5");
 
   EXPECT_EQ(StartUp().Config().Misc.RecentFilesNumber, 5);
@@ -141,14 +141,14 @@ TEST_F(SoftwareTest, FileBesideTheProgramIsReadAndBackedUpThereWhileTheExitSaveG
 TEST_F(SoftwareTest, FirstStartOfAMonthBacksUpTheFileAndCleansTheTemporaryFolderOnce) {
   StoreValue(SettingsFile(), "Misc", "RecentFiles", "Number", "5");
   const std::string original = Read(SettingsFile());
-  folder.write("TrimoraViewer/Temp/first.node", "x");
+  folder.write(TempFolder() + "/first.node", "x");
 
   StartUp();
   EXPECT_EQ(Read(SettingsFolder() + "/cnfViewer 2025-12.xmlbak"), original);
   EXPECT_FALSE(Exists(TempFolder() + "/first.node"));
 
   StoreValue(SettingsFile(), "Misc", "RecentFiles", "Number", "6");
-  folder.write("TrimoraViewer/Temp/second.node", "x");
+  folder.write(TempFolder() + "/second.node", "x");
   EXPECT_EQ(StartUp().Config().Misc.RecentFilesNumber, 6);
   EXPECT_EQ(Read(SettingsFolder() + "/cnfViewer 2025-12.xmlbak"), original);
   EXPECT_TRUE(Exists(TempFolder() + "/second.node"));
@@ -156,7 +156,7 @@ TEST_F(SoftwareTest, FirstStartOfAMonthBacksUpTheFileAndCleansTheTemporaryFolder
 }
 
 TEST_F(SoftwareTest, SettingsFileThatIsNotXmlIsCopiedAsideAndTheRegistryIsRead) {
-  folder.write("TrimoraViewer/cnfViewer.xml", "<TrmCnf><Key Name=");
+  folder.write(SettingsFile(), "<TrmCnf><Key Name=");
   StoreInRegistry("Misc", "RecentFiles", "Number", "7");
 
   EXPECT_EQ(StartUp().Config().Misc.RecentFilesNumber, 7);
@@ -185,7 +185,7 @@ TEST_F(SoftwareTest, CleanUpDeletesOldAutoSavesAndMesherFilesOfTheTemporaryFolde
       {"sub/AutoSave_20240101_sail.trd", true},
       {"sub/mesh.ele", true},
   };
-  for (const auto& f : files) folder.write(std::string("TrimoraViewer/Temp/") + f.name, "x");
+  for (const auto& f : files) folder.write(TempFolder() + "/" + f.name, "x");
 
   StartUp();
   for (const auto& f : files) EXPECT_EQ(Exists(TempFolder() + "/" + f.name), f.kept) << f.name;
@@ -222,7 +222,7 @@ TEST_F(SoftwareTest, FailedFileSaveIsShownOnceAndNeverStopsTheExit) {
   t_TrimoraSoftware& s = StartUp();
   s.Config().Misc.RecentFilesNumber = 4;
   fs::remove_all(SettingsFolder());
-  folder.write("TrimoraViewer", "a file where the folder belongs");
+  folder.write(SettingsFolder(), "a file where the folder belongs");
 
   FinishTrimoraSoftware();
   EXPECT_EQ(TrimoraSoftware, nullptr);
@@ -268,7 +268,7 @@ TEST_F(SoftwareTest, ReloadConfigResetsEverySettingWithoutBackupOrCleanUp) {
   EXPECT_EQ(s.f_currentProjectPath, "/p/sail.trd");
   EXPECT_EQ(s.Config().Paths.ExportPath, s.Config().Paths.ExportedFilesPath);
   fs::remove(SettingsFolder() + "/cnfViewer 2025-12.xmlbak");
-  folder.write("TrimoraViewer/Temp/mesh.ele", "x");
+  folder.write(TempFolder() + "/mesh.ele", "x");
   s.Config().Paths.ExportPath = "/elsewhere/";
 
   s.ReloadConfig(kBase);

@@ -35,6 +35,10 @@ public:
     setEnv("HOME", path_.string());
     setEnv("XDG_CONFIG_HOME", (path_ / "config").string());
     setEnv("XDG_DATA_HOME", (path_ / "data").string());
+    setEnv("XDG_CACHE_HOME", (path_ / "cache").string());
+    setEnv("XDG_STATE_HOME", (path_ / "state").string());
+    // A session folder of the machine is no place for a test's files.
+    unsetEnv("XDG_RUNTIME_DIR");
     SetDossierProgramme((path_ / "bin").string());
   }
   ~TempFolder() {
