@@ -6,10 +6,16 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # CI (CI=true in its environment) builds with warnings as errors.
 WERROR_FLAGS := $(if $(filter true,$(CI)),-DTRIMORA_WERROR=ON,)
 
-.PHONY: deps configure build run test test-sanitize bench sample build-cost clean
+.PHONY: deps deps-test configure build run test test-sanitize bench sample build-cost clean
 
+# The packages to build and run the viewer; the test targets add theirs (DEPS_SET below).
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh $(DEPS_SET)
+
+deps-test:
+	@bash scripts/install-deps.sh --tests
+
+test test-sanitize bench: DEPS_SET := --tests
 
 $(BUILD_DIR)/build.ninja:
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) $(WERROR_FLAGS)

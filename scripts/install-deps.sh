@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; asks apt only for what is missing.
-# (qpdf and poppler-utils only check the PDFs the report tests write; xvfb, openbox, xdotool and
-# x11-utils run the program on a private X server for the window tests, imagemagick's import
-# takes pictures of its windows there; libreoffice-writer-nogui
-# only converts the report's RTF export to count its pages.)
+# Installs the Debian packages of the viewer; asks apt only for what is missing.
+#
+#   scripts/install-deps.sh           what the viewer needs to build and run (make run, make build)
+#   scripts/install-deps.sh --tests   that, and what the tests add (make test, make test-sanitize,
+#                                     make bench): the readers and converters that check the files
+#                                     the tests write, a private X server, the decimal-comma
+#                                     locale, Node.js and the npm package of the 3DM read-back tests
 set -euo pipefail
 
-PACKAGES=(
+# Building the viewer (CMake asks for GoogleTest: the build makes the test programs too) and
+# what the program uses while it runs: xdg-utils opens pages and files on the desktop, tzdata
+# and xplanet-images serve the sun position window.
+RUN_PACKAGES=(
   cmake ninja-build g++ make ccache pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   zlib1g-dev
   qt6-base-dev libqt6opengl6-dev qt6-svg-dev
   libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
@@ -18,16 +23,33 @@ PACKAGES=(
   xdg-utils
   libzip-dev
   libfreexl-dev libspnav-dev
+  unixodbc-dev
+  fonts-dejavu-core
+  libhowardhinnant-date-dev tzdata xplanet-images
+)
+
+# What the tests add: the benchmarks' library; python3-openpyxl and python3-odf read the
+# workbooks the tests write; qpdf and poppler-utils check their PDFs; libreoffice-writer-nogui
+# converts the report's RTF export to count its pages; xvfb, openbox, xdotool and x11-utils run
+# the program on a private X server for the window tests, imagemagick's import takes pictures
+# of its windows there; locales makes the decimal-comma locale.
+TEST_PACKAGES=(
+  libbenchmark-dev
   python3-openpyxl python3-odf
   qpdf poppler-utils
   libreoffice-writer-nogui
   libreoffice-calc-nogui  # the spreadsheet tests convert the workbooks they write
-  unixodbc-dev
-  fonts-dejavu-core
-  libhowardhinnant-date-dev tzdata xplanet-images
-  locales
   xvfb openbox xdotool x11-utils imagemagick
+  locales
 )
+
+WITH_TESTS=0
+for arg in "$@"; do
+  case "$arg" in
+    --tests) WITH_TESTS=1 ;;
+    *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+  esac
+done
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -44,8 +66,13 @@ apt_install() {
   }
 }
 
+wanted=("${RUN_PACKAGES[@]}")
+if [ "$WITH_TESTS" -eq 1 ]; then
+  wanted+=("${TEST_PACKAGES[@]}")
+fi
+
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
@@ -56,8 +83,12 @@ if [ ${#missing[@]} -ne 0 ]; then
   apt_install "${missing[@]}"
 fi
 
-# The decimal-comma locale every test program runs under a second time (tests only; the
-# check builds it in the build tree when it cannot be generated here).
+if [ "$WITH_TESTS" -eq 0 ]; then
+  exit 0
+fi
+
+# The decimal-comma locale every test program runs under a second time (the check builds it
+# in the build tree when it cannot be generated here).
 if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
   if grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
     $SUDO sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
@@ -78,10 +109,10 @@ if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   apt_install nodejs npm || warn_check3dm "could not install nodejs and npm"
 fi
 if command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
-  wanted="$(node -p "require(process.argv[1]).packages['node_modules/rhino3dm'].version" \
+  wanted_rhino="$(node -p "require(process.argv[1]).packages['node_modules/rhino3dm'].version" \
     "$CHECK3DM/package-lock.json" 2>/dev/null || true)"
-  have="$(node -p "require(process.argv[1]).version" "$CHECK3DM/node_modules/rhino3dm/package.json" 2>/dev/null || true)"
-  if [ -z "$wanted" ] || [ "$wanted" != "$have" ]; then
+  have_rhino="$(node -p "require(process.argv[1]).version" "$CHECK3DM/node_modules/rhino3dm/package.json" 2>/dev/null || true)"
+  if [ -z "$wanted_rhino" ] || [ "$wanted_rhino" != "$have_rhino" ]; then
     npm ci --prefix "$CHECK3DM" --no-audit --no-fund --prefer-offline --fetch-retries=1 --fetch-timeout=60000 \
       || warn_check3dm "npm could not install the rhino3dm package (registry unreachable?)"
   fi
