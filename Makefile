@@ -1,12 +1,12 @@
 # Entry points: `make run`, `make test`, `make test-sanitize`, `make bench`, `make sample`,
-# `make build-cost` (after a build).
+# `make install`, `make build-cost` (after a build).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # CI (CI=true in its environment) builds with warnings as errors.
 WERROR_FLAGS := $(if $(filter true,$(CI)),-DTRIMORA_WERROR=ON,)
 
-.PHONY: deps deps-test configure build run test test-sanitize bench sample build-cost clean
+.PHONY: deps deps-test configure build run install test test-sanitize bench sample build-cost clean
 
 # The packages to build and run the viewer; the test targets add theirs (DEPS_SET below).
 deps:
@@ -27,6 +27,13 @@ build: configure
 
 run: build
 	$(BUILD_DIR)/src/app/trimora-viewer $(RUN_ARGS)
+
+# Installs the viewer for you (PREFIX=/usr/local as root for everyone) and registers it as
+# the program that opens project files: the only place besides the setup window that does.
+PREFIX ?= $(HOME)/.local
+install: build
+	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+	"$(PREFIX)/bin/trimora-viewer" --register-file-types
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600

@@ -67,6 +67,8 @@ public:
 
   // ---- Tools of the shown pages
   void RadioButtonUseMAPIClick();
+  // Registers the project file type for this viewer, when installed, and says so.
+  void ButtonRegisterFileTypesClick();
 
   // The page shown; a page without a tab is shown too (the main window opens two so).
   void SetActivePage(QWidget* p_page);
@@ -82,6 +84,9 @@ public:
 
   // The colour dialog of the swatches; false when cancelled (default: Qt's).
   std::function<bool(TColor& pv_couleur)> f_choisirCouleur;
+  // The desktop's cache refreshers after a file-type change (default: the programs, when
+  // installed).
+  std::function<void(const std::string&, const std::vector<std::string>&)> f_rafraichirBureau;
 
   // ---- Fields
   t_configRecord f_config;
@@ -108,6 +113,10 @@ public:
   // "Misc."
   QGroupBox *PanelAdvancedSettings = nullptr, *PanelMouseWheelZoom = nullptr, *PanelMiscAutres = nullptr;
   QCheckBox* CheckBoxReportMemoryLeaks = nullptr;
+  QGroupBox* PanelDesktop = nullptr;
+  QCheckBox* CheckBoxCheckNewVersionAtStart = nullptr;
+  QPushButton* ButtonRegisterFileTypes = nullptr;
+  QLabel* LabelFileTypes = nullptr;
   QCheckBox* CheckBoxDisableLightOnDestroy = nullptr;
   // "3D View"
   QLabel *LabelReferencePlanHeight = nullptr, *LabelReferencePlanGridSize = nullptr;
@@ -173,6 +182,7 @@ private:
   void ecrirePositionsFenetres(t_configRecord& p_config);
   void ecrireReglagesExcel();
   void chargerLibelles(const t_configRecord& p_config);
+  void montrerEtatAssociation();
 };
 
 // The record as the window gives it back: loaded into the controls, then written by Apply

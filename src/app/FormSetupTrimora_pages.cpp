@@ -1,6 +1,7 @@
 // The pages the viewer shows ("Misc.", "3D View", "Units", "Email") and the two the main
-// window opens ("Personal information", "Connection").
+// window opens ("Personal information", "Connection"); the file-type button of "Misc.".
 
+#include <QPushButton>
 #include <QSlider>
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 
 #include "app/FormSetupTrimora.h"
 #include "app/FormSetupTrimora_liaisons.h"
+#include "app/file_association.h"
 #include "foundation/UnitConversionUnite.h"
+#include "platform/system_folders.h"
 
 using namespace setup_liaisons;
 
@@ -98,6 +101,22 @@ void TFormSetupTrimora::construirePagesMontrees() {
   PanelMouseWheelZoom = nouveauPanneau(TabSheetMisc, "PanelMouseWheelZoom", "Mouse wheel zoom:");
   lierCase(f, ES_MISC, nouvelleCase(PanelMouseWheelZoom, "CheckBoxInvertMouseWheelZoom", "Invert mouse wheel zoom"),
            SETUP_CHAMP(Misc.InvertMouseWheelZoom));
+  // Nothing reaches the desktop or the network without the user: both are asked for here.
+  PanelDesktop = nouveauPanneau(TabSheetMisc, "PanelDesktop", "Desktop and network:");
+  CheckBoxCheckNewVersionAtStart = nouvelleCase(PanelDesktop, "CheckBoxCheckNewVersionAtStart",
+                                                "Check for a new version at start (asks the version server)");
+  CheckBoxCheckNewVersionAtStart->setToolTip(
+      "The server is the online services host of the settings; an example address is never asked.");
+  lierCase(f, ES_MISC, CheckBoxCheckNewVersionAtStart, SETUP_CHAMP(Misc.CheckNewVersionAtStart));
+  ButtonRegisterFileTypes = new QPushButton("Open project files (.trj) with this viewer", PanelDesktop);
+  ButtonRegisterFileTypes->setObjectName("ButtonRegisterFileTypes");
+  ButtonRegisterFileTypes->setAutoDefault(false);
+  disposition(PanelDesktop)->addRow(ButtonRegisterFileTypes);
+  LabelFileTypes = new QLabel(PanelDesktop);
+  LabelFileTypes->setObjectName("LabelFileTypes");
+  LabelFileTypes->setWordWrap(true);
+  disposition(PanelDesktop)->addRow(LabelFileTypes);
+  connect(ButtonRegisterFileTypes, &QPushButton::clicked, this, [this] { ButtonRegisterFileTypesClick(); });
 
   // ---- "3D View", panel "Reference plan:"
   QGroupBox* plan = nouveauPanneau(TabSheetView3D, "PanelReferencePlan", "Reference plan:");
@@ -360,10 +379,29 @@ void TFormSetupTrimora::chargerLibelles(const t_configRecord& p_config) {
       ValeurToStrUnite(TU_M, p_config.Units.Small, TM_LONGUEUR, 0.0002, decimalesPetite, /*p_echelleLongue=*/false) +
       " " + petite + ")"));
   LabelInfoUseMAPI->setText("(The message opens in your desktop's mail composer with the file attached; you send it from there.)");
+  montrerEtatAssociation();
   Label3DConLibraryRegistered->setText(p_config.View3D.TdxInputDLLRegistered
                                            ? "3D mouse service found (spacenavd)."
                                            : "No 3D mouse service found: start spacenavd, then restart the viewer.");
   ComboBoxWindowsConfigurations->clear();
   for (const t_confWindows& c : p_config.listConfWindows)
     ComboBoxWindowsConfigurations->addItem(QString::fromStdString(c.nom));
+}
+
+void TFormSetupTrimora::montrerEtatAssociation() {
+  const bool installe = ProgrammeInstalle();
+  ButtonRegisterFileTypes->setEnabled(installe);
+  if (!installe)
+    LabelFileTypes->setText(QString::fromStdString(TexteResultatAssociation(t_resultatAssociation::NonInstalle)));
+  else if (AssociationProjetsEnregistree())
+    LabelFileTypes->setText("Project files (.trj) open with this viewer.");
+  else
+    LabelFileTypes->setText("Project files (.trj) do not open with this viewer.");
+}
+
+void TFormSetupTrimora::ButtonRegisterFileTypesClick() {
+  const t_resultatAssociation r = EnregistrerAssociationProjets(f_rafraichirBureau);
+  montrerEtatAssociation();
+  if (r != t_resultatAssociation::DejaEnregistree)
+    LabelFileTypes->setText(QString::fromStdString(TexteResultatAssociation(r)));
 }

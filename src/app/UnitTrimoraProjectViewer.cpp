@@ -30,6 +30,7 @@
 #include "app/FormCloseDialog.h"
 #include "app/agent/mobile_projects.h"
 #include "app/FormSplash.h"
+#include "app/startup.h"
 #include "app/command_line.h"
 #include "app/viewer_hints.h"
 #include "app/viewer_settings_text.h"
@@ -85,9 +86,6 @@ void BrancherVisuSection(TFormVisuSkeleton& p_visu, TFormVisuSection* p_sections
 TFormTrimoraProjectViewer::TFormTrimoraProjectViewer(QWidget* p_parent) : QMainWindow(p_parent) {
   creerControles();
   brancherDocument();
-  f_services.f_enregistrerAssociation = [this](const std::string& p_extension) {
-    EnregistrerAssociationFichier(p_extension, /*p_indexIcone=*/0);
-  };
   f_services.f_lancerMiseAJour = [this] { TBXItemNewVersionAvailableClick(); };
   const QStringList arguments = QCoreApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) f_arguments.push_back(arguments[i].toStdString());
@@ -159,8 +157,6 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_formOnline->FormCreate();
   // The news page goes to the desktop's browser; the user learns when none answers.
   f_formOnline->f_ouvrirAdresse = OuvrirAvecBureauOuSignaler;
-  if (LireModeLigneCommande(f_arguments).enregistrerAssociation && f_services.f_enregistrerAssociation)
-    f_services.f_enregistrerAssociation("trj");
   // Started in the background: stays hidden.
   if (QGuiApplication::applicationState() != Qt::ApplicationActive) setVisible(false);
   // No project, no current sail.
@@ -299,7 +295,9 @@ void TFormTrimoraProjectViewer::InitialiserFenetrePrincipale() {
     ajustement->f_GaugeParameters = f_document.f_gaugeParameters.get();
   installerHintCombos();
   dockerFormVisu();
-  AfficherPageOnline(/*p_afficher=*/false);
+  // The version server is asked only when the user allowed it and named a real one.
+  if (const t_configRecord* c = configurationLogiciel(); c && VerificationVersionPermise(*c))
+    AfficherPageOnline(/*p_afficher=*/false);
   amenerPanneauxDevant();
   TBXItemShowAdjustmentProgress->setVisible(false);
   TBXItemOpenBrevixAppProject->setVisible(f_modeAgent);

@@ -177,13 +177,6 @@ public:
     std::string destinataire, sujet, corps, pieceJointe;
   };
   struct t_servicesFenetre {
-    // Registers the file-type association of the extension (default:
-    // EnregistrerAssociationFichier with icon 0).
-    std::function<void(const std::string& p_extension)> f_enregistrerAssociation;
-    // The desktop's cache refreshers after an association change (default: the programs,
-    // when installed; tests record them).
-    std::function<void(const std::string& p_programme, const std::vector<std::string>& p_arguments)>
-        f_rafraichirBureau;
     // The 3D view window to dock (default: the start-up one).
     std::function<TFormVisuSkeleton*()> f_formVisu;
     // Whether the machine is a tablet (default: the platform's answer).
@@ -438,9 +431,6 @@ public:
   void AppliquerFondProjet();
   void RechargerFond();
   static bool EstURLValide(const std::string& p_url);
-  // The per-user association of p_extension with this program; the icon when the index is
-  // 0 or more. True when something changed.
-  bool EnregistrerAssociationFichier(const std::string& p_extension, int32_t p_indexIcone);
   bool VerifierURLServeur();
   double f_rapportAspect = 0.0;
   int32_t f_bordureLargeur = 0, f_bordureHauteur = 0;

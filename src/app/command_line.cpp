@@ -10,6 +10,5 @@ t_modeLigneCommande LireModeLigneCommande(const std::vector<std::string>& p_argu
   // The second position wins: the first argument is then the project to photograph.
   if (p_arguments.size() >= 2 && p_arguments[1] == kArgumentBatch) mode.modeBatch = 1;
   mode.scruterBatch = mode.modeBatch == 0;
-  mode.enregistrerAssociation = mode.modeBatch < 1;
   return mode;
 }

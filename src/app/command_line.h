@@ -1,6 +1,6 @@
 #pragma once
-// What the command line asks of the viewer's start: the batch mode, whether the batch
-// folder is polled and whether the project file type is associated.
+// What the command line asks of the viewer's start: the batch mode and whether the batch
+// folder is polled.
 
 #include <cstdint>
 #include <string>
@@ -11,8 +11,6 @@ struct t_modeLigneCommande {
   int32_t modeBatch = -1;
   // TimerBatch on: only with "batch" first.
   bool scruterBatch = false;
-  // The "trj" association registered at creation: not when a file is opened in batch.
-  bool enregistrerAssociation = true;
 };
 
 // The arguments without the program's name; "batch" matches exactly, case included.

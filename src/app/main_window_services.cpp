@@ -27,7 +27,6 @@
 #include "foundation/ke_TOOLS.h"
 #include "foundation/text_helpers.h"
 #include "measure_model/UnitSailSpecLibrary.h"
-#include "platform/desktop_integration.h"
 #include "platform/dialogs.h"
 #include "platform/os_files.h"
 #include "platform/streams.h"
@@ -45,8 +44,6 @@ const char* const kVersionFichierAPropos = "25112025";
 // The updater installed beside the program, and the hand-off file it reads.
 const char* const kNomUpdater = "TrimoraViewerUpdater";
 const char* const kFichierDonneesMiseAJour = "data.dat";
-// The association's icon, shipped beside the program.
-const char* const kIconeAssociation = "trimora-viewer.png";
 
 t_configRecord* configServices() { return TrimoraSoftware ? &TrimoraSoftware->Config() : nullptr; }
 
@@ -327,20 +324,6 @@ bool TFormTrimoraProjectViewer::VerifierURLServeur() {
   const bool valide = EstURLValide(adresse());
   if (!valide) ShowMessage("Error: your server URL is not valid.");
   return valide;
-}
-
-// ---------------------------------------------------------------------------------------
-// File-type association
-
-bool TFormTrimoraProjectViewer::EnregistrerAssociationFichier(const std::string& p_extension, int32_t p_indexIcone) {
-  t_associationBureau a;
-  a.extension = p_extension;
-  a.progId = p_extension + "_TrimoraViewer";
-  // Only the program's own path reaches the files: nothing of a project does.
-  a.executable = QCoreApplication::applicationFilePath().toStdString();
-  a.nomApplication = "Trimora-Viewer";
-  if (p_indexIcone >= 0) a.icone = QCoreApplication::applicationDirPath().toStdString() + "/" + kIconeAssociation;
-  return EnregistrerAssociationBureau(a, f_services.f_rafraichirBureau);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -17,8 +17,11 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/batch_capture.h"
 #include "app/command_line.h"
+#include "app/file_association.h"
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
+#include "config/UnitTypeTrimora2004.h"
+#include "config/placeholder_addresses.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/ke_TOOLS.h"
 #include "platform/http_client.h"
@@ -96,6 +99,10 @@ bool OpenGLDisponible() {
   return contexte.create();
 }
 
+bool VerificationVersionPermise(const t_configRecord& p_config) {
+  return p_config.Misc.CheckNewVersionAtStart && AdresseServeurReelle(p_config.KwoOnlineServices.Host);
+}
+
 void DemarrerFenetres(const t_optionsDemarrage& p_options) {
   // The 3D mouse is reached through the space-mouse daemon; the 3D view window asks for it
   // when it is created, only when the user has turned it on.
@@ -106,6 +113,7 @@ void DemarrerFenetres(const t_optionsDemarrage& p_options) {
 
 int RunViewer(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  if (arguments.size() == 1 && arguments[0] == kOptionAssociation) return EnregistrerAssociationLigneCommande();
   // A polling batch process needs no screen and shows no question.
   const bool batch = LireModeLigneCommande(arguments).scruterBatch;
   if (batch) ChoisirPlateformeBatch();
@@ -185,8 +193,10 @@ int RunViewer(int argc, char** argv) {
   DemarrerFenetres(options);
   if (TFormTrimoraProjectViewer* principale = FormTrimoraProjectViewer()) {
     principale->show();
-    std::unique_ptr<t_arretSurSignal> arret;
-    if (batch) arret = std::make_unique<t_arretSurSignal>();
+    // A logout or Ctrl-C ends the viewer through its event loop: the windows close and the
+    // settings are saved as on a normal exit.
+    t_arretSurSignal arret;
+    LogToAttachedAppenders(INFO_LEVEL, "Main", "Ready");
     status = app.exec();
   }
   LibererFenetres();

@@ -18,9 +18,16 @@ void SetProgramNumberFormat();
 // or minimal platform, which cannot show a GL widget).
 bool OpenGLDisponible();
 
+struct t_configRecord;
+// Whether the start may ask the version server for a newer version: only when the user
+// turned the check on and the settings name a real server (never a placeholder address).
+bool VerificationVersionPermise(const t_configRecord& p_config);
+
 struct t_optionsDemarrage;
 // Creates the start-up windows in order, then runs the main window's start-up routine.
 void DemarrerFenetres(const t_optionsDemarrage& p_options);
 
-// Runs the viewer; returns the process's exit status.
+// Runs the viewer; returns the process's exit status. "--register-file-types" registers
+// the project file type for the installed program and exits; SIGTERM and SIGINT close the
+// viewer as its window's close button does, settings saved.
 int RunViewer(int argc, char** argv);

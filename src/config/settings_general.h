@@ -113,6 +113,8 @@ struct t_configRecord_Misc {
   std::string SailIdentSeparator;
   int32_t PrivacyMode = 0;
   std::string LatestIP;
+  // Whether the viewer may ask the version server for a newer version at start.
+  bool CheckNewVersionAtStart = false;
   bool QLMFileLoadingAllowed = false;       // never stored
   float PrimaryMonitorScaleFactor = 0;      // never stored; -1 while unknown
 

@@ -111,6 +111,8 @@ const t_tableCles& TableMisc() {
       CLE_TEXTE("SailIdentSeparator", "Value", Misc.SailIdentSeparator, "/"),
       CLE_ENTIER("PrivacyMode", "Value", Misc.PrivacyMode, 1),
       CLE_TEXTE("LIP", "Value", Misc.LatestIP, "0.0.0.0"),
+      // Nothing is asked of a server at start unless the user turns it on.
+      CLE_BOOLEEN("CheckNewVersionAtStart", "Active", Misc.CheckNewVersionAtStart, false),
   };
   return t;
 }

@@ -164,6 +164,14 @@ bool EnregistrerAssociationBureau(const t_associationBureau& p_association,
   return desktopEcrit || mimeEcrit;
 }
 
+bool AssociationBureauEnregistree(const t_associationBureau& p_association) {
+  if (!nomPermis(p_association.extension, false) || !nomPermis(p_association.progId, true)) return false;
+  const std::string donnees = DossierDonneesBureau();
+  return lireFichier(donnees + "/applications/" + p_association.progId + ".desktop") ==
+             ContenuFichierDesktop(p_association) &&
+         lireFichier(donnees + "/mime/packages/" + p_association.progId + ".xml") == ContenuTypeMime(p_association);
+}
+
 namespace {
 
 // How long the opener may take to say it failed: xdg-open gives up at once when no

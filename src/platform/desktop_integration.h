@@ -2,7 +2,7 @@
 // The per-user file-type association of the desktop: a ".desktop" entry that opens the
 // program with the file, and a shared-mime-info type for its extension, both under
 // $XDG_DATA_HOME. Each file is written only when its content differs, and the desktop's
-// caches are refreshed only after a change.
+// caches are refreshed only after a change. Nothing here runs unless the user asked.
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +38,9 @@ using t_lanceurRafraichissement = std::function<void(const std::string&, const s
 // through the logger and leaves the rest untouched.
 bool EnregistrerAssociationBureau(const t_associationBureau& p_association,
                                   const t_lanceurRafraichissement& p_lanceur = {});
+
+// Whether the desktop holds the association as given: both files with this content.
+bool AssociationBureauEnregistree(const t_associationBureau& p_association);
 
 // Hands a web address or a file to the desktop's opener (xdg-open on PATH) and waits a
 // short while for its answer, processing messages: false when there is no opener or it

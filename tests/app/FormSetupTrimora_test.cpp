@@ -654,6 +654,6 @@ TEST(FormSetupTrimora, EveryCheckBoxAndEditCarriesASetting) {
     EXPECT_FALSE(w.f.f_config == base);
     ++edits;
   }
-  EXPECT_EQ(cases, 77);
+  EXPECT_EQ(cases, 78);
   EXPECT_EQ(edits, 70);
 }

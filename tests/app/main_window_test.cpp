@@ -331,32 +331,25 @@ struct t_casLigneDeCommande {
   std::vector<std::string> arguments;
   int32_t modeBatch;
   bool timerBatch;
-  bool association;
 };
 
-TEST_F(MainWindow, TheCommandLineChoosesTheBatchModeAndTheAssociation) {
+TEST_F(MainWindow, TheCommandLineChoosesTheBatchMode) {
   const std::vector<t_casLigneDeCommande> cas = {
-      {{}, -1, false, true},
-      {{"batch"}, 0, true, true},
-      {{"x.trj", "batch"}, 1, false, false},
-      {{"batch", "batch"}, 1, false, false},
-      {{"BATCH"}, -1, false, true},
+      {{}, -1, false},
+      {{"batch"}, 0, true},
+      {{"x.trj", "batch"}, 1, false},
+      {{"batch", "batch"}, 1, false},
+      {{"BATCH"}, -1, false},
   };
   for (const t_casLigneDeCommande& c : cas) {
     TFormTrimoraProjectViewer fenetre;
     fenetre.f_arguments = c.arguments;
-    int associations = 0;
-    fenetre.f_services.f_enregistrerAssociation = [&](const std::string& p_ext) {
-      EXPECT_EQ(p_ext, "trj");
-      ++associations;
-    };
     fenetre.f_services.f_formVisu = [] { return nullptr; };
     fenetre.FormCreate();
     fenetre.InitialiserFenetrePrincipale();
     const std::string nom = c.arguments.empty() ? "[]" : c.arguments.front() + "...";
     EXPECT_EQ(fenetre.f_modeBatch, c.modeBatch) << nom;
     EXPECT_EQ(fenetre.TimerBatch->isActive(), c.timerBatch) << nom;
-    EXPECT_EQ(associations == 1, c.association) << nom;
   }
 }
 

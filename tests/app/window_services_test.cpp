@@ -349,23 +349,10 @@ TEST_F(ServicesFenetre, WheelTurnsReachTheViewOnlyWhenItExists) {
   EXPECT_FALSE(traite);
 }
 
-TEST_F(ServicesFenetre, StartUpRegisteredTheAssociationOnceForThisProgram) {
-  TFormTrimoraProjectViewer& f = fenetre();
-  const std::string desktop = folder / "xdg-data/applications/trj_TrimoraViewer.desktop";
-  ASSERT_TRUE(std::filesystem::exists(desktop));
-  std::ifstream fichier(desktop);
-  const std::string contenu((std::istreambuf_iterator<char>(fichier)), std::istreambuf_iterator<char>());
-  const std::string exe = QCoreApplication::applicationFilePath().toStdString();
-  EXPECT_NE(contenu.find("Exec=\"" + exe + "\" %f\n"), std::string::npos) << contenu;
-  EXPECT_NE(contenu.find("trimora-viewer.png"), std::string::npos) << contenu;
-  EXPECT_TRUE(std::filesystem::exists(folder / "xdg-data/mime/packages/trj_TrimoraViewer.xml"));
-  std::vector<std::string> rafraichis;
-  f.f_services.f_rafraichirBureau = [&](const std::string& p, const std::vector<std::string>&) { rafraichis.push_back(p); };
-  EXPECT_FALSE(f.EnregistrerAssociationFichier("trj", 0));
-  EXPECT_TRUE(rafraichis.empty());
-  // Without an icon the entry changes, and only the desktop cache is refreshed.
-  EXPECT_TRUE(f.EnregistrerAssociationFichier("trj", -1));
-  EXPECT_EQ(rafraichis, std::vector<std::string>{"update-desktop-database"});
+TEST_F(ServicesFenetre, StartUpRegistersNoFileTypeAssociation) {
+  // The association is made only when the user asks (the setup window, make install).
+  EXPECT_FALSE(std::filesystem::exists(folder / "xdg-data/applications/trj_TrimoraViewer.desktop"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "xdg-data/mime/packages/trj_TrimoraViewer.xml"));
 }
 
 TEST_F(ServicesFenetre, EmailHooksHaveTheirDefaults) {

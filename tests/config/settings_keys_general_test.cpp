@@ -33,7 +33,7 @@ std::function<void(const ConfigTable&)> FieldsOf(G t_configRecord::*group, size_
 
 const std::vector<GroupCaseKeysGeneral>& Groups() {
   static const std::vector<GroupCaseKeysGeneral> groups = {
-      {{"Misc", TableMisc, 85, LoadMisc, SaveMisc}, FieldsOf(&t_configRecord::Misc, 2)},
+      {{"Misc", TableMisc, 86, LoadMisc, SaveMisc}, FieldsOf(&t_configRecord::Misc, 2)},
       {{"Units", TableUnits, 10, LoadUnits, SaveUnits}, FieldsOf(&t_configRecord::Units)},
       {{"PanelLayout", TablePanelLayout, 6, LoadPanelLayout, SavePanelLayout}, FieldsOf(&t_configRecord::PanelLayout)},
       {{"Admin", TableAdmin, 2, LoadAdmin, SaveAdmin}, FieldsOf(&t_configRecord::Admin)},

@@ -77,6 +77,18 @@ TEST_F(Association, SecondRegistrationWritesNothingAndRefreshesNothing) {
   EXPECT_NE(x.find("type=\"application/x-trj-trimoraviewer\""), std::string::npos) << x;
 }
 
+TEST_F(Association, IsSeenInPlaceOnlyWhenBothFilesNameThisProgram) {
+  EXPECT_FALSE(AssociationBureauEnregistree(a_));
+  enregistrer();
+  EXPECT_TRUE(AssociationBureauEnregistree(a_));
+  // Another program's entry under the same name is not this one's.
+  t_associationBureau autre = a_;
+  autre.executable = "/elsewhere/trimora-viewer";
+  EXPECT_FALSE(AssociationBureauEnregistree(autre));
+  std::filesystem::remove(mime());
+  EXPECT_FALSE(AssociationBureauEnregistree(a_));
+}
+
 TEST_F(Association, ExecQuotesTheProgramAndPassesTheFile) {
   enregistrer();
   const std::string d = lire(desktop());

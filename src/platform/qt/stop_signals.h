@@ -1,7 +1,7 @@
 #pragma once
-// SIGTERM and SIGINT end a batch process through the event loop, so that it closes its
-// windows and its log as on a normal exit: the handler only writes to a socket the loop
-// watches. Installed for the object's life, the former handlers restored after; one at a
+// SIGTERM and SIGINT end the program through the event loop, so that it closes its
+// windows, saves its settings and closes its log as on a normal exit: the handler only
+// writes to a socket the loop watches. Installed for the object's life, the former handlers restored after; one at a
 // time.
 
 #include <memory>
