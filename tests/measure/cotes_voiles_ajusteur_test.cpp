@@ -19,6 +19,7 @@
 
 #include "des_scene_measure.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "foundation/ke_math.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_3d.h"
 #include "measure/agent/cotes_voiles_ajusteur.h"
@@ -805,6 +806,37 @@ TEST(SailMeasurementAdjustment, AFailedFitShowsTheError) {
   EXPECT_EQ(m.dialogues.texts(),
             std::vector<std::string>{
                 "Error! the software is unable to obtain the desired sail measurement for the sail \"G7\"."});
+}
+
+// The engine as the program holds it before its window was ever used: no rules. The fit
+// borrows rules of its own for the call, reaches the sheet's edges and hands nothing back.
+TEST(SailMeasurementAdjustment, AnEngineWithoutRulesFitsTheSheetsEdgesAndKeepsNone) {
+  BateauTest b;
+  testsupport::ScriptedDialogs dialogues;
+  t_geometryAdjustment moteur;
+  ASSERT_EQ(moteur.f_GaugeParameters, nullptr);
+  // The sail's own chords, each edge asked a few centimetres longer.
+  const t_triangle t = b.voile().skeleton()->GetTriangle();
+  b.feuille->f_ISBOATMEASUREMENT = 0;
+  b.feuille->f_S_LUFF = distance_3d(t.amure, t.drisse) + 0.05f;
+  b.feuille->f_S_LEECH = distance_3d(t.ecoute, t.drisse) + 0.08f;
+  b.feuille->f_S_FOOT = distance_3d(t.amure, t.ecoute) + 0.04f;
+  b.feuille->f_S_HEAD = distance_3d(t.drisse, t.corne);
+  AjusterCotesVoileBateau(b.bateau, b.entree(), *b.feuille, &moteur, false, Graine(5));
+  EXPECT_TRUE(dialogues.texts().empty()) << testing::PrintToString(dialogues.texts());
+  EXPECT_EQ(moteur.f_GaugeParameters, nullptr) << "the borrowed rules go with the call";
+  // The edges as the sheet measures them (luff developed, leech and foot geodesics).
+  t_gaugeParameters regles(&b.voile());
+  t_geometryAdjustment::BuildSailEdgeMeasurementRules(&b.voile(), &regles, /*p_luffGeo=*/false, /*p_iLt=*/false,
+                                                      /*p_widthMode=*/0, /*p_leechMode=*/2, /*p_footMode=*/1,
+                                                      /*p_headGeo=*/false);
+  const t_mesuresAretesVoile m = t_geometryAdjustment::GetSailEdgeMeasurements(
+      &b.voile(), &regles, false, false, 0, /*p_leechMode=*/2, /*p_footMode=*/1, false);
+  const float tolerance = 2 * t_geometryAdjustment::kTolerance;
+  EXPECT_NEAR(m.guindant, b.feuille->f_S_LUFF, tolerance);
+  EXPECT_NEAR(m.chute, b.feuille->f_S_LEECH, tolerance);
+  EXPECT_NEAR(m.bordure, b.feuille->f_S_FOOT, tolerance);
+  EXPECT_NE(b.geometrieVoile(), nullptr);
 }
 
 // ---- End to end

@@ -77,6 +77,28 @@ bool MesureCible(int32_t p_type, std::string& pv_nom, int32_t& pv_footMode) {
   }
 }
 
+// The engine measures and fits with the rules it holds. Until the adjustment window has
+// been used they are none, and every fit would fail at once: the engine then borrows a
+// set of rules of its own for the call, which the fit fills with the edges it needs.
+class ReglesPretees {
+public:
+  ReglesPretees(t_geometryAdjustment* p_moteur, t_VoileSk* p_voile) {
+    if (!p_moteur || p_moteur->f_GaugeParameters) return;
+    f_moteur = p_moteur;
+    f_regles = std::make_unique<t_gaugeParameters>(p_voile);
+    f_moteur->f_GaugeParameters = f_regles.get();
+  }
+  ~ReglesPretees() {
+    if (f_moteur && f_moteur->f_GaugeParameters == f_regles.get()) f_moteur->f_GaugeParameters = nullptr;
+  }
+  ReglesPretees(const ReglesPretees&) = delete;
+  ReglesPretees& operator=(const ReglesPretees&) = delete;
+
+private:
+  t_geometryAdjustment* f_moteur = nullptr;
+  std::unique_ptr<t_gaugeParameters> f_regles;
+};
+
 }  // namespace
 
 std::string TexteErreurCotesVoile(const std::string& p_identificateur) {
@@ -152,6 +174,7 @@ void t_CotesVoilesAjusteur::AjusteCotesVoiles(t_bateau& p_bateau, t_elt_listeVoi
   f_DichoBateau = &p_bateau;
   f_DichoIndexVoile = idx;
   f_DichoFormTrianguCorrectionFromMRU = p_FormTrianguCorrectionFromMRU;
+  const ReglesPretees regles(p_FormTrianguCorrectionFromMRU, voile);
 
   if (p_priseCotes.getIsBoatMeasurement())
     AjusterMesuresBateau(p_elt_voile, p_priseCotes);
