@@ -209,6 +209,8 @@ void TFormBaseBateau::ParseBoatFile(const TStringList& p_lines, const std::strin
             [](const std::string& a, const std::string& b) { return LowerCase(a) < LowerCase(b); });
   for (const std::string& nom : noms) JvComboBoxNomBateau->addItem(QString::fromStdString(nom));
   JvComboBoxNomBateau->setCurrentIndex(-1);
+  // The count of the boats read replaces the line count shown while reading.
+  FillBoatListView();
 }
 
 void TFormBaseBateau::FillBoatListView() {
