@@ -52,6 +52,7 @@ struct TMessage;
 class TMemoryStream;
 class t_SailChart;
 class TFormBaseBateau;
+class t_BoatGenOD;
 class TFormGeometry;
 class TFormGeometryBoatKwo;
 class t_PriseCotesOD;
@@ -448,6 +449,9 @@ public:
   // Agent flow (agent/main_window_agent.cpp): every handler returns at once in the viewer build.
   void TBXItemNewClick(int32_t p_tag);
   void NouveauProjetDepuisBibliotheque();
+  // Opens a library boat's project as a new one, the library's values of the boat (nil:
+  // none) put into its boat sheet and its rig drawn from them.
+  void OuvrirProjetBibliotheque(const std::string& p_fichier, const t_BoatGenOD* p_bateau);
   // Opens the sheets bound to the sail of that index in the first boat.
   void OuvrirPriseCotesVoileCourante(int32_t p_indiceVoile);
   // Opens a copy of the sheet bound to the sail of that index as a new sheet.

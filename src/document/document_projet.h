@@ -18,6 +18,7 @@
 
 class TMemoryStream;
 class t_AppProject;
+class t_BoatGenOD;
 struct t_Bitmap32;
 class t_ListeSailSpec;
 class t_PriseCotesOD;
@@ -138,6 +139,10 @@ public:
   void RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, const t_polygone_3d* p_faceAvant,
                               const t_polygone_3d* p_faceArriere, t_VoileSk* p_voileExclue,
                               const t_hoteValidationPriseCotes& p_hote);
+  // The boat chosen in the boat library into the open project's boat sheet, made when it
+  // has none; the rig is built from it and shown, and the project is modified. False
+  // without a project.
+  bool AppliquerBateauBibliotheque(const t_BoatGenOD& p_bateau, const t_hoteValidationPriseCotes& p_hote);
 
   // ---- What the flows ask of the user and tell the views (the main window sets them)
   // The password question; true when confirmed. Unset: refused.

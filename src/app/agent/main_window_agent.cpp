@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/agent/export_tableur.h"
@@ -147,8 +149,7 @@ void TFormTrimoraProjectViewer::NouveauProjetDepuisBibliotheque() {
     erreur("Error! file not found: " + (fichier.empty() ? Trim(choisi->f_BrevixModelFilename) : fichier));
     return;
   }
-  OuvrirProjet(fichier, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false);
-  f_document.f_nomFichierProjet.clear();
+  OuvrirProjetBibliotheque(fichier, choisi);
 }
 
 namespace {
@@ -183,15 +184,24 @@ OpenSheetPairArgs argumentsPaireCotes(TFormTrimoraProjectViewer& p_fenetre, int3
 
 }  // namespace
 
+void TFormTrimoraProjectViewer::OuvrirProjetBibliotheque(const std::string& p_fichier, const t_BoatGenOD* p_bateau) {
+  if (!agentActif(f_modeAgent)) return;
+  if (OuvrirProjet(p_fichier, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false) !=
+      t_documentProjet::kOuvertureOk)
+    return;
+  // A new project: it gets a file name when it is saved.
+  f_document.f_nomFichierProjet.clear();
+  MajTitreFenetre();
+  if (p_bateau) f_document.AppliquerBateauBibliotheque(*p_bateau, hoteValidationPriseCotes(nullptr, nullptr));
+}
+
 void TFormTrimoraProjectViewer::TBXItemNewClick(int32_t p_tag) {
   if (!agentActif(f_modeAgent) || p_tag < 0) return;
   OpenSheetPairArgs a = argumentsPaireCotes(*this, p_tag, nullptr);
   if (OuvrirPriseCotesVoile(a)) f_document.f_projetModifie = true;
   f_fenetreBaseBateau = a.formBaseBateau;
-  if (!a.fichierACharger.empty()) {
-    OuvrirProjet(a.fichierACharger, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false);
-    f_document.f_nomFichierProjet.clear();
-  }
+  if (!a.fichierACharger.empty())
+    OuvrirProjetBibliotheque(a.fichierACharger, f_fenetreBaseBateau ? f_fenetreBaseBateau->f_boatSelected : nullptr);
 }
 
 void TFormTrimoraProjectViewer::TBXItemEditCurrentSailClick() {
@@ -260,6 +270,14 @@ void TFormTrimoraProjectViewer::ApresFermetureCotes() {
   if (f_fenetreCotesBateau) {
     FreeUntakenSheet(f_fenetreCotesBateau->FormGeometryVoile());
     FreeUntakenSheet(f_fenetreCotesBateau);
+    // The window shown without waiting closed on a library boat whose project the agent
+    // chose to load: it opens once the window is gone.
+    if (std::string fichier = std::exchange(f_fenetreCotesBateau->f_TRJAFileToLoad, std::string()); !fichier.empty()) {
+      if (f_fenetreCotesBateau->f_formBaseBateau) f_fenetreBaseBateau = f_fenetreCotesBateau->f_formBaseBateau;
+      QTimer::singleShot(0, this, [this, fichier] {
+        OuvrirProjetBibliotheque(fichier, f_fenetreBaseBateau ? f_fenetreBaseBateau->f_boatSelected : nullptr);
+      });
+    }
   }
 }
 

@@ -54,6 +54,30 @@ t_repere_cplx& repereBateau(t_bateau& p_bateau) {
   return r;
 }
 
+// The rig of the project's first boat (made when it has none) rebuilt from the boat sheet
+// and the project's sail sheets (p_PC counts as the project's sheet of its kind while the
+// project has none), with the mast's front and aft faces.
+t_bateau& reconstruireRig(t_TrimoraViewerProject& p_projet, t_PriseCotesOD* p_PCBateau, t_PriseCotesOD* p_PC,
+                          std::unique_ptr<t_polygone_3d>& pv_avant, std::unique_ptr<t_polygone_3d>& pv_arriere,
+                          const t_hoteValidationPriseCotes& p_hote) {
+  if (p_projet.f_bateaux->Count() == 0) p_projet.f_bateaux->ajouter(std::make_unique<t_bateau>());
+  t_bateau& bateau = *p_projet.f_bateaux->get_bateau(0);
+  t_repere_cplx& repere = repereBateau(bateau);
+  t_PriseCotesOD* ge = p_projet.GetPriseCotesGenois();
+  if (!ge && dynamic_cast<t_GeKwoOD*>(p_PC)) ge = p_PC;
+  t_PriseCotesOD* gv = p_projet.GetPriseCotesGv();
+  if (!gv && dynamic_cast<t_GvKwoOD*>(p_PC)) gv = p_PC;
+  t_PriseCotesOD* gaff = p_projet.GetPriseCotesGaff();
+  if (!gaff && dynamic_cast<t_GaffGenOD*>(p_PC)) gaff = p_PC;
+  ConstruireScenePriseCotesBateau(bateau, repere, p_PCBateau, ge, dynamic_cast<t_GvKwoOD*>(gv),
+                                  dynamic_cast<t_GaffGenOD*>(gaff), pv_avant, pv_arriere);
+  bateau.Rig()->reassigne_scene(bateau.Rig());
+  bateau.Rig()->Recalculer3D();
+  bateau.SetrecalculerAvantDessin(true);
+  if (p_hote.rigReconstruit) p_hote.rigReconstruit();
+  return bateau;
+}
+
 // The sail fitted to its sheet by the adjustment's engine; nil when the sail is gone.
 t_VoileSk* ajusterVoileSurCotes(t_bateau& p_bateau, t_PriseCotesOD& p_PC, t_VoileSk* p_existante,
                                 const t_hoteValidationPriseCotes& p_hote) {
@@ -168,24 +192,9 @@ bool ValiderPriseCotes(std::unique_ptr<t_TrimoraViewerProject>& pv_projet, const
   }
   t_TrimoraViewerProject& projet = *pv_projet;
   projet.SetPriseCotesRefs(PCBateau, PC);
-  if (projet.f_bateaux->Count() == 0) projet.f_bateaux->ajouter(std::make_unique<t_bateau>());
-  t_bateau& bateau = *projet.f_bateaux->get_bateau(0);
-  t_repere_cplx& repere = repereBateau(bateau);
-  // The sheets of each sail kind, the new one included.
-  t_PriseCotesOD* ge = projet.GetPriseCotesGenois();
-  if (!ge && dynamic_cast<t_GeKwoOD*>(PC)) ge = PC;
-  t_PriseCotesOD* gv = projet.GetPriseCotesGv();
-  if (!gv && dynamic_cast<t_GvKwoOD*>(PC)) gv = PC;
-  t_PriseCotesOD* gaff = projet.GetPriseCotesGaff();
-  if (!gaff && dynamic_cast<t_GaffGenOD*>(PC)) gaff = PC;
-  // The boat and its rig from the sheets, with the mast's front and aft faces.
+  // The boat and its rig from the sheets, the new one included, with the mast's faces.
   std::unique_ptr<t_polygone_3d> avant, arriere;
-  ConstruireScenePriseCotesBateau(bateau, repere, PCBateau, ge, dynamic_cast<t_GvKwoOD*>(gv),
-                                  dynamic_cast<t_GaffGenOD*>(gaff), avant, arriere);
-  bateau.Rig()->reassigne_scene(bateau.Rig());
-  bateau.Rig()->Recalculer3D();
-  bateau.SetrecalculerAvantDessin(true);
-  if (p_hote.rigReconstruit) p_hote.rigReconstruit();
+  t_bateau& bateau = reconstruireRig(projet, PCBateau, PC, avant, arriere, p_hote);
   // The sail of the sheet, made or adjusted from the library's mould.
   const int32_t indicePC = indicePriseCotes(projet, PC);
   const int32_t indiceVoile = indicePC >= 0 ? projet.GetIndiceVoileDePriseCotes(indicePC) : -1;
@@ -264,4 +273,49 @@ void AppliquerSailSpecsAuProjet(t_TrimoraViewerProject& pv_projet, t_ListeSailSp
   for (int32_t i = 0; i < copie.Count(); ++i)
     if (t_SailSpec* s = copie.GetSailSpec(i); s && std::find(notees.begin(), notees.end(), s) == notees.end())
       s->Reset();
+}
+
+t_BoatGenOD& AppliquerBateauBibliotheque(t_TrimoraViewerProject& pv_projet, const t_BoatGenOD& p_bateauBibliotheque,
+                                         const std::string& p_agent, t_ListeSailSpec* p_listeSailSpec,
+                                         const t_ajusteurCotesVoile& p_ajusteur,
+                                         const t_hoteValidationPriseCotes& p_hote) {
+  t_BoatGenOD* feuille = nullptr;
+  const t_ListePriseCotesOD& liste = *pv_projet.f_listePriseCotes;
+  for (int32_t i = liste.Count() - 1; i >= 0 && !feuille; --i)
+    feuille = dynamic_cast<t_BoatGenOD*>(liste.get_PriseCotesOD(i));
+  const bool nouvelle = feuille == nullptr;
+  if (nouvelle) {
+    auto neuve = std::make_unique<t_BoatGenOD>();
+    neuve->f_AgentName = p_agent;
+    neuve->InitWithListeSailSpec(p_listeSailSpec, true);
+    feuille = neuve.get();
+    pv_projet.AjouterPriseCotes(std::move(neuve), -1);
+  }
+  const t_BoatGenOD& b = p_bateauBibliotheque;
+  feuille->f_I = b.f_I;
+  feuille->f_J = b.f_J;
+  feuille->f_P = b.f_P;
+  feuille->f_E = b.f_E;
+  feuille->f_LP = b.f_LP;
+  feuille->f_I1 = b.f_I1;
+  feuille->f_J1 = b.f_J1;
+  feuille->f_I2 = b.f_I2;
+  feuille->f_J2 = b.f_J2;
+  // The library marks a tack height it does not give below -999.
+  if (b.f_BASRoof >= -999) feuille->f_BASRoof = b.f_BASRoof;
+  feuille->f_type = b.f_type;
+  feuille->f_greement = b.f_greement;
+  feuille->f_jauge = b.f_jauge;
+  // Nothing of this boat was measured yet: the rig's other values are estimated.
+  if (nouvelle) {
+    const float tetiere = feuille->f_BASRoof;
+    feuille->InitValuesFromIJPE();
+    if (b.f_BASRoof >= -999) feuille->f_BASRoof = tetiere;
+  }
+  pv_projet.SetPriseCotesRefs(feuille, feuille);
+  std::unique_ptr<t_polygone_3d> avant, arriere;
+  t_bateau& bateau = reconstruireRig(pv_projet, feuille, nullptr, avant, arriere, p_hote);
+  RecalculerAutresVoiles(pv_projet, feuille, avant.get(), arriere.get(), nullptr, p_ajusteur, p_hote);
+  if (p_hote.afficherBateau) p_hote.afficherBateau(bateau);
+  return *feuille;
 }

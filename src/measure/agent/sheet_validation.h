@@ -13,6 +13,7 @@ class TStream;
 class t_bateau;
 class t_geometryAdjustment;
 class t_ListeSailSpec;
+class t_BoatGenOD;
 class t_PriseCotesOD;
 class t_TrimoraViewerProject;
 class t_VoileSk;
@@ -84,3 +85,14 @@ void RecalculerAutresVoiles(t_TrimoraViewerProject& pv_projet, t_PriseCotesOD* p
 // library's, and every copied sail specification no sheet uses is cleared. Without a library
 // (nil or empty) the project keeps its own.
 void AppliquerSailSpecsAuProjet(t_TrimoraViewerProject& pv_projet, t_ListeSailSpec* p_listeSailSpec);
+
+// The boat chosen in the boat library put into the project's boat sheet: its I, J, P, E,
+// LP, I1, J1, I2, J2, type, rig type, rules and (when the library gives it) its tack
+// height, as the boat window's library link copies them. A project without a boat sheet
+// gets a new one (agent p_agent, bound to the library p_listeSailSpec) whose unmeasured
+// values are estimated from I, J, P and E. The rig is then built from the sheet at once,
+// the sails that have a sheet follow it, and the boat is shown. Returns the boat sheet.
+t_BoatGenOD& AppliquerBateauBibliotheque(t_TrimoraViewerProject& pv_projet, const t_BoatGenOD& p_bateauBibliotheque,
+                                         const std::string& p_agent, t_ListeSailSpec* p_listeSailSpec,
+                                         const t_ajusteurCotesVoile& p_ajusteur,
+                                         const t_hoteValidationPriseCotes& p_hote);

@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -18,9 +20,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "document/sail_spec_library_file.h"
@@ -28,7 +33,17 @@
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/window/UnitBaseBateau.h"
 #include "measure/window/UnitFormGeometryBoatKwo.h"
+#include "measure/window/UnitFormGeometryGeKwo.h"
 #include "measure/window/UnitFormGeometryGvKwo.h"
+#include "measure/window/UnitGestionPrisesCotesAgent.h"
+#include "measure/sheets/UnitBoatGenOD.h"
+#include "foundation/ke_math.h"
+#include "foundation/ke_rotations.h"
+#include "geometry/ke_polygones_3d.h"
+#include "rig/mat.h"
+#include "sail/shape/ke_skeleton.h"
+#include "scene/elt3d_complexe.h"
+#include "view3d/UnitFormVisuSkeleton.h"
 #include "platform/registry.h"
 #include "platform/system_folders.h"
 #include "rig/bateau.h"
@@ -87,6 +102,58 @@ protected:
     QTest::keyClick(p_champ, Qt::Key_Tab);
   }
 
+  // "New sail" > "Create new project from boat library": the boat searched by a word of its
+  // name, clicked, "Select this boat", and "Yes" to load its project.
+  void choisirBateauBibliotheque() {
+    bool modale = false;
+    p().f_services.f_afficherModal = [&](QDialog& d) {
+      auto& base = dynamic_cast<TFormBaseBateau&>(d);
+      d.show();
+      QApplication::processEvents();
+      EXPECT_EQ(base.labelNbBoat->text().toStdString(), "0/1") << "the boats held, none listed yet";
+      QTest::keyClicks(base.JvComboBoxNomBateau, "sample");
+      QTest::mouseClick(base.ButtonLoad, Qt::LeftButton);
+      QApplication::processEvents();
+      QTreeWidget* liste = base.JvListViewBateau;
+      ASSERT_EQ(liste->topLevelItemCount(), 1);
+      EXPECT_EQ(base.labelNbBoat->text().toStdString(), "1/1");
+      QTreeWidgetItem* bateau = liste->topLevelItem(0);
+      EXPECT_EQ(bateau->text(0).toStdString(), testsupport::kAgentBoatName);
+      QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(bateau).center());
+      EXPECT_TRUE(base.ButtonSelectBoat->isEnabled()) << "the clicked boat is selected";
+      QTest::mouseClick(base.ButtonSelectBoat, Qt::LeftButton);
+      modale = true;
+    };
+    dialogs.scriptAnswer(mrYes);
+    choisirDansMenu(p().TBXSubmenuItemNewSail, "TBXItemNewFromLibrary");
+    EXPECT_TRUE(modale) << "the boat library window was shown";
+    ASSERT_TRUE(p().f_document.f_projet) << "the boat project is open: " << testing::PrintToString(dialogs.texts());
+    ASSERT_TRUE(p().f_document.GetBateauCourant());
+  }
+
+  // A new sail of the "New sail" item p_item from the boat's values, as the README tells it:
+  // "Sail measurements", "Estimate measurements", then "Next" up to "OK" and "OK".
+  void voileEstimee(const char* p_item) {
+    choisirDansMenu(p().TBXSubmenuItemNewSail, p_item);
+    TFormGeometryBoatKwo* fb = p().f_fenetreCotesBateau;
+    ASSERT_TRUE(fb && fb->isVisible());
+    auto* fv = dynamic_cast<TFormGeometryVoile*>(fb->FormGeometryVoile());
+    ASSERT_TRUE(fv);
+    EXPECT_EQ(fb->TabControlTop->currentIndex(), kNbPagesBateau) << "the pair opens on the sail's page";
+    QApplication::processEvents();
+    ASSERT_TRUE(fv->RadioButtonSailMeasurements->isVisible());
+    QTest::mouseClick(fv->RadioButtonSailMeasurements, Qt::LeftButton, {},
+                      QPoint(8, fv->RadioButtonSailMeasurements->height() / 2));
+    QApplication::processEvents();
+    QPushButton* estimer = nullptr;
+    if (auto* gv = dynamic_cast<TFormGeometryGvKwo*>(fv)) estimer = gv->SpeedButtonEstimateMeasurement;
+    if (auto* ge = dynamic_cast<TFormGeometryGeKwo*>(fv)) estimer = ge->SpeedButtonEstimateMeasurement;
+    ASSERT_TRUE(estimer && estimer->isVisible() && estimer->isEnabled());
+    QTest::mouseClick(estimer, Qt::LeftButton);
+    for (int pages = 0; pages < 8 && fb->isVisible(); ++pages) QTest::mouseClick(fb->TBXItemOk, Qt::LeftButton);
+    EXPECT_FALSE(fb->isVisible()) << "OK closes the pair";
+  }
+
   fs::path programme_, documents_;
 };
 
@@ -133,30 +200,7 @@ TEST_F(PremierUsageAgent, ANewProjectFromTheBoatLibraryGetsAMainsailFromItsSheet
   p().show();
   QApplication::processEvents();
 
-  // "New sail" > "Create new project from boat library": pick the boat, confirm.
-  bool modale = false;
-  p().f_services.f_afficherModal = [&](QDialog& d) {
-    auto& base = dynamic_cast<TFormBaseBateau&>(d);
-    d.show();
-    QApplication::processEvents();
-    // The boats are listed by a word of their name.
-    QTest::keyClicks(base.JvComboBoxNomBateau, "sample");
-    QTest::mouseClick(base.ButtonLoad, Qt::LeftButton);
-    QApplication::processEvents();
-    QTreeWidget* liste = base.JvListViewBateau;
-    ASSERT_EQ(liste->topLevelItemCount(), 1);
-    QTreeWidgetItem* bateau = liste->topLevelItem(0);
-    EXPECT_EQ(bateau->text(0).toStdString(), testsupport::kAgentBoatName);
-    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(bateau).center());
-    EXPECT_TRUE(base.ButtonSelectBoat->isEnabled()) << "the clicked boat is selected";
-    QTest::mouseClick(base.ButtonSelectBoat, Qt::LeftButton);
-    modale = true;
-  };
-  dialogs.scriptAnswer(mrYes);
-  choisirDansMenu(p().TBXSubmenuItemNewSail, "TBXItemNewFromLibrary");
-  EXPECT_TRUE(modale) << "the boat library window was shown";
-  ASSERT_TRUE(p().f_document.f_projet) << "the boat project is open: " << testing::PrintToString(dialogs.texts());
-  ASSERT_TRUE(p().f_document.GetBateauCourant());
+  ASSERT_NO_FATAL_FAILURE(choisirBateauBibliotheque());
   const int32_t voilesAvant = p().f_document.GetBateauCourant()->liste_voiles().Count();
 
   // "New sail" > "Mainsail": type the boat's P and E, estimate the sail from them, validate.
@@ -207,6 +251,82 @@ TEST_F(PremierUsageAgent, ANewProjectFromTheBoatLibraryGetsAMainsailFromItsSheet
   ASSERT_GE(indiceFiche, 0) << "the sheet is bound to the sail";
   EXPECT_EQ(projet.f_listePriseCotes->get_PriseCotesOD(indiceFiche)->typeVoile(), "Mainsail");
   EXPECT_TRUE(p().f_document.f_projetModifie);
+}
+
+// The sail's four corners in the boat's frame.
+std::vector<t_vect3> coinsVoile(t_VoileSk& p_voile) {
+  const t_triangle t = p_voile.skeleton()->GetTriangle();
+  const t_mat44 position = p_voile.GetPositionMaillage3dSansReCalcul();
+  std::vector<t_vect3> coins;
+  for (const t_vect3& c : {t.amure, t.drisse, t.ecoute, t.corne}) {
+    t_vect3 w{};
+    TransformerPoint44(position, c, w);
+    coins.push_back(w);
+  }
+  return coins;
+}
+
+TEST_F(PremierUsageAgent, TheReadmeStepsGiveTheLibraryBoatsRigAMainsailAndAGenoaWithoutAMessage) {
+  testsupport::WriteAgentLibraryFiles(programme_);
+  demarrer();
+  ASSERT_TRUE(p().f_modeAgent);
+  p().show();
+  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(choisirBateauBibliotheque());
+
+  // The library's row is in the project's boat sheet, and its rig stands in the view.
+  t_TrimoraViewerProject& projet = *p().f_document.f_projet;
+  const auto* feuille = dynamic_cast<const t_BoatGenOD*>(GetPriseCotesBateauProjet(&projet));
+  ASSERT_TRUE(feuille) << "the boat sheet is made from the library";
+  EXPECT_FLOAT_EQ(feuille->f_P, 11);
+  EXPECT_FLOAT_EQ(feuille->f_E, 4);
+  EXPECT_FLOAT_EQ(feuille->f_I, 12.5f);
+  EXPECT_FLOAT_EQ(feuille->f_J, 4.2f);
+  EXPECT_FLOAT_EQ(feuille->f_LP, 6.3f);
+  EXPECT_EQ(feuille->f_type, testsupport::kAgentBoatName);
+  t_bateau* bateau = p().f_document.GetBateauCourant();
+  ASSERT_TRUE(bateau);
+  EXPECT_EQ(p().FormVisu()->GetBateau(), bateau) << "the view shows the project's boat";
+  auto* mat = dynamic_cast<t_Mat*>(bateau->Rig()->trouve_element("Mast", true));
+  ASSERT_TRUE(mat) << "the mast is built";
+  EXPECT_TRUE(mat->IsVisibleRecurse());
+  const t_polygone_3d& face = mat->Getpoly3dFaceAvant();
+  ASSERT_GT(face.Count(), 1);
+  EXPECT_GT(distance_3d(face.Items().front(), face.Items().back()), feuille->f_P)
+      << "the mast stands above the mainsail's hoist";
+  const float hauteurMat = feuille->f_WaterlineToDeckAtMastPos + feuille->f_RoofToDeckAtMastPos + feuille->f_BASRoof +
+                           feuille->f_P + feuille->f_MainMaxLuffToTopMast;
+
+  ASSERT_NO_FATAL_FAILURE(voileEstimee("TBXItemNew0"));
+  ASSERT_NO_FATAL_FAILURE(voileEstimee("TBXItemNew1"));
+
+  // Nothing to tell the user: the only message was the library's question.
+  EXPECT_EQ(dialogs.texts().size(), 1u) << testing::PrintToString(dialogs.texts());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<QMessageBox*>(w) && w->isVisible()) << "no message window";
+  // Both sails are drawn on their geometries, every corner above the deck and inside the rig.
+  ASSERT_EQ(bateau->liste_voiles().Count(), 2);
+  const float pont = std::max({feuille->f_WaterlineToDeckAtMastPos, feuille->f_WaterlineToDeckAtForestayPos,
+                               feuille->f_WaterlineToDeckAtStern});
+  for (int32_t i = 0; i < 2; ++i) {
+    t_elt_listeVoiles& e = *bateau->liste_voiles().get_element(i);
+    ASSERT_TRUE(e.VoileSk);
+    const std::string nom = e.VoileSk->f_identificateur;
+    EXPECT_EQ(nom, i == 0 ? "Mainsail" : "Genoa");
+    ASSERT_GE(e.indiceTriBateau, 0) << nom << " stands on its sheet's geometry";
+    EXPECT_TRUE(bateau->liste_triangu().get_element(e.indiceTriBateau)->f_aDessiner) << nom;
+    for (const t_vect3& c : coinsVoile(*e.VoileSk)) {
+      SCOPED_TRACE(nom + " corner " + testing::PrintToString(std::vector<float>{c[0], c[1], c[2]}));
+      EXPECT_GE(c[1], pont - 0.001f) << "above the deck line";
+      EXPECT_LE(c[1], hauteurMat + 0.001f) << "below the masthead";
+      EXPECT_LE(c[0], feuille->f_J + 0.001f) << "aft of the forestay's foot";
+      EXPECT_GE(c[0], -1.5f * feuille->f_E) << "forward of the stern";
+      EXPECT_LT(std::fabs(c[2]), 0.5f * feuille->f_E) << "near the centre line";
+    }
+  }
+  // The genoa stands forward of the mast, the mainsail aft of it.
+  for (const t_vect3& c : coinsVoile(*bateau->liste_voiles().get_voileSk(0))) EXPECT_LE(c[0], 0.001f);
+  EXPECT_GT(coinsVoile(*bateau->liste_voiles().get_voileSk(1))[0][0], 1.0f) << "the genoa's tack on the bow";
 }
 
 }  // namespace agent_first_use_test
