@@ -544,9 +544,11 @@ TEST(SheetTargetSearch, FailureReturnsToTheStartValueAndSaysSo) {
   r.lancer();
   EXPECT_FLOAT_EQ(r.b.feuille->var, 3);
   EXPECT_FLOAT_EQ(r.b.feuille->essais.back(), 3);
+  // The measurement and how far from the target the sail stays.
   EXPECT_EQ(r.dialogues.texts(),
             std::vector<std::string>{
-                "Error! the software is unable to obtain the desired sail measurement for the sail \"G1\"."});
+                "Error! the software is unable to obtain the desired sail measurement for the sail \"G1\".\r\n"
+                "Foot: 5.000 m asked, 1.000 m reached (-4.000 m)"});
   EXPECT_EQ(r.b.nbElements("REF_Geo_"), 1u);
   ASSERT_NE(r.b.geometrieVoile(), nullptr);
 }
@@ -619,7 +621,9 @@ TEST(SheetTargetSearch, DegenerateSheetNeverLeavesTwoScenes) {
   r.lancer();
   EXPECT_EQ(r.b.nbElements("REF_Geo_"), 1u);
   const std::vector<std::string> textes = r.dialogues.texts();
-  EXPECT_EQ(std::count(textes.begin(), textes.end(), TexteErreurCotesVoile("G1")), 1);
+  EXPECT_EQ(std::count_if(textes.begin(), textes.end(),
+                          [](const std::string& t) { return t.rfind(TexteErreurCotesVoile("G1"), 0) == 0; }),
+            1);
 }
 
 TEST(SheetTargetSearch, ATrialThatFailsLeavesTheSparsInStepWithTheirPoints) {
@@ -803,9 +807,19 @@ TEST(SailMeasurementAdjustment, AFailedFitShowsTheError) {
   m.b.feuille->f_S_FOOT = 4.4f;
   m.b.feuille->record = RecordVoile(0);
   m.lancer(*m.b.feuille);
-  EXPECT_EQ(m.dialogues.texts(),
-            std::vector<std::string>{
-                "Error! the software is unable to obtain the desired sail measurement for the sail \"G7\"."});
+  // The error, then one line per edge the sail misses: what the sheet asks, what the sail
+  // reached and the difference.
+  ASSERT_EQ(m.dialogues.texts().size(), 1u);
+  const std::string texte = m.dialogues.texts().front();
+  const std::string entete =
+      "Error! the software is unable to obtain the desired sail measurement for the sail \"G7\".";
+  ASSERT_EQ(texte.substr(0, entete.size()), entete);
+  EXPECT_NE(texte.find("\r\nLeech: 12.000 m asked, "), std::string::npos) << texte;
+  for (const char* ligne : {"\r\nLuff: 11.500 m asked, ", "\r\nFoot: 4.500 m asked, ", "\r\nHead: 0.200 m asked, "}) {
+    const size_t debut = texte.find(ligne);
+    if (debut == std::string::npos) continue;  // an edge the sail meets has no line
+    EXPECT_NE(texte.find(" m reached (", debut), std::string::npos) << texte;
+  }
 }
 
 // The engine as the program holds it before its window was ever used: no rules. The fit

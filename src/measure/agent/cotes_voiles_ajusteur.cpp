@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/ke_math.h"
+#include "foundation/number_format.h"
 #include "measure/sheets/UnitGaffGenOD.h"
 #include "measure/sheets/UnitGvKwoOD.h"
 #include "measure_model/UnitPriseCotesBase.h"
@@ -98,6 +100,68 @@ private:
   t_geometryAdjustment* f_moteur = nullptr;
   std::unique_ptr<t_gaugeParameters> f_regles;
 };
+
+// A measurement the sail was asked to reach and what it reached.
+struct t_ecartMesure {
+  const char* nom;
+  float demande;
+  float atteint;
+  const char* unite;
+};
+
+// One line per measurement missed by more than the adjustment's tolerance: its name, what
+// the sheet asks and what the sail reached, in the sheet's units.
+std::string LignesEcarts(const std::vector<t_ecartMesure>& p_ecarts) {
+  std::string lignes;
+  for (const t_ecartMesure& e : p_ecarts) {
+    if (!(std::fabs(e.atteint - e.demande) >= t_geometryAdjustment::kTolerance)) continue;
+    lignes += "\r\n";
+    lignes += std::string(e.nom) + ": " + FormatFixed(e.demande, 3) + " " + e.unite + " asked, " +
+              FormatFixed(e.atteint, 3) + " " + e.unite + " reached (" + (e.atteint > e.demande ? "+" : "") +
+              FormatFixed(e.atteint - e.demande, 3) + " " + e.unite + ")";
+  }
+  return lignes;
+}
+
+// The sail's edges measured as the record asks them, against the record's lengths.
+std::string EcartsAretes(t_VoileSk* p_voile, const t_sailEdgesMeasurements& p_e) {
+  if (!p_voile || !p_voile->skeleton()) return "";
+  t_gaugeParameters regles(p_voile);
+  if (p_e.mode != 0) {
+    t_geometryAdjustment::BuildGaffSailMeasurementRules(p_voile, &regles, p_e.luffGeo, /*p_leechGeo=*/true,
+                                                        p_e.headGeo, /*p_footGeo=*/true);
+    const t_mesuresAretesVoile m =
+        t_geometryAdjustment::GetGaffSailEdgeMeasurements(p_voile, &regles, p_e.luffGeo, true, p_e.headGeo, true);
+    return LignesEcarts({{"Luff", p_e.luffLength, m.guindant, "m"},
+                         {"Leech", p_e.leechLength, m.chute, "m"},
+                         {"Foot", p_e.footLength, m.bordure, "m"},
+                         {"Head", p_e.headLength, m.tetiere, "m"},
+                         {"Clew to throat", p_e.clewThroatLength, m.pointeEcoute, "m"}});
+  }
+  t_geometryAdjustment::BuildSailEdgeMeasurementRules(p_voile, &regles, p_e.luffGeo, p_e.Mesures_iLt,
+                                                      p_e.WidthAdjustementMode, p_e.leechMode, p_e.footMode,
+                                                      p_e.headGeo);
+  const t_mesuresAretesVoile m =
+      t_geometryAdjustment::GetSailEdgeMeasurements(p_voile, &regles, p_e.luffGeo, p_e.Mesures_iLt,
+                                                    p_e.WidthAdjustementMode, p_e.leechMode, p_e.footMode, p_e.headGeo);
+  std::vector<t_ecartMesure> ecarts{{"Luff", p_e.luffLength, m.guindant, "m"},
+                                    {"Leech", p_e.leechLength, m.chute, "m"},
+                                    {p_e.footMode == 2 ? "LP" : "Foot", p_e.footLength, m.bordure, "m"},
+                                    {"Head", p_e.headLength, m.tetiere, "m"}};
+  if (p_e.WidthAdjustementMode == 1) ecarts.push_back({"Mid-girth", p_e.WidthTarget, m.largeur, "m"});
+  if (p_e.WidthAdjustementMode == 2) ecarts.push_back({"Sail area", p_e.WidthTarget, m.largeur, "m2"});
+  return LignesEcarts(ecarts);
+}
+
+// The name and unit of a target type's measurement.
+t_ecartMesure EcartCible(int32_t p_type, float p_demande, float p_atteint) {
+  switch (p_type) {
+    case 0: return {"Sail area", p_demande, p_atteint, "m2"};
+    case 2: return {"LP", p_demande, p_atteint, "m"};
+    case 3: return {"Foot geodesic", p_demande, p_atteint, "m"};
+    default: return {"Foot", p_demande, p_atteint, "m"};
+  }
+}
 
 }  // namespace
 
@@ -204,9 +268,11 @@ void t_CotesVoilesAjusteur::AjusterMesuresBateau(t_elt_listeVoiles& p_elt_voile,
                       p_priseCotes.GetTargetSeuil(), x0, pas, echec, iterations, /*pStop=*/nullptr,
                       /*processMessages=*/false, /*slopeStop=*/true);
     if (echec != 0) {
-      // The sheet and its scene back to the start value.
-      EvaluerParametreCible(x0);
-      ShowMessage(TexteErreurCotesVoile(p_priseCotes.f_identificateur));
+      // The sheet and its scene back to the start value; the message says what they give.
+      const float atteint = EvaluerParametreCible(x0);
+      ShowMessage(TexteErreurCotesVoile(p_priseCotes.f_identificateur) +
+                  LignesEcarts({EcartCible(p_priseCotes.GetTargetType(), p_priseCotes.GetTargetParameterValue(),
+                                           atteint)}));
     }
   } else {
     PlacerPriseCotesDansRig(bateau, p_priseCotes, f_DichoIdentGeo, f_DichoIndexVoile, /*p_reloadLayouts=*/false,
@@ -256,7 +322,8 @@ void t_CotesVoilesAjusteur::AjusterMesuresVoile(t_elt_listeVoiles& p_elt_voile, 
                                                    headAngleRad, headTwistRad, e.WidthAdjustementMode, e.WidthTarget,
                                                    e.Mesures_iLt, /*p_refreshInterface=*/true);
   }
-  if (resultat == 0) ShowMessage(TexteErreurCotesVoile(p_priseCotes.f_identificateur));
+  // The edges the sail misses, measured as the sheet asks them.
+  if (resultat == 0) ShowMessage(TexteErreurCotesVoile(p_priseCotes.f_identificateur) + EcartsAretes(voile, e));
 
   // The roach camber against the adjusted leech.
   if (e.leechRoachCamberDefined) RondChute(voile, e, LcChute(voile));

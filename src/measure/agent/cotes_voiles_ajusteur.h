@@ -57,7 +57,8 @@ void TransfererAncragesVersMats(t_element3D* p_element, t_element3D* p_elementAS
 void RetirerPointsGeometrieDesMats(const std::string& p_ident, t_elt3d_complexe* p_rig,
                                    t_esparsModifies* pv_modifies = nullptr);
 
-// The text shown when the sheet's measurements cannot be reached.
+// The text shown when the sheet's measurements cannot be reached; one line per measurement
+// missed follows it, with what the sheet asks and what the sail reached.
 std::string TexteErreurCotesVoile(const std::string& p_identificateur);
 
 // Places the sail of p_elt_voile on what its sheet describes. p_ajustement is the engine
