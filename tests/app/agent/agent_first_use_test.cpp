@@ -41,6 +41,10 @@
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_3d.h"
 #include "rig/mat.h"
+#include "rules/UnitGaugeParameters.h"
+#include "rules/geometry_adjustment.h"
+#include "sail/element/sail_edges_measurements.h"
+#include "measure_model/UnitPriseCotesBase.h"
 #include "sail/shape/ke_skeleton.h"
 #include "scene/elt3d_complexe.h"
 #include "view3d/UnitFormVisuSkeleton.h"
@@ -323,6 +327,23 @@ TEST_F(PremierUsageAgent, TheReadmeStepsGiveTheLibraryBoatsRigAMainsailAndAGenoa
       EXPECT_GE(c[0], -1.5f * feuille->f_E) << "forward of the stern";
       EXPECT_LT(std::fabs(c[2]), 0.5f * feuille->f_E) << "near the centre line";
     }
+  }
+  // Each sail meets its sheet's estimated edges, measured as the sheet asks them (2 mm).
+  for (int32_t i = 0; i < 2; ++i) {
+    t_VoileSk* v = bateau->liste_voiles().get_voileSk(i);
+    const t_PriseCotesOD* pc = projet.f_listePriseCotes->get_PriseCotesOD(projet.GetIndicePriseCotesDeVoile(i));
+    ASSERT_TRUE(pc);
+    const t_sailEdgesMeasurements e = pc->getSailEdgesMeasurements();
+    t_gaugeParameters regles(v);
+    t_geometryAdjustment::BuildSailEdgeMeasurementRules(v, &regles, e.luffGeo, e.Mesures_iLt, 0, e.leechMode,
+                                                        e.footMode, e.headGeo);
+    const t_mesuresAretesVoile m = t_geometryAdjustment::GetSailEdgeMeasurements(
+        v, &regles, e.luffGeo, e.Mesures_iLt, 0, e.leechMode, e.footMode, e.headGeo);
+    SCOPED_TRACE(v->f_identificateur);
+    EXPECT_NEAR(m.guindant, e.luffLength, 0.002f);
+    EXPECT_NEAR(m.chute, e.leechLength, 0.002f);
+    EXPECT_NEAR(m.bordure, e.footLength, 0.002f);
+    EXPECT_NEAR(m.tetiere, e.headLength, 0.002f);
   }
   // The genoa stands forward of the mast, the mainsail aft of it.
   for (const t_vect3& c : coinsVoile(*bateau->liste_voiles().get_voileSk(0))) EXPECT_LE(c[0], 0.001f);
