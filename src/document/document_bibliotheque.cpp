@@ -98,13 +98,8 @@ void t_documentProjet::RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, const 
 bool t_documentProjet::AppliquerBateauBibliotheque(const t_BoatGenOD& p_bateau, const t_hoteValidationPriseCotes& p_hote) {
   if (!f_projet) return false;
   const t_configRecord* c = SoftwareSettings();
-  // The sail current before stays so once its sheet has followed the new rig.
-  t_VoileSk* courante = f_voileCourante;
-  t_hoteValidationPriseCotes hote = completerHote(*this, p_hote);
-  const auto setVoileCourante = hote.setVoileCourante;
-  hote.setVoileCourante = [setVoileCourante, courante](t_VoileSk*) { setVoileCourante(courante); };
   ::AppliquerBateauBibliotheque(*f_projet, p_bateau, c ? c->PersonalInformation.AgentName : std::string(),
-                                f_listeSailSpec.get(), f_ajusterCotesVoileBateau, hote);
+                                f_listeSailSpec.get(), f_ajusterCotesVoileBateau, completerHote(*this, p_hote));
   f_projetModifie = true;
   rafraichir();
   return true;

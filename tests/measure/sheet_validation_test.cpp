@@ -258,4 +258,87 @@ TEST_F(SheetValidation, AChangedBoatRefitsTheOtherSails) {
   EXPECT_EQ(projet->f_listePriseCotes->Count(), 3);
 }
 
+// The library's boat row, as the boat library reads it (its tack height not given).
+std::unique_ptr<t_BoatGenOD> ligneBibliotheque() {
+  auto b = std::make_unique<t_BoatGenOD>();
+  b->f_type = "Sample 36";
+  b->f_greement = "Masthead";
+  b->f_jauge = "ORC";
+  b->f_I = 12.5f;
+  b->f_J = 4.2f;
+  b->f_P = 11;
+  b->f_E = 4;
+  b->f_LP = 6.3f;
+  b->f_BASRoof = -1000;
+  return b;
+}
+
+TEST_F(SheetValidation, ALibraryBoatMakesTheProjectsBoatSheetAndItsRigAtOnce) {
+  remplirBibliotheque(bibliotheque_, true);
+  t_TrimoraViewerProject projet;
+  projet.f_bateaux->ajouter(std::make_unique<t_bateau>());
+  int32_t ajustees = 0;
+  const t_ajusteurCotesVoile ajusteur = [&](t_bateau&, t_PriseCotesOD&, t_PriseCotesOD&, t_VoileSk* v) {
+    ++ajustees;
+    return v;
+  };
+  t_BoatGenOD& feuille = AppliquerBateauBibliotheque(projet, *ligneBibliotheque(), "Agent A", &bibliotheque_,
+                                                     ajusteur, hote());
+  ASSERT_EQ(projet.f_listePriseCotes->Count(), 1);
+  EXPECT_EQ(projet.f_listePriseCotes->get_PriseCotesOD(0), &feuille);
+  EXPECT_EQ(projet.GetIndiceVoileDePriseCotes(0), -1);
+  EXPECT_EQ(feuille.f_AgentName, "Agent A");
+  EXPECT_EQ(feuille.f_type, "Sample 36");
+  EXPECT_EQ(feuille.f_greement, "Masthead");
+  EXPECT_EQ(feuille.f_jauge, "ORC");
+  EXPECT_FLOAT_EQ(feuille.f_I, 12.5f);
+  EXPECT_FLOAT_EQ(feuille.f_J, 4.2f);
+  EXPECT_FLOAT_EQ(feuille.f_P, 11);
+  EXPECT_FLOAT_EQ(feuille.f_E, 4);
+  EXPECT_FLOAT_EQ(feuille.f_LP, 6.3f);
+  // Nothing else was measured: the rig is estimated from I, J, P and E.
+  EXPECT_FLOAT_EQ(feuille.f_BASRoof, 1.5f);
+  EXPECT_FLOAT_EQ(feuille.f_MastWidth, 0.015f * 11);
+  EXPECT_NE(feuille.f_SailSpec, nullptr) << "bound to the library's boat definition";
+  // The rig stands and is shown; no sail to refit.
+  t_bateau& bateau = *projet.f_bateaux->get_bateau(0);
+  const t_elt3d_complexe* groupe = groupeBateau(bateau);
+  ASSERT_NE(groupe, nullptr);
+  EXPECT_NE(bateau.Rig()->trouve_element("Mast", true), nullptr);
+  EXPECT_EQ(appels_, (std::vector<std::string>{"rig", "show boat"}));
+  EXPECT_EQ(ajustees, 0);
+  EXPECT_TRUE(dialogues_.texts().empty());
+}
+
+TEST_F(SheetValidation, ALibraryBoatKeepsTheMeasuredSheetsOtherValuesAndRefitsItsSails) {
+  const t_validationPriseCotes e = entrees(true);
+  std::unique_ptr<t_TrimoraViewerProject> projet;
+  t_VoileSk* voile = nullptr;
+  ASSERT_TRUE(ValiderPriseCotes(projet, e, hote(), voile));
+  ASSERT_NE(voile, nullptr);
+  auto* feuilleProjet = dynamic_cast<t_BoatGenOD*>(projet->f_listePriseCotes->get_PriseCotesOD(1));
+  ASSERT_NE(feuilleProjet, nullptr);
+  const float largeurMat = feuilleProjet->f_MastWidth, tetiere = feuilleProjet->f_BASRoof;
+  const float pont = feuilleProjet->f_WaterlineToDeckAtMastPos;
+  appels_.clear();
+  std::vector<float> rigsVus;
+  const t_ajusteurCotesVoile ajusteur = [&](t_bateau&, t_PriseCotesOD&, t_PriseCotesOD& p_bateau, t_VoileSk* v) {
+    rigsVus.push_back(static_cast<t_BoatGenOD&>(p_bateau).f_P);
+    return v;
+  };
+  t_BoatGenOD& feuille =
+      AppliquerBateauBibliotheque(*projet, *ligneBibliotheque(), "Agent A", &bibliotheque_, ajusteur, hote());
+  EXPECT_EQ(&feuille, feuilleProjet) << "the project's sheet, no second one";
+  EXPECT_EQ(projet->f_listePriseCotes->Count(), 2);
+  EXPECT_FLOAT_EQ(feuille.f_P, 11);
+  EXPECT_FLOAT_EQ(feuille.f_I, 12.5f);
+  // What the agent measured stays; a tack height the library does not give is not taken.
+  EXPECT_FLOAT_EQ(feuille.f_MastWidth, largeurMat);
+  EXPECT_FLOAT_EQ(feuille.f_BASRoof, tetiere);
+  EXPECT_FLOAT_EQ(feuille.f_WaterlineToDeckAtMastPos, pont);
+  // The sail with a sheet follows the new rig; which sail is current does not change.
+  EXPECT_EQ(rigsVus, std::vector<float>{11});
+  EXPECT_EQ(appels_, (std::vector<std::string>{"rig", "show boat"}));
+}
+
 }  // namespace sheet_validation_test

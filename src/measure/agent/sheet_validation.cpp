@@ -315,7 +315,10 @@ t_BoatGenOD& AppliquerBateauBibliotheque(t_TrimoraViewerProject& pv_projet, cons
   pv_projet.SetPriseCotesRefs(feuille, feuille);
   std::unique_ptr<t_polygone_3d> avant, arriere;
   t_bateau& bateau = reconstruireRig(pv_projet, feuille, nullptr, avant, arriere, p_hote);
-  RecalculerAutresVoiles(pv_projet, feuille, avant.get(), arriere.get(), nullptr, p_ajusteur, p_hote);
+  // The current sail stays the current one while the sails follow the rig.
+  t_hoteValidationPriseCotes hote = p_hote;
+  hote.setVoileCourante = nullptr;
+  RecalculerAutresVoiles(pv_projet, feuille, avant.get(), arriere.get(), nullptr, p_ajusteur, hote);
   if (p_hote.afficherBateau) p_hote.afficherBateau(bateau);
   return *feuille;
 }

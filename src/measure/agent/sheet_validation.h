@@ -91,7 +91,8 @@ void AppliquerSailSpecsAuProjet(t_TrimoraViewerProject& pv_projet, t_ListeSailSp
 // height, as the boat window's library link copies them. A project without a boat sheet
 // gets a new one (agent p_agent, bound to the library p_listeSailSpec) whose unmeasured
 // values are estimated from I, J, P and E. The rig is then built from the sheet at once,
-// the sails that have a sheet follow it, and the boat is shown. Returns the boat sheet.
+// the sails that have a sheet follow it (the current sail stays current), and the boat is
+// shown. Returns the boat sheet.
 t_BoatGenOD& AppliquerBateauBibliotheque(t_TrimoraViewerProject& pv_projet, const t_BoatGenOD& p_bateauBibliotheque,
                                          const std::string& p_agent, t_ListeSailSpec* p_listeSailSpec,
                                          const t_ajusteurCotesVoile& p_ajusteur,
