@@ -350,4 +350,40 @@ TEST_F(PremierUsageAgent, TheReadmeStepsGiveTheLibraryBoatsRigAMainsailAndAGenoa
   EXPECT_GT(coinsVoile(*bateau->liste_voiles().get_voileSk(1))[0][0], 1.0f) << "the genoa's tack on the bow";
 }
 
+// The boat window's own library link, in the pair shown without waiting: "Yes" closes the
+// window, and the boat's project opens with the library's values in its boat sheet.
+TEST_F(PremierUsageAgent, TheBoatWindowsLibraryLinkOpensTheBoatsProjectWithItsValues) {
+  testsupport::WriteAgentLibraryFiles(programme_);
+  demarrer();
+  ASSERT_TRUE(p().f_modeAgent);
+  p().show();
+  QApplication::processEvents();
+  choisirDansMenu(p().TBXSubmenuItemNewSail, "TBXItemNew0");
+  TFormGeometryBoatKwo* fb = p().f_fenetreCotesBateau;
+  ASSERT_TRUE(fb && fb->isVisible());
+  ASSERT_FALSE(p().f_document.f_projet);
+  fb->f_montrerBibliotheque = [](TFormBaseBateau& base) {
+    base.show();
+    QApplication::processEvents();
+    QTest::keyClicks(base.JvComboBoxNomBateau, "sample");
+    QTest::mouseClick(base.ButtonLoad, Qt::LeftButton);
+    QTreeWidget* liste = base.JvListViewBateau;
+    ASSERT_EQ(liste->topLevelItemCount(), 1);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(liste->topLevelItem(0)).center());
+    QTest::mouseClick(base.ButtonSelectBoat, Qt::LeftButton);
+  };
+  dialogs.scriptAnswer(mrYes);
+  QTest::mouseClick(fb->TBXLinkOpenBoatDialog, Qt::LeftButton);
+  EXPECT_FALSE(fb->isVisible()) << "Yes closes the pair";
+  QApplication::processEvents();
+  ASSERT_TRUE(p().f_document.f_projet) << "the boat's project opens once the window is gone";
+  EXPECT_TRUE(p().f_document.f_nomFichierProjet.empty()) << "a new project, named when saved";
+  const auto* feuille = dynamic_cast<const t_BoatGenOD*>(GetPriseCotesBateauProjet(p().f_document.f_projet.get()));
+  ASSERT_TRUE(feuille);
+  EXPECT_FLOAT_EQ(feuille->f_P, 11);
+  EXPECT_FLOAT_EQ(feuille->f_I, 12.5f);
+  ASSERT_TRUE(p().f_document.GetBateauCourant());
+  EXPECT_NE(p().f_document.GetBateauCourant()->Rig()->trouve_element("Mast", true), nullptr);
+}
+
 }  // namespace agent_first_use_test
