@@ -270,8 +270,8 @@ void TFormTrimoraProjectViewer::ApresFermetureCotes() {
   if (f_fenetreCotesBateau) {
     FreeUntakenSheet(f_fenetreCotesBateau->FormGeometryVoile());
     FreeUntakenSheet(f_fenetreCotesBateau);
-    // The window shown without waiting closed on a library boat whose project the agent
-    // chose to load: it opens once the window is gone.
+    // The window closed on a library boat whose project the agent chose to load (shown
+    // without waiting, nobody else reads it): it opens once the window is gone.
     if (std::string fichier = std::exchange(f_fenetreCotesBateau->f_TRJAFileToLoad, std::string()); !fichier.empty()) {
       if (f_fenetreCotesBateau->f_formBaseBateau) f_fenetreBaseBateau = f_fenetreCotesBateau->f_formBaseBateau;
       QTimer::singleShot(0, this, [this, fichier] {
