@@ -470,7 +470,8 @@ t_lignesDroitFilDF LignesSelonReferenceDF(t_arbre_zones& z, int32_t p_panneau, i
                                           const t_polygone_3d& K3, int32_t n) {
   t_lignesDroitFilDF l;
   const t_vect2 d = Moins(p_ref.f_polygone->get_element(1), p_ref.f_polygone->get_element(0));
-  if (p_ref.f_blocScriptCorresp && EstCrossCut(p_ref.f_blocScriptCorresp->f_typeDecoupe) && n > 0 &&
+  // Only the plain cross-cut takes the chord: the advanced and film cross-cuts keep the sides.
+  if (p_ref.f_blocScriptCorresp && p_ref.f_blocScriptCorresp->f_typeDecoupe == TD_CrossCut && n > 0 &&
       LignesCrossCutDF(z, p_panneau, K2, n, d, l))
     return l;
   const float nd = Norme2DF(d);

@@ -260,6 +260,46 @@ TEST(DroitFilReference, SidesAlongTheReferenceByPosition) {
   EXPECT_GT(Dist(M1, M2), 0.01f);
 }
 
+TEST(DroitFilReference, OnlyThePlainCrossCutTakesTheChordThroughTheBarycentre) {
+  ZoneDF z;
+  z.Position(0, PDF_DEBUT);
+  t_reference_decoupe ref;
+  ref.f_polygone->Ajouter({0, 0});
+  ref.f_polygone->Ajouter({1, 0});
+  // Side A: the reference without a block.
+  t_vect3 A1, A2, X1, X2;
+  zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, &ref, A1, A2, X1, X2);
+  t_contour_zone& plan = *z.zone->contour();
+  const t_polygone_2d& K2 = zone_contours_panneaux::get_coins_interne(*z.zone, 0);
+  float yBary = 0;
+  for (int32_t i = 0; i + 1 < K2.Count(); ++i) yBary += K2.get_element(i)[1];
+  yBary /= float(K2.Count() - 1);
+  for (int32_t k = 0; k < kNombreTypesDecoupe; ++k) {
+    SCOPED_TRACE(k);
+    T_BlocScriptDecoupe bloc;
+    bloc.f_typeDecoupe = T_TypeDecoupe(k);
+    ref.f_blocScriptCorresp = &bloc;
+    t_vect3 G1, G2, C1, C2;
+    zone_panneaux::CalculerPointsDroitFil(*z.zone, 0, &ref, G1, G2, C1, C2);
+    EXPECT_LT(Dist(G1, C1) + Dist(G2, C2), 1e-6f);
+    if (k != TD_CrossCut) {
+      EXPECT_LT(Dist(G1, A1) + Dist(G2, A2), 1e-6f);
+      continue;
+    }
+    // The chord along the reference through the corners' barycentre, from outline to outline.
+    EXPECT_GT(Dist(G1, A1) + Dist(G2, A2), 0.5f);
+    const t_vect2 g1 = plan.Projeter_Point3d_Sur_PlanRef(G1), g2 = plan.Projeter_Point3d_Sur_PlanRef(G2);
+    EXPECT_NEAR(g1[1], yBary, 1e-3f);
+    EXPECT_NEAR(g2[1], yBary, 1e-3f);
+    const t_polygone_2d& contour = zone_contours_panneaux::get_contour_interne(*z.zone, 0);
+    for (const t_vect2& g : {g1, g2}) {
+      t_vect2 proj = g;
+      ProjeterPointSurPoly(g, contour, proj);
+      EXPECT_LT(std::hypot(proj[0] - g[0], proj[1] - g[1]), 1e-3f);
+    }
+  }
+}
+
 TEST(PanneauDeveloppe, ExtraPolylinesBecomeRedInternalLinesByKind) {
   t_liste_polygone_3d polys, normales;
   t_liste_reels types, premiers;
