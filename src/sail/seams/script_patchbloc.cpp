@@ -34,6 +34,8 @@ constexpr float kAngleStretchPolyligne = 0.39f;
 constexpr float kProgressionMaxPatchBloc = 0.99999f;
 // Below this the block has no thickness offset.
 constexpr float kEpaisseurMinPatchBloc = 0.0001f;
+// A stretch whose ends are closer than this has no chord to shrink: no patch is laid.
+constexpr float kEtendueMinPatchBloc = 1e-6f;
 
 // A plain patch seam between the two crossings: no overlap, the block's grain flags and mass.
 std::unique_ptr<t_couture> CouturePatchBloc(t_arbre_zones& z, const t_res_idpoly& res, t_type_courbe type,
@@ -187,6 +189,7 @@ std::unique_ptr<t_couture> zone_coutures::Script_RechercherCouturePatchBloc(t_ar
   const float q = std::min(b.f_CoeffProgressionPatchBloc, kProgressionMaxPatchBloc);
   const float f = b.f_ModePatchBloc != 0 ? std::pow(q, float(i + 1)) : 2 * q / float(i + 2);
   const t_vect2 R0 = R.premier(), Rk = R.dernier();
+  if (!(sr::Dist2(R0, Rk) >= kEtendueMinPatchBloc * kEtendueMinPatchBloc)) return nullptr;
   const t_vect2 S = sr::Add(O, sr::Mul(sr::Sub(R0, O), f)), T = sr::Add(O, sr::Mul(sr::Sub(Rk, O), f));
   const t_res_idpoly res =
       CroisementsExtremitesPatch(Z, S, T, sr::Sub(R0, R.get_element(1)), sr::Sub(Rk, R.get_element(k - 1)));
@@ -200,6 +203,8 @@ std::unique_ptr<t_couture> zone_coutures::Script_RechercherCouturePatchBloc(t_ar
                                                   decalage, portion.get());
   }
   if (!res.inter_Ok) return nullptr;
+  // A centre on the stretch's line shrinks it onto the outline: both ends meet.
+  if (!(sr::Dist2(res.point[0], res.point[1]) >= kEtendueMinPatchBloc * kEtendueMinPatchBloc)) return nullptr;
 
   float angleMax = 0;
   for (int32_t j = 1; j < k; ++j) angleMax = std::max(angleMax, std::fabs(R.AngleAuPoint(j, false, false)));

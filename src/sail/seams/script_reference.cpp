@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,6 +215,42 @@ void poserPolyligneRef(t_rechercheReference& r) {
   r.ref.f_polygone->Ajouter(r.second);
 }
 
+// The outline index a corner of C stands on. The zone contour's corner index list may start
+// at another corner than C (a sail whose outline starts at the clew and its corners at the
+// tack), so the corner is found by its position among the listed corners, the lowest index
+// on a tie; without a list, the nearest outline point.
+int32_t indiceContourDuCoin(const t_rechercheReference& r, const t_vect2& p_coin) {
+  const t_polygone_2d& R = *r.contourZone.Get_polygone_projete();
+  const t_liste_indice* ic = r.contourZone.indices_coins();
+  int32_t meilleur = -1;
+  float dMin = std::numeric_limits<float>::infinity();
+  for (int32_t j = 0; ic && j < ic->Count(); ++j) {
+    const int32_t v = ic->get_valeur(j);
+    if (v < 0 || v >= R.Count()) continue;
+    const float d = sr::Dist2(R.get_element(v), p_coin);
+    if (d < dMin || (d == dMin && v < meilleur)) dMin = d, meilleur = v;
+  }
+  if (meilleur < 0 && R.Count() > 0) meilleur = std::max(R.Rechercher_indice_point_le_plus_proche(p_coin, true), 0);
+  return meilleur;
+}
+
+// The outline points after corner p_de of C, forward up to corner p_a, appended to p_poly;
+// the walk wraps over the closing point, which stands for the first.
+void ajouterContourEntreCoins(const t_rechercheReference& r, const t_vect2& p_de, const t_vect2& p_a,
+                              t_polygone_2d& p_poly) {
+  const t_polygone_2d& R = *r.contourZone.Get_polygone_projete();
+  const int32_t L = R.Count() - 1;  // outline points without the closing one
+  if (L < 2) return;
+  const int32_t i0 = indiceContourDuCoin(r, p_de) % L, i1 = indiceContourDuCoin(r, p_a) % L;
+  int32_t pas = (i1 - i0 + L) % L;
+  if (pas == 0) pas = L;
+  for (int32_t j = 1; j <= pas; ++j) {
+    int32_t i = i0 + j;
+    if (i > L) i -= L;
+    p_poly.Ajouter(R.get_element(i));
+  }
+}
+
 // The grain reference of patch blocks, at the start corner or near the offset centre.
 void poserReferenceDroitFil(t_rechercheReference& r) {
   t_arbre_zones& z = r.z;
@@ -223,8 +260,7 @@ void poserReferenceDroitFil(t_rechercheReference& r) {
   } else {
     const T_BlocScriptDecoupe& b = r.b;
     const t_polygone_2d& R = *r.contourZone.Get_polygone_projete();
-    const t_liste_indice* ic = r.contourZone.indices_coins();
-    int32_t idx = ic && r.iCoinDepart >= 0 && r.iCoinDepart < ic->Count() ? ic->get_valeur(r.iCoinDepart) : -1;
+    int32_t idx = r.iCoinDepart >= 0 && r.iCoinDepart < r.m() ? indiceContourDuCoin(r, r.coin(r.iCoinDepart)) : -1;
     t_vect2 pt = idx >= 0 && idx < R.Count() ? R.get_element(idx) : r.depart;
     if (std::fabs(b.f_CenterVerticalOffset) > 1e-6f || std::fabs(b.f_CenterHorizontalOffset) > 1e-6f) {
       idx = std::max(R.Rechercher_indice_point_le_plus_proche(
@@ -527,13 +563,9 @@ void poserPolyligneEtSecondPoint(t_rechercheReference& r, int32_t iDepart, int32
   if (r.type >= 8 && r.type <= 11 && !ref.f_initialisee &&
       (std::fabs(b.f_CenterVerticalOffset) > 1e-6f || std::fabs(b.f_CenterHorizontalOffset) > 1e-6f) && m > 0)
     glisserSecondPoint(r);
-  if (r.bloc && ref.f_nouveauBloc) {
-    // Patch blocks follow the outline from the last corner to its end.
-    const t_liste_indice* ic = r.contourZone.indices_coins();
-    const t_polygone_2d& R = *r.contourZone.Get_polygone_projete();
-    if (ic && m - 1 >= 0 && m - 1 < ic->Count())
-      for (int32_t i = ic->get_valeur(m - 1) + 1; i < R.Count(); ++i) ref.f_polygone->Ajouter(R.get_element(i));
-  }
+  // Patch blocks follow the outline along the last side of the corners, from the last
+  // corner to the first.
+  if (r.bloc && ref.f_nouveauBloc && m >= 2) ajouterContourEntreCoins(r, r.coin(m - 1), r.coin(0), *ref.f_polygone);
 }
 
 }  // namespace

@@ -97,6 +97,31 @@ TEST(ScriptPatchBloc, FewerThanTwoPanelsGiveNoPatch) {
   EXPECT_FALSE(vide.Bloc());
 }
 
+TEST(ScriptPatchBloc, AStretchBackToItsStartOrOnTheCentreLineGivesNoPatch) {
+  testsupport::ScriptedDialogs dialogs;
+  struct Cas {
+    const char* quoi;
+    std::initializer_list<t_vect2> stretch;
+    t_vect2 centre;
+  };
+  const t_vect2 presque{kPointEcoute[0], kPointEcoute[1] + 5e-7f};
+  const Cas cas[] = {
+      {"the whole outline from the clew back to the clew",
+       {kPointEcoute, kAmure, kTeteGuindant, kTeteChute, kPointEcoute}, kAmure},
+      {"ends closer than a micrometre", {kPointEcoute, kTeteChute, presque}, kAmure},
+      {"the foot shrunk towards the tack, on the foot", {kPointEcoute, kAmure}, kAmure},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    Pose p(TD_PatchBlocBG);
+    p.PoserReference(c.stretch, c.centre, {0, 1});
+    p.b->f_CoeffProgressionPatchBloc = 0.8f;
+    p.b->f_nombrePanneauDansZone = 3;
+    EXPECT_FALSE(p.Bloc());
+  }
+  EXPECT_TRUE(dialogs.texts().empty());
+}
+
 TEST(ScriptPatchBloc, ShrinksTheStretchTowardsTheCentreByTheMode) {
   struct Cas {
     int32_t mode;

@@ -25,6 +25,7 @@
 #include "sail/seams/script_recherche.h"
 #include "sail/seams/zone_coutures.h"
 #include "sail/zones/infos_panneau.h"
+#include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
 #include "sail/zones/script_decoupe.h"
@@ -490,6 +491,42 @@ TEST(ScriptMessages, DamagedBlocksNeverCrashAndNeverLayMoreThanAHundredSeams) {
     testsupport::ScriptedDialogs dialogs;
     zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
     EXPECT_LE(s.Z().NbCoutures(), 100);
+  }
+}
+
+TEST(ScriptReconstruire, AZoneCutByAPatchBlockAloneGetsFiniteSeamsAndNoMessage) {
+  // The stretch is the last side of the corners, the foot from the clew to the tack; a
+  // centre at a head corner shrinks it across the sail, a centre on the foot onto the foot.
+  struct Cas {
+    T_TypeDecoupe type;
+    int32_t coutures;
+  };
+  for (const Cas& k : {Cas{TD_PatchBlocHG, 3}, Cas{TD_PatchBlocHD, 3}, Cas{TD_PatchBlocBG, 0}, Cas{TD_PatchBlocBD, 0}}) {
+    SCOPED_TRACE(int(k.type));
+    ZoneScript s(k.type, 2.0f);
+    s.bloc->f_typeSeparationZone = 2;
+    s.bloc->f_nombrePanneauDansZone = 4;
+    s.bloc->f_CoeffProgressionPatchBloc = 0.8f;
+    testsupport::ScriptedDialogs dialogs;
+    zone_coutures::Script_reconstruire_selon_script(s.Z(), false, nullptr);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
+    ASSERT_EQ(s.Z().NbCoutures(), k.coutures);
+    float hauteur = -1e9f;
+    for (int32_t i = 0; i < s.Z().NbCoutures(); ++i) {
+      SCOPED_TRACE(i);
+      t_couture& c = *s.Z().get_couture(i);
+      ASSERT_GE(c.polygone2d_projection().Count(), 2);
+      for (const t_vect2& q : c.polygone2d_projection().Items())
+        ASSERT_TRUE(std::isfinite(q[0]) && std::isfinite(q[1]));
+      for (const t_vect3& q : c.polygone3d().Items())
+        ASSERT_TRUE(std::isfinite(q[0]) && std::isfinite(q[1]) && std::isfinite(q[2]));
+      // From the leech to the luff, each patch higher up than the one before.
+      const t_vect2 a = Script_ExtremiteCouture(c, 0), b = Script_ExtremiteCouture(c, 1);
+      EXPECT_GT(a[0] - b[0], 1.0f);
+      EXPECT_NEAR(b[0], -1.579f, 1e-3f);
+      EXPECT_GT(a[1], hauteur);
+      hauteur = a[1];
+    }
   }
 }
 

@@ -188,21 +188,30 @@ TEST(ScriptReferenceTypeInconnu, ShowsTheMessageAndLeavesTheReference) {
 }
 
 TEST(ScriptReferencePatchBloc, ThePolylineHoldsTheOutlineTailAndTheGrainFollowsTheOffsets) {
+  // The flat sail's outline starts at the clew, its corners at the tack: the corner index
+  // list and the corners start at different corners.
   ZonePlate z;
   t_contour_zone& Z = *z.zone->contour();
   const t_polygone_2d& R = *Z.Get_polygone_projete();
   const t_polygone_2d& K = *Z.Get_coins_projete();
+  ASSERT_NE(R.premier(), K.premier());
   auto b = Bloc(TD_PatchBlocBG);
   t_reference_decoupe ref;
   zone_coutures::Script_RechercherReference(*z.zone, ref, *b);
-  const int32_t dernierCoin = Z.indices_coins()->get_valeur(K.Count() - 2);
-  ASSERT_EQ(ref.f_polygone->Count(), 1 + R.Count() - 1 - dernierCoin);
+  // The last side of the corners: the outline from the last corner (the clew) forward to
+  // the first (the tack), here the foot.
   EXPECT_EQ(ref.f_polygone->premier(), K.get_element(K.Count() - 2));
-  EXPECT_EQ(ref.f_polygone->dernier(), R.dernier());
+  EXPECT_EQ(ref.f_polygone->dernier(), K.premier());
+  const int32_t deClew = R.Rechercher_indice_point_le_plus_proche(K.get_element(K.Count() - 2), true);
+  const int32_t aTack = R.Rechercher_indice_point_le_plus_proche(K.premier(), true);
+  ASSERT_EQ(ref.f_polygone->Count(), 1 + aTack - deClew);
+  for (int32_t i = 1; i < ref.f_polygone->Count(); ++i)
+    EXPECT_EQ(ref.f_polygone->get_element(i), R.get_element(deClew + i)) << i;
+  // The grain reference stands on the start corner (the tack, below left).
+  EXPECT_EQ(ref.f_point, K.premier());
   const int32_t idx = z.zone->f_donneesPanneaux.f_IndicePointDansContourProjetePourReferenceDroitFilPanneauPourPose;
-  ASSERT_GE(idx, 0);
-  EXPECT_EQ(z.zone->f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose,
-            R.get_element(idx));
+  EXPECT_EQ(idx, aTack);
+  EXPECT_EQ(z.zone->f_donneesPanneaux.f_PointDansContourProjetePourReferenceDroitFilPanneauPourPose, K.premier());
   EXPECT_EQ(z.zone->f_donneesPanneaux.f_IndicePointDansContourProjetePourReferencePanneauPourPose2, idx);
 
   // With centre offsets the grain point is the outline point nearest the moved start.
