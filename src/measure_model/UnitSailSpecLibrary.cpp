@@ -1,6 +1,8 @@
 #include "measure_model/UnitSailSpecLibrary.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/text_case.h"
@@ -12,6 +14,8 @@ namespace {
 constexpr const char* kErreurListeNonProprietaire = "The list does not own its items";
 constexpr const char* kErreurListeProprietaire = "The list owns its items";
 constexpr const char* kCleDefaut = "[Default]";
+// Room taken at once for a rule's keys; a rule in memory past it grows as it goes.
+constexpr uint64_t kReserveClesMax = uint64_t(1) << 20;
 
 }  // namespace
 
@@ -251,21 +255,33 @@ struct t_dependants {
   }
 };
 
-// Depth first over the distinct parameters, the first varying slowest; each key writes the
-// chosen option at every place its parameter is named.
-void enumererCles(const t_dependants& p_dependants, std::vector<const std::string*>& pv_choix,
-                  std::vector<std::string>& pv_cles) {
-  const size_t profondeur = pv_choix.size();
-  if (profondeur == p_dependants.distincts.size()) {
+// Depth first over the distinct parameters, the first varying slowest (an odometer whose
+// last wheel turns fastest); each key writes the chosen option at every place its
+// parameter is named, built at its final length.
+void enumererCles(const t_dependants& p_dependants, std::vector<std::string>& pv_cles) {
+  const size_t m = p_dependants.distincts.size();
+  std::vector<const std::vector<std::string>*> options(m);
+  for (size_t k = 0; k < m; ++k) options[k] = &p_dependants.distincts[k]->OptionValues().Lines();
+  std::vector<size_t> choix(m, 0);
+  pv_cles.reserve(size_t(std::min<uint64_t>(p_dependants.combinaisons(), kReserveClesMax)));
+  for (;;) {
+    size_t longueur = 0;
+    for (size_t place : p_dependants.places) longueur += (*options[place])[choix[place]].size() + 2;
     std::string cle;
-    for (size_t place : p_dependants.places) cle += "[" + *pv_choix[place] + "]";
+    cle.reserve(longueur);
+    for (size_t place : p_dependants.places) {
+      cle += '[';
+      cle += (*options[place])[choix[place]];
+      cle += ']';
+    }
     pv_cles.push_back(std::move(cle));
-    return;
-  }
-  for (const std::string& option : p_dependants.distincts[profondeur]->OptionValues().Lines()) {
-    pv_choix.push_back(&option);
-    enumererCles(p_dependants, pv_choix, pv_cles);
-    pv_choix.pop_back();
+    size_t k = m;
+    for (;;) {
+      if (k == 0) return;
+      --k;
+      if (++choix[k] < options[k]->size()) break;
+      choix[k] = 0;
+    }
   }
 }
 
@@ -292,23 +308,25 @@ uint64_t t_SailElemLoadingRule::TailleCles() const {
 }
 
 void t_SailElemLoadingRule::GenerateKeys() {
-  const std::vector<std::string> anciennesValeurs = f_Values.Lines();
-  const std::vector<std::string> anciennesCles = f_Keys.Lines();
+  std::vector<std::string> anciennesValeurs = std::move(f_Values.Lines());
+  std::vector<std::string> anciennesCles = std::move(f_Keys.Lines());
+  f_Values.Lines().clear();
+  f_Keys.Lines().clear();
   const t_dependants dependants(f_DependentParams.Items());
   std::vector<std::string> cles;
-  if (dependants.combinaisons() > 0) {
-    std::vector<const std::string*> choix;
-    enumererCles(dependants, choix, cles);
-  }
+  if (dependants.combinaisons() > 0) enumererCles(dependants, cles);
   if (cles.empty()) cles.push_back(kCleDefaut);
 
+  // Each old key's first position, so that every new key finds its value at once.
+  std::unordered_map<std::string_view, size_t> positions;
+  positions.reserve(anciennesCles.size());
+  for (size_t j = 0; j < anciennesCles.size(); ++j) positions.emplace(anciennesCles[j], j);
   const bool parPosition = anciennesValeurs.size() == cles.size();
   std::vector<std::string> valeurs(cles.size());
   for (size_t i = 0; i < cles.size(); ++i) {
-    auto it = std::find(anciennesCles.begin(), anciennesCles.end(), cles[i]);
-    if (it != anciennesCles.end()) {
-      const size_t j = size_t(it - anciennesCles.begin());
-      if (j < anciennesValeurs.size()) valeurs[i] = anciennesValeurs[j];
+    const auto it = positions.find(cles[i]);
+    if (it != positions.end()) {
+      if (it->second < anciennesValeurs.size()) valeurs[i] = anciennesValeurs[it->second];
     } else if (parPosition) {
       valeurs[i] = anciennesValeurs[i];
     }

@@ -280,11 +280,13 @@ public:
 
 // Rule keys are built from a few parameters of a few options each; a stored rule may name
 // any parameter any number of times, so a small file could ask for keys without end.
-// Well above any real library, these bound what one sail specification and one library build.
+// Well above any real library (the agent library holds two keys), these bound what one
+// sail specification and one library build: a library at the bounds reads in a tenth of a
+// second and some 50 MB, and writes back its values (256 bytes each) in some 60 MB.
 inline constexpr uint64_t kMaxClesParSpec = 100000;
 inline constexpr uint64_t kMaxTailleClesParSpec = uint64_t(16) << 20;
-inline constexpr uint64_t kMaxClesParBiblio = 1000000;
-inline constexpr uint64_t kMaxTailleClesParBiblio = uint64_t(64) << 20;
+inline constexpr uint64_t kMaxClesParBiblio = 250000;
+inline constexpr uint64_t kMaxTailleClesParBiblio = uint64_t(24) << 20;
 
 // What is left of a library's key bounds while its specifications are read.
 struct t_budgetClesSailSpec {
@@ -316,12 +318,15 @@ public:
                     bool p_keepStored, t_ReelTypeEnum p_reelType) const;
   // Replaces the name, the flags and every list. EReadError, before any key is built,
   // when the rules ask for more keys than kMaxClesParSpec (or more key text than
-  // kMaxTailleClesParSpec), or for more than pv_resteBiblio leaves of the library's.
-  void LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                      t_budgetClesSailSpec* pv_resteBiblio = nullptr);
+  // kMaxTailleClesParSpec).
+  void LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType);
   void CopieFrom(const t_SailSpec& p_source);
 
 private:
+  friend class t_ListeSailSpec;
+  // The record without its rule keys (RegenerateRuleKeys builds them): EReadError as soon
+  // as the rules are read when they pass the specification's bounds or what pv_resteBiblio
+  // leaves of the library's, which their keys then take.
   void lireSpec(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
                 t_budgetClesSailSpec* pv_resteBiblio);
 

@@ -542,11 +542,11 @@ void verifierBudgetCles(const t_ListeSailElemLoadingRule& p_regles, t_budgetCles
 
 }  // namespace
 
-void t_SailSpec::LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType,
-                               t_budgetClesSailSpec* pv_resteBiblio) {
+void t_SailSpec::LoadFromStream(TStream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
   Reset();
   try {
-    lireSpec(p_stream, p_version, p_reelType, pv_resteBiblio);
+    lireSpec(p_stream, p_version, p_reelType, nullptr);
+    RegenerateRuleKeys();
   } catch (...) {
     Reset();
     throw;
@@ -587,7 +587,6 @@ void t_SailSpec::lireSpec(TStream& p_stream, const t_chaine8& p_version, t_ReelT
     r.ResolveParams(f_ListeParams);
   });
   verifierBudgetCles(f_ListeLoadingRules, pv_resteBiblio);
-  RegenerateRuleKeys();
   int32_t nbExports = 1;
   if (io.present(kSpecGateExportsNommes)) io.nombre(nbExports, kSpecMinExport);
   for (int32_t i = 0; i < nbExports; ++i) {
@@ -674,12 +673,15 @@ void t_ListeSailSpec::LoadFromStream(TStream& p_stream, int32_t& pv_groupNumber)
     if (io.present(kSpecGateListesOptions)) f_ListeOptions.LoadFromStream(p_stream);
     int32_t nbSpecs = 0;
     io.nombre(nbSpecs, kSpecMinSpec);
+    // Every specification is read and its keys counted against the library's bounds
+    // before any key is built: a library past them is refused for the price of its bytes.
     t_budgetClesSailSpec resteCles;
     for (int32_t i = 0; i < nbSpecs; ++i) {
       auto spec = std::make_unique<t_SailSpec>();
-      spec->LoadFromStream(p_stream, version, reel, &resteCles);
+      spec->lireSpec(p_stream, version, reel, &resteCles);
       Add(std::move(spec));
     }
+    for (t_SailSpec* spec : Items()) spec->RegenerateRuleKeys();
     f_LogoUserChangeable = true;
     f_BackgroundUserChangeable = true;
     if (io.present(kSpecGateLogo)) {

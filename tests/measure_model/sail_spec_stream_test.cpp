@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -542,31 +543,11 @@ TEST(SailSpecDamaged, AStampThatIsNotADateIsAReadError) {
 
 // ---- Rules asking for keys without end
 
-// A library of p_specs specifications, each with p_params choice parameters of p_options
-// options of p_longueur characters (or their number's digits), and p_regles rules each naming the parameters at
-// p_noms. Values are left unstored.
+// A library of rules asking for many keys (testsupport::FillRulesLibrary), written.
 Bytes BibliothequeDeRegles(int p_specs, int p_params, int p_options, size_t p_longueur, int p_regles,
                            const std::vector<int>& p_noms) {
   t_ListeSailSpec lib;
-  for (int s = 0; s < p_specs; ++s) {
-    auto spec = std::make_unique<t_SailSpec>();
-    spec->f_Name = "Spec" + std::to_string(s);
-    for (int i = 0; i < p_params; ++i) {
-      auto param = std::make_unique<t_SailSpecParam>();
-      param->f_Name = "P" + std::to_string(i);
-      for (int o = 0; o < p_options; ++o) {
-        const std::string n = std::to_string(o);
-        param->AddOption(n + std::string(p_longueur > n.size() ? p_longueur - n.size() : 0, 'o'), "", "", "");
-      }
-      spec->f_ListeParams.Add(std::move(param));
-    }
-    for (int r = 0; r < p_regles; ++r) {
-      auto regle = std::make_unique<t_SailElemLoadingRule>();
-      for (int i : p_noms) regle->f_DependentParams.AddRef(spec->f_ListeParams.GetParam(i));
-      spec->f_ListeLoadingRules.Add(std::move(regle));
-    }
-    lib.Add(std::move(spec));
-  }
+  testsupport::FillRulesLibrary(lib, p_specs, p_params, p_options, p_longueur, p_regles, p_noms);
   return Ecrire(lib, "06112024");
 }
 
@@ -612,9 +593,12 @@ TEST(SailSpecHostile, KeysPastTheBoundsAreARefusalBeforeAnyIsBuilt) {
       {"400 keys in each of 251 rules", 1, 1, 400, 1, 251, {0}, true},
       {"400 keys in each of 250 rules: the bound itself", 1, 1, 400, 1, 250, {0}, false},
       {"65,300 keys of 257 characters: past the key text", 1, 1, 100, 255, 653, {0}, true},
-      // Ten such specifications fill the library's bound: the eleventh is refused, once
-      // the keys of the ten are built.
-      {"eleven at the bound: past the library's", 11, 1, 400, 1, 250, {0}, true},
+      // Two such specifications fill the library's bound: a third is refused before the
+      // keys of any is built.
+      {"two at the bound: the library's", 2, 1, 400, 1, 250, {0}, false},
+      {"three at the bound: past the library's", 3, 1, 400, 1, 250, {0}, true},
+      {"eleven at the bound", 11, 1, 400, 1, 250, {0}, true},
+      {"60,000 keys of 220 characters twice: past the library's key text", 2, 1, 100, 218, 600, {0}, true},
   };
   for (const Cas& k : cas) {
     SCOPED_TRACE(k.quoi);
@@ -623,14 +607,46 @@ TEST(SailSpecHostile, KeysPastTheBoundsAreARefusalBeforeAnyIsBuilt) {
     const double ms = LireChronometre(lu, octets, k.refus);
     if (k.refus) {
       EXPECT_EQ(lu.Count(), 0);
-      if (k.specs == 1) {
-        EXPECT_LT(ms, 500.0);
-      }
+      EXPECT_LT(ms, 100.0);
     } else {
       ASSERT_EQ(lu.Count(), k.specs);
       EXPECT_EQ(lu.GetSailSpec(0)->f_ListeLoadingRules.Get(0)->f_Keys.Count(), k.options);
     }
   }
+}
+
+// Peak resident memory since the last reset (Linux 4.0 or later), in MB.
+void RemettrePicMemoire() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double PicMemoireMo() {
+  std::ifstream statut("/proc/self/status");
+  std::string ligne;
+  while (std::getline(statut, ligne))
+    if (ligne.rfind("VmHWM:", 0) == 0) return std::stod(ligne.substr(6)) / 1000;
+  return 0;
+}
+
+TEST(SailSpecHostile, TheLargestLibraryTheBoundsAcceptReadsQuicklyInLittleMemory) {
+  // Two specifications of 100,000 keys of 125 characters: the library's key bounds.
+  const Bytes octets = BibliothequeDeRegles(2, 5, 10, 23, 1, {0, 1, 2, 3, 4});
+  EXPECT_LT(octets.size(), 100000u);
+  t_ListeSailSpec lu;
+  RemettrePicMemoire();
+  const double avant = PicMemoireMo();
+  const double ms = LireChronometre(lu, octets, false);
+  const double memoire = PicMemoireMo() - avant;
+  ASSERT_EQ(lu.Count(), 2);
+  const TStringList& cles = lu.GetSailSpec(1)->f_ListeLoadingRules.Get(0)->f_Keys;
+  ASSERT_EQ(cles.Count(), 100000);
+  EXPECT_EQ(cles[0], "[0oooooooooooooooooooooo][0oooooooooooooooooooooo][0oooooooooooooooooooooo]"
+                     "[0oooooooooooooooooooooo][0oooooooooooooooooooooo]");
+  EXPECT_EQ(cles[1].substr(cles[1].size() - 25), "[1oooooooooooooooooooooo]");
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(ms, 500.0);
+  EXPECT_LT(memoire, 100.0);
+#else
+  (void)ms;
+  (void)memoire;
+#endif
 }
 
 }  // namespace sail_spec_stream_test

@@ -148,4 +148,32 @@ inline void FillSailSpecLibrary(t_ListeSailSpec& pv_lib, int p_specs = 2) {
   pv_lib.f_DefaultMeasurementMethod = 4;
 }
 
+// A library of p_specs specifications, each with p_params choice parameters of p_options
+// options of p_longueur characters (their number's digits, then "o"s), and p_regles loading
+// rules each naming the parameters at p_noms: rules asking for many keys from few bytes.
+// Values are left unstored.
+inline void FillRulesLibrary(t_ListeSailSpec& pv_lib, int p_specs, int p_params, int p_options, size_t p_longueur,
+                             int p_regles, const std::vector<int>& p_noms) {
+  pv_lib.Clear();
+  for (int s = 0; s < p_specs; ++s) {
+    auto spec = std::make_unique<t_SailSpec>();
+    spec->f_Name = "Spec" + std::to_string(s);
+    for (int i = 0; i < p_params; ++i) {
+      auto param = std::make_unique<t_SailSpecParam>();
+      param->f_Name = "P" + std::to_string(i);
+      for (int o = 0; o < p_options; ++o) {
+        const std::string n = std::to_string(o);
+        param->AddOption(n + std::string(p_longueur > n.size() ? p_longueur - n.size() : 0, 'o'), "", "", "");
+      }
+      spec->f_ListeParams.Add(std::move(param));
+    }
+    for (int r = 0; r < p_regles; ++r) {
+      auto regle = std::make_unique<t_SailElemLoadingRule>();
+      for (int i : p_noms) regle->f_DependentParams.AddRef(spec->f_ListeParams.GetParam(i));
+      spec->f_ListeLoadingRules.Add(std::move(regle));
+    }
+    pv_lib.Add(std::move(spec));
+  }
+}
+
 }  // namespace testsupport
