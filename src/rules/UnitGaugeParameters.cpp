@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <unordered_set>
 
 #include "geometry/ke_polygones_3d.h"
 #include "platform/exceptions.h"
 #include "platform/text_basics.h"
+#include "rules/gauge_caches.h"
 #include "rules/mrules_adjustment.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
@@ -34,10 +36,16 @@ void t_listeMarkages<T>::SET_valeur(int32_t p_indice, const T& p_valeur) {
   }
   if (p_indice < 0) throw EListError(ListIndexErrorText(p_indice));
   f_items[size_t(p_indice)] = std::make_unique<T>(p_valeur);
+  ++f_remplacements;
 }
 
 template <class T>
 T t_listeMarkages<T>::GET_valeur(int32_t p_indice) const {
+  return Element(p_indice);
+}
+
+template <class T>
+const T& t_listeMarkages<T>::Element(int32_t p_indice) const {
   if (p_indice < 0 || p_indice >= Count()) throw EListError(ListIndexErrorText(p_indice));
   return *f_items[size_t(p_indice)];
 }
@@ -56,6 +64,12 @@ void gauge_remplir(TStringList& p_liste, const t_array_strings& p_textes) {
 
 t_liste_actions::t_liste_actions(const t_liste_actions& p_source) {
   for (const auto& a : p_source.f_items) f_items.push_back(std::make_unique<t_actionGauge>(*a));
+  noterChangement();
+}
+
+t_liste_actions::t_liste_actions(t_liste_actions&& p_source) noexcept : f_items(std::move(p_source.f_items)) {
+  p_source.f_items.clear();
+  p_source.noterChangement();
   noterChangement();
 }
 
@@ -134,6 +148,7 @@ void t_gaugeParameters::viderActionsList() { f_actions->vider(); }
 
 void t_gaugeParameters::viderGauge() {
   f_memoSMW = {};
+  f_memoRecherches.reset();
   f_actions->vider();
   f_markagesPoints.vider();
   f_markagesCourbes.vider();
@@ -194,6 +209,8 @@ void gauge_avecPremier(const t_vect3& p_premier, const t_polygone_3d& p_source, 
 
 void t_gaugeParameters::updateWithVoileSk(t_VoileSk* p_voile) {
   f_memoSMW = {};
+  // A new plan may take the old one's address: the searches are forgotten here.
+  f_memoRecherches.reset();
   f_voileSk = p_voile;
   f_markagesPoints.vider();
   f_markagesCourbes.vider();
@@ -318,37 +335,41 @@ t_vect3 t_gaugeParameters::RetournePoint(const t_markagePoint* p_point, const st
 t_markagePoint t_gaugeParameters::GetMarkagePoint(const std::string& p_nom, bool& pv_erreur) const {
   const int32_t i = Get_indexPoint(p_nom);
   pv_erreur = i < 0;
-  return i < 0 ? t_markagePoint{} : f_markagesPoints.GET_valeur(i);
+  return i < 0 ? t_markagePoint{} : f_markagesPoints.Element(i);
 }
 
 int32_t t_gaugeParameters::Get_indexPoint(const std::string& p_nom) const {
-  for (int32_t i = 0; i < f_markagesPoints.Count(); ++i)
-    if (f_markagesPoints.GET_valeur(i).Nom == p_nom) return i;
-  return -1;
+  const t_indexMarkages& x = indexMarkages();
+  const auto it = x.points.find(p_nom);
+  return it == x.points.end() ? -1 : it->second;
 }
 
-t_markageCourbe t_gaugeParameters::GetMarkageCourbe(const std::string& p_nom, bool& pv_erreur) const {
+int32_t t_gaugeParameters::indexMarkageCourbe(const std::string& p_nom) const {
   std::string nu = Trim(p_nom);
   if (!nu.empty() && nu.front() == '[') {
     nu.erase(0, 1);
     if (!nu.empty() && nu.back() == ']') nu.pop_back();
   }
-  const std::string crochets = "[" + nu + "]";
-  for (int32_t i = 0; i < f_markagesCourbes.Count(); ++i) {
-    t_markageCourbe c = f_markagesCourbes.GET_valeur(i);
-    if (SameText(c.Nom, nu) || SameText(c.Nom, crochets)) {
-      pv_erreur = false;
-      return c;
-    }
+  // The first curve named either way, letter case ignored.
+  const t_indexMarkages& x = indexMarkages();
+  int32_t i = -1;
+  for (const std::string& cle : {LowerCase(nu), LowerCase("[" + nu + "]")}) {
+    const auto it = x.courbesSansCasse.find(cle);
+    if (it != x.courbesSansCasse.end() && (i < 0 || it->second < i)) i = it->second;
   }
-  pv_erreur = true;
-  return {};
+  return i;
+}
+
+t_markageCourbe t_gaugeParameters::GetMarkageCourbe(const std::string& p_nom, bool& pv_erreur) const {
+  const int32_t i = indexMarkageCourbe(p_nom);
+  pv_erreur = i < 0;
+  return i < 0 ? t_markageCourbe{} : f_markagesCourbes.Element(i);
 }
 
 int32_t t_gaugeParameters::Get_indexCourbe(const std::string& p_nom) const {
-  for (int32_t i = 0; i < f_markagesCourbes.Count(); ++i)
-    if (f_markagesCourbes.GET_valeur(i).Nom == p_nom) return i;
-  return -1;
+  const t_indexMarkages& x = indexMarkages();
+  const auto it = x.courbes.find(p_nom);
+  return it == x.courbes.end() ? -1 : it->second.first;
 }
 
 std::string t_gaugeParameters::getNomCourbeParent(const std::string& p_nom) const {
@@ -369,13 +390,135 @@ std::string t_gaugeParameters::getNomCourbeParent(const std::string& p_nom) cons
 
 std::unique_ptr<TStringList> t_gaugeParameters::getListNomCourbeAssociesAuPoint(const std::string& p_nomPoint) const {
   auto liste = std::make_unique<TStringList>();
-  for (int32_t i = 0; i < f_markagesCourbes.Count(); ++i) {
-    const t_markageCourbe c = f_markagesCourbes.GET_valeur(i);
-    if (!c.NomsPointsAssocies || c.NomsPointsAssocies->IndexOf(p_nomPoint) < 0) continue;
-    const auto& l = liste->Lines();
-    if (std::find(l.begin(), l.end(), c.Nom) == l.end()) liste->Add(c.Nom);
+  const t_indexMarkages& x = indexAssocies();
+  const auto it = x.courbesDuPoint.find(p_nomPoint);
+  if (it == x.courbesDuPoint.end()) return liste;
+  std::unordered_set<std::string> vus;
+  for (const int32_t i : it->second) {
+    const std::string& nom = f_markagesCourbes.Element(i).Nom;
+    if (vus.insert(nom).second) liste->Add(nom);
   }
   return liste;
+}
+
+// ---- The index of the markings
+
+namespace {
+
+// Keeps the vector increasing and without repeats.
+void gauge_insererTrie(std::vector<int32_t>& pv_indices, int32_t p_indice) {
+  const auto it = std::lower_bound(pv_indices.begin(), pv_indices.end(), p_indice);
+  if (it == pv_indices.end() || *it != p_indice) pv_indices.insert(it, p_indice);
+}
+
+}  // namespace
+
+const t_gaugeParameters::t_indexMarkages& t_gaugeParameters::indexMarkages() const {
+  if (!f_index) f_index = std::make_unique<t_indexMarkages>();
+  t_indexMarkages& x = *f_index;
+  if (x.remplacementsPoints != f_markagesPoints.Remplacements()) {
+    x.points.clear();
+    x.nbPoints = 0;
+    x.remplacementsPoints = f_markagesPoints.Remplacements();
+  }
+  for (; x.nbPoints < f_markagesPoints.Count(); ++x.nbPoints)
+    x.points.emplace(f_markagesPoints.Element(x.nbPoints).Nom, x.nbPoints);
+  if (x.remplacementsCourbes != f_markagesCourbes.Remplacements()) {
+    x.courbes.clear();
+    x.homonymeSuivant.clear();
+    x.courbesSansCasse.clear();
+    x.nbCourbes = 0;
+    x.associes = false;
+    x.remplacementsCourbes = f_markagesCourbes.Remplacements();
+  }
+  for (; x.nbCourbes < f_markagesCourbes.Count(); ++x.nbCourbes) {
+    const std::string& nom = f_markagesCourbes.Element(x.nbCourbes).Nom;
+    x.homonymeSuivant.push_back(-1);
+    const auto [it, nouveau] = x.courbes.try_emplace(nom, x.nbCourbes, x.nbCourbes);
+    if (!nouveau) {
+      x.homonymeSuivant[size_t(it->second.second)] = x.nbCourbes;
+      it->second.second = x.nbCourbes;
+    }
+    x.courbesSansCasse.emplace(LowerCase(nom), x.nbCourbes);
+  }
+  return x;
+}
+
+const t_gaugeParameters::t_indexMarkages& t_gaugeParameters::indexAssocies() const {
+  indexMarkages();
+  t_indexMarkages& x = *f_index;
+  if (!x.associes || !f_evaluationEnCours) {
+    x.suivables.clear();
+    x.courbesDuPoint.clear();
+    x.courbesSuivablesDuPoint.clear();
+    x.porteurs.clear();
+    x.nbCourbesAssociees = 0;
+    x.associes = true;
+  }
+  for (; x.nbCourbesAssociees < f_markagesCourbes.Count(); ++x.nbCourbesAssociees) {
+    const int32_t i = x.nbCourbesAssociees;
+    const t_markageCourbe& c = f_markagesCourbes.Element(i);
+    const int32_t trouvee = indexMarkageCourbe(c.Nom);
+    const bool suivable = trouvee >= 0 && f_markagesCourbes.Element(trouvee).Polygone &&
+                          f_markagesCourbes.Element(trouvee).IsCourbeSurMoule;
+    x.suivables.push_back(suivable);
+    if (!c.NomsPointsAssocies) continue;
+    x.porteurs[c.NomsPointsAssocies.get()].push_back(i);
+    for (const std::string& point : c.NomsPointsAssocies->Lines()) {
+      std::vector<int32_t>& courbes = x.courbesDuPoint[point];
+      if (!courbes.empty() && courbes.back() == i) continue;
+      courbes.push_back(i);
+      if (suivable) x.courbesSuivablesDuPoint[point].push_back(i);
+    }
+  }
+  return x;
+}
+
+void t_gaugeParameters::associerPoint(const t_markageCourbe& p_courbe, const std::string& p_nomPoint) {
+  if (!p_courbe.NomsPointsAssocies) return;
+  p_courbe.NomsPointsAssocies->Add(p_nomPoint);
+  if (!f_index || !f_index->associes) return;
+  t_indexMarkages& x = *f_index;
+  const auto it = x.porteurs.find(p_courbe.NomsPointsAssocies.get());
+  if (it == x.porteurs.end()) return;
+  for (const int32_t i : it->second) {
+    gauge_insererTrie(x.courbesDuPoint[p_nomPoint], i);
+    if (x.suivables[size_t(i)]) gauge_insererTrie(x.courbesSuivablesDuPoint[p_nomPoint], i);
+  }
+}
+
+bool t_gaugeParameters::courbeCommuneAuxPoints(const std::string& p_A, const std::string& p_B,
+                                               t_markageCourbe& pv_courbe) const {
+  const t_indexMarkages& x = indexAssocies();
+  const auto itA = x.courbesSuivablesDuPoint.find(p_A);
+  const auto itB = x.courbesDuPoint.find(p_B);
+  if (itA == x.courbesSuivablesDuPoint.end() || itB == x.courbesDuPoint.end()) return false;
+  const std::vector<int32_t>& deA = itA->second;
+  const std::vector<int32_t>& deB = itB->second;
+  // The first curve of A's list whose name one of B's curves bears; the names are walked
+  // from the shorter list, the curves of a name being few.
+  auto porteeAussiPar = [&](const std::vector<int32_t>& p_liste, int32_t p_courbe) {
+    for (int32_t k = x.courbes.at(f_markagesCourbes.Element(p_courbe).Nom).first; k >= 0;
+         k = x.homonymeSuivant[size_t(k)])
+      if (std::binary_search(p_liste.begin(), p_liste.end(), k)) return k;
+    return -1;
+  };
+  int32_t premiere = -1;
+  if (deA.size() <= deB.size()) {
+    for (const int32_t j : deA)
+      if (porteeAussiPar(deB, j) >= 0) {
+        premiere = j;
+        break;
+      }
+  } else {
+    for (const int32_t k : deB) {
+      const int32_t j = porteeAussiPar(deA, k);
+      if (j >= 0 && (premiere < 0 || j < premiere)) premiere = j;
+    }
+  }
+  if (premiere < 0) return false;
+  pv_courbe = f_markagesCourbes.Element(indexMarkageCourbe(f_markagesCourbes.Element(premiere).Nom));
+  return true;
 }
 
 // ---- Dependencies of the actions

@@ -83,13 +83,22 @@ public:
   // An index at or past the end appends.
   void SET_valeur(int32_t p_indice, const T& p_valeur);
   T GET_valeur(int32_t p_indice) const;
-  void vider() { f_items.clear(); }
+  // The stored record itself, without a copy; the index errors of GET_valeur.
+  const T& Element(int32_t p_indice) const;
+  void vider() {
+    f_items.clear();
+    ++f_remplacements;
+  }
+  // Changes other than appending (a replace, a clear): while it stays the same, an index
+  // of the list needs only the records appended since.
+  uint64_t Remplacements() const { return f_remplacements; }
 
 protected:
   int32_t Ajouter(const T& p_valeur);
 
 private:
   std::vector<std::unique_ptr<T>> f_items;
+  uint64_t f_remplacements = 0;
 };
 
 class t_liste_markagesPoints : public t_listeMarkages<t_markagePoint> {
@@ -107,6 +116,8 @@ public:
   t_liste_actions() { noterChangement(); }
   // copie: deep copies of every action, in order.
   explicit t_liste_actions(const t_liste_actions& p_source);
+  // Takes every action over; the source is left empty.
+  t_liste_actions(t_liste_actions&& p_source) noexcept;
   t_liste_actions& operator=(const t_liste_actions&) = delete;
 
   int32_t Count() const { return int32_t(f_items.size()); }
@@ -239,6 +250,16 @@ public:
                                                                 const t_vect3& p_B);
   // p_poly prolonged at both ends by p_longueur along the mould, straight where the shot stops.
   void prolongerParGeodesique(t_polygone_3d& pv_poly, float p_longueur);
+  // The longest geodesic from a curve to another (kind 7) with its ends A and B.
+  std::unique_ptr<t_polygone_3d> rechercherPlusLongueGeodesique(const t_polygone_3d& p_depart,
+                                                                const t_polygone_3d& p_arrivee, t_vect3& pv_A,
+                                                                t_vect3& pv_B);
+  // The developed angle of kind 8 between U2 - U1 and V2 - V1 (P holds U1, U2, V1, V2);
+  // p_angle, the plain angle, when the surface gives no geodesic from U2 to V2.
+  double angleDeveloppe(const t_vect3 P[4], bool p_memesPremiers, double p_angle);
+  // The crossing of two curves (kind 9); false when they have none.
+  bool croiserCourbes(const t_polygone_3d& p_c1, const t_polygone_3d& p_c2, t_vect3& pv_point, t_vect3& pv_C1,
+                      t_vect3& pv_C2);
   std::unique_ptr<t_polygone_3d> calculSMW(int32_t& pv_segGuindant, int32_t& pv_segChute, float& pv_posGuindant,
                                            float& pv_posChute);
   static std::string NomSousCourbeSMW(const std::string& p_nom1, const std::string& p_nom2);
@@ -265,6 +286,24 @@ public:
                          const std::vector<t_enregistrement>& p_records, int32_t p_indiceMaj);
 
 private:
+  // The name lookups of the markings and the curves associated with each point, kept up
+  // to date as records are appended; and the searches of the actions, made once per sail
+  // state (gauge_caches.h).
+  struct t_indexMarkages;
+  struct t_memoRecherches;
+  const t_indexMarkages& indexMarkages() const;
+  // With the curves associated with each point, rebuilt on every call outside an evaluation.
+  const t_indexMarkages& indexAssocies() const;
+  t_memoRecherches& memoRecherches();
+  // The first curve associated with p_A, in list order, that p_B lists too by its name and
+  // that lies on the mould with a polyline.
+  bool courbeCommuneAuxPoints(const std::string& p_A, const std::string& p_B, t_markageCourbe& pv_courbe) const;
+  // The first curve named p_nom as GetMarkageCourbe finds it, -1 when none.
+  int32_t indexMarkageCourbe(const std::string& p_nom) const;
+  // Adds a point name to a stored curve's associated names, which its copies share; the
+  // actions add them only through here, so that the index follows.
+  void associerPoint(const t_markageCourbe& p_courbe, const std::string& p_nomPoint);
+
   void construireMarquagesDeBase();
   std::unique_ptr<t_polygone_3d> rechercherSMW(const t_polygone_3d& p_guindant, const t_polygone_3d& p_chute,
                                                const t_vect3& p_Nz, int32_t& pv_segGuindant, int32_t& pv_segChute,
@@ -298,6 +337,9 @@ private:
     std::vector<t_enregistrement> records;
   };
   t_memoSMW f_memoSMW;
+  mutable std::unique_ptr<t_indexMarkages> f_index;
+  bool f_evaluationEnCours = false;
+  std::unique_ptr<t_memoRecherches> f_memoRecherches;
   // What the last evaluation was made from: the sail's change stamp and the actions'
   // revision (0: none since the sail was attached).
   uint64_t f_stampEvalue = 0;

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-
+#include <memory>
+#include <string>
 #include <tuple>
+
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_math.h"
 #include "foundation/number_format.h"
@@ -13,6 +15,7 @@
 #include "geometry/ke_polygones_routines_3d.h"
 #include "platform/text_basics.h"
 #include "rules/UnitGaugeParameters.h"
+#include "rules/gauge_caches.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
@@ -267,8 +270,16 @@ void t_gaugeParameters::enregistrerAction(t_typeActionGauge p_type, const t_arra
 // ---- The list
 
 void t_gaugeParameters::loadActionList() {
-  const t_liste_actions copie(*f_actions);
-  f_actions->vider();
+  // The actions are taken out of the list, which each evaluator fills again.
+  const t_liste_actions copie(std::move(*f_actions));
+  // The curves associated with each point are indexed afresh, then followed action by
+  // action: the names added by outside hands before this point are all seen.
+  if (f_index) f_index->associes = false;
+  struct t_enEvaluation {
+    bool& drapeau;
+    explicit t_enEvaluation(bool& p_drapeau) : drapeau(p_drapeau) { drapeau = true; }
+    ~t_enEvaluation() { drapeau = false; }
+  } enEvaluation(f_evaluationEnCours);
   for (int32_t a = 0; a < copie.Count(); ++a) {
     const t_typeActionGauge type = copie.getType(a);
     const t_array_strings in = copie.getInputTab(a);
@@ -344,7 +355,7 @@ void t_gaugeParameters::positionnerPointSurCourbe(const t_array_strings& p_in, c
   const t_markagePoint nouveau = actions_point(p_out[0], point, kCouleurAction);
   const auto [partie1, partie2] = actions_parties(courbe, in[0], p_out[0], point, avecPoly ? coupe : 0, p_out[1],
                                                   p_out[2], kCouleurAction);
-  if (!absente && courbe.NomsPointsAssocies) courbe.NomsPointsAssocies->Add(p_out[0]);
+  if (!absente) associerPoint(courbe, p_out[0]);
   enregistrerAction(POSITION_POINT_ON_CURVE, in, p_out,
                     {actions_enrPoint(0, nouveau), actions_enrCourbe(1, partie1), actions_enrCourbe(2, partie2)},
                     p_indiceMaj);
@@ -538,7 +549,44 @@ void actions_inverser(t_polygone_3d& p) {
 t_vect3 actions_plus(const t_vect3& a, const t_vect3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
 t_vect3 actions_fois(const t_vect3& a, double k) { return {float(a[0] * k), float(a[1] * k), float(a[2] * k)}; }
 
+// The key of a search: the bytes of what it reads, so that equal keys are equal inputs.
+struct actions_Cle {
+  std::string octets;
+  actions_Cle& operator<<(const t_vect3& p) {
+    octets.append(reinterpret_cast<const char*>(p.data()), sizeof(float) * p.size());
+    return *this;
+  }
+  actions_Cle& operator<<(const t_polygone_3d& p) {
+    const int32_t n = p.Count();
+    octets.reserve(octets.size() + sizeof n + size_t(n) * sizeof(t_vect3));
+    octets.append(reinterpret_cast<const char*>(&n), sizeof n);
+    for (int32_t i = 0; i < n; ++i) *this << p.get_element(i);
+    return *this;
+  }
+  actions_Cle& operator<<(double v) {
+    octets.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return *this;
+  }
+  actions_Cle& operator<<(bool v) {
+    octets.push_back(v ? '\1' : '\0');
+    return *this;
+  }
+};
+
 }  // namespace
+
+t_gaugeParameters::t_memoRecherches& t_gaugeParameters::memoRecherches() {
+  if (!f_memoRecherches) f_memoRecherches = std::make_unique<t_memoRecherches>();
+  t_memoRecherches& m = *f_memoRecherches;
+  const uint64_t stamp = f_voileSk ? f_voileSk->changeStamp() : 0;
+  if (m.voile != f_voileSk || m.stamp != stamp || m.plan != f_planDeCoupeTempRef.get()) {
+    m = {};
+    m.voile = f_voileSk;
+    m.stamp = stamp;
+    m.plan = f_planDeCoupeTempRef.get();
+  }
+  return m;
+}
 
 std::unique_ptr<t_polygone_3d> t_gaugeParameters::geodesiqueEntrePoints(const t_vect3& p_A, const t_vect3& p_B,
                                                                         float p_precision, double p_diviseur) {
@@ -667,31 +715,33 @@ void t_gaugeParameters::calculGeodesicCurveBetweenPoints(const t_array_strings& 
   std::string warning = kErreurGeodesique;
   if (!sansA && !sansB) {
     std::unique_ptr<t_polygone_3d> candidat;
-    const auto listeA = getListNomCourbeAssociesAuPoint(p_in[0]);
-    const auto listeB = getListNomCourbeAssociesAuPoint(p_in[1]);
-    bool paireTrouvee = false;
-    for (int32_t a = 0; listeA && a < listeA->Count() && !paireTrouvee; ++a)
-      for (int32_t b = 0; listeB && b < listeB->Count() && !paireTrouvee; ++b) {
-        if ((*listeA)[a] != (*listeB)[b]) continue;
-        bool absente = false;
-        const t_markageCourbe c = GetMarkageCourbe((*listeA)[a], absente);
-        if (absente || !c.Polygone || !c.IsCourbeSurMoule) continue;
-        paireTrouvee = true;
-        candidat = sousPolygoneEntrePoints(*c.Polygone, A.Position, B.Position);
+    t_markageCourbe commune;
+    if (courbeCommuneAuxPoints(p_in[0], p_in[1], commune))
+      candidat = sousPolygoneEntrePoints(*commune.Polygone, A.Position, B.Position);
+    t_memoRecherches& memo = memoRecherches();
+    auto [it, nouvelle] = memo.geodesiques.try_emplace((actions_Cle{} << A.Position << B.Position).octets);
+    t_memoRecherches::t_geodesique& r = it->second;
+    if (nouvelle) {
+      const float precision =
+          std::min(float(std::sqrt(actions_distanceCarre(A.Position, B.Position)) / 200), kPrecisionGeodesique);
+      // Coincident ends have no geodesic: its acceptance tolerance would be 0.
+      if (!points_confondus_3d_eps(A.Position, B.Position))
+        r.geo = geodesiqueEntrePoints(A.Position, B.Position, precision);
+      if (r.geo) {
+        r.horsDebut = pointHorsVoile(r.geo->get_element(0));
+        r.horsFin = pointHorsVoile(r.geo->get_element(r.geo->Count() - 1));
       }
-    const float precision =
-        std::min(float(std::sqrt(actions_distanceCarre(A.Position, B.Position)) / 200), kPrecisionGeodesique);
-    // Coincident ends have no geodesic: its acceptance tolerance would be 0.
-    std::unique_ptr<t_polygone_3d> geo;
-    if (!points_confondus_3d_eps(A.Position, B.Position)) geo = geodesiqueEntrePoints(A.Position, B.Position, precision);
+    }
+    std::shared_ptr<t_polygone_3d> geo = r.geo;
     if (geo) {
-      const bool horsDebut = pointHorsVoile(geo->get_element(0));
-      const bool horsFin = pointHorsVoile(geo->get_element(geo->Count() - 1));
       warning.clear();
-      if (horsDebut && horsFin) warning = kHorsVoileDeux;
-      else if (horsDebut) warning = kHorsVoileDebut;
-      else if (horsFin) warning = kHorsVoileFin;
-      else if (candidat && geodesiquePeutSortirDeLaVoile(*geo)) warning = kGeodesiqueSort;
+      if (r.horsDebut && r.horsFin) warning = kHorsVoileDeux;
+      else if (r.horsDebut) warning = kHorsVoileDebut;
+      else if (r.horsFin) warning = kHorsVoileFin;
+      else if (candidat) {
+        if (r.peutSortir < 0) r.peutSortir = geodesiquePeutSortirDeLaVoile(*geo) ? 1 : 0;
+        if (r.peutSortir == 1) warning = kGeodesiqueSort;
+      }
     }
     if (geo && candidat) poly = candidat->longueur_dev() < geo->longueur_dev() ? std::move(candidat) : std::move(geo);
     else if (geo) poly = std::move(geo);
@@ -715,26 +765,36 @@ void t_gaugeParameters::positionnerMinimumGeoSurCourbe(const t_array_strings& p_
   const t_markagePoint depart = GetMarkagePoint(in[1], sansPoint);
   std::shared_ptr<t_polygone_3d> geo;
   int32_t indice = 0;
+  bool horsDebut = false;
   t_arbre_zones* arbre = f_planDeCoupeTempRef ? f_planDeCoupeTempRef->arbre_zones() : nullptr;
   if (!sansCourbe && !sansPoint && courbe.Polygone && f_voileSk && arbre && actions_fini(depart.Position) &&
       actions_polyFini(*courbe.Polygone)) {
-    int32_t indiceSurCourbe = 0;
-    std::unique_ptr<t_polygone_3d> g = f_voileSk->calculShortestGeodesicDistance(
-        arbre, depart.Position, courbe.Polygone.get(), /*p_HighAccuracy=*/in[2] == "1", indiceSurCourbe);
-    if (g && g->Count() > 0 && actions_polyFini(*g)) {
-      geo = std::move(g);
-      indice = std::clamp(indiceSurCourbe, 0, std::max(courbe.Polygone->Count() - 1, 0));
+    const bool precis = in[2] == "1";
+    auto [it, nouvelle] = memoRecherches().versCourbes.try_emplace(
+        (actions_Cle{} << depart.Position << *courbe.Polygone << precis).octets);
+    t_memoRecherches::t_versCourbe& r = it->second;
+    if (nouvelle) {
+      int32_t indiceSurCourbe = 0;
+      std::unique_ptr<t_polygone_3d> g = f_voileSk->calculShortestGeodesicDistance(
+          arbre, depart.Position, courbe.Polygone.get(), /*p_HighAccuracy=*/precis, indiceSurCourbe);
+      if (g && g->Count() > 0 && actions_polyFini(*g)) {
+        r.indice = std::clamp(indiceSurCourbe, 0, std::max(courbe.Polygone->Count() - 1, 0));
+        r.horsDebut = pointHorsVoile(g->get_element(0));
+        r.geo = std::move(g);
+      }
     }
+    geo = r.geo;
+    if (geo) indice = r.indice, horsDebut = r.horsDebut;
   }
   const t_vect3 arrivee = geo ? geo->get_element(geo->Count() - 1) : t_vect3{0, 0, 0};
   t_markageCourbe courbeGeo = actions_courbe(p_out[0], geo, in[1], p_out[1]);
   courbeGeo.IsCourbeSurMoule = true;
   if (!geo) courbeGeo.Warning = kGeodesiqueInvalide;
-  else if (pointHorsVoile(geo->get_element(0))) courbeGeo.Warning = kHorsVoileDebut;
+  else if (horsDebut) courbeGeo.Warning = kHorsVoileDebut;
   auto [partie1, partie2] =
       actions_parties(courbe, in[0], p_out[1], arrivee, indice, p_out[2], p_out[3], kCouleurAction);
   if (!courbeGeo.Warning.empty()) partie1.Warning = partie2.Warning = kParentInvalide;
-  if (!sansCourbe && courbe.NomsPointsAssocies) courbe.NomsPointsAssocies->Add(p_out[1]);
+  if (!sansCourbe) associerPoint(courbe, p_out[1]);
   enregistrerAction(GEODESIC_BETWEEN_POINT_AND_CURVE, in, p_out,
                     {actions_enrPoint(1, actions_point(p_out[1], arrivee, kCouleurAction)),
                      actions_enrCourbe(0, courbeGeo), actions_enrCourbe(2, partie1), actions_enrCourbe(3, partie2)},
@@ -786,6 +846,38 @@ void t_gaugeParameters::prolongerParGeodesique(t_polygone_3d& pv_poly, float p_l
   }
 }
 
+// The crossing of two curves, each prolonged along the mould at both ends: the middle of
+// their closest approach, or its point on the curve met inside when the other is met at an end.
+bool t_gaugeParameters::croiserCourbes(const t_polygone_3d& p_c1, const t_polygone_3d& p_c2, t_vect3& pv_point,
+                                       t_vect3& pv_C1, t_vect3& pv_C2) {
+  bool trouve = false;
+  t_polygone_3d p1(p_c1), p2(p_c2);
+  const float extension = 2 * std::max(p1.longueur_dev(), p2.longueur_dev());
+  prolongerParGeodesique(p1, extension);
+  prolongerParGeodesique(p2, extension);
+  int32_t i1 = -1, i2 = -1;
+  t_vect3 proche1{}, proche2{};
+  p1.calculerDistanceMinPolyPoly(p2, i1, i2, proche1, proche2);
+  if (i1 >= 0 && i2 >= 0 && i1 + 1 < p1.Count() && i2 + 1 < p2.Count()) {
+    const t_vect3 a1 = p1.get_element(i1), b1 = p1.get_element(i1 + 1);
+    const t_vect3 a2 = p2.get_element(i2), b2 = p2.get_element(i2 + 1);
+    const t_vect3 u1 = actions_unitaire(actions_moins(b1, a1)), u2 = actions_unitaire(actions_moins(b2, a2));
+    const t_vect3 N = actions_vectoriel(u1, u2);
+    bool echec1 = true, echec2 = true;
+    intersection_droite_plan_2_vecteurs(a1, b1, a2, N, u2, echec1, pv_C1);
+    intersection_droite_plan_2_vecteurs(a2, b2, a1, N, u1, echec2, pv_C2);
+    if (!echec1 && !echec2 && actions_fini(pv_C1) && actions_fini(pv_C2)) {
+      const bool bout1 = i1 == 0 || i1 == p1.Count() - 2;
+      const bool bout2 = i2 == 0 || i2 == p2.Count() - 2;
+      if (bout1 == bout2) pv_point = actions_interpoler(pv_C1, pv_C2, 0.5);
+      else if (bout1) pv_point = pv_C2;
+      else pv_point = pv_C1;
+      trouve = true;
+    }
+  }
+  return trouve;
+}
+
 void t_gaugeParameters::findIntersection(const t_array_strings& p_in, const t_array_strings& p_out,
                                          int32_t p_indiceMaj) {
   if (!actions_tailleSuffit(INTERSECTION_CURVE, p_in, p_out)) return;
@@ -799,30 +891,11 @@ void t_gaugeParameters::findIntersection(const t_array_strings& p_in, const t_ar
   bool trouve = false;
   if (!sans1 && !sans2 && c1.Polygone && c2.Polygone && c1.Polygone->Count() >= 2 && c2.Polygone->Count() >= 2 &&
       actions_polyFini(*c1.Polygone) && actions_polyFini(*c2.Polygone)) {
-    t_polygone_3d p1(*c1.Polygone), p2(*c2.Polygone);
-    const float extension = 2 * std::max(p1.longueur_dev(), p2.longueur_dev());
-    prolongerParGeodesique(p1, extension);
-    prolongerParGeodesique(p2, extension);
-    int32_t i1 = -1, i2 = -1;
-    t_vect3 proche1{}, proche2{};
-    p1.calculerDistanceMinPolyPoly(p2, i1, i2, proche1, proche2);
-    if (i1 >= 0 && i2 >= 0 && i1 + 1 < p1.Count() && i2 + 1 < p2.Count()) {
-      const t_vect3 a1 = p1.get_element(i1), b1 = p1.get_element(i1 + 1);
-      const t_vect3 a2 = p2.get_element(i2), b2 = p2.get_element(i2 + 1);
-      const t_vect3 u1 = actions_unitaire(actions_moins(b1, a1)), u2 = actions_unitaire(actions_moins(b2, a2));
-      const t_vect3 N = actions_vectoriel(u1, u2);
-      bool echec1 = true, echec2 = true;
-      intersection_droite_plan_2_vecteurs(a1, b1, a2, N, u2, echec1, C1);
-      intersection_droite_plan_2_vecteurs(a2, b2, a1, N, u1, echec2, C2);
-      if (!echec1 && !echec2 && actions_fini(C1) && actions_fini(C2)) {
-        const bool bout1 = i1 == 0 || i1 == p1.Count() - 2;
-        const bool bout2 = i2 == 0 || i2 == p2.Count() - 2;
-        if (bout1 == bout2) point = actions_interpoler(C1, C2, 0.5);
-        else if (bout1) point = C2;
-        else point = C1;
-        trouve = true;
-      }
-    }
+    auto [it, nouvelle] =
+        memoRecherches().croisements.try_emplace((actions_Cle{} << *c1.Polygone << *c2.Polygone).octets);
+    t_memoRecherches::t_croisement& r = it->second;
+    if (nouvelle) r.trouve = croiserCourbes(*c1.Polygone, *c2.Polygone, r.point, r.C1, r.C2);
+    point = r.point, C1 = r.C1, C2 = r.C2, trouve = r.trouve;
   }
   point = actions_positionSure(point);
   std::shared_ptr<t_polygone_3d> segmentPoly;
@@ -1130,18 +1203,23 @@ void t_gaugeParameters::positionnerPointSurCourbeDistantAutrePoint(const t_array
     if (!std::isfinite(valeur)) erreur = true;
   }
   if (!erreur) {
-    f_DichoCalculeDistancePointCourbe_PtOrigine = origine.Position;
-    f_DichoCalculeDistancePointCourbe_CourbeRef = courbe.Polygone.get();
-    f_DichoCalculeDistancePointCourbe_BaryCourbeRef = courbe.Polygone->GetBaryPoints();
-    int32_t echec = 0, iterations = 0;
-    const float d = resoudre_equation(
-        /*bracketGiven=*/true, /*regulaFalsi=*/true, kIterationsDistance,
-        [this](float p_d) { return calculDistanceGeoPointCourbe(p_d); }, float(valeur), kToleranceDistance, 0,
-        courbe.Polygone->longueur_dev(), echec, iterations, nullptr, /*processMessages=*/false, /*slopeStop=*/false);
-    point = courbe.Polygone->PointaDev(d, true, true);
-    f_DichoCalculeDistancePointCourbe_PtOrigine = {0, 0, 0};
-    f_DichoCalculeDistancePointCourbe_CourbeRef = nullptr;
-    f_DichoCalculeDistancePointCourbe_BaryCourbeRef = {0, 0, 0};
+    auto [it, nouvelle] = memoRecherches().distances.try_emplace(
+        (actions_Cle{} << origine.Position << *courbe.Polygone << valeur).octets);
+    if (nouvelle) {
+      f_DichoCalculeDistancePointCourbe_PtOrigine = origine.Position;
+      f_DichoCalculeDistancePointCourbe_CourbeRef = courbe.Polygone.get();
+      f_DichoCalculeDistancePointCourbe_BaryCourbeRef = courbe.Polygone->GetBaryPoints();
+      int32_t echec = 0, iterations = 0;
+      it->second = resoudre_equation(
+          /*bracketGiven=*/true, /*regulaFalsi=*/true, kIterationsDistance,
+          [this](float p_d) { return calculDistanceGeoPointCourbe(p_d); }, float(valeur), kToleranceDistance, 0,
+          courbe.Polygone->longueur_dev(), echec, iterations, nullptr, /*processMessages=*/false,
+          /*slopeStop=*/false);
+      f_DichoCalculeDistancePointCourbe_PtOrigine = {0, 0, 0};
+      f_DichoCalculeDistancePointCourbe_CourbeRef = nullptr;
+      f_DichoCalculeDistancePointCourbe_BaryCourbeRef = {0, 0, 0};
+    }
+    point = courbe.Polygone->PointaDev(it->second, true, true);
   }
   enregistrerAction(POSITION_POINT_ON_CURVE_DIST_POINT, p_in, p_out,
                     {actions_enrPoint(0, actions_point(p_out[0], actions_positionSure(point), kCouleurAction))},
@@ -1166,79 +1244,14 @@ void t_gaugeParameters::calculLongestGeodesic(const t_array_strings& p_in, const
   std::shared_ptr<t_polygone_3d> geo;
   if (!sans1 && !sans2 && depart.Polygone && arrivee.Polygone && depart.Polygone->Count() >= 1 &&
       actions_polyFini(*depart.Polygone) && actions_polyFini(*arrivee.Polygone)) {
-    const t_polygone_3d& c1 = *depart.Polygone;
-    const t_polygone_3d& c2 = *arrivee.Polygone;
-    auto extremites = [&](float d, t_vect3& pv_A, t_vect3& pv_B) {
-      int32_t i = 0;
-      pv_A = c1.Count() >= 2 ? c1.PointaDev(d, i, true, true) : c1.get_element(0);
-      i = std::clamp(i, 0, c1.Count() - 1);
-      t_vect3 T{0, 0, 1};
-      if (c1.Count() >= 2)
-        T = i + 1 < c1.Count() ? actions_moins(c1.get_element(i + 1), c1.get_element(i))
-                               : actions_moins(c1.get_element(i), c1.get_element(i - 1));
-      T = actions_unitaire(T);
-      t_vect3 axe{0, 0, 1};
-      if (std::fabs(std::fabs(actions_scalaire(axe, T)) - 1) < kParalleleMin) axe = {0, 1, 0};
-      const t_vect3 W = actions_unitaire(actions_vectoriel(axe, T));
-      const t_vect3 V = actions_unitaire(actions_vectoriel(W, T));
-      t_res_idpoly3d res;
-      c2.IntersectionPlanPointDeuxVecteurs(pv_A, W, V, res, 2);
-      pv_B = res.nombre == 1 && actions_fini(res.point[0]) ? res.point[0] : pv_A;
-    };
-    auto longueur = [&](float d) {
-      t_vect3 a{}, b{};
-      extremites(d, a, b);
-      if (actions_distanceCarre(a, b) <= kSegmentNulCarre) return 0.0;
-      std::unique_ptr<t_polygone_3d> g = geodesiqueEntrePoints(a, b, kPrecisionGeodesique);
-      return g ? double(g->longueur_dev()) : 0.0;
-    };
-    double debut = 0, fin = c1.Count() >= 2 ? c1.longueur_dev() : 0;
-    double connues[kEchantillonsLongue];
-    bool connu[kEchantillonsLongue] = {};
-    double meilleurD = debut;
-    for (int32_t passe = 0; passe < kPassesLongue; ++passe) {
-      const double pas = (fin - debut) / (kEchantillonsLongue - 1);
-      int32_t k = 0;
-      double valeurs[kEchantillonsLongue];
-      for (int32_t i = 0; i < kEchantillonsLongue; ++i) {
-        valeurs[i] = connu[i] ? connues[i] : longueur(float(debut + pas * i));
-        if (valeurs[i] > valeurs[k]) k = i;
-      }
-      meilleurD = debut + pas * k;
-      // The ends and the middle of the next interval are samples already known.
-      bool suivantConnu[kEchantillonsLongue] = {};
-      double suivantes[kEchantillonsLongue];
-      const int32_t bas = k == 0 ? 0 : (k == kEchantillonsLongue - 1 ? k - 1 : k - 1);
-      const int32_t haut = k == 0 ? 1 : (k == kEchantillonsLongue - 1 ? k : k + 1);
-      suivantes[0] = valeurs[bas], suivantConnu[0] = true;
-      suivantes[4] = valeurs[haut], suivantConnu[4] = true;
-      if (haut - bas == 2) suivantes[2] = valeurs[k], suivantConnu[2] = true;
-      debut = debut + pas * bas;
-      fin = debut + pas * (haut - bas);
-      for (int32_t i = 0; i < kEchantillonsLongue; ++i) connues[i] = suivantes[i], connu[i] = suivantConnu[i];
-    }
-    extremites(float(meilleurD), A, B);
-    if (actions_distanceCarre(A, B) > kSegmentNulCarre) {
-      // Kept even when its ends miss A and B.
-      const double tolerance = actions_distanceCarre(A, B) / 10000;
-      std::unique_ptr<t_polygone_3d> tentative;
-      std::unique_ptr<t_polygone_3d> g = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), A, B,
-                                                                 kPrecisionGeodesique, tolerance, nullptr, &tentative);
-      if (!g) {
-        std::unique_ptr<t_polygone_3d> tentativeInverse;
-        g = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), B, A, kPrecisionGeodesique, tolerance,
-                                    nullptr, &tentativeInverse);
-        if (g) actions_inverser(*g);
-        else g = std::move(tentative);
-      }
-      geo = std::move(g);
-    } else {
-      geo = std::make_shared<t_polygone_3d>();
-      geo->ajouter(A);
-      geo->ajouter(B);
-    }
-    if (!sans1 && depart.NomsPointsAssocies) depart.NomsPointsAssocies->Add(p_out[1]);
-    if (!sans2 && arrivee.NomsPointsAssocies) arrivee.NomsPointsAssocies->Add(p_out[2]);
+    auto [it, nouvelle] =
+        memoRecherches().plusLongues.try_emplace((actions_Cle{} << *depart.Polygone << *arrivee.Polygone).octets);
+    t_memoRecherches::t_plusLongue& r = it->second;
+    if (nouvelle) r.geo = rechercherPlusLongueGeodesique(*depart.Polygone, *arrivee.Polygone, r.A, r.B);
+    A = r.A, B = r.B;
+    geo = r.geo;
+    if (!sans1) associerPoint(depart, p_out[1]);
+    if (!sans2) associerPoint(arrivee, p_out[2]);
   }
   t_markageCourbe c = actions_courbe(p_out[0], geo, p_out[1], p_out[2]);
   c.IsCourbeSurMoule = true;
@@ -1247,6 +1260,87 @@ void t_gaugeParameters::calculLongestGeodesic(const t_array_strings& p_in, const
                      actions_enrPoint(1, actions_point(p_out[1], actions_positionSure(A), kCouleurAction)),
                      actions_enrPoint(2, actions_point(p_out[2], actions_positionSure(B), kCouleurAction))},
                     p_indiceMaj);
+}
+
+// Over the start curve's developed length, 9 passes of 5 samples narrowing on the longest
+// geodesic to the end curve, each sample's end where the plane normal to the start curve
+// crosses the end curve.
+std::unique_ptr<t_polygone_3d> t_gaugeParameters::rechercherPlusLongueGeodesique(const t_polygone_3d& p_depart,
+                                                                                 const t_polygone_3d& p_arrivee,
+                                                                                 t_vect3& pv_A, t_vect3& pv_B) {
+  const t_polygone_3d& c1 = p_depart;
+  const t_polygone_3d& c2 = p_arrivee;
+  std::unique_ptr<t_polygone_3d> geo;
+  auto extremites = [&](float d, t_vect3& pv_debut, t_vect3& pv_fin) {
+    int32_t i = 0;
+    pv_debut = c1.Count() >= 2 ? c1.PointaDev(d, i, true, true) : c1.get_element(0);
+    i = std::clamp(i, 0, c1.Count() - 1);
+    t_vect3 T{0, 0, 1};
+    if (c1.Count() >= 2)
+      T = i + 1 < c1.Count() ? actions_moins(c1.get_element(i + 1), c1.get_element(i))
+                             : actions_moins(c1.get_element(i), c1.get_element(i - 1));
+    T = actions_unitaire(T);
+    t_vect3 axe{0, 0, 1};
+    if (std::fabs(std::fabs(actions_scalaire(axe, T)) - 1) < kParalleleMin) axe = {0, 1, 0};
+    const t_vect3 W = actions_unitaire(actions_vectoriel(axe, T));
+    const t_vect3 V = actions_unitaire(actions_vectoriel(W, T));
+    t_res_idpoly3d res;
+    c2.IntersectionPlanPointDeuxVecteurs(pv_debut, W, V, res, 2);
+    pv_fin = res.nombre == 1 && actions_fini(res.point[0]) ? res.point[0] : pv_debut;
+  };
+  auto longueur = [&](float d) {
+    t_vect3 a{}, b{};
+    extremites(d, a, b);
+    if (actions_distanceCarre(a, b) <= kSegmentNulCarre) return 0.0;
+    std::unique_ptr<t_polygone_3d> g = geodesiqueEntrePoints(a, b, kPrecisionGeodesique);
+    return g ? double(g->longueur_dev()) : 0.0;
+  };
+  double debut = 0, fin = c1.Count() >= 2 ? c1.longueur_dev() : 0;
+  double connues[kEchantillonsLongue];
+  bool connu[kEchantillonsLongue] = {};
+  double meilleurD = debut;
+  for (int32_t passe = 0; passe < kPassesLongue; ++passe) {
+    const double pas = (fin - debut) / (kEchantillonsLongue - 1);
+    int32_t k = 0;
+    double valeurs[kEchantillonsLongue];
+    for (int32_t i = 0; i < kEchantillonsLongue; ++i) {
+      valeurs[i] = connu[i] ? connues[i] : longueur(float(debut + pas * i));
+      if (valeurs[i] > valeurs[k]) k = i;
+    }
+    meilleurD = debut + pas * k;
+    // The ends and the middle of the next interval are samples already known.
+    bool suivantConnu[kEchantillonsLongue] = {};
+    double suivantes[kEchantillonsLongue];
+    const int32_t bas = k == 0 ? 0 : (k == kEchantillonsLongue - 1 ? k - 1 : k - 1);
+    const int32_t haut = k == 0 ? 1 : (k == kEchantillonsLongue - 1 ? k : k + 1);
+    suivantes[0] = valeurs[bas], suivantConnu[0] = true;
+    suivantes[4] = valeurs[haut], suivantConnu[4] = true;
+    if (haut - bas == 2) suivantes[2] = valeurs[k], suivantConnu[2] = true;
+    debut = debut + pas * bas;
+    fin = debut + pas * (haut - bas);
+    for (int32_t i = 0; i < kEchantillonsLongue; ++i) connues[i] = suivantes[i], connu[i] = suivantConnu[i];
+  }
+  extremites(float(meilleurD), pv_A, pv_B);
+  if (actions_distanceCarre(pv_A, pv_B) > kSegmentNulCarre) {
+    // Kept even when its ends miss A and B.
+    const double tolerance = actions_distanceCarre(pv_A, pv_B) / 10000;
+    std::unique_ptr<t_polygone_3d> tentative;
+    std::unique_ptr<t_polygone_3d> g = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), pv_A, pv_B,
+                                                               kPrecisionGeodesique, tolerance, nullptr, &tentative);
+    if (!g) {
+      std::unique_ptr<t_polygone_3d> tentativeInverse;
+      g = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), pv_B, pv_A, kPrecisionGeodesique, tolerance,
+                                  nullptr, &tentativeInverse);
+      if (g) actions_inverser(*g);
+      else g = std::move(tentative);
+    }
+    geo = std::move(g);
+  } else {
+    geo = std::make_unique<t_polygone_3d>();
+    geo->ajouter(pv_A);
+    geo->ajouter(pv_B);
+  }
+  return geo;
 }
 
 // ---- Kind 8: the angle between two directions, plain or developed along the surface
@@ -1267,6 +1361,54 @@ std::vector<t_vect3> actions_echantillons(const t_polygone_3d& p_poly) {
 
 }  // namespace
 
+// The angle measured along the surface between the geodesic from U2 to V2 and the one from
+// U1 to V1 (the straight segment when there is none, or U1 and V1 are one point), summed
+// over 15 samples of each; p_angle, the plain angle, without the first geodesic.
+double t_gaugeParameters::angleDeveloppe(const t_vect3 P[4], bool p_memesPremiers, double p_angle) {
+  double angle = p_angle;
+  // The geodesic between the second points: tried both ways, blended from the two
+  // attempts when both came near their far ends.
+  const double t = actions_distanceCarre(P[1], P[3]) / 10000;
+  bool proche1 = false, proche2 = false;
+  std::unique_ptr<t_polygone_3d> essai1, essai2;
+  std::unique_ptr<t_polygone_3d> g = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), P[1], P[3],
+                                                             kPrecisionGeodesique, t, &proche1, &essai1);
+  if (!g) {
+    g = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), P[3], P[1], kPrecisionGeodesique, t,
+                                &proche2, &essai2);
+    if (g) actions_inverser(*g);
+    else if (proche1 && proche2 && essai1 && essai2 && essai2->Count() >= 2) {
+      actions_inverser(*essai2);
+      g = TransitionProgressivePoly3d(*essai1, *essai2, true);
+      if (g && !actions_polyFini(*g)) g.reset();
+    }
+  }
+  if (g && g->Count() >= 2) {
+    const std::vector<t_vect3> premiers = actions_echantillons(*g);
+    std::vector<t_vect3> seconds;
+    if (!p_memesPremiers) {
+      const double t2 = std::max(actions_distanceCarre(P[0], P[2]), 1e-6) / 10000;
+      std::unique_ptr<t_polygone_3d> h = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), P[0],
+                                                                 P[2], kPrecisionGeodesique, t2, nullptr, nullptr);
+      if (!h) {
+        h = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), P[2], P[0], kPrecisionGeodesique, t2,
+                                    nullptr, nullptr);
+        if (h) actions_inverser(*h);
+      }
+      if (h && h->Count() >= 2) seconds = actions_echantillons(*h);
+    }
+    if (seconds.empty())
+      for (int32_t k = 0; k < kEchantillonsAngle; ++k)
+        seconds.push_back(actions_interpoler(P[0], P[2], double(k) / (kEchantillonsAngle - 1)));
+    double somme = 0;
+    for (int32_t i = 0; i + 1 < kEchantillonsAngle; ++i)
+      somme += angle_vecteurs_3d(actions_moins(premiers[size_t(i)], seconds[size_t(i)]),
+                                 actions_moins(premiers[size_t(i + 1)], seconds[size_t(i + 1)]));
+    if (std::isfinite(somme)) angle = somme;
+  }
+  return angle;
+}
+
 void t_gaugeParameters::calculAngle(const t_array_strings& p_in, const t_array_strings& p_out, int32_t p_indiceMaj) {
   if (!actions_tailleSuffit(ANGLE, p_in, p_out)) return;
   bool sans[4] = {};
@@ -1276,46 +1418,11 @@ void t_gaugeParameters::calculAngle(const t_array_strings& p_in, const t_array_s
   if (!sans[0] && !sans[1] && !sans[2] && !sans[3]) {
     angle = angle_vecteurs_3d(actions_moins(P[1], P[0]), actions_moins(P[3], P[2]));
     if (p_in[4] == "1") {
-      // The geodesic between the second points: tried both ways, blended from the two
-      // attempts when both came near their far ends.
-      const double t = actions_distanceCarre(P[1], P[3]) / 10000;
-      bool proche1 = false, proche2 = false;
-      std::unique_ptr<t_polygone_3d> essai1, essai2;
-      std::unique_ptr<t_polygone_3d> g = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), P[1], P[3],
-                                                                 kPrecisionGeodesique, t, &proche1, &essai1);
-      if (!g) {
-        g = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), P[3], P[1], kPrecisionGeodesique, t,
-                                    &proche2, &essai2);
-        if (g) actions_inverser(*g);
-        else if (proche1 && proche2 && essai1 && essai2 && essai2->Count() >= 2) {
-          actions_inverser(*essai2);
-          g = TransitionProgressivePoly3d(*essai1, *essai2, true);
-          if (g && !actions_polyFini(*g)) g.reset();
-        }
-      }
-      if (g && g->Count() >= 2) {
-        const std::vector<t_vect3> premiers = actions_echantillons(*g);
-        std::vector<t_vect3> seconds;
-        if (p_in[0] != p_in[2]) {
-          const double t2 = std::max(actions_distanceCarre(P[0], P[2]), 1e-6) / 10000;
-          std::unique_ptr<t_polygone_3d> h = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), P[0],
-                                                                     P[2], kPrecisionGeodesique, t2, nullptr, nullptr);
-          if (!h) {
-            h = actions_essaiGeodesique(f_voileSk, f_planDeCoupeTempRef.get(), P[2], P[0], kPrecisionGeodesique, t2,
-                                        nullptr, nullptr);
-            if (h) actions_inverser(*h);
-          }
-          if (h && h->Count() >= 2) seconds = actions_echantillons(*h);
-        }
-        if (seconds.empty())
-          for (int32_t k = 0; k < kEchantillonsAngle; ++k)
-            seconds.push_back(actions_interpoler(P[0], P[2], double(k) / (kEchantillonsAngle - 1)));
-        double somme = 0;
-        for (int32_t i = 0; i + 1 < kEchantillonsAngle; ++i)
-          somme += angle_vecteurs_3d(actions_moins(premiers[size_t(i)], seconds[size_t(i)]),
-                                     actions_moins(premiers[size_t(i + 1)], seconds[size_t(i + 1)]));
-        if (std::isfinite(somme)) angle = somme;
-      }
+      const bool memesPremiers = p_in[0] == p_in[2];
+      auto [it, nouvelle] = memoRecherches().angles.try_emplace(
+          (actions_Cle{} << P[0] << P[1] << P[2] << P[3] << memesPremiers).octets);
+      if (nouvelle) it->second = angleDeveloppe(P, memesPremiers, angle);
+      angle = it->second;
     }
   }
   t_markageCourbe c = actions_courbe(p_out[0], nullptr, {}, {});

@@ -95,7 +95,7 @@ std::string t_gaugeParameters::RemplacerMesuresDansFormule(const std::string& p_
   };
   for (const char* nom : kNomsSpeciauxFormule) substituer(std::string("[") + nom + "]", nullptr, nom);
   for (int32_t i = 0; i < f_markagesCourbes.Count(); ++i) {
-    const t_markageCourbe c = f_markagesCourbes.GET_valeur(i);
+    const t_markageCourbe& c = f_markagesCourbes.Element(i);
     const std::string cle = !c.Nom.empty() && c.Nom[0] == '[' ? c.Nom : "[" + c.Nom + "]";
     substituer(cle, &c, c.Nom);
   }

@@ -123,6 +123,24 @@ TEST(GeodesiqueEntrePoints, BetweenTwoPointsOfTheLeechItFollowsTheLeech) {
   EXPECT_EQ(c.Warning, "");
 }
 
+TEST(GeodesiqueEntrePoints, EvaluatedWithTheRulesItFollowsTheCurveItsPointsWereAddedTo) {
+  // The points' names are added to the leech while the actions are evaluated; a straight
+  // line between them, off the mould, is not followed.
+  Regles r;
+  auto actions = std::make_unique<t_liste_actions>();
+  actions->AddAction(POSITION_POINT_ON_CURVE, {"[Leech]", "2", "0", "TU_M", "TU_M"}, {"L1", "[a1]", "[b1]"});
+  actions->AddAction(POSITION_POINT_ON_CURVE, {"[Leech]", "8", "0", "TU_M", "TU_M"}, {"L2", "[a2]", "[b2]"});
+  actions->AddAction(STRAIGHT_LINE, {"L1", "L2"}, {"[S]"});
+  actions->AddAction(GEODESIC_BETWEEN_POINT, {"L1", "L2"}, {"[G]"});
+  r.g.f_actions = std::move(actions);
+  r.g.updateWithVoileSk(r.s.voile.get());
+  const t_markageCourbe c = r.Curve("[G]");
+  ASSERT_TRUE(c.Polygone);
+  for (const t_vect3& p : Points(*c.Polygone)) EXPECT_NEAR(p[0], -5, 1e-3);
+  EXPECT_EQ(r.g.getListNomCourbeAssociesAuPoint("L2")->Lines(),
+            (std::vector<std::string>{"[Leech]", "[a2]", "[b2]", "[S]", "[G]"}));
+}
+
 TEST(GeodesiqueEntrePoints, WarningsAndFallbacks) {
   Regles r;
   // 1 m beyond the head along the luff: off the sail.
@@ -378,6 +396,123 @@ TEST(SMW, AThousandIdenticalActionsCostAboutOneSearchAndGiveItsValues) {
   mille.g.updateWithVoileSk(autre.s.voile.get());
   ComparerSMW(ValeursSMW(mille), ValeursSMW(autre));
   EXPECT_NE(ValeursSMW(mille).smw, attendu.smw);
+}
+
+// ---- Identical actions: a search is made once per sail state
+
+// An action of a searching kind, its output names with "#" for the repetition's number.
+struct t_actionRepetee {
+  const char* quoi;
+  t_typeActionGauge type;
+  t_array_strings in;
+  t_array_strings sorties;
+};
+
+t_array_strings SortiesRepetition(const t_actionRepetee& p_a, int32_t p_i) {
+  t_array_strings r;
+  for (std::string nom : p_a.sorties) {
+    nom.replace(nom.find('#'), 1, std::to_string(p_i));
+    r.push_back(nom);
+  }
+  return r;
+}
+
+// p_nombre copies of the action evaluated on attaching the sail: milliseconds of processor time.
+double EvaluerRepetees(Regles& pv_r, const t_actionRepetee& p_a, int32_t p_nombre) {
+  auto actions = std::make_unique<t_liste_actions>();
+  for (int32_t i = 0; i < p_nombre; ++i) actions->AddAction(p_a.type, p_a.in, SortiesRepetition(p_a, i));
+  pv_r.g.f_actions = std::move(actions);
+  const std::clock_t t0 = std::clock();
+  pv_r.g.updateWithVoileSk(pv_r.s.voile.get());
+  return 1000.0 * double(std::clock() - t0) / CLOCKS_PER_SEC;
+}
+
+// What repetition p_i made, output by output: a point's position, a curve's vertices, value
+// and warning.
+struct t_faits {
+  std::vector<t_vect3> points;
+  std::vector<std::vector<t_vect3>> courbes;
+  std::vector<float> valeurs;
+  std::vector<std::string> avertissements;
+  bool operator==(const t_faits&) const = default;
+};
+
+t_faits Faits(Regles& r, const t_actionRepetee& p_a, int32_t p_i) {
+  t_faits f;
+  for (const std::string& nom : SortiesRepetition(p_a, p_i)) {
+    if (const int32_t p = r.g.Get_indexPoint(nom); p >= 0) f.points.push_back(r.g.f_markagesPoints.GET_valeur(p).Position);
+    if (const int32_t c = r.g.Get_indexCourbe(nom); c >= 0) {
+      const t_markageCourbe m = r.g.f_markagesCourbes.GET_valeur(c);
+      f.courbes.push_back(m.Polygone ? Points(*m.Polygone) : std::vector<t_vect3>{});
+      f.valeurs.push_back(m.FormulaValue);
+      f.avertissements.push_back(m.Warning);
+    }
+  }
+  return f;
+}
+
+// The plane of GrandPlan raised into a dome (0.8 m high by default): geodesics that take
+// the mould's iterations.
+testsupport::FonctionSurface Dome(double p_hauteur = 0.8) {
+  return [p_hauteur](double S, double T) {
+    return t_vect3{float(0.75 - 7.5 * T), float(-1 + 15 * S),
+                   float(p_hauteur * std::sin(std::numbers::pi * S) * std::sin(std::numbers::pi * T))};
+  };
+}
+
+TEST(ActionsRepetees, EachSearchIsMadeOncePerSailStateAndIdenticalActionsGiveItsValues) {
+  const t_actionRepetee cas[] = {
+      {"geodesic between two points", GEODESIC_BETWEEN_POINT, {"Tack", "HeadAft"}, {"[G#]"}},
+      {"geodesic along a common curve", GEODESIC_BETWEEN_POINT, {"Tack", "Clew"}, {"[F#]"}},
+      {"geodesic from a point to a curve", GEODESIC_BETWEEN_POINT_AND_CURVE, {"[Luff]", "Clew"},
+       {"[D#]", "A#", "[D#a]", "[D#b]"}},
+      {"point at a geodesic distance", POSITION_POINT_ON_CURVE_DIST_POINT, {"[Leech]", "7", "Tack", "TU_M", "TU_M"},
+       {"P#"}},
+      {"longest geodesic", LONGEST_GEODESIK, {"[Luff]", "[Leech]"}, {"[L#]", "S#", "E#"}},
+      {"developed angle", ANGLE, {"Tack", "HeadFwd", "Clew", "HeadAft", "1"}, {"Ang#"}},
+      {"crossing of two curves", INTERSECTION_CURVE, {"[Luff]", "[Foot]"}, {"I#", "[I#s]"}},
+  };
+  for (const t_actionRepetee& a : cas) {
+    SCOPED_TRACE(a.quoi);
+    Regles r(Rectangle(), Dome(), GrilleFine());
+    // The better of three evaluations: the machine may be busy with other work.
+    auto meilleure = [&](int32_t n) {
+      return std::min({EvaluerRepetees(r, a, n), EvaluerRepetees(r, a, n), EvaluerRepetees(r, a, n)});
+    };
+    const double un = meilleure(1);
+    const t_faits attendu = Faits(r, a, 0);
+    ASSERT_FALSE(attendu.points.empty() && attendu.courbes.empty());
+    const double mille = meilleure(1000);
+    ASSERT_EQ(r.g.f_actions->Count(), 1000);
+    for (int32_t i : {0, 1, 999}) EXPECT_EQ(Faits(r, a, i), attendu) << i;
+    const double quatreMille = meilleure(4000);
+    for (int32_t i : {0, 3999}) EXPECT_EQ(Faits(r, a, i), attendu) << i;
+#if !defined(__SANITIZE_ADDRESS__)
+    // Searching again for each action would cost a thousand times one; a cost growing with
+    // the lists, sixteen times from 1,000 to 4,000 actions.
+    EXPECT_LE(mille, 100 * un) << "1: " << un << " ms, 1000: " << mille << " ms";
+    EXPECT_LE(quatreMille, 8 * mille) << "1000: " << mille << " ms, 4000: " << quatreMille << " ms";
+#else
+    (void)un;
+    (void)mille;
+    (void)quatreMille;
+#endif
+  }
+}
+
+TEST(ActionsRepetees, ASearchIsMadeAgainOnAnotherSailOrAfterAChange) {
+  const t_actionRepetee a{"longest geodesic", LONGEST_GEODESIK, {"[Luff]", "[Leech]"}, {"[L#]", "S#", "E#"}};
+  Regles autre(Rectangle(), Dome(0.4), GrilleFine());  // outlives the rules that borrow its sail
+  EvaluerRepetees(autre, a, 1);
+  const t_faits surAutre = Faits(autre, a, 0);
+  Regles r(Rectangle(), Dome(), GrilleFine());
+  EvaluerRepetees(r, a, 2);
+  const t_faits surDome = Faits(r, a, 1);
+  ASSERT_NE(surDome, surAutre);
+  r.g.updateWithVoileSk(autre.s.voile.get());
+  EXPECT_EQ(Faits(r, a, 1), surAutre);
+  r.g.updateWithVoileSk(r.s.voile.get());
+  EXPECT_EQ(Faits(r, a, 1), surDome);
 }
 
 // ---- Kind 5
