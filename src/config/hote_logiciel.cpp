@@ -6,6 +6,8 @@ t_VoileSk* t_hoteLogiciel::GetCurrentVoileSk() { return f_OnGetCurrentVoileSk ? 
 
 bool t_hoteLogiciel::AnswersCurrentSail() const { return bool(f_OnGetCurrentVoileSk); }
 
+std::string t_hoteLogiciel::SaveProposal(const std::string&) { return ""; }
+
 t_bateau* t_hoteLogiciel::GetCurrentListeVoiles() { return f_OnGetCurrentBoat ? f_OnGetCurrentBoat() : nullptr; }
 
 t_interfaceGaugeParameters* t_hoteLogiciel::GetCurrentGaugeParameters() {

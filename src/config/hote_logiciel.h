@@ -52,6 +52,9 @@ public:
   // Whether GetCurrentVoileSk speaks for the program: a window that keeps a sail checks it is
   // still the current one only then. The plain host answers when its hook is set.
   virtual bool AnswersCurrentSail() const;
+  // Where a save or an export of the open project starts: its folder and name with
+  // p_extension ("" when the program has no project; the plain host has none).
+  virtual std::string SaveProposal(const std::string& p_extension);
 
   // ---- Events handed to the main window
   virtual void DoStatusText(const std::string& p_texte);

@@ -83,7 +83,7 @@ bool t_documentProjet::ValiderPriseCotes(t_PriseCotesOD* p_PCBateau, t_PriseCote
     hote.setVoileCourante(voile);
   else
     rafraichir();
-  f_projetModifie = true;
+  MarquerModifie();
   return true;
 }
 

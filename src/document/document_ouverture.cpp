@@ -109,6 +109,9 @@ int32_t t_documentProjet::lireProjet(const std::vector<uint8_t>& p_octets, const
 int32_t t_documentProjet::mettreEnPlaceProjet(std::unique_ptr<t_TrimoraViewerProject> p_candidat,
                                               const std::vector<uint8_t>& p_octets, const std::string& p_fichier) {
   const bool ajouter = ajouterAuProjetOuvert("Add project to current one or replace the current one?", "Add project");
+  // Edits of a project being replaced are saved or dropped by the user's choice; Cancel
+  // keeps everything as it was.
+  if (!ajouter && f_projet && !PeutAbandonnerProjet()) return kOuvertureAbandonnee;
   SetVoileCourante(nullptr, false);
   // The rules keep their text but let go of the sail, which the read may free.
   if (f_gaugeParameters) f_gaugeParameters->updateWithVoileSk(nullptr);
@@ -130,7 +133,12 @@ int32_t t_documentProjet::mettreEnPlaceProjet(std::unique_ptr<t_TrimoraViewerPro
   t_bateau* bateau = GetBateauCourant();
   if (bateau) preparerBateau(*bateau);
   AjouterProjetCharge(ajouter, p_fichier);
-  if (!ajouter) MarquerVoilesEnregistrees();
+  // Two projects in one are a change of the open one; a replacing project holds nothing
+  // unsaved.
+  if (ajouter)
+    MarquerModifie();
+  else
+    MarquerEnregistre();
   if (f_listeSailSpec) AlignerProjetSurBibliotheque(*f_projet, *f_listeSailSpec);
   if (f_projetMisEnPlace) f_projetMisEnPlace(ajouter);
   t_VoileSk* premiere = nullptr;

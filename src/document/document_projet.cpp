@@ -1,5 +1,6 @@
 // The document's state: the current boat and sail, the rules, the projects loaded into the
-// scene, saving and the materials of the current sail.
+// scene, its changes and saving, the sails' visibility and the materials of the current
+// sail.
 
 #include "document/document_projet.h"
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app_records/UnitAppProjects.h"
 #include "chart/UnitSailChart.h"
@@ -42,8 +45,9 @@ bool texteLateralNonVide(const TStringList& p_lignes) {
 }
 
 // The zone's induced internal patches take the group of the panel carrying them; then its
-// branch a, then its branch b.
-void copierMateriauxPatchesInternes(t_arbre_zones& p_zone) {
+// branch a, then its branch b. True when a patch changed group.
+bool copierMateriauxPatchesInternes(t_arbre_zones& p_zone) {
+  bool change = false;
   t_listeInfoPanneau* patchs = p_zone.liste_infosPatchesInternes();
   t_listeInfoPanneau* panneaux = p_zone.liste_infosPanneaux();
   const int32_t nb = patchs ? std::min(p_zone.NbPatchesInternesInduits(), patchs->Count()) : 0;
@@ -53,11 +57,16 @@ void copierMateriauxPatchesInternes(t_arbre_zones& p_zone) {
     if (courbe < 0) continue;
     const int32_t support = zone_panneaux::get_indicesPanneauxSupport(p_zone, courbe, sousPatch);
     if (support < 0 || !panneaux || support >= panneaux->Count()) continue;
-    patchs->get_InfoPanneau(k)->f_GroupeTissu = panneaux->get_InfoPanneau(support)->f_GroupeTissu;
+    std::string& groupe = patchs->get_InfoPanneau(k)->f_GroupeTissu;
+    const std::string& groupePanneau = panneaux->get_InfoPanneau(support)->f_GroupeTissu;
+    if (groupe == groupePanneau) continue;
+    groupe = groupePanneau;
+    change = true;
   }
-  if (!p_zone.couture_fille()) return;
-  if (p_zone.branche_a()) copierMateriauxPatchesInternes(*p_zone.branche_a());
-  if (p_zone.branche_b()) copierMateriauxPatchesInternes(*p_zone.branche_b());
+  if (!p_zone.couture_fille()) return change;
+  if (p_zone.branche_a()) change = copierMateriauxPatchesInternes(*p_zone.branche_a()) || change;
+  if (p_zone.branche_b()) change = copierMateriauxPatchesInternes(*p_zone.branche_b()) || change;
+  return change;
 }
 
 }  // namespace
@@ -185,12 +194,55 @@ void t_documentProjet::MarquerVoilesEnregistrees() {
     if (t_VoileSk* v = bateau->liste_voiles().get_voileSk(i)) v->SetVoileModified(false);
 }
 
+void t_documentProjet::MarquerModifie() {
+  if (f_projet) f_projetModifie = true;
+}
+
+void t_documentProjet::MarquerEnregistre() {
+  f_projetModifie = false;
+  MarquerVoilesEnregistrees();
+}
+
+bool t_documentProjet::PeutAbandonnerProjet() {
+  if (!ProjetModifie() || f_abandonAccepte || !f_demanderEnregistrement) return true;
+  switch (f_demanderEnregistrement()) {
+    case t_reponseEnregistrement::SansEnregistrer:
+      return true;
+    case t_reponseEnregistrement::Enregistrer:
+      // A save cancelled or failed leaves the project marked: it stays.
+      return f_enregistrer && f_enregistrer() && !ProjetModifie();
+    case t_reponseEnregistrement::Annuler:
+      break;
+  }
+  return false;
+}
+
+void t_documentProjet::EcrireProjet(TMemoryStream& p_flux, const std::string& p_dossier) {
+  if (!f_projet) return;
+  // The sails are written with their own visibility, whatever a display mode hides; the
+  // mode's drawing comes back afterwards, also when the writer throws.
+  std::vector<std::pair<t_VoileSk*, bool>> dessinsMode;
+  if (t_bateau* bateau = GetBateauCourant(); bateau && f_masquageModeActif)
+    for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
+      if (t_VoileSk* v = bateau->liste_voiles().get_voileSk(i)) {
+        dessinsMode.emplace_back(v, v->f_aDessiner);
+        v->f_aDessiner = size_t(i) < f_voilesADessinerHorsMode.size() ? bool(f_voilesADessinerHorsMode[size_t(i)]) : true;
+      }
+  struct t_rendreDessinsMode {
+    std::vector<std::pair<t_VoileSk*, bool>>& dessins;
+    ~t_rendreDessinsMode() {
+      for (auto& [voile, dessine] : dessins) voile->f_aDessiner = dessine;
+    }
+  } rendre{dessinsMode};
+  const t_ReelTypeEnum reel = TrimoraSoftware ? TrimoraSoftware->GetReelTypeFile(kVersionPublication) : rtSingle;
+  f_projet->SaveToStream(p_flux, kVersionPublication, /*p_includeHiddenMeshes=*/true, kVersionTrdPublication, p_dossier,
+                         reel);
+}
+
 bool t_documentProjet::EnregistrerProjet(const std::string& p_fichier) {
   if (!f_projet) return false;
-  const t_ReelTypeEnum reel = TrimoraSoftware ? TrimoraSoftware->GetReelTypeFile(kVersionPublication) : rtSingle;
   TMemoryStream flux;
-  f_projet->SaveToStream(flux, kVersionPublication, /*p_includeHiddenMeshes=*/true, kVersionTrdPublication,
-                         std::filesystem::path(p_fichier).parent_path().string(), reel);
+  EcrireProjet(flux, std::filesystem::path(p_fichier).parent_path().string());
   const std::vector<uint8_t>& octets = flux.Bytes();
   SaveBytesAtomically(p_fichier, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
   ProjetEnregistreSous(p_fichier);
@@ -203,13 +255,86 @@ void t_documentProjet::ProjetEnregistreSous(const std::string& p_fichier) {
   f_projetModifie = false;
 }
 
+std::string t_documentProjet::CheminEnregistrementPropose(const std::string& p_extension) const {
+  std::error_code e;
+  const std::filesystem::path projet = f_nomFichierProjet;
+  std::filesystem::path dossier = projet.parent_path();
+  if (dossier.empty() || !std::filesystem::is_directory(dossier, e)) {
+    const t_configRecord* c = reglages();
+    dossier = c ? std::filesystem::path(c->Paths.ProjectsPath) : std::filesystem::path();
+    if (!dossier.empty() && !std::filesystem::is_directory(dossier, e)) dossier.clear();
+  }
+  // A project opened from a stream or a drawing has a name but maybe no folder; a new one
+  // has neither.
+  std::string nom = projet.stem().string();
+  if (nom.empty() && f_indiceProjetCharge >= 0 && f_indiceProjetCharge < f_nomsProjetsCharges.Count())
+    nom = std::filesystem::path(f_nomsProjetsCharges[f_indiceProjetCharge]).stem().string();
+  if (dossier.empty()) return nom.empty() ? std::string() : nom + p_extension;
+  if (nom.empty()) return dossier.string();
+  return (dossier / (nom + p_extension)).string();
+}
+
+// ---------------------------------------------------------------------------------------
+// Sails and a display mode's hiding
+
+void t_documentProjet::SetVoileVisible(t_VoileSk& p_voile, bool p_visible) {
+  p_voile.f_aDessiner = p_visible;
+  if (t_bateau* bateau = GetBateauCourant(); bateau && f_masquageModeActif) {
+    const int32_t i = bateau->liste_voiles().getIndiceVoile(&p_voile);
+    if (i >= 0) {
+      if (size_t(i) >= f_voilesADessinerHorsMode.size()) f_voilesADessinerHorsMode.resize(size_t(i) + 1, true);
+      f_voilesADessinerHorsMode[size_t(i)] = p_visible;
+    }
+  }
+  MarquerModifie();
+}
+
+bool t_documentProjet::FermerVoile(t_VoileSk* p_voile) {
+  t_bateau* bateau = GetBateauCourant();
+  const int32_t k = bateau && p_voile ? bateau->liste_voiles().getIndiceVoile(p_voile) : -1;
+  SetVoileCourante(nullptr, /*p_garderPointDeVue=*/false);
+  if (k < 0 || !f_projet) return false;
+  const int32_t fiche = f_projet->GetIndicePriseCotesDeVoile(k);
+  if (fiche >= 0)
+    f_projet->RetirerParPriseCotes(fiche);
+  else
+    f_projet->RetirerParVoile(k);
+  if (f_masquageModeActif && size_t(k) < f_voilesADessinerHorsMode.size())
+    f_voilesADessinerHorsMode.erase(f_voilesADessinerHorsMode.begin() + k);
+  MarquerModifie();
+  rafraichir();
+  return true;
+}
+
+void t_documentProjet::DebutMasquageMode() {
+  if (f_masquageModeActif) return;
+  f_voilesADessinerHorsMode.clear();
+  if (const t_bateau* bateau = GetBateauCourant())
+    for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i) {
+      const t_VoileSk* v = bateau->liste_voiles().get_voileSk(i);
+      f_voilesADessinerHorsMode.push_back(v && v->f_aDessiner);
+    }
+  f_masquageModeActif = true;
+}
+
+void t_documentProjet::FinMasquageMode() {
+  if (t_bateau* bateau = GetBateauCourant(); bateau && f_masquageModeActif)
+    for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
+      if (t_VoileSk* v = bateau->liste_voiles().get_voileSk(i))
+        v->f_aDessiner = size_t(i) < f_voilesADessinerHorsMode.size() ? bool(f_voilesADessinerHorsMode[size_t(i)]) : true;
+  f_masquageModeActif = false;
+}
+
 // ---------------------------------------------------------------------------------------
 // Materials
 
 bool t_documentProjet::AppliquerMateriauPanneau(const std::string& p_identifiant, const std::string& p_groupe) {
   if (!f_voileCourante) return false;
   t_infoPanneau* info = ChercherPanneauVoile(*f_voileCourante, p_identifiant);
-  if (info) info->f_GroupeTissu = p_groupe;
+  if (info && info->f_GroupeTissu != p_groupe) {
+    info->f_GroupeTissu = p_groupe;
+    MarquerModifie();
+  }
   AppliquerMateriauPatchesInternes();
   return info != nullptr;
 }
@@ -219,7 +344,10 @@ bool t_documentProjet::AppliquerMateriauPanneaux(const TStringList& p_identifian
   bool trouve = false;
   for (int32_t i = 0; i < p_identifiants.Count(); ++i)
     if (t_infoPanneau* info = ChercherPanneauVoile(*f_voileCourante, p_identifiants[i])) {
-      info->f_GroupeTissu = p_groupe;
+      if (info->f_GroupeTissu != p_groupe) {
+        info->f_GroupeTissu = p_groupe;
+        MarquerModifie();
+      }
       trouve = true;
     }
   AppliquerMateriauPatchesInternes();
@@ -229,7 +357,7 @@ bool t_documentProjet::AppliquerMateriauPanneaux(const TStringList& p_identifian
 void t_documentProjet::AppliquerMateriauPatchesInternes() {
   if (!f_voileCourante || !f_memeMateriauPatchesInternes) return;
   if (t_plan_de_coupe* coupe = f_voileCourante->PlanDeCoupe(); coupe && coupe->arbre_zones())
-    copierMateriauxPatchesInternes(*coupe->arbre_zones());
+    if (copierMateriauxPatchesInternes(*coupe->arbre_zones())) MarquerModifie();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -35,6 +35,8 @@ public:
   // Result codes of a project read.
   static constexpr int32_t kOuvertureOk = 0, kOuvertureMotDePasse = 2, kOuvertureTropRecent = -1,
                            kOuvertureInvalide = 1;
+  // The user kept the open project (cancelled the save question): nothing was opened.
+  static constexpr int32_t kOuvertureAbandonnee = 3;
   // The lock interval before the first wrong password and its cap: a doubled interval
   // never locks opening for longer than a minute.
   static constexpr int64_t kVerrouInitialMs = 1000, kVerrouMaxMs = 60000;
@@ -51,6 +53,9 @@ public:
   int32_t GetCurrentSailIndex() override;
   t_bateau* GetCurrentListeVoiles() override { return GetBateauCourant(); }
   t_interfaceGaugeParameters* GetCurrentGaugeParameters() override;
+  std::string SaveProposal(const std::string& p_extension) override {
+    return f_projet ? CheminEnregistrementPropose(p_extension) : std::string();
+  }
 
   t_VoileSk* GetVoileCourante() const { return f_voileCourante; }
   // The open project's first boat; nil without one.
@@ -64,9 +69,10 @@ public:
   // file is read and checked whole, its password included, before anything changes: a
   // file that does not open leaves the document as it was (the lock set on entry gives
   // kOuvertureMotDePasse without reading). An opened project joins the open one when
-  // f_demanderAjout says so, else replaces it; its first drawn sail becomes current. A
-  // wrong password locks opening (f_verrouArme): the caller then runs AttendreFinVerrou,
-  // once its views show the result.
+  // f_demanderAjout says so (the project is then modified), else replaces it once the user
+  // let the open one go (PeutAbandonnerProjet; kOuvertureAbandonnee when not); its first
+  // drawn sail becomes current. A wrong password locks opening (f_verrouArme): the caller
+  // then runs AttendreFinVerrou, once its views show the result.
   int32_t OuvrirProjet(const std::string& p_fichier, TMemoryStream* p_flux);
   // Lets the program run (f_attendre) until the lock lifts or the program closes; returns
   // at once without a lock or without f_attendre.
@@ -84,23 +90,73 @@ public:
   // Each sail's temporary folder and reef-selection callback.
   void PreparerVoiles(t_bateau& p_bateau);
 
-  // ---- Saving
+  // ---- Changes and saving
   // The project holds edits not saved: its own flag, or a sail of it edited since it was
   // opened or saved (production details and report fields are kept in the sails).
   bool ProjetModifie() const;
+  // The one place a change marks the project: every operation that changes what is saved
+  // calls it (nothing that only looks at the project does). Without a project, nothing.
+  void MarquerModifie();
+  // After saving or publishing: nothing unsaved, in the project or its sails.
+  void MarquerEnregistre();
   // After opening or saving: the sails hold nothing unsaved.
   void MarquerVoilesEnregistrees();
+  // Whether the open project may be let go (closed, replaced, reset): true when it holds
+  // nothing unsaved, or the user saved it (f_enregistrer) or chose to close it without
+  // saving; false on Cancel or when the save did not leave it saved. Asks through
+  // f_demanderEnregistrement; unset, or while a t_abandonAccepte lives: true.
+  bool PeutAbandonnerProjet();
+  // While it lives, the user already let the open project go: PeutAbandonnerProjet does
+  // not ask again (a flow that asks first, then opens).
+  class t_abandonAccepte {
+  public:
+    explicit t_abandonAccepte(t_documentProjet& p_document) : f_document(p_document), f_avant(p_document.f_abandonAccepte) {
+      p_document.f_abandonAccepte = true;
+    }
+    ~t_abandonAccepte() { f_document.f_abandonAccepte = f_avant; }
+    t_abandonAccepte(const t_abandonAccepte&) = delete;
+    t_abandonAccepte& operator=(const t_abandonAccepte&) = delete;
+
+  private:
+    t_documentProjet& f_document;
+    bool f_avant;
+  };
+  // Writes the open project at the program's stamp into p_flux, its pictures relative to
+  // p_dossier, with each sail's own visibility (not a display mode's hiding). Throws the
+  // writer's error; nothing without a project.
+  void EcrireProjet(TMemoryStream& p_flux, const std::string& p_dossier);
   // Writes the open project to p_fichier at the program's stamp, replacing the file at
   // once; the project then lives there, unmodified. Throws (the writer's or the file's
   // error) with nothing changed; false without a project.
   bool EnregistrerProjet(const std::string& p_fichier);
   // The project now lives in p_fichier: its name, not modified.
   void ProjetEnregistreSous(const std::string& p_fichier);
+  // Where a save or an export of the project starts: the open project's folder when it
+  // exists, else the settings' projects folder, followed by the project's name with
+  // p_extension (".trj"); the folder alone without a name, "" without either.
+  std::string CheminEnregistrementPropose(const std::string& p_extension) const;
+
+  // ---- Sails
+  // The sail is drawn or not, as the project's own visibility (kept under a display mode's
+  // hiding); the project is modified.
+  void SetVoileVisible(t_VoileSk& p_voile, bool p_visible);
+  // Closes the sail of the current boat (with the measurement sheet bound to it): none is
+  // current afterwards, the project is modified. False when the boat has no such sail.
+  bool FermerVoile(t_VoileSk* p_voile);
+
+  // ---- A display mode's hiding (the materials mode draws the current sail only)
+  // Records each sail's own drawing flag before a mode hides sails; a second start keeps
+  // the first record.
+  void DebutMasquageMode();
+  // Gives every sail of the current boat its recorded flag back (drawn when beyond the
+  // record) and ends the record.
+  void FinMasquageMode();
+  bool MasquageModeActif() const { return f_masquageModeActif; }
 
   // ---- Materials
   // The current sail's panel or induced patch named p_identifiant takes the fabric group;
-  // the internal patches follow their panel when the project asks it. False when the
-  // current sail has no such panel.
+  // the internal patches follow their panel when the project asks it; a group that changed
+  // modifies the project. False when the current sail has no such panel.
   bool AppliquerMateriauPanneau(const std::string& p_identifiant, const std::string& p_groupe);
   // The same for several panels; true when one of them was found.
   bool AppliquerMateriauPanneaux(const TStringList& p_identifiants, const std::string& p_groupe);
@@ -145,6 +201,12 @@ public:
   bool AppliquerBateauBibliotheque(const t_BoatGenOD& p_bateau, const t_hoteValidationPriseCotes& p_hote);
 
   // ---- What the flows ask of the user and tell the views (the main window sets them)
+  // The save question about the open project, which holds unsaved edits.
+  enum class t_reponseEnregistrement { Enregistrer, SansEnregistrer, Annuler };
+  std::function<t_reponseEnregistrement()> f_demanderEnregistrement;
+  // The save the user asked for there (choosing the file); true when written. Unset: the
+  // project stays unsaved.
+  std::function<bool()> f_enregistrer;
   // The password question; true when confirmed. Unset: refused.
   std::function<bool(std::string& pv_motDePasse)> f_demanderMotDePasse;
   // One step of the lock wait: lets the program run p_ms. Unset: AttendreFinVerrou does
@@ -176,6 +238,8 @@ public:
   std::unique_ptr<t_TrimoraViewerProject> f_projet;
   std::string f_nomFichierProjet;
   t_VoileSk* f_voileCourante = nullptr;
+  // The project's own changes flag (ProjetModifie also asks the sails): set through
+  // MarquerModifie, cleared by opening and saving.
   bool f_projetModifie = false;
   bool f_verrouMotDePasse = false;
   // The next lock's interval.
@@ -198,10 +262,16 @@ public:
   int32_t f_indiceProjetCharge = -1;
   // The internal patches take the material of the panel carrying them.
   bool f_memeMateriauPatchesInternes = true;
+  // While a display mode hides sails: each sail's own drawing flag, in the current boat's
+  // order.
+  std::vector<bool> f_voilesADessinerHorsMode;
   // The mobile app project last opened.
   std::unique_ptr<t_AppProject> f_appProjet;
 
 private:
+  bool f_masquageModeActif = false;
+  bool f_abandonAccepte = false;
+
   int32_t lireProjet(const std::vector<uint8_t>& p_octets, const std::string& p_fichier,
                      std::unique_ptr<t_TrimoraViewerProject>& pv_candidat, std::string& pv_version);
   int32_t mettreEnPlaceProjet(std::unique_ptr<t_TrimoraViewerProject> p_candidat, const std::vector<uint8_t>& p_octets,
