@@ -27,7 +27,6 @@
 #include <ctime>
 #include <exception>
 
-#include "app/FormCloseDialog.h"
 #include "app/agent/mobile_projects.h"
 #include "app/FormSplash.h"
 #include "app/startup.h"
@@ -423,24 +422,9 @@ void TFormTrimoraProjectViewer::afficherLogoBibliotheque() {
 }
 
 bool TFormTrimoraProjectViewer::FormCloseQuery() {
-  bool fermer = true;
   // A polling batch process edits nothing and has nobody to answer: it closes as asked.
   if (f_modeBatch == 0) return true;
-  if (f_document.ProjetModifie()) {
-    // A save that is cancelled or fails leaves the project marked, so the window stays.
-    f_document.f_projetModifie = true;
-    const std::string caption = "File not saved";
-    const std::string message = "The project is not saved. Do you want to close it without saving?";
-    bool fermerTout = false;
-    const TModalResult reponse = AfficherDialogueFermeture(caption, message, kImageFermetureAucune, fermerTout,
-                                                           /*p_afficherFermerTout=*/false);
-    if (reponse == kFermetureEnregistrer) {
-      TBXItemSaveClick();
-      fermer = !f_document.f_projetModifie;
-    } else {
-      fermer = reponse == kFermetureSansEnregistrer;
-    }
-  }
+  const bool fermer = f_document.PeutAbandonnerProjet();
   if (fermer && f_formSunPosParams) f_formSunPosParams->close();
   return fermer;
 }

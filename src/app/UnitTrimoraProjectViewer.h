@@ -326,7 +326,6 @@ public:
   // Per row of the list, the index of its group in the current sail's groups.
   std::vector<int32_t> f_indicesMateriaux;
   bool f_materiauxAffiches = false;
-  std::vector<bool> f_voilesADessinerAvantMateriaux;
   bool f_rafraichissementActif = true;
   // Counts the display refreshes (tests read it).
   int32_t f_nbRafraichissements = 0;
@@ -612,6 +611,8 @@ private:
   void afficherLogoBibliotheque();
   // What the document's flows ask of the user and tell the views (main_window_opening.cpp).
   void brancherDocument();
+  // The close dialog about the open project's unsaved edits.
+  t_documentProjet::t_reponseEnregistrement demanderEnregistrement();
   void viderAffichageAvantLecture();
   // The opened project shown: comment, boat, options, loaded-project menus, title, saved
   // view point and shadows.
@@ -640,6 +641,10 @@ private:
                           t_parametresImportDxf& pv_parametres);
   static void deplacerElementsRig(t_bateau& p_source, t_bateau& p_cible);
   std::string dossierInitial(const char* p_extension);
+  // Where a save or an export dialog starts: the document's proposal (the project's
+  // folder, else the projects folder, and its name with p_extension), else the folder of
+  // dossierInitial.
+  std::string departEnregistrement(const char* p_extension);
   void creerMinuteries();
   void brancherEvenementsLogiciel();
   void configurerMenusOuvrirEnregistrer();

@@ -118,6 +118,39 @@ std::string TFormTrimoraProjectViewer::dossierInitial(const char* p_extension) {
   return std::filesystem::path(c->Paths.LastOpenedFile).parent_path().string();
 }
 
+std::string TFormTrimoraProjectViewer::departEnregistrement(const char* p_extension) {
+  const std::string propose = f_document.CheminEnregistrementPropose(p_extension);
+  if (std::filesystem::path(propose).has_parent_path()) return propose;
+  const std::filesystem::path dossier = dossierInitial(p_extension);
+  return propose.empty() ? dossier.string() : (dossier / propose).string();
+}
+
+std::unique_ptr<QFileDialog> PreparerDialogueEnregistrement(QWidget* p_parent, const std::string& p_titre,
+                                                           const std::string& p_depart, const std::string& p_filtre,
+                                                           const std::string& p_extensionDefaut) {
+  std::error_code e;
+  const std::filesystem::path depart = p_depart;
+  const bool dossierSeul = depart.filename().empty() || std::filesystem::is_directory(depart, e);
+  const std::string dossier = dossierSeul ? p_depart : depart.parent_path().string();
+  std::unique_ptr<QFileDialog> d = CreateFileDialog(p_parent, QString::fromStdString(p_titre),
+                                                    QString::fromStdString(dossier),
+                                                    QString::fromStdString(FiltreQt(p_filtre)));
+  d->setAcceptMode(QFileDialog::AcceptSave);
+  d->setFileMode(QFileDialog::AnyFile);
+  d->setDefaultSuffix(QString::fromStdString(p_extensionDefaut));
+  // The name is typed in once the modes are set: setting them afterwards clears it.
+  if (!dossierSeul) d->selectFile(QString::fromStdString(depart.filename().string()));
+  return d;
+}
+
+std::string ChoisirFichierEnregistrementQt(QWidget* p_parent, const std::string& p_titre, const std::string& p_depart,
+                                           const std::string& p_filtre, const std::string& p_extensionDefaut) {
+  if (dynamic_cast<QtDialogs*>(&dialogs()) == nullptr) return "";
+  std::unique_ptr<QFileDialog> d = PreparerDialogueEnregistrement(p_parent, p_titre, p_depart, p_filtre, p_extensionDefaut);
+  if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return "";
+  return d->selectedFiles().front().toStdString();
+}
+
 namespace {
 
 // The program's file dialog; under another dialog service (batch runs, tests) nothing is
@@ -327,6 +360,8 @@ void TFormTrimoraProjectViewer::importerDxfDepose(const std::string& p_fichier, 
   if (!importerDessinDans(*dessin, p_fichier, p_rang, pv_memesReglages, pv_parametres)) return;
   const bool ajouter =
       ajouterAuProjetOuvert("Add elements to current project or replace the current project?", "Add elements");
+  // A replaced project's edits are saved or dropped as the user says; Cancel keeps it.
+  if (!ajouter && !f_document.PeutAbandonnerProjet()) return;
   if (ajouter) {
     TBXSubmenuItemProjectSelected->menuAction()->setVisible(true);
     deplacerElementsRig(*dessin, *f_document.GetBateauCourant());
@@ -338,6 +373,8 @@ void TFormTrimoraProjectViewer::importerDxfDepose(const std::string& p_fichier, 
   }
   if (f_visu) f_visu->SetBateau(f_document.GetBateauCourant());
   AjouterProjetCharge(ajouter, p_fichier);
+  // A drawing is saved nowhere yet, alone or added.
+  f_document.MarquerModifie();
   RafraichirAffichage();
 }
 
@@ -420,6 +457,7 @@ void TFormTrimoraProjectViewer::ChargerFichierTQV(const std::string& p_fichier) 
           if (t_proprietesVoile* p = bateau->liste_voiles().get_voileSk(i)->ProprietesVoile())
             p->copierValeursFrom(*lecteur.Get(i));
         charge = true;
+        f_document.MarquerModifie();
         // A later save of the values writes this header again.
         if (lecteur.FileDescriptor()) f_enteteTQV = t_TQVFileDescriptor::CopyOf(*lecteur.FileDescriptor());
       }
@@ -463,7 +501,9 @@ void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fic
     return;
   }
   std::filesystem::remove(copie, e);
-  // The order replaces the boats and sails of the project.
+  // The order replaces the boats and sails of the project: its edits are saved or
+  // dropped as the user says first.
+  if (!f_document.PeutAbandonnerProjet()) return;
   SetVoileCourante(nullptr, false);
   if (f_visu) f_visu->SetBateau(nullptr);
   if (f_document.f_projet) {
@@ -483,6 +523,7 @@ void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fic
   feuille->InitWithListeSailSpec(f_document.f_projet->f_sailSpecs.get(), true);
   if (c) static_cast<t_BoatGenOD*>(feuille.get())->f_AgentName = c->PersonalInformation.AgentName;
   f_document.f_projet->AjouterPriseCotes(std::move(feuille), -1);
-  // No per-sail inputs.
+  // No per-sail inputs. The new sheet is saved nowhere yet.
+  f_document.MarquerModifie();
   RafraichirAffichage();
 }

@@ -293,16 +293,9 @@ void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {
   f_materiauxAffiches = TBXItemMaterials->isChecked();
   TBXAlignmentPanelMaterials->setVisible(f_materiauxAffiches);
   if (f_visu) f_visu->Visionneuse3DSkeleton().SetFenetreSelectionAvecShift(f_materiauxAffiches);
-  t_bateau* bateau = f_document.GetBateauCourant();
-  // On showing: remember which sails were drawn, to restore on hiding.
-  if (!avant) {
-    f_voilesADessinerAvantMateriaux.clear();
-    if (bateau)
-      for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i) {
-        const t_VoileSk* v = bateau->liste_voiles().get_voileSk(i);
-        f_voilesADessinerAvantMateriaux.push_back(v && v->f_aDessiner);
-      }
-  }
+  // On showing: the document keeps which sails were drawn, to restore on hiding and to
+  // save in place of the mode's hiding.
+  if (!avant && f_materiauxAffiches) f_document.DebutMasquageMode();
   if (f_materiauxAffiches) {
     // Picking in the 3D view needs the selection on; the panel goes below the rules panel.
     if (t_configRecord* c = configMateriaux(); c && !c->View3D.Selection3DActive) {
@@ -319,12 +312,9 @@ void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {
     if (!TBXAlignmentPanelBoatNumber->isHidden()) haut += TBXAlignmentPanelBoatNumber->height() + 4;
     TBXAlignmentPanelMaterials->move(gauche, haut);
     TBXAlignmentPanelMaterials->raise();
-  } else if (f_document.f_projet && bateau) {
+  } else {
     // On hiding: the sails drawn as before.
-    for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i)
-      if (t_VoileSk* v = bateau->liste_voiles().get_voileSk(i))
-        v->f_aDessiner = size_t(i) < f_voilesADessinerAvantMateriaux.size() ? f_voilesADessinerAvantMateriaux[size_t(i)]
-                                                                              : true;
+    f_document.FinMasquageMode();
   }
   if (f_rafraichissementActif) RafraichirAffichage();
 }
@@ -402,7 +392,8 @@ void TFormTrimoraProjectViewer::ChargerCarteMateriaux(const std::string& p_fichi
     ShowMessage(erreur.what());
     return;
   }
-  // Each mapping onto the panel of its sail, when the sail is there.
+  // Each mapping onto the panel of its sail, when the sail is there; a group that changed
+  // modifies the project.
   for (int32_t i = 0; i < carte.Count(); ++i) {
     const t_MaterialMapping& m = *carte.get_MaterialMapping(i);
     t_VoileSk* voile = voileDeLaCarte(*bateau, m.f_nomVoile);
@@ -410,7 +401,10 @@ void TFormTrimoraProjectViewer::ChargerCarteMateriaux(const std::string& p_fichi
     for (int32_t k = 0; k < m.GetNbMapping(); ++k) {
       std::string panneau, tissu;
       m.getMappingInfo(k, panneau, tissu);
-      if (t_infoPanneau* info = ChercherPanneauVoile(*voile, panneau)) info->f_GroupeTissu = tissu;
+      if (t_infoPanneau* info = ChercherPanneauVoile(*voile, panneau); info && info->f_GroupeTissu != tissu) {
+        info->f_GroupeTissu = tissu;
+        f_document.MarquerModifie();
+      }
     }
     voile->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
   }
@@ -430,10 +424,10 @@ void TFormTrimoraProjectViewer::TBXLinkLoadMaterialSelectionClick() {
 
 void TFormTrimoraProjectViewer::TBXLinkSaveMaterialSelectionClick() {
   const std::string filtre = "trx file (*.trx)|*.trx";
-  const std::string dossier = dossierInitial(".trx");
+  const std::string depart = departEnregistrement(".trx");
   std::string fichier = f_services.f_choisirFichierEnregistrement
-                            ? f_services.f_choisirFichierEnregistrement("Save material map", dossier, filtre, "trx")
-                            : dialogueFichierQt(this, true, "Save material map", dossier, filtre, "trx");
+                            ? f_services.f_choisirFichierEnregistrement("Save material map", depart, filtre, "trx")
+                            : ChoisirFichierEnregistrementQt(this, "Save material map", depart, filtre, "trx");
   if (fichier.empty()) return;
   fichier = std::filesystem::path(fichier).replace_extension(".trx").string();
   // A map that could not be written is not announced as sent.

@@ -16,6 +16,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "measure/agent/library_data.h"
 #include "app/FormAssociatedInformation.h"
+#include "app/FormCloseDialog.h"
 #include "app/FormPasswordDlg.h"
 #include "app/FormSetupTrimora.h"
 #include "app/opening_services.h"
@@ -104,6 +105,21 @@ void TFormTrimoraProjectViewer::brancherDocument() {
   d.f_projetMisEnPlace = [this](bool p_ajoute) { afficherProjetMisEnPlace(p_ajoute); };
   d.f_surVoileCourante = [this](t_VoileSk* p_voile, bool p_garder) { voileCouranteAffichee(p_voile, p_garder); };
   d.f_rafraichir = [this] { RafraichirAffichage(); };
+  d.f_demanderEnregistrement = [this] { return demanderEnregistrement(); };
+  d.f_enregistrer = [this] { return EnregistrerProjetLocal(); };
+}
+
+t_documentProjet::t_reponseEnregistrement TFormTrimoraProjectViewer::demanderEnregistrement() {
+  using t_reponse = t_documentProjet::t_reponseEnregistrement;
+  // A polling batch process edits nothing and has nobody to answer.
+  if (f_modeBatch == 0) return t_reponse::SansEnregistrer;
+  bool fermerTout = false;
+  const TModalResult reponse =
+      AfficherDialogueFermeture("File not saved", "The project is not saved. Do you want to close it without saving?",
+                                kImageFermetureAucune, fermerTout, /*p_afficherFermerTout=*/false);
+  if (reponse == kFermetureEnregistrer) return t_reponse::Enregistrer;
+  if (reponse == kFermetureSansEnregistrer) return t_reponse::SansEnregistrer;
+  return t_reponse::Annuler;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -75,21 +75,6 @@ t_ReelTypeEnum reelPublication(const std::string& p_version) {
   return TrimoraSoftware ? TrimoraSoftware->GetReelTypeFile(p_version) : rtSingle;
 }
 
-// The program's save dialog; under another dialog service (batch runs, tests) nothing is
-// chosen, as no one is there to answer. p_depart: a folder, or a proposed file in it.
-std::string choisirFichierPublicationQt(QWidget* p_parent, const std::string& p_titre, const std::string& p_depart,
-                                        const std::string& p_filtre, const std::string& p_extensionDefaut) {
-  if (dynamic_cast<QtDialogs*>(&dialogs()) == nullptr) return "";
-  std::unique_ptr<QFileDialog> d =
-      CreateFileDialog(p_parent, QString::fromStdString(p_titre), QString::fromStdString(p_depart),
-                       QString::fromStdString(FiltreQt(p_filtre)));
-  d->setAcceptMode(QFileDialog::AcceptSave);
-  d->setFileMode(QFileDialog::AnyFile);
-  d->setDefaultSuffix(QString::fromStdString(p_extensionDefaut));
-  if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return "";
-  return d->selectedFiles().front().toStdString();
-}
-
 // The online order window behind the publishing interface.
 class t_publicationFenetre : public t_interfacePublication {
 public:
@@ -119,13 +104,11 @@ void TFormTrimoraProjectViewer::TBXItemSaveClick() { EnregistrerProjetLocal(); }
 
 bool TFormTrimoraProjectViewer::EnregistrerProjetLocal() {
   if (!f_document.f_projet) return false;
-  std::string depart = dossierInitial(".trj");
-  if (!f_document.f_nomFichierProjet.empty())
-    depart = (std::filesystem::path(depart) / std::filesystem::path(f_document.f_nomFichierProjet).stem()).string() + ".trj";
+  const std::string depart = departEnregistrement(".trj");
   std::string fichier =
       f_services.f_choisirFichierEnregistrement
           ? f_services.f_choisirFichierEnregistrement(kTitreEnregistrerProjet, depart, kFiltreProjetLocal, "trj")
-          : choisirFichierPublicationQt(this, kTitreEnregistrerProjet, depart, kFiltreProjetLocal, "trj");
+          : ChoisirFichierEnregistrementQt(this, kTitreEnregistrerProjet, depart, kFiltreProjetLocal, "trj");
   if (fichier.empty()) return false;
   if (extensionPublication(fichier) != ".trj") fichier += ".trj";
   try {
@@ -189,10 +172,10 @@ void TFormTrimoraProjectViewer::PublierProjet() {
     f_document.AppliquerSailSpecsAuProjet(*f_document.f_projet);
     presentation->FillTrmProjetFromInterface(*f_document.f_projet, bateau);
     EnregistrerPresentationProjet(*f_document.f_projet);
+    // The presentation is the project's now, published or not.
+    f_document.MarquerModifie();
     TMemoryStream flux;
-    f_document.f_projet->SaveToStream(flux, t_documentProjet::kVersionPublication, /*p_includeHiddenMeshes=*/true, t_documentProjet::kVersionTrdPublication,
-                           std::filesystem::path(f_document.f_nomFichierProjet).parent_path().string(),
-                           reelPublication(t_documentProjet::kVersionPublication));
+    f_document.EcrireProjet(flux, std::filesystem::path(f_document.f_nomFichierProjet).parent_path().string());
     const t_configRecord* c = configPublication();
     const std::string adresse = c ? c->BrevixConnection.ServerURL : std::string();
     const std::string dossierTemp = DossierTemporaireUtilisateur() + "/";
@@ -204,7 +187,7 @@ void TFormTrimoraProjectViewer::PublierProjet() {
     ShowMessage(e.what());
   }
   // A project the service did not store stays modified.
-  if (publie) f_document.f_projetModifie = false;
+  if (publie) f_document.MarquerEnregistre();
 }
 
 void TFormTrimoraProjectViewer::PreparerProprietesPresentation(t_bateau* p_bateau, t_TrimoraViewerProject& p_projet) {
@@ -324,12 +307,10 @@ void TFormTrimoraProjectViewer::EcrireFluxTQV(TStream& p_flux, const t_chaine8& 
 void TFormTrimoraProjectViewer::TBXItemSaveTqvClick() {
   // The file, in the project's folder under the project's name.
   const std::string filtre = t_TQVStreamPrivate::GetTQVFilterList(/*p_SaveTqvBinaryOldVersionsAllowed=*/false);
-  std::string depart = dossierInitial(".tqv");
-  if (!f_document.f_nomFichierProjet.empty())
-    depart = (std::filesystem::path(depart) / std::filesystem::path(f_document.f_nomFichierProjet).stem()).string();
+  const std::string depart = departEnregistrement(".tqv");
   std::string fichier = f_services.f_choisirFichierEnregistrement
                             ? f_services.f_choisirFichierEnregistrement(kTitreEnregistrerTqv, depart, filtre, "tqv")
-                            : choisirFichierPublicationQt(this, kTitreEnregistrerTqv, depart, filtre, "tqv");
+                            : ChoisirFichierEnregistrementQt(this, kTitreEnregistrerTqv, depart, filtre, "tqv");
   if (fichier.empty()) return;
   if (extensionPublication(fichier) != ".tqv") fichier += ".tqv";
   const t_chaine8 version =

@@ -186,6 +186,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
       if (!choisirCouleur(c)) return;
       for (t_VoileSk* v : voiles)
         if (v->skeleton()) v->skeleton()->Setcouleur_Squelette(depuisTColor(c));
+      f_document.MarquerModifie();
       RafraichirAffichage();
     });
 
@@ -224,6 +225,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
 }
 
 void TFormTrimoraProjectViewer::rigModifie() {
+  f_document.MarquerModifie();
   if (t_bateau* b = f_document.GetBateauCourant()) {
     if (b->Rig()) b->Rig()->invalider3D();
     b->SetrecalculerAvantDessin(true);
@@ -267,7 +269,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
       connect(dupliquer, &QAction::triggered, this, [this, voile] {
         t_bateau* b = f_document.GetBateauCourant();
         DupliquerPriseCotesVoile(b ? indiceVoile(*b, voile) : -1);
-        f_document.f_projetModifie = true;
+        f_document.MarquerModifie();
       });
     }
 
@@ -275,25 +277,16 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
     visible->setToolTip("Hide/Show sail");
     visible->setCheckable(true);
     visible->setChecked(voile->f_aDessiner);
-    connect(visible, &QAction::triggered, this, [this, voile] {
-      voile->f_aDessiner = !voile->f_aDessiner;
+    connect(visible, &QAction::triggered, this, [this, voile, visible] {
+      // The menu shows what is drawn, a display mode's hiding included: the user's tick is
+      // the sail's own visibility.
+      f_document.SetVoileVisible(*voile, visible->isChecked());
       SetVoileCourante(voile->f_aDessiner ? voile : nullptr, /*p_garderPointDeVue=*/false);
     });
 
     QAction* fermer = sous->addAction("Close");
     fermer->setToolTip("Close the sail");
-    connect(fermer, &QAction::triggered, this, [this, voile] {
-      t_bateau* b = f_document.GetBateauCourant();
-      const int32_t k = b ? indiceVoile(*b, voile) : -1;
-      SetVoileCourante(nullptr, /*p_garderPointDeVue=*/false);
-      if (k < 0 || !f_document.f_projet) return;
-      const int32_t fiche = f_document.f_projet->GetIndicePriseCotesDeVoile(k);
-      if (fiche >= 0)
-        f_document.f_projet->RetirerParPriseCotes(fiche);
-      else
-        f_document.f_projet->RetirerParVoile(k);
-      RafraichirAffichage();
-    });
+    connect(fermer, &QAction::triggered, this, [this, voile] { f_document.FermerVoile(voile); });
 
     if (kModeAgentCompile && f_modeAgent && avecFiche) {
       QAction* editer = sous->addAction("Edit");

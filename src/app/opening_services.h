@@ -3,8 +3,11 @@
 // window and the drawing import's shared answers.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class QFileDialog;
+class QWidget;
 class TMemoryStream;
 
 // The online order window as the "Open online..." item drives it.
@@ -43,3 +46,13 @@ std::string FiltreQt(const std::string& p_filtre);
 // The message of a project that could not be opened (a result code of OuvrirProjet other
 // than 0), naming the file without its folder.
 std::string TexteEchecOuverture(int32_t p_resultat, const std::string& p_version, const std::string& p_fichier);
+
+// The program's save dialog, ready to run: p_depart is a folder, or a proposed file whose
+// folder the dialog shows with its name typed in.
+std::unique_ptr<QFileDialog> PreparerDialogueEnregistrement(QWidget* p_parent, const std::string& p_titre,
+                                                           const std::string& p_depart, const std::string& p_filtre,
+                                                           const std::string& p_extensionDefaut);
+// Runs that dialog: the chosen file, "" when cancelled. Under another dialog service (batch
+// runs, tests) nothing is chosen, as no one is there to answer.
+std::string ChoisirFichierEnregistrementQt(QWidget* p_parent, const std::string& p_titre, const std::string& p_depart,
+                                           const std::string& p_filtre, const std::string& p_extensionDefaut);

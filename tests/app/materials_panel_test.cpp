@@ -593,14 +593,14 @@ TEST_F(PanneauMateriaux, OnDrawsOnlyTheCurrentSailAndOffGivesTheFlagsBack) {
   EXPECT_FALSE(f.TBXAlignmentPanelMaterials->isHidden());
   EXPECT_FALSE(voile(0).f_aDessiner);
   EXPECT_TRUE(voile(1).f_aDessiner);
-  EXPECT_EQ(f.f_voilesADessinerAvantMateriaux, (std::vector<bool>{true, false}));
+  EXPECT_EQ(f.f_document.f_voilesADessinerHorsMode, (std::vector<bool>{true, false}));
   f.TBXItemMaterials->trigger();
   EXPECT_TRUE(f.TBXAlignmentPanelMaterials->isHidden());
   EXPECT_TRUE(voile(0).f_aDessiner);
   EXPECT_FALSE(voile(1).f_aDessiner);
   // A sail beyond the recorded flags is drawn.
   activer(0);
-  f.f_voilesADessinerAvantMateriaux.pop_back();
+  f.f_document.f_voilesADessinerHorsMode.pop_back();
   f.TBXItemMaterials->trigger();
   EXPECT_TRUE(voile(0).f_aDessiner);
   EXPECT_TRUE(voile(1).f_aDessiner);
@@ -669,7 +669,8 @@ TEST_F(PanneauMateriaux, AWrittenMapReadOnACopyOfTheBoatGivesEveryPanelItsGroup)
     for (size_t i = 0; i < kPanneaux.size(); ++i)
       EXPECT_EQ(groupe(voile(v), kPanneaux[i]), choix[(i + size_t(v)) % choix.size()]) << v << kPanneaux[i];
   EXPECT_EQ(f.f_nbRafraichissements, avant + 1);
-  EXPECT_FALSE(f.f_document.f_projetModifie);
+  // The map changed the sails' panels: closing now asks to save them.
+  EXPECT_TRUE(f.f_document.ProjetModifie());
 }
 
 // A map file of the mappings given: sail name, then (panel, group) pairs.

@@ -470,7 +470,10 @@ TEST_F(OuvertureProjet, ASecondProjectAsksAddOrReplaceAndAddingKeepsBoth) {
 
   dialogs.clear();
   dialogs.scriptAnswer(mrNo);
+  // The two together were never saved: replacing them asks first ("Close without saving").
+  dialogs.scriptAnswer(mrYes);
   ASSERT_EQ(ouvrir(a), 0);
+  EXPECT_EQ(dialogs.entries().back().caption, "File not saved");
   EXPECT_EQ(identsVoiles(), std::vector<std::string>{"MAIN"});
   EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 1);
 }

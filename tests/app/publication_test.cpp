@@ -387,7 +387,7 @@ TEST_F(Enregistrement, ThreeVizadWriteThreeSetsInBoatOrderThatLoadBack) {
   ASSERT_EQ(titres.size(), 1u);
   EXPECT_EQ(titres.front(), "Save production details file");
   EXPECT_EQ(filtres.front(), std::string(kFiltreTqv) + "/tqv");
-  EXPECT_EQ(std::filesystem::path(departs.front()).filename(), "sample");
+  EXPECT_EQ(departs.front(), folder / "projets/sample.tqv");
 
   TMemoryStream flux;
   flux.LoadFromFile(choix);

@@ -186,6 +186,10 @@ OpenSheetPairArgs argumentsPaireCotes(TFormTrimoraProjectViewer& p_fenetre, int3
 
 void TFormTrimoraProjectViewer::OuvrirProjetBibliotheque(const std::string& p_fichier, const t_BoatGenOD* p_bateau) {
   if (!agentActif(f_modeAgent)) return;
+  // The open project's edits are saved or dropped before the library's project takes its
+  // place; the opening does not ask again.
+  if (!f_document.PeutAbandonnerProjet()) return;
+  const t_documentProjet::t_abandonAccepte accepte(f_document);
   if (OuvrirProjet(p_fichier, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false) !=
       t_documentProjet::kOuvertureOk)
     return;

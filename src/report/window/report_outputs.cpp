@@ -14,6 +14,8 @@
 #include <filesystem>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
+#include "platform/dialogs.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/window_layouts.h"
 #include "report/window/UnitFormFabricSheet.h"
@@ -38,6 +40,13 @@ std::string avecExtensionSorties(const std::string& p_nom, const char* p_extensi
 // "Pdf file (*.pdf)|*.pdf" as a file dialog's filter: the description.
 QString filtreQtSorties(const std::string& p_filtre) {
   return QString::fromStdString(p_filtre.substr(0, p_filtre.find('|')));
+}
+
+// A command with no sail to work on (the sail shown was closed) says so and does nothing.
+bool sansVoileSorties(const t_VoileSk* p_voile) {
+  if (p_voile) return false;
+  ShowMessage("No sail is shown in the report: choose a sail in the \"Vizad\" menu first.");
+  return true;
 }
 
 }  // namespace
@@ -143,7 +152,7 @@ bool TFormFabricSheet::ImprimerSurPeripherique() {
 }
 
 void TFormFabricSheet::Imprimer() {
-  if (!f_voile) return;
+  if (sansVoileSorties(f_voile)) return;
   if (!PrepareReport()) return;
   t_reportOutputSettings& sortie = f_document->Document().output;
   sortie.deviceType = t_reportDeviceType::Printer;
@@ -153,7 +162,7 @@ void TFormFabricSheet::Imprimer() {
 }
 
 void TFormFabricSheet::Previsualiser() {
-  if (!f_voile) return;
+  if (sansVoileSorties(f_voile)) return;
   if (!f_preview) f_preview = new TFormRBReportPreview(this);
   TFormRBReportPreview& apercu = *f_preview;
   const t_configRecord* reglages = SoftwareSettings();
@@ -198,17 +207,25 @@ void TFormFabricSheet::Previsualiser() {
 }
 
 void TFormFabricSheet::ExporterRapport(const std::string& p_caption) {
-  if (!f_voile) return;
+  if (sansVoileSorties(f_voile)) return;
   const t_ligneExport* ligne = nullptr;
   for (const t_ligneExport& l : LignesExport())
     if (p_caption == l.caption) ligne = &l;
   if (!ligne) return;
-  const std::filesystem::path fichierVoile(f_voile->filename());
   t_demandeEnregistrement demande;
   demande.titre = kTitreEnregistrerSorties;
-  demande.dossier = fichierVoile.parent_path().string();
-  demande.nom = fichierVoile.filename().empty() ? std::string()
-                                                : avecExtensionSorties(fichierVoile.filename().string(), ligne->extension);
+  // The open project's folder and name; a report of a sail alone, the sail's file.
+  if (const std::filesystem::path propose = HoteLogiciel().SaveProposal(ligne->extension); !propose.empty()) {
+    const bool avecNom = propose.extension() == ligne->extension;
+    demande.dossier = avecNom ? propose.parent_path().string() : propose.string();
+    demande.nom = avecNom ? propose.filename().string() : std::string();
+  } else {
+    const std::filesystem::path fichierVoile(f_voile->filename());
+    demande.dossier = fichierVoile.parent_path().string();
+    demande.nom = fichierVoile.filename().empty()
+                      ? std::string()
+                      : avecExtensionSorties(fichierVoile.filename().string(), ligne->extension);
+  }
   demande.filtre = ligne->filtre;
   std::string nom;
   if (f_dialogueEnregistrer) {
