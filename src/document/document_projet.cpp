@@ -278,15 +278,18 @@ std::string t_documentProjet::CheminEnregistrementPropose(const std::string& p_e
 // Sails and a display mode's hiding
 
 void t_documentProjet::SetVoileVisible(t_VoileSk& p_voile, bool p_visible) {
-  p_voile.f_aDessiner = p_visible;
+  // Under a mode's hiding the sail's own flag is the recorded one.
+  bool propre = p_voile.f_aDessiner;
   if (t_bateau* bateau = GetBateauCourant(); bateau && f_masquageModeActif) {
     const int32_t i = bateau->liste_voiles().getIndiceVoile(&p_voile);
     if (i >= 0) {
       if (size_t(i) >= f_voilesADessinerHorsMode.size()) f_voilesADessinerHorsMode.resize(size_t(i) + 1, true);
+      propre = f_voilesADessinerHorsMode[size_t(i)];
       f_voilesADessinerHorsMode[size_t(i)] = p_visible;
     }
   }
-  MarquerModifie();
+  p_voile.f_aDessiner = p_visible;
+  if (propre != p_visible) MarquerModifie();
 }
 
 bool t_documentProjet::FermerVoile(t_VoileSk* p_voile) {

@@ -138,7 +138,7 @@ public:
 
   // ---- Sails
   // The sail is drawn or not, as the project's own visibility (kept under a display mode's
-  // hiding); the project is modified.
+  // hiding); a visibility that changed modifies the project.
   void SetVoileVisible(t_VoileSk& p_voile, bool p_visible);
   // Closes the sail of the current boat (with the measurement sheet bound to it): none is
   // current afterwards, the project is modified. False when the boat has no such sail.

@@ -102,6 +102,12 @@ TEST_F(ChangementsDocument, EveryChangeMarksTheProjectAndLookingDoesNot) {
          noms.Add(panneauDuCorps());
          d_.AppliquerMateriauPanneaux(noms, testsupport::kSampleHeadGroup);
        }, true},
+      {"show the genoa a mode hides", [&] {
+         d_.DebutMasquageMode();
+         voile("GENOA")->f_aDessiner = false;
+         d_.SetVoileVisible(*voile("GENOA"), true);
+         d_.FinMasquageMode();
+       }, false},
       {"hide the genoa", [&] { d_.SetVoileVisible(*voile("GENOA"), false); }, true},
       {"close the genoa", [&] { d_.FermerVoile(voile("GENOA")); }, true},
       {"add a project", [&] {
