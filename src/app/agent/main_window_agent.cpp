@@ -202,7 +202,7 @@ void TFormTrimoraProjectViewer::OuvrirProjetBibliotheque(const std::string& p_fi
 void TFormTrimoraProjectViewer::TBXItemNewClick(int32_t p_tag) {
   if (!agentActif(f_modeAgent) || p_tag < 0) return;
   OpenSheetPairArgs a = argumentsPaireCotes(*this, p_tag, nullptr);
-  if (OuvrirPriseCotesVoile(a)) f_document.f_projetModifie = true;
+  if (OuvrirPriseCotesVoile(a)) f_document.MarquerModifie();
   f_fenetreBaseBateau = a.formBaseBateau;
   if (!a.fichierACharger.empty())
     OuvrirProjetBibliotheque(a.fichierACharger, f_fenetreBaseBateau ? f_fenetreBaseBateau->f_boatSelected : nullptr);
@@ -222,7 +222,7 @@ void TFormTrimoraProjectViewer::OuvrirPriseCotesVoileCourante(int32_t p_indiceVo
   const int32_t type = GetTypeIndexPriseCotes(pc);
   if (type < 0 || type >= kNbTypesVoileAgent) return;
   OpenSheetPairArgs a = argumentsPaireCotes(*this, type, pc);
-  if (OuvrirPriseCotesVoile(a)) f_document.f_projetModifie = true;
+  if (OuvrirPriseCotesVoile(a)) f_document.MarquerModifie();
   f_fenetreBaseBateau = a.formBaseBateau;
 }
 
@@ -235,7 +235,7 @@ void TFormTrimoraProjectViewer::DupliquerPriseCotesVoile(int32_t p_indiceVoile) 
   // A new sheet of the same type, so that it gets a free identifier and stays with the
   // windows until validated; it then takes the source's values.
   OpenSheetPairArgs a = argumentsPaireCotes(*this, type, nullptr);
-  if (OuvrirPriseCotesVoile(a)) f_document.f_projetModifie = true;
+  if (OuvrirPriseCotesVoile(a)) f_document.MarquerModifie();
   f_fenetreBaseBateau = a.formBaseBateau;
   TFormGeometry* fenetreVoile = f_fenetreCotesBateau->FormGeometryVoile();
   if (fenetreVoile && fenetreVoile->NewPC() && fenetreVoile->Geometry()) {
@@ -246,7 +246,7 @@ void TFormTrimoraProjectViewer::DupliquerPriseCotesVoile(int32_t p_indiceVoile) 
     std::string messages;
     fenetreVoile->FillInterfaceWithGeometry(messages);
   }
-  f_document.f_projetModifie = true;
+  f_document.MarquerModifie();
 }
 
 void TFormTrimoraProjectViewer::AvantOuvertureCotes() {

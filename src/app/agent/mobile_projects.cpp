@@ -213,7 +213,7 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
         a.modeAuto = 1;
         a.dossierBibliotheque = GetDossierBibliotheque();
         a.formBaseBateau = f_fenetreBaseBateau;
-        if (OuvrirPriseCotesVoile(a)) f_document.f_projetModifie = true;
+        if (OuvrirPriseCotesVoile(a)) f_document.MarquerModifie();
         f_fenetreBaseBateau = a.formBaseBateau;
         // The automatic mode runs the windows' opening but never shows them, so no close
         // gives the toolbars back: give them back here, before the next sheet saves them.
