@@ -135,10 +135,10 @@ bool MatchesMaskFilter(std::string_view p_value, std::string_view p_filter) {
 }
 
 bool MatchesArchiveFilter(std::string_view p_archive, int32_t p_mode) {
-  std::string mark = Trim(p_archive);
+  const bool archived = Trim(p_archive) == "1";
   switch (p_mode) {
-    case 0: return mark.empty();
-    case 1: return mark == "1";
+    case 0: return !archived;
+    case 1: return archived;
     default: return true;
   }
 }

@@ -25,6 +25,7 @@ void SetFSIVersion(int32_t p_version, t_configRecord& pv_config, bool& pv_change
 // ranges ("a-c"), negated by a leading "!". Letter case is ignored. A "[" that is never
 // closed stands for itself.
 bool MatchesMaskFilter(std::string_view p_value, std::string_view p_filter);
-// The archive mark, trimmed: mode 0 keeps the empty mark, mode 1 the mark "1", any other
-// mode everything.
+// The archive mark, trimmed: "1" is archived and anything else is not, as the library's
+// "A" column and its look-ups read it. Mode 0 keeps what is not archived, mode 1 what is,
+// any other mode everything.
 bool MatchesArchiveFilter(std::string_view p_archive, int32_t p_mode);

@@ -314,7 +314,7 @@ TEST(MaterialListFiltrer, MasksAndArchiveFilter) {
     std::vector<std::string> kept;
   } cases[] = {
       {"", "", "", 2, {"Dacron 300", "Mylar", "Carbon", "Kevlar", "Taffeta"}},
-      {"", "", "", 0, {"Dacron 300", "Carbon"}},
+      {"", "", "", 0, {"Dacron 300", "Carbon", "Kevlar"}},
       {"", "", "", 1, {"Mylar", "Taffeta"}},
       {"", "n*", "", 2, {"Dacron 300", "Mylar", "Taffeta"}},
       {"", "n*", "", 0, {"Dacron 300"}},

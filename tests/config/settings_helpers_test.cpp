@@ -102,15 +102,17 @@ TEST(MatchesMaskFilter, WildcardsSetsAndLetterCase) {
     EXPECT_EQ(MatchesMaskFilter(c.value, c.filter), c.matches) << c.value << " ~ " << c.filter;
 }
 
+// "1" once trimmed is archived; any other mark, "0" and stray text included, is not.
 TEST(MatchesArchiveFilter, ModesOnTheTrimmedMark) {
   struct Case {
     const char* mark;
     int32_t mode;
     bool passes;
   } cases[] = {
-      {" 1 ", 1, true}, {" 1 ", 0, false}, {"", 1, false}, {"", 0, true},
-      {" \t", 0, true}, {"0", 0, false},  {"0", 1, false}, {"11", 1, false},
-      {"", 2, true},    {"1", 2, true},   {"x", -1, true},
+      {"", 0, true},     {"", 1, false},     {"0", 0, true},   {"0", 1, false},   {"1", 0, false},
+      {"1", 1, true},    {" 1 ", 0, false},  {" 1 ", 1, true}, {"x", 0, true},    {"x", 1, false},
+      {" \t", 0, true},  {"11", 0, true},    {"11", 1, false}, {"\t1\r", 1, true},
+      {"", 2, true},     {"1", 2, true},     {"x", -1, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MatchesArchiveFilter(c.mark, c.mode), c.passes) << "'" << c.mark << "' mode " << c.mode;
