@@ -72,6 +72,12 @@ std::string codeCouleurAffiche(const std::string& p_code) {
   }
 }
 
+// The file label of the project source; a project without a library file says so rather
+// than showing "Filename: " and nothing.
+std::string libelleFichierProjet(const std::string& p_fichier) {
+  return Trim(p_fichier).empty() ? "No project material library file" : "Filename: " + p_fichier;
+}
+
 std::string dossierDe(const std::string& p_fichier) {
   return std::filesystem::path(p_fichier).parent_path().string();
 }
@@ -171,7 +177,7 @@ bool t_materialLibraryLogic::ChargerMaterialListProject(const std::string& p_fil
   f_libraryModifiedSourceProject = false;
   if (p_refresh && courantConcerne) {
     filtrer();
-    f_labelFichier = "Filename: " + p_filename;
+    f_labelFichier = libelleFichierProjet(p_filename);
     RefreshMaterialListView(nullptr);
   } else if (courantConcerne) {
     changer();
@@ -269,7 +275,7 @@ void t_materialLibraryLogic::SourceChange(int32_t p_index) {
   switch (p_index) {
     case 1:
       f_materialList = f_materialListSourceProject.get();
-      f_labelFichier = "Filename: " + f_FilenameProjectMaterialLibrary;
+      f_labelFichier = libelleFichierProjet(f_FilenameProjectMaterialLibrary);
       break;
     case 2:
       f_materialList = f_materialListSourceOnline.get();
@@ -288,6 +294,11 @@ void t_materialLibraryLogic::SourceChange(int32_t p_index) {
 void t_materialLibraryLogic::ReloadClick() {
   const bool projet = f_materialList == f_materialListSourceProject.get();
   const std::string fichier = projet ? f_FilenameProjectMaterialLibrary : fichierPrincipal();
+  // Without a file there is nothing to reload, and no empty brackets to show.
+  if (Trim(fichier).empty()) {
+    ShowMessage(projet ? "No project material library file is open." : "No main material library file is set.");
+    return;
+  }
   const std::string question = projet ? "Do you want to reload the project material library file?"
                                       : "Do you want to reload the main material library file?";
   if (MessageDlg(question + "\r\n(" + fichier + ")", mtConfirmation, mbYesNo) != mrYes) return;
@@ -314,7 +325,8 @@ void t_materialLibraryLogic::ImportClick() {
   bool memeSociete = true;
   for (int32_t i = 1; i < importes.Count() && memeSociete; ++i)
     memeSociete = AnsiSameText(Trim(importes.get_element(i)->f_Company), societe);
-  if (memeSociete &&
+  // Cloths that name no company have none to rename: no question about "".
+  if (memeSociete && !societe.empty() &&
       MessageDlg("All the imported material references are from the same company \"" + societe +
                      "\".\r\n\r\nDo you want to modify this company name?\r\n(for example, you can add a suffix "
                      "for the year)",
@@ -468,6 +480,8 @@ std::vector<t_itemMenuFiltre> t_materialLibraryLogic::ConstruireMenuFiltre(int32
         if (c != p_col) passe = MatchesMaskFilter(TexteColonne(*m, c), masqueColonne(c));
       if (!passe) continue;
       const std::string v = TexteColonne(*m, p_col);
+      // A blank value would be an item with no caption, whose choice clears the filter.
+      if (Trim(v).empty()) continue;
       if (std::none_of(valeurs.begin(), valeurs.end(), [&v](const std::string& w) { return AnsiSameText(v, w); }))
         valeurs.push_back(v);
     }
@@ -704,6 +718,7 @@ void t_materialLibraryLogic::OkClick() {
   f_LastMaterialSelected_ColorName = SelectedMaterialColorName();
   f_LastMaterialSelected_ColorCode = SelectedMaterialColorCode();
   f_SortieOk = true;
+  changer();
   if (f_OnFermer) f_OnFermer();
 }
 
@@ -712,7 +727,18 @@ void t_materialLibraryLogic::DoubleClick() {
 }
 
 void t_materialLibraryLogic::FindLastSelectedClick() {
+  if (!DernierMateriauConnu()) return;
   SelectMaterial(f_LastMaterialSelected_Name, f_LastMaterialSelected_ColorName);
+}
+
+bool t_materialLibraryLogic::DernierMateriauConnu() const { return !Trim(f_LastMaterialSelected_Name).empty(); }
+
+std::string t_materialLibraryLogic::TexteLienDernierMateriau() const {
+  std::string texte = "Find last selected material";
+  if (!DernierMateriauConnu()) return texte;
+  texte += " (" + Trim(f_LastMaterialSelected_Name);
+  if (const std::string couleur = Trim(f_LastMaterialSelected_ColorName); !couleur.empty()) texte += ", " + couleur;
+  return texte + ")";
 }
 
 void t_materialLibraryLogic::MatrixCalculatorClick() {

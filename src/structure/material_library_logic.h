@@ -92,6 +92,10 @@ public:
   // A double click on a row: "Ok" while the selection mode is on.
   void DoubleClick();
   void FindLastSelectedClick();
+  // The caption of the "Find last selected material" link: the remembered material (and
+  // its colour) in brackets, no brackets before the first "Ok" with a material selected.
+  std::string TexteLienDernierMateriau() const;
+  bool DernierMateriauConnu() const;
   void SourceChange(int32_t p_index);
   void ReloadClick();
   void ImportClick();

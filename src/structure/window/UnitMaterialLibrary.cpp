@@ -288,7 +288,8 @@ void TFormMaterialLibrary::construireControles() {
   auto* pied = new QHBoxLayout;
   LinkReloadLibrary = lien("Reload library file", "LinkReloadLibrary");
   LinkImportLibrary = lien("Import library file", "LinkImportLibrary");
-  LinkFindLastSelected = lien("Find last selected material ()", "LinkFindLastSelected");
+  LinkFindLastSelected = lien(QString::fromStdString(f_logique.TexteLienDernierMateriau()), "LinkFindLastSelected");
+  LinkFindLastSelected->setEnabled(false);
   ButtonOk = new QPushButton("Ok");
   ButtonOk->setObjectName("ButtonOk");
   pied->addWidget(LinkReloadLibrary);
@@ -498,6 +499,8 @@ void TFormMaterialLibrary::afficher() {
   LabelFilenameProjectMaterialLibrary->setText(QString::fromStdString(L.f_labelFichier));
   ComboBoxLibrarySource->setCurrentIndex(L.f_indexSource);
   LinkReloadLibrary->setToolTip(QString::fromStdString(L.f_hintReload));
+  LinkFindLastSelected->setText(QString::fromStdString(L.TexteLienDernierMateriau()));
+  LinkFindLastSelected->setEnabled(L.DernierMateriauConnu());
   LinkMatrixCalculator->setVisible(L.MatrixCalculatorVisible());
   f_miseAJour = false;
   afficherEdits();

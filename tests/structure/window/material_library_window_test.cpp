@@ -1,7 +1,9 @@
 // The material library window offscreen: placement, column widths, the table it shows,
 // the colour mark, closing keys and the look-ups through the registered getter.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -262,6 +264,98 @@ TEST_F(FenetreBibliotheque, AddedRowShowsItsTextsAtOnce) {
   const QRect r = t->visualItemRect(t->topLevelItem(2));
   EXPECT_EQ(image.pixelColor(t->header()->sectionViewportPosition(2) + 10, r.center().y()),
             t->palette().color(QPalette::Highlight));
+}
+
+// The archive mark of a cloth decides whether the table shows it at opening: "1" once
+// trimmed is archived, any other mark is not.
+TEST_F(FenetreBibliotheque, OnlyTheMarkOneHidesAClothAtOpening) {
+  struct Cas {
+    const char* marque;
+    bool archive;
+  } cas[] = {{"", false}, {"0", false}, {"1", true}, {" 1 ", true}, {"x", false}};
+  t_materialList l(false);
+  for (const Cas& c : cas) l.ajouter(Tissu(std::string("Mark '") + c.marque + "'", "100", c.marque));
+  l.SaveMaterialListToFile(fichier, ";");
+  TFormMaterialLibrary& f = Creer();
+  std::vector<std::string> montres, archives;
+  for (const Cas& c : cas) (c.archive ? archives : montres).push_back(std::string("Mark '") + c.marque + "'");
+  EXPECT_EQ(Noms(), montres);
+  f.OuvrirMenuFiltre(10, QPoint(0, 0));
+  f.TBXPopupMenuFilter->actions()[2]->trigger();  // "Archive"
+  f.TBXPopupMenuFilter->hide();
+  EXPECT_EQ(Noms(), archives);
+  for (int i = 0; i < f.ListViewMaterials->topLevelItemCount(); ++i)
+    EXPECT_EQ(f.ListViewMaterials->topLevelItem(i)->text(10).toStdString(), "X");
+}
+
+// What the window shows with no row selected, and the messages of its commands: no empty
+// brackets or quotes where a name was meant to be, and no item without a caption.
+TEST_F(FenetreBibliotheque, NothingSelectedLeavesNoPlaceholderInAnyText) {
+  TrimoraSoftware->Config().Paths.MaterialsFile.clear();
+  TFormMaterialLibrary& f = Creer();
+  f.show();
+  QApplication::processEvents();
+  std::vector<std::string> textes;
+  auto garder = [&textes](const QString& t) { textes.push_back(t.toStdString()); };
+  auto lireTout = [&] {
+    garder(f.windowTitle());
+    for (QLabel* l : f.findChildren<QLabel*>())
+      if (l->isVisibleTo(&f)) garder(l->text()), garder(l->toolTip());
+    for (QAbstractButton* b : f.findChildren<QAbstractButton*>())
+      if (b->isVisibleTo(&f)) garder(b->text()), garder(b->toolTip());
+    for (int c = 0; c < kMaterialLibraryColumnCount; ++c) garder(f.ListViewMaterials->headerItem()->text(c));
+    std::vector<QMenu*> menus = {f.TBXPopupMenuMaterialActions, f.PopupMenuColor};
+    for (QMenu* m : menus)
+      for (QAction* a : m->actions()) {
+        EXPECT_FALSE(a->text().isEmpty()) << m->objectName().toStdString();
+        garder(a->text()), garder(a->toolTip());
+      }
+    for (int c = 0; c < kMaterialLibraryColumnCount; ++c) {
+      f.OuvrirMenuFiltre(c, QPoint(0, 0));
+      for (QAction* a : f.TBXPopupMenuFilter->actions()) {
+        EXPECT_FALSE(a->text().trimmed().isEmpty()) << "filter menu of column " << c;
+        garder(a->text());
+      }
+      f.TBXPopupMenuFilter->hide();
+    }
+  };
+  lireTout();
+  EXPECT_FALSE(f.LinkFindLastSelected->isEnabled());
+  // The commands a user may try with nothing selected, on the main and on the project
+  // source, neither of which has a file here.
+  Cliquer(f.LinkFindLastSelected, f.LinkFindLastSelected->rect().center());
+  f.ButtonModify->click();
+  f.LinkReloadLibrary->click();
+  f.ComboBoxLibrarySource->setCurrentIndex(1);
+  emit f.ComboBoxLibrarySource->activated(1);
+  lireTout();
+  f.LinkReloadLibrary->click();
+  f.ButtonOk->click();
+  f.show();
+  lireTout();
+  for (const std::string& t : dialogues.texts()) textes.push_back(t);
+  EXPECT_EQ(dialogues.texts(), (std::vector<std::string>{"No main material library file is set.",
+                                                         "No project material library file is open."}));
+  for (const std::string& t : textes) {
+    for (const char* vide : {"()", "[]", "\"\"", "( )"}) EXPECT_EQ(t.find(vide), std::string::npos) << t;
+    // A label followed by nothing, such as "Filename: " without a file.
+    EXPECT_FALSE(t.size() >= 2 && t.compare(t.size() - 2, 2, ": ") == 0) << t;
+  }
+  EXPECT_EQ(f.LinkFindLastSelected->text().toStdString(), "Find last selected material");
+}
+
+// Once a cloth was chosen with "Ok" the link names it and finds it again.
+TEST_F(FenetreBibliotheque, FindLastSelectedNamesTheClothChosenWithOk) {
+  TFormMaterialLibrary& f = Creer();
+  f.show();
+  f.ListViewMaterials->topLevelItem(3)->setSelected(true);
+  f.ButtonOk->click();
+  f.show();
+  EXPECT_EQ(f.LinkFindLastSelected->text().toStdString(), "Find last selected material (Nylon 40, White)");
+  ASSERT_TRUE(f.LinkFindLastSelected->isEnabled());
+  f.ListViewMaterials->clearSelection();
+  f.LinkFindLastSelected->click();
+  EXPECT_EQ(f.JvEditName->text().toStdString(), "Nylon 40");
 }
 
 }  // namespace material_library_window_test
