@@ -112,42 +112,76 @@ void TFormClothStiffnessMatrixCalculator::construire() {
   auto* principale = new QWidget;
   principale->setObjectName("TabSheetCalculationMethod2");
   auto* g2 = new QGridLayout(principale);
-  g2->addWidget(new QLabel("Use this method for more accurate results or for complex or asymetrical cloth... "), 0, 0, 1, 6);
+  // The tests on the left, one row each under the headings of their three columns; the
+  // yarns on the right, alike.
+  g2->addWidget(new QLabel("Use this method for more accurate results or for complex or asymetrical cloth... "), 0, 0, 1, 7);
   ComboBoxM2TensileTestsNumber = new QComboBox;
   ComboBoxM2TensileTestsNumber->setObjectName("ComboBoxM2TensileTestsNumber");
   ComboBoxM2TensileTestsNumber->addItems({"3", "4", "5"});
   ComboBoxM2TensileTestsNumber->setCurrentText(QString::fromStdString(s.nbEssais));
-  g2->addWidget(ComboBoxM2TensileTestsNumber, 1, 0);
+  auto* nbEssais = new QHBoxLayout;
+  nbEssais->addWidget(new QLabel("Number of tensile tests"));
+  nbEssais->addWidget(ComboBoxM2TensileTestsNumber);
+  nbEssais->addStretch(1);
+  g2->addLayout(nbEssais, 1, 0, 1, 3);
+  LabelM2ForceHeading = new QLabel;
+  LabelM2ForceHeading->setObjectName("LabelM2ForceHeading");
+  LabelM2ElongHeading = new QLabel;
+  LabelM2ElongHeading->setObjectName("LabelM2ElongHeading");
+  auto* titreDirection = new QLabel("Test direction (°)");
+  titreDirection->setObjectName("LabelM2DirectionHeading");
+  g2->addWidget(LabelM2ForceHeading, 2, 0);
+  g2->addWidget(LabelM2ElongHeading, 2, 1);
+  g2->addWidget(titreDirection, 2, 2);
   for (int i = 0; i < 5; ++i) {
     EditM2AppliedForce[size_t(i)] = edition(QString("EditM2AppliedForce%1").arg(i), s.m2Forces[size_t(i)]);
     EditM2Elongation[size_t(i)] = edition(QString("EditM2Elongation%1").arg(i), s.m2Allongements[size_t(i)]);
     EditM2TestDirection[size_t(i)] = edition(QString("EditM2TestDirection%1").arg(i), s.m2Directions[size_t(i)]);
-    g2->addWidget(EditM2AppliedForce[size_t(i)], 2 + i, 0);
-    g2->addWidget(EditM2Elongation[size_t(i)], 2 + i, 1);
-    g2->addWidget(EditM2TestDirection[size_t(i)], 2 + i, 2);
+    g2->addWidget(EditM2AppliedForce[size_t(i)], 3 + i, 0);
+    g2->addWidget(EditM2Elongation[size_t(i)], 3 + i, 1);
+    g2->addWidget(EditM2TestDirection[size_t(i)], 3 + i, 2);
   }
   EditM2PoissonRatio = edition("EditM2PoissonRatio", s.m2Poisson);
-  g2->addWidget(new QLabel("Poisson's ratio (isotropic part)"), 7, 0);
-  g2->addWidget(EditM2PoissonRatio, 7, 1);
+  g2->addWidget(new QLabel("Poisson's ratio (isotropic part)"), 9, 0, 1, 2);
+  g2->addWidget(EditM2PoissonRatio, 9, 2);
+  g2->setColumnMinimumWidth(3, 24);
   ComboBoxM2YarnDirectionsNumber = new QComboBox;
   ComboBoxM2YarnDirectionsNumber->setObjectName("ComboBoxM2YarnDirectionsNumber");
   ComboBoxM2YarnDirectionsNumber->addItems({"1", "2", "3", "4", "5", "6", "7", "8"});
   ComboBoxM2YarnDirectionsNumber->setCurrentText(QString::fromStdString(s.nbFils));
-  g2->addWidget(ComboBoxM2YarnDirectionsNumber, 1, 4);
-  g2->addWidget(new QLabel("Yarn direction (°)"), 1, 5);
-  g2->addWidget(new QLabel("Stiffness (relative)"), 1, 6);
+  auto* nbFils = new QHBoxLayout;
+  nbFils->addWidget(new QLabel("Number of yarn directions"));
+  nbFils->addWidget(ComboBoxM2YarnDirectionsNumber);
+  nbFils->addStretch(1);
+  g2->addLayout(nbFils, 1, 4, 1, 2);
+  auto* titreFil = new QLabel("Yarn direction (°)");
+  titreFil->setObjectName("LabelM2YarnDirHeading");
+  auto* titreRaideur = new QLabel("Stiffness (relative)");
+  titreRaideur->setObjectName("LabelM2YarnDensityHeading");
+  g2->addWidget(titreFil, 2, 4);
+  g2->addWidget(titreRaideur, 2, 5);
   for (int j = 0; j < 8; ++j) {
     EditM2YarnDir[size_t(j)] = edition(QString("EditM2YarnDir%1").arg(j), s.filsDirections[size_t(j)]);
     EditM2YarnDensity[size_t(j)] = edition(QString("EditM2YarnDensity%1").arg(j), s.filsDensites[size_t(j)]);
-    g2->addWidget(EditM2YarnDir[size_t(j)], 2 + j, 5);
-    g2->addWidget(EditM2YarnDensity[size_t(j)], 2 + j, 6);
+    g2->addWidget(EditM2YarnDir[size_t(j)], 3 + j, 4);
+    g2->addWidget(EditM2YarnDensity[size_t(j)], 3 + j, 5);
   }
+  g2->setRowStretch(11, 1);
+
   auto* auxiliaire = new QWidget;
   auxiliaire->setObjectName("TabSheetCalculationMethod1");
   auto* g1 = new QGridLayout(auxiliaire);
-  g1->addWidget(new QLabel("Use this method for simple symmetrical cloth"), 0, 0, 1, 4);
-  g1->addWidget(new QLabel("Warp / Chaîne"), 1, 1);
-  g1->addWidget(new QLabel("Fill / Trame"), 1, 3);
+  // One column per test direction: its heading, its angle, then the force and the
+  // elongation, each with its unit beside it and its equivalence below it.
+  g1->addWidget(new QLabel("Use this method for simple symmetrical cloth"), 0, 0, 1, 7);
+  auto* titreChaine = new QLabel("Warp / Chaîne");
+  titreChaine->setObjectName("LabelWarp");
+  auto* titreTrame = new QLabel("Fill / Trame");
+  titreTrame->setObjectName("LabelFill");
+  g1->addWidget(titreChaine, 1, 1, 1, 2);
+  g1->addWidget(titreTrame, 1, 5, 1, 2);
+  g1->addWidget(new QLabel("Applied force"), 3, 0);
+  g1->addWidget(new QLabel("Elongation"), 5, 0);
   const char* angles[3] = {"0", "45", "90"};
   for (int k = 0; k < 3; ++k) {
     EditM1AppliedForce[size_t(k)] = edition(QString("EditM1AppliedForce%1").arg(angles[k]), s.m1Forces[size_t(k)]);
@@ -156,22 +190,24 @@ void TFormClothStiffnessMatrixCalculator::construire() {
     LabelUnitM1Elong[size_t(k)] = new QLabel;
     LabelEqM1Force[size_t(k)] = new QLabel;
     LabelEqM1Elong[size_t(k)] = new QLabel;
-    g1->addWidget(new QLabel(QString("%1°").arg(angles[k])), 2 + 2 * k, 0);
-    g1->addWidget(EditM1AppliedForce[size_t(k)], 2 + 2 * k, 1);
-    g1->addWidget(LabelUnitM1Force[size_t(k)], 2 + 2 * k, 2);
-    g1->addWidget(LabelEqM1Force[size_t(k)], 2 + 2 * k, 3);
-    g1->addWidget(EditM1Elongation[size_t(k)], 3 + 2 * k, 1);
-    g1->addWidget(LabelUnitM1Elong[size_t(k)], 3 + 2 * k, 2);
-    g1->addWidget(LabelEqM1Elong[size_t(k)], 3 + 2 * k, 3);
+    const int c = 1 + 2 * k;
+    g1->addWidget(new QLabel(QString("%1°").arg(angles[k])), 2, c, 1, 2);
+    g1->addWidget(EditM1AppliedForce[size_t(k)], 3, c);
+    g1->addWidget(LabelUnitM1Force[size_t(k)], 3, c + 1);
+    g1->addWidget(LabelEqM1Force[size_t(k)], 4, c, 1, 2);
+    g1->addWidget(EditM1Elongation[size_t(k)], 5, c);
+    g1->addWidget(LabelUnitM1Elong[size_t(k)], 5, c + 1);
+    g1->addWidget(LabelEqM1Elong[size_t(k)], 6, c, 1, 2);
   }
-  g1->addWidget(new QLabel("(Note: 1% of 16 inches = 4.064 mm)"), 8, 0, 1, 4);
+  g1->addWidget(new QLabel("(Note: 1% of 16 inches = 4.064 mm)"), 7, 0, 1, 7);
   RadioButtonWarpFill = radio("RadioButtonWarpFill", "Fibers only in warp (0°) and fill (90°) directions");
   RadioButtonWarpFillBias = radio("RadioButtonWarpFillBias", "Fibers in warp (0°), fill (90°) and bias (+/-45°) directions");
   auto* gFibres = new QButtonGroup(this);
   gFibres->addButton(RadioButtonWarpFill);
   gFibres->addButton(RadioButtonWarpFillBias);
-  g1->addWidget(RadioButtonWarpFill, 9, 0, 1, 4);
-  g1->addWidget(RadioButtonWarpFillBias, 10, 0, 1, 4);
+  g1->addWidget(RadioButtonWarpFill, 8, 0, 1, 7);
+  g1->addWidget(RadioButtonWarpFillBias, 9, 0, 1, 7);
+  g1->setRowStretch(10, 1);
   PageControlCalculationSubMethod->addTab(principale, "Main calculation method");
   PageControlCalculationSubMethod->addTab(auxiliaire, "Auxiliary calculation method");
   le->addWidget(PageControlCalculationSubMethod);
@@ -381,6 +417,8 @@ void TFormClothStiffnessMatrixCalculator::afficherLibelles() {
     LabelEqM1Force[k]->setText(QString::fromStdString(L.EquivalenceForce(L.f_saisies.m1Forces[k])));
     LabelEqM1Elong[k]->setText(QString::fromStdString(L.EquivalenceAllongement(L.f_saisies.m1Allongements[k])));
   }
+  LabelM2ForceHeading->setText("Applied force " + fo);
+  LabelM2ElongHeading->setText("Elongation " + lg);
   LabelThicknessConversion->setText(QString::fromStdString(L.EquivalenceEpaisseur()));
 }
 

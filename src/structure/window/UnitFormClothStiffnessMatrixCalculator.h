@@ -50,6 +50,8 @@ public:
   // Unit and equivalence labels: width, length, the auxiliary elongations and forces.
   QLabel *LabelUnitWidth, *LabelUnitLength, *LabelEqWidth, *LabelEqLength;
   std::array<QLabel*, 3> LabelUnitM1Force, LabelUnitM1Elong, LabelEqM1Force, LabelEqM1Elong;
+  // The main method's force and elongation headings, with their units.
+  QLabel *LabelM2ForceHeading, *LabelM2ElongHeading;
 
 protected:
   bool eventFilter(QObject* o, QEvent* e) override;

@@ -167,4 +167,46 @@ TEST_F(DialogueRaideur, MatrixCalculatorLinkOfTheMaterialLibraryFillsTheEditsAnd
   EXPECT_EQ(relue.get_element(0)->f_YoungGpa, "1.00000");
 }
 
+// Each heading stands over the column it names: its middle within the column's fields,
+// above the first of them.
+TEST_F(DialogueRaideur, EveryColumnHasItsHeadingAboveIt) {
+  TFormClothStiffnessMatrixCalculator d;
+  d.resize(1000, 700);
+  d.show();
+  QApplication::processEvents();
+  EXPECT_EQ(d.PageControlCalculationType->currentWidget()->objectName().toStdString(),
+            "TabSheetCalculationModeFromTest");
+  EXPECT_EQ(d.PageControlCalculationSubMethod->currentWidget()->objectName().toStdString(),
+            "TabSheetCalculationMethod1");
+  auto titre = [&d](const char* p_nom) {
+    auto* l = d.findChild<QLabel*>(p_nom);
+    EXPECT_NE(l, nullptr) << p_nom;
+    return l;
+  };
+  auto verifier = [&d](QLabel* p_titre, QWidget* p_premier, const std::string& p_texte) {
+    ASSERT_NE(p_titre, nullptr);
+    SCOPED_TRACE(p_texte);
+    EXPECT_EQ(p_titre->text().toStdString(), p_texte);
+    EXPECT_TRUE(p_titre->isVisible());
+    const QRect t(p_titre->mapTo(&d, QPoint(0, 0)), p_titre->sizeHint());
+    const QRect c(p_premier->mapTo(&d, QPoint(0, 0)), p_premier->size());
+    EXPECT_GE(t.center().x(), c.left());
+    EXPECT_LE(t.center().x(), c.right());
+    EXPECT_LE(t.bottom(), c.top());
+  };
+  verifier(titre("LabelWarp"), d.EditM1AppliedForce[0], "Warp / Chaîne");
+  verifier(titre("LabelFill"), d.EditM1AppliedForce[2], "Fill / Trame");
+
+  d.PageControlCalculationSubMethod->setCurrentIndex(0);
+  QApplication::processEvents();
+  verifier(d.LabelM2ForceHeading, d.EditM2AppliedForce[0], "Applied force (Lbs)");
+  verifier(d.LabelM2ElongHeading, d.EditM2Elongation[0], "Elongation (inch)");
+  verifier(titre("LabelM2DirectionHeading"), d.EditM2TestDirection[0], "Test direction (°)");
+  verifier(titre("LabelM2YarnDirHeading"), d.EditM2YarnDir[0], "Yarn direction (°)");
+  verifier(titre("LabelM2YarnDensityHeading"), d.EditM2YarnDensity[0], "Stiffness (relative)");
+  d.TBXRadioButtonUnitM->setChecked(true);
+  EXPECT_EQ(d.LabelM2ForceHeading->text().toStdString(), "Applied force (N)");
+  EXPECT_EQ(d.LabelM2ElongHeading->text().toStdString(), "Elongation (m)");
+}
+
 }  // namespace cloth_stiffness_window_test
