@@ -26,6 +26,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitMaterialsMapping.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "foundation/ke_rotations.h"
 #include "measure_model/UnitPriseCotesBase.h"
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "online/directSMTP_sendmail.h"
@@ -44,7 +45,11 @@
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones_groupTissu.h"
+#include "scene/elt3d_complexe.h"
+#include "scene/filaire3d.h"
+#include "scene/liste_elements_3d.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/opengl_widget_host.h"
 #include "view3d/visionneuse3d.h"
 
 namespace {
@@ -146,6 +151,80 @@ t_fichierOs creerFichierTemporaireCarte(const std::string& p_dossier, std::strin
   t_fichierOs fichier = CreerFichierTemporaire(modele, 4);
   if (fichier.ok()) pv_chemin = modele;
   return fichier;
+}
+
+// The frame that places p_cible's geometry in the scene, walking down from p_noeud in the
+// frame p_repere; false when p_cible is not below it.
+bool repereElementDansScene(t_element3D& p_noeud, const t_mat44& p_repere, const t_element3D* p_cible,
+                            t_mat44& pv_repere) {
+  if (&p_noeud == p_cible) {
+    if (p_noeud.f_positionnementGlobal) pv_repere = mat44_identite;
+    else ProduitMatrices44(p_repere, p_noeud.f_position, pv_repere);
+    return true;
+  }
+  auto* groupe = dynamic_cast<t_elt3d_complexe*>(&p_noeud);
+  if (!groupe) return false;
+  const t_mat44 repere = groupe->RepereEnfants(p_repere);
+  for (int32_t i = 0; i < groupe->NbEnfants(); ++i)
+    if (t_element3D* e = groupe->Enfant(i); e && repereElementDansScene(*e, repere, p_cible, pv_repere)) return true;
+  return false;
+}
+
+// The centre of what the element shows on the screen: the centroid of its facets as drawn
+// (each weighted by its area on the screen), else of its nodes; false when it shows nothing.
+bool centreEcranElement(TVisionneuse3D& p_vue, t_element3D& p_element, QPointF& pv_centre) {
+  auto* maillage = dynamic_cast<t_3dFilaire*>(&p_element);
+  if (!maillage) return false;
+  t_mat44 repere = mat44_identite;
+  if (!repereElementDansScene(p_vue.Scene(), mat44_identite, &p_element, repere)) return false;
+  const t_liste_vect3& noeuds = maillage->Noeuds();
+  if (noeuds.Count() == 0) return false;
+  std::vector<t_vect3> points(size_t(noeuds.Count()));
+  for (int32_t i = 0; i < noeuds.Count(); ++i) TransformerPoint44(repere, noeuds.get_element(i), points[size_t(i)]);
+  std::vector<t_vect2> ecran;
+  p_vue.GetPositionPtProj(points, ecran);
+  double aire = 0, cx = 0, cy = 0;
+  const t_Mat_entiers& facettes = maillage->facettes();
+  for (int32_t f = 0; f < facettes.Count(); ++f) {
+    if (facettes.GET_count(f) < 6) continue;
+    const int32_t a = facettes.GET_valeur(f, 1), b = facettes.GET_valeur(f, 3), c = facettes.GET_valeur(f, 5);
+    if (std::min({a, b, c}) < 0 || std::max({a, b, c}) >= int32_t(ecran.size())) continue;
+    const t_vect2 &pa = ecran[size_t(a)], &pb = ecran[size_t(b)], &pc = ecran[size_t(c)];
+    const double s = std::fabs((double(pb[0]) - pa[0]) * (double(pc[1]) - pa[1]) -
+                               (double(pc[0]) - pa[0]) * (double(pb[1]) - pa[1])) / 2;
+    aire += s;
+    cx += s * (double(pa[0]) + pb[0] + pc[0]) / 3;
+    cy += s * (double(pa[1]) + pb[1] + pc[1]) / 3;
+  }
+  if (aire > 0) {
+    pv_centre = QPointF(cx / aire, cy / aire);
+    return true;
+  }
+  for (const t_vect2& p : ecran) cx += p[0], cy += p[1];
+  pv_centre = QPointF(cx / double(ecran.size()), cy / double(ecran.size()));
+  return true;
+}
+
+// The names of a selection window that stand for what it encloses: an element whose centre
+// on the screen lies inside the window, drawn from where the drag started to where it was
+// released (p_relache, on the screen). The view names every element the window touches; one
+// that only reaches into it stays as it is. Names without an element to place are kept.
+TStringList elementsEnfermes(TFormVisuSkeleton* p_visu, const TStringList& p_identifiants,
+                             t_liste_elements_3d* p_elements, QPoint p_relache) {
+  if (!p_visu || !p_elements || p_elements->Count() != p_identifiants.Count()) return p_identifiants;
+  const QWidget* zone = p_visu->HoteVisionneuse ? static_cast<QWidget*>(p_visu->HoteVisionneuse) : p_visu->PanelGesture;
+  const QPoint fin = zone ? zone->mapFromGlobal(p_relache) : p_relache;
+  const QRectF fenetre = QRectF(QPointF(p_visu->f_xEnfonce, p_visu->f_yEnfonce), QPointF(fin)).normalized();
+  TStringList enfermes;
+  for (int32_t i = 0; i < p_identifiants.Count(); ++i) {
+    t_element3D* e = p_elements->get_element(i);
+    QPointF centre;
+    const bool place = e && centreEcranElement(p_visu->Visionneuse3DSkeleton(), *e, centre);
+    if (!place || (centre.x() >= fenetre.left() && centre.x() <= fenetre.right() && centre.y() >= fenetre.top() &&
+                   centre.y() <= fenetre.bottom()))
+      enfermes.Add(p_identifiants.Strings(i));
+  }
+  return enfermes;
 }
 
 std::string extensionCarte(const std::string& p_fichier) {
@@ -341,8 +420,14 @@ void TFormTrimoraProjectViewer::AppliquerMateriauPanneau(const std::string& p_id
 }
 
 void TFormTrimoraProjectViewer::AppliquerMateriauPanneaux(TStringList* p_identifiants, TStringList*,
-                                                          t_liste_elements_3d*, int32_t, int32_t, bool p_rafraichir) {
+                                                          t_liste_elements_3d* p_elements, int32_t p_x, int32_t p_y,
+                                                          bool p_rafraichir) {
   if (!f_document.f_voileCourante || !TBXItemMaterials->isChecked()) return;
+  TStringList enfermes;
+  if (p_identifiants) {
+    enfermes = elementsEnfermes(f_visu.data(), *p_identifiants, p_elements, {p_x, p_y});
+    p_identifiants = &enfermes;
+  }
   if (std::string groupe; p_identifiants && groupeChoisi(*this, groupe))
     f_document.AppliquerMateriauPanneaux(*p_identifiants, groupe);
   if (p_rafraichir) {
