@@ -13,7 +13,6 @@ constexpr int32_t kPageDesignerFiche = 3;
 constexpr double kHautLigneFiche = 5.556;   // table rows
 constexpr double kHautLegendeFiche = 7.0;   // region caption with its rule
 constexpr double kHautTexteFiche = 4.6;     // one 10 pt text line
-constexpr double kCaracteresParLigneMemo = 110;
 
 t_reportLabel& texteFiche(t_reportBand& pv_bande, const std::string& p_nom, double p_gauche, double p_haut,
                           double p_largeur, double p_points = 10, bool p_gras = false, bool p_italique = false) {
@@ -28,25 +27,13 @@ t_reportLabel& texteFiche(t_reportBand& pv_bande, const std::string& p_nom, doub
   return l;
 }
 
-// A memo's height from its lines, long lines wrapping.
-double hauteurMemo(const std::string& p_texte) {
-  double lignes = 0;
-  size_t debut = 0;
-  while (true) {
-    const size_t fin = p_texte.find('\n', debut);
-    const size_t n = (fin == std::string::npos ? p_texte.size() : fin) - debut;
-    lignes += 1 + double(n / size_t(kCaracteresParLigneMemo));
-    if (fin == std::string::npos) break;
-    debut = fin + 1;
-  }
-  return lignes * kHautTexteFiche + 1.0;
-}
-
 struct t_colonneFiche {
   const char* entete;  // label name of a head set by the preparation, or the head's text
   bool enteteNommee;
   const char* champ;
   double largeur;
+  // A long text breaks into lines within its column and the row grows.
+  bool coupe = false;
 };
 
 }  // namespace
@@ -110,6 +97,7 @@ t_fichesControle::t_fichesControle(t_documentRapport& pv_document) : f(std::make
       if (!c.enteteNommee) tete.text = c.entete;
       garder(tete);
       t_reportLabel& champ = texteFiche(t.body, p_pipeline + c.champ, x, 0.8, c.largeur - 1, 9);
+      champ.wordWrap = c.coupe;
       const std::string nomChamp = p_pipeline + c.champ;
       champ.dataField = [this, nomChamp](int32_t p_enregistrement) { return ValeurChamp(nomChamp, p_enregistrement); };
       x += c.largeur;
@@ -127,6 +115,7 @@ t_fichesControle::t_fichesControle(t_documentRapport& pv_document) : f(std::make
   auto regles = [&](t_reportSubReport& p_region, const std::string& p_suffixe) -> t_reportLabel& {
     garder(texteFiche(p_region.titleBand, "ppLabelMeasurementRulesFile" + p_suffixe, 45, 1.8, 140, 10, true));
     t_reportLabel& memo = garder(texteFiche(p_region.body, "ppMemoMeasurementRules" + p_suffixe, 0, 0.5, 190, 10, true, true));
+    memo.wordWrap = true;
     return memo;
   };
   auto angles = [&](t_reportSubReport& p_region, const std::string& p_suffixe) {
@@ -170,7 +159,7 @@ t_fichesControle::t_fichesControle(t_documentRapport& pv_document) : f(std::make
   r3.body.height = 3 * kHautLigneFiche + 1;
   t_reportSubReport& r4 = regionM("ppRegion4", "Reef, Battens, Shape stripes", nullptr);
   table(r4, "ppSRReefs", "JITPipelineReefs",
-        {{"", false, "Ref", 45}, {"ppLabelReefLuffPos", true, "PosLuff", 42}, {"ppLabelReefLeechPos", true, "PosLeech", 42},
+        {{"", false, "Ref", 45, true}, {"ppLabelReefLuffPos", true, "PosLuff", 42}, {"ppLabelReefLeechPos", true, "PosLeech", 42},
          {"ppLabelReefLength", true, "Length", 38}, {"ppLabelReefWidth", true, "Width", 30}});
   t_reportSubReport& r5 = regionM("ppRegion5", "Area & Weight", nullptr);
   {
@@ -191,12 +180,12 @@ t_fichesControle::t_fichesControle(t_documentRapport& pv_document) : f(std::make
   }
   t_reportSubReport& r6 = regionM("ppRegion6", "Materials", nullptr);
   table(r6, "ppSRMaterials", "JITPipelineMaterials",
-        {{"Material's ID", false, "MatRef", 28}, {"Material's ref. (&color)", false, "MatName", 48},
+        {{"Material's ID", false, "MatRef", 28}, {"Material's ref. (&color)", false, "MatName", 48, true},
          {"ppLabelMaterialGroupArea", true, "Area", 24}, {"ppLabelMaterialGroupWeight", true, "Weight", 28},
-         {"Panels", false, "Panels", 69}});
+         {"Panels", false, "Panels", 69, true}});
   t_reportSubReport& r7 = regionM("ppRegion7", "Seam width", nullptr);
   table(r7, "ppSRSeamWidth", "JITPipelineSeamWidth",
-        {{"ppLabelSeamWidth", true, "Value", 35}, {"ppLabelZoneLength", true, "Zone", 162}})
+        {{"ppLabelSeamWidth", true, "Value", 35}, {"ppLabelZoneLength", true, "Zone", 162, true}})
       .keepTogether = true;
   t_reportSubReport& r19 = regionM("ppRegion19", "Sail outline finishings", nullptr);
   {
@@ -214,6 +203,7 @@ t_fichesControle::t_fichesControle(t_documentRapport& pv_document) : f(std::make
   t_reportSubReport& r8 = regionM("ppRegion8", "Notes", nullptr);
   d.regionNotes = &r8;
   d.memoNotes = &garder(texteFiche(r8.body, "ppMemoNotes", 0, 0.5, 190, 10, true, true));
+  d.memoNotes->wordWrap = true;
 
   // ---- Designer check list
   t_reportSubReport* pageDesigner = pv_document.GetPageSubReports(kPageDesignerFiche).first;
@@ -233,7 +223,7 @@ t_fichesControle::t_fichesControle(t_documentRapport& pv_document) : f(std::make
   (void)contour;
   t_reportSubReport& r12 = regionD("ppRegion12", "Profiles", nullptr);
   table(r12, "ppSRProfiles", "JITPipelineProfiles",
-        {{"", false, "Id", 53}, {"Va (%Ch)", false, "Va", 18}, {"Po (%Ch)", false, "Po", 18},
+        {{"", false, "Id", 53, true}, {"Va (%Ch)", false, "Va", 18}, {"Po (%Ch)", false, "Po", 18},
          {"C1 (%ca)", false, "C1", 18}, {"C2 (%ca)", false, "C2", 18}, {"Entry (°)", false, "Entry", 18},
          {"Exit (°)", false, "Exit", 18}, {"Twist/Foot (°)", false, "TwistFoot", 18},
          {"Twist inc (°)", false, "TwistInc", 18}});
@@ -241,8 +231,8 @@ t_fichesControle::t_fichesControle(t_documentRapport& pv_document) : f(std::make
   t_reportLabel& titreLuff = garder(texteFiche(r13.titleBand, "ppLabelLuffRoach", 0, 1.8, 120, 10, true, true));
   titreLuff.text = "Luff Roach";
   table(r13, "ppSRLuffRoach", "JITPipelineLuffRoach",
-        {{"Pos", false, "Pos", 25}, {"ppLabelLuffBeforeBroadseaming", true, "BeforeB", 62},
-         {"After broadseaming", false, "AfterB", 62}, {"Broadseam", false, "Broadseam", 40}});
+        {{"Pos", false, "Pos", 25}, {"ppLabelLuffBeforeBroadseaming", true, "BeforeB", 62, true},
+         {"After broadseaming", false, "AfterB", 62, true}, {"Broadseam", false, "Broadseam", 40}});
 }
 
 t_fichesControle::~t_fichesControle() = default;
@@ -316,10 +306,11 @@ void poserAngles(const t_fichesControle& p_fiches, const t_textesAngles& p_angle
   poserTexte(p_fiches, "ppLabelAngleHeadAftValue" + p_suffixe, p_angles.valeurTete2);
 }
 
+// The memo wraps within its width; its region grows with its lines when it prints.
 void poserMemo(t_reportLabel& pv_memo, t_reportSubReport& pv_region, const std::string& p_texte) {
   pv_memo.text = p_texte;
-  pv_memo.height = hauteurMemo(p_texte);
-  pv_region.body.height = pv_memo.height + 1.0;
+  pv_memo.height = kHautTexteFiche;
+  pv_region.body.height = pv_memo.top + pv_memo.height + 1.0;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <sstream>
 
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/number_format.h"
@@ -29,13 +28,6 @@ constexpr const char* kSeparateurFiche = "  /  ";
 std::string remplacerBlancs(std::string p_texte) {
   std::replace(p_texte.begin(), p_texte.end(), ' ', '_');
   return p_texte;
-}
-
-std::vector<std::string> motsFiche(const std::string& p_texte) {
-  std::vector<std::string> mots;
-  std::istringstream flux(p_texte);
-  for (std::string mot; flux >> mot;) mots.push_back(mot);
-  return mots;
 }
 
 }  // namespace
@@ -171,36 +163,6 @@ std::string TexteSurfacesRisees(double p_surfaceVoile, const std::vector<t_ratio
 
 // ---- Materials
 
-std::vector<std::string> CouperNomMatiere(const std::string& p_texte) {
-  std::vector<std::string> lignes;
-  std::string reste = Trim(p_texte);
-  while (reste.size() > 22) {
-    std::string ligne = reste.substr(0, 20);
-    ligne.append("..");
-    lignes.push_back(std::move(ligne));
-    reste.replace(0, 20, "..");
-  }
-  lignes.push_back(reste);
-  return lignes;
-}
-
-std::vector<std::string> CouperTextePanneaux(const std::string& p_texte) {
-  std::vector<std::string> lignes;
-  std::string reste = Trim(p_texte);
-  while (reste.size() > 32 && reste.find(' ') != std::string::npos) {
-    const std::vector<std::string> mots = motsFiche(reste);
-    std::string ligne = mots[0];
-    size_t k = 1;
-    while (k < mots.size() && ligne.size() + 1 + mots[k].size() <= 30) ligne += " " + mots[k++];
-    if (k >= mots.size()) break;  // every word fits: the rest is one line
-    lignes.push_back(ligne + "..");
-    reste = ".." + mots[k];
-    for (++k; k < mots.size(); ++k) reste += " " + mots[k];
-  }
-  if (!reste.empty() || lignes.empty()) lignes.push_back(reste);
-  return lignes;
-}
-
 std::string NomsCompactsPanneaux(const t_ListeDescriptionsPanneaux& p_descriptions, const std::vector<int32_t>& p_numeros,
                                  bool p_formeAlias) {
   struct t_groupe {
@@ -264,7 +226,6 @@ t_tableauMatieres ConstruireLignesMatieres(const t_sourceMatieres& p_source, con
       nom = groupe->tissu;
       if (!groupe->nomCouleur.empty()) nom += " (" + groupe->nomCouleur + ")";
     }
-    const std::vector<std::string> lignesNom = CouperNomMatiere(nom);
 
     int32_t nombre = 0;
     float surface = 0;
@@ -291,20 +252,15 @@ t_tableauMatieres ConstruireLignesMatieres(const t_sourceMatieres& p_source, con
         textePartie(table.FiltrerPanneauxParClasse(numeros, 2), p_source.numerotationPatches)};
     for (const std::string& partie : parties)
       if (!partie.empty()) panneaux += (panneaux.empty() ? "" : " ") + partie;
-    const std::vector<std::string> lignesPanneaux = CouperTextePanneaux(panneaux);
-
-    const size_t n = std::max(lignesNom.size(), lignesPanneaux.size());
-    for (size_t i = 0; i < n; ++i) {
-      t_ligneMatiere l;
-      if (i < lignesNom.size()) l.nom = lignesNom[i];
-      if (i < lignesPanneaux.size()) l.panneaux = lignesPanneaux[i];
-      if (i == 0) {
-        l.id = table.f_nomsAffiches[size_t(g)];
-        l.surface = texteSurface;
-        l.poids = textePoids;
-      }
-      tableau.lignes.push_back(std::move(l));
-    }
+    // One row per group, its name and panels whole: the page breaks them into lines
+    // within their columns, and a workbook or a word processor gets them in one cell.
+    t_ligneMatiere l;
+    l.id = table.f_nomsAffiches[size_t(g)];
+    l.nom = Trim(nom);
+    l.surface = texteSurface;
+    l.panneaux = Trim(panneaux);
+    l.poids = textePoids;
+    tableau.lignes.push_back(std::move(l));
   }
   return tableau;
 }

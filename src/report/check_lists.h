@@ -96,10 +96,6 @@ struct t_ligneMatiere {
   std::string id, nom, surface, panneaux, poids;
 };
 
-// Lines of at most 22 characters ("<20>.." then ".."+rest).
-std::vector<std::string> CouperNomMatiere(const std::string& p_texte);
-// Lines of at most 32 characters, cut between words.
-std::vector<std::string> CouperTextePanneaux(const std::string& p_texte);
 // The compact names of 1-based panel numbers: Z1(3 4 5) Z2_1x2.
 std::string NomsCompactsPanneaux(const t_ListeDescriptionsPanneaux& p_descriptions, const std::vector<int32_t>& p_numeros,
                                  bool p_formeAlias);
@@ -117,6 +113,8 @@ struct t_tableauMatieres {
   std::vector<t_ligneMatiere> lignes;
   double poidsMatieres = 0;  // grams; -1 unknown
 };
+// One row per material group: its display name, fabric name and colour, area, panels and
+// weight, the texts whole.
 t_tableauMatieres ConstruireLignesMatieres(const t_sourceMatieres& p_source, const t_formatFiche& p_format);
 
 // Material weight, total weight and whether the no-resin warning shows.

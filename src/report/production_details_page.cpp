@@ -365,6 +365,9 @@ t_pageDetailsProduction::t_pageDetailsProduction(t_documentRapport& pv_document)
         t_reportLabel& cellule =
             texte((q == 0 ? "JITPipelineProdDetailsElemTitle" : "JITPipelineProdDetailsElemValue") + std::to_string(c));
         cellule.wordWrap = true;
+        // Each item's value is its own: a count is a number in the workbook, a text beside it
+        // stays text.
+        cellule.cellKind = q == 0 ? t_reportCellKind::Text : t_reportCellKind::Each;
         cellule.beforePrint = placer;
       }
     }

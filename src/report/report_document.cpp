@@ -153,6 +153,13 @@ t_documentRapport::t_documentRapport() : f_document(std::make_unique<t_reportDoc
     t_reportLabel& valeur = etiquette(doc.header, std::string("ppLabel") + l.nom + "Value", l.points, l.gras, false);
     valeur.top = l.haut;
     valeur.left = l.xValeur;
+    // A left value ends before the right block's captions, a right one at the margin: a
+    // longer value is narrowed to its box.
+    valeur.width = l.xValeur == kValeursGaucheMm
+                       ? kValeursDroiteMm - kEcartLegendeMm - kLargeurLegendeMm - kEcartLegendeMm - kValeursGaucheMm
+                       : doc.page.usableWidth() - kValeursDroiteMm;
+    // The date, the names and the references are texts, whatever they look like.
+    valeur.cellKind = t_reportCellKind::Text;
     f_valeurs.push_back(&valeur);
   }
   t_reportLine& regle = doc.header.add<t_reportLine>("ppLine3");

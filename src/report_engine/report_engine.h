@@ -16,6 +16,11 @@ class QPicture;
 
 enum class t_reportAlignment { Left, Center, Right };
 
+// How the workbook types a label's texts: a field's texts are numbers only when every text
+// of that field in the document reads as a number with the same unit (a column of panel
+// ranges stays text); a free label's texts each on their own; text always.
+enum class t_reportCellKind { Field, Each, Text };
+
 struct t_reportFont {
   std::string family = "Arial";
   double points = 10.0;
@@ -40,12 +45,14 @@ class t_reportLabel : public t_reportPrintable {
   std::string text;
   t_reportFont font;
   t_reportAlignment alignment = t_reportAlignment::Left;
-  // Lines break at blanks to stay within the width (a memo's word wrap).
+  // Lines break at blanks to stay within the width (a memo's word wrap). A band grows so
+  // that every text it holds shows whole, wrapped or of several lines.
   bool wordWrap = false;
   // What would run past the right edge of the box is cut (a rule drawn with characters).
   bool clipToWidth = false;
   // Inside a pipeline's body: the text of each record.
   std::function<std::string(int32_t p_record)> dataField;
+  t_reportCellKind cellKind = t_reportCellKind::Field;
 };
 
 class t_reportSystemVariable : public t_reportLabel {
@@ -136,8 +143,24 @@ class t_reportDocument {
 // What the layout puts on a page, in millimetres from the page's top-left corner.
 struct t_reportDrawOp {
   enum class t_kind { Text, Image, Line } kind = t_kind::Text;
+  // The band the operation comes from: the file devices keep the page header and footer
+  // apart from the body.
+  enum class t_place { Header, Detail, Footer } place = t_place::Detail;
+  // A page number or page count: the devices that repeat the header and footer write it
+  // as their own field.
+  enum class t_variable { None, PageNumber, PageCount } variable = t_variable::None;
   double x = 0, y = 0, w = 0, h = 0;
   std::string text;
+  // The printable's name: the workbook keeps one column per field.
+  std::string field;
+  t_reportCellKind cellKind = t_reportCellKind::Field;
+  // Below 1: the text is narrowed to this share of its width to stay inside its box and
+  // the page's margins.
+  double scaleX = 1.0;
+  // The text as it prints, line by line (broken at line breaks, and at blanks within the
+  // width of a word-wrapped text), each line lineHeight (mm) below the one before.
+  std::vector<std::string> lines;
+  double lineHeight = 0.0;
   t_reportFont font;
   t_reportAlignment alignment = t_reportAlignment::Left;
   std::shared_ptr<const QImage> image;
@@ -158,7 +181,19 @@ struct t_reportLayout {
 };
 
 // Two passes: the detail pass counts the pages, then header and footer print with the count.
+// Every text ends inside the page's margins: a band grows with the lines of its wrapped
+// and multi-line texts, and a one-line text too wide for its box or for the page is
+// narrowed (scaleX).
 t_reportLayout LayoutReport(t_reportDocument& p_document);
+
+// Text measures in millimetres, with the fonts and metrics every output draws with.
+// The widest line of the text (lines end at line breaks).
+double ReportTextWidth(const std::string& p_text, const t_reportFont& p_font);
+// The height of the text's lines, broken at blanks to stay within p_width (0: no width,
+// only the line breaks count).
+double ReportTextHeight(const std::string& p_text, const t_reportFont& p_font, double p_width = 0);
+// The widest word of the text.
+double ReportLongestWordWidth(const std::string& p_text, const t_reportFont& p_font);
 
 void PaintReportPage(const t_reportLayout& p_layout, size_t p_page, QPainter& p_painter, double p_dpi);
 QImage RenderReportPage(const t_reportLayout& p_layout, size_t p_page, double p_dpi);

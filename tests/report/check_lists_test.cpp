@@ -159,21 +159,6 @@ TEST(CheckListAreas, ReefedAreasShowPercentagesForThreeReefsOrFewer) {
 
 // ---- Materials
 
-TEST(CheckListMaterials, NamesAndPanelTextsAreCutIntoLines) {
-  const std::string nom30 = "ABCDEFGHIJKLMNOPQRST0123456789";
-  EXPECT_EQ(CouperNomMatiere(nom30), (std::vector<std::string>{"ABCDEFGHIJKLMNOPQRST..", "..0123456789"}));
-  EXPECT_EQ(CouperNomMatiere(std::string(22, 'x')), (std::vector<std::string>{std::string(22, 'x')}));
-  EXPECT_EQ(CouperNomMatiere("  "), (std::vector<std::string>{""}));
-
-  EXPECT_EQ(CouperTextePanneaux("1-3 5"), (std::vector<std::string>{"1-3 5"}));
-  EXPECT_EQ(CouperTextePanneaux(std::string(40, 'x')), (std::vector<std::string>{std::string(40, 'x')}));
-  const std::vector<std::string> lignes =
-      CouperTextePanneaux("Z1(1 2 3 4) Z2(5 6 7 8) Z3(9 10 11) Z4(12 13) Z5_14");
-  // Words are blank-separated: "Z3(9" fits the 30-character line.
-  EXPECT_EQ(lignes, (std::vector<std::string>{"Z1(1 2 3 4) Z2(5 6 7 8) Z3(9..", "..10 11) Z4(12 13) Z5_14"}));
-  for (const std::string& l : lignes) EXPECT_LE(l.size(), 32u);
-}
-
 struct t_voileMatieres {
   t_ListeDescriptionsPanneaux descriptions;
   t_listeGroupTissu groupes;
@@ -220,26 +205,24 @@ TEST(CheckListMaterials, RowsHoldNameLinesAreaPanelsAndKnownWeightsSum) {
   const t_tableauMatieres t = v.Construire(t_numerotationPanneaux::Zone, [](const std::string& p_tissu, const std::string&) {
     return p_tissu == "Dacron" ? std::string("200") : std::string(" 250.5 ");
   });
-  ASSERT_EQ(t.lignes.size(), 3u);
+  // One row per group, the long name whole (the page wraps it in its column).
+  ASSERT_EQ(t.lignes.size(), 2u);
   EXPECT_EQ(t.lignes[0].id, "[1]");
-  EXPECT_EQ(t.lignes[0].nom, "ABCDEFGHIJKLMNOPQRST..");
+  EXPECT_EQ(t.lignes[0].nom, "ABCDEFGHIJKLMNOPQRST0123 (Blue)");
   EXPECT_EQ(t.lignes[0].surface, "4.000");
   EXPECT_EQ(t.lignes[0].panneaux, "Z1(3 4 5)");
   EXPECT_EQ(t.lignes[0].poids, "1.00");  // 250.5 g/m2 x 4 m2 in kg
-  EXPECT_EQ(t.lignes[1].id, "");
-  EXPECT_EQ(t.lignes[1].nom, "..0123 (Blue)");
-  EXPECT_EQ(t.lignes[1].surface, "");
-  EXPECT_EQ(t.lignes[2].id, "[2]");
-  EXPECT_EQ(t.lignes[2].nom, "Dacron");
-  EXPECT_EQ(t.lignes[2].surface, "2.000");  // quantities counted
-  EXPECT_EQ(t.lignes[2].panneaux, "Z2_1x2");
+  EXPECT_EQ(t.lignes[1].id, "[2]");
+  EXPECT_EQ(t.lignes[1].nom, "Dacron");
+  EXPECT_EQ(t.lignes[1].surface, "2.000");  // quantities counted
+  EXPECT_EQ(t.lignes[1].panneaux, "Z2_1x2");
   EXPECT_NEAR(t.poidsMatieres, 250.5 * 4 + 200 * 2, 1e-3);
 
   // A fabric the library does not know: its weight is empty and the total unknown.
   const t_tableauMatieres inconnu = v.Construire(t_numerotationPanneaux::Global, [](const std::string& p_tissu, const std::string&) {
     return p_tissu == "Dacron" ? std::string() : std::string("250");
   });
-  EXPECT_EQ(inconnu.lignes[2].poids, "");
+  EXPECT_EQ(inconnu.lignes[1].poids, "");
   EXPECT_EQ(inconnu.lignes[0].poids, "1.00");
   EXPECT_EQ(inconnu.poidsMatieres, -1);
   EXPECT_EQ(inconnu.lignes[0].panneaux, "1-3");
