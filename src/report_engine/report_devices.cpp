@@ -21,7 +21,7 @@
 
 #include "platform/atomic_write.h"
 #include "platform/gif_writer.h"
-#include "platform/spreadsheet_document.h"
+#include "platform/zip_package.h"
 
 namespace {
 
@@ -434,38 +434,199 @@ std::string rangeesRtf(const std::vector<t_rangeePage>& p_rangees, const t_repor
   return s;
 }
 
-// The rows of a page as the workbook's lines: one line per line of text, one column per
-// left edge the page's texts share (so a table's columns stay columns).
-std::vector<std::vector<std::string>> LignesTableurPage(const t_reportLayout& p_layout, size_t p_page) {
-  std::vector<const t_reportDrawOp*> ops = opsEnOrdreLecture(p_layout, p_page);
-  ops.erase(std::remove_if(ops.begin(), ops.end(),
-                           [](const t_reportDrawOp* op) {
-                             return op->kind != t_reportDrawOp::t_kind::Text || op->text.empty();
-                           }),
-            ops.end());
-  std::vector<double> bords;
-  for (const t_reportDrawOp* op : ops) bords.push_back(op->x);
-  std::sort(bords.begin(), bords.end());
-  std::vector<double> colonnes;
-  for (double b : bords)
-    if (colonnes.empty() || b - colonnes.back() > kColonneTableurMm) colonnes.push_back(b);
-  auto colonne = [&colonnes](double p_x) {
-    size_t c = 0;
-    while (c + 1 < colonnes.size() && colonnes[c + 1] <= p_x + kColonneTableurMm) ++c;
-    return c;
-  };
-  std::vector<std::vector<std::string>> lignes;
-  double hautLigne = 0;
-  for (const t_reportDrawOp* op : ops) {
-    if (lignes.empty() || std::fabs(op->y - hautLigne) >= kLigneLectureMm) {
-      lignes.emplace_back(colonnes.size());
-      hautLigne = op->y;
-    }
-    std::string& cellule = lignes.back()[colonne(op->x)];
-    cellule += cellule.empty() ? op->text : " " + op->text;
-  }
-  return lignes;
+// ---- The workbook: one sheet of the report's texts, numbers in number cells.
+
+// A cell's text: blanks and line breaks around it dropped, CR LF as LF.
+std::string texteCelluleTableur(const std::string& p_texte) {
+  QString q = QString::fromStdString(p_texte);
+  q.replace("\r\n", "\n");
+  q.replace('\r', '\n');
+  return q.trimmed().toStdString();
 }
+
+// A number as the report prints it, with its unit after a blank or directly ("186.9 mm",
+// "35.21 °", "12", "-0.5%"); the decimals give the cell's number format.
+struct t_nombreTableur {
+  double valeur = 0;
+  int32_t decimales = 0;
+  std::string unite;
+};
+
+bool lireNombreTableur(const std::string& p_texte, t_nombreTableur& pv_nombre) {
+  static const std::regex motif("(-?[0-9]+)(?:\\.([0-9]+))? ?([^0-9\\s.+\\-/:;,()\\[\\]]{1,4})?");
+  std::smatch m;
+  if (!std::regex_match(p_texte, m, motif)) return false;
+  const std::string chiffres = m[1].str() + (m[2].matched ? "." + m[2].str() : std::string());
+  bool ok = false;
+  const double v = QString::fromStdString(chiffres).toDouble(&ok);  // "." whatever the locale
+  if (!ok || !std::isfinite(v)) return false;
+  pv_nombre.valeur = v;
+  pv_nombre.decimales = m[2].matched ? int32_t(m[2].length()) : 0;
+  pv_nombre.unite = m[3].matched ? m[3].str() : std::string();
+  return true;
+}
+
+std::string xmlTableur(const std::string& p_texte) {
+  std::string s;
+  for (const char c : p_texte) {
+    switch (c) {
+      case '&': s += "&amp;"; break;
+      case '<': s += "&lt;"; break;
+      case '>': s += "&gt;"; break;
+      case '"': s += "&quot;"; break;
+      default:
+        // XML 1.0 allows no control character but tab and line ends.
+        if ((unsigned char)(c) >= 0x20 || c == '\t' || c == '\n') s += c;
+    }
+  }
+  return s;
+}
+
+std::string referenceCellule(int32_t p_ligne, int32_t p_colonne) {
+  std::string lettres;
+  for (int32_t c = p_colonne + 1; c > 0; c = (c - 1) / 26) lettres.insert(lettres.begin(), char('A' + (c - 1) % 26));
+  return lettres + std::to_string(p_ligne + 1);
+}
+
+// The sheet, its cells and their number formats, written as an Office Open XML package.
+class t_classeurRapport {
+ public:
+  void Ecrire(int32_t p_ligne, int32_t p_colonne, const std::string& p_texte, bool p_nombre) {
+    t_cellule c;
+    c.colonne = p_colonne;
+    t_nombreTableur n;
+    if (p_nombre && lireNombreTableur(p_texte, n)) {
+      c.nombre = true;
+      c.valeur = n.valeur;
+      c.style = styleNombre(n);
+    } else {
+      c.texte = p_texte;
+      if (p_texte.find('\n') != std::string::npos) c.style = 1;  // wrapped lines
+    }
+    f_lignes[p_ligne].push_back(std::move(c));
+    size_t& largeur = f_largeurs[p_colonne];
+    size_t plusLongue = 0, courante = 0;
+    for (const char ch : p_nombre ? std::string(12, ' ') : p_texte) {
+      courante = ch == '\n' ? 0 : courante + ((ch & 0xC0) != 0x80);
+      plusLongue = std::max(plusLongue, courante);
+    }
+    largeur = std::max(largeur, plusLongue);
+  }
+
+  std::string Octets(const std::string& p_titre) const {
+    std::string feuille =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    if (!f_largeurs.empty()) {
+      feuille += "<cols>";
+      for (const auto& [c, largeur] : f_largeurs) {
+        const std::string n = std::to_string(c + 1);
+        feuille += "<col min=\"" + n + "\" max=\"" + n + "\" width=\"" +
+                   std::to_string(std::clamp<size_t>(largeur + 2, 4, 60)) + "\" customWidth=\"1\"/>";
+      }
+      feuille += "</cols>";
+    }
+    feuille += "<sheetData>";
+    for (const auto& [ligne, cellules] : f_lignes) {
+      feuille += "<row r=\"" + std::to_string(ligne + 1) + "\">";
+      for (const t_cellule& c : cellules) {
+        feuille += "<c r=\"" + referenceCellule(ligne, c.colonne) + "\"";
+        if (c.style) feuille += " s=\"" + std::to_string(c.style) + "\"";
+        if (c.nombre) {
+          // The shortest text that reads back as the same double, "." whatever the locale.
+          feuille += "><v>" + QString::number(c.valeur, 'g', 17).toStdString() + "</v></c>";
+        } else {
+          feuille += " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xmlTableur(c.texte) + "</t></is></c>";
+        }
+      }
+      feuille += "</row>";
+    }
+    feuille += "</sheetData></worksheet>\n";
+
+    std::string formats, styles;
+    for (size_t i = 0; i < f_formats.size(); ++i) {
+      formats += "<numFmt numFmtId=\"" + std::to_string(kPremierFormat + i) + "\" formatCode=\"" +
+                 xmlTableur(f_formats[i]) + "\"/>";
+      styles += "<xf numFmtId=\"" + std::to_string(kPremierFormat + i) +
+                "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
+    }
+    const std::string stylesXml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+        (formats.empty() ? std::string() : "<numFmts count=\"" + std::to_string(f_formats.size()) + "\">" + formats + "</numFmts>") +
+        "<fonts count=\"1\"><font><sz val=\"10\"/><name val=\"Arial\"/></font></fonts>"
+        "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
+        "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+        "<cellXfs count=\"" + std::to_string(2 + f_formats.size()) + "\">"
+        "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+        "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyAlignment=\"1\"><alignment wrapText=\"1\" vertical=\"top\"/></xf>" +
+        styles + "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>\n";
+
+    const std::string titre = xmlTableur(p_titre);
+    TZipWriter zip;
+    zip.Add("[Content_Types].xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+            "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+            "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+            "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+            "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+            "</Types>\n");
+    zip.Add("_rels/.rels",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+            "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+            "</Relationships>\n");
+    zip.Add("docProps/core.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+            "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" + titre + "</dc:title><dc:subject>" + titre +
+                "</dc:subject></cp:coreProperties>\n");
+    zip.Add("xl/workbook.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+            "<sheets><sheet name=\"Report\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>\n");
+    zip.Add("xl/_rels/workbook.xml.rels",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+            "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+            "</Relationships>\n");
+    zip.Add("xl/worksheets/sheet1.xml", std::move(feuille));
+    zip.Add("xl/styles.xml", stylesXml);
+    std::string octets, erreur;
+    if (!zip.Finish(octets, erreur)) throw std::runtime_error(erreur);
+    return octets;
+  }
+
+ private:
+  // Formats of our own are numbered from the first id a workbook may define.
+  static constexpr size_t kPremierFormat = 164;
+  struct t_cellule {
+    int32_t colonne = 0;
+    bool nombre = false;
+    double valeur = 0;
+    std::string texte;
+    size_t style = 0;
+  };
+  // The style of a number format: the decimals, then the unit as literal text.
+  size_t styleNombre(const t_nombreTableur& p_nombre) {
+    std::string code = p_nombre.decimales > 0 ? "0." + std::string(size_t(p_nombre.decimales), '0') : "0";
+    if (!p_nombre.unite.empty()) code += "\" " + p_nombre.unite + "\"";
+    const auto it = std::find(f_formats.begin(), f_formats.end(), code);
+    const size_t i = size_t(it - f_formats.begin());
+    if (it == f_formats.end()) f_formats.push_back(code);
+    return 2 + i;
+  }
+  std::map<int32_t, std::vector<t_cellule>> f_lignes;
+  std::map<int32_t, size_t> f_largeurs;
+  std::vector<std::string> f_formats;
+};
 
 }  // namespace
 
@@ -613,22 +774,73 @@ std::vector<std::string> ReportPageTexts(const t_reportLayout& p_layout, size_t 
 }
 
 std::string ReportXlsxBytes(const t_reportLayout& p_layout) {
-  TSpreadsheetDocument classeur(TSpreadsheetDocument::Xlsx);
-  classeur.Nouveau();
-  classeur.RenommerFeuille(0, "Report");
-  int32_t ligne = 0;
-  for (size_t p = 0; p < p_layout.pages.size(); ++p) {
-    if (p > 0) ++ligne;
-    for (const std::vector<std::string>& cellules : LignesTableurPage(p_layout, p)) {
-      for (size_t c = 0; c < cellules.size(); ++c)
-        if (!cellules[c].empty())
-          classeur.EcrireTexte(0, ligne, int32_t(c), cellules[c], /*p_nombreSiPossible=*/true);
-      ++ligne;
+  // The texts of every page, trimmed; blank ones say nothing to a reader.
+  struct t_texte {
+    const t_reportDrawOp* op;
+    std::string texte;
+  };
+  std::vector<std::vector<t_texte>> pages(p_layout.pages.size());
+  std::vector<double> bords;
+  for (size_t p = 0; p < p_layout.pages.size(); ++p)
+    for (const t_reportDrawOp* op : opsEnOrdreLecture(p_layout, p)) {
+      if (op->kind != t_reportDrawOp::t_kind::Text) continue;
+      std::string texte = texteCelluleTableur(op->text);
+      if (texte.empty()) continue;
+      pages[p].push_back({op, std::move(texte)});
+      bords.push_back(op->x);
     }
+  // One column per left edge of the whole report: a field stands in the same column on
+  // every page.
+  std::sort(bords.begin(), bords.end());
+  std::vector<double> colonnes;
+  for (double b : bords)
+    if (colonnes.empty() || b - colonnes.back() > kColonneTableurMm) colonnes.push_back(b);
+  auto colonne = [&colonnes](double p_x) {
+    size_t c = 0;
+    while (c + 1 < colonnes.size() && colonnes[c + 1] <= p_x + kColonneTableurMm) ++c;
+    return c;
+  };
+  // A field is a number column when every text it prints reads as a number of one unit.
+  std::map<std::string, bool> champsNombres;
+  std::map<std::string, std::string> unitesChamps;
+  for (const auto& page : pages)
+    for (const t_texte& t : page) {
+      if (t.op->cellKind != t_reportCellKind::Field || t.op->field.empty()) continue;
+      t_nombreTableur n;
+      const bool nombre = lireNombreTableur(t.texte, n);
+      auto [it, nouveau] = champsNombres.emplace(t.op->field, nombre);
+      if (nouveau) unitesChamps[t.op->field] = n.unite;
+      else it->second = it->second && nombre && unitesChamps[t.op->field] == n.unite;
+    }
+
+  t_classeurRapport classeur;
+  int32_t ligne = 0;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    if (p > 0) ++ligne;  // an empty row between pages
+    double hautLigne = 0;
+    bool premiere = true;
+    std::map<size_t, std::vector<const t_texte*>> cellules;
+    auto vider = [&]() {
+      for (const auto& [c, textes] : cellules) {
+        std::string texte;
+        for (const t_texte* t : textes) texte += (texte.empty() ? "" : " ") + t->texte;
+        const t_reportDrawOp& op = *textes.front()->op;
+        bool nombre = textes.size() == 1 && op.cellKind != t_reportCellKind::Text;
+        if (nombre && op.cellKind == t_reportCellKind::Field && !op.field.empty()) nombre = champsNombres[op.field];
+        classeur.Ecrire(ligne, int32_t(c), texte, nombre);
+      }
+      cellules.clear();
+      ++ligne;
+    };
+    for (const t_texte& t : pages[p]) {
+      if (!premiere && std::fabs(t.op->y - hautLigne) >= kLigneLectureMm) vider();
+      if (premiere || std::fabs(t.op->y - hautLigne) >= kLigneLectureMm) hautLigne = t.op->y;
+      premiere = false;
+      cellules[colonne(t.op->x)].push_back(&t);
+    }
+    if (!cellules.empty()) vider();
   }
-  std::string octets;
-  if (!classeur.Enregistrer(octets)) throw std::runtime_error(classeur.LastError());
-  return octets;
+  return classeur.Octets("Report");
 }
 
 std::string ReportPageImageBytes(const t_reportLayout& p_layout, size_t p_page, const char* p_format, double p_dpi) {
