@@ -16,6 +16,8 @@ t_interfaceGaugeParameters* t_hoteLogiciel::GetCurrentGaugeParameters() {
 
 int32_t t_hoteLogiciel::GetCurrentSailIndex() { return -1; }
 
+std::string t_hoteLogiciel::GetCurrentProjectFileName() { return {}; }
+
 void t_hoteLogiciel::DoStatusText(const std::string& p_texte) {
   if (f_OnStatusText) f_OnStatusText(p_texte);
 }

@@ -49,6 +49,8 @@ public:
   virtual t_interfaceGaugeParameters* GetCurrentGaugeParameters();
   // The current sail's index in the current boat's sail list; -1 for none.
   virtual int32_t GetCurrentSailIndex();
+  // The file of the open project; empty for none (or a project never saved).
+  virtual std::string GetCurrentProjectFileName();
   // Whether GetCurrentVoileSk speaks for the program: a window that keeps a sail checks it is
   // still the current one only then. The plain host answers when its hook is set.
   virtual bool AnswersCurrentSail() const;

@@ -118,6 +118,7 @@ const t_table& ClesFabrikSheet() {
        CHAMP_CLE(R, FabrikSheet.DisplayOutlineModifications), DefautNombre(false)},
       {"UseRealLayoutForLuffBeforeBroadseaming", "Value", t_genreCle::Booleen,
        CHAMP_CLE(R, FabrikSheet.UseRealLayoutForLuffBeforeBroadseaming), DefautNombre(false)},
+      {"PagesSelection", "Value", t_genreCle::Texte, CHAMP_TEXTE_CLE(R, FabrikSheet.PagesSelection), DefautTexte("")},
   };
   return t;
 }

@@ -137,6 +137,9 @@ struct t_configRecord_FabrikSheet {
   bool InsertBrevixmentsBeforeNotes = false;
   bool DisplayOutlineModifications = false;
   bool UseRealLayoutForLuffBeforeBroadseaming = false;
+  // The pages the user selected, "PanelLayout=1;PatchLayout=0;..." (the report window's
+  // page keys); empty: nothing chosen yet.
+  std::string PagesSelection;
   std::vector<t_configFabrikSheet> configArray;
   int32_t FabrikSheetConfigEnCours = 0;  // index of the current configuration, -1 none
 

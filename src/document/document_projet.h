@@ -51,6 +51,7 @@ public:
   // ---- The host's questions, answered from the state
   t_VoileSk* GetCurrentVoileSk() override { return f_voileCourante; }
   int32_t GetCurrentSailIndex() override;
+  std::string GetCurrentProjectFileName() override { return f_projet ? f_nomFichierProjet : std::string(); }
   t_bateau* GetCurrentListeVoiles() override { return GetBateauCourant(); }
   t_interfaceGaugeParameters* GetCurrentGaugeParameters() override;
   std::string SaveProposal(const std::string& p_extension) override {

@@ -44,6 +44,9 @@ constexpr t_ligneEntete kLignesEntete[] = {
 constexpr double kHauteurEnteteMm = 21.167;
 constexpr double kHauteurPiedMm = 15.875;
 constexpr double kHauteurTitrePageMm = 10.583;
+// The line of an empty page, under its title.
+constexpr double kEcartPageVideMm = 4.0;
+constexpr double kHauteurPageVideMm = 12.0;
 constexpr double kLargeurImagePageMm = 182.034;
 constexpr double kHauteurImagePageMm = 235.48;
 
@@ -212,6 +215,12 @@ t_documentRapport::t_documentRapport() : f_document(std::make_unique<t_reportDoc
   for (const t_pageTable& p : kTablePages) {
     if (dernier) saut();
     t_reportSubReport& premier = sousRapport(doc, p.sousRapport, p.titre);
+    t_reportLabel& vide = etiquette(premier.titleBand, std::string(p.sousRapport) + "Empty", 11, false, true);
+    vide.top = kHauteurTitrePageMm + kEcartPageVideMm;
+    vide.width = premier.width;
+    vide.wordWrap = true;
+    vide.visible = false;
+    f_pagesVides.push_back(&vide);
     premier.shiftRelativeTo = dernier;
     dernier = &premier;
     t_reportSubReport* second = nullptr;
@@ -250,6 +259,24 @@ t_reportImage* t_documentRapport::Image(const std::string& p_nom) const {
   for (t_reportImage* image : f_images)
     if (image->name == p_nom) return image;
   return nullptr;
+}
+
+void t_documentRapport::NommerPageVide(int32_t p_id, const std::string& p_texte) {
+  if (p_id < 0 || p_id >= int32_t(f_pagesVides.size())) return;
+  t_reportLabel& l = *f_pagesVides[size_t(p_id)];
+  l.text = p_texte;
+  l.visible = !p_texte.empty();
+  t_reportSubReport& page = *f_pages[size_t(p_id)].first;
+  page.titleBand.height = kHauteurTitrePageMm + (l.visible ? kHauteurPageVideMm : 0.0);
+  // A picture page without its picture leaves no blank page-high room under the line.
+  if (page.pipeline) return;
+  bool image = false;
+  for (auto& item : page.body.items)
+    if (dynamic_cast<t_reportImage*>(item.get())) {
+      item->visible = !l.visible;
+      image = true;
+    }
+  if (image) page.body.height = l.visible ? 0.0 : kHauteurImagePageMm;
 }
 
 void t_documentRapport::RemplirEntete(const t_enteteRapport& p_entete) {

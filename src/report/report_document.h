@@ -21,6 +21,9 @@ struct t_enteteRapport;
 inline constexpr int32_t kNombrePagesRapport = 8;
 inline constexpr int32_t kPageStringSailRapport = 5;
 inline constexpr int32_t kPageProdDetailsRapport = 7;
+inline constexpr const char* kPatchLayoutVide = "This sail has no patches to lay out.";
+inline constexpr const char* kCustomVide =
+    "No custom view: choose a view point and the elements to print in the \"Custom view\" tab.";
 
 class t_documentRapport {
  public:
@@ -38,6 +41,8 @@ class t_documentRapport {
   // The header's logo (the window's) and the footer's program logo.
   t_reportImage* LogoEntete() const { return f_logo; }
   t_reportImage* LogoPied() const { return f_logoPied; }
+  // A line under the page's title saying why the page has nothing to show; empty: none.
+  void NommerPageVide(int32_t p_id, const std::string& p_texte);
   // Hides every page and break, then chains the ids in order; p_imprimer(id) false skips a page.
   void ChainerPages(const std::vector<int32_t>& p_ids, const std::function<bool(int32_t)>& p_imprimer);
 
@@ -46,6 +51,7 @@ class t_documentRapport {
   std::vector<std::pair<t_reportSubReport*, t_reportSubReport*>> f_pages;
   std::vector<t_reportPageBreak*> f_sauts;
   std::vector<t_reportImage*> f_images;
+  std::vector<t_reportLabel*> f_pagesVides;  // per page id, under its title
   std::vector<t_reportLabel*> f_valeurs;  // date, designer, company, file, sail, boat, customer, order ref.
   t_reportImage* f_logo = nullptr;  // the window's logo, top left of the header
   t_reportImage* f_logoPied = nullptr;

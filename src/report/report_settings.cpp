@@ -160,6 +160,37 @@ void t_GestionPagesReport::SelectionnerTout(bool p_selection) {
   for (size_t i = 0; i < f_selection.size(); ++i) f_selection[i] = p_selection;
 }
 
+std::string t_GestionPagesReport::TexteSelection(const std::string& p_sauf) const {
+  std::string texte;
+  for (size_t i = 0; i < f_cles.size(); ++i) {
+    if (f_cles[i] == p_sauf) continue;
+    if (!texte.empty()) texte += ';';
+    texte += f_cles[i] + (f_selection[i] ? "=1" : "=0");
+  }
+  return texte;
+}
+
+std::vector<std::string> t_GestionPagesReport::AppliquerTexteSelection(const std::string& p_texte) {
+  std::vector<std::string> cles;
+  size_t debut = 0;
+  while (debut <= p_texte.size()) {
+    size_t fin = p_texte.find(';', debut);
+    if (fin == std::string::npos) fin = p_texte.size();
+    const std::string entree = p_texte.substr(debut, fin - debut);
+    const size_t egal = entree.find('=');
+    if (egal != std::string::npos) {
+      const std::string cle = Trim(entree.substr(0, egal)), valeur = Trim(entree.substr(egal + 1));
+      for (size_t i = 0; i < f_cles.size(); ++i)
+        if (f_cles[i] == cle && (valeur == "0" || valeur == "1")) {
+          f_selection[i] = valeur == "1";
+          cles.push_back(cle);
+        }
+    }
+    debut = fin + 1;
+  }
+  return cles;
+}
+
 std::vector<std::string> t_GestionPagesReport::TextesListe() const {
   std::vector<std::string> textes;
   int32_t n = 1;

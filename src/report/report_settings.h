@@ -87,6 +87,12 @@ class t_GestionPagesReport {
   // The check list's texts: "Page n: caption" for a selected page, n counting selected
   // pages only, else "------- caption".
   std::vector<std::string> TextesListe() const;
+  // The selected flags as the settings keep them, "PanelLayout=1;PatchLayout=0;...", the
+  // page of key p_sauf left out.
+  std::string TexteSelection(const std::string& p_sauf = {}) const;
+  // Applies such a text to the pages of the same keys (others, and unknown keys, keep their
+  // flag); the keys it set.
+  std::vector<std::string> AppliquerTexteSelection(const std::string& p_texte);
 
   std::vector<std::string> f_cles;
   std::vector<int32_t> f_numerosPages;
@@ -96,6 +102,7 @@ class t_GestionPagesReport {
 
 // Page captions the named settings refer to.
 inline constexpr const char* kPagePanelLayout = "Panel Layout";
+inline constexpr const char* kClePageProdDetails = "PageProdDetails";
 inline constexpr const char* kPagePatchLayout = "Patch Layout";
 inline constexpr const char* kPageMeasurementCheckList = "Measurement Check List";
 inline constexpr const char* kPageDesigner2 = "Designer Check list";

@@ -15,7 +15,7 @@ using t_table = Table<R>;
 const std::vector<KeyGroup<R>>& groupes() {
   static const std::vector<KeyGroup<R>> g = {
       {"Path", ClesPath, 38, LoadPath, SavePath},
-      {"FabrikSheet", ClesFabrikSheet, 28, LoadFabrikSheet, SaveFabrikSheet},
+      {"FabrikSheet", ClesFabrikSheet, 29, LoadFabrikSheet, SaveFabrikSheet},
       {"FabrikSheetConfigIndex", ClesFabrikSheetConfigIndex, 1, LoadFabrikSheetConfigIndex,
        SaveFabrikSheetConfigIndex},
       {"ExcelSettings", ClesExcelSettings, 1, LoadExcelSettings, SaveExcelSettings},

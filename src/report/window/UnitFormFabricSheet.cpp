@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
@@ -41,6 +42,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -238,7 +240,18 @@ TFormFabricSheet::~TFormFabricSheet() {
 // ---- Controls
 
 void TFormFabricSheet::construireControles() {
-  auto* principal = new QVBoxLayout(this);
+  // Everything scrolls inside the window, so that it can be smaller than its controls
+  // want: it always fits the screen's work area.
+  auto* cadre = new QVBoxLayout(this);
+  cadre->setContentsMargins(0, 0, 0, 0);
+  auto* defilementFenetre = new QScrollArea;
+  defilementFenetre->setObjectName("ScrollBoxWindow");
+  defilementFenetre->setFrameShape(QFrame::NoFrame);
+  defilementFenetre->setWidgetResizable(true);
+  auto* contenu = new QWidget;
+  defilementFenetre->setWidget(contenu);
+  cadre->addWidget(defilementFenetre);
+  auto* principal = new QVBoxLayout(contenu);
   auto* dock = new QHBoxLayout;
   principal->addLayout(dock);
 
@@ -654,6 +667,7 @@ void TFormFabricSheet::brancher() {
     const bool selection = p_item->checkState() == Qt::Checked;
     if (f_pages->f_selection[size_t(i)] == selection) return;
     f_pages->f_selection[size_t(i)] = selection;
+    if (f_pages->f_cles[size_t(i)] == kClePageProdDetails) f_pageDetailsChoisie = true;
     RemplirListePages();
   });
   connect(BitBtnPageUp, &QPushButton::clicked, this, [this] { PageUpClick(); });
@@ -697,6 +711,36 @@ void TFormFabricSheet::appliquerPlacement() {
   }
 }
 
+void TFormFabricSheet::GarderDansEcran() {
+  const QScreen* ecran = screen() ? screen() : QApplication::primaryScreen();
+  if (!ecran) return;
+  const QRect zone = ecran->availableGeometry();
+  // The frame the window manager adds, as far as it is known (none before the first show).
+  const QRect cadre = frameGeometry(), interieur = geometry();
+  const int bordsX = std::max(0, cadre.width() - interieur.width());
+  const int bordsY = std::max(0, cadre.height() - interieur.height());
+  const QSize taille = size().boundedTo(QSize(std::max(1, zone.width() - bordsX), std::max(1, zone.height() - bordsY)));
+  if (taille != size()) resize(taille);
+  const int x = std::clamp(cadre.x(), zone.left(), std::max(zone.left(), zone.right() + 1 - taille.width() - bordsX));
+  const int y = std::clamp(cadre.y(), zone.top(), std::max(zone.top(), zone.bottom() + 1 - taille.height() - bordsY));
+  if (x != cadre.x() || y != cadre.y()) move(x, y);
+}
+
+void TFormFabricSheet::showEvent(QShowEvent* p_evenement) {
+  QWidget::showEvent(p_evenement);
+  GarderDansEcran();
+}
+
+void TFormFabricSheet::rattacherFenetrePrincipale() {
+  if (parentWidget()) return;
+  // A tool window of the program's main window: it stays above it, and goes with it.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && qobject_cast<QMainWindow*>(w)) {
+      setParent(w, Qt::Tool);
+      return;
+    }
+}
+
 void TFormFabricSheet::dimensionnerImages() {
   const QScreen* ecran = QApplication::primaryScreen();
   const int32_t ppp = ecran ? int32_t(std::lrint(ecran->logicalDotsPerInch())) : 96;
@@ -711,6 +755,7 @@ void TFormFabricSheet::dimensionnerImages() {
 }
 
 void TFormFabricSheet::FormCreate() {
+  rattacherFenetrePrincipale();
   // Placement.
   f_evenementsActifs = true;
   appliquerPlacement();
@@ -770,6 +815,8 @@ void TFormFabricSheet::majProprietesPdf() {
   f_pdfCreator = version.empty() ? programme : programme + " " + version;
   f_pdfSubject = societe.empty() ? std::string("Trimora print out") : "Trimora print out - " + societe;
   f_pdfTitle = f_pdfSubject;
+  // The printed, saved and exported report carry the one title.
+  f_document->Document().documentName = f_pdfTitle;
 }
 
 void TFormFabricSheet::appliquerFormeViewer() {
@@ -876,7 +923,7 @@ void TFormFabricSheet::AfficherVoile(t_VoileSk* p_voile) {
   if (p) {
     EditOrderRef->setText(qFiche(p->f_FabSheet_OrderRef));
     EditCustomerName->setText(qFiche(p->f_FabSheet_Customer));
-    EditFileName->setText(qFiche(fichierDansCheminFiche(p_voile->filename())));
+    EditFileName->setText(qFiche(fichierDansCheminFiche(CheminFichierRapport())));
     EditSailName->setText(qFiche(p->f_FabSheet_Sail));
     EditBoatName->setText(qFiche(p->f_FabSheet_Boat));
     DateTimePicker1->setDate(dateDeFiche(dateDuJour ? Now() : p->f_FabSheet_Date));
@@ -902,6 +949,11 @@ void TFormFabricSheet::AfficherVoile(t_VoileSk* p_voile) {
       if (const t_ElemSailProductionDetails* e = details.get_ElemSailProductionDetails(i))
         ListProductionDetails->addItem(qFiche(e->f_ID));
   }
+  // Until the user chose, the production-details page prints for a sail that has some.
+  if (!f_pageDetailsChoisie && p && f_pages) {
+    f_pages->SetSelectionDeTitre(kPageProdDetails, p->f_SailProductionDetails && p->f_SailProductionDetails->Count() > 0);
+    RemplirListePages();
+  }
   if (p && !p->f_FabSheet_Config.empty()) {
     const int32_t i = f_listeConfigs->FindIdConfig(p->f_FabSheet_Config);
     if (i >= 0) {
@@ -920,6 +972,12 @@ void TFormFabricSheet::SuivreVoileCourante(t_VoileSk* p_courante) {
   if (isVisible()) RafraichirFenetre();
 }
 
+std::string TFormFabricSheet::CheminFichierRapport() const {
+  if (!f_voile) return {};
+  // A sail that came inside a project without a design file of its own is the project's.
+  return !f_voile->filename().empty() ? f_voile->filename() : HoteLogiciel().GetCurrentProjectFileName();
+}
+
 void TFormFabricSheet::majTitre() {
   std::string caption = kCaptionFiche;
   if (f_voile) caption += " - " + f_voile->f_identificateur;
@@ -932,7 +990,7 @@ void TFormFabricSheet::RafraichirFenetre() {
   {
     const bool actifs = f_evenementsActifs;
     f_evenementsActifs = false;
-    EditFileName->setText(f_voile ? qFiche(fichierDansCheminFiche(f_voile->filename())) : QString());
+    EditFileName->setText(qFiche(fichierDansCheminFiche(CheminFichierRapport())));
     f_evenementsActifs = actifs;
   }
   TBXItemRoachLength->setText(qFiche(symboleLongueurFiche(false)));
@@ -1074,6 +1132,11 @@ void TFormFabricSheet::RestaurerSectionRapport() {
     CheckBoxInsertSailCommentsBeforeNotes->setChecked(r.InsertBrevixmentsBeforeNotes);
     CheckBoxDisplayOutlineModifications->setChecked(r.DisplayOutlineModifications);
     CheckBoxUseRealLayoutForLuff->setChecked(r.UseRealLayoutForLuffBeforeBroadseaming);
+    if (f_pages) {
+      const std::vector<std::string> cles = f_pages->AppliquerTexteSelection(r.PagesSelection);
+      f_pageDetailsChoisie = std::find(cles.begin(), cles.end(), kClePageProdDetails) != cles.end();
+      RemplirListePages();
+    }
   } else {
     appliquerReportInfo();
   }
@@ -1126,6 +1189,8 @@ void TFormFabricSheet::EnregistrerSectionRapport() {
   r.InsertBrevixmentsBeforeNotes = CheckBoxInsertSailCommentsBeforeNotes->isChecked();
   r.DisplayOutlineModifications = CheckBoxDisplayOutlineModifications->isChecked();
   r.UseRealLayoutForLuffBeforeBroadseaming = CheckBoxUseRealLayoutForLuff->isChecked();
+  // The production-details page follows the sail until the user picks it or not.
+  if (f_pages) r.PagesSelection = f_pages->TexteSelection(f_pageDetailsChoisie ? std::string() : kClePageProdDetails);
   TrimoraSoftware->Config().FabrikSheet = std::move(r);
 }
 
@@ -1285,6 +1350,7 @@ void TFormFabricSheet::AppliquerConfigRapport(const t_configFabrikSheet& p_confi
   f_pages->SetSelectionDeTitre(kPageStringSail, c.PageStringSail);
   f_pages->SetSelectionDeTitre(kPageCustom, c.PageCustom);
   f_pages->SetSelectionDeTitre(kPageProdDetails, c.PageProdDetails);
+  f_pageDetailsChoisie = true;
   RemplirListePages();
   f_evenementsActifs = actifs;
 }
@@ -1424,6 +1490,7 @@ void TFormFabricSheet::PageDownClick() {
 
 void TFormFabricSheet::SelectAllPagesClick(bool p_selection) {
   f_pages->SelectionnerTout(p_selection);
+  f_pageDetailsChoisie = true;
   RemplirListePages();
 }
 
@@ -1813,6 +1880,7 @@ bool TFormFabricSheet::PrepareReport() {
   etapes.remplirPage = [this, poserImage](int32_t p_page) {
     if (p_page == 1) {
       FillPatchLayout();
+      f_document->NommerPageVide(1, f_rangeesPatchs.empty() ? kPatchLayoutVide : "");
     } else if (p_page == 2) {
       FillMeasurementCheckList();
     } else if (p_page == 3) {
@@ -1828,7 +1896,12 @@ bool TFormFabricSheet::PrepareReport() {
       poserImage("ppImageGlobalView", DessinerVueGlobale());
     } else if (p_page == 6) {
       const auto [hauteur, largeur] = GetPictureSizePixels(kTaillesImagesDesignFiche[2][1], kTaillesImagesDesignFiche[2][0]);
-      poserImage("ppImageCustom", CreerVueCustom(largeur, hauteur, false));
+      std::unique_ptr<QPicture> vue = CreerVueCustom(largeur, hauteur, false);
+      bool element = false;
+      for (int i = 0; i < CheckListBoxElements->count(); ++i)
+        element = element || CheckListBoxElements->item(i)->checkState() == Qt::Checked;
+      f_document->NommerPageVide(6, vue && element ? "" : kCustomVide);
+      poserImage("ppImageCustom", std::move(vue));
     }
   };
   etapes.imprimerPage = [this](int32_t p_id) {

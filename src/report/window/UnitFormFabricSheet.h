@@ -92,6 +92,9 @@ class TFormFabricSheet : public QWidget {
   void SuivreVoileCourante(t_VoileSk* p_courante);
   // A copy of the bitmap, or no logo.
   void AfficherLogo(const t_Bitmap32* p_bitmap);
+  // The file the report is about: the sail's own, else the open project's; empty without
+  // a sail.
+  std::string CheminFichierRapport() const;
 
   void RemplirEnteteRapport(t_enteteRapport& pv_entete) const;
 
@@ -377,8 +380,13 @@ class TFormFabricSheet : public QWidget {
   QComboBox* ComboBoxTemplates;
   QListWidget* ListProductionDetails;
 
+  // The window, frame included, inside its screen's work area: smaller when it is larger,
+  // moved in when it stands out.
+  void GarderDansEcran();
+
  protected:
   bool eventFilter(QObject* p_objet, QEvent* p_evenement) override;
+  void showEvent(QShowEvent* p_evenement) override;
 
  private:
   void construireControles();
@@ -391,6 +399,7 @@ class TFormFabricSheet : public QWidget {
   void appliquerFormeViewer();
   void dimensionnerImages();
   void appliquerPlacement();
+  void rattacherFenetrePrincipale();
   void chargerConfigs();
   void chargerTemplates();
   void remplirComboConfigs();
@@ -417,6 +426,8 @@ class TFormFabricSheet : public QWidget {
 
   bool f_formeComplete;
   bool f_cree = false;
+  // The user picked the production-details page or not (in this run or a former one).
+  bool f_pageDetailsChoisie = false;
   t_VoileSk* f_voile = nullptr;
   bool f_evenementsActifs = true;
   int32_t f_roachUnit = 2;

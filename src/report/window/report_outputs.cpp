@@ -1,13 +1,11 @@
 // The report window's outputs: print, preview and the exports to files.
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QUrl>
 
 #include <algorithm>
 #include <exception>
@@ -15,9 +13,10 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/hote_logiciel.h"
-#include "platform/dialogs.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/window_layouts.h"
+#include "platform/desktop_integration.h"
+#include "platform/dialogs.h"
 #include "report/window/UnitFormFabricSheet.h"
 #include "report/window/UnitFormRBReportPreview.h"
 #include "report_engine/report_devices.h"
@@ -118,7 +117,11 @@ bool TFormFabricSheet::ImprimerSurPeripherique() {
       return true;  // the preview generates its own pages
     case t_reportDeviceType::Printer: {
       QPrinter imprimante(QPrinter::HighResolution);
-      imprimante.setDocName(QString::fromStdString(document.documentName));
+      // One title for the printed and the saved report: the print job's, and the title of
+      // a PDF the printer writes.
+      majProprietesPdf();
+      imprimante.setDocName(QString::fromStdString(f_pdfTitle));
+      imprimante.setCreator(QString::fromStdString(f_pdfCreator));
       if (sortie.showPrintDialog) {
         const bool ok = f_dialogueImpression ? f_dialogueImpression(imprimante, sortie.allowPrintToFile) : [&] {
           QPrintDialog dialogue(&imprimante, this);
@@ -140,11 +143,10 @@ bool TFormFabricSheet::ImprimerSurPeripherique() {
       info.subject = f_pdfSubject;
       WriteReportFiles(LayoutReport(document), sortie.deviceType, sortie.textFileName, info, GetPrintResolution());
       if (sortie.deviceType == t_reportDeviceType::PDF && sortie.openPdfAfterExport) {
-        // The desktop's program for the file, started without a shell.
-        if (f_ouvrirFichier)
-          f_ouvrirFichier(sortie.textFileName);
-        else
-          QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(sortie.textFileName)));
+        // The desktop's program for the file, started without a shell; when there is none
+        // the user is told where the file is.
+        const bool ouvert = f_ouvrirFichier ? f_ouvrirFichier(sortie.textFileName) : OuvrirAvecBureau(sortie.textFileName);
+        if (!ouvert) ShowMessage(TexteEchecOuvertureBureau(sortie.textFileName));
       }
       return true;
     }
@@ -220,7 +222,7 @@ void TFormFabricSheet::ExporterRapport(const std::string& p_caption) {
     demande.dossier = avecNom ? propose.parent_path().string() : propose.string();
     demande.nom = avecNom ? propose.filename().string() : std::string();
   } else {
-    const std::filesystem::path fichierVoile(f_voile->filename());
+    const std::filesystem::path fichierVoile(CheminFichierRapport());
     demande.dossier = fichierVoile.parent_path().string();
     demande.nom = fichierVoile.filename().empty()
                       ? std::string()
