@@ -85,7 +85,9 @@ t_formatFiche TFormFabricSheet::FormatFicheControle() const {
   if (!unites) return f;
   f.uniteGrande = unites->Large;
   f.unitePetite = unites->Small;
-  f.uniteMasse = unites->MassLarge;
+  // A mass unit that is none (settings never written, or damaged) would print grams as
+  // lengths: the format's kilograms stay.
+  if (unites->MassLarge >= TU_MASS_GR && unites->MassLarge <= TU_MASS_LBS) f.uniteMasse = unites->MassLarge;
   f.chiffresGrands = unites->DigitsLarge;
   f.chiffresPetits = unites->DigitsSmall;
   f.chiffresMasse = unites->DigitsMassLarge;
