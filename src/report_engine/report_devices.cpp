@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <stdexcept>
@@ -32,6 +33,8 @@ constexpr double kResolutionImagesRtf = 150.0;
 // Room left on each RTF page for the page-break paragraph, whose line a word processor
 // may still count.
 constexpr double kMargeRtfMm = 2.0;
+// Room a word processor wants beside a text in its cell.
+constexpr double kJeuCelluleRtfMm = 1.0;
 // Texts whose left edges are this close (mm) share a workbook column.
 constexpr double kColonneTableurMm = 1.5;
 
@@ -251,11 +254,18 @@ std::string bmp24(const QImage& p_image) {
 
 long twips(double p_mm) { return std::lrint(p_mm / 25.4 * 1440); }
 
-// The right end of what an operation covers: its box, or for a text without width a guess
-// from its length.
+// The right end of what an operation covers: a wrapped text's box, a text's measured
+// width (as narrowed), a picture's box.
 double finOp(const t_reportDrawOp& p_op) {
-  if (p_op.w > 0) return p_op.x + p_op.w;
-  return p_op.x + std::max<double>(1.0, double(p_op.text.size()) * p_op.font.points * 0.18);
+  if (p_op.kind != t_reportDrawOp::t_kind::Text) return p_op.x + std::max(p_op.w, 0.5);
+  if (p_op.wordWrap && p_op.w > 0) return p_op.x + p_op.w;
+  double largeur = 0;
+  for (const std::string& ligne : p_op.lines.empty() ? std::vector<std::string>{p_op.text} : p_op.lines)
+    largeur = std::max(largeur, ReportTextWidth(ligne, p_op.font));
+  largeur = largeur * p_op.scaleX + kJeuCelluleRtfMm;
+  // A boxed text aligned right or centred stands at its box's right end at most.
+  if (p_op.w > 0 && p_op.alignment != t_reportAlignment::Left) return p_op.x + std::max(p_op.w, largeur);
+  return p_op.x + largeur;
 }
 
 // A cell of a page's row: a column of the page and the operations standing in it.
@@ -275,11 +285,14 @@ struct t_rangeePage {
   std::vector<double> points;
 };
 
-std::vector<t_rangeePage> RangeesPage(const t_reportLayout& p_layout, size_t p_page) {
+std::vector<t_rangeePage> RangeesPage(const t_reportLayout& p_layout, size_t p_page, t_reportDrawOp::t_place p_place) {
   std::vector<t_rangeePage> rangees;
   std::vector<const t_reportDrawOp*> ops;
   for (const t_reportDrawOp& op : p_layout.pages[p_page].ops) {
-    const bool texte = op.kind == t_reportDrawOp::t_kind::Text && !op.text.empty();
+    if (op.place != p_place) continue;
+    // A text of blanks and line breaks shows nothing and needs no cell.
+    const bool texte = op.kind == t_reportDrawOp::t_kind::Text &&
+                       op.text.find_first_not_of(" \t\r\n") != std::string::npos;
     const bool image = op.kind == t_reportDrawOp::t_kind::Image &&
                        ((op.image && !op.image->isNull()) || (op.picture && !op.picture->boundingRect().isEmpty()));
     if (texte || image) ops.push_back(&op);
@@ -287,7 +300,8 @@ std::vector<t_rangeePage> RangeesPage(const t_reportLayout& p_layout, size_t p_p
   std::stable_sort(ops.begin(), ops.end(), [](const t_reportDrawOp* a, const t_reportDrawOp* b) { return a->y < b->y; });
   std::vector<std::vector<const t_reportDrawOp*>> groupes;
   for (const t_reportDrawOp* op : ops) {
-    const double bas = op->y + std::max(op->h, kLigneLectureMm);
+    const double lignes = op->kind == t_reportDrawOp::t_kind::Text ? double(op->lines.size()) * op->lineHeight : 0.0;
+    const double bas = op->y + std::max({op->h, kLigneLectureMm, lignes});
     if (!rangees.empty() &&
         (op->y < rangees.back().bas - kLigneLectureMm || std::fabs(op->y - rangees.back().haut) < kLigneLectureMm)) {
       rangees.back().bas = std::max(rangees.back().bas, bas);
@@ -354,8 +368,15 @@ std::string paragrapheTexteRtf(const t_reportDrawOp& p_op) {
                   : p_op.alignment == t_reportAlignment::Right ? "\\qr"
                                                                : "\\ql";
   s += "{\\fs" + std::to_string(std::lrint(p_op.font.points * 2));
+  // A text the page narrowed to its box is narrowed as much in the word processor.
+  if (p_op.scaleX < 1.0) s += "\\charscalex" + std::to_string(std::max(1L, std::lrint(p_op.scaleX * 100)));
   if (p_op.font.bold) s += "\\b";
   if (p_op.font.italic) s += "\\i";
+  // A page number or count repeated by the word processor on every page.
+  if (p_op.variable == t_reportDrawOp::t_variable::PageNumber)
+    return s + " {\\field{\\*\\fldinst PAGE}{\\fldrslt " + texteRtf(p_op.text) + "}}}";
+  if (p_op.variable == t_reportDrawOp::t_variable::PageCount)
+    return s + " {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt " + texteRtf(p_op.text) + "}}}";
   return s + " " + texteRtf(p_op.text) + "}";
 }
 
@@ -381,45 +402,51 @@ std::string rangeeRtf(const t_rangeePage& p_rangee, double p_hauteur, const t_re
   for (const auto& b : bords) s += "\\clvertalt\\cellx" + std::to_string(std::max(1L, twips(b.first - gaucheUtile)));
   s += "\n";
   for (const auto& b : bords) {
-    s += "\\pard\\plain\\intbl\\sl0";
-    if (b.second) {
-      const t_reportDrawOp* precedent = nullptr;
-      // A cell's texts stay on the row's lines: a line the cell leaves empty is an empty
-      // paragraph in that line's font.
-      size_t ligne = 0;
-      auto ligneDe = [&p_rangee](const t_reportDrawOp& p_op) {
-        size_t k = 0;
-        while (k + 1 < p_rangee.lignes.size() && p_rangee.lignes[k + 1] <= p_op.y + kLigneLectureMm) ++k;
-        return k;
-      };
-      for (const t_reportDrawOp* op : b.second->ops) {
-        const bool texte = op->kind == t_reportDrawOp::t_kind::Text;
-        if (precedent) s += std::fabs(op->y - precedent->y) < kLigneLectureMm ? std::string(" ") : std::string("\\par\n");
-        if (texte && !p_rangee.lignes.empty()) {
-          const size_t cible = ligneDe(*op);
-          if (!precedent) ligne = 0;
-          else if (std::fabs(op->y - precedent->y) >= kLigneLectureMm) ++ligne;
-          for (; ligne < cible; ++ligne)
-            s += "{\\fs" + std::to_string(std::lrint(p_rangee.points[ligne] * 2)) + "\\~}\\par\n";
-        }
-        if (texte) {
-          s += paragrapheTexteRtf(*op);
-        } else {
-          QImage image;
-          rendreOpSeule(*op, image, kResolutionImagesRtf);
-          s += "\\qc " + imageRtf(image, op->w, op->h);
-        }
-        precedent = op;
+    // A cell's paragraphs stand where the page shows them: a text's lines at the height the
+    // page gives them (exact line spacing), a gap above a text an empty paragraph as high.
+    std::string contenu;
+    double bas = p_rangee.haut;
+    const t_reportDrawOp* precedent = nullptr;
+    auto paragraphe = [&contenu](double p_hauteur) {
+      if (!contenu.empty()) contenu += "\\par\n";
+      contenu += "\\pard\\plain\\intbl";
+      if (p_hauteur > 0) contenu += "\\sl-" + std::to_string(std::max(1L, twips(p_hauteur))) + "\\slmult0";
+      contenu += " ";
+    };
+    for (const t_reportDrawOp* op : b.second ? b.second->ops : std::vector<const t_reportDrawOp*>{}) {
+      const bool texte = op->kind == t_reportDrawOp::t_kind::Text;
+      if (precedent && texte && precedent->kind == t_reportDrawOp::t_kind::Text &&
+          std::fabs(op->y - precedent->y) < kLigneLectureMm) {
+        contenu += " " + paragrapheTexteRtf(*op);  // on the same line
+        bas = std::max(bas, op->y + double(std::max<size_t>(1, op->lines.size())) * op->lineHeight);
+        continue;
       }
+      if (op->y - bas > kLigneLectureMm) {
+        paragraphe(op->y - bas);
+        contenu += "{\\fs2\\~}";
+      }
+      if (texte) {
+        paragraphe(op->lineHeight);
+        contenu += paragrapheTexteRtf(*op);
+        bas = op->y + double(std::max<size_t>(1, op->lines.size())) * op->lineHeight;
+      } else {
+        paragraphe(0);
+        QImage image;
+        rendreOpSeule(*op, image, kResolutionImagesRtf);
+        contenu += "\\qc " + imageRtf(image, op->w, op->h);
+        bas = op->y + op->h;
+      }
+      precedent = op;
     }
-    s += "\\cell\n";
+    if (contenu.empty()) paragraphe(0);
+    s += contenu + "\\cell\n";
   }
   return s + "\\row\n";
 }
 
-// The rows of a page as RTF: each row as high as the room to the next one, so that the
-// page's vertical layout stays; a page whose rows would overrun is squeezed to fit.
-std::string rangeesRtf(const std::vector<t_rangeePage>& p_rangees, const t_reportPageSetup& p_page) {
+// The rows of a band as RTF: each row as high as the room to the next one, so that the
+// band's vertical layout stays; rows that would overrun its room are squeezed to fit.
+std::string rangeesRtf(const std::vector<t_rangeePage>& p_rangees, const t_reportPageSetup& p_page, double p_place) {
   if (p_rangees.empty()) return {};
   std::vector<double> hauteurs;
   for (size_t r = 0; r < p_rangees.size(); ++r)
@@ -427,8 +454,7 @@ std::string rangeesRtf(const std::vector<t_rangeePage>& p_rangees, const t_repor
                                                 : p_rangees[r].bas - p_rangees[r].haut);
   double total = 0;
   for (double h : hauteurs) total += h;
-  const double place = p_page.pageHeight - 2 * p_page.margin - kMargeRtfMm;
-  const double facteur = total > place ? place / total : 1.0;
+  const double facteur = total > p_place ? p_place / total : 1.0;
   std::string s;
   for (size_t r = 0; r < p_rangees.size(); ++r) s += rangeeRtf(p_rangees[r], hauteurs[r] * facteur, p_page);
   return s;
@@ -752,18 +778,31 @@ std::string ReportPdfBytes(const t_reportLayout& p_layout, const t_reportPdfInfo
 
 std::string ReportRtfBytes(const t_reportLayout& p_layout, const std::string& p_title) {
   const t_reportPageSetup& page = p_layout.page;
+  // The page header and footer are the word processor's own, repeated on every page with
+  // its page fields; the body's margins leave their room.
   const long margeTw = twips(page.margin);
   std::string s = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n{\\info{\\title " +
                   texteRtf(p_title) + "}}\n\\paperw" + std::to_string(twips(page.pageWidth)) + "\\paperh" +
                   std::to_string(twips(page.pageHeight)) + "\\margl" + std::to_string(margeTw) + "\\margr" +
-                  std::to_string(margeTw) + "\\margt" + std::to_string(margeTw) + "\\margb" +
-                  std::to_string(margeTw) + "\n";
+                  std::to_string(margeTw) + "\\margt" + std::to_string(twips(page.margin + p_layout.headerHeight)) +
+                  "\\margb" + std::to_string(twips(page.margin + p_layout.footerHeight)) + "\\headery" +
+                  std::to_string(margeTw) + "\\footery" + std::to_string(margeTw) + "\n";
+  const std::string finBande = "\\pard\\plain\\fs2\\sl-20\\slmult0\\par";
+  if (!p_layout.pages.empty()) {
+    s += "{\\header " + rangeesRtf(RangeesPage(p_layout, 0, t_reportDrawOp::t_place::Header), page,
+                                   p_layout.headerHeight - kMargeRtfMm) + finBande + "}\n";
+    s += "{\\footer " + rangeesRtf(RangeesPage(p_layout, 0, t_reportDrawOp::t_place::Footer), page,
+                                   p_layout.footerHeight - kMargeRtfMm) + finBande + "}\n";
+  }
+  const double corps = page.pageHeight - 2 * page.margin - p_layout.headerHeight - p_layout.footerHeight - kMargeRtfMm;
   for (size_t p = 0; p < p_layout.pages.size(); ++p) {
-    if (p > 0) s += "\\pard\\plain\\fs2\\sl-20\\slmult0\\page\n";
-    s += rangeesRtf(RangeesPage(p_layout, p), page);
+    // The break's paragraph ends before the next table starts: a word processor loses a
+    // break that runs into a table.
+    if (p > 0) s += "\\pard\\plain\\fs2\\sl-20\\slmult0\\page\\par\n";
+    s += rangeesRtf(RangeesPage(p_layout, p, t_reportDrawOp::t_place::Detail), page, corps);
   }
   // The closing paragraph a word processor keeps after the last table takes no room.
-  return s + "\\pard\\plain\\fs2\\sl-20\\slmult0\\par\n}\n";
+  return s + finBande + "\n}\n";
 }
 
 std::vector<std::string> ReportPageTexts(const t_reportLayout& p_layout, size_t p_page) {
@@ -892,9 +931,26 @@ std::string ReportPageSvgBytes(const t_reportLayout& p_layout, size_t p_page, do
   return versOctets(octets);
 }
 
+t_reportLayout CopyReportLayout(const t_reportLayout& p_layout) {
+  t_reportLayout copie = p_layout;
+  std::map<const QPicture*, std::shared_ptr<const QPicture>> copies;
+  for (t_reportPage& page : copie.pages)
+    for (t_reportDrawOp& op : page.ops) {
+      if (!op.picture) continue;
+      std::shared_ptr<const QPicture>& c = copies[op.picture.get()];
+      if (!c) {
+        auto nouvelle = std::make_shared<QPicture>();
+        nouvelle->setData(op.picture->data(), op.picture->size());
+        c = std::move(nouvelle);
+      }
+      op.picture = c;
+    }
+  return copie;
+}
+
 std::vector<std::string> WriteReportFiles(const t_reportLayout& p_layout, t_reportDeviceType p_device,
                                           const std::string& p_fileName, const t_reportPdfInfo& p_info,
-                                          int32_t p_dpi) {
+                                          int32_t p_dpi, const t_reportPageProgress& p_suivi) {
   const std::vector<std::string> noms = ReportDeviceFileNames(p_device, p_fileName, p_layout.pages.size());
   switch (p_device) {
     case t_reportDeviceType::PDF:
@@ -913,11 +969,35 @@ std::vector<std::string> WriteReportFiles(const t_reportLayout& p_layout, t_repo
       const char* format = p_device == t_reportDeviceType::GIF    ? "gif"
                            : p_device == t_reportDeviceType::JPEG ? "jpg"
                                                                    : "bmp";
-      for (size_t i = 0; i < noms.size(); ++i) {
-        const std::string octets = p_device == t_reportDeviceType::Metafile ? ReportPageSvgBytes(p_layout, i, p_dpi)
-                                                                           : ReportPageImageBytes(p_layout, i, format, p_dpi);
-        if (octets.empty()) throw std::runtime_error("The page " + std::to_string(i + 1) + " cannot be encoded");
-        SaveBytesAtomically(noms[i], octets);
+      // Every page goes to a file of its own beside the target first; the pages take their
+      // names only once all are written, so a stop or a failure leaves no page behind and
+      // the files of a former export as they were.
+      std::vector<std::string> provisoires;
+      auto nettoyer = [&provisoires] {
+        std::error_code ignore;
+        for (const std::string& f : provisoires) std::filesystem::remove(f, ignore);
+      };
+      try {
+        for (size_t i = 0; i < noms.size(); ++i) {
+          if (p_suivi && !p_suivi(i, noms.size())) {
+            nettoyer();
+            return {};
+          }
+          const std::string octets = p_device == t_reportDeviceType::Metafile ? ReportPageSvgBytes(p_layout, i, p_dpi)
+                                                                             : ReportPageImageBytes(p_layout, i, format, p_dpi);
+          if (octets.empty()) throw std::runtime_error("The page " + std::to_string(i + 1) + " cannot be encoded");
+          const std::filesystem::path cible(noms[i]);
+          provisoires.push_back((cible.parent_path() / ("." + cible.filename().string() + ".part")).string());
+          SaveBytesAtomically(provisoires.back(), octets);
+        }
+        if (p_suivi && !p_suivi(noms.size(), noms.size())) {
+          nettoyer();
+          return {};
+        }
+        for (size_t i = 0; i < noms.size(); ++i) std::filesystem::rename(provisoires[i], noms[i]);
+      } catch (...) {
+        nettoyer();
+        throw;
       }
       break;
     }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,18 @@ std::vector<std::string> ReportPageTexts(const t_reportLayout& p_layout, size_t 
 std::string ReportPageImageBytes(const t_reportLayout& p_layout, size_t p_page, const char* p_format, double p_dpi);
 std::string ReportPageSvgBytes(const t_reportLayout& p_layout, size_t p_page, double p_dpi);
 
-// Writes the output of a file device (not Screen nor Printer) and returns the files written.
-// Raises the platform's file errors; a page device stops at the first file it cannot write.
+// Asked before each page of a page device is drawn (pages counted from 0) and once all are
+// (p_page == p_pages); false stops the export. May be called from the thread that writes.
+using t_reportPageProgress = std::function<bool(size_t p_page, size_t p_pages)>;
+
+// Writes the output of a file device (not Screen nor Printer) and returns the files written,
+// none when the progress stopped it. Raises the platform's file errors. A page device
+// writes all its pages or none: a stop or an error leaves no file behind. The layout is
+// only read: with its pictures its own (CopyReportLayout), it may be written from
+// another thread.
 std::vector<std::string> WriteReportFiles(const t_reportLayout& p_layout, t_reportDeviceType p_device,
                                           const std::string& p_fileName, const t_reportPdfInfo& p_info,
-                                          int32_t p_dpi);
+                                          int32_t p_dpi, const t_reportPageProgress& p_suivi = {});
+// A copy whose pictures share nothing with the layout's: a picture plays back through a
+// reading position of its own data, so two threads may not play one picture.
+t_reportLayout CopyReportLayout(const t_reportLayout& p_layout);

@@ -378,6 +378,8 @@ t_reportLayout LayoutReport(t_reportDocument& p_document) {
   t_reportLayout layout;
   layout.page = p_document.page;
   layout.documentName = p_document.documentName;
+  layout.headerHeight = p_document.header.height;
+  layout.footerHeight = p_document.footer.height;
   const t_reportPageSetup& ps = p_document.page;
   const double detailTop = ps.margin + p_document.header.height;
   const double detailHeight =

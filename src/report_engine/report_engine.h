@@ -177,6 +177,8 @@ struct t_reportPage {
 struct t_reportLayout {
   t_reportPageSetup page;
   std::string documentName;
+  // The page header's and footer's heights (mm), the body between them.
+  double headerHeight = 0.0, footerHeight = 0.0;
   std::vector<t_reportPage> pages;
 };
 

@@ -67,7 +67,7 @@ TEST(ReportDevices, TextsInReadingOrderAndEscapedInRtf) {
   EXPECT_NE(rtf.find("V\\u233?lo"), std::string::npos) << rtf;
   EXPECT_LT(rtf.find("right"), rtf.find("below"));
   size_t sauts = 0;
-  for (size_t at = rtf.find("\\page\n"); at != std::string::npos; at = rtf.find("\\page\n", at + 1)) ++sauts;
+  for (size_t at = rtf.find("\\page\\par\n"); at != std::string::npos; at = rtf.find("\\page\\par\n", at + 1)) ++sauts;
   EXPECT_EQ(sauts, 1u);
 }
 

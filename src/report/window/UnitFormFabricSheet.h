@@ -57,6 +57,8 @@ class t_reportPageBreak;
 struct t_reportPipeline;
 class t_reportSubReport;
 struct t_visuViewPoint;
+struct t_reportLayout;
+struct t_reportPdfInfo;
 class t_fichesControle;
 class t_pageDetailsProduction;
 class TStringList;
@@ -400,6 +402,10 @@ class TFormFabricSheet : public QWidget {
   void dimensionnerImages();
   void appliquerPlacement();
   void rattacherFenetrePrincipale();
+  // The page devices' files written with a progress window that can stop them; false when
+  // stopped (nothing written).
+  bool ecrirePagesAvecProgression(const t_reportLayout& p_mise, t_reportDeviceType p_device,
+                                  const std::string& p_fichier, const t_reportPdfInfo& p_info);
   void chargerConfigs();
   void chargerTemplates();
   void remplirComboConfigs();

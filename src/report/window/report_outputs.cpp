@@ -1,6 +1,8 @@
 // The report window's outputs: print, preview and the exports to files.
 
 #include <QAction>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPrintDialog>
@@ -8,8 +10,12 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <exception>
 #include <filesystem>
+#include <future>
+#include <memory>
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/hote_logiciel.h"
@@ -31,6 +37,7 @@ constexpr const char* kPlacementApercuSorties = "confFormFabricSheetPreview";
 constexpr int kHautApercuSorties = 53;
 constexpr int kGaucheApercuSorties = 390;
 constexpr const char* kTitreEnregistrerSorties = "Save As";
+constexpr const char* kTitreProgressionPages = "Export the report's pages";
 
 std::string avecExtensionSorties(const std::string& p_nom, const char* p_extension) {
   return std::filesystem::path(p_nom).replace_extension(p_extension).string();
@@ -47,6 +54,14 @@ bool sansVoileSorties(const t_VoileSk* p_voile) {
   ShowMessage("No sail is shown in the report: choose a sail in the \"Vizad\" menu first.");
   return true;
 }
+
+bool estDevicePagesSorties(t_reportDeviceType p_device) {
+  return p_device == t_reportDeviceType::GIF || p_device == t_reportDeviceType::JPEG ||
+         p_device == t_reportDeviceType::BMP || p_device == t_reportDeviceType::Metafile;
+}
+
+// How often the window answers while the pages are drawn.
+constexpr std::chrono::milliseconds kPasProgressionSorties{25};
 
 }  // namespace
 
@@ -141,7 +156,12 @@ bool TFormFabricSheet::ImprimerSurPeripherique() {
       info.creator = f_pdfCreator;
       info.author = f_pdfAuthor;
       info.subject = f_pdfSubject;
-      WriteReportFiles(LayoutReport(document), sortie.deviceType, sortie.textFileName, info, GetPrintResolution());
+      const t_reportLayout mise = LayoutReport(document);
+      if (estDevicePagesSorties(sortie.deviceType)) {
+        ecrirePagesAvecProgression(mise, sortie.deviceType, sortie.textFileName, info);
+        return true;
+      }
+      WriteReportFiles(mise, sortie.deviceType, sortie.textFileName, info, GetPrintResolution());
       if (sortie.deviceType == t_reportDeviceType::PDF && sortie.openPdfAfterExport) {
         // The desktop's program for the file, started without a shell; when there is none
         // the user is told where the file is.
@@ -151,6 +171,47 @@ bool TFormFabricSheet::ImprimerSurPeripherique() {
       return true;
     }
   }
+}
+
+bool TFormFabricSheet::ecrirePagesAvecProgression(const t_reportLayout& p_mise, t_reportDeviceType p_device,
+                                                  const std::string& p_fichier, const t_reportPdfInfo& p_info) {
+  // A page at the print resolution takes seconds to draw and encode: the pages are written
+  // by a worker while this window shows which one and offers to stop; the program keeps
+  // answering meanwhile.
+  const size_t nombre = p_mise.pages.size();
+  auto page = std::make_shared<std::atomic<size_t>>(0);
+  auto arret = std::make_shared<std::atomic<bool>>(false);
+  const int32_t dpi = GetPrintResolution();
+  std::future<std::vector<std::string>> travail =
+      std::async(std::launch::async, [mise = CopyReportLayout(p_mise), p_device, p_fichier, p_info, dpi, page, arret] {
+        return WriteReportFiles(mise, p_device, p_fichier, p_info, dpi, [page, arret](size_t p_page, size_t) {
+          page->store(p_page);
+          return !arret->load();
+        });
+      });
+  QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+  QProgressDialog progression(parent);
+  progression.setObjectName("ProgressExportPages");
+  progression.setWindowTitle(kTitreProgressionPages);
+  progression.setWindowModality(Qt::WindowModal);
+  progression.setCancelButtonText("Cancel");
+  progression.setRange(0, int(nombre));
+  progression.setMinimumDuration(0);
+  progression.setAutoClose(false);
+  progression.setAutoReset(false);
+  connect(&progression, &QProgressDialog::canceled, &progression, [arret] { arret->store(true); });
+  progression.show();
+  while (travail.wait_for(kPasProgressionSorties) != std::future_status::ready) {
+    const size_t n = std::min(page->load(), nombre);
+    // The text first: a modal window's new value lets the program answer at once.
+    progression.setLabelText(arret->load() ? QString("Stopping after the page being drawn...")
+                                           : QString("Drawing page %1 of %2").arg(std::min(n + 1, nombre)).arg(nombre));
+    progression.setValue(int(n));
+    QApplication::processEvents(QEventLoop::AllEvents, int(kPasProgressionSorties.count()));
+  }
+  progression.hide();
+  // A write error is raised here, on this thread, for the command to show.
+  return !travail.get().empty();
 }
 
 void TFormFabricSheet::Imprimer() {

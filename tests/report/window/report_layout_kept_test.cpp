@@ -196,7 +196,7 @@ TEST_F(RapportMisEnPage, TheRtfKeepsThePagesAndTheirLinesAsTableRows) {
   const t_reportLayout layout = Preparer();
   const std::string rtf = ReportRtfBytes(layout, "Report");
   size_t sauts = 0;
-  for (size_t at = rtf.find("\\page\n"); at != std::string::npos; at = rtf.find("\\page\n", at + 1)) ++sauts;
+  for (size_t at = rtf.find("\\page\\par\n"); at != std::string::npos; at = rtf.find("\\page\\par\n", at + 1)) ++sauts;
   EXPECT_EQ(sauts, layout.pages.size() - 1);
   const std::vector<std::string> rangees = RangeesRtf(rtf);
   ASSERT_FALSE(rangees.empty());
@@ -214,7 +214,10 @@ TEST_F(RapportMisEnPage, TheRtfKeepsThePagesAndTheirLinesAsTableRows) {
   EXPECT_TRUE(memeRangee("Customer:", "Blue Customer"));
   EXPECT_TRUE(memeRangee("Reefs}", " 2}"));
   EXPECT_TRUE(memeRangee("Body cloth", "Dacron 8"));
-  EXPECT_TRUE(memeRangee("1}\\cell", "/"));
+  // The page number is the word processor's own field, in the footer's row.
+  EXPECT_TRUE(memeRangee("\\fldinst PAGE}{\\fldrslt 1}}}\\cell", "/"));
+  EXPECT_NE(rtf.find("{\\footer "), std::string::npos);
+  EXPECT_NE(rtf.find("{\\header "), std::string::npos);
 
   if (QStandardPaths::findExecutable("soffice").isEmpty() || QStandardPaths::findExecutable("pdfinfo").isEmpty())
     GTEST_SKIP() << "soffice (libreoffice-writer-nogui) or pdfinfo (poppler-utils) is not installed: the page count "

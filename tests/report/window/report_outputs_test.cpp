@@ -21,6 +21,9 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -287,7 +290,9 @@ void VerifierRtf(const std::string& p_rtf, size_t p_pages) {
   size_t sauts = 0;
   for (size_t i = 0; i < p_rtf.size(); ++i) {
     if (p_rtf[i] == '\\') {
-      if (p_rtf.compare(i, 6, "\\page\n") == 0 || p_rtf.compare(i, 6, "\\page ") == 0) ++sauts;
+      if (p_rtf.compare(i, 6, "\\page\n") == 0 || p_rtf.compare(i, 6, "\\page ") == 0 ||
+          p_rtf.compare(i, 9, "\\page\\par") == 0)
+        ++sauts;
       ++i;
       continue;
     }
@@ -411,6 +416,42 @@ TEST_F(SortiesRapport, AThreePageJpegExportNumbersTheFollowingPages) {
   QImageReader lecteur(QString::fromStdString(Chemin("r_3.jpg")));
   EXPECT_EQ(lecteur.size(), QSize(4961, 7016));
   EXPECT_EQ(lecteur.format(), "jpeg");
+}
+
+// Pages at the print resolution take seconds each: the export shows the page being drawn,
+// the program keeps answering, and "Cancel" after the first page leaves no file at all.
+TEST_F(SortiesRapport, APictureExportShowsItsPagesAndCancelLeavesNoFile) {
+  Choisir({kPagePanelLayout, kPageCustom, kPageMeasurementCheckList});
+  reponse = Chemin("r.jpg");
+  int tics = 0;
+  bool annule = false;
+  std::vector<std::string> libelles;
+  QTimer horloge;
+  horloge.setInterval(20);
+  QObject::connect(&horloge, &QTimer::timeout, [&] {
+    ++tics;
+    auto* progression = fenetre->findChild<QProgressDialog*>("ProgressExportPages");
+    if (!progression || !progression->isVisible()) return;
+    if (libelles.empty() || libelles.back() != progression->labelText().toStdString())
+      libelles.push_back(progression->labelText().toStdString());
+    if (!annule && progression->value() >= 1) {
+      QPushButton* bouton = progression->findChild<QPushButton*>();
+      ASSERT_NE(bouton, nullptr);
+      QTest::mouseClick(bouton, Qt::LeftButton);
+      annule = true;
+    }
+  });
+  horloge.start();
+  Export("JPEG")->trigger();
+  horloge.stop();
+  EXPECT_TRUE(annule);
+  // The window answered all along: its timer ran while the pages were drawn.
+  EXPECT_GT(tics, 10);
+  ASSERT_GE(libelles.size(), 2u);
+  EXPECT_EQ(libelles[0], "Drawing page 1 of 3");
+  EXPECT_EQ(libelles[1], "Drawing page 2 of 3");
+  EXPECT_TRUE(Fichiers(dossier.path()).empty()) << Fichiers(dossier.path()).size();
+  EXPECT_TRUE(dialogues.texts().empty());
 }
 
 TEST_F(SortiesRapport, AFolderThatCannotBeWrittenShowsTheWriteErrorOnceAndWritesNothing) {

@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QString>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -248,6 +250,127 @@ TEST_P(RapportLecteurs, EveryPageKeepsItsTextsWholeInsideTheMarginsOfThePdf) {
     for (const char* nom : {"Polyester Woven 340 (White)", "Laminate Taffeta Carbon 12 (Black)"}) {
       EXPECT_NE(lu.find(nom), std::string::npos) << nom;
     }
+  }
+}
+
+// The RTF through a word processor (LibreOffice, converted to PDF): as many pages as the
+// report, and on each page the texts the report's own PDF shows there, words whole, the
+// header and footer included. One conversion is slow: the rich report only.
+TEST_P(RapportLecteurs, TheRtfReadsPageByPageAsThePdf) {
+  if (!riche) return;
+  if (!Outils({"soffice", "pdftotext"})) GTEST_SKIP() << "soffice (libreoffice-writer-nogui) or poppler-utils missing";
+  const t_reportLayout layout = Preparer();
+  const std::string pdf = Chemin("report.pdf"), rtf = Chemin("lu.rtf");
+  ASSERT_TRUE(WriteReportPdf(layout, pdf));
+  WriteReportFiles(layout, t_reportDeviceType::RTF, rtf, {}, 150);
+  int code = -1;
+  const fs::path sortie = fs::path(dossier.path()) / "lo";
+  Lancer("soffice", {QString("-env:UserInstallation=file://%1").arg(QString::fromStdString(Chemin("lo-profile"))),
+                     "--headless", "--convert-to", "pdf", "--outdir", QString::fromStdString(sortie.string()),
+                     QString::fromStdString(rtf)},
+         &code);
+  ASSERT_EQ(code, 0);
+  ASSERT_TRUE(fs::exists(sortie / "lu.pdf"));
+  const std::vector<std::string> nos = PagesTexte(Lancer("pdftotext", {QString::fromStdString(pdf), "-"}));
+  const std::vector<std::string> lus = PagesTexte(Lancer("pdftotext", {QString::fromStdString((sortie / "lu.pdf").string()), "-"}));
+  ASSERT_EQ(lus.size(), layout.pages.size());
+  ASSERT_EQ(nos.size(), layout.pages.size());
+  for (size_t p = 0; p < layout.pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const std::set<std::string> motsLus = Mots(lus[p]), motsNotres = Mots(nos[p]);
+    const std::string compactLu = SansBlancs(lus[p]), compactNotre = SansBlancs(nos[p]);
+    // Every text of the page, whole.
+    for (const t_reportDrawOp& op : layout.pages[p].ops) {
+      if (op.kind != t_reportDrawOp::t_kind::Text || op.clipToWidth) continue;
+      for (const std::string& mot : Mots(op.text)) {
+        EXPECT_TRUE(motsLus.count(mot) || compactLu.find(mot) != std::string::npos) << mot << " of \"" << op.text << "\"";
+      }
+    }
+    // Nothing the PDF does not show: no word cut in two.
+    for (const std::string& mot : motsLus) {
+      EXPECT_TRUE(motsNotres.count(mot) || compactNotre.find(mot) != std::string::npos) << mot;
+    }
+  }
+}
+
+// The workbook through openpyxl: each field in its one column on every page, numbers as
+// numbers with their unit in the number format, texts as texts, no blank cell.
+TEST_P(RapportLecteurs, TheWorkbookKeepsEachFieldInItsColumnWithItsType) {
+  if (!fs::exists("/usr/bin/python3") ||
+      Lancer("/usr/bin/python3", {"-c", "import openpyxl; print('ok')"}).find("ok") == std::string::npos)
+    GTEST_SKIP() << "python3 with openpyxl is not installed";
+  const t_reportLayout layout = Preparer();
+  const std::string classeur = Chemin("report.xlsx");
+  WriteReportFiles(layout, t_reportDeviceType::XLSReport, classeur, {}, 150);
+  // Each cell as "column<TAB>type<TAB>number format<TAB>value" on its own line.
+  const char* script =
+      "import sys, openpyxl\n"
+      "ws = openpyxl.load_workbook(sys.argv[1])['Report']\n"
+      "for row in ws.iter_rows():\n"
+      "  for c in row:\n"
+      "    if c.value is not None:\n"
+      "      v = str(c.value).replace('\\n', ' ')\n"
+      "      print(f'{c.column_letter}\\t{type(c.value).__name__}\\t{c.number_format}\\t{v}')\n";
+  int code = -1;
+  const std::string sortie = Lancer("/usr/bin/python3", {"-c", script, QString::fromStdString(classeur)}, &code);
+  ASSERT_EQ(code, 0) << sortie;
+  struct t_cellule {
+    std::string colonne, type, format, valeur;
+  };
+  std::vector<t_cellule> cellules;
+  std::istringstream flux(sortie);
+  for (std::string l; std::getline(flux, l);) {
+    std::istringstream champs(l);
+    t_cellule c;
+    std::getline(champs, c.colonne, '\t');
+    std::getline(champs, c.type, '\t');
+    std::getline(champs, c.format, '\t');
+    std::getline(champs, c.valeur);
+    EXPECT_FALSE(SansBlancs(c.valeur).empty()) << l;
+    cellules.push_back(c);
+  }
+  // Where each field of the layout printed, by its text: the column and type of its cell.
+  struct t_attendu {
+    const char* champ;
+    const char* type;    // "float", "int" or "str"
+    const char* unite;   // in the number format of a number
+  };
+  const t_attendu attendus[] = {
+      {"ppLabelSailValue", "str", ""},          {"ppLabelFilenameValue", "str", ""},
+      {"ppLabelMaterialArea", "float", "m²"},   {"ppLabelMouldArea", "float", "m²"},
+      {"ppLabelAngleClewValue", "float", "°"},  {"ppLabelRLuff1", "float", "mm"},
+      {"JITPipelineMaterialsArea", "float", ""}, {"JITPipelineMaterialsPanels", "str", ""},
+      {"JITPipelineMaterialsMatName", "str", ""},
+  };
+  for (const t_attendu& a : attendus) {
+    SCOPED_TRACE(a.champ);
+    std::set<std::string> colonnes;
+    size_t vus = 0;
+    for (const t_reportPage& page : layout.pages)
+      for (const t_reportDrawOp& op : page.ops) {
+        if (op.field != a.champ || SansBlancs(op.text).empty()) continue;
+        // Its cell: the first of that text not yet matched.
+        const std::string texte = std::regex_replace(op.text, std::regex("\\s+"), " ");
+        for (t_cellule& c : cellules) {
+          if (c.colonne.empty()) continue;
+          const bool memeTexte = c.valeur == texte;
+          std::smatch nombre;
+          const bool memeNombre = c.type != "str" && std::regex_match(texte, nombre, std::regex("(-?[0-9.]+) ?[^0-9 ]*")) &&
+                                  std::fabs(QString::fromStdString(c.valeur).toDouble() -
+                                            QString::fromStdString(nombre[1].str()).toDouble()) < 1e-9;
+          if (!memeTexte && !memeNombre) continue;
+          EXPECT_EQ(c.type, a.type) << c.valeur;
+          if (std::string(a.unite).size()) {
+            EXPECT_NE(c.format.find(a.unite), std::string::npos) << c.format;
+          }
+          colonnes.insert(c.colonne);
+          c.colonne.clear();  // matched
+          ++vus;
+          break;
+        }
+      }
+    EXPECT_GT(vus, 0u);
+    EXPECT_EQ(colonnes.size(), 1u) << "one column for the field";
   }
 }
 
