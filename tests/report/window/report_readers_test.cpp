@@ -146,10 +146,15 @@ class RapportLecteurs : public ::testing::TestWithParam<bool> {
     if (riche) {
       detailsAvant = std::move(voile->f_ProprietesVoile->f_SailProductionDetails);
       voile->f_ProprietesVoile->f_SailProductionDetails = DetailsRiches();
-      groupesAvant = *voile->ListeGroupeTissu();
-      voile->ListeGroupeTissu()->vider();
-      voile->ListeGroupeTissu()->Ajouter({testsupport::kSampleBodyGroup, "Polyester Woven 340", "White"});
-      voile->ListeGroupeTissu()->Ajouter({testsupport::kSampleHeadGroup, "Laminate Taffeta Carbon 12", "Black"});
+      // The sail's cloth groups get long fabric names with their colours.
+      t_listeGroupTissu& groupes = *voile->ListeGroupeTissu();
+      for (int32_t i = 0; i < groupes.Count(); ++i) {
+        t_groupTissu g = groupes.get_GroupTissu(i);
+        groupesAvant.push_back(g);
+        g.tissu = i % 2 == 0 ? "Polyester Woven 340" : "Laminate Taffeta Carbon 12";
+        g.nomCouleur = i % 2 == 0 ? "White" : "Black";
+        groupes.set_GroupTissu(i, g);
+      }
     }
     fenetre = std::make_unique<TFormFabricSheet>(false);
     fenetre->f_vuePredefinie = report_test_app::VueLateraleFixe;
@@ -174,7 +179,7 @@ class RapportLecteurs : public ::testing::TestWithParam<bool> {
       voile->f_filename.clear();
       if (riche) {
         voile->f_ProprietesVoile->f_SailProductionDetails = std::move(detailsAvant);
-        *voile->ListeGroupeTissu() = groupesAvant;
+        for (size_t i = 0; i < groupesAvant.size(); ++i) voile->ListeGroupeTissu()->set_GroupTissu(int32_t(i), groupesAvant[i]);
       }
     }
     HoteLogiciel().f_OnGetCurrentVoileSk = nullptr;
@@ -191,7 +196,7 @@ class RapportLecteurs : public ::testing::TestWithParam<bool> {
   t_VoileSk* voile = nullptr;
   bool riche = false;
   t_ProductionDetailsPtr detailsAvant;
-  t_listeGroupTissu groupesAvant;
+  std::vector<t_groupTissu> groupesAvant;
   std::unique_ptr<TFormFabricSheet> fenetre;
 };
 
@@ -246,10 +251,13 @@ TEST_P(RapportLecteurs, EveryPageKeepsItsTextsWholeInsideTheMarginsOfThePdf) {
   const std::string tout = Lancer("pdftotext", {QString::fromStdString(pdf), "-"});
   for (const std::string& mesure : LigneMesures()) EXPECT_NE(tout.find(mesure), std::string::npos) << mesure;
   if (riche) {
-    const std::string lu = std::regex_replace(tout, std::regex("\\s+"), " ");
-    for (const char* nom : {"Polyester Woven 340 (White)", "Laminate Taffeta Carbon 12 (Black)"}) {
-      EXPECT_NE(lu.find(nom), std::string::npos) << nom;
-    }
+    // The materials table names each cloth whole, in one cell of its row.
+    std::set<std::string> noms;
+    for (const t_reportPage& page : layout.pages)
+      for (const t_reportDrawOp& op : page.ops)
+        if (op.field == "JITPipelineMaterialsMatName") noms.insert(op.text);
+    EXPECT_TRUE(noms.count("Polyester Woven 340 (White)"));
+    EXPECT_TRUE(noms.count("Laminate Taffeta Carbon 12 (Black)"));
   }
 }
 
