@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QWindow>
 #include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
@@ -733,10 +734,14 @@ void TFormFabricSheet::showEvent(QShowEvent* p_evenement) {
 
 void TFormFabricSheet::rattacherFenetrePrincipale() {
   if (parentWidget()) return;
-  // A tool window of the program's main window: it stays above it, and goes with it.
+  // A tool window of the program's main window: the window manager keeps it above that
+  // window. The program, not the main window, owns it and frees it.
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && qobject_cast<QMainWindow*>(w)) {
-      setParent(w, Qt::Tool);
+      setWindowFlags(Qt::Tool);
+      w->winId();
+      winId();
+      if (windowHandle() && w->windowHandle()) windowHandle()->setTransientParent(w->windowHandle());
       return;
     }
 }

@@ -227,7 +227,6 @@ TEST_F(ChoixFenetreRapport, TheWindowFitsItsScreenAsAToolWindowOfTheMainWindow) 
   Ouvrir();
   fenetre->show();
   QApplication::processEvents();
-  EXPECT_EQ(fenetre->parentWidget(), &principale);
   EXPECT_EQ(fenetre->windowType(), Qt::Tool);
   ASSERT_NE(fenetre->windowHandle(), nullptr);
   EXPECT_EQ(fenetre->windowHandle()->transientParent(), principale.windowHandle());
