@@ -955,8 +955,8 @@ void TFormFabricSheet::AfficherVoile(t_VoileSk* p_voile) {
         ListProductionDetails->addItem(qFiche(e->f_ID));
   }
   // Until the user chose, the production-details page prints for a sail that has some.
-  if (!f_pageDetailsChoisie && p && f_pages) {
-    f_pages->SetSelectionDeTitre(kPageProdDetails, p->f_SailProductionDetails && p->f_SailProductionDetails->Count() > 0);
+  if (!f_pageDetailsChoisie && p && f_pages && p->f_SailProductionDetails && p->f_SailProductionDetails->Count() > 0) {
+    f_pages->SetSelectionDeTitre(kPageProdDetails, true);
     RemplirListePages();
   }
   if (p && !p->f_FabSheet_Config.empty()) {
