@@ -62,6 +62,9 @@
 
 namespace {
 
+// The window frame before the window manager tells it: side and bottom borders, title bar.
+constexpr int kCadreEstime = 4, kTitreEstime = 28;
+
 t_configRecord* configurationLogiciel() { return TrimoraSoftware ? &TrimoraSoftware->Config() : nullptr; }
 
 }  // namespace
@@ -230,19 +233,34 @@ TFormVisuSkeleton* TFormTrimoraProjectViewer::FormVisu() const { return f_visu.d
 void TFormTrimoraProjectViewer::AppliquerPlacement() {
   const t_configRecord* c = configurationLogiciel();
   const t_configWindow w = c ? c->confWindows.confFormMainTrimora2004 : t_configWindow{false, -1, 0, 0, 0, 0};
-  if (w.width < 0) {
-    // The window itself, title bar included, at the top left of the work area.
+  const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (f_modeBatch == 0) {
+    // A batch process shows nothing: its view, and so its pictures, keep the designed
+    // size whatever screen there is.
     resize(kLargeurClientConception, kHauteurClientConception);
-    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
-    move(ecran ? ecran->availableGeometry().topLeft() : QPoint(0, 0));
+  } else if (w.width < 0 || !ecran) {
+    // A first start: the work area, maximised; back to normal, the window keeps the area
+    // less a frame, its title bar inside.
+    resize(kLargeurClientConception, kHauteurClientConception);
+    if (ecran) {
+      const QRect zone = ecran->availableGeometry();
+      setGeometry(zone.adjusted(kCadreEstime, kTitreEstime, -kCadreEstime, -kCadreEstime));
+      f_maximiserAuPremierAffichage = true;
+    }
   } else {
     setGeometry(w.left, w.top, w.width, w.height);
+    // Closed maximised, it opens maximised again.
+    const QRect zone = ecran->availableGeometry();
+    f_maximiserAuPremierAffichage =
+        w.width >= zone.width() - 2 * kCadreEstime && w.height >= zone.height() - kTitreEstime - kCadreEstime;
+    LimiterFormeAEcran(*this);
   }
-  LimiterFormeAEcran(*this);
   if (c && !c->confWindows.isreset) chargerBarresOutils();
 }
 
 void TFormTrimoraProjectViewer::SauverPlacement() {
+  // A batch process never showed a window: the user's placement stays as it was.
+  if (f_modeBatch == 0) return;
   sauverBarresOutils();
   if (!TrimoraSoftware) return;
   const QRect g = geometry();
@@ -501,7 +519,16 @@ void TFormTrimoraProjectViewer::showEvent(QShowEvent* p_event) {
   QMainWindow::showEvent(p_event);
   FormShow();
   // The frame is known once the window manager has framed the window.
-  if (!p_event->spontaneous()) QTimer::singleShot(0, this, [this] { LimiterFormeAEcran(*this); });
+  if (!p_event->spontaneous())
+    QTimer::singleShot(0, this, [this] {
+      // Maximised once mapped: the window manager ignores the state asked before.
+      if (f_maximiserAuPremierAffichage) {
+        f_maximiserAuPremierAffichage = false;
+        showMaximized();
+      } else if (!isMaximized() && !isFullScreen()) {
+        LimiterFormeAEcran(*this);
+      }
+    });
 }
 
 void TFormTrimoraProjectViewer::closeEvent(QCloseEvent* p_event) {
@@ -531,6 +558,22 @@ void TFormTrimoraProjectViewer::resizeEvent(QResizeEvent* p_event) {
 
 bool TFormTrimoraProjectViewer::eventFilter(QObject* p_objet, QEvent* p_event) {
   if (p_event->type() == QEvent::MouseButtonRelease && clicLienMesure(p_objet)) return true;
+  // A side window that comes, goes or changes its size over the view changes where the
+  // view frames the boat.
+  switch (p_event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (estFenetreLaterale(p_objet)) {
+        MajMargesVueCouvertes();
+        if (p_event->type() == QEvent::Show || p_event->type() == QEvent::Hide) PlacerPanneauxMesure();
+      } else if (f_visu && p_objet == f_visu->PanelGesture) {
+        MajMargesVueCouvertes();
+      }
+      break;
+    default: break;
+  }
   // Key preview: the window sees the keys of its controls first, each key once even when
   // it travels up through the parents (only its first receiver counts).
   if (p_event->type() == QEvent::KeyPress) {

@@ -577,6 +577,10 @@ protected:
   // Wheel turns no child took go to the 3D view.
   void wheelEvent(QWheelEvent* p_event) override;
   bool eventFilter(QObject* p_objet, QEvent* p_event) override;
+  // Tells the 3D view which of its edges the visible side windows cover
+  // (main_window_side_windows.cpp).
+  void MajMargesVueCouvertes();
+  bool estFenetreLaterale(QObject* p_objet) const;
   void dragEnterEvent(QDragEnterEvent* p_event) override;
   void dropEvent(QDropEvent* p_event) override;
 
@@ -584,6 +588,8 @@ private:
   // The table frees the 3D view window first: the pointer clears itself then.
   QPointer<TFormVisuSkeleton> f_visu;
   bool f_premierAffichage = true;
+  // No placement was saved, or the window closed maximised: maximised once it first shows.
+  bool f_maximiserAuPremierAffichage = false;
   bool f_modeAgentDisponible = false;
 
   void creerControles();

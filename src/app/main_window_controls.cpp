@@ -2,6 +2,9 @@
 // with its floating side panels, the timers.
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QLabel>
@@ -12,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/rig_config_hint.h"
@@ -38,6 +43,36 @@ QToolBar* barre(QMainWindow& p_fenetre, const char* p_nom) {
   p_fenetre.addToolBar(Qt::TopToolBarArea, b);
   return b;
 }
+
+// A project comment can be a long sentence: on the toolbar row it takes at most this width,
+// cut with an ellipsis, so that the commands beside it keep their place.
+constexpr int kLargeurMaxCommentaire = 240;
+
+class t_labelCommentaire : public QLabel {
+public:
+  using QLabel::QLabel;
+  QSize sizeHint() const override {
+    QSize s = QLabel::sizeHint();
+    s.setWidth(std::min(s.width(), kLargeurMaxCommentaire));
+    return s;
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter peintre(this);
+    const QRect zone = contentsRect();
+    peintre.drawText(zone, int(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, zone.width()));
+  }
+  bool event(QEvent* p_event) override {
+    // The whole comment as a tip when the row shows it cut.
+    if (p_event->type() == QEvent::ToolTip && fontMetrics().horizontalAdvance(text()) > contentsRect().width()) {
+      QToolTip::showText(static_cast<QHelpEvent*>(p_event)->globalPos(), text(), this);
+      return true;
+    }
+    return QLabel::event(p_event);
+  }
+};
 
 QWidget* panneau(QWidget* p_parent, const char* p_nom) {
   auto* p = new QWidget(p_parent);
@@ -139,7 +174,7 @@ void TFormTrimoraProjectViewer::creerBarreVizad() {
   TBXSubmenuItemRigConfig = sousMenu(TBXToolbarVizad, "TBXSubmenuItemRigConfig", "");
   TBXSubmenuItemRigConfig->menuAction()->setToolTip("Rig configuration");
   TBXSubmenuItemRigConfig->menuAction()->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-  TBXLabelItemComment = new QLabel(TBXToolbarVizad);
+  TBXLabelItemComment = new t_labelCommentaire(TBXToolbarVizad);
   TBXLabelItemComment->setObjectName("TBXLabelItemComment");
   TBXToolbarVizad->addWidget(TBXLabelItemComment);
 

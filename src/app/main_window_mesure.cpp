@@ -175,13 +175,19 @@ void TFormTrimoraProjectViewer::creerPanneauMesure() {
 }
 
 void TFormTrimoraProjectViewer::PlacerPanneauxMesure() {
+  // A side window docked at the right covers the content's edge: the measure panel and the
+  // views column stay left of it, so that no value is hidden under it.
+  int32_t droite = PanelContent->width();
+  for (QWidget* w : {FormSailChart(), FormTrmViewerAssociatedInformationPanel()})
+    if (w && w->isVisible() && !w->isWindow())
+      droite = std::min(droite, w->mapTo(this, QPoint(0, 0)).x() - PanelContent->mapTo(this, QPoint(0, 0)).x());
   // The measure panel: at the bottom left of the content, as wide as its rows need and
-  // never wider than the content; at least the height its mode gives.
+  // never wider than the content left clear; at least the height its mode gives.
   QWidget* m = TBXAlignmentPanelMesure;
   const int32_t hauteurMode = f_modeMesure == 1 ? kHauteurPanneauAngle : kHauteurPanneauDistance;
   m->layout()->activate();
   const QSize besoin = m->layout()->sizeHint();
-  const int32_t largeur = std::max(0, std::min(besoin.width(), PanelContent->width() - 2 * kMargePanneauMesure));
+  const int32_t largeur = std::max(0, std::min(besoin.width(), droite - 2 * kMargePanneauMesure));
   const int32_t hauteur = std::max(hauteurMode, besoin.height());
   m->setGeometry(kMargePanneauMesure, PanelContent->height() - hauteur - 8, largeur, hauteur);
   // The views column at the right edge, under the pan/rotate buttons when they show.
@@ -190,11 +196,6 @@ void TFormTrimoraProjectViewer::PlacerPanneauxMesure() {
     QWidget* p = f_visu->TBXAlignmentPanelPanRotate;
     haut = p->isVisible() ? p->y() + p->height() + 2 : p->y() + 2;
   }
-  // A side window docked at the right covers the content's edge: the column stands left of it.
-  int32_t droite = PanelContent->width();
-  for (QWidget* w : {FormSailChart(), FormTrmViewerAssociatedInformationPanel()})
-    if (w && w->isVisible() && !w->isWindow())
-      droite = std::min(droite, w->mapTo(this, QPoint(0, 0)).x() - PanelContent->mapTo(this, QPoint(0, 0)).x());
   QWidget* v = TBXAlignmentPanelViews;
   const QSize taille = v->sizeHint().expandedTo(QSize(kLargeurPanneauVues, 0));
   v->setGeometry(droite - taille.width(), std::max(haut, hauteurPanneauOptions() + 2), taille.width(),

@@ -19,12 +19,14 @@
 #include "app/FormCloseDialog.h"
 #include "app/FormPasswordDlg.h"
 #include "app/FormSetupTrimora.h"
+#include "app/command_line.h"
 #include "app/opening_services.h"
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/placeholder_addresses.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "foundation/Unit_Logger.h"
 #include "foundation/ke_TOOLS.h"
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "measure_model/UnitPriseCotesBase.h"
@@ -68,9 +70,6 @@ std::string sansBlancs(const std::string& p_texte) {
 }
 
 bool estProjet(const std::string& p_extension) { return p_extension == ".trj" || p_extension == ".trja"; }
-bool estCommande(const std::string& p_extension) {
-  return p_extension == ".xsc" || p_extension == ".xml" || p_extension == ".xelv";
-}
 
 // The viewer's own folder: its settings folder (config/settings_folder.h).
 std::string dossierDocumentsViewer() { return DossierReglages() + "/"; }
@@ -424,11 +423,14 @@ void TFormTrimoraProjectViewer::TimerFileLoadingTimer() {
     // No argument: the file the previous run left to load.
     fichier = LireFichierFtl();
   } else {
-    // An argument: a project or an order file that exists.
+    // An argument: a project or an order file that exists; the one "batch" names none.
     fichier = f_arguments.front();
-    if (!fichierExiste(fichier)) fichier.clear();
-    const std::string e = extensionMinuscule(fichier);
-    if (!estProjet(e) && !estCommande(e)) fichier.clear();
+    if (f_modeBatch == 0) return;
+    if (const std::string probleme = ProblemeFichierLigneCommande(fichier); !probleme.empty()) {
+      LogToAttachedAppenders(WARN_LEVEL, "FormTrimoraProjectViewer", probleme);
+      MessageSimple("Error", probleme);
+      return;
+    }
   }
   if (fichier.empty()) return;
   const std::string e = extensionMinuscule(fichier);

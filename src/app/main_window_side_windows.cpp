@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/FormAssociatedInformation.h"
@@ -15,6 +16,7 @@
 #include "view2d/UnitFormSailChart.h"
 #include "chart/UnitSailChart.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/visionneuse3d.h"
 
 namespace {
 
@@ -99,6 +101,36 @@ void TFormTrimoraProjectViewer::PlacerFenetresLaterales() {
     if (w && w->parentWidget() == this && w->isVisible())
       w->setGeometry(width() - w->width(), hauteurPanneauOptions() + PanelContent->y() + 2, w->width(),
                      hauteurLaterale());
+}
+
+void TFormTrimoraProjectViewer::MajMargesVueCouvertes() {
+  if (!f_visu || !f_visu->PanelGesture) return;
+  QWidget* zone = f_visu->PanelGesture;
+  const QRect vue(zone->mapTo(this, QPoint(0, 0)), zone->size());
+  if (vue.width() <= 0 || vue.height() <= 0) return;
+  int32_t gauche = 0, droite = 0;
+  // A batch picture shows the view alone: nothing covers it.
+  if (f_modeBatch == 0) {
+    f_visu->Visionneuse3DSkeleton().SetMargesCouvertes(0, 0);
+    return;
+  }
+  // A column docked at an edge and standing over most of the view's height covers it.
+  for (QWidget* w : {FormSailChart(), FormTrmViewerAssociatedInformationPanel(),
+                     static_cast<QWidget*>(TBXAlignmentPanelStructure)}) {
+    if (!w || w->isWindow() || !w->isVisible()) continue;
+    const QRect r = QRect(w->mapTo(this, QPoint(0, 0)), w->size()).intersected(vue);
+    if (r.height() < vue.height() / 2) continue;
+    if (r.left() - vue.left() <= vue.width() / 10)
+      gauche = std::max(gauche, r.right() + 1 - vue.left());
+    else if (vue.right() - r.right() <= vue.width() / 10)
+      droite = std::max(droite, vue.right() + 1 - r.left());
+  }
+  f_visu->Visionneuse3DSkeleton().SetMargesCouvertes(gauche, droite);
+}
+
+bool TFormTrimoraProjectViewer::estFenetreLaterale(QObject* p_objet) const {
+  return p_objet && (p_objet == FormSailChart() || p_objet == FormTrmViewerAssociatedInformationPanel() ||
+                     p_objet == TBXAlignmentPanelStructure);
 }
 
 void TFormTrimoraProjectViewer::TBXItemSailChartClick() { AfficherFenetreLaterale(kTypeDiagramme); }

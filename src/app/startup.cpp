@@ -71,12 +71,9 @@ bool plateformeSansEcran() {
 }  // namespace
 
 void ChoisirPlateformeBatch() {
+  // Nothing is shown and every picture is drawn in memory: the display plays no part.
   if (envSet("QT_QPA_PLATFORM")) return;
-  // The display when there is one, else (or when it cannot be reached) memory only.
-  const char* plateformes = envSet("WAYLAND_DISPLAY") ? "wayland;xcb;offscreen"
-                            : envSet("DISPLAY")       ? "xcb;offscreen"
-                                                      : "offscreen";
-  ::setenv("QT_QPA_PLATFORM", plateformes, 1);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 bool DisplayAvailable() {
@@ -114,6 +111,16 @@ void DemarrerFenetres(const t_optionsDemarrage& p_options) {
 int RunViewer(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
   if (arguments.size() == 1 && arguments[0] == kOptionAssociation) return EnregistrerAssociationLigneCommande();
+  // Help and version answer on the terminal, with no window and no display needed.
+  switch (LireOptionInformation(arguments)) {
+    case t_optionInformation::aide:
+      std::fputs(TexteAideLigneCommande().c_str(), stdout);
+      return 0;
+    case t_optionInformation::version:
+      std::printf("trimora-viewer %d\n", int(kVersionViewer));
+      return 0;
+    case t_optionInformation::aucune: break;
+  }
   // A polling batch process needs no screen and shows no question.
   const bool batch = LireModeLigneCommande(arguments).scruterBatch;
   if (batch) ChoisirPlateformeBatch();
@@ -192,6 +199,8 @@ int RunViewer(int argc, char** argv) {
   options.hoteOpenGL = !batch && OpenGLDisponible();
   DemarrerFenetres(options);
   if (TFormTrimoraProjectViewer* principale = FormTrimoraProjectViewer()) {
+    // A batch process lays its window out as shown, without showing it on any screen.
+    if (batch) principale->setAttribute(Qt::WA_DontShowOnScreen);
     principale->show();
     // A logout or Ctrl-C ends the viewer through its event loop: the windows close and the
     // settings are saved as on a normal exit.

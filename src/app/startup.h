@@ -5,9 +5,8 @@
 // Qt platform plugin chosen explicitly).
 bool DisplayAvailable();
 
-// A polling batch process without QT_QPA_PLATFORM: the display named by WAYLAND_DISPLAY
-// or DISPLAY, falling back to the offscreen platform when there is none or it cannot be
-// reached. An explicit QT_QPA_PLATFORM is kept.
+// A polling batch process without QT_QPA_PLATFORM draws in memory (the offscreen platform),
+// whatever display there is. An explicit QT_QPA_PLATFORM is kept.
 void ChoisirPlateformeBatch();
 
 // Puts the process's number format back to "." and no thousands separator,

@@ -240,13 +240,60 @@ void TVisionneuse3D::surPeindreOpenGL(TOpenGLControl* Sender, void* p_dc, void* 
   if (onOpenGLPaint) onOpenGLPaint(Sender, p_dc, p_hrc);
 }
 
+void TVisionneuse3D::SetMargesCouvertes(int32_t p_gauche, int32_t p_droite) {
+  p_gauche = std::max(0, p_gauche);
+  p_droite = std::max(0, p_droite);
+  if (p_gauche == f_margeCouverteGauche && p_droite == f_margeCouverteDroite) return;
+  const double avant = LargeurDegagee();
+  f_margeCouverteGauche = p_gauche;
+  f_margeCouverteDroite = p_droite;
+  // What showed in the clear part keeps showing there: a panel that comes zooms out as
+  // much as it narrows that part, one that goes zooms back in.
+  const double r = avant / LargeurDegagee();
+  if (std::isfinite(r) && r > 0 && r != 1) {
+    SetLargeurChampOrtho(f_largeurChampOrtho * r);
+    if (FModeProjection != MPOrtho) {
+      const t_vect3 visee = f_positionVisee->xyz(), oeil = f_positionOeil->xyz();
+      f_positionOeil->set_xyz({float(visee[0] + (oeil[0] - visee[0]) * r), float(visee[1] + (oeil[1] - visee[1]) * r),
+                               float(visee[2] + (oeil[2] - visee[2]) * r)});
+    }
+  }
+  Invalidate();
+}
+
+int32_t TVisionneuse3D::LargeurDegagee() const {
+  const int32_t largeur = Width() - f_margeCouverteGauche - f_margeCouverteDroite;
+  // Panels covering nearly all of it leave the whole view.
+  return largeur >= std::max(1, Width() / 5) ? largeur : std::max(1, Width());
+}
+
+double TVisionneuse3D::CentreDegageX() const {
+  if (LargeurDegagee() == Width()) return Width() / 2.0;
+  return f_margeCouverteGauche + LargeurDegagee() / 2.0;
+}
+
+double TVisionneuse3D::LargeurChampCadree(double p_largeur, double p_hauteur, double p_marge) const {
+  const double W = Width(), H = Height(), Wd = LargeurDegagee();
+  if (!(W > 0 && H > 0)) return p_marge * p_largeur;
+  const double champDegage = p_hauteur < H * p_largeur / Wd ? p_marge * p_largeur : p_marge * p_hauteur * Wd / H;
+  return champDegage * W / Wd;
+}
+
 void TVisionneuse3D::appliquerProjection() {
   const double w = Width(), h = Height();
+  // The line of sight passes through the clear part's centre: the volume shifts by the
+  // centre's offset, its size unchanged.
+  const double decalage = (CentreDegageX() - w / 2) / (w / 2);
   if (FModeProjection == MPOrtho) {
     const double demi = f_largeurChampOrtho / 2;
-    glOrtho(-demi, demi, -demi / w * h, demi / w * h, kOrthoNear, kOrthoFar);
-  } else {
+    glOrtho(-demi - decalage * demi, demi - decalage * demi, -demi / w * h, demi / w * h, kOrthoNear, kOrthoFar);
+  } else if (decalage == 0) {
     gluPerspective(f_anglePerspectiveY, w / h, f_NearClipPlanDist, f_FarClipPlanDist);
+  } else {
+    const double haut = f_NearClipPlanDist * std::tan(f_anglePerspectiveY * std::numbers::pi / 360.0);
+    const double droite = haut * w / h;
+    glFrustum(-droite - decalage * droite, droite - decalage * droite, -haut, haut, f_NearClipPlanDist,
+              f_FarClipPlanDist);
   }
 }
 

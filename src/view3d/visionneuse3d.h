@@ -147,6 +147,19 @@ public:
   std::vector<t_element3D*>& ElemsSelect() { return f_ElemsSelect; }
   double LargeurChampOrtho() const { return f_largeurChampOrtho; }
   void SetLargeurChampOrtho(double p_value) { stocker(f_largeurChampOrtho, p_value); }
+  // The widths, in pixels, that panels docked over the view cover at its left and right
+  // edges: the target shows at the centre of the part left clear, and framings fit the
+  // scene there (the field and the pixel size stay those of the whole view).
+  void SetMargesCouvertes(int32_t p_gauche, int32_t p_droite);
+  int32_t MargeCouverteGauche() const { return f_margeCouverteGauche; }
+  int32_t MargeCouverteDroite() const { return f_margeCouverteDroite; }
+  // The clear part's width (at least one pixel), and its centre in view pixels (y down).
+  int32_t LargeurDegagee() const;
+  double CentreDegageX() const;
+  double CentreDegageY() const { return Height() / 2.0; }
+  // The orthographic field of the whole view that fits a box p_largeur by p_hauteur, each
+  // times p_marge, into the clear part.
+  double LargeurChampCadree(double p_largeur, double p_hauteur, double p_marge) const;
   // The orthographic width that shows, in the plane of the target, what the perspective
   // shows there; 0 when the view has no size or the eye sits on the target.
   double LargeurOrthoEquivalente();
@@ -376,6 +389,7 @@ private:
   void installerGestionnaires();
   // The window point unprojected on the near plane; the context must be current.
   t_vect3 deprojeter(double x, double y);
+  int32_t f_margeCouverteGauche = 0, f_margeCouverteDroite = 0;
   // The mouse point unprojected, the context made current for it; kept as the last point.
   t_vect3 deprojeterSouris(int32_t X, int32_t Y);
   // The sphere contact of the ray through the window point, nearer the eye first.

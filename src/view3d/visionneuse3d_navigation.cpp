@@ -72,7 +72,7 @@ void TVisionneuse3D::GetPositionPtProj(const std::vector<t_vect3>& p_points,
 
 void TVisionneuse3D::UpdatePositionViseeApresClickSouris() {
   makeCurrent(true);
-  const t_vect3 C = deprojeter(Width() / 2.0, Height() / 2.0);
+  const t_vect3 C = deprojeter(CentreDegageX(), CentreDegageY());
   makeCurrent(false);
   const t_vect3 vue = unitaire(moinsNavigation(f_positionVisee->xyz(), f_positionOeil->xyz()));
   f_positionVisee->set_xyz(plus(C, fois(vue, f_ZClic)));
@@ -112,7 +112,7 @@ void TVisionneuse3D::ZoomVue3D(double p_delta, bool p_CenterOnMousePos, int32_t 
   } else {
     makeCurrent(true);
     const t_vect3 M = deprojeter(p_MousePosX, p_MousePosY);
-    const t_vect3 C = deprojeter(Width() / 2.0, Height() / 2.0);
+    const t_vect3 C = deprojeter(CentreDegageX(), CentreDegageY());
     makeCurrent(false);
     SetLargeurChampOrtho(f_largeurChampOrtho * r);
     if (FModeProjection == MPOrtho) {

@@ -148,12 +148,9 @@ void TFormVisuSkeleton::CadrerVue(bool p_autreCote, bool p_cadrerRig) {
   vp.posOeil[2] = float(O[2] + (p_autreCote ? -kReculOeil : kReculOeil) * e);
   const float haut = float(1 / std::sqrt(2.0));
   vp.posHaut = {0, haut, haut};
-  // The orthographic field fits the box, with a margin, whatever the view's ratio.
-  const double W = v.Width(), H = v.Height();
-  if (W > 0 && H > 0)
-    vp.largeurChampOrtho = float(c < H * b / W ? kMargeChamp * b : kMargeChamp * c * W / H);
-  else
-    vp.largeurChampOrtho = float(kMargeChamp * b);
+  // The orthographic field fits the box, with a margin, in the part of the view no panel
+  // covers, whatever its ratio.
+  vp.largeurChampOrtho = float(v.LargeurChampCadree(b, c, kMargeChamp));
   v.SetViewPoint(vp);
 }
 

@@ -145,7 +145,7 @@ void TFormVisuSkeleton::MajBarreEtat(int32_t x, int32_t y) {
     produit_vectoriel_3d(r, f, s);
     normer_3d(s);
     const double c = v.LargeurChampOrtho() / v.Width();
-    const double ks = (v.Height() / 2.0 - y) * c, kr = c * (x - v.Width() / 2.0);
+    const double ks = (v.CentreDegageY() - y) * c, kr = c * (x - v.CentreDegageX());
     std::string point;
     for (int k = 0; k < 3; ++k) {
       if (k > 0) point += ";";

@@ -286,9 +286,7 @@ void TFormVisuSkeleton::CadrerVoileVueLaterale() {
   vp.posVisee = dbl::single(O);
   vp.posOeil = dbl::single(O + (kReculVueLaterale * s) * n);
   vp.posHaut = dbl::single(haut);
-  const double W = v.Width(), H = v.Height();
-  if (W > 0 && H > 0)
-    vp.largeurChampOrtho = float(c < H * b / W ? kMargeChampVueLaterale * b : kMargeChampVueLaterale * c * W / H);
+  if (v.Width() > 0 && v.Height() > 0) vp.largeurChampOrtho = float(v.LargeurChampCadree(b, c, kMargeChampVueLaterale));
   v.SetViewPoint(vp);
   v.Repaint();
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,8 @@ private:
 struct t_bilan {
   bool demarre = false, premiereImage = false, requeteEndommageeServie = false, derniereImage = false;
   bool enMarcheAvantArret = false;
+  // The windows mapped on the display while the process served (xdotool's ids).
+  std::string fenetresVisibles;
   std::optional<int> statutArret;
   std::vector<std::string> contenu;
   std::string sortie;
@@ -196,6 +199,13 @@ t_bilan servirTroisRequetes(const fs::path& p_racine, const std::vector<std::str
   viewer.demander("good", p_bon);
   b.premiereImage = attendre([&] { return fs::exists(d / "good.gif") || !viewer.enMarche(); }) &&
                     fs::exists(d / "good.gif");
+  for (const std::string& v : p_variables)
+    if (v.rfind("DISPLAY=", 0) == 0 && v != "DISPLAY=:397") {
+      FILE* f = popen((v + " xdotool search --onlyvisible --name . 2>/dev/null").c_str(), "r");
+      char tampon[256];
+      while (f && fgets(tampon, sizeof tampon, f)) b.fenetresVisibles += tampon;
+      if (f) pclose(f);
+    }
   viewer.demander("damaged", p_endommage);
   b.requeteEndommageeServie = attendre([&] { return !fs::exists(d / "damaged.trvbatch") || !viewer.enMarche(); }) &&
                               !fs::exists(d / "damaged.trvbatch");
@@ -264,8 +274,8 @@ TEST(BatchProcess, ServesGoodAndDamagedProjectsWhateverTheDisplayAndStopsCleanly
       {"missing_display_only", {"DISPLAY=:397"}},
   };
   // A display that is there: the offscreen platform could reach GL through it, yet cannot
-  // show a GL widget (the crash this guards against); without a platform variable the
-  // windows show on it while the pictures are drawn headless.
+  // show a GL widget (the crash this guards against); without a platform variable nothing
+  // shows on it either, and the pictures are drawn headless all the same.
   t_serveurX serveur;
   if (!serveur.display().empty()) {
     cas.push_back({"offscreen_real_display", {"QT_QPA_PLATFORM=offscreen", "DISPLAY=" + serveur.display()}});
@@ -295,6 +305,28 @@ TEST(BatchProcess, ServesGoodAndDamagedProjectsWhateverTheDisplayAndStopsCleanly
     for (const char* gif : {"good.gif", "again.gif"})
       if (std::find(b.contenu.begin(), b.contenu.end(), gif) != b.contenu.end())
         verifierImage(racine / cas[i].nom / "state/trimora-viewer/batch" / gif);
+    EXPECT_EQ(b.fenetresVisibles, "") << "batch mode showed a window";
+  }
+  // One request gives one picture, whatever the display: the same size and framing, pixels
+  // equal within a small tolerance (the GIF's palette may round a shade differently).
+  const std::vector<QImage> reference =
+      gif_blocs_test::DecoderParQt(gif_blocs_test::LireOctets((racine / cas[0].nom / "state/trimora-viewer/batch/good.gif").string()));
+  ASSERT_EQ(reference.size(), 1u);
+  for (size_t i = 1; i < cas.size(); ++i) {
+    SCOPED_TRACE(cas[i].nom);
+    const std::vector<QImage> images = gif_blocs_test::DecoderParQt(
+        gif_blocs_test::LireOctets((racine / cas[i].nom / "state/trimora-viewer/batch/good.gif").string()));
+    ASSERT_EQ(images.size(), 1u);
+    ASSERT_EQ(images[0].size(), reference[0].size());
+    int64_t differents = 0;
+    for (int y = 0; y < images[0].height(); ++y)
+      for (int x = 0; x < images[0].width(); ++x) {
+        const QRgb a = images[0].pixel(x, y), r = reference[0].pixel(x, y);
+        if (qAlpha(a) != qAlpha(r) || std::abs(qRed(a) - qRed(r)) + std::abs(qGreen(a) - qGreen(r)) +
+                                              std::abs(qBlue(a) - qBlue(r)) > 24)
+          ++differents;
+      }
+    EXPECT_LE(differents, int64_t(images[0].width()) * images[0].height() / 200);
   }
 }
 

@@ -463,11 +463,16 @@ TEST_F(MainWindow, ClosingClosesTheSunPositionWindow) {
 
 TEST_F(MainWindow, PlacementAndToolbarLayoutAreStoredAndRestored) {
   demarrer();
-  // Never saved: the top-left corner and the designed size, no larger than the work area.
+  // Never saved: the work area less a frame, maximised once shown.
   EXPECT_EQ(config().confWindows.confFormMainTrimora2004.width, -1);
   const QRect zone = principale().screen()->availableGeometry();
-  EXPECT_EQ(principale().geometry(), QRect(zone.topLeft(), QSize(kLargeurClientConception, kHauteurClientConception)
-                                                               .boundedTo(zone.size())));
+  EXPECT_TRUE(zone.contains(principale().geometry()));
+  EXPECT_GE(principale().width(), zone.width() - 10);
+  EXPECT_GE(principale().height(), zone.height() - 40);
+  principale().show();
+  EXPECT_TRUE(dialogs_qt_app::attendreQue([this] { return principale().isMaximized(); }, 2000));
+  principale().showNormal();
+  principale().hide();
 
   principale().setGeometry(40, 30, 800, 600);
   principale().TBXToolbarMisc->hide();

@@ -393,14 +393,32 @@ TEST(ProjectOpenProgram, TheProgramOpensTheProjectNamedAsItsArgument) {
   EXPECT_EQ(lireTexte(ftl), "\r\n");
 }
 
-TEST_F(OuvertureProjet, AMissingFileOrAnotherExtensionOnTheCommandLineOpensNothing) {
+TEST_F(OuvertureProjet, AMissingFileOrAnotherExtensionOnTheCommandLineOpensNothingAndSaysSo) {
   const std::string texte = folder.write("projets/notes.txt", "x");
-  for (const std::string& argument : {folder / "projets/absent.trj", texte}) {
+  const std::string absent = folder / "projets/absent.trj";
+  std::filesystem::create_directories(folder / "projets/dossier.trj");
+  const std::string dossier = folder / "projets/dossier.trj";
+  const std::vector<std::pair<std::string, std::string>> cas = {
+      {absent, "The file \"" + absent + "\" given on the command line does not exist."},
+      {dossier, "The file \"" + dossier + "\" given on the command line cannot be read."},
+      {texte, "The file \"" + texte +
+                  "\" given on the command line is neither a project (.trj, .trja) nor order data (.xsc, .xml, .xelv)."},
+  };
+  for (const auto& [argument, message] : cas) {
+    dialogs.clear();
     fenetre().f_arguments = {argument};
     fenetre().TimerFileLoadingTimer();
     EXPECT_EQ(fenetre().f_document.f_projet, nullptr) << argument;
+    ASSERT_EQ(dialogs.entries().size(), 1u) << argument;
+    EXPECT_EQ(dialogs.entries()[0].text, message);
   }
+  // "batch" names no file: the polling process says nothing about it.
+  dialogs.clear();
+  fenetre().f_modeBatch = 0;
+  fenetre().f_arguments = {"batch"};
+  fenetre().TimerFileLoadingTimer();
   EXPECT_TRUE(dialogs.entries().empty());
+  fenetre().f_modeBatch = -1;
 }
 
 TEST_F(OuvertureProjet, TheStartUpListOpensTheProjectItNames) {

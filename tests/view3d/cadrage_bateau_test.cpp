@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,6 +231,77 @@ TEST_F(CadrageBateau, PredefinedSailViewsFrameThePlacedSail) {
   // Seen from its side the sail fills the middle of the frame.
   fenetre->AppliquerVuePredefinie(0, 1);
   EXPECT_GT(pixelsCentraux(), 15 * 15 / 2);
+}
+
+// A panel docked over the right third of the view: every framing puts the boat in the two
+// thirds left clear, whatever the projection, and the panel going gives the view back.
+TEST_F(CadrageBateau, FramingsKeepTheBoatClearOfAPanelCoveringTheViewsRightThird) {
+  constexpr int32_t kCouvert = kLargeurCadrage / 3;
+  // Drawn pixels right and left of the panel's edge.
+  auto dessines = [&](const std::string& p_png) {
+    vue().Paint();
+    const view3dtest::Image image(vue());
+    if (!p_png.empty()) ecrirePng(image, p_png);
+    std::pair<int, int> n{0, 0};
+    for (int y = 0; y < kHauteurCadrage; ++y)
+      for (int x = 0; x < kLargeurCadrage; ++x) {
+        const uint8_t* p = &image.octets[(size_t(y) * kLargeurCadrage + size_t(x)) * 4];
+        if (view3dtest::Egal({p[0], p[1], p[2], 255}, kFondCadrageRGBA, 2)) continue;
+        (x >= kLargeurCadrage - kCouvert ? n.first : n.second) += 1;
+      }
+    return n;
+  };
+  // The whole boat for the rig framing and the predefined views; the framed sail's corners
+  // for the framings of the sail alone (the boat's other sail may stand beyond).
+  struct Cadrage {
+    const char* nom;
+    std::function<void()> faire;
+    bool voileSeule;
+  };
+  const std::vector<Cadrage> cadrages = {
+      {"rig", [&] { fenetre->CadrerVue(false, /*p_cadrerRig=*/true); }, false},
+      {"sail", [&] { fenetre->CadrerVue(false, /*p_cadrerRig=*/false); }, true},
+      {"side view", [&] { fenetre->CadrerVoileVueLaterale(); }, true},
+      {"leech view", [&] { fenetre->AppliquerVuePredefinie(2, 1); }, false},
+      {"bottom view", [&] { fenetre->AppliquerVuePredefinie(4, 1); }, false},
+  };
+  for (t_modeProjection projection : {MPOrtho, MPPerspective}) {
+    vue().SetModeProjection(projection);
+    for (const Cadrage& c : cadrages) {
+      SCOPED_TRACE(::testing::Message() << c.nom << (projection == MPOrtho ? ", orthographic" : ", perspective"));
+      vue().SetMargesCouvertes(0, 0);
+      fenetre->CadrerVue(false, /*p_cadrerRig=*/true);
+      vue().SetMargesCouvertes(0, kCouvert);
+      c.faire();
+      const auto [couverts, degages] = dessines(projection == MPOrtho && c.nom[0] == 'r' ? "cadrage_panneau.png" : "");
+      EXPECT_GT(degages, 500);
+      if (!c.voileSeule) {
+        EXPECT_EQ(couverts, 0);
+        continue;
+      }
+      std::vector<t_vect2> ecran;
+      vue().GetPositionPtProj(coinsVoile(), ecran);
+      for (const t_vect2& p : ecran) {
+        EXPECT_LT(p[0], kLargeurCadrage - kCouvert);
+        EXPECT_GE(p[0], 0);
+      }
+    }
+  }
+  // The target shows at the clear part's centre.
+  vue().SetModeProjection(MPOrtho);
+  fenetre->CadrerVue(false, /*p_cadrerRig=*/true);
+  vue().Paint();
+  std::vector<t_vect2> ecran;
+  vue().GetPositionPtProj({vue().GetViewPoint().posVisee}, ecran);
+  ASSERT_EQ(ecran.size(), 1u);
+  EXPECT_NEAR(ecran[0][0], (kLargeurCadrage - kCouvert) / 2.0, 1.5);
+  // Without the panel, the same field and target show the boat in the middle again.
+  const double champ = vue().LargeurChampOrtho();
+  vue().SetMargesCouvertes(0, 0);
+  EXPECT_NEAR(vue().LargeurChampOrtho(), champ * (kLargeurCadrage - kCouvert) / kLargeurCadrage, champ * 1e-4);
+  vue().Paint();
+  vue().GetPositionPtProj({vue().GetViewPoint().posVisee}, ecran);
+  EXPECT_NEAR(ecran[0][0], kLargeurCadrage / 2.0, 1.5);
 }
 
 // ---- The sample file itself
