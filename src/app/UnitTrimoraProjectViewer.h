@@ -257,6 +257,8 @@ public:
   void TBXItemCopyToClipboardClick();
   // Projects, Vizad and rig configuration menus, and the 3D and 2D measure tools.
   void TBXSubmenuItemProjectSelectedPopup();
+  // The file name, without its folder, of a loaded project; "" for an index out of range.
+  std::string NomProjetCharge(int32_t p_indice) const;
   void TBXSubmenuItemSailSelectedPopup();
   void TBXSubmenuItemRigConfigPopup();
   // Applies the configurator to the current boat; the menu's hint shows its text.

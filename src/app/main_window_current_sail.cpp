@@ -28,15 +28,6 @@
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/form_visu_section.h"
 
-namespace {
-
-// A loaded project's group: a drawing's frame, or the rig of an added project read whole.
-bool estGroupe(const t_element3D* p_element) {
-  return p_element && (typeid(*p_element) == typeid(t_repere_cplx) || typeid(*p_element) == typeid(t_elt3d_complexe));
-}
-
-}  // namespace
-
 void TFormTrimoraProjectViewer::RafraichirAffichage() {
   ++f_nbRafraichissements;
   // In materials mode only the current sail is drawn.
@@ -130,16 +121,9 @@ void TFormTrimoraProjectViewer::majMenusProjetsCharges() {
   TBXItemShowAssociatedPicture->setVisible(!f_document.AucuneImage());
   TBXItemShowAssociatedText->setVisible(!f_document.AucunTexte());
   TBXItemRigStructure->setVisible(!f_document.AucuneStructure());
-  // The groups directly under the rig, one per addition; a first project read without
-  // a group of its own has none, so the groups answer the last loaded projects.
-  std::string caption = "Projects";
-  if (const t_bateau* b = f_document.GetBateauCourant(); b && b->Rig()) {
-    std::vector<const t_element3D*> groupes;
-    for (int32_t i = 0; i < b->Rig()->NbEnfants(); ++i)
-      if (estGroupe(b->Rig()->Enfant(i))) groupes.push_back(b->Rig()->Enfant(i));
-    const int32_t indice = f_document.f_indiceProjetCharge - (f_document.f_nomsProjetsCharges.Count() - int32_t(groupes.size()));
-    if (indice >= 0 && indice < int32_t(groupes.size())) caption = groupes[size_t(indice)]->f_identificateur;
-  }
+  // The selected loaded project by its file's name.
+  std::string caption = NomProjetCharge(f_document.f_indiceProjetCharge);
+  if (caption.empty()) caption = "Projects";
   TBXSubmenuItemProjectSelected->setTitle(QString::fromStdString(caption));
   TBXSubmenuItemRigConfigPopup();
   MajTitreFenetre();

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -97,7 +99,7 @@ t_coulRGB depuisTColor(TColor c) {
 }
 
 // A click on the name of a menu entry that has a submenu triggers the entry itself (makes
-// that sail current) instead of only opening the submenu.
+// that sail or project current) instead of only opening the submenu.
 class t_clicEntreeSousMenu : public QObject {
  public:
   explicit t_clicEntreeSousMenu(QMenu* p_menu) : QObject(p_menu), f_menu(p_menu) {
@@ -141,22 +143,35 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
   // A submenu per rig group of a loaded project; none in agent mode.
   t_bateau* bateau = f_document.GetBateauCourant();
   if (!f_document.f_projet || f_modeAgent || !bateau) return;
+  if (!TBXSubmenuItemProjectSelected->findChild<QObject*>(t_clicEntreeSousMenu::kNom, Qt::FindDirectChildrenOnly))
+    new t_clicEntreeSousMenu(TBXSubmenuItemProjectSelected);
+  // One entry per loaded project, named after its file. The rig groups answer the last
+  // loaded projects: a first project read without a group of its own has none, and its
+  // entry only selects it.
   const std::vector<t_element3D*> groupes = groupesRig(*bateau);
-  const int32_t decalage = f_document.f_nomsProjetsCharges.Count() - int32_t(groupes.size());
-  for (size_t g = 0; g < groupes.size(); ++g) {
-    t_element3D* groupe = groupes[g];
-    const QString ident = QString::fromStdString(groupe->f_identificateur);
-    auto* sous = new QMenu(ident, TBXSubmenuItemProjectSelected);
-    QAction* entree = sous->menuAction();
-    entree->setToolTip(ident);
+  const int32_t nbProjets = std::max(f_document.f_nomsProjetsCharges.Count(), int32_t(groupes.size()));
+  const int32_t decalage = nbProjets - int32_t(groupes.size());
+  for (int32_t indice = 0; indice < nbProjets; ++indice) {
+    t_element3D* groupe = indice >= decalage ? groupes[size_t(indice - decalage)] : nullptr;
+    std::string nom = NomProjetCharge(indice);
+    if (nom.empty() && groupe) nom = groupe->f_identificateur;
+    const QString ident = QString::fromStdString(nom);
+    QMenu* sous = groupe ? new QMenu(ident, TBXSubmenuItemProjectSelected) : nullptr;
+    QAction* entree = sous ? sous->menuAction() : new QAction(ident, TBXSubmenuItemProjectSelected);
+    entree->setToolTip(indice < f_document.f_nomsProjetsCharges.Count()
+                           ? QString::fromStdString(f_document.f_nomsProjetsCharges[indice])
+                           : ident);
     entree->setCheckable(true);
-    entree->setChecked(int32_t(g) + decalage == f_document.f_indiceProjetCharge);
-    TBXSubmenuItemProjectSelected->addMenu(sous);
+    entree->setChecked(indice == f_document.f_indiceProjetCharge);
+    if (sous)
+      TBXSubmenuItemProjectSelected->addMenu(sous);
+    else
+      TBXSubmenuItemProjectSelected->addAction(entree);
     // Choosing a project makes it the one shown.
-    connect(entree, &QAction::triggered, this, [this, entree, ident, indice = int32_t(g) + decalage] {
+    connect(entree, &QAction::triggered, this, [this, entree, ident, indice] {
       f_document.f_indiceProjetCharge = indice;
       for (QAction* a : TBXSubmenuItemProjectSelected->actions())
-        if (a->menu()) a->setChecked(a == entree);
+        if (a->isCheckable()) a->setChecked(a == entree);
       TBXSubmenuItemProjectSelected->setTitle(ident);
       if (QWidget* chart = FormSailChart(); chart && chart->isVisible())
         TBXItemSailChartClick();
@@ -164,6 +179,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
                information && information->isVisible())
         TBXItemShowAssociatedPictureClick();
     });
+    if (!sous) continue;
 
     QAction* couleurRig = sous->addAction("Rig color");
     couleurRig->setToolTip("Change rig color");
@@ -222,6 +238,13 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
       rigModifie();
     });
   }
+}
+
+std::string TFormTrimoraProjectViewer::NomProjetCharge(int32_t p_indice) const {
+  if (p_indice < 0 || p_indice >= f_document.f_nomsProjetsCharges.Count()) return "";
+  const std::string chemin = f_document.f_nomsProjetsCharges[p_indice];
+  const std::string nom = std::filesystem::path(chemin).filename().string();
+  return nom.empty() ? chemin : nom;
 }
 
 void TFormTrimoraProjectViewer::rigModifie() {

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -407,8 +408,13 @@ TEST_F(ProjetExemple, TheProjectsMenuMovesHidesAndRecoloursAnAddedProject) {
   ASSERT_GE(items.size(), 1u);
   QAction* ajoute = items.back();
   EXPECT_TRUE(ajoute->isChecked());
-  t_element3D* groupe = fenetre().f_document.GetBateauCourant()->Rig()->trouve_element(ajoute->text().toStdString(), true);
+  // The added project's group, the last one directly under the rig.
+  t_elt3d_complexe* rig = fenetre().f_document.GetBateauCourant()->Rig();
+  t_element3D* groupe = nullptr;
+  for (int32_t i = rig->NbEnfants() - 1; i >= 0 && !groupe; --i)
+    if (dynamic_cast<t_elt3d_complexe*>(rig->Enfant(i))) groupe = rig->Enfant(i);
   ASSERT_NE(groupe, nullptr);
+  EXPECT_EQ(ajoute->text(), "second.trj");
   EXPECT_TRUE(sousItem(ajoute, "Vizad color")->isVisible());
   QAction* position = nullptr;
   for (QAction* a : ajoute->menu()->actions())
@@ -444,6 +450,38 @@ TEST_F(ProjetExemple, TheProjectsMenuMovesHidesAndRecoloursAnAddedProject) {
   };
   sousItem(ajoute, "Rig color")->trigger();
   EXPECT_EQ(groupe->f_couleur, (t_coulRGB{0x1A, 0x20, 0x30}));
+}
+
+TEST_F(ProjetExemple, TheProjectsMenuNamesEachLoadedProjectAndAClickSelectsIt) {
+  ASSERT_EQ(ouvrir(exemple("first.trj")), 0);
+  dialogs.scriptAnswer(mrYes);  // add
+  ASSERT_EQ(ouvrir(exemple("second.trj")), 0);
+  QMenu& menu = *fenetre().TBXSubmenuItemProjectSelected;
+  EXPECT_TRUE(menu.menuAction()->isVisible());
+  EXPECT_EQ(menu.title(), "second.trj");
+  menu.popup(QPoint(10, 10));
+  ASSERT_TRUE(dialogs_qt_app::attendreQue([&] { return menu.isVisible(); }, 2000));
+  QStringList noms;
+  QAction* premier = nullptr;
+  for (QAction* a : menu.actions()) {
+    if (!a->isCheckable()) continue;
+    noms << a->text();
+    if (a->text() == "first.trj") premier = a;
+  }
+  EXPECT_EQ(noms, QStringList({"first.trj", "second.trj"}));
+  ASSERT_NE(premier, nullptr);
+  EXPECT_FALSE(premier->isChecked());
+  // A click on the name selects the project.
+  QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(premier).center());
+  EXPECT_EQ(fenetre().f_document.f_indiceProjetCharge, 0);
+  EXPECT_EQ(menu.title(), "first.trj");
+  EXPECT_FALSE(menu.isVisible());
+  emit menu.aboutToShow();
+  for (QAction* a : menu.actions()) {
+    if (a->isCheckable()) {
+      EXPECT_EQ(a->isChecked(), a->text() == "first.trj") << a->text().toStdString();
+    }
+  }
 }
 
 TEST_F(ProjetExemple, AppliedSettingsReachEverySailAndRefreshTheDisplay) {
