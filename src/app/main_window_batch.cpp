@@ -97,30 +97,19 @@ bool projetExiste(const std::string& p_fichier) {
   return std::filesystem::is_regular_file(p_fichier, e);
 }
 
-// Stay on top and in front while the view repaints for a capture; only on a screen.
+// In front while the view repaints for a capture; only on a screen. The window is raised,
+// never given new flags: that would make the window system re-create it, and it would
+// lose its state (maximised) and flicker. The picture is rendered apart from the screen.
 class t_premierPlanCapture {
 public:
   explicit t_premierPlanCapture(QWidget* p_fenetre) {
-    if (!p_fenetre || sansAffichage() || !p_fenetre->isVisible()) return;
-    f_fenetre = p_fenetre->window();
-    f_avant = f_fenetre->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if (!f_avant) {
-      f_fenetre->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-      f_fenetre->show();
-    }
-    f_fenetre->raise();
-  }
-  ~t_premierPlanCapture() {
-    if (!f_fenetre || f_avant) return;
-    f_fenetre->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    f_fenetre->show();
+    if (!p_fenetre || sansAffichage() || !p_fenetre->isVisible() ||
+        p_fenetre->window()->testAttribute(Qt::WA_DontShowOnScreen))
+      return;
+    p_fenetre->window()->raise();
   }
   t_premierPlanCapture(const t_premierPlanCapture&) = delete;
   t_premierPlanCapture& operator=(const t_premierPlanCapture&) = delete;
-
-private:
-  QWidget* f_fenetre = nullptr;
-  bool f_avant = false;
 };
 
 }  // namespace
