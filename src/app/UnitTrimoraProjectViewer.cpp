@@ -392,12 +392,16 @@ void TFormTrimoraProjectViewer::dockerFormVisu() {
   visu->setParent(PanelContent, Qt::Widget);
   PanelContent->layout()->addWidget(visu);
   visu->f_OnRatioChange = [this](void* p_sender, double p_ratio) { SetRatioFenetre(p_sender, p_ratio); };
+  // "3D view settings" lists the view's configurations themselves, each with its options,
+  // as the view has them each time it opens (the view refills its own menu).
   QMenu* configurations = visu->TBXSubmenuConfigurations;
-  TBXSubmenuItem3DViewSettings->setMenu(configurations);
-  if (auto* b = qobject_cast<QToolButton*>(TBXToolbarRight->widgetForAction(TBXSubmenuItem3DViewSettings))) {
-    b->setMenu(configurations);
-    b->setPopupMode(QToolButton::InstantPopup);
-  }
+  QObject::disconnect(f_menuReglages3D, &QMenu::aboutToShow, this, nullptr);
+  connect(f_menuReglages3D, &QMenu::aboutToShow, this, [this, configurations] {
+    // Removing leaves the view's own actions alone.
+    for (QAction* a : f_menuReglages3D->actions()) f_menuReglages3D->removeAction(a);
+    for (QAction* a : configurations->actions())
+      if (a->isVisible()) f_menuReglages3D->addAction(a);
+  });
   visu->f_OnMouseUpVue = [this](TOpenGLControl* s, TMouseButton b, TShiftState sh, int32_t x, int32_t y) {
     OnMouseUpMesure2D(s, b, sh, x, y);
   };

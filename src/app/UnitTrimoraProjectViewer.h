@@ -592,6 +592,8 @@ private:
   bool f_premierAffichage = true;
   // No placement was saved, or the window closed maximised: maximised once it first shows.
   bool f_maximiserAuPremierAffichage = false;
+  // What "3D view settings" shows: the 3D view's configurations.
+  QMenu* f_menuReglages3D = nullptr;
   bool f_modeAgentDisponible = false;
 
   void creerControles();

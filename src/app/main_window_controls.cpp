@@ -225,6 +225,11 @@ void TFormTrimoraProjectViewer::creerBarreDivers() {
   if (auto* bouton = qobject_cast<QToolButton*>(boutonRapport)) bouton->setPopupMode(QToolButton::MenuButtonPopup);
   connect(TBXSubmenuItemFabricSheet->menuAction(), &QAction::triggered, this,
           [this] { TBXSubmenuItemFabricSheetClick(); });
+  // The production-details files belong to the report: its arrow lists them.
+  TBXSubmenuItemOpenProject->removeAction(TBXItemOpenTqv);
+  TBXSubmenuItemSave->removeAction(TBXItemSaveTqv);
+  TBXSubmenuItemFabricSheet->addAction(TBXItemOpenTqv);
+  TBXSubmenuItemFabricSheet->addAction(TBXItemSaveTqv);
 }
 
 void TFormTrimoraProjectViewer::creerBarreDroite() {
@@ -237,10 +242,9 @@ void TFormTrimoraProjectViewer::creerBarreDroite() {
   // Shown by the online version check when a newer version exists.
   TBXItemNewVersionAvailable->setVisible(false);
 
-  auto* reglages3D = new QAction("3D view settings", TBXToolbarRight);
-  reglages3D->setObjectName("TBXSubmenuItem3DViewSettings");
-  TBXToolbarRight->addAction(reglages3D);
-  TBXSubmenuItem3DViewSettings = reglages3D;
+  // Filled with the 3D view's configurations once the view is docked.
+  f_menuReglages3D = sousMenu(TBXToolbarRight, "TBXSubmenuItem3DViewSettings", "3D view settings");
+  TBXSubmenuItem3DViewSettings = f_menuReglages3D->menuAction();
 
   TBXSubmenuItemTools = sousMenu(TBXToolbarRight, "TBXSubmenuItemTools", "Tools");
   TBXItemSetup = item(TBXSubmenuItemTools, "TBXItemSetup", "Setup");

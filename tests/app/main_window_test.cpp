@@ -164,7 +164,17 @@ TEST_F(MainWindow, TheThreeDViewIsDockedAndReachesItsWindows) {
   EXPECT_EQ(principale().FormVisu(), visu);
   EXPECT_EQ(visu->parentWidget(), principale().PanelContent);
   EXPECT_FALSE(visu->StatusBarVisuSkeleton->isVisibleTo(visu));
-  EXPECT_EQ(action("TBXSubmenuItem3DViewSettings")->menu(), visu->TBXSubmenuConfigurations);
+  {
+    // "3D view settings" lists the view's configurations themselves.
+    QMenu* reglages = action("TBXSubmenuItem3DViewSettings")->menu();
+    ASSERT_NE(reglages, nullptr);
+    emit reglages->aboutToShow();
+    QList<QAction*> attendues;
+    for (QAction* a : visu->TBXSubmenuConfigurations->actions())
+      if (a->isVisible()) attendues << a;
+    EXPECT_EQ(reglages->actions(), attendues);
+    EXPECT_FALSE(attendues.isEmpty());
+  }
   EXPECT_EQ(visu->f_toolTipGauge, dynamic_cast<TFormToolTipGauge*>(FormToolTipGauge()));
   EXPECT_NE(visu->f_toolTipGauge, nullptr);
 
