@@ -562,7 +562,8 @@ std::string TFormWebPresentation::TextePageConfiguration(int32_t p_indice) const
   }
   l.push_back("      <b>" + nom + "</b><br />");
   l.push_back("      <br />");
-  l.push_back(remplacerTout(EscapeHtml(notesAvecCrLf(f_listeNotes->Strings(p_indice))), "\r\n", "<br />"));
+  // The notes are the user's own HTML ("Using HTML code"): the page shows them formatted.
+  l.push_back(remplacerTout(notesAvecCrLf(f_listeNotes->Strings(p_indice)), "\r\n", "<br />"));
   l.push_back("    </div>");
   l.push_back("  </body>");
   l.push_back("");

@@ -111,8 +111,11 @@ bool TFormVisuSkeleton::SauverCapture(int32_t p_n, const std::string& p_filename
     ShowMessage(kMessageErreurCapture + nom.string());
     return false;
   };
-  // A hidden view gives no picture: nothing to write.
+  // A hidden view gives no picture: nothing to write. The view is drawn as it stands
+  // right before it is read: on screen a repaint asked for may be merged with later ones,
+  // and the widget's buffer would still hold an earlier turn.
   t_Bitmap32 image;
+  f_visionneuse->Paint();
   f_visionneuse->RenderToBMP(image);
   if (image.Width <= 0 || image.Height <= 0) return echec();
   if (p_animatedGif) AjouterImageGIF(*p_animatedGif, image, /*p_transparent=*/true, p_delay);

@@ -686,7 +686,10 @@ TEST_F(ProjetExemple, ARotatingSeriesSetInTheScreenshotOptionsWritesAnAnimatedGi
   QImageReader lecteur(QString::fromStdString(boucle));
   ASSERT_TRUE(lecteur.canRead());
   int n = 0;
+  // Each frame is the boat turned one step further: as many distinct frames as steps.
+  std::vector<QImage> distinctes;
   for (QImage image = lecteur.read(); !image.isNull(); image = lecteur.read(), ++n) {
+    if (std::find(distinctes.begin(), distinctes.end(), image) == distinctes.end()) distinctes.push_back(image);
     const QRgb fond = image.pixel(0, 0);
     int differents = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -695,6 +698,7 @@ TEST_F(ProjetExemple, ARotatingSeriesSetInTheScreenshotOptionsWritesAnAnimatedGi
     EXPECT_GT(differents, image.width() * image.height() / 200) << "frame " << n;
   }
   EXPECT_EQ(n, 4);
+  EXPECT_EQ(distinctes.size(), 4u);
 }
 
 }  // namespace sample_project_test

@@ -213,9 +213,10 @@ TEST_F(WebPresentation, ConfigurationPageSingleAndTurntable) {
   const std::string style =
       "     style=\"max-height:100%;height:auto;width:auto;max-width:100%;margin:auto;display:block;\"";
   ajouter("My boat 2.0", /*p_single=*/true);
-  fenetre->f_listeNotes->SetStrings(0, "Line 1\r\nLine <2>");
+  // The notes are HTML: they go into the page as written, formatted by the browser.
+  fenetre->f_listeNotes->SetStrings(0, "Line 1\r\n<i>Line 2</i>");
   const std::vector<std::string> droite = {"      <b>My boat 2.0</b><br />", "      <br />",
-                                           "Line 1<br />Line &lt;2&gt;"};
+                                           "Line 1<br /><i>Line 2</i>"};
   EXPECT_EQ(fenetre->TextePageConfiguration(0),
             lignes(pageConfiguration(
                 {"", "    <img id=\"imageJPG\" src=\"config.jpg\" width=\"320\" height=\"240\"", style, "     />"},
@@ -234,7 +235,7 @@ TEST_F(WebPresentation, ConfigurationPageSingleAndTurntable) {
                  "     data-delay=\"1\"", "     data-throwable=\"1.2\"", "     data-responsive=\"true\"", "     />"},
                 {"      <a href=\"images/boat%20pic.jpg\" target=\"_top\"><img src=\"images/boat%20pic.jpg\" "
                  "border=\"0\" style=\"max-width:100%; max-height:100%;\"></a><br />",
-                 "      <br />", "      <b>My boat 2.0</b><br />", "      <br />", "Line 1<br />Line &lt;2&gt;"})));
+                 "      <br />", "      <b>My boat 2.0</b><br />", "      <br />", "Line 1<br /><i>Line 2</i>"})));
 
   fenetre->f_listeTypeExport->SET_valeur(0, 1);  // another picture kind: no picture block
   EXPECT_EQ(fenetre->TextePageConfiguration(0).find("imageJPG"), std::string::npos);
