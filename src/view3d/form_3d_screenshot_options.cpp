@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/UnitConversionUnite.h"
@@ -32,6 +33,49 @@ constexpr int32_t kLargeurOptionsCaptures = 268, kHauteurOptionsCaptures = 574;
 constexpr int32_t kEcartGroupesCaptures = 10;  // pixels between the stacked groups
 constexpr int32_t kHauteurBarreCaptures = 26;
 constexpr int32_t kHauteurLigneGrille = 15;
+constexpr int32_t kEcartLibelle = 4;  // pixels between a caption and the control at its right
+
+// The width a caption needs to show whole; 0 for a widget that is no caption.
+int largeurLibelle(const QWidget& p_w) {
+  if (auto* l = qobject_cast<const QLabel*>(&p_w)) return l->wordWrap() ? 0 : l->sizeHint().width();
+  if (qobject_cast<const QCheckBox*>(&p_w) || qobject_cast<const QRadioButton*>(&p_w)) return p_w.sizeHint().width();
+  return 0;
+}
+
+// The form was drawn for a narrower font: a caption that needs more room pushes the
+// controls at its right on its line, and a container widens by what its children need.
+// Returns the container's width.
+int ecarterLibelles(QWidget& p_conteneur) {
+  std::vector<QWidget*> enfants;
+  for (QObject* o : p_conteneur.children())
+    if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) enfants.push_back(w);
+  for (QWidget* w : enfants)
+    if (!w->layout() && !w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+      const int largeur = ecarterLibelles(*w);
+      if (largeur > w->width()) w->resize(largeur, w->height());
+    }
+  std::sort(enfants.begin(), enfants.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+  for (QWidget* w : enfants) {
+    const int voulue = largeurLibelle(*w);
+    if (voulue <= 0) continue;
+    // Its line: the caption's own height, not the size a widget has before it shows.
+    const QRect g(w->pos(), QSize(w->width(), w->sizeHint().height()));
+    QWidget* voisin = nullptr;
+    for (QWidget* s : enfants)
+      if (s != w && s->x() > g.left() && s->y() < g.bottom() && s->geometry().bottom() > g.top() &&
+          (!voisin || s->x() < voisin->x()))
+        voisin = s;
+    if (w->testAttribute(Qt::WA_Resized) && g.width() < voulue) w->resize(voulue, g.height());
+    if (!voisin) continue;
+    const int decalage = g.left() + voulue + kEcartLibelle - voisin->x();
+    if (decalage <= 0) continue;
+    for (QWidget* s : enfants)
+      if (s->x() >= voisin->x() && s->y() < g.bottom() && s->geometry().bottom() > g.top()) s->move(s->x() + decalage, s->y());
+  }
+  int largeur = p_conteneur.width();
+  for (QWidget* w : enfants) largeur = std::max(largeur, w->geometry().right() + 1 + kEcartLibelle);
+  return largeur;
+}
 
 // The three bytes of a colour with red in the lowest byte.
 QColor qcouleurDepuisTColor(TColor p_couleur) {
@@ -93,6 +137,21 @@ TForm3DScreenshotOptions::TForm3DScreenshotOptions(QWidget* p_parent) : QDialog(
   setWindowTitle("3D View screenshot options");
   setFixedSize(kLargeurOptionsCaptures, kHauteurOptionsCaptures);
   creerControles();
+  // Whole captions in this desktop's font: the groups and the window widen together.
+  ecarterLibelles(*this);
+  int largeur = kLargeurOptionsCaptures;
+  for (QWidget* g : {static_cast<QWidget*>(GroupBoxMode), PanelRotatingOptions, PanelCustomViewPointsOptions,
+                     static_cast<QWidget*>(GroupBoxAnimation), static_cast<QWidget*>(GroupBoxBackground),
+                     static_cast<QWidget*>(GroupBoxSize), static_cast<QWidget*>(GroupBoxFileFormat),
+                     static_cast<QWidget*>(GroupBoxJpeg)})
+    largeur = std::max(largeur, g->x() + g->width() + 4);
+  for (QWidget* g : {static_cast<QWidget*>(GroupBoxMode), PanelRotatingOptions, PanelCustomViewPointsOptions,
+                     static_cast<QWidget*>(GroupBoxAnimation), static_cast<QWidget*>(GroupBoxBackground),
+                     static_cast<QWidget*>(GroupBoxSize), static_cast<QWidget*>(GroupBoxFileFormat),
+                     static_cast<QWidget*>(GroupBoxJpeg)})
+    g->resize(largeur - g->x() - 4, g->height());
+  TBXToolbarBottom->resize(largeur, TBXToolbarBottom->height());
+  setFixedSize(largeur, kHauteurOptionsCaptures);
   FormCreate();
 }
 
