@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -112,6 +118,34 @@ TEST_F(BoutonRapport, GivesTheProjectsLogoOnlyWhenItIsDisplayed) {
 TEST_F(BoutonRapport, HiddenWithoutTheProjectsProductionDetails) {
   ASSERT_EQ(ouvrir(EcrireProjetRapport(folder / "projets/sans.trj", false)), 0);
   EXPECT_FALSE(FormTrimoraProjectViewer()->TBXSubmenuItemFabricSheet->menuAction()->isVisible());
+}
+
+}  // namespace report_window_test
+
+namespace report_window_test {
+
+// The report's custom view: "Add View ->" draws the chosen view of the sail, and "Copy to
+// clipboard" puts it there as a PNG picture and as an SVG drawing.
+TEST_F(BoutonRapport, TheCustomViewIsAddedAndCopiedAsPngAndSvg) {
+  ASSERT_EQ(ouvrir(EcrireProjetRapport(folder / "projets/vue.trj", true)), 0);
+  FormTrimoraProjectViewer()->TBXSubmenuItemFabricSheet->menuAction()->trigger();
+  auto* fiche = dynamic_cast<TFormFabricSheet*>(FenetreExistante("TFormFabricSheet"));
+  ASSERT_NE(fiche, nullptr);
+  // A view is chosen from the start.
+  EXPECT_GE(fiche->ComboBoxViewPoint->currentIndex(), 0);
+  fiche->BitBtnAddView->click();
+  QGuiApplication::clipboard()->clear();
+  fiche->BitBtnCopyToClipboard->click();
+  const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(donnees, nullptr);
+  const QByteArray png = donnees->data("image/png");
+  ASSERT_GT(png.size(), 8);
+  EXPECT_TRUE(png.startsWith("\x89PNG"));
+  const QImage image = QImage::fromData(png, "PNG");
+  EXPECT_FALSE(image.isNull());
+  const QByteArray svg = donnees->data("image/svg+xml");
+  EXPECT_NE(svg.indexOf("<svg"), -1);
+  fiche->hide();
 }
 
 }  // namespace report_window_test

@@ -1506,7 +1506,8 @@ void TFormFabricSheet::RemplirVuesVoile() {
   for (const char* nom : kNomsVuesPredefinies) ComboBoxViewPoint->addItem(nom);
   for (const t_visuViewPoint& v : f_vuesEnregistrees ? f_vuesEnregistrees() : vuesDeLaConfigFiche())
     ComboBoxViewPoint->addItem(qFiche(TexteVueEnregistree(v.nom, v.viewPoint.modeProjection == MPOrtho)));
-  ComboBoxViewPoint->setCurrentIndex(choisi < ComboBoxViewPoint->count() ? choisi : -1);
+  // None chosen yet: the first view, so that "Add View ->" has one to draw.
+  ComboBoxViewPoint->setCurrentIndex(choisi >= 0 && choisi < ComboBoxViewPoint->count() ? choisi : 0);
 }
 
 bool TFormFabricSheet::vuePourIndice(int32_t p_indice, t_viewPoint& pv_vue) {
