@@ -88,7 +88,14 @@ TEST_F(FenetrePrincipaleX11Enfant, FirstStart) {
             t_documentProjet::kOuvertureOk);
   // The window manager maps and maximises the window.
   const QRect zone = f.screen()->availableGeometry();
-  dialogs_qt_app::attendreQue([&] { return f.isMaximized() && f.frameGeometry().width() >= zone.width() - 2; }, 5000);
+  // Generous: on a busy machine the window manager may take its time.
+  dialogs_qt_app::attendreQue(
+      [&] {
+        const QRect c = f.frameGeometry();
+        return f.isMaximized() && c.width() >= zone.width() - 2 && zone.contains(c.topLeft()) &&
+               f.geometry().top() > zone.top();
+      },
+      20000);
   dialogs_qt_app::attendreQue([] { return false; }, 300);
   const QRect cadre = f.frameGeometry(), client = f.geometry();
   EXPECT_TRUE(f.isMaximized());

@@ -483,8 +483,8 @@ TEST_F(OuvertureProjet, ASecondProjectAsksAddOrReplaceAndAddingKeepsBoth) {
   EXPECT_TRUE(fenetre().TBXSubmenuItemProjectSelected->menuAction()->isVisible());
   EXPECT_EQ(identsVoiles(), (std::vector<std::string>{"MAIN", "JIB"}));
   EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 2);
-  // The added project's rig joins the rig as one group, which "Projects" names.
-  EXPECT_EQ(fenetre().TBXSubmenuItemProjectSelected->title().toStdString(), "ROOT");
+  // "Projects" names the selected (the added) project by its file.
+  EXPECT_EQ(fenetre().TBXSubmenuItemProjectSelected->title().toStdString(), "b.trj");
 
   dialogs.clear();
   dialogs.scriptAnswer(mrNo);

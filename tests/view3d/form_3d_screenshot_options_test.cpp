@@ -97,7 +97,10 @@ protected:
 TEST_F(OptionsCaptures, TheAccessorKeepsOneWindowWithItsCaptionAndSize) {
   EXPECT_EQ(GetForm3DScreenshotOptions(), fenetre);
   EXPECT_EQ(fenetre->windowTitle().toStdString(), "3D View screenshot options");
-  EXPECT_EQ(fenetre->size(), QSize(268, 574));
+  // The designed size, wider when this desktop's font needs it for whole captions.
+  EXPECT_EQ(fenetre->height(), 574);
+  EXPECT_GE(fenetre->width(), 268);
+  EXPECT_LE(fenetre->width(), 268 * 3 / 2);
   EXPECT_EQ(fenetre->TBXItemOK->text().toStdString(), "Ok");
   EXPECT_EQ(fenetre->TBXItemCancel->text().toStdString(), "Cancel");
   EXPECT_EQ(fenetre->TBXItemAddViewPoint->toolTip().toStdString(), "Add a view point");

@@ -1506,8 +1506,9 @@ void TFormFabricSheet::RemplirVuesVoile() {
   for (const char* nom : kNomsVuesPredefinies) ComboBoxViewPoint->addItem(nom);
   for (const t_visuViewPoint& v : f_vuesEnregistrees ? f_vuesEnregistrees() : vuesDeLaConfigFiche())
     ComboBoxViewPoint->addItem(qFiche(TexteVueEnregistree(v.nom, v.viewPoint.modeProjection == MPOrtho)));
-  // None chosen yet: the first view, so that "Add View ->" has one to draw.
-  ComboBoxViewPoint->setCurrentIndex(choisi >= 0 && choisi < ComboBoxViewPoint->count() ? choisi : 0);
+  // None chosen yet: the first view, so that "Add View ->" has one to draw. A chosen
+  // view that is gone leaves none, for the user to choose again.
+  ComboBoxViewPoint->setCurrentIndex(choisi < 0 ? 0 : choisi < ComboBoxViewPoint->count() ? choisi : -1);
 }
 
 bool TFormFabricSheet::vuePourIndice(int32_t p_indice, t_viewPoint& pv_vue) {
