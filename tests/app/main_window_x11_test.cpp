@@ -88,18 +88,20 @@ TEST_F(FenetrePrincipaleX11Enfant, FirstStart) {
             t_documentProjet::kOuvertureOk);
   // The window manager maps and maximises the window.
   const QRect zone = f.screen()->availableGeometry();
+  // A maximised frame may keep its one-pixel border just outside the work area.
+  const QRect zoneEtBord = zone.adjusted(-2, -2, 2, 2);
   // Generous: on a busy machine the window manager may take its time.
   dialogs_qt_app::attendreQue(
       [&] {
         const QRect c = f.frameGeometry();
-        return f.isMaximized() && c.width() >= zone.width() - 2 && zone.contains(c.topLeft()) &&
+        return f.isMaximized() && c.width() >= zone.width() - 2 && zoneEtBord.contains(c.topLeft()) &&
                f.geometry().top() > zone.top();
       },
       20000);
   dialogs_qt_app::attendreQue([] { return false; }, 300);
   const QRect cadre = f.frameGeometry(), client = f.geometry();
   EXPECT_TRUE(f.isMaximized());
-  EXPECT_TRUE(zone.contains(cadre.topLeft())) << cadre.x() << "," << cadre.y();
+  EXPECT_TRUE(zoneEtBord.contains(cadre.topLeft())) << cadre.x() << "," << cadre.y();
   EXPECT_GE(client.top(), zone.top() + 1) << "the title bar lies above the client area, on the screen";
   EXPECT_GE(cadre.width(), zone.width() - 2);
   EXPECT_GE(cadre.height(), zone.height() - 2);
