@@ -17,12 +17,13 @@ namespace x11_unsaved_changes_test {
 namespace fs = std::filesystem;
 using namespace x11_session;
 
-// Where the designed window (932 x 510 at the screen's top left) shows the sample, from its
-// client area's top left: the "Materials" button, the "Head" row of the materials list once
-// shown, and points on the body panels of the mainsail in the saved view.
-constexpr int kMateriauxX = 513, kMateriauxY = 15;
+// Where the first window (maximised on the 1280 x 800 screen, the sail chart docked on its
+// right) shows the sample, from its client area's top left: the "Materials" button, the
+// "Head" row of the materials list once shown, and points on the body panels of the
+// mainsail in the saved view.
+constexpr int kMateriauxX = 467, kMateriauxY = 15;
 constexpr int kTeteX = 29, kTeteY = 74;
-const std::vector<std::pair<int, int>> kPanneauxGrandVoile = {{436, 325}, {430, 300}, {440, 350}};
+const std::vector<std::pair<int, int>> kPanneauxGrandVoile = {{400, 421}, {395, 461}, {405, 501}};
 
 class FermetureX11 : public ::testing::Test {
 protected:

@@ -87,7 +87,8 @@ TEST_F(NouveauProjetAgent, AnEditedProjectIsAskedAboutOnceAndCancelKeepsIt) {
   p().NouveauProjetDepuisBibliotheque();
   EXPECT_EQ(questions(), 1) << "the opening does not ask again";
   EXPECT_EQ(voiles(), 3);
-  EXPECT_FALSE(p().f_document.ProjetModifie());
+  // The library's boat went into the new project's sheet: a new project to save.
+  EXPECT_TRUE(p().f_document.ProjetModifie());
 }
 
 }  // namespace agent_new_project_question_test
