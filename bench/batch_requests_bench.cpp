@@ -74,7 +74,7 @@ void BM_RequetesBatch(benchmark::State& state) {
     TFormVisuSkeleton visu(/*p_hoteOpenGL=*/false);
     visu.SetTailleVue(640, 480);
     TFormTrimoraProjectViewer fenetre;
-    fenetre.f_formVisu = [&visu] { return &visu; };
+    fenetre.f_services.f_formVisu = [&visu] { return &visu; };
     fenetre.FormCreate();
     fenetre.f_arguments = {"batch"};
     fenetre.f_modeBatch = 0;

@@ -13,8 +13,11 @@
 #include <memory>
 
 #include "sail/flat/mizaplat.h"
+#include "sail/panels/zone_panneaux.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/script_decoupe.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/scripted_dialogs.h"
 #include "zone_bombee_fixture.h"
 
@@ -57,16 +60,16 @@ void BM_PoseScript(benchmark::State& state) {
   int64_t largeurs = 0;
   for (auto _ : state) {
     const int64_t avant = developpements;
-    tPose += Secondes([&] { z.zone->Script_reconstruire_selon_script(false, nullptr); });
+    tPose += Secondes([&] { zone_coutures::Script_reconstruire_selon_script(*z.zone, false, nullptr); });
     const int64_t faits = developpements - avant;
     // Panel widths of the laid zone alone, each panel in turn, as many as the run made.
-    const int32_t panneaux = std::max(z.zone->Get_NbPanneaux(), 1);
+    const int32_t panneaux = std::max(zone_delimitation::Get_NbPanneaux(*z.zone), 1);
     const int64_t avantLargeur = developpements;
     tLargeur += Secondes([&] {
       for (int64_t k = 0; k < std::max<int64_t>(faits, 1); ++k) {
         // As in the run, where every seam added or removed invalidates the zone first.
         z.zone->invaliderZone(INVALIDE_ALL_EXCEPT_CONTOURZONE, nullptr, PI_ALL);
-        benchmark::DoNotOptimize(z.zone->LargeurPanneau(int32_t(k % panneaux), nullptr, 0, ""));
+        benchmark::DoNotOptimize(zone_panneaux::LargeurPanneau(*z.zone, int32_t(k % panneaux), nullptr, 0, ""));
       }
     });
     largeurs += developpements - avantLargeur;

@@ -10,6 +10,7 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "rapport_temps.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_StringSail.h"
@@ -50,8 +51,8 @@ int32_t PoserReel(t_arbre_zones& p_zone, int32_t p_passes, bool p_sangles) {
   p_zone.ListeScriptStringSail()->vider();
   p_zone.ListeScriptStringSail()->ajouter(Script(p_passes, p_sangles));
   t_liste_polygone_3d polys;
-  p_zone.PoserCoutures_StringSail(false, nullptr, false, 0, 0, false, false, false, 0, &polys, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr, false, false, false, 0);
+  zone_fibres::PoserCoutures_StringSail(p_zone, false, nullptr, false, 0, 0, false, false, false, 0, &polys, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, false, false, false, 0);
   int32_t n = 0;
   for (int32_t i = 0; i < polys.Count(); ++i) n += polys.get_element(i)->Count();
   return n;
@@ -93,7 +94,7 @@ struct Arbre : ZoneMoule {
   }
   // The tree rebuilt; the number of seams laid.
   int32_t Reconstruire() {
-    zone->Reconstruire_StringSail(true);
+    zone_fibres::Reconstruire_StringSail(*zone, true);
     int32_t n = 0;
     for (int32_t i = 0; i < zone->Layers()->Count(); ++i) n += zone->Layers()->get_element(i)->NbCoutures();
     return n;

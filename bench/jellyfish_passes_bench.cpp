@@ -11,14 +11,15 @@
 
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "rapport_temps.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/fibres/famille_rayons.h"
-#include "sail/zones/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
-#include "rapport_temps.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ struct VoileCylindreJellyfish {
   }
   int32_t Etoile(int32_t n) {
     t_liste_polygone_2d passes;
-    zone->CalculerPassesJellyfish(passes, nullptr, A, B, true, n, script);
+    zone_fibres::CalculerPassesJellyfish(*zone, passes, nullptr, A, B, true, n, script);
     return passes.Count();
   }
 };

@@ -16,11 +16,11 @@
 #include <memory>
 #include <string>
 
-#include "rapport_temps.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/registry.h"
+#include "rapport_temps.h"
 #include "rig/bateau.h"
 #include "rig/rig_configurateur.h"
 #include "scene/ancrage.h"
@@ -95,14 +95,14 @@ struct t_fenetreBanc {
 
   t_fenetreBanc() {
     visu.SetTailleVue(320, 240);
-    fenetre.f_formVisu = [this] { return &visu; };
+    fenetre.f_services.f_formVisu = [this] { return &visu; };
     fenetre.FormCreate();
     fenetre.f_arguments.clear();
     fenetre.InitialiserFenetrePrincipale();
     fenetre.TimerFileLoading->stop();
   }
   ~t_fenetreBanc() {
-    fenetre.f_projet.release();
+    fenetre.f_document.f_projet.release();
     visu.SetBateau(nullptr);
     visu.setParent(nullptr);
   }
@@ -110,8 +110,8 @@ struct t_fenetreBanc {
   // The four point lists, a cable and a point chosen, their internal lists, and the
   // configuration menu: the items of all of them, so that an empty fill is seen.
   int32_t remplir(std::unique_ptr<t_TrimoraViewerProject>& p_projet, int32_t p_n) {
-    fenetre.f_projet.release();
-    fenetre.f_projet.reset(p_projet.get());
+    fenetre.f_document.f_projet.release();
+    fenetre.f_document.f_projet.reset(p_projet.get());
     int32_t items = 0;
     for (int32_t k = 0; k < 4; ++k) {
       QComboBox& combo = *fenetre.CbPoint[size_t(k)];

@@ -16,9 +16,12 @@
 #include "geometry/ke_polygones_routines.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "scene/elt3d_complexe.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
@@ -31,13 +34,14 @@ constexpr double kRapportMaxAffichage = 5;
 // The root zone of a cutting plan cut by n horizontal seams at equal heights.
 struct ZoneAffichee : benchzone::ZoneBombeeCoupee {
   explicit ZoneAffichee(int32_t n) : ZoneBombeeCoupee(benchzone::HauteursEgales(n)) {
-    for (int32_t p = 0; p < zone->Get_NbPanneaux(); ++p) zone->get_contour_interne(p);
+    for (int32_t p = 0; p < zone_delimitation::Get_NbPanneaux(*zone); ++p)
+      zone_contours_panneaux::get_contour_interne(*zone, p);
   }
   // The display caches dropped, the outlines kept.
   void Construire() {
     zone->invaliderRepresentation3d();
-    benchmark::DoNotOptimize(zone->Get_elt3d_complexe_panneaux_finaux());
-    benchmark::DoNotOptimize(zone->Get_elt3d_complexe_panneaux_finaux_tri());
+    benchmark::DoNotOptimize(zone_panneaux::Get_elt3d_complexe_panneaux_finaux(*zone));
+    benchmark::DoNotOptimize(zone_panneaux::Get_elt3d_complexe_panneaux_finaux_tri(*zone));
   }
 };
 
@@ -45,8 +49,8 @@ void BM_ElementsPanneaux(benchmark::State& state) {
   testsupport::ScriptedDialogs dialogs;
   ZoneAffichee z(int32_t(state.range(0)));
   for (auto _ : state) z.Construire();
-  state.counters["panels"] = z.zone->Get_NbPanneaux();
-  state.counters["triangulated"] = z.zone->Get_elt3d_complexe_panneaux_finaux_tri()->NbEnfants();
+  state.counters["panels"] = zone_delimitation::Get_NbPanneaux(*z.zone);
+  state.counters["triangulated"] = zone_panneaux::Get_elt3d_complexe_panneaux_finaux_tri(*z.zone)->NbEnfants();
 }
 BENCHMARK(BM_ElementsPanneaux)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 

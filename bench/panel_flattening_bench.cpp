@@ -16,9 +16,12 @@
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/image_base.h"
 #include "sail/panels/panneau_developpe.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_surface.h"
@@ -30,13 +33,14 @@ constexpr double kRapportMaxDeveloppement = 5;
 // The root zone of a cutting plan cut by n horizontal seams at equal heights.
 struct ZoneCoupee : benchzone::ZoneBombeeCoupee {
   explicit ZoneCoupee(int32_t n) : ZoneBombeeCoupee(benchzone::HauteursEgales(n)) {
-    for (int32_t p = 0; p < zone->Get_NbPanneaux(); ++p) zone->get_contour_interne(p);
+    for (int32_t p = 0; p < zone_delimitation::Get_NbPanneaux(*zone); ++p)
+      zone_contours_panneaux::get_contour_interne(*zone, p);
   }
   void ToutDevelopper() {
     t_optionsPanneauDeveloppe o;
-    for (int32_t p = 0; p < zone->Get_NbPanneaux(); ++p) {
+    for (int32_t p = 0; p < zone_delimitation::Get_NbPanneaux(*zone); ++p) {
       o.p_indicePanneau = p;
-      benchmark::DoNotOptimize(zone->PanneauDeveloppe(o, nullptr, nullptr));
+      benchmark::DoNotOptimize(zone_panneaux::PanneauDeveloppe(*zone, o, nullptr, nullptr));
     }
   }
 };
@@ -45,14 +49,14 @@ void BM_PanneauDeveloppe(benchmark::State& state) {
   testsupport::ScriptedDialogs dialogs;
   ZoneCoupee z(int32_t(state.range(0)));
   for (auto _ : state) z.ToutDevelopper();
-  state.counters["panels"] = z.zone->Get_NbPanneaux();
+  state.counters["panels"] = zone_delimitation::Get_NbPanneaux(*z.zone);
 }
 BENCHMARK(BM_PanneauDeveloppe)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 
 void BM_LargeurPanneau(benchmark::State& state) {
   testsupport::ScriptedDialogs dialogs;
   ZoneCoupee z(10);
-  for (auto _ : state) benchmark::DoNotOptimize(z.zone->LargeurPanneau(5, nullptr, 0, ""));
+  for (auto _ : state) benchmark::DoNotOptimize(zone_panneaux::LargeurPanneau(*z.zone, 5, nullptr, 0, ""));
 }
 BENCHMARK(BM_LargeurPanneau)->Unit(benchmark::kMillisecond);
 

@@ -19,7 +19,9 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/flat/developpement_maillage.h"
+#include "sail/panels/zone_panneaux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
@@ -36,8 +38,8 @@ struct PanneauEchantillonne : benchzone::ZoneBombeeCoupee {
   t_liste_entiers pos, virt;
 
   explicit PanneauEchantillonne(int32_t s) : ZoneBombeeCoupee({0.3f, 0.6f}) {
-    const t_polygone_2d& a2 = zone->get_contour_interne(1);
-    const t_polygone_3d& a3 = zone->get_contour_interne3D(1);
+    const t_polygone_2d& a2 = zone_contours_panneaux::get_contour_interne(*zone, 1);
+    const t_polygone_3d& a3 = zone_contours_panneaux::get_contour_interne3D(*zone, 1);
     for (int32_t i = 0; i + 1 < a2.Count(); ++i)
       for (int32_t j = 0; j < s; ++j) {
         const float f = float(j) / float(s);
@@ -48,19 +50,21 @@ struct PanneauEchantillonne : benchzone::ZoneBombeeCoupee {
       }
     c2.Ajouter(a2.dernier());
     c3.ajouter(a3.dernier());
-    k2.transfererFrom(zone->get_coins_interne_avec_recou(1));
-    k3.transfererFrom(zone->get_coins_interne3D_avec_recou(1));
-    for (int32_t v : zone->Get_indicesPositionsCoutureSurContourInterne(1).Items()) pos.ajouter(v * s);
-    for (int32_t v : zone->Get_indicesPositionCoutureVirtuelleSurContourInterne(1).Items()) virt.ajouter(v * s);
+    k2.transfererFrom(zone_contours_panneaux::get_coins_interne_avec_recou(*zone, 1));
+    k3.transfererFrom(zone_contours_panneaux::get_coins_interne3D_avec_recou(*zone, 1));
+    for (int32_t v : zone_contours_panneaux::Get_indicesPositionsCoutureSurContourInterne(*zone, 1).Items())
+      pos.ajouter(v * s);
+    for (int32_t v : zone_contours_panneaux::Get_indicesPositionCoutureVirtuelleSurContourInterne(*zone, 1).Items())
+      virt.ajouter(v * s);
   }
   // Both methods on a new mesh; returns the seam nodes made.
   int64_t Mailler() {
     int64_t n = 0;
     for (const t_methode_maillage methode : {MAILLAGE_ORTHOGONAL, MAILLAGE_COUTURE_PLUS}) {
-      zone->f_methodeMailleur = methode;
+      zone->f_reglages.f_methodeMailleur = methode;
       t_3dAdevelopper m;
       int32_t iExt = 0, iNoeud = 0;
-      zone->MaillerPanneauADevelopper(m, iExt, iNoeud, c2, k2, c3, k3, pos, virt, nullptr, 1, false);
+      zone_panneaux::MaillerPanneauADevelopper(*zone, m, iExt, iNoeud, c2, k2, c3, k3, pos, virt, nullptr, 1, false);
       n += iNoeud;
     }
     return n;

@@ -18,8 +18,10 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -34,9 +36,11 @@ struct ZoneCoupee : benchzone::ZoneBombeeCoupee {
   // Every panel built again; returns the outline points.
   int64_t Construire() {
     int64_t n = 0;
-    for (int32_t p = 0; p < zone->NbPanneaux(); ++p) zone->f_contoursEtCoinsInternes_ok->SET_valeur(p, false);
-    for (int32_t p = 0; p < zone->NbPanneaux(); ++p)
-      n += zone->get_contour_interne(p).Count() + zone->get_contour_interneSansRecou(p).Count();
+    for (int32_t p = 0; p < zone_delimitation::NbPanneaux(*zone); ++p)
+      zone->f_donneesPanneaux.f_contoursEtCoinsInternes_ok->SET_valeur(p, false);
+    for (int32_t p = 0; p < zone_delimitation::NbPanneaux(*zone); ++p)
+      n += zone_contours_panneaux::get_contour_interne(*zone, p).Count() +
+           zone_contours_panneaux::get_contour_interneSansRecou(*zone, p).Count();
     return n;
   }
 };

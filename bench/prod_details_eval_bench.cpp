@@ -14,9 +14,9 @@
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/scalar_lists.h"
 #include "platform/string_list.h"
-#include "rapport_temps.h"
 #include "production_details/production_details.h"
 #include "production_details/production_details_templates.h"
+#include "rapport_temps.h"
 #include "report/production_details_evaluation.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/zones/ke_zones_groupTissu.h"
@@ -47,7 +47,7 @@ struct Monde {
     RegisterProductionDetailsEvaluation();
     CreateTrimoraSoftware();
     TrimoraSoftware->Config().Paths.MaterialsFile = bibliotheque;
-    TrimoraSoftware->f_OnGetCurrentVoileSk = [this] { return &voile; };
+    HoteLogiciel().f_OnGetCurrentVoileSk = [this] { return &voile; };
     TrimoraSoftware->BuildProdDetailVariableCatalogue();
     voile.ListeGroupeTissu()->Ajouter({"Body", "Cloth 499", "White"});
     noms.Add("Luff");
@@ -56,6 +56,7 @@ struct Monde {
     types.ajouter(TM_LONGUEUR);
   }
   ~Monde() {
+    HoteLogiciel().f_OnGetCurrentVoileSk = nullptr;
     DiscardTrimoraSoftware();
     std::error_code ignore;
     std::filesystem::remove_all(dossier, ignore);

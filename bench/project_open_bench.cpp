@@ -32,11 +32,11 @@
 #include "platform/screens.h"
 #include "platform/streams.h"
 #include "rig/bateau.h"
+#include "sail/element/ke_voileSk.h"
+#include "sail/shape/ke_skeleton.h"
 #include "sail_placement/placement_registration.h"
 #include "sail_placement/support_triangu.h"
 #include "sail_placement/tri_cordes.h"
-#include "sail/element/ke_voileSk.h"
-#include "sail/shape/ke_skeleton.h"
 #include "scene/element_factory.h"
 #include "scene/elt3d_complexe.h"
 #include "support/project_fixture.h"
@@ -110,7 +110,7 @@ t_temps ouvrir(const std::string& p_fichier, const std::vector<uint8_t>& p_octet
     TFormVisuSkeleton visu(/*p_hoteOpenGL=*/false);
     visu.SetTailleVue(320, 240);
     TFormTrimoraProjectViewer fenetre;
-    fenetre.f_formVisu = [&visu] { return &visu; };
+    fenetre.f_services.f_formVisu = [&visu] { return &visu; };
     fenetre.FormCreate();
     fenetre.f_arguments.clear();
     fenetre.InitialiserFenetrePrincipale();
@@ -216,7 +216,7 @@ t_temps ouvrirExemple(const std::string& p_fichier, const std::vector<uint8_t>& 
     t.total = secondes(t0, horloge::now());
     fenetre.FormVisu()->SetBateau(nullptr);
     fenetre.SetVoileCourante(nullptr, false);
-    fenetre.f_projet.reset();
+    fenetre.f_document.f_projet.reset();
     LibererFenetres();
   }
   {

@@ -9,6 +9,7 @@
 
 #include "geometry/ke_polygones_3d.h"
 #include "rapport_temps.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_StringSail.h"
@@ -24,9 +25,9 @@ constexpr int32_t kZonesPetit = 4;
 constexpr int32_t kPassesParZone = 10;
 
 int32_t g_poses = 0;
-void PoserEnComptant(t_arbre_zones& z, const t_arbre_zones::t_optionsPoseCheminsReels& o) {
+void PoserEnComptant(t_arbre_zones& z, const zone_fibres::t_optionsPoseCheminsReels& o) {
   ++g_poses;
-  z.PoserCheminsReels(o);
+  zone_fibres::PoserCheminsReels(z, o);
 }
 
 // A root without script and p_zones square layers on a flat mould, each with the two
@@ -65,7 +66,7 @@ struct ArbreChemins : testsupport::ZoneFibresCarree {
   // Every zone invalidated, then the paths gathered again; their number.
   int32_t Rassembler() {
     zone->invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
-    return int32_t(zone->RecurseRealStringVizadPaths().size());
+    return int32_t(zone_fibres::RecurseRealStringVizadPaths(*zone).size());
   }
 };
 
@@ -75,10 +76,10 @@ void BM_CheminsReels(benchmark::State& state) {
       state, [&] { return petit.Rassembler(); }, [&] { return grand.Rassembler(); }, "no path gathered");
   if (rapport > kRapportMax) state.SkipWithError("four times the zones take more than five times as long");
   // Read again without an invalidation: nothing is laid.
-  t_arbre_zones::s_poseCheminsReels = &PoserEnComptant;
+  zone_fibres::s_poseCheminsReels = &PoserEnComptant;
   g_poses = 0;
-  grand.zone->RecurseRealStringVizadPaths();
-  t_arbre_zones::s_poseCheminsReels = nullptr;
+  zone_fibres::RecurseRealStringVizadPaths(*grand.zone);
+  zone_fibres::s_poseCheminsReels = nullptr;
   state.counters["poses_relecture"] = g_poses;
   if (g_poses != 0) state.SkipWithError("a second read laid the paths again");
 }

@@ -14,7 +14,7 @@
 #include "foundation/ke_decla.h"
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_3d.h"
-#include "sail/zones/ke_zones.h"
+#include "sail/zones/ke_zones_ris_decoupe.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
 

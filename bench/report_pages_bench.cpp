@@ -19,11 +19,11 @@
 #include "geometry/ke_polygones_3d.h"
 #include "platform/dialogs.h"
 #include "rapport_temps.h"
-#include "report/window/UnitFormFabricSheet.h"
 #include "report/sail_view.h"
+#include "report/window/UnitFormFabricSheet.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
-#include "sail/zones/UnitAdditionalPanels.h"
+#include "sail/seams/UnitAdditionalPanels.h"
 #include "sail/zones/description_panneau.h"
 #include "sail/zones/ke_zones.h"
 

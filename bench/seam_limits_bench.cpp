@@ -13,6 +13,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/script_slides.h"
@@ -42,12 +43,12 @@ struct Voile {
       zone->ajouter_couture(
           std::make_unique<t_couture>(zone, res, 0.0f, cubik, DispoContraintesParDefaut(), true, false, false, 0));
     }
-    zone->f_scriptSlidesLuff->f_mode_Repartition = 1;
-    zone->f_scriptSlidesLuff->f_TotalNbSlides = p_nb;
-    zone->f_adjustSeamStart = zone->f_adjustSeamEnd = true;
+    zone->f_donneesCoutures.f_scriptSlidesLuff->f_mode_Repartition = 1;
+    zone->f_donneesCoutures.f_scriptSlidesLuff->f_TotalNbSlides = p_nb;
+    zone->f_reglages.f_adjustSeamStart = zone->f_reglages.f_adjustSeamEnd = true;
     // Ends within 2 cm snap: the corners, not the neighbouring seams, whose spacing shrinks
     // with their count.
-    zone->f_SeamAdjustementThreshold = 0.02f;
+    zone->f_reglages.f_SeamAdjustementThreshold = 0.02f;
     // The first round lays the slides and snaps what snaps, outside the timing.
     Tour();
   }
@@ -58,8 +59,8 @@ struct Voile {
     return o;
   }
   int32_t Tour() {
-    zone->Script_reconstruire_Slides();
-    zone->AdjustSeamLimitsRecurse(true, -1, 0.0001f, nullptr);
+    zone_coutures::Script_reconstruire_Slides(*zone);
+    zone_coutures::AdjustSeamLimitsRecurse(*zone, true, -1, 0.0001f, nullptr);
     return zone->NbCoutures();
   }
 };
@@ -72,13 +73,13 @@ BENCHMARK(BM_SlidesEtLimites)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 
 void BM_Slides(benchmark::State& state) {
   Voile v(int32_t(state.range(0)));
-  for (auto _ : state) v.zone->Script_reconstruire_Slides();
+  for (auto _ : state) zone_coutures::Script_reconstruire_Slides(*v.zone);
 }
 BENCHMARK(BM_Slides)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 
 void BM_Limites(benchmark::State& state) {
   Voile v(int32_t(state.range(0)));
-  for (auto _ : state) v.zone->AdjustSeamLimitsRecurse(true, -1, 0.0001f, nullptr);
+  for (auto _ : state) zone_coutures::AdjustSeamLimitsRecurse(*v.zone, true, -1, 0.0001f, nullptr);
 }
 BENCHMARK(BM_Limites)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 

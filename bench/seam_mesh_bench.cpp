@@ -10,13 +10,13 @@
 
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "scene/elt3d_complexe.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/liste_coutures.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "scene/elt3d_complexe.h"
 #include "support/sail_fixtures.h"
 #include "support/test_surface.h"
 
@@ -60,7 +60,7 @@ struct Voile {
   int32_t Maillages() {
     for (int32_t i = 0; i < coutures.Count(); ++i) coutures.get_element(i)->invaliderRepresentation3dCouture();
     t_elt3d_complexe M;
-    coutures.calculer_Maillage_coutures(M, type);
+    couture_ops::calculer_Maillage_coutures(coutures, M, type);
     return M.NbEnfants();
   }
 };

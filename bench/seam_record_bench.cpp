@@ -54,7 +54,7 @@ struct ZoneCambree {
       const float h = 0.1f + 0.8f * float(k) / float(std::max(n - 1, 1));
       IntersectionDroitePolyOrientee(R, {xm, ymin + h * (ymax - ymin)}, {1, 0}, res);
       t_couture c(zone, res, 0.01f, cubik, DispoContraintesParDefaut(), false, false, false, 0);
-      c.ecrire_sur_stream(s, t_chaine8(kStamp), rtDouble, nullptr, nullptr);
+      couture_ops::ecrire_sur_stream(c, s, t_chaine8(kStamp), rtDouble, nullptr, nullptr);
     }
     return s.Bytes();
   }
@@ -64,8 +64,8 @@ struct ZoneCambree {
     int32_t lues = 0;
     for (int32_t k = 0; k < n; ++k) {
       int32_t err = 0;
-      auto c = t_couture::loadCouturefromStream(zone, s, t_chaine8(kStamp), rtDouble, false, err, false, 0, true, true,
-                                                "Seam");
+      auto c = couture_ops::loadCouturefromStream(zone, s, t_chaine8(kStamp), rtDouble, false, err, false, 0, true,
+                                                  true, "Seam");
       lues += c->f_courbe ? 1 : 0;
     }
     return lues;

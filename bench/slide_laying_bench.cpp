@@ -15,6 +15,7 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/glissieres_ordre.h"
+#include "sail/seams/zone_coutures.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/script_slides.h"
 #include "support/sail_fixtures.h"
@@ -60,8 +61,8 @@ struct VoileSlides {
   explicit VoileSlides(int32_t p_nb) : sail(testsupport::CamberedSailDesign(), {}, Options()) {
     plan = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
     zone = plan->f_arbre_zones.get();
-    zone->f_scriptSlidesLuff->f_mode_Repartition = 1;
-    zone->f_scriptSlidesLuff->f_TotalNbSlides = p_nb;
+    zone->f_donneesCoutures.f_scriptSlidesLuff->f_mode_Repartition = 1;
+    zone->f_donneesCoutures.f_scriptSlidesLuff->f_TotalNbSlides = p_nb;
   }
   static testsupport::OptionsSurfaceTest Options() {
     testsupport::OptionsSurfaceTest o;
@@ -71,7 +72,7 @@ struct VoileSlides {
   }
   // A first rebuild lays the slides, the next ones move them.
   int32_t Poser() {
-    zone->Script_reconstruire_Slides();
+    zone_coutures::Script_reconstruire_Slides(*zone);
     return zone->NbCoutures();
   }
 };

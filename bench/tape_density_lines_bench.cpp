@@ -12,6 +12,7 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_listes.h"
 #include "rapport_temps.h"
+#include "sail/fibres/zone_fibres.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/rw_StringSail.h"
 #include "support/zone_fibres_fixture.h"
@@ -48,12 +49,12 @@ struct Atelier {
   Atelier() {
     t_liste_Boolean surContour;
     t_liste_vect2 milieux;
-    z.zone->RecupereCourbesSupport_StringSail(*petit, courbes, surContour, milieux, nullptr);
+    zone_fibres::RecupereCourbesSupport_StringSail(*z.zone, *petit, courbes, surContour, milieux, nullptr);
   }
   int32_t Points(const t_ScriptStringSail& s) {
     t_liste_polygone_2d lignes;
     t_liste_indice codes;
-    z.zone->TracerLignesTapesCoupesDensite_StringSail(s, courbes, lignes, codes);
+    zone_fibres::TracerLignesTapesCoupesDensite_StringSail(*z.zone, s, courbes, lignes, codes);
     int32_t n = 0;
     for (int32_t i = 0; i < lignes.Count(); ++i) n += lignes.get_element(i)->Count();
     return n;

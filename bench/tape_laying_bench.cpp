@@ -10,13 +10,14 @@
 
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
-#include "platform/string_list.h"
 #include "geometry/ke_polygones_3d.h"
+#include "platform/string_list.h"
 #include "rapport_temps.h"
-#include "sail/zones/ke_fibres_listes.h"
 #include "sail/fibres/poser_tapes.h"
-#include "sail/zones/rw_StringSail.h"
+#include "sail/fibres/zone_fibres.h"
+#include "sail/zones/ke_fibres_listes.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/rw_StringSail.h"
 #include "support/zone_fibres_fixture.h"
 
 namespace {
@@ -43,11 +44,13 @@ std::unique_ptr<t_ScriptStringSail> ScriptTapes(int32_t p_mode, float p_densite)
 // One zone per script, so that each laying sees only its own.
 struct ZoneTapes {
   testsupport::ZoneFibresRectangle z;
-  ZoneTapes(int32_t p_mode, float p_densite) { z.zone->f_ListeScriptStringSail->ajouter(ScriptTapes(p_mode, p_densite)); }
+  ZoneTapes(int32_t p_mode, float p_densite) {
+    z.zone->ListeScriptStringSail()->ajouter(ScriptTapes(p_mode, p_densite));
+  }
   int32_t Poser() {
-    z.zone->PoserTapes_StringSail(true, nullptr, false, 0, false, false, false, 0, nullptr, nullptr, nullptr, nullptr,
-                                  nullptr, nullptr, false, false);
-    return z.zone->f_liste_tape->Count();
+    zone_fibres::PoserTapes_StringSail(*z.zone, true, nullptr, false, 0, false, false, false, 0, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr, false, false);
+    return z.zone->Liste_tape()->Count();
   }
 };
 
@@ -73,7 +76,7 @@ void BM_PoseTapesRosette(benchmark::State& state) {
   for (ZoneTapes* z : {&petit, &grand}) {
     z->z.voile.f_listePtsRefPanneau3d2d = &points;
     z->z.voile.f_listeNomPtsRefPanneau3d2d = &noms;
-    t_ScriptStringSail& s = *z->z.zone->f_ListeScriptStringSail->get_ScriptStringSail(0);
+    t_ScriptStringSail& s = *z->z.zone->ListeScriptStringSail()->get_ScriptStringSail(0);
     s.f_tapeWidth = 0.002f;
     s.f_tapeRosetteRadius = 0.45f;
     s.f_tapeAttachToType = 0;

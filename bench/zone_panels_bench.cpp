@@ -7,7 +7,10 @@
 #include <memory>
 
 #include "sail/flat/developpement_maillage.h"
+#include "sail/panels/zone_panneaux.h"
+#include "sail/seams/zone_contours_panneaux.h"
 #include "sail/zones/ke_zones.h"
+#include "sail/zones/zone_delimitation.h"
 #include "zone_bombee_fixture.h"
 
 namespace {
@@ -15,14 +18,15 @@ namespace {
 void BM_CalculerPanneaux(benchmark::State& state) {
   benchzone::ZoneBombeeCoupee z(benchzone::HauteursEgales(int32_t(state.range(0))));
   // The per-panel outlines are built once, as the zone's caches keep them.
-  for (int32_t p = 0; p < z.zone->Get_NbPanneaux(); ++p) z.zone->get_contour_interne(p);
+  for (int32_t p = 0; p < zone_delimitation::Get_NbPanneaux(*z.zone); ++p)
+    zone_contours_panneaux::get_contour_interne(*z.zone, p);
   for (auto _ : state) {
     auto maillage = std::make_unique<t_3dAdevelopper>();
     int32_t iNoeud = 0, iExt = 0, numPano = 0;
-    z.zone->calculer_panneaux(*maillage, iNoeud, iExt, numPano, false, false);
+    zone_panneaux::calculer_panneaux(*z.zone, *maillage, iNoeud, iExt, numPano, false, false);
     benchmark::DoNotOptimize(iNoeud);
   }
-  state.counters["panels"] = double(z.zone->Get_NbPanneaux());
+  state.counters["panels"] = double(zone_delimitation::Get_NbPanneaux(*z.zone));
 }
 BENCHMARK(BM_CalculerPanneaux)->Arg(10)->Arg(40)->Unit(benchmark::kMillisecond);
 

@@ -12,15 +12,16 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
+#include "rapport_temps.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "support/sail_fixtures.h"
-#include "rapport_temps.h"
-#include "zone_bombee_fixture.h"
 #include "support/test_surface.h"
+#include "zone_bombee_fixture.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct Plan {
   }
   int32_t Reconstruire() {
     zone->invaliderZone(INVALIDE_ALL, nullptr, PI_ALL);
-    zone->reconstruireZone(INVALIDE_ALL, false, MR_ALL, nullptr, true, false, nullptr);
+    zone_reconstruction::reconstruireZone(*zone, INVALIDE_ALL, false, MR_ALL, nullptr, true, false, nullptr);
     int32_t n = 0;
     for (int32_t i = 0; i < zone->NbCoutures(); ++i) n += zone->get_couture(i)->polygone3d().Count();
     return n;

@@ -14,7 +14,9 @@
 #include "platform/streams.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_flux.h"
 #include "sail/seams/couture.h"
+#include "sail/seams/zone_reconstruction.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/ke_zones_stamps.h"
@@ -53,7 +55,7 @@ struct Arbre {
     // A chain: each split zone's branch B is split again, branch A keeps a seam.
     t_arbre_zones* zone = plan->f_arbre_zones.get();
     for (int32_t i = 0; i < p_nbZonesScindees; ++i) {
-      zone->Couper_Zone(CoutureHorizontale(*zone, 0.5f), 0.01f, true);
+      zone_reconstruction::Couper_Zone(*zone, CoutureHorizontale(*zone, 0.5f), 0.01f, true);
       zone->branche_a()->ajouter_couture(CoutureHorizontale(*zone->branche_a(), 0.5f));
       zone = zone->branche_b();
     }
@@ -63,10 +65,10 @@ struct Arbre {
   int64_t EcrireEtRelire() {
     const t_chaine8 stamp(zones_stamps::kStampCopieMemoire);
     flux.Clear();
-    plan->f_arbre_zones->EcrireZoneToStream(flux, stamp, rtSingle, false, nullptr, nullptr);
+    zone_flux::EcrireZoneToStream(*plan->f_arbre_zones, flux, stamp, rtSingle, false, nullptr, nullptr);
     copie = std::make_unique<t_plan_de_coupe>(sail.voile.get(), 0);
     flux.SetPosition(0);
-    copie->f_arbre_zones->LireZoneFromStream(flux, stamp, rtSingle, nullptr, true, true, true, false);
+    zone_flux::LireZoneFromStream(*copie->f_arbre_zones, flux, stamp, rtSingle, nullptr, true, true, true, false);
     int64_t n = flux.Size();
     for (t_arbre_zones* z = copie->f_arbre_zones.get(); z; z = z->branche_b()) ++n;
     return n;

@@ -8,12 +8,13 @@
 #                                     locale, Node.js and the npm package of the 3DM read-back tests
 set -euo pipefail
 
-# Building the viewer (CMake asks for GoogleTest: the build makes the test programs too) and
+# Building the viewer (CMake asks for GoogleTest and Google Benchmark: the build makes the test
+# programs and compiles the benchmarks' sources, so one that stops compiling fails the build) and
 # what the program uses while it runs: xdg-utils opens pages and files on the desktop, tzdata
 # and xplanet-images serve the sun position window.
 RUN_PACKAGES=(
   cmake ninja-build g++ make ccache pkg-config
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev
   qt6-base-dev libqt6opengl6-dev qt6-svg-dev
   libgl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libglu1-mesa-dev
@@ -28,13 +29,12 @@ RUN_PACKAGES=(
   libhowardhinnant-date-dev tzdata xplanet-images
 )
 
-# What the tests add: the benchmarks' library; python3-openpyxl and python3-odf read the
+# What the tests add: python3-openpyxl and python3-odf read the
 # workbooks the tests write; qpdf and poppler-utils check their PDFs; libreoffice-writer-nogui
 # converts the report's RTF export to count its pages; xvfb, openbox, xdotool and x11-utils run
 # the program on a private X server for the window tests, imagemagick's import takes pictures
 # of its windows there; locales makes the decimal-comma locale.
 TEST_PACKAGES=(
-  libbenchmark-dev
   python3-openpyxl python3-odf
   qpdf poppler-utils
   libreoffice-writer-nogui
