@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -118,6 +119,14 @@ float decalageGuindantVoile(const t_VoileSk& p_voile) {
 
 t_quatre_points3d quatrePointsTriangle(const t_triangle& T) { return {T.amure, T.drisse, T.ecoute, T.corne}; }
 
+bool memeTriangle(const t_triangle& A, const t_triangle& B) { return std::memcmp(&A, &B, sizeof A) == 0; }
+
+// The triangle on the sail's skeleton. The same triangle, bit for bit, leaves the skeleton
+// alone: rebuilding it would give the same shape and drop the mould built on it.
+void placerTriangleSquelette(t_skeleton& p_squelette, const t_triangle& p_triangle) {
+  if (!memeTriangle(p_squelette.GetTriangle(), p_triangle)) p_squelette.SetTriangle(p_triangle);
+}
+
 }  // namespace
 
 // ---- Corner triangle geometry
@@ -202,12 +211,12 @@ t_mat44 t_bateau::CalculerPositionMaillage3DVoileAssocieATrianguValide(
   const t_mat44 M = repereTriangu(G);
 
   if (p_AttachmentsMode == 0) {
-    if (p_updateVoileSk && p_voileSk->skeleton()) p_voileSk->skeleton()->SetTriangle(T);
+    if (p_updateVoileSk && p_voileSk->skeleton()) placerTriangleSquelette(*p_voileSk->skeleton(), T);
     return M;
   }
   if (!E || !E->TriNative) return M;
   const t_triangle N = E->TriNative->GetTriangle();
-  if (p_updateVoileSk && p_voileSk->skeleton()) p_voileSk->skeleton()->SetTriangle(N);
+  if (p_updateVoileSk && p_voileSk->skeleton()) placerTriangleSquelette(*p_voileSk->skeleton(), N);
 
   t_mat44 X = mat44_identite;
   t_triangle R = N;
@@ -230,6 +239,7 @@ void t_bateau::AjusterVoileSurTriangu(int32_t p_indice, bool p_ForceReloadLayout
                                       bool p_forceInvalidationVoile, bool p_ForceReloadLayoutsIfGeometryModified) {
   bool modifie = false;
   bool geometrieChangee = true;
+  bool formeInchangee = false;
   if (p_indice < 0 || p_indice >= f_liste_voiles->Count()) return;
   t_elt_listeVoiles* E = f_liste_voiles->get_element(p_indice);
   if (!E || !E->VoileSk || !E->TriNative) return;
@@ -250,8 +260,11 @@ void t_bateau::AjusterVoileSurTriangu(int32_t p_indice, bool p_ForceReloadLayout
   } else if (t_triangulation* G = trianguA(g); G && G->TrianguValide()) {
     modifie = true;
     S.Ecrire_StreamVoile(memoire, false, "", rtSingle);
+    const t_triangle avant = S.skeleton()->GetTriangle();
     S.SetPositionMaillage_3D_sansLeCalculer(
         CalculerPositionMaillage3DVoileAssocieATrianguValide(&S, p_indice, g, E->AttachmentsMode, true, false));
+    // Reefed attachments rebuild the sail on their own.
+    formeInchangee = E->AttachmentsMode < 2 && memeTriangle(avant, S.skeleton()->GetTriangle());
     t_mat44 repere = G->f_repInfosMatPataras;
     t_mat44 chgt;
     if (f_rig->trouve_chgt_repere_elem(G, f_rig->f_position, chgt)) repere = produitPlacement(chgt, repere);
@@ -263,7 +276,10 @@ void t_bateau::AjusterVoileSurTriangu(int32_t p_indice, bool p_ForceReloadLayout
   }
 
   if (!modifie) return;
-  if (geometrieChangee || p_forceInvalidationVoile) S.invaliderVSk(false, false);
+  // A sail put back on the triangle it has (every sail of a project just read) keeps its
+  // skeleton and mould; the rest of it follows the new placement.
+  if (geometrieChangee || p_forceInvalidationVoile)
+    S.invaliderVSk(false, false, /*p_formeInchangee=*/formeInchangee && !p_forceInvalidationVoile);
   if (p_ForceReloadLayouts || (p_ForceReloadLayoutsIfGeometryModified && geometrieChangee)) {
     // The scripts' 3D visibility is not in the stream: the reloaded scripts take it back
     // in order.

@@ -186,11 +186,13 @@ void t_VoileSk::EffacerAncragesInduits() {
   f_ancragesInduitsOk = false;
 }
 
-void t_VoileSk::invaliderVSk(bool p_reconstruire, bool p_ForcerReconstructionPlanLattes) {
+void t_VoileSk::invaliderVSk(bool p_reconstruire, bool p_ForcerReconstructionPlanLattes, bool p_formeInchangee) {
   f_maillage_clew2d_ok = false;
   EffacerAncragesInduits();
-  if (f_skeleton) f_skeleton->invalider();
-  ReconstruireSurfaces();
+  if (!p_formeInchangee) {
+    if (f_skeleton) f_skeleton->invalider();
+    ReconstruireSurfaces();
+  }
   LibererPlansAPlat();
   t_plan_de_coupe* const plans[] = {f_PlanDeLattes.get(), f_PlanDeCoupe.get(), f_PlanDePatches.get(),
                                     f_PlanFibres.get(), f_PlanHabillage.get()};
@@ -394,6 +396,10 @@ t_surface_trimora* t_VoileSk::surfacePanneaux() {
   return f_SurfacePanneaux.get();
 }
 
+int64_t t_VoileSk::NbConstructionsMoule() const {
+  return f_constructionsMoulesRemplaces + (f_SurfaceMoule ? f_SurfaceMoule->f_nbReconstructions : 0);
+}
+
 void t_VoileSk::LibererSurfacePanneaux() {
   // Seam polylines keep pointers into the surfaces' search meshes.
   InvaliderCouturesSurfacesVoile(*this);
@@ -404,6 +410,7 @@ void t_VoileSk::LibererSurfacePanneaux() {
 void t_VoileSk::ReconstruireSurfaces() {
   f_LongueurRefVoileOk = false;
   const ReglagesMoule reglages = reglagesDe(f_SurfaceMoule.get());
+  if (f_SurfaceMoule) f_constructionsMoulesRemplaces += f_SurfaceMoule->f_nbReconstructions;
   // The old mould points at the old definition: both go together.
   f_SurfaceMoule.reset();
   f_defSurf.reset();

@@ -124,6 +124,7 @@ public:
   bool f_SurfacePanneaux_ok = false;
   float f_LongueurRefVoile = 0;
   bool f_LongueurRefVoileOk = false;
+  int64_t f_constructionsMoulesRemplaces = 0;
 
   t_definition_surface* defSurf() const { return f_defSurf.get(); }
   t_surface_trimora* surfaceMoule() const { return f_SurfaceMoule.get(); }
@@ -137,6 +138,8 @@ public:
   // skeleton the sail is left without surfaces.
   void ReconstruireSurfaces();
   void LibererSurfacePanneaux();
+  // Builds of the sail's moulds since the sail was made, the replaced moulds' included.
+  int64_t NbConstructionsMoule() const;
 
   // Properties and groups: a default object and empty lists at creation, never nil.
   std::unique_ptr<t_proprietesVoile> f_ProprietesVoile;
@@ -271,7 +274,9 @@ public:
   // Reference points between 3D and flat panels: lists owned elsewhere, never freed here.
 
   // ---- Invalidation
-  void invaliderVSk(bool p_reconstruire, bool p_ForcerReconstructionPlanLattes);
+  // p_formeInchangee: only the sail's placement changed; the skeleton and the mould built
+  // from it stay as they are.
+  void invaliderVSk(bool p_reconstruire, bool p_ForcerReconstructionPlanLattes, bool p_formeInchangee = false);
   void invaliderRepresentation3dVSk(bool p_voileModified) override;
   void invaliderCouleurMaillageCheckPanel();
   void EffacerAncragesInduits();

@@ -114,6 +114,36 @@ TEST(VoileSurfaces, SecondRebuildKeepsTheSettingsAndFreesThePanelSurface) {
   EXPECT_EQ(static_cast<t_surface_coons&>(S).GetPatchCoons(0)->f_modePonderation, -1);
 }
 
+// Builds are counted across the moulds a sail has had; a placement that keeps the shape
+// keeps the skeleton and the built mould, any other invalidation replaces both.
+TEST(VoileSurfaces, MouldBuildsAreCountedAcrossRebuildsAndAKeptShapeKeepsTheBuiltMould) {
+  auto v = voileSans(CamberedSailDesign());
+  EXPECT_EQ(v->NbConstructionsMoule(), 0);
+  v->ReconstruireSurfaces();
+  EXPECT_EQ(v->NbConstructionsMoule(), 0);
+  ASSERT_NE(v->surfaceMoule()->GetContour3D(), nullptr);
+  v->surfaceMoule()->GetContour3D();
+  EXPECT_EQ(v->NbConstructionsMoule(), 1);
+
+  const t_surface_trimora* bati = v->surfaceMoule();
+  const int32_t squelettes = v->skeleton()->f_nbConstructions;
+  v->f_voileModified = false;
+  v->invaliderVSk(false, false, /*p_formeInchangee=*/true);
+  EXPECT_EQ(v->surfaceMoule(), bati);
+  EXPECT_TRUE(v->surfaceMoule()->f_surface_is_OK);
+  EXPECT_EQ(v->skeleton()->f_nbConstructions, squelettes);
+  EXPECT_TRUE(v->f_voileModified);
+  v->surfaceMoule()->GetContour3D();
+  EXPECT_EQ(v->NbConstructionsMoule(), 1);
+
+  v->invaliderVSk(false, false);
+  EXPECT_FALSE(v->surfaceMoule()->f_surface_is_OK);
+  EXPECT_EQ(v->skeleton()->f_nbConstructions, squelettes + 1);
+  EXPECT_EQ(v->NbConstructionsMoule(), 1);
+  v->surfaceMoule()->GetContour3D();
+  EXPECT_EQ(v->NbConstructionsMoule(), 2);
+}
+
 TEST(VoileSurfaces, SurfaceByType) {
   auto v = voileSans(CamberedSailDesign());
   v->ReconstruireSurfaces();
