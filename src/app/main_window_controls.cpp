@@ -337,7 +337,9 @@ void TFormTrimoraProjectViewer::creerPanneauxLateraux() {
 }
 
 void TFormTrimoraProjectViewer::creerMinuteries() {
-  TimerFileLoading = minuterie(this, "TimerFileLoading", 250);
+  // The file to load opens on the event loop's next turn once start-up is over (the windows
+  // are made and shown, the loop runs), with no fixed wait before the first picture.
+  TimerFileLoading = minuterie(this, "TimerFileLoading", 0);
   TimerFileLoading->setSingleShot(true);
   TimerBatch = minuterie(this, "TimerBatch", 2000);
   TimerTablet = minuterie(this, "TimerTablet", 200);

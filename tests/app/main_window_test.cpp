@@ -278,7 +278,7 @@ TEST_F(MainWindow, TimersHaveTheirIntervalsAndStates) {
   // After the start-up routine: file loading on, no batch. (The tablet check may have run
   // already: creating the windows can let pending events through.)
   EXPECT_EQ(p.TimerTablet->interval(), 200);
-  for (const t_minuterie& m : {t_minuterie{p.TimerFileLoading, 250, true}, t_minuterie{p.TimerBatch, 2000, false},
+  for (const t_minuterie& m : {t_minuterie{p.TimerFileLoading, 0, true}, t_minuterie{p.TimerBatch, 2000, false},
                                t_minuterie{p.TimerDisplayMesure, 5000, false},
                                t_minuterie{p.TimerWrongPass, 1000, false}}) {
     EXPECT_EQ(m.timer->interval(), m.intervalle) << m.timer->objectName().toStdString();
