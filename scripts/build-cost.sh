@@ -38,6 +38,7 @@ awk -v slowest="$slowest" -v FILENAME_LOG="$log" -v FOLDERS="$folders" '
     if (t ~ /^trimora_test_support$/) return "tests/support"
     if (t ~ /^trimora_test_child$/) return "tests/helpers"
     if (t ~ /^trimora-viewer$/ || t ~ /^trimora_app$/) return "src/app"
+    if (out ~ /^bench\//) return "bench"
     if (t ~ /^trimora_/) {
       # A unit of the folder itself names its folder; a batch or a header names the target.
       if (rest ~ /\// && rest !~ /^(Unity|CMakeFiles|cmake_pch|trimora_[^\/]*_autogen)/) {
