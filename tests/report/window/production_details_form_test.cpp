@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "report/production_details_fixture.h"
 #include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
@@ -47,17 +48,7 @@ void Application() {
 
 using T = t_ProductionDetailDataType;
 
-t_ElemSailProductionDetails& Ajouter(t_ListeElemSailProductionDetails& pv_liste, T p_type, const std::string& p_titre,
-                                     const std::string& p_id, const std::string& p_valeur = {}) {
-  auto e = std::make_unique<t_ElemSailProductionDetails>();
-  e->f_datatype = p_type;
-  e->f_title = p_titre;
-  e->f_ID = p_id;
-  e->f_value = p_valeur;
-  t_ElemSailProductionDetails& r = *e;
-  pv_liste.ajouter(std::move(e));
-  return r;
-}
+using production_details_fixture::Ajouter;
 
 std::unique_ptr<t_ListeElemSailProductionDetails> Modele(const std::string& p_ident) {
   auto l = std::make_unique<t_ListeElemSailProductionDetails>();

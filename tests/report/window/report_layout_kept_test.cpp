@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "report/production_details_fixture.h"
 #include "report/report_test_app.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/hote_logiciel.h"
@@ -49,17 +50,7 @@ t_TrimoraViewerProject& Projet() {
   return *projet;
 }
 
-t_ElemSailProductionDetails& Ajouter(t_ListeElemSailProductionDetails& pv_liste, T p_type, const std::string& p_titre,
-                                     const std::string& p_id, const std::string& p_valeur = {}) {
-  auto e = std::make_unique<t_ElemSailProductionDetails>();
-  e->f_datatype = p_type;
-  e->f_title = p_titre;
-  e->f_ID = p_id;
-  e->f_value = p_valeur;
-  t_ElemSailProductionDetails& r = *e;
-  pv_liste.ajouter(std::move(e));
-  return r;
-}
+using production_details_fixture::Ajouter;
 
 // The production details a user meets: reefs and the points they need, an item shown only
 // with reefs, a long free text, a note, and a second category.

@@ -29,6 +29,7 @@
 #include "report/production_details_evaluation.h"
 #include "report/report_document.h"
 #include "report/report_settings.h"
+#include "report/production_details_fixture.h"
 #include "report/report_test_app.h"
 #include "report/window/UnitFormFabricSheet.h"
 #include "report_engine/report_devices.h"
@@ -92,17 +93,7 @@ std::vector<std::string> PagesTexte(const std::string& p_texte) {
   return pages;
 }
 
-t_ElemSailProductionDetails& Ajouter(t_ListeElemSailProductionDetails& pv_liste, T p_type, const std::string& p_titre,
-                                     const std::string& p_id, const std::string& p_valeur = {}) {
-  auto e = std::make_unique<t_ElemSailProductionDetails>();
-  e->f_datatype = p_type;
-  e->f_title = p_titre;
-  e->f_ID = p_id;
-  e->f_value = p_valeur;
-  t_ElemSailProductionDetails& r = *e;
-  pv_liste.ajouter(std::move(e));
-  return r;
-}
+using production_details_fixture::Ajouter;
 
 t_ProductionDetailsPtr DetailsRiches() {
   t_ProductionDetailsPtr l = NewProductionDetails();
