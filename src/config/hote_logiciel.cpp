@@ -61,6 +61,25 @@ void t_hoteLogiciel::DoViewActivate(t_emetteur p_sender) {
   if (f_OnViewActivate) f_OnViewActivate(p_sender);
 }
 
+void t_hoteLogiciel::Informer(const std::string& p_message) {
+  if (f_OnInformation)
+    f_OnInformation(p_message);
+  else
+    dialogs().showMessage(p_message);
+}
+
+TModalResult t_hoteLogiciel::Demander(const t_DemandeDialogue& p_question) {
+  return f_OnQuestion ? f_OnQuestion(p_question) : dialogs().messageDlg(p_question);
+}
+
+TModalResult t_hoteLogiciel::Demander(const std::string& p_question, TMsgDlgType p_type, TMsgDlgButtons p_boutons) {
+  t_DemandeDialogue question;
+  question.message = p_question;
+  question.type = p_type;
+  question.buttons = p_boutons;
+  return Demander(question);
+}
+
 namespace {
 t_hoteLogiciel* g_hoteInstalle = nullptr;
 
@@ -93,4 +112,6 @@ void ResetPlainHostHooks() {
   h.f_OnConfirmation = nullptr;
   h.f_OnSailModified = nullptr;
   h.f_OnViewActivate = nullptr;
+  h.f_OnInformation = nullptr;
+  h.f_OnQuestion = nullptr;
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/dialogs.h"
+
 class TStringList;
 class t_element3D;
 class t_liste_elements_3d;
@@ -35,6 +37,8 @@ using t_OnViewKeyPress = std::function<void(t_emetteur p_sender, char32_t& p_key
 using t_OnSettingsApplied = std::function<void()>;
 using t_OnConfirmation = std::function<bool(const std::string& p_identifiant)>;
 using t_OnSailModified = std::function<void(int32_t p_flag)>;
+using t_OnInformation = std::function<void(const std::string& p_message)>;
+using t_OnQuestion = std::function<TModalResult(const t_DemandeDialogue& p_question)>;
 
 class t_hoteLogiciel {
 public:
@@ -73,6 +77,15 @@ public:
   virtual void DoSailModified(int32_t p_flag);
   virtual void DoViewActivate(t_emetteur p_sender);
 
+  // ---- What a library below the windows tells or asks the user. The library never shows
+  // a dialog itself: the program decides how (a box, the log of a batch run, a test's
+  // record). Unset hooks: the platform's dialog service in use.
+  // A message: an error a flow met and could not hand back, or a notice.
+  virtual void Informer(const std::string& p_message);
+  // A question; the button's modal result (the default one when nobody answers).
+  virtual TModalResult Demander(const t_DemandeDialogue& p_question);
+  TModalResult Demander(const std::string& p_question, TMsgDlgType p_type, TMsgDlgButtons p_boutons);
+
   // ---- Hooks (unset at creation)
   t_OnStatusText f_OnStatusText;
   t_OnElementPopup f_OnElementPopup;
@@ -87,6 +100,8 @@ public:
   t_OnConfirmation f_OnConfirmation;
   t_OnSailModified f_OnSailModified;
   t_OnViewEvent f_OnViewActivate;
+  t_OnInformation f_OnInformation;
+  t_OnQuestion f_OnQuestion;
 };
 
 // The installed host, else the program's plain one (hooks only). Never nil.

@@ -124,3 +124,37 @@ TEST_F(HostTest, DiscardingTheSoftwareObjectUnsetsThePlainHostHooksOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a library tells or asks the user reaches the host's hooks when the program set
+// them, and the platform's dialog service otherwise; the installed host answers first.
+TEST_F(HostTest, MessagesAndQuestionsGoThroughTheHost) {
+  RecordingDialogs recorder;
+  DialogService* before = setDialogService(&recorder);
+  recorder.scriptAnswer(mrNo);
+  HoteLogiciel().Informer("one");
+  EXPECT_EQ(HoteLogiciel().Demander("sure?", mtConfirmation, mbYesNo), mrNo);
+  ASSERT_EQ(recorder.entries().size(), 2u);
+  EXPECT_EQ(recorder.entries()[0].text, "one");
+  EXPECT_EQ(recorder.entries()[1].buttons, mbYesNo);
+
+  std::vector<std::string> told;
+  FakeDocument document;
+  document.f_OnInformation = [&](const std::string& m) { told.push_back(m); };
+  document.f_OnQuestion = [&](const t_DemandeDialogue& q) {
+    told.push_back(q.message);
+    return q.type == mtConfirmation ? mrYes : mrCancel;
+  };
+  InstallerHoteLogiciel(&document);
+  HoteLogiciel().Informer("two");
+  EXPECT_EQ(HoteLogiciel().Demander("again?", mtConfirmation, mbYesNo), mrYes);
+  InstallerHoteLogiciel(nullptr);
+  EXPECT_EQ(told, (std::vector<std::string>{"two", "again?"}));
+  EXPECT_EQ(recorder.entries().size(), 2u);
+
+  ResetPlainHostHooks();
+  setDialogService(before);
+}
+
+}  // namespace
