@@ -219,6 +219,8 @@ void TFormVisuSkeleton::creerPanneauxMRulesEtCheck() {
   ListBoxGaugeVS->setItemDelegate(new DelegueListeMRules(*this, ListBoxGaugeVS));
   ListBoxGaugeVS->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListBoxGaugeVS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The list is as tall as its lines: a frame would clip the last one.
+  ListBoxGaugeVS->setFrameShape(QFrame::NoFrame);
   auto* filtre = new FiltreEvenementsMRules(*this, this);
   f_filtreMRules = filtre;
   ListBoxGaugeVS->viewport()->installEventFilter(filtre);

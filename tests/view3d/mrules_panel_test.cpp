@@ -313,6 +313,12 @@ TEST_F(PanneauMRules, LayoutFollowsTheLines) {
   f.RemplirPanneauMRules();
   const int32_t hauteurItem = f.f_hauteurItemGauge;
   EXPECT_EQ(f.ListBoxGaugeVS->height(), 3 * (hauteurItem + 1));
+  // Every line whole inside the list, the last one included.
+  for (int i = 0; i < 3; ++i) {
+    const QRect ligne = f.ListBoxGaugeVS->visualItemRect(f.ListBoxGaugeVS->item(i));
+    EXPECT_GE(ligne.top(), 0) << "line " << i;
+    EXPECT_LE(ligne.bottom(), f.ListBoxGaugeVS->viewport()->rect().bottom()) << "line " << i;
+  }
   const QFontMetrics m(f.ListBoxGaugeVS->font());
   const int32_t k = f.ListBoxGaugeVS->font().pointSize() / 8;
   const int32_t w = std::max(50 * k, m.horizontalAdvance(f.ListBoxGaugeVS->item(2)->text()) + 18 * k);
