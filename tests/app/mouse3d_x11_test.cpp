@@ -101,7 +101,13 @@ TEST_F(Souris3DX11, TheProgramConnectsAtStartAndTheDaemonsMotionTurnsTheView) {
   ASSERT_FALSE(avant.empty()) << "no picture of the window";
   // A turn of the cap about the vertical axis.
   for (int i = 0; i < 10; ++i) demon.send({FakeSpnavDaemon::kMotion, 0, 0, 0, 0, 3000, 0, 16});
-  const std::string apres = pixelsStables(fenetre);
+  // A loaded machine may take a while to get to the motion: the picture is watched until
+  // it changes.
+  std::string apres = avant;
+  for (int i = 0; i < 40 && apres == avant; ++i) {
+    attendre(500);
+    apres = pixels(fenetre);
+  }
   EXPECT_NE(apres, avant) << "the 3D view did not move";
   // The daemon goes away: the program goes on, and its window still answers.
   demon.close();

@@ -99,15 +99,21 @@ protected:
 };
 
 TEST_F(ProgrammeX11, TheMainWindowIsTheOnlyWindowAtStartAndFitsTheScreen) {
-  std::istringstream ids(xdotool("search --onlyvisible --pid " + std::to_string(viewer)));
-  std::vector<std::string> fenetres;
-  for (std::string id; ids >> id;) fenetres.push_back(id);
-  // The sample has sun shadows on: opening it shows the sun position window as well.
+  // The sample has sun shadows on: opening it shows the sun position window as well. On a
+  // loaded machine the splash may still be going: the windows are looked at until it is.
   const std::string soleil = attendreFenetre(affichage, "^Sun position parameters", 3);
   std::vector<std::string> autres;
-  for (const std::string& f : fenetres)
-    if (f != soleil) autres.push_back(f);
-  ASSERT_EQ(autres.size(), 1u);
+  for (int essai = 0; essai < 20; ++essai) {
+    std::istringstream ids(xdotool("search --onlyvisible --pid " + std::to_string(viewer)));
+    autres.clear();
+    for (std::string id; ids >> id;)
+      if (id != soleil) autres.push_back(id);
+    if (autres.size() == 1) break;
+    attendre(500);
+  }
+  std::string noms;
+  for (const std::string& f : autres) noms += " \"" + xdotool("getwindowname " + f) + "\"";
+  ASSERT_EQ(autres.size(), 1u) << "visible windows:" << noms;
   EXPECT_EQ(autres[0], principale);
   const t_geometrie g = geometrie(affichage, principale);
   EXPECT_GE(g.y, 10) << "the title bar must stay on the screen";
