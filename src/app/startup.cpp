@@ -21,6 +21,7 @@
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "config/hote_logiciel.h"
 #include "config/placeholder_addresses.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/ke_TOOLS.h"
@@ -47,6 +48,7 @@
 #include "rig/rig_registration.h"
 #include "rules/parametric_install.h"
 #include "sail/fibres/tape_catalogue_registration.h"
+#include "scene/avis_utilisateur.h"
 #include "scene/element_factory.h"
 #include "structure/window/UnitFormClothStiffnessMatrixCalculator.h"
 #include "structure/window/UnitMaterialLibrary.h"
@@ -159,6 +161,8 @@ int RunViewer(int argc, char** argv) {
   QtProgress qtProgress;
   setProgressService(&qtProgress);
 
+  // What the models below the program host tell the user goes to the host as the rest.
+  BrancherAvisUtilisateur([](const std::string& p_message) { HoteLogiciel().Informer(p_message); });
   // The element classes of each subsystem, for the project and design readers.
   RegisterSceneElementClasses(TheElementFactory());
   RegisterStructureModel();

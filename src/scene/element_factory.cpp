@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/dialogs.h"
 #include "scene/ancrage.h"
+#include "scene/avis_utilisateur.h"
 #include "scene/cable.h"
 #include "scene/camera.h"
 #include "scene/catenoide.h"
@@ -73,7 +73,7 @@ std::unique_ptr<t_element3D> ElementFactory::CreateNewElement(t_genreElt p_genre
                                                               t_ReelTypeEnum p_reelType) const {
   if (p_stream == nullptr) return nullptr;
   if (p_genre >= kNbGenreElt || !GenreAClasseElement(p_genre) || !f_elements[p_genre]) {
-    ShowMessage(messagePasDeClasse(p_genre));
+    AvisUtilisateur(messagePasDeClasse(p_genre));
     return nullptr;
   }
   return f_elements[p_genre](*p_stream, p_version, p_reelType, Callback());

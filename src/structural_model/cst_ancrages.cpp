@@ -7,7 +7,7 @@
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "platform/dialogs.h"
+#include "scene/avis_utilisateur.h"
 #include "structural_model/cst_liste_objet.h"
 #include "structural_model/cst_noms.h"
 #include "structural_model/cst_objets.h"
@@ -93,7 +93,7 @@ bool AjouterAncrageInduitDepuisPtCST(const std::string& p_identElement,
       const t_vect3& v = ptd->lienPr->Pos;
       QuaternionDepuisPartieVectorielle({v[0], v[2], -v[1]}, quat);
     } else {
-      ShowMessage("Admin: " + p_nomClasse + ".AjouterAncrageInduit / l_CST_PTS_Rot=nil");
+      AvisUtilisateur("Admin: " + p_nomClasse + ".AjouterAncrageInduit / l_CST_PTS_Rot=nil");
     }
     trouve = true;
   }
@@ -199,7 +199,7 @@ t_CST_QelRigidBody* AjouterRigidBodyQel(t_CST_listeObject* p_liste, t_element3D*
       if (ptd == nullptr) continue;
       const int32_t positionLien = ptd->lienP == nullptr ? -1 : positionDans(ptd->lienP);
       if (positionLien < 0) {
-        ShowMessage("Warning, Orphen node! (Elem: " + p_nom + ")");
+        AvisUtilisateur("Warning, Orphen node! (Elem: " + p_nom + ")");
         continue;
       }
       corps->listePTS.push_back(ptd);

@@ -17,6 +17,7 @@
 #include "structural_model/cst_objets.h"
 #include "structural_model/cst_points.h"
 #include "structural_model/suivi_model.h"
+#include "support/avis_captures.h"
 #include "support/cst_tree_fixture.h"
 #include "support/scripted_dialogs.h"
 
@@ -191,16 +192,17 @@ TEST(CstAncragesInduits, ANumberBeyondTheSolvedListsIsNotFound) {
 
 TEST(CstAncragesInduits, WithoutSolvedDataThePointsOwnPositionAndRotationPointAreUsed) {
   testsupport::ScriptedDialogs dialogues;
+  testsupport::AvisCaptures avis;
   ModeleResolu m;
   t_vect3 pos;
   t_mat44 mat;
   ASSERT_TRUE(m.Appeler(nullptr, pos, mat));
   expectVect({1, 1, 0}, pos, 1e-6f);
   expectMat(mat44_identite, mat, 1e-6f);
-  EXPECT_EQ((std::vector<std::string>{"Admin: t_Mat.AjouterAncrageInduit / l_CST_PTS_Rot=nil"}),
-            dialogues.texts());
+  EXPECT_EQ((std::vector<std::string>{"Admin: t_Mat.AjouterAncrageInduit / l_CST_PTS_Rot=nil"}), avis.messages());
+  EXPECT_TRUE(dialogues.texts().empty());
 
-  dialogues.clear();
+  avis.clear();
   t_CST_PTS* rotation = CSTTree::PTS(m.arbre.racine.get(), "", {0.1f, 0.2f, 0.3f}, -1, NPTS_Rot);
   m.ptd->lienPr = rotation;
   ASSERT_TRUE(m.Appeler(nullptr, pos, mat));
@@ -209,7 +211,7 @@ TEST(CstAncragesInduits, WithoutSolvedDataThePointsOwnPositionAndRotationPointAr
   t_mat44 attendu;
   MatriceDepuisQuaternion44(q, attendu);
   expectMat(attendu, mat, 1e-6f);
-  EXPECT_TRUE(dialogues.texts().empty());
+  EXPECT_TRUE(avis.messages().empty());
 }
 
 TEST(CstAncragesInduits, GlobalPositioningBringsThePositionBackThroughThePlacement) {
@@ -364,6 +366,7 @@ TEST(CstQel, AjouterRigidBodyQelReleaseCodes) {
 
 TEST(CstQel, AjouterRigidBodyQelFillsTheBodyAndSkipsOrphans) {
   testsupport::ScriptedDialogs dialogues;
+  testsupport::AvisCaptures avis;
   CorpsRigide f;
   f.liste.insert(f.liste.begin() + 1, f.racine);  // not a PTD: left out
   t_CST_PTS ailleurs;
@@ -394,7 +397,8 @@ TEST(CstQel, AjouterRigidBodyQelFillsTheBodyAndSkipsOrphans) {
   EXPECT_EQ(4, p1->get_valeur(1));
   EXPECT_EQ((std::vector<std::string>{"Warning, Orphen node! (Elem: RB1)",
                                       "Warning, Orphen node! (Elem: RB1)"}),
-            dialogues.texts());
+            avis.messages());
+  EXPECT_TRUE(dialogues.texts().empty());
   EXPECT_EQ(0, corps->ListePolysGeneratrices3D.Count());
 }
 
