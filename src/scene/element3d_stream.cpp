@@ -6,7 +6,6 @@
 #include "foundation/html_escape.h"
 #include "formats/dxf/ke_KwoReportOutput.h"
 #include "foundation/stream_primitives.h"
-#include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
@@ -70,9 +69,8 @@ void t_element3D::WriteElt3dToStream(TStream* p_stream, const t_chaine8& p_versi
   try {
     WriteDataToStream(*p_stream, p_version, p_reelType, p_saveOnlyVisibleElements);
   } catch (const std::exception& e) {
-    const std::string texte = f_genre + " | " + GetIdentificateur();
-    ShowMessage(texte);
-    throw EWriteError(texte + ": " + e.what());
+    // The save's caller shows the element with the cause.
+    throw EWriteError(f_genre + " | " + GetIdentificateur() + ": " + e.what());
   }
   WriteChildrenToStream(*p_stream, p_version, p_reelType, p_listeGenreElementNotSaved,
                         p_listeElementNotSaved, p_saveOnlyVisibleElements);

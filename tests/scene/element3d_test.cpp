@@ -204,7 +204,7 @@ TEST(ElementRecord, FilterWritesNothingForExcludedElements) {
   EXPECT_TRUE(etrange.PassesStreamFilter(kVersionElement3d, tous, nullptr, true));
 }
 
-TEST(ElementRecord, AClassFailingToWriteIsReportedAndFailsTheSave) {
+TEST(ElementRecord, AClassFailingToWriteFailsTheSaveNamingTheElement) {
   struct t_EltEnPanne : t_EltNu {
     void WriteDataToStream(TStream& s, const t_chaine8&, t_ReelTypeEnum, bool) override {
       WriteByteToStream(s, 1);
@@ -216,8 +216,13 @@ TEST(ElementRecord, AClassFailingToWriteIsReportedAndFailsTheSave) {
   e.f_genre = "CABLE";
   e.f_identificateur = "FORESTAY";
   TMemoryStream s;
-  EXPECT_THROW(e.WriteElt3dToStream(&s, kVersionElement3d, rtSingle, {}, nullptr, false), EWriteError);
-  EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"CABLE | FORESTAY"});
+  try {
+    e.WriteElt3dToStream(&s, kVersionElement3d, rtSingle, {}, nullptr, false);
+    ADD_FAILURE() << "no error";
+  } catch (const EWriteError& erreur) {
+    EXPECT_EQ(std::string(erreur.what()), "CABLE | FORESTAY: disk full");
+  }
+  EXPECT_TRUE(dialogs.texts().empty());  // the save's caller shows it
 }
 
 // ---- Parameter block, colours and material
