@@ -180,12 +180,13 @@ public:
                                bool p_ajouterDernierPoint);
 
   // Triangulates the point lists; true on success. On failure pv_errorMessage says why
-  // (shown too with p_ShowMessageIfError) and the triangles are left as they were.
+  // and the triangles are left as they were; the mesher's report on triangles it wrote
+  // anyway comes back there too, with true. Nothing is shown: the caller decides.
   bool TriangulerV2(TCanvas* p_Canvas, const std::string& p_tempPath, bool p_conformingDelaunay,
                     int32_t p_RemoveSteinerPointsMode, bool p_useMethodeWithFilterAngle, float p_FilterAngleDeg,
                     float p_scale, float p_offsetX, float p_offsetY, float p_surfaceElemMax,
-                    const std::string& p_customParams, bool p_ShowMessageIfError, bool p_PauseBeforeProcess,
-                    int32_t p_RefineSteps, const t_getCoefAtPoint2DEvent& p_GetRefineCoefMeshSizeAtPoint,
+                    const std::string& p_customParams, int32_t p_RefineSteps,
+                    const t_getCoefAtPoint2DEvent& p_GetRefineCoefMeshSizeAtPoint,
                     bool p_activeCheckMaxAreaPostProcess, const std::string& p_filesIdent,
                     bool p_reUsePrevDelaunayResIfAvailable, bool p_UseTempFolderAndDeleteTempFilesAtTheEnd,
                     std::string& pv_errorMessage);

@@ -6,7 +6,6 @@
 
 #include "geometry/UnitDelaunay.h"
 #include "platform/canvas.h"
-#include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/os_files.h"
 #include "platform/processes.h"
@@ -20,7 +19,6 @@ namespace {
 const char* const kNomsMailleurs[] = {"Meshvane", "Triangle"};
 const char* const kMessageModuleAbsent = "Triangulation error (V2) - Module not found!";
 const char* const kMessageProcessus = "Triangulation error (V2) - Process problem!";
-const char* const kMessagePause = "Press \"ok\" to run the process.";
 constexpr int32_t kFenetreCachee = 0;
 
 bool estExecutable(const fs::path& chemin) {
@@ -113,8 +111,7 @@ bool t_delaunay_ext::LancerMailleur(const std::string& p_mailleur, const std::st
 bool t_delaunay_ext::TriangulerV2(TCanvas* p_Canvas, const std::string& p_tempPath, bool p_conformingDelaunay,
                                   int32_t p_RemoveSteinerPointsMode, bool p_useMethodeWithFilterAngle,
                                   float p_FilterAngleDeg, float p_scale, float p_offsetX, float p_offsetY,
-                                  float p_surfaceElemMax, const std::string& p_customParams,
-                                  bool p_ShowMessageIfError, bool p_PauseBeforeProcess, int32_t p_RefineSteps,
+                                  float p_surfaceElemMax, const std::string& p_customParams, int32_t p_RefineSteps,
                                   const t_getCoefAtPoint2DEvent& p_GetRefineCoefMeshSizeAtPoint,
                                   bool p_activeCheckMaxAreaPostProcess, const std::string& p_filesIdent,
                                   bool p_reUsePrevDelaunayResIfAvailable,
@@ -124,15 +121,10 @@ bool t_delaunay_ext::TriangulerV2(TCanvas* p_Canvas, const std::string& p_tempPa
                                      p_useMethodeWithFilterAngle, p_FilterAngleDeg, p_surfaceElemMax, raffinement,
                                      avecArea, pointsSeuls);
   };
-  auto echec = [&](const char* message) {
-    pv_errorMessage = message;
-    if (p_ShowMessageIfError) ShowMessage(message);
-  };
+  auto echec = [&](const char* message) { pv_errorMessage = message; };
   auto lireTriangles = [&](const std::string& fichier) {
     const std::string rapport = LireTrianglesResultat(fichier);
-    if (rapport.empty()) return;
-    pv_errorMessage = "Error(s): " + rapport;
-    if (p_ShowMessageIfError) ShowMessage(pv_errorMessage);
+    if (!rapport.empty()) pv_errorMessage = "Error(s): " + rapport;
   };
 
   // Work folder, names, mesher.
@@ -159,8 +151,6 @@ bool t_delaunay_ext::TriangulerV2(TCanvas* p_Canvas, const std::string& p_tempPa
       ListeListePoints.Count() == 1 && ListeListePoints.GetElement(0)->typeListePoints == kListePointsInternes;
   const std::string entree = base + (pointsSeuls ? ".node" : ".poly");
   GenererFichierEntree(entree, pointsSeuls);
-
-  if (p_PauseBeforeProcess) ShowMessage(kMessagePause);
 
   bool resultat = false;
   if (mailleur.empty()) {

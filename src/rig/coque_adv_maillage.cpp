@@ -54,7 +54,6 @@ void t_CoqueAdv::ConstruireCapot(const t_sectionCoque& p_section, bool p_premier
     if (!delaunay.TriangulerV2(nullptr, dossierTravailCoqueAdv(), /*p_conformingDelaunay=*/true,
                                /*p_RemoveSteinerPointsMode=*/1, /*p_useMethodeWithFilterAngle=*/true,
                                /*p_FilterAngleDeg=*/0, /*p_scale=*/1, 0, 0, /*p_surfaceElemMax=*/-1, "",
-                               /*p_ShowMessageIfError=*/false, /*p_PauseBeforeProcess=*/false,
                                /*p_RefineSteps=*/0, nullptr, /*p_activeCheckMaxAreaPostProcess=*/false,
                                kIdentFichiersCapotCoqueAdv, /*p_reUsePrevDelaunayResIfAvailable=*/false,
                                /*p_UseTempFolderAndDeleteTempFilesAtTheEnd=*/true, erreur))

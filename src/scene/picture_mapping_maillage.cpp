@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "geometry/UnitDelaunay.h"
-#include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/image_decode.h"
 #include "platform/paths.h"
 #include "platform/streams.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
+#include "scene/avis_utilisateur.h"
 #include "scene/noms_fichiers.h"
 #include "scene/picture_mapping.h"
 
@@ -179,11 +179,13 @@ void t_PictureMapping::Trianguler(const t_groupeTriangulation& p_groupe, float p
   std::string erreur;
   try {
     // A private work folder under the temporary folder, removed at the end.
-    if (!delaunay.TriangulerV2(nullptr, dossierTemp, true, -1, true, -1, 1, 0, 0, p_aireMax, "", true,
-                               false, 0, nullptr, false, kIdentFichiersMailleur, false, true, erreur))
-      return;
+    const bool ok = delaunay.TriangulerV2(nullptr, dossierTemp, true, -1, true, -1, 1, 0, 0, p_aireMax, "", 0,
+                                          nullptr, false, kIdentFichiersMailleur, false, true, erreur);
+    // A failure, or the mesher's report on the triangles it wrote anyway.
+    if (!erreur.empty()) AvisUtilisateur(erreur);
+    if (!ok) return;
   } catch (const Exception& e) {
-    ShowMessage(e.what());
+    AvisUtilisateur(e.what());
     return;
   }
 

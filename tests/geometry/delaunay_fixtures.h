@@ -35,7 +35,7 @@ public:
   using t_delaunay_ext::TrouverMailleur;
 };
 
-// The arguments of a triangulation, named; the defaults keep the files and show nothing.
+// The arguments of a triangulation, named; the defaults keep the files.
 struct Options {
   TCanvas* canvas = nullptr;
   std::string tempPath;
@@ -46,8 +46,6 @@ struct Options {
   float scale = 1, offsetX = 0, offsetY = 0;
   float areaMax = -1;
   std::string custom;
-  bool showErrors = false;
-  bool pause = false;
   int32_t refineSteps = 0;
   t_getCoefAtPoint2DEvent coef;
   bool postProcess = false;
@@ -58,8 +56,8 @@ struct Options {
 
 inline bool Trianguler(t_delaunay_ext& d, const Options& o, std::string& error) {
   return d.TriangulerV2(o.canvas, o.tempPath, o.conforming, o.steiner, o.angleFilter, o.angle, o.scale, o.offsetX,
-                        o.offsetY, o.areaMax, o.custom, o.showErrors, o.pause, o.refineSteps, o.coef, o.postProcess,
-                        o.ident, o.reuse, o.useTempFolder, error);
+                        o.offsetY, o.areaMax, o.custom, o.refineSteps, o.coef, o.postProcess, o.ident, o.reuse,
+                        o.useTempFolder, error);
 }
 
 inline t_liste_vect2 Points(std::initializer_list<t_vect2> pts) {

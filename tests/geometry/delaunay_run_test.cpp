@@ -131,23 +131,15 @@ TEST_F(DelaunayRun, MesherIsFoundBesideTheProgramThenOnPathNeverInTheCurrentFold
 
 TEST_F(DelaunayRun, WithoutMesherTheResultIsFalseAndSaysModuleNotFound) {
   Isolate();
-  for (bool show : {false, true}) {
-    SCOPED_TRACE(show);
-    dialogs_.clear();
-    Driver d;
-    d.InitialiseListePoint(Square(0, 0, 10), 0, kListeFermee, false);
-    TNoeudPoint* n = d.ListeListePoints.GetElement(0)->TeteListe;
-    d.ListeTriang.Inserer(std::make_unique<TNoeudTriang>(n, n, n));
-    std::string error = "before";
-    options_.showErrors = show;
-    options_.pause = true;
-    EXPECT_FALSE(Trianguler(d, options_, error));
-    EXPECT_EQ(error, "Triangulation error (V2) - Module not found!");
-    std::vector<std::string> shown{"Press \"ok\" to run the process."};
-    if (show) shown.push_back(error);
-    EXPECT_EQ(dialogs_.texts(), shown);
-    EXPECT_EQ(d.ListeTriang.RetourneNBTriangles(), 1);  // left as it was
-  }
+  Driver d;
+  d.InitialiseListePoint(Square(0, 0, 10), 0, kListeFermee, false);
+  TNoeudPoint* n = d.ListeListePoints.GetElement(0)->TeteListe;
+  d.ListeTriang.Inserer(std::make_unique<TNoeudTriang>(n, n, n));
+  std::string error = "before";
+  EXPECT_FALSE(Trianguler(d, options_, error));
+  EXPECT_EQ(error, "Triangulation error (V2) - Module not found!");
+  EXPECT_TRUE(dialogs_.texts().empty());              // the caller shows it
+  EXPECT_EQ(d.ListeTriang.RetourneNBTriangles(), 1);  // left as it was
 }
 
 TEST_F(DelaunayRun, AMesherThatWritesNothingIsAProcessProblem) {
@@ -155,10 +147,9 @@ TEST_F(DelaunayRun, AMesherThatWritesNothingIsAProcessProblem) {
   Driver d;
   d.InitialiseListePoint(Square(0, 0, 10), 0, kListeFermee, false);
   std::string error;
-  options_.showErrors = true;
   EXPECT_FALSE(Trianguler(d, options_, error));
   EXPECT_EQ(error, "Triangulation error (V2) - Process problem!");
-  EXPECT_EQ(dialogs_.texts(), std::vector<std::string>{error});
+  EXPECT_TRUE(dialogs_.texts().empty());
 }
 
 TEST_F(DelaunayRun, AMesherPastTheTimeLimitIsStoppedAndAProcessProblem) {
@@ -326,23 +317,18 @@ TEST_F(DelaunayRun, InnerPointsAloneAreTriangulatedFromANodeFile) {
   for (TNoeudPoint* n : Nodes(*d.ListeListePoints.GetElement(0))) EXPECT_EQ(n->indiceExport, n->indice);
 }
 
-TEST_F(DelaunayRun, EleReportIsShownOnlyWhenAskedAndAlwaysReturned) {
+TEST_F(DelaunayRun, EleReportIsReturnedWithTheMeshAndNotShown) {
   WriteFile(dir_ / "fixture.node", CrLf({"4 2 1 1", "0 0 0 0 2", "1 10 0 1 2", "2 10 10 2 2", "3 0 10 3 2"}));
   WriteFile(dir_ / "fixture.ele", CrLf({"2 3 0", "0 0 1 2", "7 3 4 99"}));
   FakeMesher("b=\"${2%.poly}\"\ncp '" + (dir_ / "fixture.node").string() + "' \"$b.1.node\"\ncp '" +
              (dir_ / "fixture.ele").string() + "' \"$b.1.ele\"\n");
-  for (bool show : {false, true}) {
-    SCOPED_TRACE(show);
-    dialogs_.clear();
-    Driver d;
-    d.InitialiseListePoint(Square(0, 0, 10), 0, kListeFermee, false);
-    std::string error;
-    options_.showErrors = show;
-    EXPECT_TRUE(Trianguler(d, options_, error));
-    EXPECT_EQ(error, "Error(s): \r\nTriangle error: 3,4,99");
-    EXPECT_EQ(dialogs_.texts(), show ? std::vector<std::string>{error} : std::vector<std::string>{});
-    EXPECT_EQ(d.ListeTriang.RetourneNBTriangles(), 1);
-  }
+  Driver d;
+  d.InitialiseListePoint(Square(0, 0, 10), 0, kListeFermee, false);
+  std::string error;
+  EXPECT_TRUE(Trianguler(d, options_, error));
+  EXPECT_EQ(error, "Error(s): \r\nTriangle error: 3,4,99");
+  EXPECT_TRUE(dialogs_.texts().empty());
+  EXPECT_EQ(d.ListeTriang.RetourneNBTriangles(), 1);
 }
 
 TEST_F(DelaunayRun, RefinementWritesTheLocalLimitsAndMeetsThem) {

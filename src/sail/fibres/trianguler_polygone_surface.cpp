@@ -46,8 +46,8 @@ std::unique_ptr<t_3dFilaire> zone_fibres::TriangulerPolygoneSurSurface(t_arbre_z
   std::error_code ec;
   const std::string dossierTemp = std::filesystem::temp_directory_path(ec).string();
   std::string erreur;
-  if (!delaunay.TriangulerV2(nullptr, dossierTemp, false, -1, true, -1, 1, 0, 0, 0, "", false, false, 0, nullptr,
-                             false, kIdentFichiersTriangulationSurface, false, true, erreur))
+  if (!delaunay.TriangulerV2(nullptr, dossierTemp, false, -1, true, -1, 1, 0, 0, 0, "", 0, nullptr, false,
+                             kIdentFichiersTriangulationSurface, false, true, erreur))
     return nullptr;
 
   float xmin = 1e30f, xmax = -1e30f, ymin = 1e30f, ymax = -1e30f;

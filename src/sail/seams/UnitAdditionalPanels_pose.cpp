@@ -260,7 +260,7 @@ void t_additionalPanel::calculer_maillage(t_elt3d_complexe& p_elt3d_cplx, t_arbr
     // A fresh folder of its own inside the temp folder, removed afterwards.
     const bool ok = delaunay.TriangulerV2(nullptr, dossierTemp, /*p_conformingDelaunay=*/true, -1,
                                           /*p_useMethodeWithFilterAngle=*/true, -1, 1, 0, 0, 0, "",
-                                          /*p_ShowMessageIfError=*/false, false, 0, {}, false, "TempAP", false,
+                                          /*p_RefineSteps=*/0, {}, false, "TempAP", false,
                                           /*p_UseTempFolderAndDeleteTempFilesAtTheEnd=*/true, erreur);
     if (!ok) {
       ShowMessage("Error calculating mesh of additional panel \"" + f_ident + "\" (" + erreur + ")");
