@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/vector_lists.h"
 #include "geometry/ke_courbe.h"
@@ -17,7 +18,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
-#include "platform/dialogs.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/element/plans_a_plat.h"
@@ -135,7 +135,7 @@ t_vect3 pointCourbeSurVoileApres(t_arbre_zones& Z, t_couture& c, float u) {
   const t_vect3 p = c.f_courbe->Point_a(u);
   bool dehors = false, surMoule = false;
   const t_vect3 P = Z.Point_PlanRef_To_Surface(t_vect2{p[0], p[1]}, dehors, surMoule, true, false, false, false);
-  if (dehors) ShowMessage(kMessageHorsSurface);
+  if (dehors) HoteLogiciel().Informer(kMessageHorsSurface);
   return P;
 }
 

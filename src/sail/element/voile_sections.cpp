@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/dialogs.h"
+#include "config/hote_logiciel.h"
 #include "platform/streams.h"
 #include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_fourreau.h"
@@ -73,7 +73,7 @@ std::unique_ptr<T> lireSectionVoile(t_conteneurSections& p_conteneur, t_balise p
     if (!section) return p_absent();
     return p_lire(*section);
   } catch (const std::exception&) {
-    ShowMessage(p_message);
+    HoteLogiciel().Informer(p_message);
     return p_absent();
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_math_double.h"
 #include "foundation/list_base.h"
 #include "foundation/scalar_lists.h"
@@ -17,7 +18,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
 #include "geometry/unit_natural_spline_2d.h"
-#include "platform/dialogs.h"
 #include "sail/fibres/passes_fibres.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/seams/couture.h"
@@ -170,7 +170,7 @@ std::unique_ptr<t_polygone_2d> zone_fibres::RechercherCoutureMultiDensityCurvesM
   t[0] = parametre(0, m);
   t[size_t(m + 1)] = parametre(m + 1, m);
   for (int32_t k = 1; k <= m; ++k) t[size_t(k)] = parametre(k, m);
-  if (!ambigus.empty()) ShowMessage(kMessageMultiDensiteNonLisse + ambigus);
+  if (!ambigus.empty()) HoteLogiciel().Informer(kMessageMultiDensiteNonLisse + ambigus);
   return PasseEntre(
       C1, C2, [&t](int32_t k, int32_t) { return t[size_t(k)]; }, p_prolongerDebutEnConservantCourbure,
       p_prolongerFinEnConservantCourbure);

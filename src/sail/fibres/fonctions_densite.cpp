@@ -5,13 +5,13 @@
 #include <cmath>
 #include <memory>
 
+#include "config/hote_logiciel.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
 #include "geometry/unit_spline.h"
-#include "platform/dialogs.h"
 #include "sail/fibres/zone_fibres.h"
 #include "sail/zones/rw_StringSail.h"
 
@@ -74,7 +74,7 @@ void zone_fibres::RecupereFonctionDensite(const t_liste_vect2& p_densityCurve, i
         if (d <= kDensiteMinPasses) d = kDensiteMinPasses;
       } else {
         d = 1;
-        ShowMessage(kMessageDensiteNonLisse);
+        HoteLogiciel().Informer(kMessageDensiteNonLisse);
       }
       const double h = (1.0 / N) / d;
       if (i == 0) {

@@ -1,7 +1,7 @@
 #include "sail/flat/editeur_2d.h"
 
+#include "config/hote_logiciel.h"
 #include "platform/canvas.h"
-#include "platform/dialogs.h"
 #include "platform/exceptions.h"
 
 namespace {
@@ -95,7 +95,7 @@ float t_vue_RW::epsilonY() {
 void t_vue_RW::ajouter_vue() {
   const int32_t n = int32_t(f_liste_vue.size());
   if (f_index_vue >= n) {
-    ShowMessage("erreur dans la liste de vue");
+    HoteLogiciel().Informer("erreur dans la liste de vue");
     return;
   }
   if (f_index_vue < n - 1) f_liste_vue.resize(size_t(f_index_vue + 1));

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/dialogs.h"
+#include "config/hote_logiciel.h"
 #include "platform/exceptions.h"
 #include "platform/text_encoding.h"
 #include "sail/flat/index_aretes_contour.h"
@@ -206,7 +206,7 @@ void t_ImageBase::viderPoints() {
 // ---- Slots of the file readers and writers ----
 
 
-void t_ImageBase::EcrireISO(const std::string&) { ShowMessage("Fonction non disponible"); }
+void t_ImageBase::EcrireISO(const std::string&) { HoteLogiciel().Informer("Fonction non disponible"); }
 
 // ---- List of panels ----
 

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <utility>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_math.h"
 #include "foundation/stream_primitives.h"
 #include "foundation/vector_lists.h"
 #include "geometry/rw_bezier.h"
 #include "geometry/rw_liste_bezier.h"
-#include "platform/dialogs.h"
 #include "platform/streams.h"
 
 namespace {
@@ -260,7 +260,7 @@ void t_ImageBase_canvas::ChangeEchelleXY(float p_Coeff) {
 // ---- Writers ----
 
 void t_ImageBase_canvas::EcrireISO(const std::string&) {
-  ShowMessage("prevenir rw, on ne doit pas passer par ici!!!!");
+  HoteLogiciel().Informer("prevenir rw, on ne doit pas passer par ici!!!!");
 }
 
 // ---- Tracked ids ----

@@ -6,13 +6,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines_3d.h"
 #include "geometry/rw_bezier.h"
 #include "geometry/rw_bezier_constructeurs.h"
 #include "geometry/rw_liste_bezier.h"
-#include "platform/dialogs.h"
 #include "platform/text_basics.h"
 #include "platform/text_encoding.h"
 #include "sail/flat/ecriture.h"
@@ -167,7 +167,7 @@ t_liste_dxf::~t_liste_dxf() = default;
 
 bool t_liste_dxf::get_element(int32_t p_indice, t_element_dxf& pv_element) const {
   if (p_indice < 0 || p_indice >= Count()) {
-    ShowMessage("plantage lecture, indice hors limite!");
+    HoteLogiciel().Informer("plantage lecture, indice hors limite!");
     return false;
   }
   pv_element = *f_items[size_t(p_indice)];
@@ -183,7 +183,7 @@ void t_liste_dxf::ajoute(const t_element_dxf& p_element) { add(std::make_unique<
 
 void t_liste_dxf::supprime(int32_t p_indice) {
   if (p_indice < 0 || p_indice >= Count()) {
-    ShowMessage("plantage suppression, indice hors limite!");
+    HoteLogiciel().Informer("plantage suppression, indice hors limite!");
     return;
   }
   remove(p_indice);
@@ -260,7 +260,7 @@ void t_liste_dxf::extraire(std::unique_ptr<t_bezier>& p_contour, std::unique_ptr
     p_decoupes_internes = std::make_unique<t_liste_bezier>();
     p_traces_internes = std::make_unique<t_liste_bezier>();
     p_contour->ajoute(std::make_unique<t_element_bezier>());
-    ShowMessage("Erreur de lecture du fichier...");
+    HoteLogiciel().Informer("Erreur de lecture du fichier...");
     return;
   }
   if (p_liste_ecriture) p_liste_ecriture->vider();

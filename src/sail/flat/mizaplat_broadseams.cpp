@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_courbe_cubik.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "platform/dialogs.h"
 #include "sail/flat/mizaplat.h"
 
 namespace {
@@ -464,7 +464,7 @@ void t_mizaplat::CorrectionBroadseams(t_contexteDeveloppement& ctx) {
 
   if (m.f_SmoothBroadseamsStart || m.f_SmoothBroadseamsEnd) {
     if (!ctx.avecInfoCoutures) {
-      ShowMessage(kTexteBroadseamImpossible);
+      HoteLogiciel().Informer(kTexteBroadseamImpossible);
     } else {
       const t_liste_couple_entiers& types = m.f_liste_type_couture_par_panneaux;
       const bool entree = types.Count() > z && z >= 0;
@@ -479,7 +479,7 @@ void t_mizaplat::CorrectionBroadseams(t_contexteDeveloppement& ctx) {
 
   if (m.f_RemoveNegativeBroadseams) {
     if (!ctx.avecInfoCoutures) {
-      ShowMessage(kTexteBroadseamImpossible);
+      HoteLogiciel().Informer(kTexteBroadseamImpossible);
     } else if (m.f_liste_pinces_negatives.Count() > 0) {
       const bool bas = m.f_liste_pinces_negatives.indice(z - 1) >= 0;
       const bool haut = m.f_liste_pinces_negatives.indice(z) >= 0;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_math.h"
 #include "geometry/ke_polygones_2d.h"
-#include "platform/dialogs.h"
 #include "sail/flat/index_aretes_contour.h"
 #include "sail/flat/mizaplat.h"
 
@@ -33,7 +33,7 @@ void signalerPostModifNonPosee(const t_postModifPanneau& rec) {
                             " - mid=" + std::to_string(rec.indiceNoeudMid) +
                             " - end=" + std::to_string(rec.indiceNoeudFin);
   for (const t_vect2* p : {&rec.vect2Debut, &rec.vect2Mid, &rec.vect2Fin})
-    if (positionNonPosee(*p)) ShowMessage(texte);
+    if (positionNonPosee(*p)) HoteLogiciel().Informer(texte);
 }
 
 // Sorts distinct keys. An outline's x run up and down in a few long stretches: those are
@@ -261,8 +261,8 @@ void t_mizaplat::PoserRecouvrements(t_contexteDeveloppement& ctx) {
   for (const t_recouvrement& rec : ctx.recouvrementsAPlat) {
     auto signaler = [&rec](const t_vect2& p_position, const char* p_quoi) {
       if (!positionNonPosee(p_position)) return;
-      ShowMessage(std::string("erreur ") + p_quoi + " - deb=" + std::to_string(rec.indiceDebut) +
-                  " - mid=" + std::to_string(rec.indiceMilieu) + " - fin=" + std::to_string(rec.indiceFin));
+      HoteLogiciel().Informer(std::string("erreur ") + p_quoi + " - deb=" + std::to_string(rec.indiceDebut) +
+                              " - mid=" + std::to_string(rec.indiceMilieu) + " - fin=" + std::to_string(rec.indiceFin));
     };
     signaler(rec.Vect2Debut, "debut");
     signaler(rec.Vect2Milieu, "milieu");

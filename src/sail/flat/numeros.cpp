@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "config/hote_logiciel.h"
 #include "foundation/text_case.h"
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "platform/dialogs.h"
 #include "sail/flat/numeros_glyphes.h"
 
 namespace {
@@ -75,7 +75,7 @@ t_Numeros::~t_Numeros() = default;
 void t_Numeros::definirSymbole(int32_t p_indice, char32_t p_symbol, const std::vector<int32_t>& p_points,
                                const std::vector<bool>* p_flottants) {
   if (p_flottants && p_flottants->size() != p_points.size()) {
-    ShowMessage("erreur avec: " + TexteCaractereNumero(p_symbol));
+    HoteLogiciel().Informer("erreur avec: " + TexteCaractereNumero(p_symbol));
     return;
   }
   const int32_t nb = int32_t(p_points.size() / 2);

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "config/hote_logiciel.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/unit_spline.h"
-#include "platform/dialogs.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/developpement_maillage_listes.h"
 #include "sail/panels/panneau_maillage.h"
@@ -221,7 +221,7 @@ void zone_panneaux::calculer_panneaux(t_arbre_zones& p_zone, t_3dAdevelopper& pv
     PasseRecouvrementsPostModifZone(p_zone, pv_maillage, i, propres, noeudAvant, extAvant);
   }
   CopierChampsZoneRefendueMaillage(p_zone, pv_maillage);
-  if (!tousOk) ShowMessage("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(p_zone));
+  if (!tousOk) HoteLogiciel().Informer("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(p_zone));
 }
 
 void zone_panneaux::CalculerPanneauxPlanFibres(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud,
@@ -245,7 +245,7 @@ void zone_panneaux::CalculerPanneauxPlanFibres(t_arbre_zones& p_zone, t_3dAdevel
     zone_panneaux::AjouterInfosPanneauMaillage(p_zone, pv_maillage, panneau++, -1, false);
     CopierChampsZoneRefendueMaillage(p_zone, pv_maillage);
   }
-  if (!tousOk) ShowMessage("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(p_zone));
+  if (!tousOk) HoteLogiciel().Informer("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(p_zone));
 }
 
 void zone_panneaux::CalculerPanneauxPlanPatchs(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_iNoeud,
@@ -259,7 +259,7 @@ void zone_panneaux::CalculerPanneauxPlanPatchs(t_arbre_zones& p_zone, t_3dAdevel
   for (int32_t i = 0; i < n; ++i)
     if (!MaillerPanneauPatchsZone(p_zone, pv_maillage, i, p_bords, pv_iNoeud, pv_iExt, tousOk)) tousOk = false;
   CopierChampsZoneRefendueMaillage(p_zone, pv_maillage);
-  if (!tousOk) ShowMessage("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(p_zone));
+  if (!tousOk) HoteLogiciel().Informer("Panel/Patch calc. error. (-0) - " + SuffixeMessageCalculZone(p_zone));
 }
 
 void zone_panneaux::calculer_patchInterne(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t& pv_inoeud,
@@ -295,7 +295,7 @@ void zone_panneaux::calculer_patchInterne(t_arbre_zones& p_zone, t_3dAdevelopper
       ++sousPatchs;
     }
   }
-  if (!tousOk) ShowMessage("Internal patch calc. error. (-1) - " + SuffixeMessageCalculZone(p_zone));
+  if (!tousOk) HoteLogiciel().Informer("Internal patch calc. error. (-1) - " + SuffixeMessageCalculZone(p_zone));
 }
 
 void zone_panneaux::AjouterRecouvrementsSousPatch(t_arbre_zones& p_zone, t_3dAdevelopper& pv_maillage, int32_t p_patch,

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "config/hote_logiciel.h"
 #include "foundation/stream_primitives.h"
-#include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "sail/panels/panneau_maillage.h"
@@ -319,7 +319,7 @@ void zone_flux::LireZoneFromStream(t_arbre_zones& p_zone, TStream& p_stream, con
     else
       coutureFille = couture_ops::loadCouturefromStream(&p_zone, p_stream, p_version, p_reelType, false, erreur, false,
                                                         0, p_useSeamCornerIdsFromFile, true, "Zone seam/curve");
-    if (erreur != 0) ShowMessage(MessageCoutureFilleZone(p_zone));
+    if (erreur != 0) HoteLogiciel().Informer(MessageCoutureFilleZone(p_zone));
     p_zone.f_couture_fille = std::move(coutureFille);
     zone_coutures::AjusterShapeCurvesAvecLienCourbes(p_zone, true, p_zone.contour(), true);
     const float recou = p_zone.f_couture_fille->f_recouvrement;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/stream_primitives.h"
-#include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"
 #include "sail/fibres/zone_fibres.h"
@@ -201,7 +201,7 @@ void zone_flux::LireContenuZoneFromStream(t_arbre_zones& p_zone, TStream& p_stre
       if (!VersionPosterieureA("26062003", p_version) && couture->f_type_couture_patch_interne != 0) avertir = true;
       p_zone.ajouter_couture_patchInterne(std::move(couture));
     });
-    if (avertir) ShowMessage("This sail is damaged and must not be used any more.");
+    if (avertir) HoteLogiciel().Informer("This sail is damaged and must not be used any more.");
   }
   if (VersionPosterieureA("26062003", p_version)) {
     LireCompte(p_stream, 4, [&](int32_t i) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "platform/dialogs.h"
 #include "sail/flat/developpement_maillage.h"
 #include "sail/flat/image_base.h"
 #include "sail/flat/mizaplat.h"
@@ -206,16 +206,16 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppe(t_arbre_zones& p_zo
 
   std::unique_ptr<t_ImageBase> resultat;
   if (iNoeud <= 0) {
-    ShowMessage(kMessageSansPanneauDeveloppe);
+    HoteLogiciel().Informer(kMessageSansPanneauDeveloppe);
   } else {
     resultat = DevelopperMaillagePD(std::move(m), o.p_exportePolyDev, o.p_useRepereLocalProjection, true,
                                     o.p_seuilAngleRechercheExtCoutures, o.p_exportePolyDev ? pv_polyDev : nullptr,
                                     o.p_exportePolyDev ? pv_polyDev3D : nullptr);
-    if (!resultat) ShowMessage(kMessageSansPanneauDeveloppe);
+    if (!resultat) HoteLogiciel().Informer(kMessageSansPanneauDeveloppe);
   }
   if (!ok)
-    ShowMessage("Panel calc. error. (-13) - " + p_zone.f_identificateurZone + " / " +
-                zone_identification::identificateurZoneGlobal(p_zone) + " / " + std::to_string(p));
+    HoteLogiciel().Informer("Panel calc. error. (-13) - " + p_zone.f_identificateurZone + " / " +
+                            zone_identification::identificateurZoneGlobal(p_zone) + " / " + std::to_string(p));
   return resultat;
 }
 
@@ -278,7 +278,7 @@ std::unique_ptr<t_ImageBase> zone_panneaux::PanneauDeveloppeSelonCoutures(t_arbr
 
   std::unique_ptr<t_ImageBase> resultat =
       DevelopperMaillagePD(std::move(m), false, false, false, 0.0349f, nullptr, nullptr);
-  if (!resultat) ShowMessage(kMessageSansPanneauDeveloppeCoutures);
+  if (!resultat) HoteLogiciel().Informer(kMessageSansPanneauDeveloppeCoutures);
   return resultat;
 }
 
@@ -289,7 +289,7 @@ float zone_panneaux::LargeurPanneau(t_arbre_zones& p_zone, int32_t p_indicePanne
   o.p_reference = p_reference;
   std::unique_ptr<t_ImageBase> panneau = zone_panneaux::PanneauDeveloppe(p_zone, o, nullptr, nullptr);
   if (!panneau) {
-    ShowMessage(kMessageSansPanneauDeveloppe);
+    HoteLogiciel().Informer(kMessageSansPanneauDeveloppe);
     return 0;
   }
   float largeur = 0;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_math_double.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/text_case.h"
@@ -10,7 +11,6 @@
 #include "geometry/UnitDelaunay.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
-#include "platform/dialogs.h"
 #include "platform/system_folders.h"
 #include "platform/text_basics.h"
 #include "sail/seams/UnitAdditionalPanels.h"
@@ -263,7 +263,7 @@ void t_additionalPanel::calculer_maillage(t_elt3d_complexe& p_elt3d_cplx, t_arbr
                                           /*p_RefineSteps=*/0, {}, false, "TempAP", false,
                                           /*p_UseTempFolderAndDeleteTempFilesAtTheEnd=*/true, erreur);
     if (!ok) {
-      ShowMessage("Error calculating mesh of additional panel \"" + f_ident + "\" (" + erreur + ")");
+      HoteLogiciel().Informer("Error calculating mesh of additional panel \"" + f_ident + "\" (" + erreur + ")");
     } else {
       std::vector<const TNoeudPoint*> noeuds;
       const auto indiceNoeud = [&](const TNoeudPoint* n) {

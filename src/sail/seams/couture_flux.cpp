@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_math_double.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/record_walk.h"
@@ -19,15 +20,14 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
-#include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/couture_regles.h"
-#include "structural_model/mechanical_properties.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
+#include "structural_model/mechanical_properties.h"
 
 using namespace dbl;
 static_assert(couture_flux::kDatesItems[couture_flux::iNbItemsFlux - 1] != nullptr, "one date per item");
@@ -214,7 +214,7 @@ void PlacerApresLecture(t_couture& c, const t_chaine8& V, int32_t coin1, int32_t
     if (c.f_parent) message += "[Zone: " + c.f_parent->f_identificateurZone + "]";
     if (!c.f_CurveID.empty()) message += "[CurveID: " + c.f_CurveID + "]";
     if (!p_description.empty()) message += "[" + p_description + "]";
-    ShowMessage(message);
+    HoteLogiciel().Informer(message);
   }
   c.invaliderCouture();
   c.MemoriserCoinsZone();
@@ -798,7 +798,7 @@ void couture_ops::LireDepuisStream(t_couture& p_couture, TStream& S, const t_cha
   pv_ErrorCode = 0;
   const int32_t precisionAppelant = p_couture.f_precision_polygone_specifique;
   if (ItemAbsentFlux(iRecord, V)) {
-    ShowMessage("Too old!");
+    HoteLogiciel().Informer("Too old!");
     throw EReadError(SReadError);
   }
   // What the record may leave out, as a new seam read from a record has it.

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "config/hote_logiciel.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
-#include "platform/dialogs.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/ke_coutureOrvane.h"
@@ -58,7 +58,8 @@ void zone_reconstruction::reconstruireZone(t_arbre_zones& p_zone, t_type_invalid
       else if (zone_delimitation::Get_Type_Plan(p_zone) >= 0 && zone_delimitation::Get_Type_Plan(p_zone) <= 3)
         p_zone.f_couture_mailleur->reconstruireCouture(p_zone.f_donneesContour.f_contour_zone.get());
     } else {
-      ShowMessage("Be careful, can not create mesh seam (Err code: MSE_Z " + p_zone.f_identificateurZone + ")");
+      HoteLogiciel().Informer("Be careful, can not create mesh seam (Err code: MSE_Z " + p_zone.f_identificateurZone +
+                              ")");
     }
     if (p_rebuildChildElemsInZoneRefendueRecurse || (!p_zone.f_ZoneRefendue && !p_zone.f_ParentZoneRefendue)) {
       if (p_zone.f_donneesCoutures.f_scriptDecoupe->Count() == 0)

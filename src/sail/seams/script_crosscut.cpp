@@ -13,7 +13,6 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "platform/dialogs.h"
 #include "sail/flat/image_base.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"

@@ -12,7 +12,6 @@
 #include "foundation/ke_decla.h"
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "platform/dialogs.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_recherche.h"

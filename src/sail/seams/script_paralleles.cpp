@@ -14,7 +14,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
-#include "platform/dialogs.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/ke_zones_attente_redressement.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <utility>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_decla.h"
 #include "geometry/ke_polygones_2d.h"
 #include "platform/curseur_attente.h"
-#include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/script_recherche.h"
@@ -60,7 +60,8 @@ float MesurerLargeurPilote(t_arbre_zones& p_zone, int32_t p_panneau, t_reference
     ok = false;
   }
   if (ok && largeur > 0) return largeur;
-  ShowMessage(p_message + p_zone.f_identificateurZone + " / " + zone_identification::identificateurZoneGlobal(p_zone));
+  HoteLogiciel().Informer(p_message + p_zone.f_identificateurZone + " / " +
+                          zone_identification::identificateurZoneGlobal(p_zone));
   return p_secours;
 }
 
@@ -236,7 +237,7 @@ void PoserCoutureLargeurPilote(t_arbre_zones& z, t_reference_decoupe& ref, T_Blo
     ok = true;
     it.c = corr.f_decallageCorrection;
     if (famille == FamillePilote::NonGeree) {
-      ShowMessage("Pose couture, cas non géré");
+      HoteLogiciel().Informer("Pose couture, cas non géré");
       break;
     }
     std::unique_ptr<t_couture> c;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_decla.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/vector_lists.h"
@@ -17,7 +18,6 @@
 #include "geometry/ke_polygones_2d.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_routines.h"
-#include "platform/dialogs.h"
 #include "sail/seams/couture.h"
 #include "sail/seams/couture_geo.h"
 #include "sail/seams/script_pilote.h"
@@ -585,7 +585,7 @@ void zone_coutures::Script_RechercherReference(t_arbre_zones& p_zone, t_referenc
   delimiterPanneauxPourPose(r);
   preparerPolygonesTravail(r);
   if (!OrientationDuTypeScript(type, r.o)) {
-    ShowMessage("Cas non géré");
+    HoteLogiciel().Informer("Cas non géré");
     return;
   }
 
@@ -644,8 +644,8 @@ bool zone_coutures::Script_RechercheCoutureNecessaire(t_arbre_zones& p_zone, t_r
   // A flattening that failed measures nothing: compare with the target itself.
   if (!(w > 0)) {
     w = t;
-    ShowMessage("Panel calc. error. (-11.SPCSRS) - " + p_zone.f_identificateurZone + " / " +
-                zone_identification::identificateurZoneGlobal(p_zone));
+    HoteLogiciel().Informer("Panel calc. error. (-11.SPCSRS) - " + p_zone.f_identificateurZone + " / " +
+                            zone_identification::identificateurZoneGlobal(p_zone));
   }
   pv_tailleDernierPanneau_calculee = true;
   return w > t;
@@ -758,8 +758,8 @@ float Script_LargeurPanneauOuSecours(t_arbre_zones& p_zone, int32_t p_panneau, t
   }
   if (largeur > 0) return largeur;
   if (p_code)
-    ShowMessage(std::string("Panel calc. error. (") + p_code + ") - " + p_zone.f_identificateurZone + " / " +
-                zone_identification::identificateurZoneGlobal(p_zone));
+    HoteLogiciel().Informer(std::string("Panel calc. error. (") + p_code + ") - " + p_zone.f_identificateurZone +
+                            " / " + zone_identification::identificateurZoneGlobal(p_zone));
   return p_secours;
 }
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_math.h"
 #include "foundation/ke_math_double.h"
 #include "geometry/unit_natural_spline_3d.h"
 #include "geometry/unit_spline.h"
-#include "platform/dialogs.h"
 #include "sail/shape/ke_skeleton.h"
 
 using namespace dbl;
@@ -321,7 +321,7 @@ void tracerCourbeCreuxMax(t_constructionSquelette& cs) {
     else if (!hautSurCorne) points.ajouter(contour.Pt_Corne_a(devCorne.Po));
     splineCreux.RemplirAvec(points);
   }
-  if (!splineCreux.EstOk()) ShowMessage(kMessageSplineCreuxMax);
+  if (!splineCreux.EstOk()) HoteLogiciel().Informer(kMessageSplineCreuxMax);
   if (splineCreux.EstOk()) {
     echantillons.reserve(kPasSplines + 1);
     for (int32_t i = 0; i <= kPasSplines; ++i) {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "config/hote_logiciel.h"
 #include "foundation/stream_primitives.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/unit_spline.h"
-#include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "sail/shape/ke_skeleton.h"
@@ -242,7 +242,7 @@ void t_skeleton::ReparerCoins() {
     }
     if (repare) liste += (liste.empty() ? "" : ", ") + std::string(coin.libelle);
   }
-  if (!liste.empty()) ShowMessage(kTexteCoinsInvalides + liste + "\r\n" + kTexteVerifierGeometrie);
+  if (!liste.empty()) HoteLogiciel().Informer(kTexteCoinsInvalides + liste + "\r\n" + kTexteVerifierGeometrie);
 
   auto procheOrigine = [](const t_vect3& p) {
     return double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2] < kSeuilTriangleDegenere;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_math_double.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/scalar_lists.h"
@@ -14,7 +15,6 @@
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "platform/dialogs.h"
 #include "sail/shape/ke_elements_shape.h"
 #include "sail/shape/ke_skeleton.h"
 #include "sail/shape/surface_coons.h"
@@ -183,7 +183,7 @@ void affExagererCreux(t_polygone_3d& p_poly, const t_polygone_3d& p_normales, fl
   }
 }
 
-void affAvertirGrille(const char* p_message) { ShowMessage(p_message); }
+void affAvertirGrille(const char* p_message) { HoteLogiciel().Informer(p_message); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_math_double.h"
 #include "geometry/ke_courbe.h"
 #include "geometry/ke_courbe_bezier.h"
@@ -16,7 +17,6 @@
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
 #include "geometry/ke_polygones_routines.h"
-#include "platform/dialogs.h"
 #include "sail/zones/ke_contourzones.h"
 #include "sail/zones/ke_zones.h"
 #include "sail/zones/plan_zones.h"
@@ -303,7 +303,7 @@ void t_couture::get_indiceCoinAvantEtApresPourChaqueExtremiteCouture(int32_t& pv
   t_contour_zone* contour = Get_ContourParent();
   if (!f_parent || !contour) {
     pv_idCoinAvP1 = pv_idCoinAvP2 = pv_idCoinApP1 = pv_idCoinApP2 = -1;
-    ShowMessage("Error : Seam corner index assignation\r\nPlease report this error to the support service");
+    HoteLogiciel().Informer("Error : Seam corner index assignation\r\nPlease report this error to the support service");
     return;
   }
   contour->get_indiceCoinAvantEtApres(f_ip1, pv_idCoinAvP1, pv_idCoinApP1);
