@@ -3,11 +3,11 @@
 #include <exception>
 
 #include "config/default_reel_type.h"
+#include "config/hote_logiciel.h"
 #include "config/stream_codec.h"
 #include "formats/container/format_keys.h"
 #include "foundation/number_format.h"
 #include "foundation/stream_primitives.h"
-#include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 #include "scene/element_factory.h"
@@ -200,7 +200,7 @@ t_element3D* t_desStreamReader::lire_groupeElems3D() {
       } catch (const std::exception&) {
         FermerBloc();
         f_groupeElems3D = std::make_unique<t_elt3d_complexe>();
-        ShowMessage(kMessageBlocRig);
+        HoteLogiciel().Informer(kMessageBlocRig);
       }
     }
   }
@@ -218,7 +218,7 @@ std::unique_ptr<t_element3D> t_desStreamReader::CreateNewElement(t_genreElt p_ge
   if (!GenreAdmisDansStreamDES(p_genre)) {
     std::string texte = kMessageGenreDesRefuse;
     texte.replace(texte.find("%s"), 2, GenreEltToMotCleDES(p_genre, 1));
-    ShowMessage(texte);
+    HoteLogiciel().Informer(texte);
     return nullptr;
   }
   return f_factory->CreateNewElement(p_genre, p_stream, p_version, p_reelType);

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/stream_primitives.h"
-#include "platform/dialogs.h"
 #include "platform/image_decode.h"
 #include "platform/streams.h"
 
@@ -67,7 +67,7 @@ void WritePictureToStream(TStream& p_stream, const t_Bitmap32* p_picture,
     if (fichierExiste(chemin)) {
       if (!DecodePictureFile(chemin, depuisFichier)) depuisFichier = t_Bitmap32{};
     } else if (!p_fileName.empty()) {
-      ShowMessage("File not found: \r\n" + CouperCheminLong(chemin));
+      HoteLogiciel().Informer("File not found: \r\n" + CouperCheminLong(chemin));
     }
   }
 

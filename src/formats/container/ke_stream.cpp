@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "config/stream_codec.h"
 #include "formats/container/format_keys.h"
 #include "foundation/stream_primitives.h"
-#include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"
 
@@ -163,8 +163,8 @@ void t_streamKE::LireEntete() {
   f_blocsLus = true;
 
   if (VersionPosterieureA(kVersionConteneur, f_versionFichier))
-    ShowMessage(std::string("This version of the program is too old to read this file. [Program:") +
-                kVersionConteneur + " / File:" + f_versionFichier.Text() + "]");
+    HoteLogiciel().Informer(std::string("This version of the program is too old to read this file. [Program:") +
+                            kVersionConteneur + " / File:" + f_versionFichier.Text() + "]");
 }
 
 // The chain ends at an end entry, and also (the chain has no other bound) at a block
