@@ -28,6 +28,7 @@
 #include "foundation/Unit_Logger.h"
 #include "foundation/ke_TOOLS.h"
 #include "platform/curseur_attente.h"
+#include "platform/dialog_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/gif_writer.h"

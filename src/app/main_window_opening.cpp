@@ -33,6 +33,7 @@
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "app_records/UnitAppProjects.h"
 #include "platform/atomic_write.h"
+#include "platform/dialog_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/image_decode.h"
 #include "platform/simple_message.h"

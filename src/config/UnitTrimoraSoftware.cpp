@@ -16,6 +16,7 @@
 #include "foundation/file_helpers.h"
 #include "foundation/ke_TOOLS.h"
 #include "foundation/stream_primitives.h"
+#include "platform/dialog_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/string_list.h"

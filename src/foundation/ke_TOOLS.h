@@ -1,7 +1,7 @@
 #pragma once
 // Helpers several windows share: one string value of the registry, the file-type
-// association test, dialogs built at run time, the connection test, the machine's
-// name and identity, and the R12 DXF polyline writer.
+// association test, the connection test, the machine's name and identity, and the R12
+// DXF polyline writer. Dialogs built at run time are the platform's (dialog_helpers.h).
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +10,6 @@
 
 #include "foundation/ke_decla.h"
 #include "foundation/list_base.h"
-#include "platform/dialogs.h"
 #include "platform/registry.h"
 
 class TStringList;
@@ -42,44 +41,6 @@ bool LireAssociation(const std::string& p_extension, const std::string& p_progra
 // case ignored.
 bool AssociationContient(const std::string& p_extension, const std::string& p_programme,
                          const std::string& p_texte);
-
-// ---- Dialogs ----
-
-// The companion of the text query while its dialog is shown.
-class t_InputQueryTempClass {
-public:
-  t_champTexte* f_Combo = nullptr;  // the proposed values; absent when none are given
-  t_champTexte* f_Edit = nullptr;   // the text being typed
-  bool f_ReplaceValueWithComboValue = true;
-  std::string f_valuesSeparator;
-
-  // The list's selection handler: the chosen value replaces the typed text, or is
-  // appended to it after the separator (no separator before an empty text).
-  void SelectObject();
-};
-
-// The text query: true when confirmed, p_texte then holding the typed text; false with
-// p_texte unchanged. p_largeur is the client width in dialog units; p_valeurs, when
-// given, are proposed in a list whose choice replaces or extends the text.
-bool SaisirTexte(const std::string& p_titre, const std::string& p_prompt, std::string& p_texte,
-                 int32_t p_largeur = 180, const TStringList* p_valeurs = nullptr, bool p_remplacer = true,
-                 const std::string& p_separateur = "");
-// The typed text when confirmed, else the default.
-std::string SaisirTexteOuDefaut(const std::string& p_titre, const std::string& p_prompt, const std::string& p_defaut,
-                                int32_t p_largeur = 180, const TStringList* p_valeurs = nullptr,
-                                bool p_remplacer = true, const std::string& p_separateur = "");
-
-// A message dialog whose buttons, in creation order, take the given captions and
-// (positive) widths, laid out left to right; a non-empty caption replaces the title.
-TModalResult MessageDlgBoutons(const std::string& p_message, TMsgDlgType p_type, TMsgDlgButtons p_boutons,
-                               const std::string& p_caption = "", TModalResult p_defaut = mrNone,
-                               const std::vector<int32_t>& p_largeurs = {},
-                               const std::vector<std::string>& p_captions = {});
-
-// A stay-on-top message window. With a delay above 0 it stays that many milliseconds and
-// is closed (result nullptr); otherwise it is handed to the caller, who closes it.
-std::unique_ptr<t_fenetreTemporaire> FormeMessageTemporaire(const std::string& p_caption, const std::string& p_texte,
-                                                            int32_t p_delaiMs);
 
 // ---- Connection and machine ----
 

@@ -12,6 +12,7 @@
 #include "foundation/ke_TOOLS.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/text_case.h"
+#include "platform/dialog_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/text_basics.h"

@@ -31,6 +31,7 @@
 #include "foundation/ke_TOOLS.h"
 #include "foundation/scalar_lists.h"
 #include "foundation/text_case.h"
+#include "platform/dialog_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/streams.h"

@@ -38,6 +38,7 @@
 #include "foundation/scalar_lists.h"
 #include "foundation/text_helpers.h"
 #include "platform/atomic_write.h"
+#include "platform/dialog_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"

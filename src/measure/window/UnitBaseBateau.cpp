@@ -20,6 +20,7 @@
 
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_TOOLS.h"
+#include "platform/dialog_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/system_folders.h"

@@ -39,6 +39,7 @@
 #include "measure/window/UnitBaseBateau.h"
 #include "measure/forms/boat_library_file.h"
 #include "measure/window/sail_window_helpers.h"
+#include "platform/dialog_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/text_basics.h"
 
