@@ -25,6 +25,7 @@
 #include "config/placeholder_addresses.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/ke_TOOLS.h"
+#include "platform/dialogs.h"
 #include "platform/http_client.h"
 #include "platform/registry.h"
 #include "platform/text_basics.h"
@@ -192,8 +193,11 @@ int RunViewer(int argc, char** argv) {
   // Requests that name no agent of their own name the program and its version.
   SetHttpDefaultUserAgent("Trimora-Viewer/" + std::to_string(kVersionViewer));
   TrimoraSoftware->LoadConfiguration(kViewerRegistryPath);
-  if (LowerCase(LireChaineRegistre(HKEY_CURRENT_USER, std::string(kViewerRegistryPath) + "Log", "Level")) == "debug")
-    journal->setMinLogLevel(DEBUG_LEVEL);
+  std::string erreurRegistre;
+  const std::string niveauJournal =
+      LireChaineRegistre(HKEY_CURRENT_USER, std::string(kViewerRegistryPath) + "Log", "Level", &erreurRegistre);
+  if (!erreurRegistre.empty()) ShowMessage(erreurRegistre);
+  if (LowerCase(niveauJournal) == "debug") journal->setMinLogLevel(DEBUG_LEVEL);
   QApplication::setApplicationDisplayName(QStringLiteral("Trimora-Viewer"));
 
   int status = 0;

@@ -6,7 +6,6 @@
 #include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
 #include "platform/atomic_write.h"
-#include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/machine.h"
 #include "platform/string_list.h"
@@ -47,20 +46,23 @@ std::string minuscules(const std::string& s) {
 
 uint32_t SetRegistryHelpersWriteAccess(uint32_t p_access) { return g_writeAccess.exchange(p_access); }
 
-void EcrireChaineRegistre(HKEY p_root, const std::string& p_cle, const std::string& p_nom,
-                          const std::string& p_valeur) {
+bool EcrireChaineRegistre(HKEY p_root, const std::string& p_cle, const std::string& p_nom,
+                          const std::string& p_valeur, std::string* pv_erreur) {
   try {
     TRegistry reg(g_writeAccess.load());
     reg.SetRootKey(p_root);
     if (!reg.OpenKey(p_cle, true)) throw ERegistryException("Failed to create key " + p_cle);
     reg.WriteString(p_nom, p_valeur);
     reg.CloseKey();
+    return true;
   } catch (const Exception&) {
-    ShowMessage(kErreurEcriture);
+    if (pv_erreur) *pv_erreur = kErreurEcriture;
+    return false;
   }
 }
 
-std::string LireChaineRegistre(HKEY p_root, const std::string& p_cle, const std::string& p_nom) {
+std::string LireChaineRegistre(HKEY p_root, const std::string& p_cle, const std::string& p_nom,
+                               std::string* pv_erreur) {
   try {
     TRegistry reg(KEY_READ);
     reg.SetRootKey(p_root);
@@ -69,7 +71,7 @@ std::string LireChaineRegistre(HKEY p_root, const std::string& p_cle, const std:
     reg.CloseKey();
     return result;
   } catch (const Exception&) {
-    ShowMessage(kErreurLecture);
+    if (pv_erreur) *pv_erreur = kErreurLecture;
     return {};
   }
 }
@@ -77,7 +79,7 @@ std::string LireChaineRegistre(HKEY p_root, const std::string& p_cle, const std:
 // ---- File association ----
 
 bool LireAssociation(const std::string& p_extension, const std::string& p_programme,
-                     std::string& p_commande, std::string& p_icone) {
+                     std::string& p_commande, std::string& p_icone, std::string* pv_erreur) {
   p_commande = kTypeAutreLogiciel;
   p_icone = kTypeAutreLogiciel;
   bool existe = false;
@@ -100,7 +102,7 @@ bool LireAssociation(const std::string& p_extension, const std::string& p_progra
       }
     }
   } catch (const Exception&) {
-    ShowMessage(kErreurLecture);
+    if (pv_erreur) *pv_erreur = kErreurLecture;
   }
   return existe;
 }

@@ -17,12 +17,14 @@ class TStringList;
 // ---- Registry ----
 
 // Writes a string value (an empty name: the key's default value), creating the key.
-// A failure shows "error writing in the registry base".
-void EcrireChaineRegistre(HKEY p_root, const std::string& p_cle, const std::string& p_nom,
-                          const std::string& p_valeur);
-// The string value; "" when the key or the value is missing. A failure shows
-// "error reading in the registry base" and gives "".
-std::string LireChaineRegistre(HKEY p_root, const std::string& p_cle, const std::string& p_nom);
+// False on failure, pv_erreur (when given) then "error writing in the registry base";
+// the caller shows it.
+bool EcrireChaineRegistre(HKEY p_root, const std::string& p_cle, const std::string& p_nom,
+                          const std::string& p_valeur, std::string* pv_erreur = nullptr);
+// The string value; "" when the key or the value is missing. A failure gives "" and sets
+// pv_erreur (when given) to "error reading in the registry base"; a success leaves it.
+std::string LireChaineRegistre(HKEY p_root, const std::string& p_cle, const std::string& p_nom,
+                               std::string* pv_erreur = nullptr);
 
 // The access the write helper asks for; tests take the write right away to make the
 // store refuse. Returns the previous access.
@@ -34,9 +36,10 @@ uint32_t SetRegistryHelpersWriteAccess(uint32_t p_access);
 inline constexpr const char* kTypeAutreLogiciel = "type used by another software";
 
 // Whether the extension (without its dot) is registered; the open command and the icon
-// of ext + "_" + program are read when their keys exist.
+// of ext + "_" + program are read when their keys exist. A failure to read sets pv_erreur
+// (when given) to "error reading in the registry base" and gives what was read before it.
 bool LireAssociation(const std::string& p_extension, const std::string& p_programme,
-                     std::string& p_commande, std::string& p_icone);
+                     std::string& p_commande, std::string& p_icone, std::string* pv_erreur = nullptr);
 // True when the extension is registered and its open command contains the text, letter
 // case ignored.
 bool AssociationContient(const std::string& p_extension, const std::string& p_programme,

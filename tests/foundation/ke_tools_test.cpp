@@ -56,24 +56,32 @@ TEST_F(RegistryHelpers, WrittenStringsReadBackAndReachTheFile) {
   EXPECT_TRUE(dialogs_.entries().empty());
 }
 
-TEST_F(RegistryHelpers, FailuresShowTheirMessageAndRaiseNothing) {
+TEST_F(RegistryHelpers, FailuresReturnTheirMessageAndShowNothing) {
   {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(kCle, true));
     reg.WriteInteger("Number", 5);
   }
-  EXPECT_EQ(LireChaineRegistre(HKEY_CURRENT_USER, kCle, "Number"), "");
+  std::string erreur;
+  EXPECT_EQ(LireChaineRegistre(HKEY_CURRENT_USER, kCle, "Number", &erreur), "");
+  EXPECT_EQ(erreur, "error reading in the registry base");
+  EXPECT_EQ(LireChaineRegistre(HKEY_CURRENT_USER, kCle, "Number"), "");  // no place for the error: none
 
   SetRegistryHelpersWriteAccess(KEY_READ);
-  EcrireChaineRegistre(HKEY_CURRENT_USER, kCle, "Refused", "x");                  // key exists
-  EcrireChaineRegistre(HKEY_CURRENT_USER, kCle + "\\New", "Refused", "x");        // key missing
+  for (const std::string& cle : {kCle, kCle + "\\New"}) {  // the key exists, the key is missing
+    erreur.clear();
+    EXPECT_FALSE(EcrireChaineRegistre(HKEY_CURRENT_USER, cle, "Refused", "x", &erreur)) << cle;
+    EXPECT_EQ(erreur, "error writing in the registry base") << cle;
+  }
   SetRegistryHelpersWriteAccess(KEY_ALL_ACCESS);
   EXPECT_EQ(LireChaineRegistre(HKEY_CURRENT_USER, kCle, "Refused"), "");
   EXPECT_EQ(LireChaineRegistre(HKEY_CURRENT_USER, kCle + "\\New", "Refused"), "");
 
-  EXPECT_EQ(dialogs_.texts(), (std::vector<std::string>{"error reading in the registry base",
-                                                        "error writing in the registry base",
-                                                        "error writing in the registry base"}));
+  erreur.clear();
+  EXPECT_TRUE(EcrireChaineRegistre(HKEY_CURRENT_USER, kCle, "Accepted", "y", &erreur));
+  EXPECT_EQ(LireChaineRegistre(HKEY_CURRENT_USER, kCle, "Accepted", &erreur), "y");
+  EXPECT_EQ(erreur, "");
+  EXPECT_TRUE(dialogs_.entries().empty());
 }
 
 TEST_F(RegistryHelpers, AssociationReadsCommandAndIconOfTheProgramKey) {
