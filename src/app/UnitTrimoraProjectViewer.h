@@ -274,7 +274,6 @@ public:
   void RemplirComboPoints(QComboBox* p_combo, bool p_reselectionner);
   // Refills internal combo p_n (0 to 3) for the name in point combo p_n.
   void RemplirComboPointsInternes(int32_t p_n);
-  t_vect3 GetPositionPointMesure(const std::string& p_nom, const std::string& p_interne);
   void AfficherCoordonneesPoint(const std::string& p_nom, const t_vect3& p_position, QLabel* p_x, QLabel* p_y,
                                 QLabel* p_z);
   void CalculerMesure3D();
@@ -284,8 +283,6 @@ public:
   // A point combo's or an internal combo's new choice (0 to 3).
   void CbPointChange(int32_t p_n);
   void CBPointInterneChange(int32_t p_n);
-  // A length as the panel shows it: large unit, its digits, a blank and the symbol.
-  std::string TexteLongueurMesure(double p_valeur) const;
   int32_t f_modeMesure = 0;
   int32_t f_modeProjectionAvantMesure2D = 0;  // t_modeProjection
   int32_t f_nbPointsMesure2D = 0;

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <exception>
 #include <string>
 #include <vector>
@@ -24,9 +24,7 @@
 #include "app/MessagePersonnalise.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
-#include "app/vizad_mesures.h"
-#include "config/UnitTrimoraSoftware.h"
-#include "foundation/UnitConversionUnite.h"
+#include "document/mesure_3d.h"
 #include "foundation/vector_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/string_list.h"
@@ -228,18 +226,9 @@ void TFormTrimoraProjectViewer::SetModeMesure(int32_t p_mode) {
   PlacerPanneauxMesure();
 }
 
-std::string TFormTrimoraProjectViewer::TexteLongueurMesure(double p_valeur) const {
-  const t_Unite unite = TrimoraSoftware ? TrimoraSoftware->GetUnitLarge() : TU_M;
-  const int32_t chiffres = TrimoraSoftware ? TrimoraSoftware->GetDigitsLarge() : 3;
-  return ValeurToStrUnite(TU_M, unite, TM_LONGUEUR, p_valeur, chiffres, /*p_echelleLongue=*/false) + " " +
-         SymboleUnite(unite, TM_LONGUEUR, true, false);
-}
-
 void TFormTrimoraProjectViewer::RemplirComboPoints(QComboBox* p_combo, bool p_reselectionner) {
   const std::string texte = texteCombo(p_combo);
-  TStringList noms;
-  if (t_bateau* b = f_document.GetBateauCourant()) b->FillListeNomAncrages(noms, nullptr);
-  remplirCombo(*p_combo, noms);
+  remplirCombo(*p_combo, f_document.NomsPointsMesure());
   if (p_reselectionner) selectionnerTexte(*p_combo, texte);
   AdjustComboDropDownWidth(*p_combo);
 }
@@ -248,15 +237,9 @@ void TFormTrimoraProjectViewer::RemplirComboPointsInternes(int32_t p_n) {
   QComboBox& interne = *CBPointInterne[size_t(p_n)];
   // Keep the chosen inner point across the refill.
   const std::string texte = texteCombo(&interne);
-  TStringList noms;
-  RemplirPointsInternes(f_document.GetBateauCourant(), texteCombo(CbPoint[size_t(p_n)]), noms);
-  remplirCombo(interne, noms);
+  remplirCombo(interne, f_document.PointsInternesMesure(texteCombo(CbPoint[size_t(p_n)])));
   selectionnerTexte(interne, texte);
   AdjustComboDropDownWidth(interne);
-}
-
-t_vect3 TFormTrimoraProjectViewer::GetPositionPointMesure(const std::string& p_nom, const std::string& p_interne) {
-  return ::GetPositionPointMesure(f_document.GetBateauCourant(), p_nom, p_interne);
 }
 
 void TFormTrimoraProjectViewer::AfficherCoordonneesPoint(const std::string& p_nom, const t_vect3& p_position,
@@ -268,31 +251,25 @@ void TFormTrimoraProjectViewer::AfficherCoordonneesPoint(const std::string& p_no
 
 void TFormTrimoraProjectViewer::CalculerMesure3D() {
   // The four points, from the chosen elements and inner points.
-  t_vect3 P[4];
-  for (size_t n = 0; n < 4; ++n) {
-    const std::string nom = texteCombo(CbPoint[n]);
-    P[n] = GetPositionPointMesure(nom, texteCombo(CBPointInterne[n]));
-    AfficherCoordonneesPoint(nom, P[n], Xp[n], Yp[n], Zp[n]);
-  }
-  auto rempli = [this](size_t n) { return !texteCombo(CbPoint[n]).empty(); };
-  // The distance from the first point to the second.
-  if (rempli(0) && rempli(1)) {
-    const double ecarts[3] = {double(P[1][0]) - P[0][0], double(P[1][1]) - P[0][1], double(P[1][2]) - P[0][2]};
-    DistP1P2->setText(QString::fromStdString(
-        TexteLongueurMesure(std::sqrt(ecarts[0] * ecarts[0] + ecarts[1] * ecarts[1] + ecarts[2] * ecarts[2]))));
-    dX->setText(QString::fromStdString(TexteLongueurMesure(ecarts[0])));
-    dY->setText(QString::fromStdString(TexteLongueurMesure(ecarts[1])));
-    dZ->setText(QString::fromStdString(TexteLongueurMesure(ecarts[2])));
+  std::array<t_documentProjet::t_pointMesure, 4> points;
+  for (size_t n = 0; n < 4; ++n) points[n] = {texteCombo(CbPoint[n]), texteCombo(CBPointInterne[n])};
+  const t_documentProjet::t_mesure3D m = f_document.CalculerMesure3D(points);
+  for (size_t n = 0; n < 4; ++n) AfficherCoordonneesPoint(points[n].nom, m.positions[n], Xp[n], Yp[n], Zp[n]);
+  auto longueur = [](double p_valeur) { return QString::fromStdString(TexteLongueurMesure(p_valeur)); };
+  auto angle = [](double p_valeur) { return QString::fromStdString(TexteAngleMesure(p_valeur)); };
+  if (m.avecDistance) {
+    DistP1P2->setText(longueur(m.distance));
+    dX->setText(longueur(m.ecarts[0]));
+    dY->setText(longueur(m.ecarts[1]));
+    dZ->setText(longueur(m.ecarts[2]));
   } else {
     for (QLabel* l : {DistP1P2, dX, dY, dZ}) l->clear();
   }
-  // The angle between the two lines, once all four points are chosen.
-  if (rempli(0) && rempli(1) && rempli(2) && rempli(3)) {
-    const t_anglesMesure a = CalculerAnglesMesure(P[0], P[1], P[2], P[3]);
-    LabelAngle->setText(QString::fromStdString(TexteAngleMesure(a.angle3D)));
-    aX->setText(QString::fromStdString(TexteAngleMesure(a.aX)));
-    aY->setText(QString::fromStdString(TexteAngleMesure(a.aY)));
-    aZ->setText(QString::fromStdString(TexteAngleMesure(a.aZ)));
+  if (m.avecAngles) {
+    LabelAngle->setText(angle(m.angles.angle3D));
+    aX->setText(angle(m.angles.aX));
+    aY->setText(angle(m.angles.aY));
+    aZ->setText(angle(m.angles.aZ));
   } else {
     for (QLabel* l : {LabelAngle, aX, aY, aZ}) l->clear();
   }
@@ -306,7 +283,7 @@ void TFormTrimoraProjectViewer::AfficherPointsMesure() {
   // The points chosen; the second line only in angle mode.
   for (size_t n = 0; n < 4; ++n) {
     if (!rempli(n) || (n >= 2 && f_modeMesure != 1)) continue;
-    const t_vect3 p = GetPositionPointMesure(texteCombo(CbPoint[n]), texteCombo(CBPointInterne[n]));
+    const t_vect3 p = f_document.PositionPointMesure(texteCombo(CbPoint[n]), texteCombo(CBPointInterne[n]));
     (n < 2 ? f_visu->f_pointsMesure1 : f_visu->f_pointsMesure2)->ajouter(p);
   }
   // One rebuild, and the timer that hides the points again.

@@ -7,6 +7,7 @@
 // sets; while one is unset the document asks nothing (no password, replace, no wait) and
 // tells nobody.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "config/hote_logiciel.h"
+#include "document/mesure_3d.h"
 #include "platform/string_list.h"
 
 class TMemoryStream;
@@ -162,6 +164,28 @@ public:
   // The same for several panels; true when one of them was found.
   bool AppliquerMateriauPanneaux(const TStringList& p_identifiants, const std::string& p_groupe);
   void AppliquerMateriauPatchesInternes();
+
+  // ---- 3D measure between named points of the current boat (document_mesure.cpp)
+  // A measure point: an element or sail name and one of its inner points ("" for none).
+  struct t_pointMesure {
+    std::string nom, interne;
+  };
+  // Each point's position (the origin when unnamed or not found); the distance from the
+  // first point to the second once both are named, the angles once all four are.
+  struct t_mesure3D {
+    std::array<t_vect3, 4> positions{};
+    bool avecDistance = false, avecAngles = false;
+    double distance = 0;
+    std::array<double, 3> ecarts{};
+    t_anglesMesure angles;
+  };
+  // The names a measure point may take: the current boat's rig elements and sails; empty
+  // without a boat.
+  TStringList NomsPointsMesure() const;
+  // The inner points the named element or sail offers.
+  TStringList PointsInternesMesure(const std::string& p_nom) const;
+  t_vect3 PositionPointMesure(const std::string& p_nom, const std::string& p_interne) const;
+  t_mesure3D CalculerMesure3D(const std::array<t_pointMesure, 4>& p_points) const;
 
   // ---- Projects loaded into the scene, with copies of their side content
   // A project that replaces the others (not p_ajoute) forgets theirs.

@@ -34,6 +34,7 @@
 #include "app/FormSetupTrimora.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
+#include "document/mesure_3d.h"
 #include "platform/gl_headless.h"
 #include "platform/qt/qt_image_decode.h"
 #include "rig/bateau.h"
@@ -234,11 +235,11 @@ TEST_F(PremiereHeure, Mesure3DShowsItsPointRowsAndTheDistanceBetweenTwoPickedPoi
   QTest::keyClick(p2, Qt::Key_Down);
   QTest::keyClick(p2, Qt::Key_Down);
   ASSERT_EQ(p2->currentIndex(), 2);
-  const t_vect3 a = fenetre().GetPositionPointMesure(p1->currentText().toStdString(), "");
-  const t_vect3 c = fenetre().GetPositionPointMesure(p2->currentText().toStdString(), "");
+  const t_vect3 a = fenetre().f_document.PositionPointMesure(p1->currentText().toStdString(), "");
+  const t_vect3 c = fenetre().f_document.PositionPointMesure(p2->currentText().toStdString(), "");
   const double d = std::sqrt(double(c[0] - a[0]) * (c[0] - a[0]) + double(c[1] - a[1]) * (c[1] - a[1]) +
                              double(c[2] - a[2]) * (c[2] - a[2]));
-  EXPECT_EQ(fenetre().DistP1P2->text().toStdString(), fenetre().TexteLongueurMesure(d));
+  EXPECT_EQ(fenetre().DistP1P2->text().toStdString(), TexteLongueurMesure(d));
   EXPECT_FALSE(fenetre().Xp[0]->text().isEmpty());
   // The angle mode shows the V rows.
   QTest::mouseClick(fenetre().TBXLinkAngle, Qt::LeftButton);

@@ -29,6 +29,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "config/hote_logiciel.h"
 #include "app/viewer_windows.h"
+#include "document/mesure_3d.h"
 #include "config/settings_view.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/ke_rotations.h"
@@ -523,7 +524,7 @@ TEST_F(MesureExemple, OnePointGivesEveryComboItsNameANullDistanceAndTheNullSegme
   f.SetModeMesure(1);
   choisir(0, nom(0));
   for (QComboBox* c : f.CbPoint) EXPECT_EQ(texte(c), nom(0));
-  const std::string zero = f.TexteLongueurMesure(0);
+  const std::string zero = TexteLongueurMesure(0);
   for (QLabel* l : {f.DistP1P2, f.dX, f.dY, f.dZ}) EXPECT_EQ(texte(l), zero);
   EXPECT_EQ(texte(f.LabelAngle), "90.00\u00B0");
   for (QLabel* l : {f.aX, f.aY, f.aZ}) EXPECT_EQ(texte(l), "0.00\u00B0");
@@ -609,7 +610,7 @@ TEST_F(MesureExemple, TwoClicksInOrthographicGiveTheProjectedDistance) {
   cliquer({3, 4, 9});
   ASSERT_EQ(v.f_pointsMesure1->Count(), 2);
   EXPECT_NEAR(v.f_pointsMesure1->longueur_dev(), 5.0, 1e-5);
-  const std::string L = f.TexteLongueurMesure(5.0);
+  const std::string L = TexteLongueurMesure(5.0);
   ASSERT_EQ(dialogs.entries().size(), 1u);
   EXPECT_EQ(dialogs.entries()[0].caption, "2D Distance");
   EXPECT_EQ(dialogs.entries()[0].text,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/vizad_mesures.h"
+#include "document/mesure_3d.h"
 #include "foundation/ke_math.h"
 #include "platform/string_list.h"
 #include "rig/bateau.h"
