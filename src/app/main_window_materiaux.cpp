@@ -24,26 +24,17 @@
 #include "app/opening_services.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
-#include "files/UnitMaterialsMapping.h"
-#include "files/UnitTrimoraViewerProject.h"
 #include "foundation/ke_rotations.h"
-#include "measure_model/UnitPriseCotesBase.h"
-#include "measure_model/UnitSailSpecLibrary.h"
 #include "online/directSMTP_sendmail.h"
 #include "online/mapi_sendmail.h"
 #include "platform/curseur_attente.h"
 #include "platform/dialogs.h"
-#include "platform/os_files.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_file_dialogs.h"
-#include "platform/streams.h"
-#include "platform/text_basics.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
 #include "sail/panels/zone_panneaux.h"
-#include "sail/zones/description_panneau.h"
-#include "sail/zones/infos_panneau.h"
 #include "sail/zones/ke_zones_groupTissu.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/filaire3d.h"
@@ -86,43 +77,13 @@ t_configRecord* configMateriaux() { return TrimoraSoftware ? &TrimoraSoftware->C
 // The current sail's group at the list's selected row; false without one.
 bool groupeChoisi(TFormTrimoraProjectViewer& p_fenetre, std::string& pv_groupe) {
   const int32_t ligne = p_fenetre.ListBoxMaterial->currentRow();
-  if (!p_fenetre.f_document.f_voileCourante || ligne < 0 || size_t(ligne) >= p_fenetre.f_indicesMateriaux.size()) return false;
-  const t_listeGroupTissu& groupes = *p_fenetre.f_document.f_voileCourante->ListeGroupeTissu();
+  t_VoileSk* voile = p_fenetre.f_document.GetVoileCourante();
+  if (!voile || ligne < 0 || size_t(ligne) >= p_fenetre.f_indicesMateriaux.size()) return false;
+  const t_listeGroupTissu& groupes = *voile->ListeGroupeTissu();
   const int32_t indice = p_fenetre.f_indicesMateriaux[size_t(ligne)];
   if (indice < 0 || indice >= groupes.Count()) return false;
   pv_groupe = groupes.get_GroupTissu(indice).nom;
   return true;
-}
-
-// The first boat's map: per sail, each panel description's (panel, group) pair.
-void remplirCarte(t_bateau& p_bateau, t_MaterialsMappingList& pv_carte) {
-  for (int32_t i = 0; i < p_bateau.liste_voiles().Count(); ++i) {
-    t_VoileSk* voile = p_bateau.liste_voiles().get_voileSk(i);
-    if (!voile) continue;
-    auto m = std::make_unique<t_MaterialMapping>();
-    m->f_nomVoile = voile->f_identificateur;
-    if (const t_ListeDescriptionsPanneaux* d = voile->ListeDescriptionsPanneaux())
-      for (int32_t k = 0; k < d->Count(); ++k)
-        m->ajouterMapping(d->get_descriptionPanneau(k)->nomPanneau, d->get_descriptionPanneau(k)->groupTissu);
-    pv_carte.ajouter(std::move(m));
-  }
-}
-
-// What follows the first "/", trimmed; the whole name when it has none.
-std::string apresBarre(const std::string& p_nom) {
-  const size_t barre = p_nom.find('/');
-  return barre == std::string::npos ? p_nom : Trim(p_nom.substr(barre + 1));
-}
-
-// The sail a map's mapping names: the same identifier, else the same name after the "/".
-t_VoileSk* voileDeLaCarte(t_bateau& p_bateau, const std::string& p_nom) {
-  t_liste_voiles& voiles = p_bateau.liste_voiles();
-  if (t_VoileSk* v = voiles.RetourneVoileSuivantIdent(p_nom)) return v;
-  if (p_nom.find('/') == std::string::npos) return nullptr;
-  const std::string suffixe = apresBarre(p_nom);
-  for (int32_t i = 0; i < voiles.Count(); ++i)
-    if (t_VoileSk* v = voiles.get_voileSk(i); v && apresBarre(v->f_identificateur) == suffixe) return v;
-  return nullptr;
 }
 
 std::string dialogueFichierQt(QWidget* p_parent, bool p_enregistrer, const std::string& p_titre,
@@ -138,19 +99,6 @@ std::string dialogueFichierQt(QWidget* p_parent, bool p_enregistrer, const std::
   d->setDefaultSuffix(QString::fromStdString(p_extensionDefaut));
   if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return "";
   return d->selectedFiles().front().toStdString();
-}
-
-// A new file of our own in the folder (the system's temporary folder when none is set),
-// named "mmfXXXXXX.trx": created exclusively, so no planted link or other user's file is
-// written through. The file is open; not ok() when it could not be made.
-t_fichierOs creerFichierTemporaireCarte(const std::string& p_dossier, std::string& pv_chemin) {
-  std::error_code e;
-  std::filesystem::path dossier = p_dossier;
-  if (dossier.empty() || !std::filesystem::is_directory(dossier, e)) dossier = std::filesystem::temp_directory_path(e);
-  std::string modele = (dossier / "mmfXXXXXX.trx").string();
-  t_fichierOs fichier = CreerFichierTemporaire(modele, 4);
-  if (fichier.ok()) pv_chemin = modele;
-  return fichier;
 }
 
 // The frame that places p_cible's geometry in the scene, walking down from p_noeud in the
@@ -310,32 +258,13 @@ void TFormTrimoraProjectViewer::creerPanneauMateriaux() {
 
 void TFormTrimoraProjectViewer::RemplirListeMateriaux() {
   // Refilled from nothing; the selected row is kept.
-  f_indicesMateriaux.clear();
   const int32_t selection = ListBoxMaterial->currentRow();
   ListBoxMaterial->clear();
   // The current sail's materials, when its sail spec lets the user choose, limited to those the project offers.
-  if (f_document.f_voileCourante) {
-    const t_bateau* bateau = f_document.GetBateauCourant();
-    const int32_t indiceVoile = bateau ? bateau->liste_voiles().getIndiceVoile(f_document.f_voileCourante) : -1;
-    bool lister = true;
-    const TStringList* offerts = nullptr;
-    if (f_document.f_projet) {
-      const int32_t prise = f_document.f_projet->GetIndicePriseCotesDeVoile(indiceVoile);
-      if (prise >= 0)
-        if (const t_PriseCotesOD* pc = f_document.f_projet->f_listePriseCotes->get_PriseCotesOD(prise); pc && pc->f_SailSpec)
-          lister = pc->f_SailSpec->f_MaterialChoice;
-      if (indiceVoile >= 0 && size_t(indiceVoile) < f_document.f_projet->f_listesMateriaux.size())
-        offerts = f_document.f_projet->f_listesMateriaux[size_t(indiceVoile)].get();
-    }
-    if (lister) {
-      const t_listeGroupTissu& groupes = *f_document.f_voileCourante->ListeGroupeTissu();
-      for (int32_t i = 0; i < groupes.Count(); ++i) {
-        const std::string nom = groupes.get_GroupTissu(i).nom;
-        if (offerts && offerts->IndexOf(nom) < 0) continue;
-        ListBoxMaterial->addItem(QString::fromStdString(nom));
-        f_indicesMateriaux.push_back(i);
-      }
-    }
+  f_indicesMateriaux = f_document.GroupesMateriauxProposes();
+  if (t_VoileSk* voile = f_document.GetVoileCourante()) {
+    const t_listeGroupTissu& groupes = *voile->ListeGroupeTissu();
+    for (int32_t i : f_indicesMateriaux) ListBoxMaterial->addItem(QString::fromStdString(groupes.get_GroupTissu(i).nom));
   }
   if (selection >= 0 && selection < ListBoxMaterial->count()) ListBoxMaterial->setCurrentRow(selection);
   // The list is as tall as its rows, the actions just below it.
@@ -349,8 +278,9 @@ void TFormTrimoraProjectViewer::RemplirListeMateriaux() {
 
 void TFormTrimoraProjectViewer::ListBoxMaterialDrawItem(QPainter& p_canvas, int32_t p_ligne, const QRect& p_rect,
                                                         bool p_selectionnee) {
-  if (!f_document.f_voileCourante || p_ligne < 0 || size_t(p_ligne) >= f_indicesMateriaux.size()) return;
-  const t_listeGroupTissu& groupes = *f_document.f_voileCourante->ListeGroupeTissu();
+  t_VoileSk* voile = f_document.GetVoileCourante();
+  if (!voile || p_ligne < 0 || size_t(p_ligne) >= f_indicesMateriaux.size()) return;
+  const t_listeGroupTissu& groupes = *voile->ListeGroupeTissu();
   const int32_t indice = f_indicesMateriaux[size_t(p_ligne)];
   if (indice < 0 || indice >= groupes.Count()) return;
   const QPalette& pal = ListBoxMaterial->palette();
@@ -411,10 +341,11 @@ void TFormTrimoraProjectViewer::SetMateriauxActifs(bool p_actifs, bool p_memeMat
 void TFormTrimoraProjectViewer::AppliquerMateriauPanneau(const std::string& p_identifiant, const std::string&,
                                                          t_element3D*, int32_t, int32_t, bool p_rafraichir,
                                                          const std::string&) {
-  if (!f_document.f_voileCourante || !TBXItemMaterials->isChecked()) return;
+  t_VoileSk* voile = f_document.GetVoileCourante();
+  if (!voile || !TBXItemMaterials->isChecked()) return;
   if (std::string groupe; groupeChoisi(*this, groupe)) f_document.AppliquerMateriauPanneau(p_identifiant, groupe);
   if (p_rafraichir) {
-    f_document.f_voileCourante->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
+    voile->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
     RafraichirAffichage();
   }
 }
@@ -422,7 +353,8 @@ void TFormTrimoraProjectViewer::AppliquerMateriauPanneau(const std::string& p_id
 void TFormTrimoraProjectViewer::AppliquerMateriauPanneaux(TStringList* p_identifiants, TStringList*,
                                                           t_liste_elements_3d* p_elements, int32_t p_x, int32_t p_y,
                                                           bool p_rafraichir) {
-  if (!f_document.f_voileCourante || !TBXItemMaterials->isChecked()) return;
+  t_VoileSk* voile = f_document.GetVoileCourante();
+  if (!voile || !TBXItemMaterials->isChecked()) return;
   TStringList enfermes;
   if (p_identifiants) {
     enfermes = elementsEnfermes(f_visu.data(), *p_identifiants, p_elements, {p_x, p_y});
@@ -431,15 +363,15 @@ void TFormTrimoraProjectViewer::AppliquerMateriauPanneaux(TStringList* p_identif
   if (std::string groupe; p_identifiants && groupeChoisi(*this, groupe))
     f_document.AppliquerMateriauPanneaux(*p_identifiants, groupe);
   if (p_rafraichir) {
-    f_document.f_voileCourante->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
+    voile->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
     RafraichirAffichage();
   }
 }
 
 bool TFormTrimoraProjectViewer::EstPanneauSelectionnable(const std::string& p_identifiant) {
   if (!TBXItemMaterials->isChecked()) return true;
-  if (!f_document.f_voileCourante) return false;
-  return ChercherPanneauVoile(*f_document.f_voileCourante, p_identifiant) != nullptr;
+  t_VoileSk* voile = f_document.GetVoileCourante();
+  return voile && ChercherPanneauVoile(*voile, p_identifiant) != nullptr;
 }
 
 bool TFormTrimoraProjectViewer::ConfirmerNomPanneau(const std::string& p_identifiant) {
@@ -447,53 +379,22 @@ bool TFormTrimoraProjectViewer::ConfirmerNomPanneau(const std::string& p_identif
 }
 
 bool TFormTrimoraProjectViewer::EnregistrerCarteMateriaux(const std::string& p_fichier) {
-  t_bateau* bateau = f_document.GetBateauCourant();
-  if (!f_document.f_projet || !bateau) return false;
+  if (!f_document.GetBateauCourant()) return false;
   if (t_configRecord* c = configMateriaux()) c->Paths.LastOpenedFile = p_fichier;
-  try {
-    t_MaterialsMappingList carte;
-    remplirCarte(*bateau, carte);
-    TFileStream flux(p_fichier, fmCreate | fmShareExclusive);
-    carte.SaveToStream(flux);
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
-    return false;
-  }
-  return true;
+  std::string erreur;
+  if (f_document.EnregistrerCarteMateriaux(p_fichier, erreur)) return true;
+  ShowMessage(erreur);
+  return false;
 }
 
 void TFormTrimoraProjectViewer::ChargerCarteMateriaux(const std::string& p_fichier) {
   std::error_code e;
   if (!std::filesystem::is_regular_file(p_fichier, e)) return;
   if (t_configRecord* c = configMateriaux()) c->Paths.LastOpenedFile = p_fichier;
-  t_bateau* bateau = f_document.GetBateauCourant();
-  if (!f_document.f_projet || !bateau) return;
   // A damaged file is reported and changes nothing.
-  t_MaterialsMappingList carte;
-  try {
-    TFileStream flux(p_fichier, fmOpenRead | fmShareDenyWrite);
-    carte.LoadFromStream(flux);
-  } catch (const std::exception& erreur) {
-    ShowMessage(erreur.what());
-    return;
-  }
-  // Each mapping onto the panel of its sail, when the sail is there; a group that changed
-  // modifies the project.
-  for (int32_t i = 0; i < carte.Count(); ++i) {
-    const t_MaterialMapping& m = *carte.get_MaterialMapping(i);
-    t_VoileSk* voile = voileDeLaCarte(*bateau, m.f_nomVoile);
-    if (!voile) continue;
-    for (int32_t k = 0; k < m.GetNbMapping(); ++k) {
-      std::string panneau, tissu;
-      m.getMappingInfo(k, panneau, tissu);
-      if (t_infoPanneau* info = ChercherPanneauVoile(*voile, panneau); info && info->f_GroupeTissu != tissu) {
-        info->f_GroupeTissu = tissu;
-        f_document.MarquerModifie();
-      }
-    }
-    voile->invaliderRepresentation3dVSk(/*p_voileModified=*/false);
-  }
-  RafraichirAffichage();
+  std::string erreur;
+  if (f_document.ChargerCarteMateriaux(p_fichier, erreur)) RafraichirAffichage();
+  else if (!erreur.empty()) ShowMessage(erreur);
 }
 
 void TFormTrimoraProjectViewer::TBXLinkLoadMaterialSelectionClick() {
@@ -516,43 +417,29 @@ void TFormTrimoraProjectViewer::TBXLinkSaveMaterialSelectionClick() {
   if (fichier.empty()) return;
   fichier = std::filesystem::path(fichier).replace_extension(".trx").string();
   // A map that could not be written is not announced as sent.
-  if (!EnregistrerCarteMateriaux(fichier) || !f_document.f_projet) return;
-  if (!f_document.f_projet->f_emailConcepteur.empty())
-    ShowMessage("Please send this file to your designer (" + f_document.f_projet->f_emailConcepteur + "):" + "\r\n" + fichier);
+  if (!EnregistrerCarteMateriaux(fichier)) return;
+  if (const std::string email = f_document.EmailConcepteur(); !email.empty())
+    ShowMessage("Please send this file to your designer (" + email + "):" + "\r\n" + fichier);
   else
     ShowMessage("Please send this file to your designer: \r\n" + fichier);
 }
 
 void TFormTrimoraProjectViewer::TBXItemEmailMaterialClick() {
-  t_bateau* bateau = f_document.GetBateauCourant();
-  if (!f_document.f_projet) return;
   // The mapping into a temporary file.
   BusyCursor sablier;
   const t_configRecord* c = configMateriaux();
   std::string chemin;
-  bool ecrit = false;
-  if (t_fichierOs fichier = creerFichierTemporaireCarte(c ? c->Paths.TempFolder : std::string(), chemin); fichier.ok()) {
-    try {
-      t_MaterialsMappingList carte;
-      if (bateau) remplirCarte(*bateau, carte);
-      TMemoryStream flux;
-      carte.SaveToStream(flux);
-      const auto& octets = flux.Bytes();
-      ecrit = fichier.EcrireTout(octets.data(), octets.size());
-    } catch (const std::exception&) {
-      ecrit = false;
-    }
-    fichier.Fermer();
-  }
-  if (!ecrit) {
-    if (!chemin.empty()) std::remove(chemin.c_str());
+  const t_documentProjet::t_carteTemporaire carte =
+      f_document.EcrireCarteMateriauxTemporaire(c ? c->Paths.TempFolder : std::string(), chemin);
+  if (carte == t_documentProjet::t_carteTemporaire::SansProjet) return;
+  if (carte != t_documentProjet::t_carteTemporaire::Ecrite) {
     ShowMessage("retry");
     return;
   }
   t_mailMateriaux mail;
-  mail.destinataire = f_document.f_projet->f_emailConcepteur;
+  mail.destinataire = f_document.EmailConcepteur();
   mail.sujet = "Trimora viewer material mapping";
-  mail.corps = "TRJ file:\r\n" + f_document.f_nomFichierProjet + "\r\n\r\nAdd your comments...";
+  mail.corps = "TRJ file:\r\n" + f_document.GetCurrentProjectFileName() + "\r\n\r\nAdd your comments...";
   mail.pieceJointe = chemin;
   // By SMTP or through the desktop's mail program, as the settings say.
   if (c && c->EmailSettings.EmailSendingMode == 1) {

@@ -165,6 +165,27 @@ public:
   bool AppliquerMateriauPanneaux(const TStringList& p_identifiants, const std::string& p_groupe);
   void AppliquerMateriauPatchesInternes();
 
+  // ---- Material maps (document_carte_materiaux.cpp)
+  // Writes the current boat's material map (per sail, each panel's fabric group) to
+  // p_fichier. False without a project or boat, or with the writer's or the file's
+  // message in pv_erreur.
+  bool EnregistrerCarteMateriaux(const std::string& p_fichier, std::string& pv_erreur) const;
+  // The same map into a new file of our own ("mmfXXXXXX.trx") in p_dossier, the system's
+  // temporary folder when that is not a folder: pv_chemin names it. A file that could not
+  // be made or written is not left behind.
+  enum class t_carteTemporaire { SansProjet, Ecrite, NonEcrite };
+  t_carteTemporaire EcrireCarteMateriauxTemporaire(const std::string& p_dossier, std::string& pv_chemin) const;
+  // Reads the map in p_fichier whole, then gives each panel it names in a sail of the
+  // current boat (the same identifier, else the same name after a "/") its group; a group
+  // that changed modifies the project. False without a project or boat, or with the
+  // reader's message in pv_erreur when the file does not read (nothing changed).
+  bool ChargerCarteMateriaux(const std::string& p_fichier, std::string& pv_erreur);
+  // The address the designer receives material maps at; "" without one.
+  std::string EmailConcepteur() const;
+  // The current sail's fabric groups the materials list offers (their indices): those the
+  // project offers for the sail, none when its sail spec keeps the choice from the user.
+  std::vector<int32_t> GroupesMateriauxProposes() const;
+
   // ---- 3D measure between named points of the current boat (document_mesure.cpp)
   // A measure point: an element or sail name and one of its inner points ("" for none).
   struct t_pointMesure {
