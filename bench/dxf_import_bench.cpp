@@ -1,6 +1,6 @@
 // A dropped drawing of 25,000 and of 100,000 polylines, a third of them continuing the one
-// before end to start, read, joined, simplified and hung in a boat's rig as the main
-// window does it. Four times the polylines take at most five times as long, in one run:
+// before end to start, read, joined, simplified and hung in a boat's rig as a drop
+// does it. Four times the polylines take at most five times as long, in one run:
 // the joining is one pass and the meshes grow by appending.
 
 #include <benchmark/benchmark.h>
@@ -12,8 +12,7 @@
 #include <string>
 
 #include "rapport_temps.h"
-#include "app/dxf_import.h"
-#include "app/opening_services.h"
+#include "document/document_import_dessin.h"
 #include "rig/bateau.h"
 #include "scene/elt3d_complexe.h"
 
@@ -58,8 +57,10 @@ const std::string& fichierDessin(int32_t n) {
 // The nodes of the imported drawing, so that an import that built nothing is seen.
 int32_t Importer(int32_t n) {
   t_bateau bateau;
-  t_parametresImportDxf parametres;
-  if (!ImporterDxfDansBateau(bateau, fichierDessin(n), parametres, /*p_silencieux=*/true)) return 0;
+  t_optionsImportDessin options;
+  options.modeSimplification = -2;  // the remembered answer: simplified
+  t_reponsesImportDessin reponses;
+  if (ImporterDxfDansBateau(bateau, fichierDessin(n), options, reponses).elementsAjoutes == 0) return 0;
   int32_t noeuds = 0;
   bateau.Rig()->NbNoeuds(noeuds);
   return noeuds > 0 ? noeuds : 1;

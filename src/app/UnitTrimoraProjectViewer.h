@@ -189,7 +189,7 @@ public:
         f_choisirFichier;
     // The update hand-off after a too-new project (default: "New version available...").
     std::function<void()> f_lancerMiseAJour;
-    // Imports a dropped drawing into the boat (default: ImporterDxfDansBateau).
+    // Reads a dropped drawing into the boat (default: the document's reading).
     std::function<void(t_bateau& p_bateau, const std::string& p_fichier, t_parametresImportDxf& pv_parametres)>
         f_importerDxfDansBateau;
     // Reads an opened or dropped material map (default: ChargerCarteMateriaux).
@@ -643,10 +643,6 @@ private:
   void demanderTqvAssocie(const std::string& p_fichier);
   void importerDxfDepose(const std::string& p_fichier, int32_t p_rang, bool& pv_memesReglages,
                          t_parametresImportDxf& pv_parametres);
-  // Imports a dropped drawing into the boat; true when it added an element.
-  bool importerDessinDans(t_bateau& p_bateau, const std::string& p_fichier, int32_t p_rang, bool p_memesReglages,
-                          t_parametresImportDxf& pv_parametres);
-  static void deplacerElementsRig(t_bateau& p_source, t_bateau& p_cible);
   std::string dossierInitial(const char* p_extension);
   // Where a save or an export dialog starts: the document's proposal (the project's
   // folder, else the projects folder, and its name with p_extension), else the folder of

@@ -18,10 +18,10 @@
 #include <system_error>
 
 #include "app/UnitTrimoraProjectViewer.h"
-#include "app/dxf_import.h"
 #include "app/opening_services.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "document/document_import_dessin.h"
 #include "files/UnitKTqvStream.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/ke_TOOLS.h"
@@ -354,59 +354,49 @@ void TFormTrimoraProjectViewer::importerDxfDepose(const std::string& p_fichier, 
                                                   bool& pv_memesReglages, t_parametresImportDxf& pv_parametres) {
   if (p_rang == 1)
     pv_memesReglages = MessageDlg("Use same settings for all the files to load?", mtConfirmation, mbYesNo) == mrYes;
-  // The drawing is imported into a boat of its own first: one that cannot be read leaves
-  // the open project as it was, and no question is asked about it.
-  auto dessin = std::make_unique<t_bateau>();
-  if (!importerDessinDans(*dessin, p_fichier, p_rang, pv_memesReglages, pv_parametres)) return;
-  const bool ajouter =
-      ajouterAuProjetOuvert("Add elements to current project or replace the current project?", "Add elements");
-  // A replaced project's edits are saved or dropped as the user says; Cancel keeps it.
-  if (!ajouter && !f_document.PeutAbandonnerProjet()) return;
-  if (ajouter) {
-    TBXSubmenuItemProjectSelected->menuAction()->setVisible(true);
-    deplacerElementsRig(*dessin, *f_document.GetBateauCourant());
-  } else {
-    SetVoileCourante(nullptr, false);
-    if (f_visu) f_visu->SetBateau(nullptr);
-    f_document.f_projet = std::make_unique<t_TrimoraViewerProject>();
-    f_document.f_projet->f_bateaux->ajouter(std::move(dessin));
-  }
-  if (f_visu) f_visu->SetBateau(f_document.GetBateauCourant());
-  AjouterProjetCharge(ajouter, p_fichier);
-  // A drawing is saved nowhere yet, alone or added.
-  f_document.MarquerModifie();
-  RafraichirAffichage();
-}
-
-bool TFormTrimoraProjectViewer::importerDessinDans(t_bateau& p_bateau, const std::string& p_fichier, int32_t p_rang,
-                                                   bool p_memesReglages, t_parametresImportDxf& pv_parametres) {
+  // A drop imports without questions: no attachment points, simplification as the
+  // previous drawing's when the settings are shared; scale and axis change are shared.
   pv_parametres.pointsAttache = false;
   pv_parametres.cables = false;
   pv_parametres.interactif = false;
-  if (p_rang == 0 || !p_memesReglages) pv_parametres.simplifier = true;
-  const int32_t avant = p_bateau.Rig() ? p_bateau.Rig()->NbEnfants() : 0;
+  if (p_rang == 0 || !pv_memesReglages) pv_parametres.simplifier = true;
+  t_optionsImportDessin options;
+  options.interactif = pv_parametres.interactif;
+  options.modeAttaches = pv_parametres.pointsAttache || pv_parametres.cables ? 1 : 0;
+  options.modeSimplification = -2;
+  options.saisirEchelle = [](const std::string& p_titre, const std::string& p_invite, std::string& pv_texte) {
+    return SaisirTexte(p_titre, p_invite, pv_texte);
+  };
+  t_reponsesImportDessin reponses;
+  reponses.pointsAttache = options.modeAttaches == 1;
+  reponses.simplifier = pv_parametres.simplifier;
+  reponses.changementAxe = pv_parametres.changementAxe != 0;
+  reponses.echelle = pv_parametres.echelle;
+  t_documentProjet::t_lectureDessin lire;
   if (f_services.f_importerDxfDansBateau)
-    f_services.f_importerDxfDansBateau(p_bateau, p_fichier, pv_parametres);
-  else
-    ImporterDxfDansBateau(p_bateau, p_fichier, pv_parametres, /*p_silencieux=*/f_modeBatch >= 0);
-  return p_bateau.Rig() && p_bateau.Rig()->NbEnfants() > avant;
-}
-
-void TFormTrimoraProjectViewer::deplacerElementsRig(t_bateau& p_source, t_bateau& p_cible) {
-  t_elt3d_complexe* source = p_source.Rig();
-  t_elt3d_complexe* cible = p_cible.Rig();
-  if (!source || !cible) return;
-  while (source->NbEnfants() > 0) {
-    std::unique_ptr<t_element3D> element = source->retirer_element_at_indice(0);
-    if (!element) continue;
-    element->reassigne_scene(cible->f_scene);
-    element->reassigne_elementsAnnexes(cible->f_elementsAnnexes);
-    t_element3D* insere = element.get();
-    cible->ajouter_element(std::move(element));
-    insere->invalider3D();
-    insere->Recalculer3D();
+    lire = [this, &pv_parametres](t_bateau& p_bateau, const std::string& p_nom, t_reponsesImportDessin&) {
+      f_services.f_importerDxfDansBateau(p_bateau, p_nom, pv_parametres);
+      return std::string();
+    };
+  const t_resultatImportDessin resultat = f_document.ImporterDessin(p_fichier, options, reponses, lire);
+  // A replacement reader keeps its answers in pv_parametres itself.
+  if (!lire) {
+    pv_parametres.simplifier = reponses.simplifier;
+    pv_parametres.changementAxe = reponses.changementAxe ? 1 : 0;
+    pv_parametres.echelle = reponses.echelle;
   }
-  p_cible.SetrecalculerAvantDessin(true);
+  if (!resultat.erreur.empty()) {
+    // A batch run has nobody to click the message away.
+    if (f_modeBatch >= 0)
+      Notice(resultat.erreur);
+    else
+      ShowMessage(resultat.erreur);
+  }
+  if (!resultat.place) return;
+  if (resultat.ajoute) TBXSubmenuItemProjectSelected->menuAction()->setVisible(true);
+  if (f_visu) f_visu->SetBateau(f_document.GetBateauCourant());
+  majMenusProjetsCharges();
+  RafraichirAffichage();
 }
 
 // ---------------------------------------------------------------------------------------

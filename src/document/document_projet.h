@@ -31,6 +31,9 @@ class t_gaugeParameters;
 class t_infoPanneau;
 class t_polygone_3d;
 struct t_hoteValidationPriseCotes;
+struct t_optionsImportDessin;
+struct t_reponsesImportDessin;
+struct t_resultatImportDessin;
 
 class t_documentProjet : public t_hoteLogiciel {
 public:
@@ -147,6 +150,23 @@ public:
   // current afterwards, the project is modified. False when the boat has no such sail.
   bool FermerVoile(t_VoileSk* p_voile);
 
+  // ---- Drawing import (document_import_dessin.cpp)
+  // Reads a drawing file into a boat of its own, so that a file that does not read leaves
+  // the project as it was (its error in the result), with p_options' modes and questions
+  // and pv_reponses' shared answers, written back; p_lire, when set, reads instead of
+  // ImporterDxfDansBateau and gives its error text. A drawing that gave elements joins the
+  // current boat's rig when f_demanderAjout says so, else replaces the open project by a
+  // new one holding its boat, once the open one may be let go (PeutAbandonnerProjet;
+  // nothing placed when not). It is then a loaded project, and the project is modified.
+  using t_lectureDessin =
+      std::function<std::string(t_bateau& p_bateau, const std::string& p_fichier, t_reponsesImportDessin& pv_reponses)>;
+  t_resultatImportDessin ImporterDessin(const std::string& p_fichier, const t_optionsImportDessin& p_options,
+                                        t_reponsesImportDessin& pv_reponses, const t_lectureDessin& p_lire = {});
+
+private:
+  void placerDessin(std::unique_ptr<t_bateau> p_dessin, bool p_ajouter);
+
+public:
   // ---- A display mode's hiding (the materials mode draws the current sail only)
   // Records each sail's own drawing flag before a mode hides sails; a second start keeps
   // the first record.

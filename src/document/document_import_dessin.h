@@ -1,10 +1,13 @@
 #pragma once
-// A dropped drawing's polylines and faces turned into scene elements of the boat's rig:
-// joining and simplifying the polylines, building meshes, attachment points and cables,
-// and inserting the result.
+// A drawing's polylines and faces turned into scene elements of a boat's rig: joining
+// and simplifying the polylines, building meshes, attachment points and cables, and
+// inserting the result. Nothing here shows a dialog: the scale is typed through the
+// caller's function, the yes/no questions go to the program host, and a file that does
+// not read comes back as an error text.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +20,6 @@ class t_element3D;
 class t_bateau;
 class t_elt3d_complexe;
 struct t_facette;
-struct t_parametresImportDxf;
 
 // Corners sharper than this (radians) survive the simplification.
 inline constexpr float kAngleCoinSimplification = 0.1745f;
@@ -47,13 +49,18 @@ struct t_optionsImportDessin {
   std::string nomBase;  // the elements' names start with it
   // Shows the drawing limits and asks for the scale and the axis change.
   bool interactif = false;
+  // Types the scale when interactive: the caption, the drawing limits with the prompt,
+  // and the proposed scale as text to edit; false when cancelled. Unset: the proposal
+  // stands.
+  std::function<bool(const std::string& p_titre, const std::string& p_invite, std::string& pv_texte)>
+      saisirEchelle;
   bool numeroterNoms = false;  // " - " and the polyline's number (from 1)
   bool nuagePoints = false;    // each polyline becomes a mesh of interior points
   bool genreNuage = false;     // meshes take the kind "DXFCLOUD"
   bool miroir = false;         // z negated
   bool rotation180 = false;    // half a turn about Y
   bool sansQuestionAxe = false;
-  // 0 none, 1 yes, -2 the remembered answer, any other value asks.
+  // 0 none, 1 yes, -2 the remembered answer, any other value asks the program host.
   int32_t modeAttaches = 0;
   int32_t modeSimplification = 0;
   // A group of exactly one element gives that element.
@@ -61,7 +68,7 @@ struct t_optionsImportDessin {
   double echelle = -1;  // negative: chosen from the drawing's size
 };
 
-// The scale offered for a drawing of that box: 0.001 when an extent exceeds 500, else
+// The scale offered for a drawing of that box: 0.001 when an extent exceeds 500, else 1.
 // An empty, negative or NaN box gives 1.
 double EchelleProposeeDessin(const std::array<float, 3>& p_min, const std::array<float, 3>& p_max);
 // The attachment-point size for the largest extent of the scaled drawing.
@@ -84,13 +91,22 @@ std::unique_ptr<t_element3D> ImporterDessin3D(t_liste_polygone_3d& pv_polylignes
                                               TStringList* pv_calques, const t_optionsImportDessin& p_options,
                                               t_reponsesImportDessin& pv_reponses);
 
-// Reads the drawing, imports it numbered, and hangs the element in the boat's rig, built
-// at once. A file that cannot be read, or holds nothing, inserts nothing and says so
-// (p_silencieux: as a notice, for batch runs). True when an element was inserted.
-bool ImporterDxfDansBateau(t_bateau& p_bateau, const std::string& p_fichier, t_reponsesImportDessin& pv_reponses,
-                           int32_t p_modeAttaches, int32_t p_modeSimplification, bool p_sansQuestionAxe,
-                           bool p_interactif, bool p_silencieux);
-// The same with the answers of a drop: attachment points as asked there, simplification
-// and the other answers remembered and written back.
-bool ImporterDxfDansBateau(t_bateau& p_bateau, const std::string& p_fichier, t_parametresImportDxf& pv_parametres,
-                           bool p_silencieux);
+// What reading a drawing into a rig gave.
+struct t_resultatImportDessin {
+  // Why nothing was imported, for the user; "" when the file read (or the scale question
+  // was cancelled).
+  std::string erreur;
+  // Elements the drawing added to the rig's top level.
+  int32_t elementsAjoutes = 0;
+  // The document's flow only: the drawing is in the project, added to the open one or
+  // replacing it.
+  bool place = false;
+  bool ajoute = false;
+};
+
+// Reads the drawing, imports it numbered with p_options' questions and modes (the file
+// and the names come from p_fichier), and hangs the element in the boat's rig, built at
+// once. A file that cannot be read, or holds nothing, inserts nothing and gives its error.
+t_resultatImportDessin ImporterDxfDansBateau(t_bateau& p_bateau, const std::string& p_fichier,
+                                             const t_optionsImportDessin& p_options,
+                                             t_reponsesImportDessin& pv_reponses);

@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/dxf_import.h"
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
+#include "document/document_import_dessin.h"
 #include "formats/dxf/rw_dxf2005.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_TOOLS.h"
@@ -17,8 +18,6 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "platform/dialog_helpers.h"
-#include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "platform/text_basics.h"
 #include "scene/ancrage.h"
@@ -74,7 +73,7 @@ bool reponseModeDessin(int32_t p_mode, bool p_memorisee, const std::string& p_qu
   if (p_mode == 0) return false;
   if (p_mode == 1) return true;
   if (p_mode == -2) return p_memorisee;
-  return MessageDlg(p_question, mtConfirmation, mbYesNo) == mrYes;
+  return HoteLogiciel().Demander(p_question, mtConfirmation, mbYesNo) == mrYes;
 }
 
 t_vect3 transformerPointDessin(t_vect3 p, double p_echelle, bool p_echeller, bool p_axe, bool p_demiTour, bool p_miroir) {
@@ -320,8 +319,9 @@ bool choisirEchelleDessin(const t_optionsImportDessin& o, const t_vect3& p_min, 
     pv_echelle = p_memorisee;
     return true;
   }
+  if (!o.saisirEchelle) return true;
   std::string texte = texteEchelleDessin(pv_echelle);
-  if (!SaisirTexte("Scale factor", texteLimitesDessin(p_min, p_max), texte)) return false;
+  if (!o.saisirEchelle("Scale factor", texteLimitesDessin(p_min, p_max), texte)) return false;
   int32_t code = 0;
   const double saisie = StrToDoubleCode(Trim(texte), code, /*p_point=*/true, pv_echelle);
   if (code == 0) pv_echelle = saisie;
@@ -332,9 +332,9 @@ bool choisirEchelleDessin(const t_optionsImportDessin& o, const t_vect3& p_min, 
 bool choisirChangementAxeDessin(const t_optionsImportDessin& o, bool p_memorise) {
   if (o.sansQuestionAxe) return false;
   if (!o.interactif) return p_memorise;
-  return MessageDlg("In Trimora, the Y axis is the vertical axis.\r\nIf your drawing uses the Z axis as the vertical "
-                    "axis, click yes to apply the appropriate rotation.",
-                    mtConfirmation, mbYesNo) == mrYes;
+  return HoteLogiciel().Demander("In Trimora, the Y axis is the vertical axis.\r\nIf your drawing uses the Z axis as "
+                                "the vertical axis, click yes to apply the appropriate rotation.",
+                                mtConfirmation, mbYesNo) == mrYes;
 }
 
 }  // namespace

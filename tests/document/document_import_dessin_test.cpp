@@ -1,10 +1,11 @@
 // A drawing's polylines joined, simplified and turned into meshes, attachment points and
-// cables, and a drawing file hung in a boat's rig.
+// cables, a drawing file hung in a boat's rig, and the document taking a drawing in.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -12,22 +13,28 @@
 #include <string>
 #include <vector>
 
-#include "app/dxf_import.h"
-#include "app/opening_services.h"
+#include "document/document_import_dessin.h"
+#include "document/document_projet.h"
+#include "files/UnitTrimoraViewerProject.h"
 #include "formats/dxf/rw_dxf2005.h"
+#include "foundation/ke_TOOLS.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "platform/image_decode.h"
+#include "platform/qt/qt_image_decode.h"
 #include "platform/string_list.h"
 #include "rig/bateau.h"
+#include "rules/UnitGaugeParameters.h"
 #include "scene/ancrage.h"
 #include "scene/cable.h"
 #include "scene/elt3d_complexe.h"
 #include "scene/maillage_rig.h"
+#include "support/project_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
 
-namespace dxf_import_test {
+namespace document_import_dessin_test {
 
 struct Dessin {
   t_liste_polygone_3d polys;
@@ -181,10 +188,16 @@ struct DialoguesPropositions : testsupport::ScriptedDialogs {
   }
 };
 
+// The scale typed in the dialog service's text query, as the main window does.
+bool saisir(const std::string& p_titre, const std::string& p_invite, std::string& pv_texte) {
+  return SaisirTexte(p_titre, p_invite, pv_texte);
+}
+
 TEST(DessinImport, InteractiveScaleShowsTheLimitsAndProposesAThousandthForLargeDrawings) {
   DialoguesPropositions dialogs;
   Import d;
   d.options.interactif = true;
+  d.options.saisirEchelle = saisir;
   d.poly({{0, 0, 0}, {600, 0, 0}, {600, 10, 0}});
   dialogs.scriptInput("not a number");  // the proposed scale stays
   dialogs.scriptAnswer(mrNo);           // no axis change
@@ -208,6 +221,7 @@ TEST(DessinImport, InteractiveScaleShowsTheLimitsAndProposesAThousandthForLargeD
   // A typed number replaces the proposal; cancelling imports nothing.
   Import typed;
   typed.options.interactif = true;
+  typed.options.saisirEchelle = saisir;
   typed.options.sansQuestionAxe = true;
   typed.poly({{0, 0, 0}, {600, 0, 0}});
   dialogs.scriptInput("2");
@@ -216,6 +230,7 @@ TEST(DessinImport, InteractiveScaleShowsTheLimitsAndProposesAThousandthForLargeD
   EXPECT_DOUBLE_EQ(typed.reponses.echelle, 2.0);
   Import annule;
   annule.options.interactif = true;
+  annule.options.saisirEchelle = saisir;
   annule.poly({{0, 0, 0}, {600, 0, 0}});
   annule.reponses.echelle = 7;
   annule.options.echelle = 2.5;  // a given scale is proposed as it is
@@ -458,9 +473,13 @@ TEST(DxfDansBateau, TheDrawingHangsInTheRigNumberedAndBuilt) {
   const std::string chemin = folder / "Deck plan.dxf";
   dessin.SaveToDXFFile(chemin, false, 6, true);
   t_bateau bateau;
-  t_parametresImportDxf parametres;
-  parametres.simplifier = false;
-  EXPECT_TRUE(ImporterDxfDansBateau(bateau, chemin, parametres, false));
+  t_optionsImportDessin options;
+  options.modeSimplification = -2;
+  t_reponsesImportDessin reponses;
+  reponses.simplifier = false;
+  const t_resultatImportDessin r = ImporterDxfDansBateau(bateau, chemin, options, reponses);
+  EXPECT_EQ(r.erreur, "");
+  EXPECT_EQ(r.elementsAjoutes, 1);
   EXPECT_TRUE(dialogs.entries().empty());
   ASSERT_EQ(bateau.Rig()->NbEnfants(), 1);
   auto* g = dynamic_cast<t_elt3d_complexe*>(bateau.Rig()->Enfant(0));
@@ -488,8 +507,10 @@ TEST(DxfDansBateau, FacesAndLonePointsComeThroughTheFile) {
   const std::string chemin = folder / "Sail loft.dxf";
   dessin.SaveToDXFFile(chemin, false, 6, true);
   t_bateau bateau;
-  t_parametresImportDxf parametres;
-  ASSERT_TRUE(ImporterDxfDansBateau(bateau, chemin, parametres, false));
+  t_optionsImportDessin options;
+  options.modeSimplification = -2;
+  t_reponsesImportDessin reponses;
+  ASSERT_EQ(ImporterDxfDansBateau(bateau, chemin, options, reponses).elementsAjoutes, 1);
   auto* g = dynamic_cast<t_elt3d_complexe*>(bateau.Rig()->Enfant(0));
   ASSERT_NE(g, nullptr);
   ASSERT_EQ(noms(*g), (std::vector<std::string>{"Sail loft - 1", "Sail loft - 2"}));
@@ -503,7 +524,7 @@ TEST(DxfDansBateau, FacesAndLonePointsComeThroughTheFile) {
   EXPECT_EQ(a->pAncrage().posi, (t_vect3{0.5f, 0.5f, 0}));
 }
 
-TEST(DxfDansBateau, AnUnreadableEmptyOrBinaryFileInsertsNothingAndSaysSo) {
+TEST(DxfDansBateau, AnUnreadableEmptyOrBinaryFileInsertsNothingAndGivesItsError) {
   testsupport::TempFolder folder;
   std::vector<std::string> fichiers = {folder / "missing.dxf", folder.write("empty.dxf", ""),
                                        folder.write("text.dxf", "hello\nworld\n")};
@@ -512,19 +533,198 @@ TEST(DxfDansBateau, AnUnreadableEmptyOrBinaryFileInsertsNothingAndSaysSo) {
   for (char& c : binaire) c = char(hasard());
   fichiers.push_back(folder.write("binary.dxf", binaire));
   for (const std::string& f : fichiers) {
-    for (bool silencieux : {false, true}) {
-      testsupport::ScriptedDialogs dialogs;
-      t_bateau bateau;
-      t_parametresImportDxf parametres;
-      EXPECT_FALSE(ImporterDxfDansBateau(bateau, f, parametres, silencieux)) << f;
-      EXPECT_EQ(bateau.Rig()->NbEnfants(), 0) << f;
-      ASSERT_EQ(dialogs.entries().size(), 1u) << f;
-      EXPECT_EQ(dialogs.entries()[0].kind,
-                silencieux ? RecordingDialogs::Kind::Notice : RecordingDialogs::Kind::Message);
-      const std::string nom = f.substr(f.rfind('/') + 1);
-      EXPECT_EQ(dialogs.entries()[0].text, "Cannot read the drawing file \"" + nom + "\".");
-    }
+    testsupport::ScriptedDialogs dialogs;
+    t_bateau bateau;
+    t_reponsesImportDessin reponses;
+    const t_resultatImportDessin r = ImporterDxfDansBateau(bateau, f, t_optionsImportDessin(), reponses);
+    EXPECT_EQ(r.elementsAjoutes, 0) << f;
+    EXPECT_EQ(bateau.Rig()->NbEnfants(), 0) << f;
+    const std::string nom = f.substr(f.rfind('/') + 1);
+    EXPECT_EQ(r.erreur, "Cannot read the drawing file \"" + nom + "\".");
+    // The caller shows it: nothing is shown here.
+    EXPECT_TRUE(dialogs.entries().empty()) << f;
   }
 }
 
-}  // namespace dxf_import_test
+// ---- The document taking a drawing in: the sample project, no window
+
+class DessinDansDocument : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testsupport::RegisterSampleElementKinds();
+    decodeurPrecedent_ = setImageDecoder(&decodeur_);
+    ASSERT_TRUE(testsupport::WriteSampleProject(folder_ / "sample.trj"));
+    ASSERT_EQ(d_.OuvrirProjet(folder_ / "sample.trj", nullptr), t_documentProjet::kOuvertureOk);
+    d_.f_demanderAjout = [this](const std::string& p_question, const std::string& p_bouton) {
+      questions_.push_back(p_question + " / " + p_bouton);
+      return ajouter_;
+    };
+    d_.f_demanderEnregistrement = [this] {
+      questions_.push_back("save?");
+      return t_documentProjet::t_reponseEnregistrement::Annuler;
+    };
+    d_.f_avantMiseEnPlace = [this] { questions_.push_back("views let go"); };
+    // Two lines from the origin, 4 long along z.
+    t_fichierDxf2005 dessin;
+    ajouterLigne(dessin, {0, 0, 0}, {2, 0, 4});
+    ajouterLigne(dessin, {0, 1, 0}, {2, 1, 4});
+    dessin.SaveToDXFFile(dessin_, false, 6, true);
+    dialogs_.clear();
+  }
+  void TearDown() override { setImageDecoder(decodeurPrecedent_); }
+
+  t_resultatImportDessin importer(const std::string& p_fichier) {
+    return d_.ImporterDessin(p_fichier, options_, reponses_);
+  }
+  int32_t enfantsRig() { return d_.GetBateauCourant()->Rig()->NbEnfants(); }
+
+  QtImageDecoder decodeur_;
+  ImageDecoderService* decodeurPrecedent_ = nullptr;
+  testsupport::TempFolder folder_;
+  testsupport::ScriptedDialogs dialogs_;
+  t_documentProjet d_;
+  const std::string dessin_ = folder_ / "Deck plan.dxf";
+  t_optionsImportDessin options_;
+  t_reponsesImportDessin reponses_;
+  bool ajouter_ = true;
+  std::vector<std::string> questions_;
+};
+
+TEST_F(DessinDansDocument, AddedTheDrawingJoinsTheRigAndModifiesTheProject) {
+  const t_TrimoraViewerProject* projet = d_.f_projet.get();
+  t_VoileSk* courante = d_.GetVoileCourante();
+  const int32_t avant = enfantsRig();
+  ASSERT_GT(avant, 0);
+  ASSERT_FALSE(d_.ProjetModifie());
+  const t_resultatImportDessin r = importer(dessin_);
+  EXPECT_EQ(r.erreur, "");
+  EXPECT_EQ(r.elementsAjoutes, 1);
+  EXPECT_TRUE(r.place);
+  EXPECT_TRUE(r.ajoute);
+  EXPECT_EQ(questions_,
+            std::vector<std::string>{"Add elements to current project or replace the current project? / Add elements"});
+  EXPECT_EQ(d_.f_projet.get(), projet);
+  EXPECT_EQ(d_.GetVoileCourante(), courante);
+  EXPECT_EQ(d_.GetBateauCourant()->liste_voiles().Count(), 2);
+  ASSERT_EQ(enfantsRig(), avant + 1);
+  t_elt3d_complexe* rig = d_.GetBateauCourant()->Rig();
+  auto* g = dynamic_cast<t_elt3d_complexe*>(rig->Enfant(avant));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->f_identificateur, "Deck plan");
+  EXPECT_EQ(g->f_scene, rig);
+  EXPECT_EQ(rig->trouve_element("Deck plan - 2", false), g->Enfant(1));
+  EXPECT_TRUE(d_.ProjetModifie());
+  EXPECT_EQ(d_.f_nomsProjetsCharges.Lines(), (std::vector<std::string>{folder_ / "sample.trj", dessin_}));
+  EXPECT_TRUE(dialogs_.entries().empty());
+}
+
+TEST_F(DessinDansDocument, ReplacingGivesAProjectOfTheDrawingAloneAndLetsGoOfTheSails) {
+  ajouter_ = false;
+  // The rules window's sail goes with its project.
+  d_.ChargerMRules(testsupport::kSampleRulesFile);
+  d_.GetGaugeParameters()->f_voileSk = d_.GetVoileCourante();
+  const t_resultatImportDessin r = importer(dessin_);
+  EXPECT_TRUE(r.place);
+  EXPECT_FALSE(r.ajoute);
+  // Nothing unsaved: no save question before the views let go.
+  EXPECT_EQ(questions_, (std::vector<std::string>{
+                            "Add elements to current project or replace the current project? / Add elements",
+                            "views let go"}));
+  EXPECT_EQ(d_.GetVoileCourante(), nullptr);
+  EXPECT_EQ(d_.GetGaugeParameters()->f_voileSk, nullptr);
+  ASSERT_EQ(d_.f_projet->f_bateaux->Count(), 1);
+  EXPECT_EQ(d_.GetBateauCourant()->liste_voiles().Count(), 0);
+  ASSERT_EQ(enfantsRig(), 1);
+  EXPECT_EQ(d_.GetBateauCourant()->Rig()->Enfant(0)->f_identificateur, "Deck plan");
+  EXPECT_TRUE(d_.ProjetModifie());
+  EXPECT_EQ(d_.f_nomsProjetsCharges.Lines(), std::vector<std::string>{dessin_});
+
+  // The rig now holds the first drawing: a second one asks, and added, both stay.
+  ajouter_ = true;
+  questions_.clear();
+  const std::string autre = folder_ / "Other.dxf";
+  std::filesystem::copy_file(dessin_, autre);
+  EXPECT_TRUE(importer(autre).ajoute);
+  EXPECT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(enfantsRig(), 2);
+}
+
+TEST_F(DessinDansDocument, AnEditedProjectKeptOnCancelIsLeftAsItWas) {
+  ajouter_ = false;
+  d_.MarquerModifie();
+  const t_TrimoraViewerProject* projet = d_.f_projet.get();
+  const int32_t avant = enfantsRig();
+  const t_resultatImportDessin r = importer(dessin_);
+  EXPECT_EQ(r.erreur, "");
+  EXPECT_EQ(r.elementsAjoutes, 1);
+  EXPECT_FALSE(r.place);
+  EXPECT_EQ(questions_.back(), "save?");
+  EXPECT_EQ(d_.f_projet.get(), projet);
+  EXPECT_EQ(enfantsRig(), avant);
+  EXPECT_NE(d_.GetVoileCourante(), nullptr);
+  EXPECT_EQ(d_.f_nomsProjetsCharges.Count(), 1);
+}
+
+TEST_F(DessinDansDocument, AFileThatIsNoDrawingChangesNothingAndGivesItsError) {
+  const t_TrimoraViewerProject* projet = d_.f_projet.get();
+  const int32_t avant = enfantsRig();
+  for (const std::string& f : {folder_.write("notes.dxf", "hello\nworld\n"), std::string(folder_ / "missing.dxf")}) {
+    const t_resultatImportDessin r = importer(f);
+    EXPECT_EQ(r.erreur, "Cannot read the drawing file \"" + f.substr(f.rfind('/') + 1) + "\".");
+    EXPECT_EQ(r.elementsAjoutes, 0);
+    EXPECT_FALSE(r.place);
+  }
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_TRUE(dialogs_.entries().empty());
+  EXPECT_EQ(d_.f_projet.get(), projet);
+  EXPECT_EQ(enfantsRig(), avant);
+  EXPECT_FALSE(d_.ProjetModifie());
+  EXPECT_EQ(d_.f_nomsProjetsCharges.Count(), 1);
+}
+
+TEST_F(DessinDansDocument, TheTypedScaleAndTheAxisChangeMoveThePointsAndAreWrittenBack) {
+  options_.interactif = true;
+  std::vector<std::string> proposes;
+  options_.saisirEchelle = [&](const std::string& p_titre, const std::string&, std::string& pv_texte) {
+    proposes.push_back(p_titre + ": " + pv_texte);
+    pv_texte = "0.5";
+    return true;
+  };
+  dialogs_.scriptAnswer(mrYes);  // the drawing's vertical axis is Z
+  ASSERT_TRUE(importer(dessin_).place);
+  EXPECT_EQ(proposes, std::vector<std::string>{"Scale factor: 1"});
+  ASSERT_EQ(dialogs_.entries().size(), 1u);
+  EXPECT_EQ(dialogs_.entries()[0].text.substr(0, 43), "In Trimora, the Y axis is the vertical axis");
+  EXPECT_DOUBLE_EQ(reponses_.echelle, 0.5);
+  EXPECT_TRUE(reponses_.changementAxe);
+  // (2, 0, 4) halved, then Z up: (-1, 2, 0).
+  auto* ligne = dynamic_cast<t_Mesh*>(d_.GetBateauCourant()->Rig()->trouve_element("Deck plan - 1", false));
+  ASSERT_NE(ligne, nullptr);
+  ASSERT_EQ(ligne->f_Noeuds.Count(), 2);
+  EXPECT_EQ(ligne->f_Noeuds.get_element(1), (t_vect3{-1, 2, 0}));
+
+  // The scale question cancelled: nothing is imported and nothing said.
+  options_.saisirEchelle = [](const std::string&, const std::string&, std::string&) { return false; };
+  const int32_t avant = enfantsRig();
+  const t_resultatImportDessin r = importer(dessin_);
+  EXPECT_EQ(r.erreur, "");
+  EXPECT_EQ(r.elementsAjoutes, 0);
+  EXPECT_EQ(enfantsRig(), avant);
+}
+
+TEST_F(DessinDansDocument, AReplacementReaderReadsInsteadAndItsErrorComesBack) {
+  std::vector<std::string> lus;
+  const t_documentProjet::t_lectureDessin rien = [&](t_bateau&, const std::string& f, t_reponsesImportDessin&) {
+    lus.push_back(f);
+    return std::string("no luck");
+  };
+  const int32_t avant = enfantsRig();
+  const t_resultatImportDessin r = d_.ImporterDessin(dessin_, options_, reponses_, rien);
+  EXPECT_EQ(lus, std::vector<std::string>{dessin_});
+  EXPECT_EQ(r.erreur, "no luck");
+  EXPECT_FALSE(r.place);
+  EXPECT_EQ(enfantsRig(), avant);
+  EXPECT_FALSE(d_.ProjetModifie());
+}
+
+}  // namespace document_import_dessin_test

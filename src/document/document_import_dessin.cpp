@@ -1,4 +1,4 @@
-#include "app/dxf_import.h"
+#include "document/document_import_dessin.h"
 
 #include <exception>
 #include <filesystem>
@@ -6,15 +6,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/opening_services.h"
+#include "document/document_projet.h"
+#include "files/UnitTrimoraViewerProject.h"
 #include "formats/dxf/rw_dxf2005.h"
 #include "foundation/ke_math.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
-#include "platform/dialogs.h"
 #include "platform/string_list.h"
 #include "rig/bateau.h"
+#include "rules/UnitGaugeParameters.h"
 #include "scene/elt3d_complexe.h"
 
 namespace {
@@ -79,9 +80,10 @@ void FusionnerPolylignes(t_liste_polygone_3d& pv_polylignes, t_liste_liste_facet
                                                                           kAngleCoinSimplification, true);
 }
 
-bool ImporterDxfDansBateau(t_bateau& p_bateau, const std::string& p_fichier, t_reponsesImportDessin& pv_reponses,
-                           int32_t p_modeAttaches, int32_t p_modeSimplification, bool p_sansQuestionAxe,
-                           bool p_interactif, bool p_silencieux) {
+t_resultatImportDessin ImporterDxfDansBateau(t_bateau& p_bateau, const std::string& p_fichier,
+                                             const t_optionsImportDessin& p_options,
+                                             t_reponsesImportDessin& pv_reponses) {
+  t_resultatImportDessin resultat;
   t_liste_polygone_3d polylignes;
   t_liste_liste_facette facettes;
   t_liste_CoulRGB couleurs;
@@ -95,31 +97,22 @@ bool ImporterDxfDansBateau(t_bateau& p_bateau, const std::string& p_fichier, t_r
   }
   // An unreadable, empty or binary file gives no polyline: nothing is inserted, and the
   // user learns why the drop did nothing.
-  const std::string nom = std::filesystem::path(p_fichier).stem().string();
   bool avecPoints = false;
   for (int32_t i = 0; i < polylignes.Count() && !avecPoints; ++i)
     avecPoints = polylignes.get_element(i) && polylignes.get_element(i)->Count() > 0;
   if (!lu || !avecPoints) {
-    const std::string message =
+    resultat.erreur =
         "Cannot read the drawing file \"" + std::filesystem::path(p_fichier).filename().string() + "\".";
-    if (p_silencieux)
-      Notice(message);
-    else
-      ShowMessage(message);
-    return false;
+    return resultat;
   }
-  t_optionsImportDessin options;
+  t_optionsImportDessin options = p_options;
   options.fichier = p_fichier;
-  options.nomBase = nom;
-  options.interactif = p_interactif;
+  options.nomBase = std::filesystem::path(p_fichier).stem().string();
   options.numeroterNoms = true;
-  options.sansQuestionAxe = p_sansQuestionAxe;
-  options.modeAttaches = p_modeAttaches;
-  options.modeSimplification = p_modeSimplification;
   std::unique_ptr<t_element3D> element =
       ImporterDessin3D(polylignes, facettes, couleurs, nullptr, nullptr, options, pv_reponses);
   t_elt3d_complexe* rig = p_bateau.Rig();
-  if (!element || !rig) return false;
+  if (!element || !rig) return resultat;
   element->reassigne_scene(rig->f_scene);
   element->reassigne_elementsAnnexes(rig->f_elementsAnnexes);
   t_element3D* insere = element.get();
@@ -127,21 +120,60 @@ bool ImporterDxfDansBateau(t_bateau& p_bateau, const std::string& p_fichier, t_r
   insere->invalider3D();
   insere->Recalculer3D();
   p_bateau.SetrecalculerAvantDessin(true);
-  return true;
+  resultat.elementsAjoutes = 1;
+  return resultat;
 }
 
-bool ImporterDxfDansBateau(t_bateau& p_bateau, const std::string& p_fichier, t_parametresImportDxf& pv_parametres,
-                           bool p_silencieux) {
-  t_reponsesImportDessin reponses;
-  reponses.pointsAttache = pv_parametres.pointsAttache || pv_parametres.cables;
-  reponses.simplifier = pv_parametres.simplifier;
-  reponses.changementAxe = pv_parametres.changementAxe != 0;
-  reponses.echelle = pv_parametres.echelle;
-  const bool ok = ImporterDxfDansBateau(p_bateau, p_fichier, reponses, reponses.pointsAttache ? 1 : 0,
-                                        /*p_modeSimplification=*/-2, /*p_sansQuestionAxe=*/false,
-                                        pv_parametres.interactif, p_silencieux);
-  pv_parametres.simplifier = reponses.simplifier;
-  pv_parametres.changementAxe = reponses.changementAxe ? 1 : 0;
-  pv_parametres.echelle = reponses.echelle;
-  return ok;
+// ---------------------------------------------------------------------------------------
+// The drawing as the document takes it in
+
+t_resultatImportDessin t_documentProjet::ImporterDessin(const std::string& p_fichier,
+                                                        const t_optionsImportDessin& p_options,
+                                                        t_reponsesImportDessin& pv_reponses,
+                                                        const t_lectureDessin& p_lire) {
+  auto dessin = std::make_unique<t_bateau>();
+  t_resultatImportDessin resultat;
+  if (p_lire)
+    resultat.erreur = p_lire(*dessin, p_fichier, pv_reponses);
+  else
+    resultat = ImporterDxfDansBateau(*dessin, p_fichier, p_options, pv_reponses);
+  resultat.elementsAjoutes = dessin->Rig() ? dessin->Rig()->NbEnfants() : 0;
+  if (resultat.elementsAjoutes == 0) return resultat;
+  resultat.ajoute =
+      ajouterAuProjetOuvert("Add elements to current project or replace the current project?", "Add elements");
+  // A replaced project's edits are saved or dropped as the user says; Cancel keeps it.
+  if (!resultat.ajoute && !PeutAbandonnerProjet()) return resultat;
+  placerDessin(std::move(dessin), resultat.ajoute);
+  AjouterProjetCharge(resultat.ajoute, p_fichier);
+  // A drawing is saved nowhere yet, alone or added.
+  MarquerModifie();
+  resultat.place = true;
+  return resultat;
+}
+
+// Added: the drawing's elements move into the current boat's rig, each hung in its scene.
+// Replacing: the views and the rules let go of the open project's sails before it goes.
+void t_documentProjet::placerDessin(std::unique_ptr<t_bateau> p_dessin, bool p_ajouter) {
+  t_bateau* cible = p_ajouter ? GetBateauCourant() : nullptr;
+  if (cible && cible->Rig() && p_dessin->Rig()) {
+    t_elt3d_complexe* source = p_dessin->Rig();
+    t_elt3d_complexe* rig = cible->Rig();
+    while (source->NbEnfants() > 0) {
+      std::unique_ptr<t_element3D> element = source->retirer_element_at_indice(0);
+      if (!element) continue;
+      element->reassigne_scene(rig->f_scene);
+      element->reassigne_elementsAnnexes(rig->f_elementsAnnexes);
+      t_element3D* insere = element.get();
+      rig->ajouter_element(std::move(element));
+      insere->invalider3D();
+      insere->Recalculer3D();
+    }
+    cible->SetrecalculerAvantDessin(true);
+    return;
+  }
+  SetVoileCourante(nullptr, false);
+  if (f_gaugeParameters) f_gaugeParameters->updateWithVoileSk(nullptr);
+  if (f_avantMiseEnPlace) f_avantMiseEnPlace();
+  f_projet = std::make_unique<t_TrimoraViewerProject>();
+  f_projet->f_bateaux->ajouter(std::move(p_dessin));
 }
