@@ -237,6 +237,13 @@ TEST(DessinImport, InteractiveScaleShowsTheLimitsAndProposesAThousandthForLargeD
   EXPECT_EQ(annule.importer(), nullptr);
   EXPECT_EQ(dialogs.propositions.back(), "2.5");
   EXPECT_EQ(annule.reponses.echelle, 7);
+  // Nobody to type it: the proposal stands.
+  Import sansSaisie;
+  sansSaisie.options.interactif = true;
+  sansSaisie.options.sansQuestionAxe = true;
+  sansSaisie.poly({{0, 0, 0}, {600, 0, 0}});
+  ASSERT_NE(sansSaisie.importer(), nullptr);
+  EXPECT_DOUBLE_EQ(sansSaisie.reponses.echelle, 0.001);
 }
 
 TEST(DessinImport, WithoutQuestionsTheRememberedAnswersApplyAndAreWrittenBack) {
