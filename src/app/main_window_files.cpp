@@ -29,6 +29,7 @@
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "online/window/UnitBrevixPublisher.h"
+#include "platform/dialog_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_file_dialogs.h"

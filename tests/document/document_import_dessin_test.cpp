@@ -21,6 +21,7 @@
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_3d.h"
 #include "geometry/ke_polygones_listes.h"
+#include "platform/dialog_helpers.h"
 #include "platform/image_decode.h"
 #include "platform/qt/qt_image_decode.h"
 #include "platform/string_list.h"
