@@ -69,8 +69,6 @@ class QTreeWidgetItem;
 class QDropEvent;
 class t_interfacePublisher;
 class t_interfacePublication;
-class t_TQVFileDescriptor;
-class TStream;
 struct t_parametresImportDxf;
 
 class t_AppProject;
@@ -386,12 +384,8 @@ public:
   bool VerifierAvantPublication() { return true; }
   void PreparerProprietesPresentation(t_bateau* p_bateau, t_TrimoraViewerProject& p_projet);
   void EnregistrerPresentationProjet(t_TrimoraViewerProject& pv_projet);
-  // The production-details stream of the shown boat's vizad at the nine-character stamp.
-  void EcrireFluxTQV(TStream& p_flux, const t_chaine8& p_version);
   // -1 without project.
   int32_t GetIndicePriseCotesVoile(int32_t p_indiceVoile) const;
-  // The header of the last production-details file loaded; none before.
-  std::unique_ptr<t_TQVFileDescriptor> f_enteteTQV;
   // Side windows.
   // p_type 0 chart, 1 picture, 2 text.
   void AfficherFenetreLaterale(int32_t p_type);

@@ -22,7 +22,6 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "document/document_import_dessin.h"
-#include "files/UnitKTqvStream.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/ke_TOOLS.h"
 #include "measure/window/UnitGestionPrisesCotesAgent.h"
@@ -37,9 +36,7 @@
 #include "platform/streams.h"
 #include "platform/system_folders.h"
 #include "platform/window_message.h"
-#include "production_details/production_details.h"
 #include "rig/bateau.h"
-#include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
 #include "scene/elt3d_complexe.h"
 #include "view3d/UnitFormVisuSkeleton.h"
@@ -63,8 +60,6 @@ bool fichierRegulier(const std::string& p_fichier) {
   std::error_code e;
   return !p_fichier.empty() && std::filesystem::is_regular_file(p_fichier, e);
 }
-
-int32_t nbDetails(const t_ProductionDetailsPtr& p_details) { return p_details ? p_details->Count() : -1; }
 
 // Text of a small stream, to look for the server's error.
 std::string texteFlux(TMemoryStream& p_flux) {
@@ -404,63 +399,20 @@ void TFormTrimoraProjectViewer::importerDxfDepose(const std::string& p_fichier, 
 // Production-details values
 
 void TFormTrimoraProjectViewer::ChargerFichierTQV(const std::string& p_fichier) {
-  if (!f_document.f_projet || !f_document.f_projet->f_afficherRapport) return;
-  if (!fichierRegulier(p_fichier)) {
-    ShowMessage("Cannot open file:\"" + p_fichier + "\".");
+  using t_etat = t_documentProjet::t_etatChargementTQV;
+  // The values go to the boat the view shows.
+  t_bateau* bateau = f_visu ? f_visu->GetBateau() : nullptr;
+  const t_documentProjet::t_resultatChargementTQV resultat = f_document.ChargerFichierTQV(p_fichier, bateau);
+  if (resultat.f_etat == t_etat::SansRapport) return;
+  if (resultat.f_etat == t_etat::FichierAbsent) {
+    ShowMessage(resultat.f_message);
     return;
   }
   if (t_configRecord* c = configFichiers()) c->Paths.LastOpenedFile = p_fichier;
-  TMemoryStream flux;
-  bool charge = false;
-  try {
-    flux.LoadFromFile(p_fichier);
-    flux.SetPosition(0);
-    t_TQVStreamReader lecteur(&flux);
-    lecteur.ReadFromStream();
-    // The file must hold one set of values per sail of the boat.
-    t_bateau* bateau = f_visu && f_visu->GetBateau() ? f_visu->GetBateau() : f_document.GetBateauCourant();
-    const int32_t nbProjet = bateau ? bateau->liste_voiles().Count() : 0;
-    const int32_t nbFichier = lecteur.Count();
-    if (nbProjet != nbFichier) {
-      ShowMessage("Vizad count from tqv and loaded project are not the same.\r\nNumber of vizad in project: " +
-                  std::to_string(nbProjet) + ".\r\nNumber of vizad in tqv file: " + std::to_string(nbFichier) +
-                  ".\r\nLoading is canceled.");
-    } else {
-      bool memesNoms = true;
-      for (int32_t i = 0; i < nbProjet && memesNoms; ++i) {
-        const t_VoileSk* v = bateau->liste_voiles().get_voileSk(i);
-        memesNoms = v && lecteur.Get(i) && lecteur.Get(i)->f_identificateur == v->f_identificateur;
-      }
-      bool memeFormat = true;
-      for (int32_t i = 0; i < nbProjet && memesNoms && memeFormat; ++i) {
-        const t_VoileSk* v = bateau->liste_voiles().get_voileSk(i);
-        const int32_t a = v->ProprietesVoile() ? nbDetails(v->ProprietesVoile()->f_SailProductionDetails) : -1;
-        const int32_t b = nbDetails(lecteur.Get(i)->f_SailProductionDetails);
-        memeFormat = (a < 0) == (b < 0) && a == b;
-      }
-      if (!memesNoms) {
-        ShowMessage("Vizad from tqv and loaded project have different names.\r\nLoading is cancelled.");
-      } else if (!memeFormat) {
-        ShowMessage("Vizad from tqv and loaded project have different production details format.\r\nLoading is "
-                    "cancelled.");
-      } else {
-        for (int32_t i = 0; i < nbProjet; ++i)
-          if (t_proprietesVoile* p = bateau->liste_voiles().get_voileSk(i)->ProprietesVoile())
-            p->copierValeursFrom(*lecteur.Get(i));
-        charge = true;
-        f_document.MarquerModifie();
-        // A later save of the values writes this header again.
-        if (lecteur.FileDescriptor()) f_enteteTQV = t_TQVFileDescriptor::CopyOf(*lecteur.FileDescriptor());
-      }
-    }
-  } catch (const std::exception&) {
-    charge = false;
-  }
+  if (resultat.f_etat != t_etat::Charge && !resultat.f_message.empty()) ShowMessage(resultat.f_message);
   // The report window comes with its own issue.
   RafraichirAffichage();
-  if (charge)
-    ShowMessage("Production details values loaded successfully!\r\n(from file: \"" +
-                std::filesystem::path(p_fichier).filename().string() + "\")");
+  if (resultat.f_etat == t_etat::Charge) ShowMessage(resultat.f_message);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
-#include <string_view>
 
 #include "app/FormPresentationProperties.h"
 #include "app/FormSetupTrimora.h"
@@ -23,13 +22,11 @@
 #include "files/UnitKTqvStream.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/UnitConversionUnite.h"
-#include "foundation/date_time.h"
 #include "measure_model/UnitPriseCotesBase.h"
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitBoatGenOD.h"
 #include "online/BrevixWS.h"
 #include "online/window/UnitBrevixPublisher.h"
-#include "platform/atomic_write.h"
 #include "platform/curseur_attente.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_dialogs.h"
@@ -37,7 +34,6 @@
 #include "platform/streams.h"
 #include "platform/system_folders.h"
 #include "rig/bateau.h"
-#include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
@@ -69,10 +65,6 @@ const t_BoatGenOD* feuilleBateauPublication(const t_TrimoraViewerProject& p_proj
   for (int32_t i = p_projet.f_listePriseCotes->Count() - 1; i >= 0; --i)
     if (const auto* f = dynamic_cast<const t_BoatGenOD*>(p_projet.f_listePriseCotes->get_PriseCotesOD(i))) return f;
   return nullptr;
-}
-
-t_ReelTypeEnum reelPublication(const std::string& p_version) {
-  return TrimoraSoftware ? TrimoraSoftware->GetReelTypeFile(p_version) : rtSingle;
 }
 
 // The online order window behind the publishing interface.
@@ -279,31 +271,6 @@ int32_t TFormTrimoraProjectViewer::GetIndicePriseCotesVoile(int32_t p_indiceVoil
 // ---------------------------------------------------------------------------------------
 // Production-details values
 
-void TFormTrimoraProjectViewer::EcrireFluxTQV(TStream& p_flux, const t_chaine8& p_version) {
-  // The header: the one read with the project, or a new one.
-  const std::string titre = TrimoraSoftware ? TrimoraSoftware->f_softwareTitle : std::string();
-  const t_ReelTypeEnum reel = reelPublication(p_version.Text());
-  std::unique_ptr<t_TQVFileDescriptor> entete;
-  if (f_enteteTQV) {
-    entete = t_TQVFileDescriptor::CopyOf(*f_enteteTQV);
-    entete->f_version = p_version;
-    entete->f_reelType = reel;
-    entete->f_softTitle = titre;
-  } else {
-    entete = std::make_unique<t_TQVFileDescriptor>(p_version, /*p_compressedAndCrypted=*/true, Now(), titre, reel);
-  }
-  // Then the sails.
-  t_TQVStreamWriter ecrivain(&p_flux, *entete);
-  const t_bateau* bateau = f_visu && f_visu->GetBateau() ? f_visu->GetBateau() : f_document.GetBateauCourant();
-  if (bateau)
-    for (int32_t i = 0; i < bateau->liste_voiles().Count(); ++i) {
-      const t_VoileSk* voile = bateau->liste_voiles().get_voileSk(i);
-      if (!voile || !voile->ProprietesVoile()) continue;
-      ecrivain.Add(std::make_unique<t_proprietesPartielVoile>(voile->f_identificateur, *voile->ProprietesVoile()));
-    }
-  ecrivain.WriteToStream();
-}
-
 void TFormTrimoraProjectViewer::TBXItemSaveTqvClick() {
   // The file, in the project's folder under the project's name.
   const std::string filtre = t_TQVStreamPrivate::GetTQVFilterList(/*p_SaveTqvBinaryOldVersionsAllowed=*/false);
@@ -315,13 +282,8 @@ void TFormTrimoraProjectViewer::TBXItemSaveTqvClick() {
   if (extensionPublication(fichier) != ".tqv") fichier += ".tqv";
   const t_chaine8 version =
       t_TQVStreamPrivate::GetTQVVersionFromFilter(/*p_filterIndex=*/1, /*p_SaveTqvBinaryOldVersionsAllowed=*/false);
-  // Written whole, then to the file.
-  try {
-    TMemoryStream flux;
-    EcrireFluxTQV(flux, version);
-    const std::vector<uint8_t>& octets = flux.Bytes();
-    SaveBytesAtomically(fichier, std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
-  }
+  // The values of the boat the view shows.
+  const t_bateau* bateau = f_visu ? f_visu->GetBateau() : nullptr;
+  std::string erreur;
+  if (!f_document.EnregistrerFichierTQV(fichier, version, erreur, bateau)) ShowMessage(erreur);
 }

@@ -16,6 +16,7 @@
 #include "chart/UnitSailChart.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "files/UnitKTqvStream.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure/commandes/sail_spec_container.h"
 #include "measure_model/UnitSailSpecLibrary.h"

@@ -16,9 +16,12 @@
 
 #include "config/hote_logiciel.h"
 #include "document/mesure_3d.h"
+#include "foundation/ke_decla.h"
 #include "platform/string_list.h"
 
 class TMemoryStream;
+class TStream;
+class t_TQVFileDescriptor;
 class t_AppProject;
 class t_BoatGenOD;
 struct t_Bitmap32;
@@ -142,6 +145,36 @@ public:
   // p_extension (".trj"); the folder alone without a name, "" without either.
   std::string CheminEnregistrementPropose(const std::string& p_extension) const;
 
+  // ---- Production details (document_details_production.cpp)
+  // What a production-details load did; f_message is the text for the user ("" when
+  // nothing is told: no project showing the report, a file that does not read).
+  enum class t_etatChargementTQV { Charge, SansRapport, FichierAbsent, Illisible, NombreDifferent, NomsDifferents,
+                                   FormatDifferent };
+  struct t_resultatChargementTQV {
+    t_etatChargementTQV f_etat = t_etatChargementTQV::SansRapport;
+    std::string f_message;
+  };
+  // Loads the production-details values of p_fichier into the sails of p_bateau (nil: the
+  // current boat), only when the open project shows the report. The file holds one set
+  // per sail, in the boat's order, with the same names and details format; a file that
+  // does not match or does not read changes nothing. A load modifies the project and keeps
+  // the file's header for the next write.
+  t_resultatChargementTQV ChargerFichierTQV(const std::string& p_fichier, t_bateau* p_bateau = nullptr);
+  // The production-details stream of p_bateau's sails (nil: the current boat) at
+  // p_version, under the last loaded file's header (its date kept), else a new one.
+  void EcrireFluxTQV(TStream& p_flux, const t_chaine8& p_version, const t_bateau* p_bateau = nullptr) const;
+  // That stream written to p_fichier, replacing it at once; false with the error's text
+  // and the file as it was.
+  bool EnregistrerFichierTQV(const std::string& p_fichier, const t_chaine8& p_version, std::string& pv_erreur,
+                             const t_bateau* p_bateau = nullptr) const;
+  // The header of the last production-details file loaded; nil before.
+  const t_TQVFileDescriptor* EnteteTQV() const { return f_enteteTQV.get(); }
+
+private:
+  // The header of the last production-details file loaded, written again by the next save.
+  std::unique_ptr<t_TQVFileDescriptor> f_enteteTQV;
+
+public:
   // ---- Sails
   // The sail is drawn or not, as the project's own visibility (kept under a display mode's
   // hiding); a visibility that changed modifies the project.

@@ -417,21 +417,20 @@ TEST_F(Enregistrement, AfterALoadedFileItsHeaderIsWrittenAgainWithTheNewVersion)
   };
   // Without a loaded file: a header of now.
   TMemoryStream neuf;
-  fenetre().EcrireFluxTQV(neuf, kVersionTqv);
+  fenetre().f_document.EcrireFluxTQV(neuf, kVersionTqv);
   EXPECT_GT(premierEntete(neuf)->f_createdOn, 45000.0);
-  // A loaded file's header, its date kept, its version replaced.
+  // A loaded file's header, its date kept, its version replaced (an older header's date
+  // and compression: the document's own tests).
   choix = folder / "projets/sample.tqv";
   fenetre().TBXItemSaveTqvClick();
   fenetre().f_document.f_projet->f_afficherRapport = true;
   fenetre().ChargerFichierTQV(choix);
-  ASSERT_NE(fenetre().f_enteteTQV, nullptr);
-  fenetre().f_enteteTQV->f_createdOn = 40000.5;
-  fenetre().f_enteteTQV->f_compressedAndCrypted = false;
+  ASSERT_NE(fenetre().f_document.EnteteTQV(), nullptr);
   TMemoryStream repris;
-  fenetre().EcrireFluxTQV(repris, kVersionTqv);
+  fenetre().f_document.EcrireFluxTQV(repris, kVersionTqv);
   const std::unique_ptr<t_TQVFileDescriptor> entete = premierEntete(repris);
-  EXPECT_DOUBLE_EQ(entete->f_createdOn, 40000.5);
-  EXPECT_FALSE(entete->f_compressedAndCrypted);
+  EXPECT_DOUBLE_EQ(entete->f_createdOn, fenetre().f_document.EnteteTQV()->f_createdOn);
+  EXPECT_EQ(entete->f_compressedAndCrypted, fenetre().f_document.EnteteTQV()->f_compressedAndCrypted);
   EXPECT_EQ(entete->f_version, t_chaine8(kVersionTqv));
 }
 

@@ -1,0 +1,179 @@
+// The document's file flows driven without any window on the sample project: the
+// production-details values loaded and written; each with the errors that leave the
+// project as it was.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/document_projet.h"
+#include "files/UnitKTqvStream.h"
+#include "files/UnitTrimoraViewerProject.h"
+#include "platform/image_decode.h"
+#include "platform/qt/qt_image_decode.h"
+#include "platform/streams.h"
+#include "production_details/production_details.h"
+#include "rig/bateau.h"
+#include "sail/element/UnitKProprietesVoile.h"
+#include "sail/element/ke_voileSk.h"
+#include "support/project_fixture.h"
+#include "support/temp_folder.h"
+
+namespace document_files_flows_test {
+
+namespace fs = std::filesystem;
+using t_etatTQV = t_documentProjet::t_etatChargementTQV;
+
+const t_chaine8 kVersionTqv = t_TQVStreamPrivate::GetTQVVersionFromFilter(1, false);
+
+class FluxDocument : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testsupport::RegisterSampleElementKinds();
+    decodeurPrecedent_ = setImageDecoder(&decodeur_);
+    chemin_ = (dossier_.path() / "sample.trj").string();
+    ASSERT_TRUE(testsupport::WriteSampleProject(chemin_));
+    d_.f_demanderEnregistrement = [this] {
+      ++questions_;
+      return reponse_;
+    };
+    ASSERT_EQ(d_.OuvrirProjet(chemin_, nullptr), t_documentProjet::kOuvertureOk);
+    ASSERT_FALSE(d_.ProjetModifie());
+  }
+  void TearDown() override { setImageDecoder(decodeurPrecedent_); }
+
+  t_VoileSk* voile(int32_t p_indice) { return d_.GetBateauCourant()->liste_voiles().get_voileSk(p_indice); }
+  std::string client(int32_t p_indice) { return voile(p_indice)->ProprietesVoile()->f_FabSheet_Customer; }
+  std::string chemin(const std::string& p_nom) { return (dossier_.path() / p_nom).string(); }
+  std::vector<uint8_t> octets(const std::string& p_chemin) {
+    TMemoryStream m;
+    m.LoadFromFile(p_chemin);
+    return m.Bytes();
+  }
+
+  // A ".tqv" of the sets named p_idents, each a copy of the sail of its rank with the
+  // customer "Customer <name>"; p_sansDetails drops the production details of every set.
+  std::string ecrireTqv(const std::string& p_nom, const std::vector<std::string>& p_idents,
+                        const t_TQVFileDescriptor& p_entete = t_TQVFileDescriptor(), bool p_sansDetails = false) {
+    TMemoryStream flux;
+    t_TQVStreamWriter ecrivain(&flux, p_entete);
+    for (size_t i = 0; i < p_idents.size(); ++i) {
+      const int32_t rang = std::min<int32_t>(int32_t(i), d_.GetBateauCourant()->liste_voiles().Count() - 1);
+      auto jeu = std::make_unique<t_proprietesPartielVoile>(p_idents[i], *voile(rang)->ProprietesVoile());
+      jeu->f_FabSheet_Customer = "Customer " + p_idents[i];
+      if (p_sansDetails) jeu->f_SailProductionDetails.reset();
+      ecrivain.Add(std::move(jeu));
+    }
+    ecrivain.WriteToStream();
+    flux.SaveToFile(chemin(p_nom));
+    return chemin(p_nom);
+  }
+
+  QtImageDecoder decodeur_;
+  ImageDecoderService* decodeurPrecedent_ = nullptr;
+  testsupport::TempFolder dossier_;
+  std::string chemin_;
+  t_documentProjet d_;
+  t_documentProjet::t_reponseEnregistrement reponse_ = t_documentProjet::t_reponseEnregistrement::Annuler;
+  int32_t questions_ = 0;
+};
+
+// ---- Production-details values
+
+TEST_F(FluxDocument, ProductionDetailsWrittenLoadBackIntoTheSailsAndModifyTheProject) {
+  ASSERT_EQ(d_.GetBateauCourant()->liste_voiles().Count(), 2);
+  voile(0)->ProprietesVoile()->f_FabSheet_Customer = "Harbour sails";
+  std::string erreur;
+  ASSERT_TRUE(d_.EnregistrerFichierTQV(chemin("sample"), kVersionTqv, erreur));
+  EXPECT_TRUE(erreur.empty());
+
+  voile(0)->ProprietesVoile()->f_FabSheet_Customer = "changed";
+  d_.MarquerEnregistre();
+  const t_documentProjet::t_resultatChargementTQV r = d_.ChargerFichierTQV(chemin("sample"));
+  EXPECT_EQ(r.f_etat, t_etatTQV::Charge);
+  EXPECT_EQ(r.f_message, "Production details values loaded successfully!\r\n(from file: \"sample\")");
+  EXPECT_EQ(client(0), "Harbour sails");
+  EXPECT_TRUE(d_.ProjetModifie());
+  ASSERT_NE(d_.EnteteTQV(), nullptr);
+  EXPECT_EQ(d_.EnteteTQV()->f_version, kVersionTqv);
+  EXPECT_TRUE(d_.EnteteTQV()->f_compressedAndCrypted);
+}
+
+TEST_F(FluxDocument, AProductionDetailsFileThatDoesNotFitChangesNothing) {
+  const std::string absent = chemin("absent.tqv");
+  const std::string abime = chemin("abime.tqv");
+  std::ofstream(abime, std::ios::binary) << "not a production details file";
+  struct Cas {
+    std::string quoi, fichier;
+    t_etatTQV etat;
+    std::string message;
+  };
+  const std::vector<Cas> cas = {
+      {"absent", absent, t_etatTQV::FichierAbsent, "Cannot open file:\"" + absent + "\"."},
+      {"a folder", dossier_.path().string(), t_etatTQV::FichierAbsent,
+       "Cannot open file:\"" + dossier_.path().string() + "\"."},
+      {"damaged", abime, t_etatTQV::Illisible, ""},
+      {"count", ecrireTqv("un.tqv", {"MAIN"}), t_etatTQV::NombreDifferent,
+       "Vizad count from tqv and loaded project are not the same.\r\nNumber of vizad in project: 2.\r\nNumber of "
+       "vizad in tqv file: 1.\r\nLoading is canceled."},
+      {"names", ecrireTqv("noms.tqv", {"GENOA", "MAIN"}), t_etatTQV::NomsDifferents,
+       "Vizad from tqv and loaded project have different names.\r\nLoading is cancelled."},
+      {"format", ecrireTqv("format.tqv", {"MAIN", "GENOA"}, t_TQVFileDescriptor(), /*p_sansDetails=*/true),
+       t_etatTQV::FormatDifferent,
+       "Vizad from tqv and loaded project have different production details format.\r\nLoading is cancelled."},
+  };
+  const std::string avant = client(0);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    const t_documentProjet::t_resultatChargementTQV r = d_.ChargerFichierTQV(c.fichier);
+    EXPECT_EQ(r.f_etat, c.etat);
+    EXPECT_EQ(r.f_message, c.message);
+    EXPECT_EQ(client(0), avant);
+    EXPECT_FALSE(d_.ProjetModifie());
+    EXPECT_EQ(d_.EnteteTQV(), nullptr);
+  }
+  // A project that does not show the report takes no values, even from a fitting file.
+  const std::string bon = ecrireTqv("bon.tqv", {"MAIN", "GENOA"});
+  d_.f_projet->f_afficherRapport = false;
+  EXPECT_EQ(d_.ChargerFichierTQV(bon).f_etat, t_etatTQV::SansRapport);
+  EXPECT_EQ(client(0), avant);
+  d_.f_projet->f_afficherRapport = true;
+  EXPECT_EQ(d_.ChargerFichierTQV(bon).f_etat, t_etatTQV::Charge);
+  EXPECT_EQ(client(1), "Customer GENOA");
+}
+
+TEST_F(FluxDocument, TheLoadedFilesHeaderIsWrittenAgainWithTheNewVersion) {
+  auto premierEntete = [](TMemoryStream& p_flux) {
+    p_flux.SetPosition(0);
+    t_TQVStreamReader lecteur(&p_flux);
+    EXPECT_TRUE(lecteur.ReadHeader());
+    return t_TQVFileDescriptor::CopyOf(*lecteur.FileDescriptor());
+  };
+  // Before any file: a compressed header of now.
+  TMemoryStream neuf;
+  d_.EcrireFluxTQV(neuf, kVersionTqv);
+  EXPECT_GT(premierEntete(neuf)->f_createdOn, 45000.0);
+  EXPECT_TRUE(premierEntete(neuf)->f_compressedAndCrypted);
+  // After one: its date and compression kept, its version replaced.
+  const t_TQVFileDescriptor ancien(t_chaine8("11112025"), /*p_compressedAndCrypted=*/false, 40000.5, "old", rtSingle);
+  ASSERT_EQ(d_.ChargerFichierTQV(ecrireTqv("ancien.tqv", {"MAIN", "GENOA"}, ancien)).f_etat, t_etatTQV::Charge);
+  TMemoryStream repris;
+  d_.EcrireFluxTQV(repris, kVersionTqv);
+  const std::unique_ptr<t_TQVFileDescriptor> entete = premierEntete(repris);
+  EXPECT_DOUBLE_EQ(entete->f_createdOn, 40000.5);
+  EXPECT_FALSE(entete->f_compressedAndCrypted);
+  EXPECT_EQ(entete->f_version, kVersionTqv);
+}
+
+TEST_F(FluxDocument, AProductionDetailsFileThatCannotBeWrittenSaysWhy) {
+  std::ofstream(chemin("bouchon")) << "x";
+  std::string erreur;
+  EXPECT_FALSE(d_.EnregistrerFichierTQV(chemin("bouchon/x.tqv"), kVersionTqv, erreur));
+  EXPECT_FALSE(erreur.empty());
+}
+
+}  // namespace document_files_flows_test
