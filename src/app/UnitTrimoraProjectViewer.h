@@ -383,7 +383,6 @@ public:
   void PublierProjet();
   bool VerifierAvantPublication() { return true; }
   void PreparerProprietesPresentation(t_bateau* p_bateau, t_TrimoraViewerProject& p_projet);
-  void EnregistrerPresentationProjet(t_TrimoraViewerProject& pv_projet);
   // -1 without project.
   int32_t GetIndicePriseCotesVoile(int32_t p_indiceVoile) const;
   // Side windows.

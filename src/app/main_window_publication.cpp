@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
 #include <filesystem>
 
@@ -21,10 +19,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "files/UnitKTqvStream.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "foundation/UnitConversionUnite.h"
-#include "measure_model/UnitPriseCotesBase.h"
 #include "measure_model/UnitSailSpecLibrary.h"
-#include "measure/sheets/UnitBoatGenOD.h"
 #include "online/BrevixWS.h"
 #include "online/window/UnitBrevixPublisher.h"
 #include "platform/curseur_attente.h"
@@ -45,26 +40,11 @@ t_configRecord* configPublication() { return TrimoraSoftware ? &TrimoraSoftware-
 constexpr const char* kFiltreProjetLocal = "Trimora project (*.TRJ)|*.trj";
 constexpr const char* kTitreEnregistrerProjet = "Save project";
 constexpr const char* kTitreEnregistrerTqv = "Save production details file";
-constexpr int32_t kNbOptionsAffichagePublication = 40, kOptionConfigPublication = 100;
-
-std::string extensionPublication(const std::string& p_fichier) {
-  std::string e = std::filesystem::path(p_fichier).extension().string();
-  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return e;
-}
 
 std::string sansBlancsPublication(const std::string& p_texte) {
   const size_t debut = p_texte.find_first_not_of(" \t\r\n");
   if (debut == std::string::npos) return "";
   return p_texte.substr(debut, p_texte.find_last_not_of(" \t\r\n") - debut + 1);
-}
-
-// The project's boat sheet: the last one of its sheets.
-const t_BoatGenOD* feuilleBateauPublication(const t_TrimoraViewerProject& p_projet) {
-  if (!p_projet.f_listePriseCotes) return nullptr;
-  for (int32_t i = p_projet.f_listePriseCotes->Count() - 1; i >= 0; --i)
-    if (const auto* f = dynamic_cast<const t_BoatGenOD*>(p_projet.f_listePriseCotes->get_PriseCotesOD(i))) return f;
-  return nullptr;
 }
 
 // The online order window behind the publishing interface.
@@ -97,17 +77,20 @@ void TFormTrimoraProjectViewer::TBXItemSaveClick() { EnregistrerProjetLocal(); }
 bool TFormTrimoraProjectViewer::EnregistrerProjetLocal() {
   if (!f_document.f_projet) return false;
   const std::string depart = departEnregistrement(".trj");
-  std::string fichier =
+  const std::string choisi =
       f_services.f_choisirFichierEnregistrement
           ? f_services.f_choisirFichierEnregistrement(kTitreEnregistrerProjet, depart, kFiltreProjetLocal, "trj")
           : ChoisirFichierEnregistrementQt(this, kTitreEnregistrerProjet, depart, kFiltreProjetLocal, "trj");
-  if (fichier.empty()) return false;
-  if (extensionPublication(fichier) != ".trj") fichier += ".trj";
-  try {
+  if (choisi.empty()) return false;
+  const std::string fichier = t_documentProjet::FichierAvecExtension(choisi, ".trj");
+  std::string erreur;
+  bool enregistre = false;
+  {
     BusyCursor attente;
-    f_document.EnregistrerProjet(fichier);
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
+    enregistre = f_document.EnregistrerProjetLocal(fichier, erreur);
+  }
+  if (!enregistre) {
+    ShowMessage(erreur);
     return false;
   }
   ProjetEnregistreSous(fichier);
@@ -128,23 +111,18 @@ void TFormTrimoraProjectViewer::PublierProjet() {
   t_bateau* bateau = nullptr;
   {
     BusyCursor attente;
-    if (const t_BoatGenOD* feuille = feuilleBateauPublication(*f_document.f_projet)) {
-      commande.dateLivraison = DateToStrJMA(feuille->f_RequiredDeliveryDate);
-      commande.dateLivraisonComfirme = commande.dateLivraison;
-      commande.EtatCommande = feuille->f_OrderState;
-      commande.CommandeRef = feuille->f_OrderRef;
-      commande.Comment = feuille->f_OrderComment;
-    }
+    commande = f_document.CommandePublication();
     cleUser = LireCleBrevix();
     bateau = f_document.GetBateauCourant();
   }
+  t_VoileSk* voileCourante = f_document.GetVoileCourante();
   // No order without its reference: the sheet opens to type it.
   if (commande.CommandeRef.empty()) {
     ShowMessage("An order ref is required.");
     if (f_services.f_ouvrirSaisieCotes) {
-      f_services.f_ouvrirSaisieCotes(f_document.f_voileCourante);
-    } else if (const t_bateau* b = f_document.GetBateauCourant(); b && f_document.f_voileCourante) {
-      OuvrirPriseCotesVoileCourante(b->liste_voiles().getIndiceVoile(f_document.f_voileCourante));
+      f_services.f_ouvrirSaisieCotes(voileCourante);
+    } else if (bateau && voileCourante) {
+      OuvrirPriseCotesVoileCourante(bateau->liste_voiles().getIndiceVoile(voileCourante));
     }
     return;
   }
@@ -158,28 +136,30 @@ void TFormTrimoraProjectViewer::PublierProjet() {
   else
     presentation->exec();
   if (!presentation->f_sortieOk) return;
-  bool publie = false;
-  try {
-    BusyCursor attente;
-    f_document.AppliquerSailSpecsAuProjet(*f_document.f_projet);
-    presentation->FillTrmProjetFromInterface(*f_document.f_projet, bateau);
-    EnregistrerPresentationProjet(*f_document.f_projet);
-    // The presentation is the project's now, published or not.
-    f_document.MarquerModifie();
-    TMemoryStream flux;
-    f_document.EcrireProjet(flux, std::filesystem::path(f_document.f_nomFichierProjet).parent_path().string());
+  t_documentProjet::t_publication publication;
+  publication.f_remplirPresentation = [presentation, bateau](t_TrimoraViewerProject& pv_projet) {
+    presentation->FillTrmProjetFromInterface(pv_projet, bateau);
+  };
+  if (f_visu) {
+    const t_configVisu config = f_visu->GetConfigVisu();
+    publication.f_optionsVue.assign(config.configFlags.begin(), config.configFlags.end());
+    publication.f_pointDeVue = f_visu->Visionneuse3DSkeleton().GetViewPoint();
+    publication.f_avecVue = true;
+  }
+  publication.f_envoyer = [&](TStream& p_flux, const std::string& p_nomFichier) {
     const t_configRecord* c = configPublication();
     const std::string adresse = c ? c->BrevixConnection.ServerURL : std::string();
     const std::string dossierTemp = DossierTemporaireUtilisateur() + "/";
-    std::unique_ptr<t_interfacePublication> publication =
+    std::unique_ptr<t_interfacePublication> envoi =
         f_services.f_creerPublication ? f_services.f_creerPublication() : CreerPublicationFenetre(this);
-    if (publication)
-      publie = publication->SaveOnline(flux, commande.CommandeRef + ".trja", commande, cleUser, adresse, dossierTemp);
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
+    return envoi && envoi->SaveOnline(p_flux, p_nomFichier, commande, cleUser, adresse, dossierTemp);
+  };
+  std::string erreur;
+  {
+    BusyCursor attente;
+    f_document.PublierProjet(commande, publication, erreur);
   }
-  // A project the service did not store stays modified.
-  if (publie) f_document.MarquerEnregistre();
+  if (!erreur.empty()) ShowMessage(erreur);
 }
 
 void TFormTrimoraProjectViewer::PreparerProprietesPresentation(t_bateau* p_bateau, t_TrimoraViewerProject& p_projet) {
@@ -242,28 +222,6 @@ void TFormTrimoraProjectViewer::PreparerProprietesPresentation(t_bateau* p_batea
               bibliotheque ? bibliotheque->f_Background : kAucuneImage, /*p_logo=*/false);
 }
 
-void TFormTrimoraProjectViewer::EnregistrerPresentationProjet(t_TrimoraViewerProject& pv_projet) {
-  // The display options the publication always sets.
-  pv_projet.f_afficherReglesMesure = true;
-  pv_projet.f_afficherOutilsMesure = true;
-  pv_projet.f_afficherRapport = false;
-  pv_projet.f_autoriserEditionGreement = false;
-  // The background of the settings.
-  if (const t_configRecord* c = configPublication()) {
-    pv_projet.f_couleurFond = int32_t(c->View3D.BackGroundColor);
-    pv_projet.f_fondSansDegrade = c->View3D.BackGroundShadingOff;
-    pv_projet.f_couleurFondSansDegrade = int32_t(c->View3D.BackGroundColorShadingOff);
-  }
-  if (!f_visu) return;
-  // The view's options and its point of view.
-  const t_configVisu config = f_visu->GetConfigVisu();
-  for (int32_t i = 0; i < kNbOptionsAffichagePublication && size_t(i) < config.configFlags.size(); ++i)
-    pv_projet.SetOption(i, config.configFlags[size_t(i)] ? 1 : 0);
-  pv_projet.SetOption(kOptionConfigPublication, 1);
-  pv_projet.f_pointDeVue = f_visu->Visionneuse3DSkeleton().GetViewPoint();
-  pv_projet.f_pointDeVueEnregistre = true;
-}
-
 int32_t TFormTrimoraProjectViewer::GetIndicePriseCotesVoile(int32_t p_indiceVoile) const {
   return f_document.f_projet ? f_document.f_projet->GetIndicePriseCotesDeVoile(p_indiceVoile) : -1;
 }
@@ -275,11 +233,11 @@ void TFormTrimoraProjectViewer::TBXItemSaveTqvClick() {
   // The file, in the project's folder under the project's name.
   const std::string filtre = t_TQVStreamPrivate::GetTQVFilterList(/*p_SaveTqvBinaryOldVersionsAllowed=*/false);
   const std::string depart = departEnregistrement(".tqv");
-  std::string fichier = f_services.f_choisirFichierEnregistrement
-                            ? f_services.f_choisirFichierEnregistrement(kTitreEnregistrerTqv, depart, filtre, "tqv")
-                            : ChoisirFichierEnregistrementQt(this, kTitreEnregistrerTqv, depart, filtre, "tqv");
-  if (fichier.empty()) return;
-  if (extensionPublication(fichier) != ".tqv") fichier += ".tqv";
+  const std::string choisi = f_services.f_choisirFichierEnregistrement
+                                 ? f_services.f_choisirFichierEnregistrement(kTitreEnregistrerTqv, depart, filtre, "tqv")
+                                 : ChoisirFichierEnregistrementQt(this, kTitreEnregistrerTqv, depart, filtre, "tqv");
+  if (choisi.empty()) return;
+  const std::string fichier = t_documentProjet::FichierAvecExtension(choisi, ".tqv");
   const t_chaine8 version =
       t_TQVStreamPrivate::GetTQVVersionFromFilter(/*p_filterIndex=*/1, /*p_SaveTqvBinaryOldVersionsAllowed=*/false);
   // The values of the boat the view shows.

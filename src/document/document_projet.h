@@ -22,6 +22,9 @@
 class TMemoryStream;
 class TStream;
 class t_TQVFileDescriptor;
+namespace brevixws {
+class t_commande;
+}
 class t_AppProject;
 class t_BoatGenOD;
 struct t_Bitmap32;
@@ -145,7 +148,8 @@ public:
   // p_extension (".trj"); the folder alone without a name, "" without either.
   std::string CheminEnregistrementPropose(const std::string& p_extension) const;
 
-  // ---- Production details (document_details_production.cpp)
+  // ---- Production details and publishing (document_details_production.cpp,
+  // document_publication.cpp)
   // What a production-details load did; f_message is the text for the user ("" when
   // nothing is told: no project showing the report, a file that does not read).
   enum class t_etatChargementTQV { Charge, SansRapport, FichierAbsent, Illisible, NombreDifferent, NomsDifferents,
@@ -169,6 +173,36 @@ public:
                              const t_bateau* p_bateau = nullptr) const;
   // The header of the last production-details file loaded; nil before.
   const t_TQVFileDescriptor* EnteteTQV() const { return f_enteteTQV.get(); }
+
+  // The file a save writes: the chosen one, with p_extension (".trj", ".tqv") added when
+  // it has another extension or none (compared without case).
+  static std::string FichierAvecExtension(const std::string& p_fichierChoisi, const std::string& p_extension);
+  // Writes the open project to p_fichier (EnregistrerProjet): true when written, else
+  // false with the error's text and the project still modified.
+  bool EnregistrerProjetLocal(const std::string& p_fichier, std::string& pv_erreur);
+  // The order the project's boat sheet (its last one) holds: reference, delivery date,
+  // state and comment; empty without a sheet.
+  brevixws::t_commande CommandePublication() const;
+  // The display options a published project always carries, the settings' background
+  // and, when p_optionsVue is given, the view's first options and its point of view.
+  void EnregistrerPresentationProjet(t_TrimoraViewerProject& pv_projet, const std::vector<bool>* p_optionsVue,
+                                     const t_viewPoint* p_pointDeVue) const;
+  struct t_publication {
+    // The presentation window's fields into the project.
+    std::function<void(t_TrimoraViewerProject& pv_projet)> f_remplirPresentation;
+    // The view's options and point of view; unset without a view.
+    std::vector<bool> f_optionsVue;
+    t_viewPoint f_pointDeVue{};
+    bool f_avecVue = false;
+    // Sends the written project as p_nomFichier; true when the service stored it.
+    std::function<bool(TStream& p_flux, const std::string& p_nomFichier)> f_envoyer;
+  };
+  // Publishes the open project as the order p_commande ("<ref>.trja"): the library's sail
+  // specifications and the presentation go into the project (which is then modified), the
+  // project is written and sent. A project the service stored is no longer modified. False
+  // without a project or when it was not stored; pv_erreur holds a writer's error.
+  bool PublierProjet(const brevixws::t_commande& p_commande, const t_publication& p_publication,
+                     std::string& pv_erreur);
 
 private:
   // The header of the last production-details file loaded, written again by the next save.

@@ -1,6 +1,6 @@
 // The document's file flows driven without any window on the sample project: the
-// production-details values loaded and written; each with the errors that leave the
-// project as it was.
+// production-details values loaded and written, the project saved and published; each
+// with the errors that leave the project as it was.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include "document/document_projet.h"
 #include "files/UnitKTqvStream.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "measure/sheets/UnitBoatGenOD.h"
+#include "online/BrevixWS.h"
 #include "platform/image_decode.h"
 #include "platform/qt/qt_image_decode.h"
 #include "platform/streams.h"
@@ -174,6 +176,90 @@ TEST_F(FluxDocument, AProductionDetailsFileThatCannotBeWrittenSaysWhy) {
   std::string erreur;
   EXPECT_FALSE(d_.EnregistrerFichierTQV(chemin("bouchon/x.tqv"), kVersionTqv, erreur));
   EXPECT_FALSE(erreur.empty());
+}
+
+// ---- Saving and publishing
+
+TEST_F(FluxDocument, SavedFilesTakeTheirExtension) {
+  const std::vector<std::pair<std::string, std::string>> cas = {
+      {"a", "a.trj"}, {"a.trj", "a.trj"}, {"a.TRJ", "a.TRJ"}, {"a.tqv", "a.tqv.trj"}, {"x.d/a", "x.d/a.trj"}};
+  for (const auto& [choisi, attendu] : cas) EXPECT_EQ(t_documentProjet::FichierAvecExtension(choisi, ".trj"), attendu);
+  EXPECT_EQ(t_documentProjet::FichierAvecExtension("a.Tqv", ".tqv"), "a.Tqv");
+}
+
+TEST_F(FluxDocument, ASaveWritesTheProjectThereAndClearsTheFlag) {
+  d_.MarquerModifie();
+  const std::string fichier = chemin("copie/p.trj");
+  fs::create_directories(dossier_.path() / "copie");
+  std::string erreur;
+  ASSERT_TRUE(d_.EnregistrerProjetLocal(fichier, erreur));
+  EXPECT_TRUE(erreur.empty());
+  EXPECT_FALSE(d_.ProjetModifie());
+  EXPECT_EQ(d_.GetCurrentProjectFileName(), fichier);
+  TMemoryStream attendu;
+  d_.EcrireProjet(attendu, (dossier_.path() / "copie").string());
+  EXPECT_EQ(octets(fichier), attendu.Bytes());
+
+  // A folder that cannot be made (a file stands in its place): nothing moves.
+  std::ofstream(chemin("bouchon")) << "x";
+  d_.MarquerModifie();
+  EXPECT_FALSE(d_.EnregistrerProjetLocal(chemin("bouchon/p.trj"), erreur));
+  EXPECT_FALSE(erreur.empty());
+  EXPECT_TRUE(d_.ProjetModifie());
+  EXPECT_EQ(d_.GetCurrentProjectFileName(), fichier);
+}
+
+TEST_F(FluxDocument, APublicationSendsTheProjectAsItsOrderAndOnlyAStoredOneIsSaved) {
+  auto feuille = std::make_unique<t_BoatGenOD>();
+  feuille->f_OrderRef = "R-12";
+  feuille->f_OrderState = "Draft";
+  feuille->f_OrderComment = "Two sails";
+  feuille->f_RequiredDeliveryDate = 46000;
+  d_.f_projet->AjouterPriseCotes(std::move(feuille), -1);
+  const brevixws::t_commande commande = d_.CommandePublication();
+  EXPECT_EQ(commande.CommandeRef, "R-12");
+  EXPECT_EQ(commande.EtatCommande, "Draft");
+  EXPECT_EQ(commande.Comment, "Two sails");
+  EXPECT_FALSE(commande.dateLivraison.empty());
+  EXPECT_EQ(commande.dateLivraisonComfirme, commande.dateLivraison);
+
+  std::vector<std::string> envois;
+  std::vector<uint8_t> envoye;
+  bool stocke = false;
+  t_documentProjet::t_publication publication;
+  publication.f_remplirPresentation = [](t_TrimoraViewerProject& pv_projet) { pv_projet.f_afficherRapport = true; };
+  publication.f_optionsVue = {true, false, true};
+  publication.f_pointDeVue = testsupport::SampleViewPoint({1, 2, 3});
+  publication.f_avecVue = true;
+  publication.f_envoyer = [&](TStream& p_flux, const std::string& p_nom) {
+    envois.push_back(p_nom);
+    envoye = static_cast<TMemoryStream&>(p_flux).Bytes();
+    return stocke;
+  };
+  std::string erreur;
+  // Not stored: the presentation is the project's, which stays modified.
+  EXPECT_FALSE(d_.PublierProjet(commande, publication, erreur));
+  EXPECT_EQ(envois, std::vector<std::string>{"R-12.trja"});
+  EXPECT_TRUE(d_.ProjetModifie());
+  const t_TrimoraViewerProject& p = *d_.f_projet;
+  EXPECT_FALSE(p.f_afficherRapport);
+  EXPECT_TRUE(p.f_afficherReglesMesure);
+  EXPECT_TRUE(p.f_afficherOutilsMesure);
+  EXPECT_FALSE(p.f_autoriserEditionGreement);
+  EXPECT_TRUE(p.f_pointDeVueEnregistre);
+  EXPECT_EQ(p.f_pointDeVue, publication.f_pointDeVue);
+  TMemoryStream attendu;
+  d_.EcrireProjet(attendu, dossier_.path().string());
+  EXPECT_EQ(envoye, attendu.Bytes());
+  // Stored: nothing left to save.
+  stocke = true;
+  EXPECT_TRUE(d_.PublierProjet(commande, publication, erreur));
+  EXPECT_FALSE(d_.ProjetModifie());
+  EXPECT_TRUE(erreur.empty());
+  // Nothing to publish without a project.
+  d_.f_projet.reset();
+  EXPECT_FALSE(d_.PublierProjet(commande, publication, erreur));
+  EXPECT_EQ(envois.size(), 2u);
 }
 
 }  // namespace document_files_flows_test
