@@ -14,7 +14,6 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "app/UnitTrimoraProjectViewer.h"
@@ -24,9 +23,6 @@
 #include "document/document_import_dessin.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "foundation/ke_TOOLS.h"
-#include "measure/window/UnitGestionPrisesCotesAgent.h"
-#include "measure_model/UnitSailSpecLibrary.h"
-#include "measure/sheets/UnitBoatGenOD.h"
 #include "online/window/UnitBrevixPublisher.h"
 #include "platform/dialog_helpers.h"
 #include "platform/dialogs.h"
@@ -77,9 +73,7 @@ bool AdresseServeurValide(const std::string& p_adresse) {
 }
 
 std::string NomFichierSurDansDossier(const std::string& p_nom) {
-  if (p_nom.empty() || p_nom.find_first_of("/\\") != std::string::npos || p_nom.find("..") != std::string::npos)
-    return "";
-  return p_nom;
+  return t_documentProjet::NomFichierSurDansDossier(p_nom);
 }
 
 std::string FiltreQt(const std::string& p_filtre) {
@@ -419,54 +413,13 @@ void TFormTrimoraProjectViewer::ChargerFichierTQV(const std::string& p_fichier) 
 // Order data
 
 void TFormTrimoraProjectViewer::ImporterDonneesCommande(const std::string& p_fichier) {
-  if (!fichierRegulier(p_fichier)) return;
+  using t_etat = t_documentProjet::t_etatImportCommande;
   const t_configRecord* c = configFichiers();
-  const std::string dossierTemp = c ? c->Paths.TempFolder : std::string();
-  // No order file is read: the list of per-sail design inputs stays empty.
-  // The library's spreadsheet, written under its own base name only, inside the
-  // temporary folder, then deleted again.
-  const std::string nom = f_document.f_listeSailSpec ? NomFichierSurDansDossier(f_document.f_listeSailSpec->f_AutoExcelFileName) : "";
-  if (!f_document.f_listeSailSpec || nom.empty() || !f_document.f_listeSailSpec->f_AutoExcelFile ||
-      f_document.f_listeSailSpec->f_AutoExcelFile->Size() == 0 || dossierTemp.empty()) {
-    ShowMessage("Error! Excel file for automatic process not defined.");
-    return;
-  }
-  const std::filesystem::path copie = std::filesystem::path(dossierTemp) / nom;
-  std::error_code e;
-  std::filesystem::create_directories(dossierTemp, e);
-  std::filesystem::remove(copie, e);
-  try {
-    f_document.f_listeSailSpec->f_AutoExcelFile->SaveToFile(copie.string());
-  } catch (const std::exception&) {
-  }
-  if (!fichierRegulier(copie.string())) {
-    ShowMessage("Error! impossible to create file: " + copie.string());
-    return;
-  }
-  std::filesystem::remove(copie, e);
-  // The order replaces the boats and sails of the project: its edits are saved or
-  // dropped as the user says first.
-  if (!f_document.PeutAbandonnerProjet()) return;
-  SetVoileCourante(nullptr, false);
-  if (f_visu) f_visu->SetBateau(nullptr);
-  if (f_document.f_projet) {
-    f_document.f_projet->f_bateaux->vider();
-    f_document.f_projet->Reinitialiser(/*p_libererBateaux=*/true, /*p_viderBateaux=*/false);
-  } else {
-    f_document.f_projet = std::make_unique<t_TrimoraViewerProject>();
-  }
-  if (f_document.f_projet->f_sailSpecs && f_document.f_listeSailSpec) f_document.f_projet->f_sailSpecs->CopieFrom(*f_document.f_listeSailSpec);
-  try {
-    std::ofstream info(std::filesystem::path(dossierTemp) / "BrevixInfoFromEOL.txt", std::ios::binary);
-    info << "Brevix infos:\r\n";
-  } catch (const std::exception&) {
-  }
-  // A new boat sheet, for the agent to fill.
-  std::unique_ptr<t_PriseCotesOD> feuille = CreerPriseCotesParType(kIndexTypeBateau);
-  feuille->InitWithListeSailSpec(f_document.f_projet->f_sailSpecs.get(), true);
-  if (c) static_cast<t_BoatGenOD*>(feuille.get())->f_AgentName = c->PersonalInformation.AgentName;
-  f_document.f_projet->AjouterPriseCotes(std::move(feuille), -1);
-  // No per-sail inputs. The new sheet is saved nowhere yet.
-  f_document.MarquerModifie();
-  RafraichirAffichage();
+  const t_documentProjet::t_resultatImportCommande resultat = f_document.ImporterDonneesCommande(
+      p_fichier, c ? c->Paths.TempFolder : std::string(), c ? c->PersonalInformation.AgentName : std::string(),
+      [this] {
+        if (f_visu) f_visu->SetBateau(nullptr);
+      });
+  if (resultat.f_etat == t_etat::ErreurTableur) ShowMessage(resultat.f_message);
+  if (resultat.f_etat == t_etat::Importe) RafraichirAffichage();
 }

@@ -148,8 +148,8 @@ public:
   // p_extension (".trj"); the folder alone without a name, "" without either.
   std::string CheminEnregistrementPropose(const std::string& p_extension) const;
 
-  // ---- Production details and publishing (document_details_production.cpp,
-  // document_publication.cpp)
+  // ---- Production details, publishing and order data (document_details_production.cpp,
+  // document_publication.cpp, document_commande.cpp)
   // What a production-details load did; f_message is the text for the user ("" when
   // nothing is told: no project showing the report, a file that does not read).
   enum class t_etatChargementTQV { Charge, SansRapport, FichierAbsent, Illisible, NombreDifferent, NomsDifferents,
@@ -203,6 +203,24 @@ public:
   // without a project or when it was not stored; pv_erreur holds a writer's error.
   bool PublierProjet(const brevixws::t_commande& p_commande, const t_publication& p_publication,
                      std::string& pv_erreur);
+
+  // p_nom when it is a plain file name that stays in the folder it is put in; "" for a
+  // path, a parent step or an empty name.
+  static std::string NomFichierSurDansDossier(const std::string& p_nom);
+  // What an order import did; f_message is the error for the user.
+  enum class t_etatImportCommande { Importe, FichierAbsent, ErreurTableur, Abandonne };
+  struct t_resultatImportCommande {
+    t_etatImportCommande f_etat = t_etatImportCommande::FichierAbsent;
+    std::string f_message;
+  };
+  // Imports the order p_fichier: the library's spreadsheet for automatic processing is
+  // tried in p_dossierTemp, then the open project is let go (PeutAbandonnerProjet) and
+  // reset, or a project is made; it takes the library's sail specifications and a new
+  // boat sheet with p_nomAgent, and is modified. p_lacherVues runs before the project is
+  // reset (the views let go of its boats). Nothing changes on an error or a kept project.
+  t_resultatImportCommande ImporterDonneesCommande(const std::string& p_fichier, const std::string& p_dossierTemp,
+                                                   const std::string& p_nomAgent,
+                                                   const std::function<void()>& p_lacherVues = {});
 
 private:
   // The header of the last production-details file loaded, written again by the next save.

@@ -1,6 +1,6 @@
 // The document's file flows driven without any window on the sample project: the
-// production-details values loaded and written, the project saved and published; each
-// with the errors that leave the project as it was.
+// production-details values loaded and written, the project saved and published, and an
+// order imported; each with the errors that leave the project as it was.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "files/UnitKTqvStream.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "measure/sheets/UnitBoatGenOD.h"
+#include "measure_model/UnitSailSpecLibrary.h"
 #include "online/BrevixWS.h"
 #include "platform/image_decode.h"
 #include "platform/qt/qt_image_decode.h"
@@ -29,6 +30,7 @@ namespace document_files_flows_test {
 
 namespace fs = std::filesystem;
 using t_etatTQV = t_documentProjet::t_etatChargementTQV;
+using t_etatCommande = t_documentProjet::t_etatImportCommande;
 
 const t_chaine8 kVersionTqv = t_TQVStreamPrivate::GetTQVVersionFromFilter(1, false);
 
@@ -260,6 +262,89 @@ TEST_F(FluxDocument, APublicationSendsTheProjectAsItsOrderAndOnlyAStoredOneIsSav
   d_.f_projet.reset();
   EXPECT_FALSE(d_.PublierProjet(commande, publication, erreur));
   EXPECT_EQ(envois.size(), 2u);
+}
+
+// ---- Order data
+
+class CommandeDocument : public FluxDocument {
+protected:
+  void SetUp() override {
+    FluxDocument::SetUp();
+    d_.f_listeSailSpec->f_AutoExcelFileName = "auto.xlsx";
+    d_.f_listeSailSpec->f_AutoExcelFile = std::make_unique<TMemoryStream>();
+    d_.f_listeSailSpec->f_AutoExcelFile->SetBytes({'P', 'K'});
+    commande_ = chemin("commandes/o.xsc");
+    fs::create_directories(dossier_.path() / "commandes");
+    std::ofstream(commande_) << "<order/>";
+    temp_ = chemin("temp");
+  }
+  int32_t nbVoiles() { return d_.GetBateauCourant() ? d_.GetBateauCourant()->liste_voiles().Count() : 0; }
+
+  std::string commande_, temp_;
+};
+
+TEST_F(CommandeDocument, AnOrderResetsTheProjectToANewBoatSheet) {
+  ASSERT_NE(d_.GetVoileCourante(), nullptr);
+  int32_t lachers = 0;
+  const t_documentProjet::t_resultatImportCommande r =
+      d_.ImporterDonneesCommande(commande_, temp_, "Agent Smith", [&] { ++lachers; });
+  EXPECT_EQ(r.f_etat, t_etatCommande::Importe);
+  EXPECT_TRUE(r.f_message.empty());
+  EXPECT_EQ(lachers, 1);
+  EXPECT_EQ(d_.GetVoileCourante(), nullptr);
+  EXPECT_EQ(nbVoiles(), 0);
+  const auto* feuille = dynamic_cast<const t_BoatGenOD*>(d_.f_projet->GetPriseCotesBateau());
+  ASSERT_NE(feuille, nullptr);
+  EXPECT_EQ(feuille->f_AgentName, "Agent Smith");
+  EXPECT_TRUE(d_.ProjetModifie());
+  // The spreadsheet only passed through the temporary folder.
+  EXPECT_FALSE(fs::exists(temp_ + "/auto.xlsx"));
+  std::ifstream info(temp_ + "/BrevixInfoFromEOL.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(info), {}), "Brevix infos:\r\n");
+}
+
+TEST_F(CommandeDocument, AnOrderThatCannotBeImportedChangesNothing) {
+  std::ofstream(chemin("bouchon")) << "x";
+  struct Cas {
+    std::string quoi, fichier, temp, nomTableur;
+    t_etatCommande etat;
+    std::string message;
+  };
+  const std::string nonDefini = "Error! Excel file for automatic process not defined.";
+  const std::vector<Cas> cas = {
+      {"no order file", chemin("absent.xsc"), temp_, "auto.xlsx", t_etatCommande::FichierAbsent, ""},
+      {"no spreadsheet name", commande_, temp_, "", t_etatCommande::ErreurTableur, nonDefini},
+      {"a name leaving the folder", commande_, temp_, "../x.xlsx", t_etatCommande::ErreurTableur, nonDefini},
+      {"no temporary folder", commande_, "", "auto.xlsx", t_etatCommande::ErreurTableur, nonDefini},
+      {"a folder that cannot be made", commande_, chemin("bouchon"), "auto.xlsx", t_etatCommande::ErreurTableur,
+       "Error! impossible to create file: " + chemin("bouchon") + "/auto.xlsx"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    d_.f_listeSailSpec->f_AutoExcelFileName = c.nomTableur;
+    int32_t lachers = 0;
+    const t_documentProjet::t_resultatImportCommande r =
+        d_.ImporterDonneesCommande(c.fichier, c.temp, "Agent", [&] { ++lachers; });
+    EXPECT_EQ(r.f_etat, c.etat);
+    EXPECT_EQ(r.f_message, c.message);
+    EXPECT_EQ(lachers, 0);
+    EXPECT_EQ(nbVoiles(), 2);
+    EXPECT_NE(d_.GetVoileCourante(), nullptr);
+    EXPECT_FALSE(d_.ProjetModifie());
+  }
+  EXPECT_EQ(questions_, 0);
+}
+
+TEST_F(CommandeDocument, AnEditedProjectIsLetGoOnlyAsTheUserSays) {
+  d_.MarquerModifie();
+  EXPECT_EQ(d_.ImporterDonneesCommande(commande_, temp_, "Agent").f_etat, t_etatCommande::Abandonne);
+  EXPECT_EQ(questions_, 1);
+  EXPECT_EQ(nbVoiles(), 2);
+  EXPECT_NE(d_.GetVoileCourante(), nullptr);
+  reponse_ = t_documentProjet::t_reponseEnregistrement::SansEnregistrer;
+  EXPECT_EQ(d_.ImporterDonneesCommande(commande_, temp_, "Agent").f_etat, t_etatCommande::Importe);
+  EXPECT_EQ(questions_, 2);
+  EXPECT_EQ(nbVoiles(), 0);
 }
 
 }  // namespace document_files_flows_test
