@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
-#include "app/batch_capture.h"
 #include "config/UnitTrimoraSoftware.h"
+#include "document/requete_batch.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_image_decode.h"
 #include "platform/registry.h"

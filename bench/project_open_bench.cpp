@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
-#include "app/batch_capture.h"
 #include "app/startup.h"
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
+#include "document/requete_batch.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_screens.h"

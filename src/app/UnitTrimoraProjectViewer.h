@@ -673,6 +673,9 @@ public:
 
 private:
   void attendreRenduCapture();
+  // The view framed and drawn as EnregistrerCaptureGIF writes it, put back afterwards:
+  // the GIF file's bytes.
+  std::vector<uint8_t> captureGIF();
   // The ratio kept after a resize from p_ancienne to p_nouvelle (main_window_services.cpp).
   void redimensionnerAuRapport(const QSize& p_ancienne, const QSize& p_nouvelle);
   bool f_redimensionnementEnCours = false;

@@ -1,6 +1,6 @@
-// Batch mode and the 3D view captures: the request folder polled every 2 s, the GIF
-// picture of the framed sail on a transparent background, and the clipboard copy of the
-// toolbar.
+// Batch mode and the 3D view captures: the request folder polled every 2 s (the document
+// serves its requests), the GIF picture of the framed sail on a transparent background,
+// and the clipboard copy of the toolbar.
 
 #include <QAction>
 #include <QApplication>
@@ -13,38 +13,23 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/batch_capture.h"
-#include "config/UnitTrimoraSoftware.h"
-#include "foundation/Unit_Logger.h"
-#include "foundation/ke_TOOLS.h"
+#include "document/requete_batch.h"
 #include "platform/curseur_attente.h"
 #include "platform/dialog_helpers.h"
 #include "platform/dialogs.h"
-#include "platform/exceptions.h"
 #include "platform/gif_writer.h"
 #include "platform/image_decode.h"
-#include "platform/os_files.h"
-#include "platform/registry.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/visionneuse3d.h"
 
 namespace {
 
 constexpr int32_t kPasRognage = 5, kMargeRognage = 20;
-constexpr size_t kTailleMaxLigneRequete = 64 * 1024;
-constexpr const char* kExtensionRequete = ".trvbatch";
-constexpr const char* kCleReglageBatch = "Batch";
-constexpr const char* kValeurDossierBatch = "Folder";
 
 // Blue, green, red, alpha: the pixel differs from the key in one of its colours.
 bool differeDeCle(const t_Bitmap32& p_image, int32_t x, int32_t y, uint32_t p_cle) {
@@ -84,19 +69,6 @@ t_Bitmap32 bitmapDepuisQImage(const QImage& p_image) {
 }
 
 bool sansAffichage() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
-
-bool extensionRequete(const std::filesystem::path& p_nom) {
-  std::string e = p_nom.extension().string();
-  std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return e == kExtensionRequete;
-}
-
-// A project named by a request: a regular file, and a name without a NUL that would cut it.
-bool projetExiste(const std::string& p_fichier) {
-  if (p_fichier.empty() || p_fichier.find('\0') != std::string::npos) return false;
-  std::error_code e;
-  return std::filesystem::is_regular_file(p_fichier, e);
-}
 
 // In front while the view repaints for a capture; only on a screen. The window is raised,
 // never given new flags: that would make the window system re-create it, and it would
@@ -167,168 +139,16 @@ std::vector<uint8_t> GifRogneCapture(const t_Bitmap32& p_vue, uint32_t p_cle) {
   return gif.Octets();
 }
 
-std::string NomCaptureGif(const std::string& p_nom) {
-  return std::filesystem::path(p_nom).filename().replace_extension(".gif").string();
-}
-
 uint8_t OctetCouleurCapture(float p_valeur) {
   // The default rounding mode rounds halves to even.
   return uint8_t(std::clamp(std::nearbyint(double(p_valeur) * 255.0), 0.0, 255.0));
 }
 
-std::string DossierBatchParDefaut() {
-  const char* etat = std::getenv("XDG_STATE_HOME");
-  std::filesystem::path base;
-  if (etat && *etat == '/') {
-    base = etat;
-  } else {
-    const char* maison = std::getenv("HOME");
-    base = std::filesystem::path(maison && *maison ? maison : "/tmp") / ".local/state";
-  }
-  return (base / "trimora-viewer" / "batch").string();
-}
-
-bool CreerDossierBatch(const std::string& p_dossier) {
-  if (p_dossier.empty()) return false;
-  std::error_code e;
-  const std::filesystem::path dossier(p_dossier);
-  if (std::filesystem::is_directory(dossier, e)) return true;
-  if (dossier.has_parent_path()) std::filesystem::create_directories(dossier.parent_path(), e);
-  if (!CreerDossierPrive(dossier.string())) return false;
-  return std::filesystem::is_directory(dossier, e);
-}
-
-t_lectureRequete LirePremiereLigneRequete(const std::string& p_chemin, std::string& pv_ligne,
-                                          bool& pv_auMoinsUneLigne) {
-  pv_ligne.clear();
-  pv_auMoinsUneLigne = false;
-  // No link followed, and a FIFO does not block the opening.
-  t_fichierOs fichier;
-  switch (OuvrirFichierLectureSur(p_chemin, fichier)) {
-    case t_ouvertureSure::Absent: return t_lectureRequete::Absente;
-    case t_ouvertureSure::Refuse: return t_lectureRequete::Refusee;
-    case t_ouvertureSure::Ouvert: break;
-  }
-  std::string octets(kTailleMaxLigneRequete, '\0');
-  size_t lus = 0;
-  while (lus < octets.size()) {
-    const int64_t n = fichier.LireUneFois(octets.data() + lus, int64_t(octets.size() - lus));
-    if (n <= 0) break;
-    lus += size_t(n);
-    if (octets.find('\n') < lus) break;
-  }
-  fichier.Fermer();
-  octets.resize(lus);
-  if (octets.empty()) return t_lectureRequete::Lue;
-  pv_auMoinsUneLigne = true;
-  pv_ligne = octets.substr(0, octets.find('\n'));
-  if (!pv_ligne.empty() && pv_ligne.back() == '\r') pv_ligne.pop_back();
-  return t_lectureRequete::Lue;
-}
-
-void EcrireRemplacerFichier(const std::string& p_chemin, const std::string& p_octets) {
-  const std::filesystem::path cible(p_chemin);
-  const std::filesystem::path dossier = cible.has_parent_path() ? cible.parent_path() : std::filesystem::path(".");
-  std::string modele = (dossier / ("." + cible.filename().string() + ".XXXXXX")).string();
-  t_fichierOs fichier = CreerFichierTemporaire(modele);
-  if (!fichier.ok()) throw EFCreateError("Cannot create file " + p_chemin);
-  bool ok = fichier.EcrireTout(p_octets.data(), p_octets.size());
-  if (ok && !fichier.Synchroniser()) ok = false;
-  if (!fichier.Fermer()) ok = false;
-  if (!ok) {
-    std::remove(modele.c_str());
-    throw EWriteError(SWriteError);
-  }
-  // rename replaces whatever name stands at the target, a link included.
-  if (std::rename(modele.c_str(), p_chemin.c_str()) != 0) {
-    std::remove(modele.c_str());
-    throw EFCreateError("Cannot create file " + p_chemin);
-  }
-}
-
-// ---------------------------------------------------------------------------------------
-// The dialogs of a batch process
-
-namespace {
-
-constexpr const char* kEmetteurBatch = "Batch";
-
-void journaliserBatch(TLogLevel p_niveau, const std::string& p_texte) {
-  LogToAttachedAppenders(p_niveau, kEmetteurBatch, p_texte);
-  std::fprintf(stderr, "trimora-viewer batch: %s\n", p_texte.c_str());
-  std::fflush(stderr);
-}
-
-std::string avecTitre(const std::string& p_caption, const std::string& p_texte) {
-  return p_caption.empty() ? p_texte : p_caption + ": " + p_texte;
-}
-
-}  // namespace
-
-TModalResult ReponseBatch(TMsgDlgButtons p_boutons) {
-  for (TMsgDlgBtn b : {mbCancel, mbNo, mbOK})
-    if (p_boutons & boutons(b)) return ResultatBouton(b);
-  for (int b = mbYes; b <= mbClose; ++b)
-    if (p_boutons & boutons(TMsgDlgBtn(b))) return ResultatBouton(TMsgDlgBtn(b));
-  return mrCancel;
-}
-
-void t_dialoguesBatch::showMessage(const std::string& p_texte) { journaliserBatch(WARN_LEVEL, p_texte); }
-
-TModalResult t_dialoguesBatch::messageDlg(const t_DemandeDialogue& p_demande) {
-  const TModalResult r = ReponseBatch(p_demande.buttons);
-  std::string texte = avecTitre(p_demande.caption, p_demande.message);
-  // A question logs the answer it got; the caption of that button when the caller named them.
-  if (p_demande.buttons != boutons(mbOK)) {
-    std::string reponse = std::to_string(r);
-    size_t rang = 0;
-    for (int b = mbYes; b <= mbClose; ++b) {
-      if (!(p_demande.buttons & boutons(TMsgDlgBtn(b)))) continue;
-      if (ResultatBouton(TMsgDlgBtn(b)) == r && rang < p_demande.buttonCaptions.size())
-        reponse = p_demande.buttonCaptions[rang];
-      ++rang;
-    }
-    texte += " (answered: " + reponse + ")";
-  }
-  journaliserBatch(p_demande.type == mtError ? ERROR_LEVEL : WARN_LEVEL, texte);
-  return r;
-}
-
-bool t_dialoguesBatch::inputQuery(const std::string& p_caption, const std::string& p_invite, std::string&) {
-  journaliserBatch(WARN_LEVEL, avecTitre(p_caption, p_invite) + " (cancelled)");
-  return false;
-}
-
-bool t_dialoguesBatch::saisirTexte(const t_DemandeSaisie& p_demande, std::string& pv_valeur) {
-  return inputQuery(p_demande.caption, p_demande.prompt, pv_valeur);
-}
-
-std::unique_ptr<t_fenetreTemporaire> t_dialoguesBatch::messageTemporaire(const std::string& p_caption,
-                                                                         const std::string& p_texte) {
-  journaliserBatch(INFO_LEVEL, avecTitre(p_caption, p_texte));
-  return std::make_unique<t_fenetreTemporaire>();
-}
-
-void t_dialoguesBatch::notice(const std::string& p_texte) { journaliserBatch(WARN_LEVEL, p_texte); }
-
 // ---------------------------------------------------------------------------------------
 // The main window's side
 
 std::string TFormTrimoraProjectViewer::DossierBatch() const {
-  if (!f_dossierBatch.empty()) return f_dossierBatch;
-  try {
-    std::string base = TrimoraSoftware && !TrimoraSoftware->f_registryPath.empty() ? TrimoraSoftware->f_registryPath
-                                                                                     : std::string(kViewerRegistryPath);
-    if (!base.empty() && base.back() != '\\') base += '\\';
-    TRegistry reg(KEY_READ);
-    if (reg.OpenKeyReadOnly(base + kCleReglageBatch) && reg.ValueExists(kValeurDossierBatch)) {
-      const std::string dossier = reg.ReadString(kValeurDossierBatch);
-      if (!dossier.empty()) return dossier;
-    }
-  } catch (const std::exception& e) {
-    LogToAttachedAppenders(WARN_LEVEL, "FormTrimoraProjectViewer", std::string("Batch folder setting: ") + e.what());
-  }
-  return DossierBatchParDefaut();
+  return f_dossierBatch.empty() ? DossierBatchReglages() : f_dossierBatch;
 }
 
 void TFormTrimoraProjectViewer::attendreRenduCapture() {
@@ -398,8 +218,8 @@ void TFormTrimoraProjectViewer::TBXItemCopyToClipboardClick() {
   restaurer();
 }
 
-void TFormTrimoraProjectViewer::EnregistrerCaptureGIF(const std::string& p_nom) {
-  if (!f_visu) return;
+std::vector<uint8_t> TFormTrimoraProjectViewer::captureGIF() {
+  if (!f_visu) return {};
   TFormVisuSkeleton& visu = *f_visu;
   TVisionneuse3D& v = visu.Visionneuse3DSkeleton();
   // The framing, the switches and an opening just before make one rebuild and one paint.
@@ -424,7 +244,7 @@ void TFormTrimoraProjectViewer::EnregistrerCaptureGIF(const std::string& p_nom) 
                                  OctetCouleurCapture(fond.B())};
   v.SetCouleurFond(TCouleurVisu(kRougeCleCapture / 255.0f, kVertCleCapture / 255.0f, kBleuCleCapture / 255.0f));
   const int32_t indiceTexture = v.indiceTextureFond();
-  // The view as it was, also when the render or the save raises.
+  // The view as it was, also when the render raises.
   auto restaurer = [&] {
     visu.TBXAlignmentPanelMRules->setVisible(regles);
     visu.TBXAlignmentPanelQuickBar->setVisible(quickBar);
@@ -434,6 +254,7 @@ void TFormTrimoraProjectViewer::EnregistrerCaptureGIF(const std::string& p_nom) 
     v.SetCouleurFond(TCouleurVisu(octetsFond[0] / 255.0f, octetsFond[1] / 255.0f, octetsFond[2] / 255.0f));
     visu.ReconstruireScene();
   };
+  std::vector<uint8_t> octets;
   try {
     QImage image;
     {
@@ -445,22 +266,22 @@ void TFormTrimoraProjectViewer::EnregistrerCaptureGIF(const std::string& p_nom) 
       // The clipboard keeps the whole view; the picture is cut from the same render.
       image = CopierVue3DDansPressePapiers(/*p_avecMesures=*/false);
     }
-    const std::string dossier = DossierBatch();
-    if (!CreerDossierBatch(dossier)) {
-      ShowMessage("Error creating folder: \"" + dossier + "\"");
-    } else {
-      // The picture cut to the sail, in place of any earlier one.
-      const std::vector<uint8_t> octets = GifRogneCapture(bitmapDepuisQImage(image), kCleCapture);
-      if (octets.empty()) throw EWriteError("The 3D view gave an empty picture");
-      EcrireRemplacerFichier((std::filesystem::path(dossier) / NomCaptureGif(p_nom)).string(),
-                             std::string(octets.begin(), octets.end()));
-    }
+    // The picture cut to the sail.
+    octets = GifRogneCapture(bitmapDepuisQImage(image), kCleCapture);
   } catch (...) {
     restaurer();
     throw;
   }
   restaurer();
   rafraichissement.Liberer();
+  return octets;
+}
+
+void TFormTrimoraProjectViewer::EnregistrerCaptureGIF(const std::string& p_nom) {
+  if (!f_visu) return;
+  const std::vector<uint8_t> octets = captureGIF();
+  std::string erreur;
+  if (!t_documentProjet::EcrireImageBatch(DossierBatch(), p_nom, octets, erreur)) ShowMessage(erreur);
 }
 
 void TFormTrimoraProjectViewer::TimerBatchTimer() {
@@ -470,48 +291,21 @@ void TFormTrimoraProjectViewer::TimerBatchTimer() {
     QTimer* minuterie;
     ~t_rearmer() { minuterie->start(); }
   } rearmer{TimerBatch};
-  const std::string dossier = DossierBatch();
-  CreerDossierBatch(dossier);
-  // The first request file of the batch folder.
-  std::filesystem::path requete;
-  std::error_code e;
-  for (std::filesystem::directory_iterator it(dossier, e), fin; !e && it != fin; it.increment(e)) {
-    if (!extensionRequete(it->path().filename())) continue;
-    std::error_code es;
-    if (it->symlink_status(es).type() == std::filesystem::file_type::directory) continue;
-    requete = it->path();
-    break;
+  // The opening and its picture share one rebuild and one paint. A headless view shows
+  // nobody: the scene put back after the picture is rebuilt when the view next draws.
+  t_rafraichissementDiffere rafraichissement(f_visu);
+  t_documentProjet::t_servicesBatch services;
+  services.f_ouvrir = [this](const std::string& p_projet) {
+    return OuvrirProjet(p_projet, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true);
+  };
+  if (f_visu) services.f_capturer = [this] { return captureGIF(); };
+  const t_documentProjet::t_resultatBatch r = f_document.ServirRequeteBatch(DossierBatch(), services);
+  if (r.f_issue == t_documentProjet::t_issueBatch::DossierImpossible) ShowMessage(r.f_erreur);
+  if (r.f_issue == t_documentProjet::t_issueBatch::SansImage) Notice(r.f_erreur);
+  try {
+    rafraichissement.Liberer(f_visu && f_visu->HoteVisionneuse ? TFormVisuSkeleton::t_reprise::peindre
+                                                               : TFormVisuSkeleton::t_reprise::differer);
+  } catch (const std::exception& erreur) {
+    Notice(std::string("The 3D view could not be drawn again: ") + erreur.what());
   }
-  if (requete.empty()) return;
-  std::string projet;
-  bool uneLigne = false;
-  const t_lectureRequete lecture = LirePremiereLigneRequete(requete.string(), projet, uneLigne);
-  if (lecture == t_lectureRequete::Absente) return;
-  if (lecture == t_lectureRequete::Lue && uneLigne && projetExiste(projet)) {
-    // The opening and its picture share one rebuild and one paint. A headless view shows
-    // nobody: the scene put back after the picture is rebuilt when the view next draws.
-    t_rafraichissementDiffere rafraichissement(f_visu);
-    bool reussi = false;
-    try {
-      reussi = OuvrirProjet(projet, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/true) == t_documentProjet::kOuvertureOk;
-    } catch (const std::exception&) {
-      reussi = false;
-    }
-    // A failed picture does not stop the batch: it is told, and the request goes.
-    if (reussi) {
-      try {
-        EnregistrerCaptureGIF(requete.filename().string());
-      } catch (const std::exception& erreur) {
-        Notice("Batch picture of \"" + requete.filename().string() + "\" not written: " + erreur.what());
-      }
-    }
-    try {
-      rafraichissement.Liberer(f_visu && f_visu->HoteVisionneuse ? TFormVisuSkeleton::t_reprise::peindre
-                                                                 : TFormVisuSkeleton::t_reprise::differer);
-    } catch (const std::exception& erreur) {
-      Notice(std::string("The 3D view could not be drawn again: ") + erreur.what());
-    }
-  }
-  // A request is served once, whatever happened.
-  ::unlink(requete.c_str());
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
-#include "app/batch_capture.h"
+#include "document/requete_batch.h"
 #include "app/command_line.h"
 #include "app/file_association.h"
 #include "app/viewer_windows.h"

@@ -351,6 +351,41 @@ public:
   // without a project.
   bool AppliquerBateauBibliotheque(const t_BoatGenOD& p_bateau, const t_hoteValidationPriseCotes& p_hote);
 
+  // ---- Batch requests (document_batch.cpp)
+  // What serving a batch folder gave.
+  enum class t_issueBatch {
+    AucuneRequete,      // no request in the folder, or it went before it was read
+    Servie,             // the project opened and its picture written
+    ProjetIntrouvable,  // a request refused, empty, or naming no project file: no picture
+    EchecOuverture,     // the project did not open: no picture
+    DossierImpossible,  // the picture's folder could not be made (f_erreur)
+    SansImage,          // the project opened, its picture not written (f_erreur)
+  };
+  struct t_resultatBatch {
+    t_issueBatch f_issue = t_issueBatch::AucuneRequete;
+    // The request's path and the project it names.
+    std::string f_requete, f_projet;
+    // The text the user is told.
+    std::string f_erreur;
+  };
+  struct t_servicesBatch {
+    // Opens the project as the program does (its views follow) and returns the read's
+    // result code. Unset: the document's own opening.
+    std::function<int32_t(const std::string& p_projet)> f_ouvrir;
+    // The opened project's picture, the bytes of its GIF file; raises when it cannot be
+    // drawn. Unset: no picture is written.
+    std::function<std::vector<uint8_t>()> f_capturer;
+  };
+  // Serves the first request of the folder (made when missing): its first line names a
+  // project, which opens in place of the open one; its picture is written beside the
+  // request with the request's name and ".gif". A request is served once: it is deleted
+  // whatever happened.
+  t_resultatBatch ServirRequeteBatch(const std::string& p_dossier, const t_servicesBatch& p_services);
+  // Writes p_octets as the batch picture of p_nom in p_dossier (made when missing): false
+  // with pv_erreur when the folder cannot be made; raises the file's error.
+  static bool EcrireImageBatch(const std::string& p_dossier, const std::string& p_nom,
+                               const std::vector<uint8_t>& p_octets, std::string& pv_erreur);
+
   // ---- What the flows ask of the user and tell the views (the main window sets them)
   // The save question about the open project, which holds unsaved edits.
   enum class t_reponseEnregistrement { Enregistrer, SansEnregistrer, Annuler };

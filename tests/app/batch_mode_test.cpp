@@ -27,6 +27,7 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/batch_capture.h"
 #include "app/viewer_windows.h"
+#include "document/requete_batch.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/image_decode.h"
 #include "platform/registry.h"
