@@ -386,6 +386,45 @@ public:
   static bool EcrireImageBatch(const std::string& p_dossier, const std::string& p_nom,
                                const std::vector<uint8_t>& p_octets, std::string& pv_erreur);
 
+  // ---- The agent's new projects from the boat library (document_agent.cpp)
+  enum class t_issueProjetBibliotheque {
+    Cree,                // the library's project is the open one, new and modified
+    SansFichierBrevix,   // no boat, or a boat without a project file (f_erreur)
+    FichierIntrouvable,  // the boat's project file is not in the library folder (f_erreur)
+    Refuse,              // the user kept the open project
+    EchecOuverture,      // the project file did not open
+  };
+  struct t_resultatProjetBibliotheque {
+    t_issueProjetBibliotheque f_issue = t_issueProjetBibliotheque::Refuse;
+    std::string f_fichier;
+    // The text the user is told.
+    std::string f_erreur;
+  };
+  struct t_servicesProjetBibliotheque {
+    // Whether the library's data may reset the project, asked once the boat names a
+    // project file. Unset: yes.
+    std::function<bool()> f_confirmer;
+    // Opens the project as the program does (its views follow) and returns the read's
+    // result code. Unset: the document's own opening.
+    std::function<int32_t(const std::string& p_fichier)> f_ouvrir;
+  };
+  // A new project from the boat chosen in the library folder p_dossier: its project file
+  // (a base name inside the folder) opens in place of the open project, which the user
+  // lets go first (PeutAbandonnerProjet), without a file name, and takes the boat into its
+  // boat sheet (AppliquerBateauBibliotheque).
+  t_resultatProjetBibliotheque NouveauProjetDepuisBibliotheque(const std::string& p_dossier,
+                                                               const t_BoatGenOD* p_bateau,
+                                                               const t_servicesProjetBibliotheque& p_services,
+                                                               const t_hoteValidationPriseCotes& p_hote);
+  // The library's project p_fichier opened as above, the boat applied when given.
+  t_issueProjetBibliotheque OuvrirProjetBibliotheque(const std::string& p_fichier, const t_BoatGenOD* p_bateau,
+                                                     const t_servicesProjetBibliotheque& p_services,
+                                                     const t_hoteValidationPriseCotes& p_hote);
+  // The measurement sheet of the current boat's sail p_indiceVoile; nil when none.
+  t_PriseCotesOD* PriseCotesDeVoile(int32_t p_indiceVoile) const;
+  // The sheet takes the source's values and keeps its identifier; the project is modified.
+  void CopierPriseCotes(t_PriseCotesOD& pv_copie, const t_PriseCotesOD& p_source);
+
   // ---- What the flows ask of the user and tell the views (the main window sets them)
   // The save question about the open project, which holds unsaved edits.
   enum class t_reponseEnregistrement { Enregistrer, SansEnregistrer, Annuler };

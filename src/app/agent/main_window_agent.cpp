@@ -78,6 +78,15 @@ QIcon imageGeometriePetite(int32_t p_indice) {
   return QIcon(image);
 }
 
+// A library project opens as the window opens any project, without the file remembered.
+t_documentProjet::t_servicesProjetBibliotheque servicesProjetBibliotheque(TFormTrimoraProjectViewer& p_fenetre) {
+  t_documentProjet::t_servicesProjetBibliotheque s;
+  s.f_ouvrir = [&p_fenetre](const std::string& p_fichier) {
+    return p_fenetre.OuvrirProjet(p_fichier, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false);
+  };
+  return s;
+}
+
 }  // namespace
 
 void TFormTrimoraProjectViewer::TBXSubmenuItemNewSailPopup() {
@@ -127,29 +136,22 @@ void TFormTrimoraProjectViewer::NouveauProjetDepuisBibliotheque() {
   if (f_services.f_afficherModal) f_services.f_afficherModal(*f_fenetreBaseBateau);
   else f_fenetreBaseBateau->exec();
   if (!f_fenetreBaseBateau->f_sortieOK) return;
-  auto erreur = [](const std::string& p_texte) {
+  t_documentProjet::t_servicesProjetBibliotheque services = servicesProjetBibliotheque(*this);
+  services.f_confirmer = [] {
+    return MessageDlg(
+               "Load the associated data from the library?\r\n(Warning, this will reset all the data of this project!)",
+               mtConfirmation, mbYesNo) == mrYes;
+  };
+  const t_documentProjet::t_resultatProjetBibliotheque r = f_document.NouveauProjetDepuisBibliotheque(
+      dossier, f_fenetreBaseBateau->f_boatSelected, services, hoteValidationPriseCotes(nullptr, nullptr));
+  if (!r.f_erreur.empty()) {
     t_DemandeDialogue d;
-    d.message = p_texte;
+    d.message = r.f_erreur;
     d.type = mtError;
     d.caption = "Error";
     dialogs().messageDlg(d);
-  };
-  const t_BoatGenOD* choisi = f_fenetreBaseBateau->f_boatSelected;
-  if (!choisi || Trim(choisi->f_BrevixModelFilename).empty()) {
-    erreur("The library does not contain any Brevix file for this boat.\r\n\r\nSelect another boat from the library "
-           "or create a new project from scratch.");
-    return;
   }
-  if (MessageDlg("Load the associated data from the library?\r\n(Warning, this will reset all the data of this project!)",
-                 mtConfirmation, mbYesNo) != mrYes)
-    return;
-  // Only a base name inside the library folder: the name comes from the library's data.
-  const std::string fichier = CheminFichierBrevix(dossier, Trim(choisi->f_BrevixModelFilename));
-  if (fichier.empty() || !std::filesystem::is_regular_file(fichier, e)) {
-    erreur("Error! file not found: " + (fichier.empty() ? Trim(choisi->f_BrevixModelFilename) : fichier));
-    return;
-  }
-  OuvrirProjetBibliotheque(fichier, choisi);
+  if (r.f_issue == t_documentProjet::t_issueProjetBibliotheque::Cree) MajTitreFenetre();
 }
 
 namespace {
@@ -186,17 +188,10 @@ OpenSheetPairArgs argumentsPaireCotes(TFormTrimoraProjectViewer& p_fenetre, int3
 
 void TFormTrimoraProjectViewer::OuvrirProjetBibliotheque(const std::string& p_fichier, const t_BoatGenOD* p_bateau) {
   if (!agentActif(f_modeAgent)) return;
-  // The open project's edits are saved or dropped before the library's project takes its
-  // place; the opening does not ask again.
-  if (!f_document.PeutAbandonnerProjet()) return;
-  const t_documentProjet::t_abandonAccepte accepte(f_document);
-  if (OuvrirProjet(p_fichier, nullptr, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false) !=
-      t_documentProjet::kOuvertureOk)
-    return;
-  // A new project: it gets a file name when it is saved.
-  f_document.f_nomFichierProjet.clear();
-  MajTitreFenetre();
-  if (p_bateau) f_document.AppliquerBateauBibliotheque(*p_bateau, hoteValidationPriseCotes(nullptr, nullptr));
+  if (f_document.OuvrirProjetBibliotheque(p_fichier, p_bateau, servicesProjetBibliotheque(*this),
+                                          hoteValidationPriseCotes(nullptr, nullptr)) ==
+      t_documentProjet::t_issueProjetBibliotheque::Cree)
+    MajTitreFenetre();
 }
 
 void TFormTrimoraProjectViewer::TBXItemNewClick(int32_t p_tag) {
@@ -216,9 +211,9 @@ void TFormTrimoraProjectViewer::TBXItemEditCurrentSailClick() {
 }
 
 void TFormTrimoraProjectViewer::OuvrirPriseCotesVoileCourante(int32_t p_indiceVoile) {
-  if (!agentActif(f_modeAgent) || !f_document.f_projet || p_indiceVoile < 0) return;
-  t_PriseCotesOD* pc =
-      f_document.f_projet->f_listePriseCotes->get_PriseCotesOD(f_document.f_projet->GetIndicePriseCotesDeVoile(p_indiceVoile));
+  if (!agentActif(f_modeAgent)) return;
+  t_PriseCotesOD* pc = f_document.PriseCotesDeVoile(p_indiceVoile);
+  if (!pc) return;
   const int32_t type = GetTypeIndexPriseCotes(pc);
   if (type < 0 || type >= kNbTypesVoileAgent) return;
   OpenSheetPairArgs a = argumentsPaireCotes(*this, type, pc);
@@ -227,9 +222,9 @@ void TFormTrimoraProjectViewer::OuvrirPriseCotesVoileCourante(int32_t p_indiceVo
 }
 
 void TFormTrimoraProjectViewer::DupliquerPriseCotesVoile(int32_t p_indiceVoile) {
-  if (!agentActif(f_modeAgent) || !f_document.f_projet || p_indiceVoile < 0) return;
-  const t_PriseCotesOD* source =
-      f_document.f_projet->f_listePriseCotes->get_PriseCotesOD(f_document.f_projet->GetIndicePriseCotesDeVoile(p_indiceVoile));
+  if (!agentActif(f_modeAgent)) return;
+  const t_PriseCotesOD* source = f_document.PriseCotesDeVoile(p_indiceVoile);
+  if (!source) return;
   const int32_t type = GetTypeIndexPriseCotes(source);
   if (type < 0 || type >= kNbTypesVoileAgent) return;
   // A new sheet of the same type, so that it gets a free identifier and stays with the
@@ -239,14 +234,12 @@ void TFormTrimoraProjectViewer::DupliquerPriseCotesVoile(int32_t p_indiceVoile) 
   f_fenetreBaseBateau = a.formBaseBateau;
   TFormGeometry* fenetreVoile = f_fenetreCotesBateau->FormGeometryVoile();
   if (fenetreVoile && fenetreVoile->NewPC() && fenetreVoile->Geometry()) {
-    t_PriseCotesOD& copie = *fenetreVoile->Geometry();
-    const std::string identificateur = copie.f_identificateur;
-    copie.TransfererFrom(*source);
-    copie.f_identificateur = identificateur;
+    f_document.CopierPriseCotes(*fenetreVoile->Geometry(), *source);
     std::string messages;
     fenetreVoile->FillInterfaceWithGeometry(messages);
+  } else {
+    f_document.MarquerModifie();
   }
-  f_document.MarquerModifie();
 }
 
 void TFormTrimoraProjectViewer::AvantOuvertureCotes() {
