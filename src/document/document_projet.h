@@ -424,6 +424,12 @@ public:
   t_PriseCotesOD* PriseCotesDeVoile(int32_t p_indiceVoile) const;
   // The sheet takes the source's values and keeps its identifier; the project is modified.
   void CopierPriseCotes(t_PriseCotesOD& pv_copie, const t_PriseCotesOD& p_source);
+  // The project's sheets into a new workbook through their "Default" export (the boat
+  // sheet first, each sail sheet with the boat's linked export), in the spreadsheet type of
+  // the last export template, then opened on the desktop. A template that cannot be put in
+  // the temporary folder is told (the host) and its sheet skipped. False with the
+  // workbook's error; nothing to do without sheets.
+  bool ExporterPriseCotesTableur(std::string& pv_erreur);
 
   // ---- What the flows ask of the user and tell the views (the main window sets them)
   // The save question about the open project, which holds unsaved edits.

@@ -21,11 +21,8 @@
 #include <utility>
 
 #include "app/UnitTrimoraProjectViewer.h"
-#include "app/agent/export_tableur.h"
 #include "measure/agent/library_data.h"
-#include "app/agent/placement_tableur.h"
 #include "config/UnitTypeTrimora2004.h"
-#include "online/UnitTableur.h"
 #include "platform/streams.h"
 #include "config/UnitTrimoraSoftware.h"
 #include "files/UnitTrimoraViewerProject.h"
@@ -330,97 +327,8 @@ void TFormTrimoraProjectViewer::RecalculerAutresVoiles(t_PriseCotesOD* p_PCBatea
                                     hoteValidationPriseCotes(nullptr, nullptr));
 }
 
-namespace {
-
-const t_SailSpecExcelExport* exportDe(const t_PriseCotesOD* p_PC, const std::string& p_nom) {
-  return p_PC && p_PC->f_SailSpec ? p_PC->f_SailSpec->f_ListeExcelExports.FindByName(p_nom) : nullptr;
-}
-
-const t_configRecord_PersonalInformation* informationsPersonnelles() {
-  return TrimoraSoftware ? &TrimoraSoftware->Config().PersonalInformation : nullptr;
-}
-
-// Fills the worksheet of the template (imported on first use) with the sheet's export and
-// the boat sheet's linked one.
-void remplirFeuilleTableur(t_Tableur& p_tableur, TStringList& pv_importes, const std::string& p_fichierModele,
-                           t_PriseCotesOD& p_PC, const std::string& p_nomModele, const std::string& p_nomExport,
-                           t_PriseCotesOD* p_PCBateau) {
-  const int32_t position = pv_importes.IndexOf(p_nomModele);
-  if (position < 0) {
-    pv_importes.Add(p_nomModele);
-    if (!p_fichierModele.empty()) p_tableur.ImportFirstSheetFromOtherFile(p_fichierModele);
-    p_tableur.selectWorksheetByIndex(p_tableur.GetSheetsCount());
-  } else {
-    p_tableur.selectWorksheetByIndex(position + 2);
-  }
-  t_cellulesTableur cellules(p_tableur);
-  RemplirChampsTableur(cellules, p_PC, p_nomExport, informationsPersonnelles());
-  const t_SailSpecExcelExport* exp = exportDe(&p_PC, p_nomExport);
-  if (exp && !exp->f_LinkedExportName.empty() && p_PCBateau)
-    RemplirChampsTableur(cellules, *p_PCBateau, exp->f_LinkedExportName, informationsPersonnelles());
-}
-
-void exporterPriseCotesTableur(t_Tableur& p_tableur, TStringList& pv_importes, t_PriseCotesOD& p_PC,
-                               t_PriseCotesOD* p_PCBateau, const std::string& p_nomExport) {
-  const t_SailSpecExcelExport* exp = exportDe(&p_PC, p_nomExport);
-  if (!exp) return;
-  if (exp->f_TemplateFileName.empty()) {
-    remplirFeuilleTableur(p_tableur, pv_importes, "", p_PC, "", p_nomExport, p_PCBateau);
-    return;
-  }
-  if (!exp->f_TemplateFile || exp->f_TemplateFile->Size() == 0) return;
-  const std::string dossierTemp = TrimoraSoftware ? TrimoraSoftware->Config().Paths.TempFolder : std::string();
-  // Only the template's base name, inside the temporary folder.
-  const std::string fichier = CheminModeleTemporaire(dossierTemp, exp->f_TemplateFileName);
-  std::error_code e;
-  if (!fichier.empty()) {
-    std::filesystem::create_directories(dossierTemp, e);
-    std::filesystem::remove(fichier, e);
-    try {
-      exp->f_TemplateFile->SaveToFile(fichier);
-    } catch (const std::exception&) {
-    }
-  }
-  if (fichier.empty() || !std::filesystem::is_regular_file(fichier, e)) {
-    ShowMessage("Error! impossible to create file: " + (fichier.empty() ? exp->f_TemplateFileName : fichier));
-    return;
-  }
-  remplirFeuilleTableur(p_tableur, pv_importes, fichier, p_PC, exp->f_TemplateFileName, p_nomExport, p_PCBateau);
-  std::filesystem::remove(fichier, e);
-}
-
-}  // namespace
-
 void TFormTrimoraProjectViewer::TBXItemExcelExportClick() {
-  if (!agentActif(f_modeAgent) || !f_document.f_projet || f_document.f_projet->f_listePriseCotes->Count() == 0) return;
-  const t_ListePriseCotesOD& liste = *f_document.f_projet->f_listePriseCotes;
-  // The spreadsheet type of the first sheet's export template.
-  int32_t type = t_Tableur::kTypeExcel;
-  for (int32_t i = 0; i < liste.Count(); ++i)
-    if (const t_SailSpecExcelExport* exp = exportDe(liste.get_PriseCotesOD(i), "Default"))
-      type = GetTypeFichierTableur(exp->f_TemplateFileName);
-  try {
-    t_Tableur tableur;
-    tableur.create("", type, false, "", ",");
-    tableur.DeleteAllSheetsExceptFirst();
-    tableur.selectWorksheetByIndex(1);
-    tableur.RenameActiveWorksheet("Temp");
-    // The boat sheet first, then the sail sheets measured against it.
-    TStringList importes;
-    t_PriseCotesOD* bateau = nullptr;
-    for (int32_t i = 0; i < liste.Count(); ++i)
-      if (t_PriseCotesOD* pc = liste.get_PriseCotesOD(i); dynamic_cast<t_BoatGenOD*>(pc)) {
-        exporterPriseCotesTableur(tableur, importes, *pc, nullptr, "Default");
-        bateau = pc;
-      }
-    for (int32_t i = 0; i < liste.Count(); ++i)
-      if (t_PriseCotesOD* pc = liste.get_PriseCotesOD(i); pc && !dynamic_cast<t_BoatGenOD*>(pc))
-        exporterPriseCotesTableur(tableur, importes, *pc, bateau, "Default");
-    // The working sheet goes before the file opens on the desktop.
-    if (tableur.GetSheetsCount() > 1) tableur.DeleteSheetByIndex(1);
-    tableur.Destroy();
-    tableur.OpenWithDesktop();
-  } catch (const std::exception& e) {
-    ShowMessage(e.what());
-  }
+  if (!agentActif(f_modeAgent)) return;
+  std::string erreur;
+  if (!f_document.ExporterPriseCotesTableur(erreur)) ShowMessage(erreur);
 }

@@ -32,6 +32,6 @@ private:
 // The cell reference of a named field; the text itself when the document has none.
 std::string TraduireChampTableur(t_cellulesPlacement& p_cellules, const std::string& p_champ);
 
-// Writes p_valeur as the tag says. A failure shows "Error: field "<field>" not found."
-// and returns false; an empty tag writes nothing.
+// Writes p_valeur as the tag says. A failure tells the user (the host) "Error: field
+// "<field>" not found." and returns false; an empty tag writes nothing.
 bool PlacerValeurTableur(t_cellulesPlacement& p_cellules, const std::string& p_tag, const std::string& p_valeur);

@@ -1,10 +1,10 @@
-#include "app/agent/export_tableur.h"
+#include "document/export_tableur.h"
 
 #include <filesystem>
 #include <sstream>
 #include <variant>
 
-#include "app/agent/placement_tableur.h"
+#include "document/placement_tableur.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "measure_model/UnitPriseCotesBase.h"
 #include "measure_model/UnitSailSpecLibrary.h"

@@ -1,9 +1,9 @@
-#include "app/agent/placement_tableur.h"
+#include "document/placement_tableur.h"
 
 #include <exception>
 
+#include "config/hote_logiciel.h"
 #include "online/UnitTableur.h"
-#include "platform/dialogs.h"
 #include "platform/text_basics.h"
 
 namespace {
@@ -85,7 +85,7 @@ bool PlacerValeurTableur(t_cellulesPlacement& p_cellules, const std::string& p_t
     p_cellules.Ecrire(cellule, texte);
     return true;
   } catch (const std::exception&) {
-    ShowMessage("Error: field \"" + nomChamp + "\" not found.");
+    HoteLogiciel().Informer("Error: field \"" + nomChamp + "\" not found.");
     return false;
   }
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/agent/placement_tableur.h"
+#include "document/placement_tableur.h"
 #include "support/scripted_dialogs.h"
 
 namespace spreadsheet_placement_test {

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/agent/export_tableur.h"
-#include "app/agent/placement_tableur.h"
+#include "document/export_tableur.h"
+#include "document/placement_tableur.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "measure_model/UnitSailSpecLibrary.h"
 #include "measure/sheets/UnitGvKwoOD.h"
