@@ -203,8 +203,8 @@ void TFormTrimoraProjectViewer::TBXItemNewClick(int32_t p_tag) {
 void TFormTrimoraProjectViewer::TBXItemEditCurrentSailClick() {
   if (!agentActif(f_modeAgent)) return;
   const t_bateau* bateau = f_document.GetBateauCourant();
-  if (!bateau || !f_document.f_voileCourante) return;
-  OuvrirPriseCotesVoileCourante(bateau->liste_voiles().getIndiceVoile(f_document.f_voileCourante));
+  if (!bateau || !f_document.GetVoileCourante()) return;
+  OuvrirPriseCotesVoileCourante(bateau->liste_voiles().getIndiceVoile(f_document.GetVoileCourante()));
 }
 
 void TFormTrimoraProjectViewer::OuvrirPriseCotesVoileCourante(int32_t p_indiceVoile) {
