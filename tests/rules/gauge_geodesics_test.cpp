@@ -489,9 +489,10 @@ TEST(ActionsRepetees, EachSearchIsMadeOncePerSailStateAndIdenticalActionsGiveIts
     for (int32_t i : {0, 3999}) EXPECT_EQ(Faits(r, a, i), attendu) << i;
 #if !defined(__SANITIZE_ADDRESS__)
     // Searching again for each action would cost a thousand times one; a cost growing with
-    // the lists, sixteen times from 1,000 to 4,000 actions.
+    // the lists, sixteen times from 1,000 to 4,000 actions (four times when it does not;
+    // a machine busy with other work spreads that to about nine).
     EXPECT_LE(mille, 100 * un) << "1: " << un << " ms, 1000: " << mille << " ms";
-    EXPECT_LE(quatreMille, 8 * mille) << "1000: " << mille << " ms, 4000: " << quatreMille << " ms";
+    EXPECT_LE(quatreMille, 11 * mille) << "1000: " << mille << " ms, 4000: " << quatreMille << " ms";
 #else
     (void)un;
     (void)mille;
