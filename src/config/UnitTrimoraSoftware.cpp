@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "config/UnitTypeTrimora2004.h"
+#include "config/hote_logiciel.h"
 #include "config/settings_clock.h"
 #include "config/settings_folder.h"
 #include "config/settings_path_defaults.h"
@@ -267,7 +268,7 @@ void t_TrimoraSoftware::SaveConfiguration(const std::string& p_registryPath) {
   } catch (...) {
     std::string reason = ErrorText(std::current_exception());
     Log(ERROR_LEVEL, "The settings could not be saved in " + file + ": " + reason);
-    ShowMessage("The software settings could not be saved in " + file + ".\n" + reason);
+    HoteLogiciel().Informer("The software settings could not be saved in " + file + ".\n" + reason);
   }
 }
 

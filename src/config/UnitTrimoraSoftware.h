@@ -219,8 +219,9 @@ public:
   std::string GetGroupProdDetailsTemplateFile() const;
   // Writes the main template lists; a group below 0 writes f_userGroup.
   void SaveProdDetailsTemplates(const std::string& p_fichier, int32_t p_groupe);
-  // Into the group lists when p_secondaire, else the main lists.
-  bool LoadProdDetailsTemplates(const std::string& p_fichier, bool p_secondaire);
+  // Into the group lists when p_secondaire, else the main lists. A file the reader refuses
+  // gives false and the reader's text in pv_erreur (when given) for the caller to show.
+  bool LoadProdDetailsTemplates(const std::string& p_fichier, bool p_secondaire, std::string* pv_erreur = nullptr);
   t_ListeListeElemSailProductionDetails* ProdDetailsTemplates() const { return f_prodDetailsTemplates.get(); }
   t_ListeListeElemSailProductionDetails* GroupProdDetailsTemplates() const {
     return f_groupProdDetailsTemplates.get();

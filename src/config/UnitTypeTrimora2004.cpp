@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "config/hote_logiciel.h"
 #include "config/settings_folder.h"
 #include "config/settings_path_defaults.h"
 #include "foundation/UnitConversionUnite.h"
@@ -53,7 +54,7 @@ void t_configTrimora2004::SetConfigWindow(const std::string& p_window, int32_t p
                                           int32_t p_top, int32_t p_left, bool p_visible) {
   t_configWindow* window = FindConfigWindow(f_config.confWindows, p_window);
   if (!window) {
-    ShowMessage("Error set config window : " + p_window + " doesn't exists");
+    HoteLogiciel().Informer("Error set config window : " + p_window + " doesn't exists");
     return;
   }
   FillWindowRecord(*window, p_width, p_height, p_top, p_left, p_visible);

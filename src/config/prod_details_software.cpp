@@ -314,7 +314,8 @@ void t_TrimoraSoftware::SaveProdDetailsTemplates(const std::string& p_fichier, i
   SaveBytesAtomically(fichier, octets);
 }
 
-bool t_TrimoraSoftware::LoadProdDetailsTemplates(const std::string& p_fichier, bool p_secondaire) {
+bool t_TrimoraSoftware::LoadProdDetailsTemplates(const std::string& p_fichier, bool p_secondaire,
+                                                 std::string* pv_erreur) {
   const t_ProdDetailsServices& services = prodDetailsServices();
   std::string fichier = Trim(p_fichier);
   std::error_code ignore;
@@ -333,7 +334,7 @@ bool t_TrimoraSoftware::LoadProdDetailsTemplates(const std::string& p_fichier, b
     erreur = e.what();
   }
   if (!erreur.empty()) {
-    ShowMessage(erreur);
+    if (pv_erreur) *pv_erreur = erreur;
     return false;
   }
   if (!p_secondaire) f_prodDetailsTemplatesFile = p_fichier;

@@ -153,17 +153,20 @@ TEST_F(TemplateFilesTest, RefusedFilesGiveFalse) {
   const std::string newer = folder / "Newer.kvt";
   WriteBytes(newer, "12122025" + bytes.substr(8));
   software->f_prodDetailsTemplatesFile = "kept";
-  EXPECT_FALSE(software->LoadProdDetailsTemplates(newer, false));
-  EXPECT_EQ(Messages(), std::vector<std::string>{kTemplateFileTooNewError});
+  // The reader's text comes back to the caller, which shows it.
+  std::string erreur;
+  EXPECT_FALSE(software->LoadProdDetailsTemplates(newer, false, &erreur));
+  EXPECT_EQ(erreur, kTemplateFileTooNewError);
   EXPECT_EQ(software->f_prodDetailsTemplatesFile, "kept");
 
   // A truncated file: the read error's text, and no half-read list.
   const std::string truncated = folder / "Truncated.kvt";
   WriteBytes(truncated, bytes.substr(0, bytes.size() - 20));
   Fill("x");
-  EXPECT_FALSE(software->LoadProdDetailsTemplates(truncated, false));
-  ASSERT_EQ(Messages().size(), 2u);
-  EXPECT_FALSE(Messages()[1].empty());
+  erreur.clear();
+  EXPECT_FALSE(software->LoadProdDetailsTemplates(truncated, false, &erreur));
+  EXPECT_FALSE(erreur.empty());
+  EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(software->ProdDetailsTemplates()->Count(), 0);
   EXPECT_EQ(software->f_prodDetailsTemplatesFile, "kept");
 }

@@ -856,9 +856,13 @@ void TFormFabricSheet::chargerConfigs() {
 void TFormFabricSheet::chargerTemplates() {
   if (!TrimoraSoftware) return;
   const std::string principal = TrimoraSoftware->GetProdDetailsTemplatesFile();
-  TrimoraSoftware->LoadProdDetailsTemplates(principal, false);
+  std::string erreur;
+  if (!TrimoraSoftware->LoadProdDetailsTemplates(principal, false, &erreur) && !erreur.empty()) ShowMessage(erreur);
   const std::string groupe = TrimoraSoftware->GetGroupProdDetailsTemplateFile();
-  if (!groupe.empty() && !AnsiSameText(groupe, principal)) TrimoraSoftware->LoadProdDetailsTemplates(groupe, true);
+  erreur.clear();
+  if (!groupe.empty() && !AnsiSameText(groupe, principal) &&
+      !TrimoraSoftware->LoadProdDetailsTemplates(groupe, true, &erreur) && !erreur.empty())
+    ShowMessage(erreur);
 }
 
 void TFormFabricSheet::remplirListeTemplates() {
