@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/ke_toolsGen.h"
+#include "config/hote_logiciel.h"
 #include "foundation/stream_primitives.h"
 #include "foundation/text_case.h"
 #include "measure_model/UnitSailSpecLibrary.h"
@@ -76,7 +77,7 @@ void relireFichierStocke(TMemoryStream& pv_octets, const std::string& p_nom, con
   if (p_nom.empty()) return;
   const std::string chemin = CheminAbsoluDepuis(p_nom, p_dossierBase);
   if (!fichierPresent(chemin)) {
-    ShowMessage("File not found: \r\n" + CouperCheminLong(chemin));
+    HoteLogiciel().Informer("File not found: \r\n" + CouperCheminLong(chemin));
     return;
   }
   TFileStream fichier(chemin, fmOpenRead | fmShareDenyNone);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "des_compiler/ke_compiDes.h"
+#include "config/hote_logiciel.h"
 #include "des_compiler/ke_desStream.h"
 #include "foundation/stream_primitives.h"
 #include "platform/dialogs.h"
@@ -68,7 +69,7 @@ std::unique_ptr<t_VoileSk> chargerVoileFluxBateau(TMemoryStream& p_memoire, cons
     ok = false;
   }
   if (ok) return voile;
-  ShowMessage(kMessageVoileIllisible);
+  HoteLogiciel().Informer(kMessageVoileIllisible);
   return nullptr;
 }
 

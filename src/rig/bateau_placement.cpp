@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/ke_math.h"
+#include "config/hote_logiciel.h"
 #include "foundation/ke_rotations.h"
 #include "foundation/text_case.h"
 #include "geometry/ke_triangle_repere.h"
@@ -272,7 +273,7 @@ void t_bateau::AjusterVoileSurTriangu(int32_t p_indice, bool p_ForceReloadLayout
   } else {
     // A missing geometry (an index past the list, an emptied slot) counts as invalid.
     S.SetInfoMatEtPataras(nullptr, origine_3d, mat44_identite);
-    ShowMessage("Warning: Sail associated to an invalid geometry!");
+    HoteLogiciel().Informer("Warning: Sail associated to an invalid geometry!");
   }
 
   if (!modifie) return;

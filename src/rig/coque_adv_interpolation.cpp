@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/ke_polygones_3d.h"
+#include "config/hote_logiciel.h"
 #include "geometry/unit_spline.h"
 #include "platform/dialogs.h"
 #include "rig/coque_adv.h"
@@ -102,7 +103,7 @@ std::unique_ptr<t_sectionCoque> t_listeSectionsCoque::GetNouvelleSectionAtPos(fl
       echec = true;
     }
   }
-  if (echec) ShowMessage("erreur");
+  if (echec) HoteLogiciel().Informer("erreur");
   return section;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/ke_math.h"
+#include "config/hote_logiciel.h"
 #include "foundation/ke_rotations.h"
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
@@ -287,7 +288,7 @@ void ancrageTubeDeformable(FabriquePointsTube& f, t_element3D* R, t_CST_PTS* Rro
   for (int32_t i = a; i >= 0; --i) AjouterPointTubeCST(f, i, /*p_versLeBas=*/true, T, chaine);
   chaine = T;
   for (int32_t i = a; i < n; ++i) AjouterPointTubeCST(f, i, /*p_versLeBas=*/false, T, chaine);
-  if (e.sectionRaide) ShowMessage(kMessageTubeRaide);
+  if (e.sectionRaide) HoteLogiciel().Informer(kMessageTubeRaide);
 }
 
 void ancrageTubeRigide(FabriquePointsTube& f, t_element3D* R, t_CST_PTS* Rrot) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_math.h"
 #include "foundation/scalar_lists.h"
 #include "geometry/ke_polygones_2d.h"
@@ -340,13 +341,13 @@ void ExtraireDemiSection(t_polygone_2d& pv_S, const t_vect2& p_centre) {
   t_res_idpoly res;
   IntersectionDroitePolyOrienteePt(T, p_centre, t_vect2{1.0f, 0.0f}, res);
   if (res.nombre != 2) {
-    ShowMessage(kMsgDonneesSection);
+    HoteLogiciel().Informer(kMsgDonneesSection);
     return;
   }
   int32_t i0 = res.indice[0], i1 = res.indice[1];
   t_vect2 P0 = res.point[0], P1 = res.point[1];
   if (i0 < 0 || i1 < 0 || i0 + 1 > T.Count() || i1 + 1 > T.Count()) {
-    ShowMessage(kMsgDonneesSection);
+    HoteLogiciel().Informer(kMsgDonneesSection);
     return;
   }
   // The later segment first, so that the earlier index still holds.
@@ -576,7 +577,7 @@ void DiscretiserSectionsMat(t_pMat& p_mat, t_liste_polygone_2d& pv_sortie, int32
     for (auto& s : sections) {
       if (!s.f_S) continue;
       const int32_t nc = int32_t(s.f_coins.size());
-      if (nbPrecedent >= 0 && nc != nbPrecedent) ShowMessage(kMsgOptimSection);
+      if (nbPrecedent >= 0 && nc != nbPrecedent) HoteLogiciel().Informer(kMsgOptimSection);
       nbPrecedent = nc;
       if (s.f_coinDepart > 0 && s.f_coinDepart < nc) {
         std::rotate(s.f_coins.begin(), s.f_coins.begin() + s.f_coinDepart, s.f_coins.end());

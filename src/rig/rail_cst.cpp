@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/ke_math.h"
+#include "config/hote_logiciel.h"
 #include "foundation/ke_rotations.h"
 #include "geometry/ke_polygones_3d.h"
 #include "platform/dialogs.h"
@@ -114,7 +115,7 @@ void evaluerDepartFixeRail(t_ExportCSTRail& p_e) {
   if (p_e.t != MT_QEL) return;
   const auto* pts = dynamic_cast<const t_CST_PTS*>(p_e.Pr);
   if (pts == nullptr) {
-    ShowMessage(kMessageRefPtRail);
+    HoteLogiciel().Informer(kMessageRefPtRail);
     return;
   }
   p_e.F = pts->Liberte == 0 && (p_e.Rr == nullptr || p_e.Rr->Liberte == 0);
