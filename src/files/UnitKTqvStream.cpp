@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "config/default_reel_type.h"
+#include "config/hote_logiciel.h"
 #include "config/stream_codec.h"
 #include "formats/container/format_keys.h"
 #include "foundation/stream_primitives.h"
@@ -223,7 +224,7 @@ void t_TQVStreamReader::ReadProductionDetails() {
     }
     if (!set) {
       set = std::make_unique<t_proprietesPartielVoile>();
-      ShowMessage(kMessageBlocTqv);
+      HoteLogiciel().Informer(kMessageBlocTqv);
     }
     f_proprietesParitelsVoiles.push_back(std::move(set));
   }

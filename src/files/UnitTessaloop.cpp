@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "config/placeholder_addresses.h"
 #include "files/fichier3dm.h"
 #include "foundation/scalar_lists.h"
@@ -137,10 +138,11 @@ bool ExporterListePolygones3dm(const std::string& p_fileName, int32_t p_option, 
   }
   if (r == 0) return true;
   if (r == kTessaloopIndisponible) {
-    ShowMessage("Problem loading library: Tessaloop.dll" + ligneContactTessaloop());
+    HoteLogiciel().Informer("Problem loading library: Tessaloop.dll" + ligneContactTessaloop());
   } else {
-    ShowMessage("Problem when exporting with Tessaloop.dll version: \"" + versionTexte + "\" with error code \"" +
-                std::to_string(r) + "\"" + ligneContactTessaloop());
+    HoteLogiciel().Informer("Problem when exporting with Tessaloop.dll version: \"" + versionTexte +
+                            "\" with error code \"" +
+                            std::to_string(r) + "\"" + ligneContactTessaloop());
   }
   return false;
 }

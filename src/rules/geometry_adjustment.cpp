@@ -814,7 +814,8 @@ int32_t t_geometryAdjustment::GoUpdateSail(bool p_refreshInterface, bool p_custo
   for (int32_t i = 0; i < liste.Count(); ++i) {
     const t_MRulesAjustement* a = liste.get_element(i);
     if (!f_GaugeParameters || !a || f_GaugeParameters->f_nomsPolygoneUsedForGauge.IndexOf(a->f_targetParam) < 0) {
-      ShowMessage("Warning! Some of the target measurements are not calculated by the loaded measurement rules.");
+      HoteLogiciel().Informer(
+          "Warning! Some of the target measurements are not calculated by the loaded measurement rules.");
       return 0;
     }
   }
@@ -856,8 +857,8 @@ int32_t t_geometryAdjustment::GoUpdateSail(bool p_refreshInterface, bool p_custo
     const float moyenne = float(somme / n);
     if (moyenne > kRapportEchelleMax || moyenne < kRapportEchelleMin) {
       if (!f_modeAuto)
-        ShowMessage("The target measurements are too different from the current measurements.\r\n"
-                    "Trimora will do a pre-processing geometry scale change.");
+        HoteLogiciel().Informer("The target measurements are too different from the current measurements.\r\n"
+                                "Trimora will do a pre-processing geometry scale change.");
       t_triangle t = triangleIni;
       for (t_vect3* p : {&t.amure, &t.drisse, &t.ecoute, &t.corne}) multiplier_3d(*p, *p, moyenne);
       t_triangle u;
@@ -904,7 +905,8 @@ int32_t t_geometryAdjustment::GoUpdateSail(bool p_refreshInterface, bool p_custo
     }
     ShowStatus("No solution found!");
   } else {
-    if (echelleChangee && !f_modeAuto) ShowMessage("The scale of the sail has changed. Please check all your measurements.");
+    if (echelleChangee && !f_modeAuto)
+      HoteLogiciel().Informer("The scale of the sail has changed. Please check all your measurements.");
     f_previousTriangle = triangleIni;
     f_previousCoefAjustableCubikVoile = coefsIni;
     f_previousOk = true;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_math.h"
 #include "foundation/number_format.h"
 #include "measure/sheets/UnitGaffGenOD.h"
@@ -270,9 +271,9 @@ void t_CotesVoilesAjusteur::AjusterMesuresBateau(t_elt_listeVoiles& p_elt_voile,
     if (echec != 0) {
       // The sheet and its scene back to the start value; the message says what they give.
       const float atteint = EvaluerParametreCible(x0);
-      ShowMessage(TexteErreurCotesVoile(p_priseCotes.f_identificateur) +
-                  LignesEcarts({EcartCible(p_priseCotes.GetTargetType(), p_priseCotes.GetTargetParameterValue(),
-                                           atteint)}));
+      HoteLogiciel().Informer(
+          TexteErreurCotesVoile(p_priseCotes.f_identificateur) +
+          LignesEcarts({EcartCible(p_priseCotes.GetTargetType(), p_priseCotes.GetTargetParameterValue(), atteint)}));
     }
   } else {
     PlacerPriseCotesDansRig(bateau, p_priseCotes, f_DichoIdentGeo, f_DichoIndexVoile, /*p_reloadLayouts=*/false,
@@ -323,7 +324,8 @@ void t_CotesVoilesAjusteur::AjusterMesuresVoile(t_elt_listeVoiles& p_elt_voile, 
                                                    e.Mesures_iLt, /*p_refreshInterface=*/true);
   }
   // The edges the sail misses, measured as the sheet asks them.
-  if (resultat == 0) ShowMessage(TexteErreurCotesVoile(p_priseCotes.f_identificateur) + EcartsAretes(voile, e));
+  if (resultat == 0)
+    HoteLogiciel().Informer(TexteErreurCotesVoile(p_priseCotes.f_identificateur) + EcartsAretes(voile, e));
 
   // The roach camber against the adjusted leech.
   if (e.leechRoachCamberDefined) RondChute(voile, e, LcChute(voile));

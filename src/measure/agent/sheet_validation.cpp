@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "geometry/ke_polygones_3d.h"
 #include "measure/agent/cotes_voiles_ajusteur.h"
@@ -181,7 +182,8 @@ bool ValiderPriseCotes(std::unique_ptr<t_TrimoraViewerProject>& pv_projet, const
   if (!p_entrees.newPCBateau) {
     const int32_t nbFiches = pv_projet ? pv_projet->f_listePriseCotes->Count() : 0;
     if ((p_entrees.newPCVoile || nbFiches >= 3) && p_hote.bateauModifie && p_hote.bateauModifie()) {
-      ShowMessage("You have modified the general boat measurements.\r\nAll the vizad will be recalculated.");
+      HoteLogiciel().Informer(
+          "You have modified the general boat measurements.\r\nAll the vizad will be recalculated.");
       recalculer = true;
     }
   }
@@ -203,7 +205,7 @@ bool ValiderPriseCotes(std::unique_ptr<t_TrimoraViewerProject>& pv_projet, const
                              : nullptr;
   t_VoileSk* voile = nullptr;
   if (!aUneRegleMoule(PC->f_SailSpec)) {
-    ShowMessage("Invalid library. Missing mould data. Please contact support.");
+    HoteLogiciel().Informer("Invalid library. Missing mould data. Please contact support.");
   } else if (p_entrees.ajusterCotesVoileBateau) {
     voile = p_entrees.ajusterCotesVoileBateau(bateau, *PC, *PCBateau, existante);
   } else if ((voile = voileDepuisBibliotheque(bateau, *PC, existante, p_entrees, p_hote))) {
