@@ -1,5 +1,6 @@
 #include "online/UnitRemoteControl.h"
 
+#include "config/hote_logiciel.h"
 #include "platform/dialogs.h"
 
 // The remote-support server is a Windows program fetched and run unchecked; nothing of it
@@ -10,7 +11,7 @@ void DownloadAndInstallVNC(const std::string& p_host, const std::string& p_port,
   (void)p_port;
   (void)p_subFolder;
   p_serverStarted = false;
-  ShowMessage(kMessageSupportDistantIndisponible);
+  HoteLogiciel().Informer(kMessageSupportDistantIndisponible);
 }
 
 void StopVNCServer() {}

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "config/hote_logiciel.h"
 #include "foundation/ke_toolsGen.h"
 #include "foundation/number_format.h"
 #include "platform/atomic_write.h"
@@ -155,7 +156,7 @@ t_Tableur::~t_Tableur() {
   try {
     Destroy();
   } catch (const std::exception& e) {
-    ShowMessage(e.what());
+    HoteLogiciel().Informer(e.what());
   }
 }
 
@@ -182,8 +183,8 @@ void t_Tableur::create(const std::string& p_fileName, int32_t p_typeFichier, boo
       if (r == TSpreadsheetDocument::Ouvert) break;
       // The file stays as it is: the export goes on in a new document that is not saved over it.
       f_enregistrable = false;
-      ShowMessage(r == TSpreadsheetDocument::AvecMacros ? std::string(kMessageTableurMacros)
-                                                        : kMessageTableurIllisible + f_NomFichier);
+      HoteLogiciel().Informer(r == TSpreadsheetDocument::AvecMacros ? std::string(kMessageTableurMacros)
+                                                                    : kMessageTableurIllisible + f_NomFichier);
       break;
     }
     case kTypeCSV: {
@@ -195,7 +196,7 @@ void t_Tableur::create(const std::string& p_fileName, int32_t p_typeFichier, boo
       break;
     }
     default:
-      ShowMessage("err");
+      HoteLogiciel().Informer("err");
   }
 }
 
@@ -206,7 +207,7 @@ void t_Tableur::Destroy() {
     enregistrer();
   } catch (const std::exception& e) {
     // The old file is left as it was; the user is told why the export was not saved.
-    ShowMessage(e.what());
+    HoteLogiciel().Informer(e.what());
   }
   f_document.reset();
   f_CSVStringList.reset();
@@ -235,7 +236,7 @@ void t_Tableur::enregistrer() {
     }
     std::string octets;
     if (!f_document->Enregistrer(octets)) {
-      ShowMessage("Cannot create file " + fichier);
+      HoteLogiciel().Informer("Cannot create file " + fichier);
     } else {
       SaveBytesAtomically(fichier, octets);
       f_fichierEnregistre = fichier;
@@ -263,7 +264,7 @@ void t_Tableur::selectWorksheetByIndex(int32_t p_index) {
   if (estDocument()) {
     if (p_index >= 1 && p_index <= f_document->NombreFeuilles()) f_ActiveSheet = p_index;
   } else if (f_typeFichier != kTypeCSV) {
-    ShowMessage(kMessageSelectionFeuille);
+    HoteLogiciel().Informer(kMessageSelectionFeuille);
   }
 }
 
@@ -284,7 +285,7 @@ bool t_Tableur::selectWorksheetByName(const std::string& p_name) {
     f_ActiveSheet = i;
     return true;
   }
-  if (f_typeFichier != kTypeCSV) ShowMessage(kMessageSelectionFeuille);
+  if (f_typeFichier != kTypeCSV) HoteLogiciel().Informer(kMessageSelectionFeuille);
   return true;
 }
 
@@ -305,7 +306,7 @@ void t_Tableur::DeleteAllSheetsExceptFirst() {
       apresSuppression(1);
     }
   } else if (f_typeFichier != kTypeCSV) {
-    ShowMessage(kMessageSelectionFeuille);
+    HoteLogiciel().Informer(kMessageSelectionFeuille);
   }
 }
 
@@ -317,7 +318,7 @@ void t_Tableur::DeleteSheetByIndex(int32_t p_index) {
     f_document->SupprimerFeuille(p_index - 1);
     f_ActiveSheet = 0;
   } else if (f_typeFichier != kTypeCSV) {
-    ShowMessage(kMessageSelectionFeuille);
+    HoteLogiciel().Informer(kMessageSelectionFeuille);
   }
 }
 
@@ -325,7 +326,7 @@ void t_Tableur::RenameActiveWorksheet(const std::string& p_newName) {
   if (estDocument()) {
     if (f_ActiveSheet > 0) f_document->RenommerFeuille(f_ActiveSheet - 1, p_newName);
   } else if (f_typeFichier != kTypeCSV) {
-    ShowMessage(kMessageSelectionFeuille);
+    HoteLogiciel().Informer(kMessageSelectionFeuille);
   }
 }
 
@@ -346,15 +347,15 @@ std::string t_Tableur::FindUniqueSheetName(const std::string& p_name) const {
 
 void t_Tableur::ImportFirstSheetFromOtherFile(const std::string& p_filename) {
   if (!estDocument()) {
-    if (f_typeFichier != kTypeCSV) ShowMessage(kMessageTypeInconnu);
+    if (f_typeFichier != kTypeCSV) HoteLogiciel().Informer(kMessageTypeInconnu);
     return;
   }
   TSpreadsheetDocument source(f_document->format());
   const TSpreadsheetDocument::Resultat r =
       SpreadsheetIsLegacyWorkbook(p_filename) ? ChargerPremiereFeuilleXls(p_filename, source) : source.Charger(p_filename);
   if (r != TSpreadsheetDocument::Ouvert) {
-    ShowMessage(r == TSpreadsheetDocument::AvecMacros ? std::string(kMessageTableurMacros)
-                                                      : kMessageTableurIllisible + p_filename);
+    HoteLogiciel().Informer(r == TSpreadsheetDocument::AvecMacros ? std::string(kMessageTableurMacros)
+                                                                  : kMessageTableurIllisible + p_filename);
     return;
   }
   if (f_document->ImporterPremiereFeuille(source, FindUniqueSheetName(source.NomFeuille(0))))
@@ -364,7 +365,7 @@ void t_Tableur::ImportFirstSheetFromOtherFile(const std::string& p_filename) {
 std::string t_Tableur::FindCorrespondingField(const std::string& p_field) {
   if (f_typeFichier == kTypeCSV) return p_field;
   if (!estDocument()) {
-    ShowMessage(kMessageTypeInconnu);
+    HoteLogiciel().Informer(kMessageTypeInconnu);
     return {};
   }
   const int32_t feuille = std::max(f_ActiveSheet, 1) - 1;
@@ -405,7 +406,7 @@ void t_Tableur::setValueExcel(const std::string& p_dest, const std::string& p_va
                               int32_t p_FontColor) {
   int32_t feuille = 0, ligne = 0, colonne = 0;
   if (!resoudre(p_dest, feuille, ligne, colonne)) {
-    ShowMessage("setValueExcel Error: field \"" + p_dest + "\" not found.");
+    HoteLogiciel().Informer("setValueExcel Error: field \"" + p_dest + "\" not found.");
     return;
   }
   // Like a value typed in, a text that is a number is stored as one.
@@ -473,7 +474,7 @@ std::string t_Tableur::setValue(const std::string& p_dest, const std::string& p_
   } else if (f_CSVStringList) {
     setValueCSV(dest, p_value);
   } else {
-    ShowMessage(kMessageTypeInconnu);
+    HoteLogiciel().Informer(kMessageTypeInconnu);
   }
   return dest;
 }
@@ -482,13 +483,13 @@ std::string t_Tableur::getValue(const std::string& p_dest, const std::string& p_
   selectTargetWorksheet(p_spreadSheet);
   if (f_CSVStringList) return getValueCSV(p_dest);
   if (!estDocument()) {
-    ShowMessage(kMessageTypeInconnu);
+    HoteLogiciel().Informer(kMessageTypeInconnu);
     return {};
   }
   int32_t feuille = 0, ligne = 0, colonne = 0;
   if (resoudre(p_dest, feuille, ligne, colonne)) return f_document->Texte(feuille, ligne, colonne);
   if (f_document->format() == TSpreadsheetDocument::Xlsx) {
-    ShowMessage(messageChampIntrouvable(p_dest));
+    HoteLogiciel().Informer(messageChampIntrouvable(p_dest));
     return {};
   }
   CellRefToPosition(p_dest, colonne, ligne);

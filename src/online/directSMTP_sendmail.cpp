@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "platform/curseur_attente.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
@@ -199,7 +200,7 @@ void signalerErreur(TStringList* p_errors, const std::string& p_cause) {
   if (p_errors)
     p_errors->Add(texte);
   else
-    MessageDlg(texte, mtError, boutons(mbOK));
+    HoteLogiciel().Demander(texte, mtError, boutons(mbOK));
 }
 
 void ajouterListe(std::vector<std::string>& p_to, const TStringList* p_list) {

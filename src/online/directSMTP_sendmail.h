@@ -51,7 +51,7 @@ int32_t PortSMTP(const std::string& p_portText);
 std::string AdresseServeurSMTP(const std::string& p_host, const std::string& p_portText, bool p_useTls);
 
 // Sends the message; 0 when sent, 1 when not. The lists may be null. A failure goes to
-// p_errors when given, else to an error dialog. Attachments that do not exist are left
+// p_errors when given, else to the program host as an error. Attachments that do not exist are left
 // out. Empty log file names give "logSMTP.txt" and "logSMTP2.txt" in the log folder.
 int32_t SMTPSendMail(const std::string& p_host, const std::string& p_portText, const std::string& p_username,
                      const std::string& p_password, const std::string& p_senderName,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "config/hote_logiciel.h"
 #include "online/UnitTableur.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
@@ -171,6 +172,19 @@ TEST_F(TableurCsv, AnUnknownKindIsReportedAtEachOperation) {
   EXPECT_EQ(Messages(), (std::vector<std::string>{"err", "Error worksheet selection", "err : unknown document type ",
                                                   "err : unknown document type ", "Error worksheet selection",
                                                   "err : unknown document type "}));
+}
+
+TEST_F(TableurCsv, ReportsGoToTheProgramHostWhenItListensAndNoDialogOpens) {
+  std::vector<std::string> dits;
+  HoteLogiciel().f_OnInformation = [&](const std::string& p_message) { dits.push_back(p_message); };
+  {
+    t_Tableur t;
+    t.create("", 7, false, "", ",");
+    t.selectWorksheetByIndex(1);
+  }
+  ResetPlainHostHooks();
+  EXPECT_EQ(dits, (std::vector<std::string>{"err", "Error worksheet selection"}));
+  EXPECT_TRUE(Messages().empty());
 }
 
 // The document back ends, run for each format.
