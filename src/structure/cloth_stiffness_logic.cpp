@@ -8,6 +8,7 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "config/hote_logiciel.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/file_numbers.h"
 #include "foundation/number_format.h"
@@ -144,14 +145,14 @@ bool t_clothStiffnessLogic::LireResultat(const std::vector<std::string>& p_ligne
       }
       double v = 0;
       if (!lireNombre(morceau, v)) {
-        ShowMessage(kMessageResultats);
+        HoteLogiciel().Informer(kMessageResultats);
         return false;
       }
       pv_matrice[r * 3 + c] = float(v);
     }
   }
   if (utiles.size() < 3) {
-    ShowMessage(kMessageResultats);
+    HoteLogiciel().Informer(kMessageResultats);
     return false;
   }
   return true;
@@ -248,7 +249,7 @@ bool t_clothStiffnessLogic::lireFichierResultat(const std::string& p_fichier, co
                                                 bool p_layoutE) {
   std::error_code e;
   if (!std::filesystem::is_regular_file(p_fichier, e)) {
-    ShowMessage("Error: the result file can not be found in the folder \"" + p_dossier + "\"");
+    HoteLogiciel().Informer("Error: the result file can not be found in the folder \"" + p_dossier + "\"");
     return false;
   }
   if (!LireResultat(lireLignes(p_fichier), p_layoutE, f_CalcMatrix)) return false;
@@ -266,13 +267,13 @@ void t_clothStiffnessLogic::calculExterne(const std::string& p_dossier, const st
                                           const std::string& p_resultat) {
   const std::string programme = TrouverProgramme(p_dossier, p_nom);
   if (programme.empty()) {
-    ShowMessage("Error: the stiffness matrix calculation software can not be found in the folder \"" +
-                p_dossier + "\"");
+    HoteLogiciel().Informer("Error: the stiffness matrix calculation software can not be found in the folder \"" +
+                            p_dossier + "\"");
     return;
   }
   t_essaisTraction essais;
   if (!LireEssais(p_pourQuelvo, essais)) {
-    ShowMessage(kMessageInvalide);
+    HoteLogiciel().Informer(kMessageInvalide);
     return;
   }
   ecrireFichier(p_entree, p_texte(essais));
@@ -302,7 +303,7 @@ void t_clothStiffnessLogic::CalculIsotrope() {
   // |nu| = 1 would divide by zero: refused as an invalid input.
   if (!lireNombre(f_saisies.epaisseur, t) || !lireNombre(f_saisies.young, e) ||
       !lireNombre(f_saisies.poissonIsotrope, nu) || std::fabs(nu) == 1.0) {
-    ShowMessage(kMessageInvalide);
+    HoteLogiciel().Informer(kMessageInvalide);
     return;
   }
   t = f_saisies.epaisseurMil ? t * kPouce / 1000 : t / 1000;
@@ -331,7 +332,7 @@ void t_clothStiffnessLogic::ButtonCalculateClick() {
   // A failed calculation keeps the earlier result, but is not reported as a success.
   const bool reussi = f_resultsOk;
   if (!reussi) f_resultsOk = etaitValide;
-  ShowMessage(reussi ? "Calculation ok!" : "Error! please check the calculation parameters.");
+  HoteLogiciel().Informer(reussi ? "Calculation ok!" : "Error! please check the calculation parameters.");
 }
 
 void t_clothStiffnessLogic::CalculerMatriceFinale() {
@@ -343,7 +344,7 @@ void t_clothStiffnessLogic::CalculerMatriceFinale() {
 
 bool t_clothStiffnessLogic::OkClick() {
   if (!f_resultsOk) {
-    ShowMessage("Please press the button \"Calculate\" to calculate the stiffness matrix");
+    HoteLogiciel().Informer("Please press the button \"Calculate\" to calculate the stiffness matrix");
     return false;
   }
   f_SortieOk = true;

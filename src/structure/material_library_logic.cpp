@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "config/UnitTrimoraSoftware.h"
+#include "config/hote_logiciel.h"
 #include "config/settings_helpers.h"
 #include "foundation/UnitConversionUnite.h"
 #include "foundation/ke_TOOLS.h"
@@ -40,7 +41,6 @@ constexpr const char* kTitresColonnes[kMaterialLibraryColumnCount] = {
     "Full name", "Company", "Material", "Category", "Width", "Color ref.", "Description",
     "Surface weight (g/m²)", "Thickness (mm)", "Stiffness", "A"};
 
-constexpr int32_t kLargeurSaisie = 180;
 // A "contains" match further in the caption than this does not count.
 constexpr int32_t kPositionMaxRecherche = 100;
 
@@ -229,7 +229,7 @@ bool enregistrerListe(const t_materialList& p_liste, const std::string& p_fichie
     p_liste.SaveMaterialListToFile(p_fichier, p_separateur);
     return true;
   } catch (const std::exception& e) {
-    ShowMessage(e.what());
+    HoteLogiciel().Informer(e.what());
     return false;
   }
 }
@@ -240,7 +240,7 @@ void t_materialLibraryLogic::SaveMainLibrary() {
   if (!enregistrerListe(*f_materialListSourceMainLibrary, fichierPrincipal(),
                         f_separateurColonnesFichierSourceMainLibrary))
     return;
-  MessageDlg("Trimora main material library saved.", mtInformation, boutons(mbOK));
+  HoteLogiciel().Demander("Trimora main material library saved.", mtInformation, boutons(mbOK));
   f_libraryModifiedSourceMainLibrary = false;
 }
 
@@ -248,18 +248,18 @@ void t_materialLibraryLogic::SaveProjectLibrary() {
   if (!enregistrerListe(*f_materialListSourceProject, f_FilenameProjectMaterialLibrary,
                         f_separateurColonnesFichierSourceProject))
     return;
-  MessageDlg("Project material library saved.", mtInformation, boutons(mbOK));
+  HoteLogiciel().Demander("Project material library saved.", mtInformation, boutons(mbOK));
   f_libraryModifiedSourceProject = false;
 }
 
 void t_materialLibraryLogic::demanderSauvegarde() {
   if (f_materialList == f_materialListSourceMainLibrary.get() && f_libraryModifiedSourceMainLibrary) {
-    if (MessageDlg("Your main material library has changed. Do you want to save it?", mtConfirmation, mbYesNo) ==
-        mrYes)
+    if (HoteLogiciel().Demander("Your main material library has changed. Do you want to save it?", mtConfirmation,
+                                mbYesNo) == mrYes)
       SaveMainLibrary();
   } else if (f_materialList == f_materialListSourceProject.get() && f_libraryModifiedSourceProject) {
-    if (MessageDlg("Your project material library has changed. Do you want to save it?", mtConfirmation,
-                   mbYesNo) == mrYes)
+    if (HoteLogiciel().Demander("Your project material library has changed. Do you want to save it?",
+                                mtConfirmation, mbYesNo) == mrYes)
       SaveProjectLibrary();
   }
 }
@@ -297,15 +297,16 @@ void t_materialLibraryLogic::ReloadClick() {
   const std::string fichier = projet ? f_FilenameProjectMaterialLibrary : fichierPrincipal();
   // Without a file there is nothing to reload, and no empty brackets to show.
   if (Trim(fichier).empty()) {
-    ShowMessage(projet ? "No project material library file is open." : "No main material library file is set.");
+    HoteLogiciel().Informer(projet ? "No project material library file is open."
+                                   : "No main material library file is set.");
     return;
   }
   const std::string question = projet ? "Do you want to reload the project material library file?"
                                       : "Do you want to reload the main material library file?";
-  if (MessageDlg(question + "\r\n(" + fichier + ")", mtConfirmation, mbYesNo) != mrYes) return;
+  if (HoteLogiciel().Demander(question + "\r\n(" + fichier + ")", mtConfirmation, mbYesNo) != mrYes) return;
   const bool charge = projet ? ChargerMaterialListProject(fichier, /*p_refresh=*/true)
                              : ChargerMaterialList(fichier, /*p_refresh=*/true);
-  if (!charge) ShowMessage("File not found: " + fichier);
+  if (!charge) HoteLogiciel().Informer("File not found: " + fichier);
 }
 
 void t_materialLibraryLogic::ImportClick() {
@@ -328,12 +329,12 @@ void t_materialLibraryLogic::ImportClick() {
     memeSociete = AnsiSameText(Trim(importes.get_element(i)->f_Company), societe);
   // Cloths that name no company have none to rename: no question about "".
   if (memeSociete && !societe.empty() &&
-      MessageDlg("All the imported material references are from the same company \"" + societe +
-                     "\".\r\n\r\nDo you want to modify this company name?\r\n(for example, you can add a suffix "
-                     "for the year)",
-                 mtConfirmation, mbYesNo) == mrYes) {
+      HoteLogiciel().Demander("All the imported material references are from the same company \"" + societe +
+                                  "\".\r\n\r\nDo you want to modify this company name?\r\n(for example, you can "
+                                  "add a suffix for the year)",
+                              mtConfirmation, mbYesNo) == mrYes) {
     std::string nouvelle = societe;
-    if (SaisirTexte("Company name", "Enter the new company name", nouvelle, kLargeurSaisie))
+    if (saisir("Company name", "Enter the new company name", nouvelle))
       for (int32_t i = 0; i < importes.Count(); ++i) importes.get_element(i)->f_Company = nouvelle;
   }
 
@@ -347,10 +348,14 @@ void t_materialLibraryLogic::ImportClick() {
   filtrer();
   SetCurrentLibraryModified();
   RefreshMaterialListView(RecordSelectionne());
-  ShowMessage(std::to_string(ajoutes) + " material references imported from file \"" + fichier + "\"");
+  HoteLogiciel().Informer(std::to_string(ajoutes) + " material references imported from file \"" + fichier + "\"");
 }
 
 // ---- Table --------------------------------------------------------------------------
+
+bool t_materialLibraryLogic::saisir(const std::string& p_titre, const std::string& p_invite, std::string& pv_texte) {
+  return f_saisirTexte && f_saisirTexte(p_titre, p_invite, pv_texte);
+}
 
 void t_materialLibraryLogic::filtrer() {
   f_materialListFiltered->Filtrer(*f_materialList, f_nameFilter, f_companyFilter, f_materialFilter,
@@ -506,7 +511,7 @@ void t_materialLibraryLogic::ApplyFilterMenuItem(int32_t p_tag, const std::strin
     else if (col == kColonneArchive) f_archiveFilter = -1;
   } else if (p_tag == -2 && col >= 0 && col <= 8) {
     std::string texte = masqueColonne(col);
-    if (SaisirTexte("Filter", "Enter the filter (you can use ? and *)", texte, kLargeurSaisie))
+    if (saisir("Filter", "Enter the filter (you can use ? and *)", texte))
       masqueColonne(col) = texte;
   }
   const t_material* garde = RecordSelectionne();
@@ -619,7 +624,7 @@ t_material t_materialLibraryLogic::materialDesEdits() const {
 
 void t_materialLibraryLogic::ModifyClick() {
   if (f_selection.size() > 1) {
-    ShowMessage("Error! Only one material reference has to be selected");
+    HoteLogiciel().Informer("Error! Only one material reference has to be selected");
     return;
   }
   t_material* m = RecordSelectionne();
@@ -661,7 +666,9 @@ void t_materialLibraryLogic::RemoveClick() {
   if (records.empty()) return;
   const std::string quoi =
       records.size() == 1 ? "this material" : "these " + std::to_string(records.size()) + " materials";
-  if (MessageDlg("Do you want to remove " + quoi + " from the library?", mtConfirmation, mbYesNo) != mrYes) return;
+  if (HoteLogiciel().Demander("Do you want to remove " + quoi + " from the library?", mtConfirmation, mbYesNo) !=
+      mrYes)
+    return;
   bool retire = false;
   f_lignes.clear();
   f_selection.clear();
@@ -699,7 +706,7 @@ void t_materialLibraryLogic::ChangeCompanyOfSelected() {
   t_material* premier = RecordSelectionne();
   if (!premier) return;
   std::string societe = premier->f_Company;
-  if (!SaisirTexte("Company name", "Enter the new company name", societe, kLargeurSaisie)) return;
+  if (!saisir("Company name", "Enter the new company name", societe)) return;
   const std::vector<t_material*> selection = f_selection;
   bool change = false;
   for (t_material* m : selection) {

@@ -158,6 +158,8 @@ public:
   std::function<bool(const std::string& p_titre, const std::string& p_filtre, const std::string& p_dossier,
                      std::string& pv_fichier)>
       f_choisirFichierOuverture;
+  // Text box (caption, prompt) starting on pv_texte; true with the typed text.
+  std::function<bool(const std::string& p_titre, const std::string& p_invite, std::string& pv_texte)> f_saisirTexte;
   // The stiffness calculator run modally on the initial matrix (row by row); true after "Ok".
   std::function<bool(const std::array<float, 9>& p_initiale, t_resultatMatriceRaideur& pv_resultat)>
       f_OnMatrixCalculator;
@@ -168,6 +170,8 @@ private:
   void remplirEdits();
   t_material materialDesEdits() const;
   void demanderSauvegarde();
+  // The text box when connected; false (cancelled) when not.
+  bool saisir(const std::string& p_titre, const std::string& p_invite, std::string& pv_texte);
   void selectionnerLigne(t_material* p_record);
   std::string& masqueColonne(int32_t p_col);
   std::string fichierPrincipal() const;

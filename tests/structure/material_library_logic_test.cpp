@@ -10,7 +10,9 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "config/hote_logiciel.h"
 #include "config/material_library.h"
+#include "foundation/ke_TOOLS.h"
 #include "structure/material_library_logic.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"
@@ -80,6 +82,10 @@ protected:
     CreateTrimoraSoftware();
     fichier = Ecrire(dossier / "materials.csv", CinqTissus());
     TrimoraSoftware->Config().Paths.MaterialsFile = fichier;
+    // The text box as the window connects it, answered by the script.
+    L.f_saisirTexte = [](const std::string& p_titre, const std::string& p_invite, std::string& pv_texte) {
+      return SaisirTexte(p_titre, p_invite, pv_texte);
+    };
     L.Creer();
   }
   void TearDown() override { DiscardTrimoraSoftware(); }
@@ -229,6 +235,26 @@ TEST_F(BibliothequeMateriaux, RemoveAsksFirstAndClosingOffersToSaveTheMainLibrar
   // Nothing changed since: no question.
   dialogues.clear();
   L.FormClose();
+  EXPECT_TRUE(dialogues.entries().empty());
+}
+
+// A program that listens on the host gets every notice and question; no dialog opens.
+TEST_F(BibliothequeMateriaux, NoticesAndQuestionsGoThroughTheProgramHost) {
+  std::vector<std::string> dits;
+  HoteLogiciel().f_OnInformation = [&](const std::string& p_message) { dits.push_back("notice: " + p_message); };
+  HoteLogiciel().f_OnQuestion = [&](const t_DemandeDialogue& p_question) {
+    dits.push_back("question: " + p_question.message);
+    return mrNo;
+  };
+  Selectionner({"Dacron 170", "Laminate X"});
+  L.ModifyClick();
+  L.RemoveClick();
+  L.SourceChange(1);
+  L.ReloadClick();
+  ResetPlainHostHooks();
+  EXPECT_EQ(dits, (std::vector<std::string>{"notice: Error! Only one material reference has to be selected",
+                                            "question: Do you want to remove these 2 materials from the library?",
+                                            "notice: No project material library file is open."}));
   EXPECT_TRUE(dialogues.entries().empty());
 }
 

@@ -26,6 +26,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "config/window_layouts.h"
+#include "foundation/ke_TOOLS.h"
 #include "foundation/ke_toolsGen.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
@@ -325,6 +326,9 @@ void TFormMaterialLibrary::brancher() {
     if (!c.isValid()) return false;
     pv_hex = c.name().toUpper().toStdString();
     return true;
+  };
+  L.f_saisirTexte = [](const std::string& p_titre, const std::string& p_invite, std::string& pv_texte) {
+    return SaisirTexte(p_titre, p_invite, pv_texte);
   };
   L.f_choisirFichierOuverture = [this](const std::string& p_titre, const std::string& p_filtre,
                                        const std::string& p_dossier, std::string& pv_fichier) {
