@@ -9,6 +9,7 @@
 
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "config/hote_logiciel.h"
 #include "foundation/Unit_Logger.h"
 #include "foundation/text_case.h"
 #include "platform/atomic_write.h"
@@ -176,10 +177,11 @@ void t_miseAJourTemplatesGroupe::surReponseTelechargement(const t_reponseFichier
   const std::string groupe = TrimoraSoftware ? TrimoraSoftware->GetGroupName() : std::string();
   if (!p_reponse.Error && p_reponse.IsFile) {
     if (remplacerCibleGroupe(p_temporaire, p_cible))
-      MessageDlg(remplacerPourcentGroupe("The new production details templates (%s) have been downloaded successfully! "
-                                         "Please restart Trimora.",
-                                         groupe),
-                 mtInformation, boutons(mbOK));
+      HoteLogiciel().Demander(
+          remplacerPourcentGroupe("The new production details templates (%s) have been downloaded successfully! "
+                                  "Please restart Trimora.",
+                                  groupe),
+          mtInformation, boutons(mbOK));
     else
       LogToAttachedAppenders(ERROR_LEVEL, kEmetteurLogGroupe,
                              "The downloaded production details templates could not replace " + p_cible);
@@ -191,8 +193,8 @@ void t_miseAJourTemplatesGroupe::surReponseTelechargement(const t_reponseFichier
 void t_miseAJourTemplatesGroupe::surErreurTelechargement(const std::string& p_temporaire) {
   std::remove(p_temporaire.c_str());
   const std::string groupe = TrimoraSoftware ? TrimoraSoftware->GetGroupName() : std::string();
-  MessageDlg(remplacerPourcentGroupe("Error during the download of the new production details templates (%s)! "
-                                     "Please try later.",
-                                     groupe),
-             mtError, boutons(mbOK));
+  HoteLogiciel().Demander(remplacerPourcentGroupe("Error during the download of the new production details "
+                                                  "templates (%s)! Please try later.",
+                                                  groupe),
+                          mtError, boutons(mbOK));
 }

@@ -1,5 +1,6 @@
 #include "report/production_details_template_editing.h"
 
+#include "config/hote_logiciel.h"
 #include "foundation/number_format.h"
 #include "foundation/text_case.h"
 #include "platform/dialogs.h"
@@ -158,7 +159,7 @@ void t_ProductionDetailsTemplateEditing::ChangeTemplate(int32_t p_index) {
     request.type = mtConfirmation;
     request.buttons = mbYesNo;
     request.buttonCaptions = {"Save", "Don't save"};
-    if (dialogs().messageDlg(request) == mrYes) {
+    if (HoteLogiciel().Demander(request) == mrYes) {
       f_set.get_ListeElemSailProductionDetails(named)->transfererFrom(f_ListeElemSailProductionDetails);
       f_set.CheckSharedLists(named);
     }
@@ -172,7 +173,7 @@ void t_ProductionDetailsTemplateEditing::ChangeTemplate(int32_t p_index) {
   }
 }
 
-bool t_ProductionDetailsTemplateEditing::SelectTemplateByName(const std::string& p_name) {
+bool t_ProductionDetailsTemplateEditing::SelectTemplateByName(const std::string& p_name, std::string& pv_erreur) {
   const std::string current =
       HasValidSelection() ? f_set.get_ListeElemSailProductionDetails(f_selected)->f_ident : std::string();
   if (AnsiSameText(current, p_name)) {
@@ -181,7 +182,7 @@ bool t_ProductionDetailsTemplateEditing::SelectTemplateByName(const std::string&
   }
   const int32_t index = f_set.GetIdListeFromIdent(p_name);
   if (index < 0) {
-    ShowMessage("The template \"" + p_name + "\" of the active sail does not exist in your templates list!");
+    pv_erreur = "The template \"" + p_name + "\" of the active sail does not exist in your templates list!";
     return false;
   }
   ChangeTemplate(index);
@@ -197,7 +198,7 @@ void t_ProductionDetailsTemplateEditing::appendCopy(const std::string& p_name) {
 
 void t_ProductionDetailsTemplateEditing::Add() {
   std::string name = "NewTemplate";
-  if (!InputQuery("New template", "Enter a name for this new template", name)) return;
+  if (!saisir("New template", "Enter a name for this new template", name)) return;
   appendCopy(name);
   f_ListeElemSailProductionDetails.f_ident.clear();
   ChangeTemplate(f_set.Count() - 1);
@@ -210,14 +211,14 @@ void t_ProductionDetailsTemplateEditing::Save() {
   }
   auto* selected = f_set.get_ListeElemSailProductionDetails(f_selected);
   std::string name = selected->f_ident;
-  if (!InputQuery("Save template", "Template name (if you want to leave it like it is, just press ok)", name))
+  if (!saisir("Save template", "Template name (if you want to leave it like it is, just press ok)", name))
     return;
   name = Trim(name);
   bool overwrite = true;
   if (name != Trim(selected->f_ident))
-    overwrite = MessageDlg("You changed the name of the template.\r\nYou can overwrite the previous one or "
-                           "create a new one.\r\nOverwrite the previous one?",
-                           mtConfirmation, mbYesNo) == mrYes;
+    overwrite = HoteLogiciel().Demander("You changed the name of the template.\r\nYou can overwrite the previous "
+                                        "one or create a new one.\r\nOverwrite the previous one?",
+                                        mtConfirmation, mbYesNo) == mrYes;
   int32_t saved = f_selected;
   if (overwrite) {
     selected->transfererFrom(f_ListeElemSailProductionDetails);
@@ -234,7 +235,7 @@ void t_ProductionDetailsTemplateEditing::Save() {
 void t_ProductionDetailsTemplateEditing::Delete() {
   if (!HasValidSelection()) return;
   const std::string& name = f_set.get_ListeElemSailProductionDetails(f_selected)->f_ident;
-  if (MessageDlg("Delete template \"" + name + "\"?", mtConfirmation, mbYesNo) != mrYes) return;
+  if (HoteLogiciel().Demander("Delete template \"" + name + "\"?", mtConfirmation, mbYesNo) != mrYes) return;
   f_set.supprimer(f_selected);
   f_selected = -1;
 }
@@ -248,5 +249,10 @@ bool t_ProductionDetailsTemplateEditing::CanClose() {
   request.type = mtWarning;
   request.buttons = mbOKCancel;
   request.buttonCaptions = {"Close without saving", "Cancel"};
-  return dialogs().messageDlg(request) == mrOk;
+  return HoteLogiciel().Demander(request) == mrOk;
+}
+
+bool t_ProductionDetailsTemplateEditing::saisir(const std::string& p_titre, const std::string& p_invite,
+                                                std::string& pv_texte) {
+  return f_saisirTexte && f_saisirTexte(p_titre, p_invite, pv_texte);
 }

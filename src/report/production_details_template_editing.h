@@ -4,6 +4,7 @@
 // closing, item commands over the selected rows and the texts it shows.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,14 +54,20 @@ public:
   // The template box changed to p_index (-1: none): asks to save the working copy when it
   // names an unsaved template of the set, then loads the selected template.
   void ChangeTemplate(int32_t p_index);
-  // On opening: selects p_name or shows why it cannot. False when the set lacks it.
-  bool SelectTemplateByName(const std::string& p_name);
+  // On opening: selects p_name. False when the set lacks it, with the text to show in
+  // pv_erreur; the working copy is then kept.
+  bool SelectTemplateByName(const std::string& p_name, std::string& pv_erreur);
   void Add();
   void Save();
   void Delete();
   // Asks when the working copy is unsaved; true when the window may close.
   bool CanClose();
 
+  // The name box (caption, prompt) of "Add" and "Save", starting on pv_texte; true with the
+  // typed name. Unset: every name box is cancelled.
+  std::function<bool(const std::string& p_titre, const std::string& p_invite, std::string& pv_texte)> f_saisirTexte;
+
 private:
   void appendCopy(const std::string& p_name);
+  bool saisir(const std::string& p_titre, const std::string& p_invite, std::string& pv_texte);
 };

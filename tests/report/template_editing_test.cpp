@@ -118,6 +118,7 @@ struct EditorFixture : ::testing::Test {
 
 TEST_F(EditorFixture, ClosingAsksOnlyWhenUnsaved) {
   t_ProductionDetailsTemplateEditing editing(set);
+  editing.f_saisirTexte = &InputQuery;  // the name box as the window connects it
   EXPECT_TRUE(editing.CanClose());
   EXPECT_TRUE(dialogs.entries().empty());
   editing.f_ListeElemSailProductionDetails.ajouter(Item("x", Type::Text));
@@ -138,6 +139,7 @@ TEST_F(EditorFixture, ClosingAsksOnlyWhenUnsaved) {
 
 TEST_F(EditorFixture, SaveReplacesOrAppends) {
   t_ProductionDetailsTemplateEditing editing(set);
+  editing.f_saisirTexte = &InputQuery;  // the name box as the window connects it
   editing.ChangeTemplate(0);
   editing.f_ListeElemSailProductionDetails.ajouter(Item("new", Type::Numeric));
   dialogs.scriptInput("Main");
@@ -176,6 +178,7 @@ TEST_F(EditorFixture, SharedListSavedInOneTemplateReachesTheOthers) {
   set.ajouter(Template("Spi", 0));
 
   t_ProductionDetailsTemplateEditing editing(set);
+  editing.f_saisirTexte = &InputQuery;  // the name box as the window connects it
   editing.ChangeTemplate(0);
   editing.f_ListeElemSailProductionDetails.f_listeComboElems.ajouter(std::move(shared));
   dialogs.scriptInput("Main");
@@ -187,9 +190,12 @@ TEST_F(EditorFixture, SharedListSavedInOneTemplateReachesTheOthers) {
   }
 }
 
-TEST_F(EditorFixture, UnsavedTemplateAskedWhenChangingAndUnknownNameKeepsTheCopy) {
+TEST_F(EditorFixture, UnsavedTemplateAskedWhenChangingAndUnknownNameReturnedKeepsTheCopy) {
   t_ProductionDetailsTemplateEditing editing(set);
-  EXPECT_TRUE(editing.SelectTemplateByName("jib"));
+  editing.f_saisirTexte = &InputQuery;  // the name box as the window connects it
+  std::string erreur;
+  EXPECT_TRUE(editing.SelectTemplateByName("jib", erreur));
+  EXPECT_EQ(erreur, "");
   EXPECT_EQ(editing.f_selected, 1);
   editing.f_ListeElemSailProductionDetails.ajouter(Item("extra", Type::Text));
   dialogs.scriptAnswer(mrYes);
@@ -201,14 +207,16 @@ TEST_F(EditorFixture, UnsavedTemplateAskedWhenChangingAndUnknownNameKeepsTheCopy
 
   dialogs.clear();
   editing.f_ListeElemSailProductionDetails.ajouter(Item("kept", Type::Text));
-  EXPECT_FALSE(editing.SelectTemplateByName("Genoa"));
-  ASSERT_EQ(dialogs.texts().size(), 1u);
-  EXPECT_EQ(dialogs.texts()[0], "The template \"Genoa\" of the active sail does not exist in your templates list!");
+  // The error comes back to the window; nothing is shown here.
+  EXPECT_FALSE(editing.SelectTemplateByName("Genoa", erreur));
+  EXPECT_TRUE(dialogs.entries().empty());
+  EXPECT_EQ(erreur, "The template \"Genoa\" of the active sail does not exist in your templates list!");
   EXPECT_EQ(editing.f_ListeElemSailProductionDetails.Count(), 3);
 }
 
 TEST_F(EditorFixture, AddAndDelete) {
   t_ProductionDetailsTemplateEditing editing(set);
+  editing.f_saisirTexte = &InputQuery;  // the name box as the window connects it
   editing.ChangeTemplate(1);
   dialogs.scriptInput("Spi");
   editing.Add();

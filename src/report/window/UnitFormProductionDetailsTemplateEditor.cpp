@@ -72,6 +72,7 @@ TFormProductionDetailsTemplateEditor::TFormProductionDetailsTemplateEditor(QWidg
   setWindowTitle("Production details template editor");
   resize(1100, 700);
   f_edition = std::make_unique<t_ProductionDetailsTemplateEditing>(f_ensembleVide);
+  f_edition->f_saisirTexte = &InputQuery;
   auto* l = new QVBoxLayout(this);
 
   auto* barre = new QToolBar;
@@ -626,12 +627,16 @@ void TFormProductionDetailsTemplateEditor::templateChanged() {
 bool TFormProductionDetailsTemplateEditor::Execute(const std::string& p_configToSelect) {
   t_ListeListeElemSailProductionDetails* ensemble = TrimoraSoftware ? TrimoraSoftware->ProdDetailsTemplates() : nullptr;
   if (!ensemble) ensemble = &f_ensembleVide;
-  if (&f_edition->f_set != ensemble) f_edition = std::make_unique<t_ProductionDetailsTemplateEditing>(*ensemble);
+  if (&f_edition->f_set != ensemble) {
+    f_edition = std::make_unique<t_ProductionDetailsTemplateEditing>(*ensemble);
+    f_edition->f_saisirTexte = &InputQuery;
+  }
   buildInsertMenus();
   fillTemplateBox();
-  if (!AnsiSameText(sEd(ComboBoxTemplate->currentText()), p_configToSelect) || !f_edition->HasValidSelection())
-    f_edition->SelectTemplateByName(p_configToSelect);
-  else
+  if (!AnsiSameText(sEd(ComboBoxTemplate->currentText()), p_configToSelect) || !f_edition->HasValidSelection()) {
+    std::string erreur;
+    if (!f_edition->SelectTemplateByName(p_configToSelect, erreur)) ShowMessage(erreur);
+  } else
     f_edition->ChangeTemplate(f_edition->f_selected);
   fillTemplateBox();
   RefreshItems();
