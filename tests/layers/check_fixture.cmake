@@ -5,10 +5,13 @@
 # a lower subfolder reaching up inside its folder; a subfolder missing from its folder's
 # LOWER; Qt in a header; Qt Widgets in a model library, by class or file name; a window
 # included by a model library; a system header outside platform/, with <> or quotes, also
-# one of the less common POSIX ones).
+# one of the less common POSIX ones; a dialog called by a model library, in a statement or
+# after return).
 # The name ui/x.h includes resolves beside it first, so it passes, as does low/f.cpp's
 # "search.h", a project file named like a system header; the program and window libraries
-# include windows, the platform folder system headers.
+# include windows, the platform folder system headers; the program, a window library, the
+# platform and the host's config/hote_logiciel.cpp call dialogs, and a comment, a member call
+# or a declaration naming one is no call.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${FIXTURE} -P "${CHECKER}"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -34,7 +37,12 @@ set(expected
   [[src/top/base/p.cpp:2: #include "top/rest/q.h": top/rest is above top/base inside top]]
   [[src/top/extra: a subfolder of top missing from its LOWER in src/CMakeLists.txt]]
   [[src/ui/v.h:2: #include "low/b.h": a header of ui reaches low, which it USES privately (PUBLIC_USES)]]
-  [[src/ui/w.h:3: #include "mid/m.h": mid is not in the USES of ui]])
+  [[src/ui/w.h:3: #include "mid/m.h": mid is not in the USES of ui]]
+  [[src/config/settings.cpp:3: SaisirTexteOuDefaut(: a dialog called in config, a model library (return the error or ask through the program host)]]
+  [[src/config/settings.cpp:4: dialogs(: a dialog called in config, a model library (return the error or ask through the program host)]]
+  [[src/model/n.cpp:7: ShowMessage(: a dialog called in model, a model library (return the error or ask through the program host)]]
+  [[src/model/n.cpp:10: InputQuery(: a dialog called in model, a model library (return the error or ask through the program host)]]
+  [[src/model/n.h:6: MessageDlgBoutons(: a dialog called in model, a model library (return the error or ask through the program host)]])
 string(REGEX MATCHALL "src/([a-z_/]+\\.(h|cpp)|CMakeLists\\.txt|[a-z_/]+):[^\n]*" found "${out}")
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "wrong report:\n${out}")
