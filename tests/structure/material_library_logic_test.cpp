@@ -13,6 +13,7 @@
 #include "config/hote_logiciel.h"
 #include "config/material_library.h"
 #include "foundation/ke_TOOLS.h"
+#include "platform/dialog_helpers.h"
 #include "structure/material_library_logic.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_folder.h"

@@ -28,6 +28,7 @@
 #include "config/window_layouts.h"
 #include "foundation/ke_TOOLS.h"
 #include "foundation/ke_toolsGen.h"
+#include "platform/dialog_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/window_placement.h"
