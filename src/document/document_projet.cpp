@@ -97,6 +97,47 @@ t_documentProjet::~t_documentProjet() {
   f_projet.reset();
 }
 
+std::unique_ptr<t_TrimoraViewerProject> t_documentProjet::RemplacerProjet(
+    std::unique_ptr<t_TrimoraViewerProject> p_projet) {
+  std::swap(f_projet, p_projet);
+  return p_projet;
+}
+
+void t_documentProjet::ReinitialiserProjet() {
+  f_voileCourante = nullptr;
+  f_projet.reset();
+  f_nomFichierProjet.clear();
+  f_projetModifie = false;
+  f_gaugeParameters = std::make_unique<t_gaugeParameters>(/*p_voile=*/nullptr);
+  f_appProjet = std::make_unique<t_AppProject>();
+}
+
+void t_documentProjet::ViderBibliotheque() {
+  f_listeSailSpec = std::make_unique<t_ListeSailSpec>();
+  f_streamBibliotheque = std::make_unique<TMemoryStream>();
+  DefinirUtilisationLogoFond(/*p_logoProjet=*/true, /*p_fondProjet=*/true);
+}
+
+void t_documentProjet::Liberer() {
+  f_fermeture = true;
+  f_voileCourante = nullptr;
+  f_projet.reset();
+  ViderProjetsCharges();
+  f_gaugeParameters.reset();
+  f_listeSailSpec.reset();
+  f_streamBibliotheque.reset();
+  f_appProjet.reset();
+}
+
+void t_documentProjet::DefinirUtilisationLogoFond(bool p_logoProjet, bool p_fondProjet) {
+  f_sailSpecUtiliseLogoProjet = p_logoProjet;
+  f_sailSpecUtiliseFondProjet = p_fondProjet;
+}
+
+void t_documentProjet::RemplacerAppProjet(std::unique_ptr<t_AppProject> p_appProjet) {
+  f_appProjet = std::move(p_appProjet);
+}
+
 t_interfaceGaugeParameters* t_documentProjet::GetCurrentGaugeParameters() { return f_gaugeParameters.get(); }
 
 t_bateau* t_documentProjet::GetBateauCourant() const {

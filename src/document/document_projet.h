@@ -76,6 +76,63 @@ public:
   // The current boat has a rig with something in it.
   bool ProjetAvecRig() const;
 
+  // ---- The state as callers read it; what they change goes through the operations below
+  t_TrimoraViewerProject* Projet() { return f_projet.get(); }
+  const t_TrimoraViewerProject* Projet() const { return f_projet.get(); }
+  // The open project's file; "" until it is saved.
+  const std::string& NomFichierProjet() const { return f_nomFichierProjet; }
+  // The project's own changes flag, without its sails' (ProjetModifie asks both).
+  bool ProjetMarqueModifie() const { return f_projetModifie; }
+  bool VerrouMotDePasse() const { return f_verrouMotDePasse; }
+  int64_t IntervalleVerrouMs() const { return f_intervalleVerrouMs; }
+  bool Fermeture() const { return f_fermeture; }
+  t_ListeSailSpec* ListeSailSpec() { return f_listeSailSpec.get(); }
+  const t_ListeSailSpec* ListeSailSpec() const { return f_listeSailSpec.get(); }
+  bool SailSpecUtiliseLogoProjet() const { return f_sailSpecUtiliseLogoProjet; }
+  bool SailSpecUtiliseFondProjet() const { return f_sailSpecUtiliseFondProjet; }
+  TMemoryStream* StreamBibliotheque() { return f_streamBibliotheque.get(); }
+  const TMemoryStream* StreamBibliotheque() const { return f_streamBibliotheque.get(); }
+  const TStringList& NomsProjetsCharges() const { return f_nomsProjetsCharges; }
+  const std::vector<std::unique_ptr<t_SailChart>>& ChartsProjetsCharges() const { return f_chartsProjetsCharges; }
+  const std::vector<std::unique_ptr<t_Bitmap32>>& ImagesProjetsCharges() const { return f_imagesProjetsCharges; }
+  const std::vector<std::unique_ptr<TStringList>>& TextesProjetsCharges() const { return f_textesProjetsCharges; }
+  const std::vector<bool>& EditionRigProjetsCharges() const { return f_editionRigProjetsCharges; }
+  // The loaded project the side windows show; -1 without one.
+  int32_t IndiceProjetCharge() const { return f_indiceProjetCharge; }
+  bool MemeMateriauPatchesInternes() const { return f_memeMateriauPatchesInternes; }
+  const std::vector<bool>& VoilesADessinerHorsMode() const { return f_voilesADessinerHorsMode; }
+  t_AppProject* AppProjet() { return f_appProjet.get(); }
+  const t_AppProject* AppProjet() const { return f_appProjet.get(); }
+
+  // The project in place of the open one (nil: none); the open one is returned. The file
+  // name, the current sail and the changes flag stay: the caller that makes a new project
+  // marks it (MarquerModifie) or names it.
+  std::unique_ptr<t_TrimoraViewerProject> RemplacerProjet(std::unique_ptr<t_TrimoraViewerProject> p_projet);
+  // A project built here, not read from a file: it gets a file name when it is saved.
+  void OublierNomFichierProjet() { f_nomFichierProjet.clear(); }
+  // No project, no current sail, nothing unsaved; fresh rules and mobile app project.
+  void ReinitialiserProjet();
+  // An empty library, which lets the project's logo and background show.
+  void ViderBibliotheque();
+  // The program closes: the project, the loaded projects, the rules, the library and the
+  // mobile app project go (nil afterwards); a lock wait ends.
+  void Liberer();
+  // The program is closing: a lock wait ends at once.
+  void DefinirFermeture() { f_fermeture = true; }
+  // Opening locked as after a wrong password, without the timer (LeverVerrouMotDePasse
+  // lifts it); the next lock's interval back to its first.
+  void VerrouillerOuverture() { f_verrouMotDePasse = true; }
+  void ReinitialiserIntervalleVerrou() { f_intervalleVerrouMs = kVerrouInitialMs; }
+  // The library's display flags: the project's logo, the project's background.
+  void DefinirUtilisationLogoFond(bool p_logoProjet, bool p_fondProjet);
+  // The loaded project the side windows show (kept even beyond the list, as chosen).
+  void SelectionnerProjetCharge(int32_t p_indice) { f_indiceProjetCharge = p_indice; }
+  // Whether the internal patches take the material of their panel (a setting of the
+  // materials mode, not saved in the project).
+  void DefinirMemeMateriauPatchesInternes(bool p_meme) { f_memeMateriauPatchesInternes = p_meme; }
+  // The mobile app project last opened (nil: none).
+  void RemplacerAppProjet(std::unique_ptr<t_AppProject> p_appProjet);
+
   // ---- Opening (document_ouverture.cpp)
   // Opens p_fichier, or p_flux named p_fichier, and returns the read's result code. The
   // file is read and checked whole, its password included, before anything changes: a
