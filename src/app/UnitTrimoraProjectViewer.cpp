@@ -112,7 +112,7 @@ void TFormTrimoraProjectViewer::FormCreate() {
   f_creee = true;
   // Defaults before anything is read: not batch, unchanged, the settings file's defaults.
   f_modeBatch = -1;
-  f_document.f_projetModifie = false;
+  f_document.MarquerEnregistre();
   const t_reglagesFichierSettings defaut = ReglagesFichierSettingsDefaut();
   f_adresseInstallateur = defaut.adresseInstallateur;
   f_scriptOnline = defaut.scriptOnline;
@@ -131,12 +131,9 @@ void TFormTrimoraProjectViewer::FormCreate() {
   brancherEvenementsLogiciel();
   // No project loaded, an empty library.
   f_document.ViderProjetsCharges();
-  f_document.f_listeSailSpec = std::make_unique<t_ListeSailSpec>();
-  f_document.f_streamBibliotheque = std::make_unique<TMemoryStream>();
-  f_document.f_sailSpecUtiliseLogoProjet = true;
-  f_document.f_sailSpecUtiliseFondProjet = true;
+  f_document.ViderBibliotheque();
   if (kModeAgentCompile) ChargerBibliothequeSailSpec();
-  ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/f_document.f_listeSailSpec->Count() > 0);
+  ConfigurerModeAgent(/*p_bibliothequeAvecSailSpec=*/f_document.ListeSailSpec()->Count() > 0);
   TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
   // The splash shows while the rest is prepared.
   auto* splash = new TFormSplashTrmViewer(this);
@@ -163,11 +160,7 @@ void TFormTrimoraProjectViewer::FormCreate() {
   if (QGuiApplication::applicationState() != Qt::ApplicationActive) setVisible(false);
   // No project, no current sail.
   f_formSunPosParams.reset();
-  f_document.f_voileCourante = nullptr;
-  f_document.f_projet.reset();
-  f_document.f_nomFichierProjet.clear();
-  f_document.f_gaugeParameters = std::make_unique<t_gaugeParameters>(/*p_voile=*/nullptr);
-  f_document.f_appProjet = std::make_unique<t_AppProject>();
+  f_document.ReinitialiserProjet();
   f_selectionApp = std::make_unique<t_selectionAppProjets>();
   if (const t_configRecord* c = configurationLogiciel()) f_selectionApp->LastLogin = c->BrevixMobile.LastLoginUsed;
   std::srand(unsigned(std::time(nullptr)));
@@ -192,8 +185,8 @@ void TFormTrimoraProjectViewer::FormCreate() {
   t_liste_Boolean actifs;
   FillSailTypeNames(f_nomsCourtsTypesVoiles, f_nomsTypesVoiles, &actifs);
   for (int32_t i = 0; i < actifs.Count(); ++i) f_typesVoilesAgent.push_back(actifs.GET_valeur(i));
-  TBXSubmenuItemSailSelected->setTitle(f_document.f_voileCourante ? "Select sail" : "No sail");
-  TBXItemEditCurrentSail->setEnabled(f_document.f_voileCourante != nullptr);
+  TBXSubmenuItemSailSelected->setTitle(f_document.GetVoileCourante() ? "Select sail" : "No sail");
+  TBXItemEditCurrentSail->setEnabled(f_document.GetVoileCourante() != nullptr);
 }
 
 void TFormTrimoraProjectViewer::ConfigurerModeAgent(bool p_bibliothequeAvecSailSpec) {
@@ -309,7 +302,7 @@ void TFormTrimoraProjectViewer::InitialiserFenetrePrincipale() {
   f_fenetrePrincipalePrete = true;
   MettreAJourMenusFichiers();
   if (auto* ajustement = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU()))
-    ajustement->f_GaugeParameters = f_document.f_gaugeParameters.get();
+    ajustement->f_GaugeParameters = f_document.GetGaugeParameters();
   installerHintCombos();
   dockerFormVisu();
   // The version server is asked only when the user allowed it and named a real one.
@@ -434,13 +427,13 @@ void TFormTrimoraProjectViewer::FormShow() {
   // The library's logo, with the rules panel just below it.
   afficherLogoBibliotheque();
   // Without a project: the settings' background picture, else the gradient.
-  if (f_visu && !f_document.f_projet) f_visu->ChargerImageFond();
+  if (f_visu && !f_document.Projet()) f_visu->ChargerImageFond();
   // The left toolbars, once the window has its size.
   dockerBarresGauche();
 }
 
 void TFormTrimoraProjectViewer::afficherLogoBibliotheque() {
-  if (f_visu && f_document.f_listeSailSpec) f_visu->AfficherLogo(f_document.f_listeSailSpec->f_Logo);
+  if (f_visu && f_document.ListeSailSpec()) f_visu->AfficherLogo(f_document.ListeSailSpec()->f_Logo);
 }
 
 bool TFormTrimoraProjectViewer::FormCloseQuery() {
@@ -454,7 +447,7 @@ bool TFormTrimoraProjectViewer::FormCloseQuery() {
 void TFormTrimoraProjectViewer::FormDestroy() {
   if (f_detruite) return;
   f_detruite = true;
-  f_document.f_fermeture = true;
+  f_document.DefinirFermeture();
   // No more drops or events while the window goes.
   setAcceptDrops(false);
   qApp->removeEventFilter(this);
@@ -468,18 +461,12 @@ void TFormTrimoraProjectViewer::FormDestroy() {
   }
   // The libraries no longer reach the project through the program host.
   DesinstallerHoteLogiciel(&f_document);
-  f_document.f_voileCourante = nullptr;
-  f_document.f_projet.reset();
-  f_document.f_nomsProjetsCharges.Clear();
-  f_document.f_gaugeParameters.reset();
+  f_document.Liberer();
   f_nomsTypesVoiles.Clear();
   f_nomsCourtsTypesVoiles.Clear();
   f_typesVoilesAgent.clear();
-  f_document.f_listeSailSpec.reset();
-  f_document.f_streamBibliotheque.reset();
   if (f_formSunPosParams) f_formSunPosParams->FormVisu = f_visu;
   f_formSunPosParams.reset();
-  f_document.f_appProjet.reset();
   f_selectionApp.reset();
   f_hintsCles.Clear();
   f_hintsTextes.Clear();
@@ -549,7 +536,7 @@ void TFormTrimoraProjectViewer::closeEvent(QCloseEvent* p_event) {
   }
   p_event->accept();
   // A lock wait in progress ends before the window goes.
-  f_document.f_fermeture = true;
+  f_document.DefinirFermeture();
   // The main window's closing ends the program, whatever other window is open.
   QCoreApplication::quit();
 }

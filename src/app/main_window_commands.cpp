@@ -23,9 +23,9 @@ void TFormTrimoraProjectViewer::TBXItemSunPosParamsClick() {
   if (!f_formSunPosParams) {
     f_formSunPosParams = std::make_unique<TFormSunPosParams>(this);
     f_formSunPosParams->FormVisu = f_visu;
-    if (f_document.f_projet)
-      f_formSunPosParams->SetParams(f_document.f_projet->f_ObsLatitude, f_document.f_projet->f_ObsLongitude, f_document.f_projet->f_ObsDateTime,
-                                    f_document.f_projet->f_ObsUTCOffset);
+    if (f_document.Projet())
+      f_formSunPosParams->SetParams(f_document.Projet()->f_ObsLatitude, f_document.Projet()->f_ObsLongitude, f_document.Projet()->f_ObsDateTime,
+                                    f_document.Projet()->f_ObsUTCOffset);
   }
   f_formSunPosParams->show();
   f_formSunPosParams->raise();
@@ -83,7 +83,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemFabricSheetClick() {
   try {
     auto* rapport = dynamic_cast<TFormFabricSheet*>(GetFormFabricSheet());
     if (!rapport) return;
-    rapport->AfficherLogo(f_document.f_projet && f_document.f_projet->f_afficherLogo ? &f_document.f_projet->f_logo : nullptr);
+    rapport->AfficherLogo(f_document.Projet() && f_document.Projet()->f_afficherLogo ? &f_document.Projet()->f_logo : nullptr);
     t_VoileSk* courante = f_document.GetVoileCourante();
     if (rapport->GetVoile() != courante) rapport->AfficherVoile(courante);
     rapport->show();

@@ -34,7 +34,7 @@ void TFormTrimoraProjectViewer::RafraichirAffichage() {
   if (TBXItemMaterials->isChecked())
     if (t_bateau* b = f_document.GetBateauCourant())
       for (int32_t i = 0; i < b->liste_voiles().Count(); ++i)
-        if (t_VoileSk* v = b->liste_voiles().get_voileSk(i)) v->f_aDessiner = v == f_document.f_voileCourante;
+        if (t_VoileSk* v = b->liste_voiles().get_voileSk(i)) v->f_aDessiner = v == f_document.GetVoileCourante();
   // The sections and the 3D scene follow the current sail.
   if (f_visu) {
     if (f_visu->f_visuSection) {
@@ -45,7 +45,7 @@ void TFormTrimoraProjectViewer::RafraichirAffichage() {
   }
   // The report window lets go of a sail before it can be closed or replaced.
   if (auto* rapport = dynamic_cast<TFormFabricSheet*>(FenetreExistante("TFormFabricSheet")))
-    rapport->SuivreVoileCourante(f_document.f_voileCourante);
+    rapport->SuivreVoileCourante(f_document.GetVoileCourante());
   // The side panels follow too.
   RemplirListeMateriaux();
   MajCaptionVizad();
@@ -62,8 +62,8 @@ void TFormTrimoraProjectViewer::MajCaptionVizad() {
     return;
   }
   vizad->setEnabled(true);
-  if (f_document.f_voileCourante) {
-    TBXSubmenuItemSailSelected->setTitle(QString::fromStdString(f_document.f_voileCourante->f_identificateur));
+  if (f_document.GetVoileCourante()) {
+    TBXSubmenuItemSailSelected->setTitle(QString::fromStdString(f_document.GetVoileCourante()->f_identificateur));
     TBXItemEditCurrentSail->setEnabled(true);
   } else {
     TBXSubmenuItemSailSelected->setTitle("Select sail");
@@ -99,7 +99,7 @@ void TFormTrimoraProjectViewer::remettreAjustementSurVoileCourante() {
   if (TrimoraSoftware) TrimoraSoftware->f_currentSailIndex = indice;
   auto* ajustement = dynamic_cast<TFormTrianguCorrectionFromMRU*>(FormTrianguCorrectionFromMRU());
   if (!ajustement) return;
-  ajustement->f_voileSk = f_document.f_voileCourante;
+  ajustement->f_voileSk = f_document.GetVoileCourante();
   ajustement->f_Bateau = indice >= 0 ? bateau : nullptr;
   ajustement->f_invalide = true;
   if (ajustement->isVisible()) ajustement->MAJFormMRulesAjustement();
@@ -122,7 +122,7 @@ void TFormTrimoraProjectViewer::majMenusProjetsCharges() {
   TBXItemShowAssociatedText->setVisible(!f_document.AucunTexte());
   TBXItemRigStructure->setVisible(!f_document.AucuneStructure());
   // The selected loaded project by its file's name.
-  std::string caption = NomProjetCharge(f_document.f_indiceProjetCharge);
+  std::string caption = NomProjetCharge(f_document.IndiceProjetCharge());
   if (caption.empty()) caption = "Projects";
   TBXSubmenuItemProjectSelected->setTitle(QString::fromStdString(caption));
   TBXSubmenuItemRigConfigPopup();

@@ -127,16 +127,16 @@ t_documentProjet::t_reponseEnregistrement TFormTrimoraProjectViewer::demanderEnr
 
 int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TMemoryStream* p_flux,
                                                 bool p_demanderTqv, bool p_memoriserFichier) {
-  if (f_document.f_verrouMotDePasse) return t_documentProjet::kOuvertureMotDePasse;
+  if (f_document.VerrouMotDePasse()) return t_documentProjet::kOuvertureMotDePasse;
   // Every step below may ask the view for a rebuild or a repaint: it rebuilds and paints
   // once, when the project is in place.
   t_rafraichissementDiffere rafraichissement(f_visu);
   if (t_configRecord* c = configOuverture(); c && p_memoriserFichier && (fichierExiste(p_fichier) || p_flux))
     c->Paths.LastOpenedFile = p_fichier;
-  const t_TrimoraViewerProject* avant = f_document.f_projet.get();
+  const t_TrimoraViewerProject* avant = f_document.Projet();
   const int32_t resultat = f_document.OuvrirProjet(p_fichier, p_flux);
   // A refused file changed nothing: the panels keep showing the open project.
-  if (resultat == t_documentProjet::kOuvertureOk || f_document.f_projet.get() != avant) {
+  if (resultat == t_documentProjet::kOuvertureOk || f_document.Projet() != avant) {
     if (TBXSubmenuItemAppPictures) TBXSubmenuItemAppPictures->menuAction()->setEnabled(false);
     afficherMessageEtNumero();
     RafraichirListesPointsMesure(true);
@@ -160,7 +160,7 @@ int32_t TFormTrimoraProjectViewer::OuvrirProjet(const std::string& p_fichier, TM
 // menus, the title, and its saved view point and shadows (the document then makes its
 // first sail current).
 void TFormTrimoraProjectViewer::afficherProjetMisEnPlace(bool p_ajoute) {
-  const t_TrimoraViewerProject& p = *f_document.f_projet;
+  const t_TrimoraViewerProject& p = *f_document.Projet();
   if (p_ajoute) TBXSubmenuItemProjectSelected->menuAction()->setVisible(true);
   TBXLabelItemComment->setText(QString::fromStdString(p.f_commentaire));
   if (t_bateau* bateau = f_document.GetBateauCourant(); bateau && f_visu) f_visu->SetBateau(bateau);
@@ -198,7 +198,7 @@ void TFormTrimoraProjectViewer::viderAffichageAvantLecture() {
 void TFormTrimoraProjectViewer::afficherEchecLecture(int32_t p_resultat, const std::string& p_version,
                                                     const std::string& p_fichier) {
   // Only a fault of the reader on an addition gets here with the project gone.
-  if (!f_document.f_projet) TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
+  if (!f_document.Projet()) TBXSubmenuItemProjectSelected->menuAction()->setVisible(false);
   MessageSimple("Error", TexteEchecOuverture(p_resultat, p_version, p_fichier));
 }
 
@@ -209,14 +209,14 @@ void TFormTrimoraProjectViewer::AppliquerReglages() {
   auto* setup = dynamic_cast<TFormSetupTrimora*>(FormSetupTrimora());
   if (setup && setup->f_valide && TrimoraSoftware) TrimoraSoftware->Config() = setup->f_config;
   configurerMenusOuvrirEnregistrer();
-  if (f_document.f_projet)
-    for (int32_t i = 0; i < f_document.f_projet->f_bateaux->Count(); ++i)
-      if (t_bateau* b = f_document.f_projet->f_bateaux->get_bateau(i)) f_document.PreparerVoiles(*b);
+  if (f_document.Projet())
+    for (int32_t i = 0; i < f_document.Projet()->f_bateaux->Count(); ++i)
+      if (t_bateau* b = f_document.Projet()->f_bateaux->get_bateau(i)) f_document.PreparerVoiles(*b);
   if (f_visu) {
     f_visu->AppliquerConfigView3D();
-    if (f_document.f_sailSpecUtiliseFondProjet) {
+    if (f_document.SailSpecUtiliseFondProjet()) {
       const t_configRecord* c = configOuverture();
-      if (f_document.f_projet && f_document.f_projet->f_afficherImageFond && f_document.f_projet->f_imageFond.Width > 0) {
+      if (f_document.Projet() && f_document.Projet()->f_afficherImageFond && f_document.Projet()->f_imageFond.Width > 0) {
         appliquerLogoEtFond();
       } else if (c && c->View3D.BackgroundPicture.empty()) {
         TVisionneuse3D& v = f_visu->Visionneuse3DSkeleton();
@@ -235,7 +235,7 @@ void TFormTrimoraProjectViewer::AppliquerReglages() {
 }
 
 void TFormTrimoraProjectViewer::appliquerOptionsProjet() {
-  const t_TrimoraViewerProject& p = *f_document.f_projet;
+  const t_TrimoraViewerProject& p = *f_document.Projet();
   // The project decides whether the measurement rules, tools and report are offered.
   if (f_visu) {
     f_visu->TBXItemMRules->setVisible(p.f_afficherReglesMesure);
@@ -285,21 +285,21 @@ void TFormTrimoraProjectViewer::appliquerOptionsProjet() {
 
 void TFormTrimoraProjectViewer::appliquerLogoEtFond() {
   if (!f_visu) return;
-  const t_TrimoraViewerProject& p = *f_document.f_projet;
-  if (f_document.f_sailSpecUtiliseLogoProjet) {
+  const t_TrimoraViewerProject& p = *f_document.Projet();
+  if (f_document.SailSpecUtiliseLogoProjet()) {
     if (p.f_afficherLogo) f_visu->AfficherLogo(p.f_logo);
   } else {
     afficherLogoBibliotheque();
   }
   TVisionneuse3D& v = f_visu->Visionneuse3DSkeleton();
-  if (f_document.f_sailSpecUtiliseFondProjet && p.f_afficherImageFond && p.f_imageFond.Width > 0 && p.f_imageFond.Height > 0) {
+  if (f_document.SailSpecUtiliseFondProjet() && p.f_afficherImageFond && p.f_imageFond.Width > 0 && p.f_imageFond.Height > 0) {
     TMemoryStream bmp;
     WriteBitmap32AsBmp(p.f_imageFond, bmp);
     bmp.SetPosition(0);
     v.LoadTextureFromBitmap("", &bmp, /*p_fond=*/true, /*p_crop=*/true, /*p_FlipVertAxis=*/false);
     SetRatioFenetre(this, double(p.f_imageFond.Width) / double(p.f_imageFond.Height));
   } else {
-    if (f_document.f_sailSpecUtiliseFondProjet) v.RemoveTextureFond();
+    if (f_document.SailSpecUtiliseFondProjet()) v.RemoveTextureFond();
     f_visu->ChargerImageFond();
   }
 }
@@ -307,7 +307,7 @@ void TFormTrimoraProjectViewer::appliquerLogoEtFond() {
 void TFormTrimoraProjectViewer::afficherMessageEtNumero() {
   // The displayed message of the project's library.
   std::string message;
-  if (f_document.f_projet && f_document.f_projet->f_sailSpecs) message = f_document.f_projet->f_sailSpecs->f_DisplayedMessage;
+  if (f_document.Projet() && f_document.Projet()->f_sailSpecs) message = f_document.Projet()->f_sailSpecs->f_DisplayedMessage;
   if (!message.empty()) {
     LabelDisplayedMessage->setText(QString::fromStdString("  " + message + "  "));
     LabelDisplayedMessage->adjustSize();
@@ -319,8 +319,8 @@ void TFormTrimoraProjectViewer::afficherMessageEtNumero() {
   }
   // The boat number of the boat sheet.
   std::string numero;
-  if (f_document.f_projet)
-    if (const auto* feuille = dynamic_cast<const t_BoatGenOD*>(f_document.f_projet->GetPriseCotesBateau()))
+  if (f_document.Projet())
+    if (const auto* feuille = dynamic_cast<const t_BoatGenOD*>(f_document.Projet()->GetPriseCotesBateau()))
       numero = sansBlancs(feuille->f_BoatNumber);
   auto* label = TBXAlignmentPanelBoatNumber->findChild<QLabel*>();
   if (!numero.empty()) {
@@ -350,7 +350,7 @@ void TFormTrimoraProjectViewer::afficherMessageEtNumero() {
       TBXItemShowAssociatedPictureClick();
     else
       TBXItemShowAssociatedTextClick();
-  } else if (f_document.f_nomsProjetsCharges.Count() == 1) {
+  } else if (f_document.NomsProjetsCharges().Count() == 1) {
     if (TBXItemSailChart->isVisible())
       TBXItemSailChartClick();
     else if (TBXItemShowAssociatedPicture->isVisible())

@@ -75,7 +75,7 @@ void TFormTrimoraProjectViewer::TBXItemAboutClick() {
   if (f_modeAgent) {
     // The newest version is a yyyymmdd number (it is compared with the viewer's own).
     texte += "\r\nInstall version: " + DateTexteToJJMMAAAA(f_nouvelleVersion, true);
-    texte += "\r\nLibrary: " + (f_document.f_listeSailSpec ? f_document.f_listeSailSpec->f_LibraryName : std::string());
+    texte += "\r\nLibrary: " + (f_document.ListeSailSpec() ? f_document.ListeSailSpec()->f_LibraryName : std::string());
   }
   apropos.LabelVersion->setText(QString::fromStdString(texte));
   if (f_services.f_afficherModal)
@@ -272,8 +272,8 @@ void TFormTrimoraProjectViewer::redimensionnerAuRapport(const QSize& p_ancienne,
 }
 
 void TFormTrimoraProjectViewer::AppliquerFondProjet() {
-  if (!f_document.f_projet || !f_visu) return;
-  const t_Bitmap32& image = f_document.f_projet->f_imageFond;
+  if (!f_document.Projet() || !f_visu) return;
+  const t_Bitmap32& image = f_document.Projet()->f_imageFond;
   if (image.Width <= 0 || image.Height <= 0) return;
   TMemoryStream bmp;
   WriteBitmap32AsBmp(image, bmp);
@@ -289,7 +289,7 @@ void TFormTrimoraProjectViewer::AppliquerFondProjet() {
 
 void TFormTrimoraProjectViewer::RechargerFond() {
   if (!f_visu) return;
-  const std::string fond = f_document.f_listeSailSpec ? f_document.f_listeSailSpec->f_BackgroundFileName : std::string();
+  const std::string fond = f_document.ListeSailSpec() ? f_document.ListeSailSpec()->f_BackgroundFileName : std::string();
   if (!fond.empty() && std::filesystem::exists(fond)) {
     f_visu->Visionneuse3DSkeleton().LoadTextureFromBitmap(fond, nullptr, /*p_fond=*/true, /*p_crop=*/true,
                                                           /*p_FlipVertAxis=*/false);

@@ -59,24 +59,24 @@ void TFormTrimoraProjectViewer::AfficherFenetreLaterale(int32_t p_type) {
   const int32_t hauteurOptions = hauteurPanneauOptions();
   fenetre->resize(largeur, hauteurLaterale());
   // Filled from the chosen loaded project.
-  const int32_t indice = f_document.f_indiceProjetCharge;
+  const int32_t indice = f_document.IndiceProjetCharge();
   if (chart) {
     chart->SetModeLectureSeule();
-    const t_SailChart* source = indice >= 0 && size_t(indice) < f_document.f_chartsProjetsCharges.size()
-                                    ? f_document.f_chartsProjetsCharges[size_t(indice)].get()
+    const t_SailChart* source = indice >= 0 && size_t(indice) < f_document.ChartsProjetsCharges().size()
+                                    ? f_document.ChartsProjetsCharges()[size_t(indice)].get()
                                     : nullptr;
     chart->SailChart().CopierValeursFrom(source);
   } else {
     information->SetModeLectureSeule();
     if (p_type == kTypeImage) {
-      const t_Bitmap32* image = indice >= 0 && size_t(indice) < f_document.f_imagesProjetsCharges.size()
-                                    ? f_document.f_imagesProjetsCharges[size_t(indice)].get()
+      const t_Bitmap32* image = indice >= 0 && size_t(indice) < f_document.ImagesProjetsCharges().size()
+                                    ? f_document.ImagesProjetsCharges()[size_t(indice)].get()
                                     : nullptr;
       information->GetBitmap() = image ? *image : t_Bitmap32{};
       information->SetPageActive(kPageImage);
     } else {
-      const TStringList* texte = indice >= 0 && size_t(indice) < f_document.f_textesProjetsCharges.size()
-                                     ? f_document.f_textesProjetsCharges[size_t(indice)].get()
+      const TStringList* texte = indice >= 0 && size_t(indice) < f_document.TextesProjetsCharges().size()
+                                     ? f_document.TextesProjetsCharges()[size_t(indice)].get()
                                      : nullptr;
       information->GetHTMLStringList() = texte ? *texte : TStringList();
       information->SetPageActive(kPageTexte);

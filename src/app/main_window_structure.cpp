@@ -241,7 +241,7 @@ void TFormTrimoraProjectViewer::AfficherStructure(bool p_afficher) {
 
 void TFormTrimoraProjectViewer::RemplirArbreStructure() {
   t_bateau* bateau = f_document.GetBateauCourant();
-  if (!f_document.f_projet || !bateau || !bateau->Rig() || TBXAlignmentPanelStructure->isHidden()) return;
+  if (!f_document.Projet() || !bateau || !bateau->Rig() || TBXAlignmentPanelStructure->isHidden()) return;
   const bool rafraichir = f_rafraichissementActif;
   f_rafraichissementActif = false;
   // The selection and the expanded branches survive the rebuild.
@@ -353,7 +353,7 @@ void TFormTrimoraProjectViewer::TreeViewRigClick() {
 void TFormTrimoraProjectViewer::TBXItemUpdateElemClick() {
   t_bateau* bateau = f_document.GetBateauCourant();
   QTreeWidgetItem* noeud = TreeViewRig->currentItem();
-  if (!f_document.f_projet || !bateau || !noeud) return;
+  if (!f_document.Projet() || !bateau || !noeud) return;
   t_element3D* e = elementDuNoeud(noeud);
   if (!e) return;
   auto lire = [this](t_vect3& pv_position, t_vect3& pv_angles) {

@@ -142,14 +142,14 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
   viderMenu(*TBXSubmenuItemProjectSelected, nullptr);
   // A submenu per rig group of a loaded project; none in agent mode.
   t_bateau* bateau = f_document.GetBateauCourant();
-  if (!f_document.f_projet || f_modeAgent || !bateau) return;
+  if (!f_document.Projet() || f_modeAgent || !bateau) return;
   if (!TBXSubmenuItemProjectSelected->findChild<QObject*>(t_clicEntreeSousMenu::kNom, Qt::FindDirectChildrenOnly))
     new t_clicEntreeSousMenu(TBXSubmenuItemProjectSelected);
   // One entry per loaded project, named after its file. The rig groups answer the last
   // loaded projects: a first project read without a group of its own has none, and its
   // entry only selects it.
   const std::vector<t_element3D*> groupes = groupesRig(*bateau);
-  const int32_t nbProjets = std::max(f_document.f_nomsProjetsCharges.Count(), int32_t(groupes.size()));
+  const int32_t nbProjets = std::max(f_document.NomsProjetsCharges().Count(), int32_t(groupes.size()));
   const int32_t decalage = nbProjets - int32_t(groupes.size());
   for (int32_t indice = 0; indice < nbProjets; ++indice) {
     t_element3D* groupe = indice >= decalage ? groupes[size_t(indice - decalage)] : nullptr;
@@ -158,18 +158,18 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
     const QString ident = QString::fromStdString(nom);
     QMenu* sous = groupe ? new QMenu(ident, TBXSubmenuItemProjectSelected) : nullptr;
     QAction* entree = sous ? sous->menuAction() : new QAction(ident, TBXSubmenuItemProjectSelected);
-    entree->setToolTip(indice < f_document.f_nomsProjetsCharges.Count()
-                           ? QString::fromStdString(f_document.f_nomsProjetsCharges[indice])
+    entree->setToolTip(indice < f_document.NomsProjetsCharges().Count()
+                           ? QString::fromStdString(f_document.NomsProjetsCharges()[indice])
                            : ident);
     entree->setCheckable(true);
-    entree->setChecked(indice == f_document.f_indiceProjetCharge);
+    entree->setChecked(indice == f_document.IndiceProjetCharge());
     if (sous)
       TBXSubmenuItemProjectSelected->addMenu(sous);
     else
       TBXSubmenuItemProjectSelected->addAction(entree);
     // Choosing a project makes it the one shown.
     connect(entree, &QAction::triggered, this, [this, entree, ident, indice] {
-      f_document.f_indiceProjetCharge = indice;
+      f_document.SelectionnerProjetCharge(indice);
       for (QAction* a : TBXSubmenuItemProjectSelected->actions())
         if (a->isCheckable()) a->setChecked(a == entree);
       TBXSubmenuItemProjectSelected->setTitle(ident);
@@ -241,8 +241,8 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
 }
 
 std::string TFormTrimoraProjectViewer::NomProjetCharge(int32_t p_indice) const {
-  if (p_indice < 0 || p_indice >= f_document.f_nomsProjetsCharges.Count()) return "";
-  const std::string chemin = f_document.f_nomsProjetsCharges[p_indice];
+  if (p_indice < 0 || p_indice >= f_document.NomsProjetsCharges().Count()) return "";
+  const std::string chemin = f_document.NomsProjetsCharges()[p_indice];
   const std::string nom = std::filesystem::path(chemin).filename().string();
   return nom.empty() ? chemin : nom;
 }
@@ -272,7 +272,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
     QAction* entree = sous->menuAction();
     entree->setToolTip(ident);
     entree->setCheckable(true);
-    entree->setChecked(voile == f_document.f_voileCourante);
+    entree->setChecked(voile == f_document.GetVoileCourante());
     TBXSubmenuItemSailSelected->insertMenu(TBXItemEditCurrentSail, sous);
     connect(entree, &QAction::triggered, this, [this, voile, entree] {
       SetVoileCourante(voile, /*p_garderPointDeVue=*/false);
@@ -285,7 +285,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
     sauver->setVisible(false);
     connect(sauver, &QAction::triggered, this, [this] { RafraichirAffichage(); });
 
-    const bool avecFiche = f_document.f_projet && f_document.f_projet->GetIndicePriseCotesDeVoile(i) >= 0;
+    const bool avecFiche = f_document.Projet() && f_document.Projet()->GetIndicePriseCotesDeVoile(i) >= 0;
     if (kModeAgentCompile && f_modeAgent) {
       QAction* dupliquer = sous->addAction("Duplicate");
       dupliquer->setToolTip("Duplicate sail");
