@@ -102,7 +102,7 @@ struct t_fenetreBanc {
     fenetre.TimerFileLoading->stop();
   }
   ~t_fenetreBanc() {
-    fenetre.f_document.f_projet.release();
+    fenetre.f_document.RemplacerProjet(nullptr).release();
     visu.SetBateau(nullptr);
     visu.setParent(nullptr);
   }
@@ -110,8 +110,8 @@ struct t_fenetreBanc {
   // The four point lists, a cable and a point chosen, their internal lists, and the
   // configuration menu: the items of all of them, so that an empty fill is seen.
   int32_t remplir(std::unique_ptr<t_TrimoraViewerProject>& p_projet, int32_t p_n) {
-    fenetre.f_document.f_projet.release();
-    fenetre.f_document.f_projet.reset(p_projet.get());
+    fenetre.f_document.RemplacerProjet(nullptr).release();
+    fenetre.f_document.RemplacerProjet(std::unique_ptr<t_TrimoraViewerProject>(p_projet.get()));
     int32_t items = 0;
     for (int32_t k = 0; k < 4; ++k) {
       QComboBox& combo = *fenetre.CbPoint[size_t(k)];

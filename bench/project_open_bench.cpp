@@ -216,7 +216,7 @@ t_temps ouvrirExemple(const std::string& p_fichier, const std::vector<uint8_t>& 
     t.total = secondes(t0, horloge::now());
     fenetre.FormVisu()->SetBateau(nullptr);
     fenetre.SetVoileCourante(nullptr, false);
-    fenetre.f_document.f_projet.reset();
+    fenetre.f_document.RemplacerProjet(nullptr);
     LibererFenetres();
   }
   {

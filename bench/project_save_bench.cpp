@@ -61,23 +61,23 @@ struct t_tempsSauvegarde {
 t_tempsSauvegarde sauver(TFormTrimoraProjectViewer& p_fenetre, std::unique_ptr<t_TrimoraViewerProject>& pv_projet,
                          const std::string& p_fichier) {
   t_tempsSauvegarde t;
-  p_fenetre.f_document.f_projet = std::move(pv_projet);
-  p_fenetre.f_document.f_projetModifie = true;
+  p_fenetre.f_document.RemplacerProjet(std::move(pv_projet));
+  p_fenetre.f_document.MarquerModifie();
   const auto t0 = std::clock();
   p_fenetre.TBXItemSaveClick();
   t.save = secondesSauvegarde(t0, std::clock());
-  if (p_fenetre.f_document.f_projetModifie) std::fprintf(stderr, "the save failed\n");
+  if (p_fenetre.f_document.ProjetMarqueModifie()) std::fprintf(stderr, "the save failed\n");
   // The writer and the file write alone.
   TMemoryStream flux;
   const auto t1 = std::clock();
-  p_fenetre.f_document.f_projet->SaveToStream(flux, kVersionProjetProgramme, true, "28082025", "",
+  p_fenetre.f_document.Projet()->SaveToStream(flux, kVersionProjetProgramme, true, "28082025", "",
                                               TrimoraSoftware->GetReelTypeFile(kVersionProjetProgramme));
   t.flux = secondesSauvegarde(t1, std::clock());
   const std::vector<uint8_t>& octets = flux.Bytes();
   const auto t2 = std::clock();
   SaveBytesAtomically(p_fichier + ".seul", std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
   t.ecriture = secondesSauvegarde(t2, std::clock());
-  pv_projet = std::move(p_fenetre.f_document.f_projet);
+  pv_projet = p_fenetre.f_document.RemplacerProjet(nullptr);
   return t;
 }
 

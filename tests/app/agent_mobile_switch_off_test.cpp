@@ -41,14 +41,14 @@ TEST_F(AgentMobileSwitchOff, MobileHandlersReturnAtOnce) {
   };
   auto form = std::make_unique<t_AppForm>();
   t_AppForm* f = form.get();
-  p.f_document.f_appProjet->f_AppFormList.ajouterForm(std::move(form));
+  p.f_document.AppProjet()->f_AppFormList.ajouterForm(std::move(form));
   auto reponse = std::make_unique<t_AppReponse>();
   reponse->f_appForm = f;
   reponse->f_comments = "c";
   auto media = std::make_unique<t_AppMedia>();
   media->f_LocalFilename = folder.write("x.jpg", "x");
   reponse->f_listeMedias.ajouterMedia(std::move(media));
-  p.f_document.f_appProjet->f_AppReponseList.ajouterReponse(std::move(reponse));
+  p.f_document.AppProjet()->f_AppReponseList.ajouterReponse(std::move(reponse));
 
   p.TBXItemOpenBrevixAppProjectClick();
   p.TBXSubmenuItemAppPicturesPopup();
@@ -58,7 +58,7 @@ TEST_F(AgentMobileSwitchOff, MobileHandlersReturnAtOnce) {
   EXPECT_TRUE(p.TBXSubmenuItemAppPictures->actions().isEmpty());
   EXPECT_TRUE(ouverts.empty());
   EXPECT_TRUE(dialogs.texts().empty());
-  EXPECT_FALSE(p.f_document.f_projet);
+  EXPECT_FALSE(p.f_document.Projet());
 }
 
 }  // namespace agent_mobile_switch_off_test

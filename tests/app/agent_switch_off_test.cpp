@@ -25,7 +25,7 @@ TEST_F(AgentSwitchOff, AgentHandlersReturnAtOnce) {
     ++ajustements;
     return nullptr;
   };
-  p.f_document.f_projetModifie = false;
+  p.f_document.MarquerEnregistre();
   p.TBXSubmenuItemNewSailPopup();
   EXPECT_TRUE(p.TBXSubmenuItemNewSail->actions().isEmpty());
   p.TBXItemNewClick(0);
@@ -38,7 +38,7 @@ TEST_F(AgentSwitchOff, AgentHandlersReturnAtOnce) {
   p.ValiderPriseCotes(nullptr, nullptr, true, true, nullptr, "x");
   p.RecalculerAutresVoiles(nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(ajustements, 0);
-  EXPECT_FALSE(p.f_document.f_projetModifie);
+  EXPECT_FALSE(p.f_document.ProjetMarqueModifie());
 }
 
 }  // namespace agent_switch_off_test

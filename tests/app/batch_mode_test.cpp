@@ -165,7 +165,7 @@ protected:
     f.TimerBatch->stop();
     if (f.FormVisu()) f.FormVisu()->SetBateau(nullptr);
     f.SetVoileCourante(nullptr, false);
-    f.f_document.f_projet.reset();
+    f.f_document.RemplacerProjet(nullptr);
     ViewerFixture::TearDown();
   }
   TFormTrimoraProjectViewer& fenetre() { return *FormTrimoraProjectViewer(); }
@@ -205,7 +205,7 @@ TEST_F(ModeBatch, ARequestGivesATransparentPictureOfTheSailAndGoes) {
   EXPECT_EQ(rendus, 1);
   EXPECT_FALSE(actifPendantRendu);
   EXPECT_TRUE(fenetre().TimerBatch->isActive());
-  EXPECT_EQ(fenetre().f_document.f_nomFichierProjet, projet);
+  EXPECT_EQ(fenetre().f_document.NomFichierProjet(), projet);
   EXPECT_EQ(config().Paths.LastOpenedFile, projet);
   const std::vector<QImage> images = gif_blocs_test::DecoderParQt(gif_blocs_test::LireOctets(dans("job.gif")));
   ASSERT_EQ(images.size(), 1u);
@@ -484,7 +484,7 @@ TEST_F(ModeBatch, InBatchModeEachRequestReplacesTheProjectWithoutAQuestion) {
   }
   EXPECT_EQ(contenu(), std::vector<std::string>({"one.gif", "three.gif", "two.gif"}));
   EXPECT_TRUE(dialogs.entries().empty()) << ::testing::PrintToString(dialogs.texts());
-  EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 1);
+  EXPECT_EQ(fenetre().f_document.NomsProjetsCharges().Count(), 1);
 }
 
 TEST_F(ModeBatch, AProtectedProjectNeitherWaitsForItsPasswordNorLocksTheNextRequest) {
@@ -499,7 +499,7 @@ TEST_F(ModeBatch, AProtectedProjectNeitherWaitsForItsPasswordNorLocksTheNextRequ
   requete("locked.trvbatch", ferme);
   tic();
   EXPECT_TRUE(contenu().empty());
-  EXPECT_FALSE(fenetre().f_document.f_verrouMotDePasse);
+  EXPECT_FALSE(fenetre().f_document.VerrouMotDePasse());
   requete("open.trvbatch", projet);
   tic();
   const std::string sortie = testing::internal::GetCapturedStderr();

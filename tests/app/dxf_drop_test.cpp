@@ -64,7 +64,7 @@ TEST_F(DepotDessin, ADroppedDrawingBecomesAGroupOfTheRigAndALoadedProject) {
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->f_identificateur, "Rigging plan - 1 .. 3");
   EXPECT_EQ(m->pMesh().f_nbMailles, 3);
-  EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 1);
+  EXPECT_EQ(fenetre().f_document.NomsProjetsCharges().Count(), 1);
   EXPECT_TRUE(dialogs.entries().empty());
 
   // A second drawing added to the first.
@@ -90,7 +90,7 @@ TEST_F(DepotDessin, AnUnreadableDrawingInsertsNothingAndSaysSoUnlessInBatch) {
   const std::string casse = folder.write("broken.dxf", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11));
   fenetre().DeposerFichiers({casse});
   // Nothing was read: no project was made for it.
-  EXPECT_EQ(fenetre().f_document.f_projet, nullptr);
+  EXPECT_EQ(fenetre().f_document.Projet(), nullptr);
   ASSERT_EQ(dialogs.entries().size(), 1u);
   EXPECT_EQ(dialogs.entries()[0].kind, RecordingDialogs::Kind::Message);
   EXPECT_EQ(dialogs.entries()[0].text, "Cannot read the drawing file \"broken.dxf\".");

@@ -8,12 +8,14 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
 #include "config/UnitTypeTrimora2004.h"
+#include "files/UnitTrimoraViewerProject.h"
 #include "platform/registry.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/UnitShowHideStringScripts.h"
@@ -428,6 +430,10 @@ struct t_casFermeture {
 TEST_F(MainWindow, TheCloseQueryAsksOnlyAboutAModifiedProject) {
   demarrer();
   TFormTrimoraProjectViewer& p = principale();
+  // An empty project to change; the user cancels the save's file dialog.
+  p.f_document.RemplacerProjet(std::make_unique<t_TrimoraViewerProject>());
+  p.f_services.f_choisirFichierEnregistrement = [](const std::string&, const std::string&, const std::string&,
+                                                   const std::string&) { return std::string(); };
   const std::vector<t_casFermeture> cas = {
       {true, 6, true, 1},
       {true, 2, false, 1},
@@ -438,7 +444,10 @@ TEST_F(MainWindow, TheCloseQueryAsksOnlyAboutAModifiedProject) {
   for (const t_casFermeture& c : cas) {
     dialogs.clear();
     dialogs.scriptAnswer(c.reponse);
-    p.f_document.f_projetModifie = c.modifie;
+    if (c.modifie)
+      p.f_document.MarquerModifie();
+    else
+      p.f_document.MarquerEnregistre();
     EXPECT_EQ(p.FormCloseQuery(), c.fermee) << c.reponse;
     ASSERT_EQ(int32_t(dialogs.entries().size()), c.questions) << c.reponse;
     if (c.questions) {
@@ -451,14 +460,14 @@ TEST_F(MainWindow, TheCloseQueryAsksOnlyAboutAModifiedProject) {
   // The window's own close goes through the same question.
   dialogs.clear();
   p.show();
-  p.f_document.f_projetModifie = true;
+  p.f_document.MarquerModifie();
   dialogs.scriptAnswer(2);
   EXPECT_FALSE(p.close());
   EXPECT_TRUE(p.isVisible());
   dialogs.scriptAnswer(6);
   EXPECT_TRUE(p.close());
   EXPECT_FALSE(p.isVisible());
-  p.f_document.f_projetModifie = false;
+  p.f_document.MarquerEnregistre();
 }
 
 TEST_F(MainWindow, ClosingClosesTheSunPositionWindow) {

@@ -205,7 +205,7 @@ protected:
     TFormTrimoraProjectViewer& f = fenetre();
     if (f.FormVisu()) f.FormVisu()->SetBateau(nullptr);
     f.SetVoileCourante(nullptr, false);
-    f.f_document.f_projet.reset();
+    f.f_document.RemplacerProjet(nullptr);
     const std::string chemin = ecrireProjet("materiaux.trj", p_projet);
     ASSERT_EQ(fenetre().OuvrirProjet(chemin, nullptr, false, true), t_documentProjet::kOuvertureOk);
     ASSERT_NE(fenetre().f_document.GetVoileCourante(), nullptr);
@@ -294,7 +294,7 @@ TEST_F(PanneauMateriaux, PerSailListsPickGroupsInTheSailsOrder) {
 
 TEST_F(PanneauMateriaux, TheSheetsSpecificationGatesTheList) {
   ouvrir();
-  t_TrimoraViewerProject& projet = *fenetre().f_document.f_projet;
+  t_TrimoraViewerProject& projet = *fenetre().f_document.Projet();
   t_SailSpec spec;
   struct Cas {
     bool avecSpec;
@@ -338,9 +338,9 @@ TEST_F(PanneauMateriaux, TheSelectedRowSurvivesARefillThatStillHoldsItAndTheHeig
   EXPECT_EQ(f.TBXAlignmentPanelMaterials->height(),
             f.ListBoxMaterial->height() + f.TBXLabelMaterials->height() +
                 f.TBXAlignmentPanelMaterialsActions->height());
-  f.f_document.f_projet->f_listesMateriaux.push_back(std::make_unique<TStringList>());
-  f.f_document.f_projet->f_listesMateriaux.back()->Add("DACRON");
-  f.f_document.f_projet->f_listesMateriaux.back()->Add("MYLAR");
+  f.f_document.Projet()->f_listesMateriaux.push_back(std::make_unique<TStringList>());
+  f.f_document.Projet()->f_listesMateriaux.back()->Add("DACRON");
+  f.f_document.Projet()->f_listesMateriaux.back()->Add("MYLAR");
   f.RemplirListeMateriaux();
   EXPECT_EQ(lignes(), (std::vector<std::string>{"DACRON", "MYLAR"}));
   EXPECT_EQ(f.ListBoxMaterial->currentRow(), -1);
@@ -550,7 +550,7 @@ TEST_F(PanneauMateriaux, InternalPatchesFollowTheirPanelOnlyWithTheSameMaterialF
     t_projetMateriaux p;
     p.memeMateriau = meme;
     ouvrir(p);
-    EXPECT_EQ(fenetre().f_document.f_memeMateriauPatchesInternes, meme);
+    EXPECT_EQ(fenetre().f_document.MemeMateriauPatchesInternes(), meme);
     activer(1);
     fenetre().AppliquerMateriauPanneau("Z1_2", "", nullptr, 0, 0, true, "");
     EXPECT_EQ(groupe(voile(0), "Z1_2"), "MYLAR");
@@ -593,17 +593,20 @@ TEST_F(PanneauMateriaux, OnDrawsOnlyTheCurrentSailAndOffGivesTheFlagsBack) {
   EXPECT_FALSE(f.TBXAlignmentPanelMaterials->isHidden());
   EXPECT_FALSE(voile(0).f_aDessiner);
   EXPECT_TRUE(voile(1).f_aDessiner);
-  EXPECT_EQ(f.f_document.f_voilesADessinerHorsMode, (std::vector<bool>{true, false}));
+  EXPECT_EQ(f.f_document.VoilesADessinerHorsMode(), (std::vector<bool>{true, false}));
   f.TBXItemMaterials->trigger();
   EXPECT_TRUE(f.TBXAlignmentPanelMaterials->isHidden());
   EXPECT_TRUE(voile(0).f_aDessiner);
   EXPECT_FALSE(voile(1).f_aDessiner);
-  // A sail beyond the recorded flags is drawn.
+  // A sail added while the mode hides, beyond the recorded flags, is drawn.
   activer(0);
-  f.f_document.f_voilesADessinerHorsMode.pop_back();
+  t_liste_voiles& voiles = f.f_document.GetBateauCourant()->liste_voiles();
+  voiles.ajouter(t_elt_listeVoiles::copie(*voiles.get_element(1)));
+  voiles.get_voileSk(2)->f_aDessiner = false;
   f.TBXItemMaterials->trigger();
   EXPECT_TRUE(voile(0).f_aDessiner);
-  EXPECT_TRUE(voile(1).f_aDessiner);
+  EXPECT_FALSE(voile(1).f_aDessiner);
+  EXPECT_TRUE(voiles.get_voileSk(2)->f_aDessiner);
 }
 
 TEST_F(PanneauMateriaux, ThePanelLiesUnderTheRulesAndBoatNumberPanels) {
@@ -790,11 +793,11 @@ TEST_F(PanneauMateriaux, TheLoadLinkReadsTheChosenMapUnlessLocked) {
     demandes.push_back(t + "|" + d + "|" + filtre + "|" + ext);
     return choisi;
   };
-  f.f_document.f_verrouMotDePasse = true;
+  f.f_document.VerrouillerOuverture();
   f.TBXLinkLoadMaterialSelection->linkActivated("#");
   EXPECT_TRUE(demandes.empty());
   EXPECT_EQ(groupe(voile(0), "Z1_0"), "DACRON");
-  f.f_document.f_verrouMotDePasse = false;
+  f.f_document.LeverVerrouMotDePasse();
   choisi = folder / "cartes/sel.map";
   std::filesystem::copy_file(carte, choisi);
   f.TBXLinkLoadMaterialSelectionClick();
@@ -853,7 +856,7 @@ TEST_F(PanneauMateriaux, TheHiddenEmailItemMailsAPrivateTemporaryMapAndDeletesIt
   f.TBXItemEmailMaterial->trigger();
   EXPECT_EQ(envoye.destinataire, "d@x.org");
   EXPECT_EQ(envoye.sujet, "Trimora viewer material mapping");
-  EXPECT_EQ(envoye.corps, "TRJ file:\r\n" + f.f_document.f_nomFichierProjet + "\r\n\r\nAdd your comments...");
+  EXPECT_EQ(envoye.corps, "TRJ file:\r\n" + f.f_document.NomFichierProjet() + "\r\n\r\nAdd your comments...");
   EXPECT_EQ(std::filesystem::path(envoye.pieceJointe).parent_path(), std::filesystem::path(temp));
   EXPECT_EQ(std::filesystem::path(envoye.pieceJointe).extension(), ".trx");
   EXPECT_FALSE(jointe.empty());

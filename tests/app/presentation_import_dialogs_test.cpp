@@ -119,7 +119,7 @@ protected:
     ASSERT_EQ(fenetre().OuvrirProjet(chemin, nullptr, false, true), 0);
     auto feuille = std::make_unique<t_BoatGenOD>();
     feuille->f_OrderRef = "R";
-    fenetre().f_document.f_projet->AjouterPriseCotes(std::move(feuille), -1);
+    fenetre().f_document.Projet()->AjouterPriseCotes(std::move(feuille), -1);
   }
 
   // Runs p_action once the window of that class is the modal one, shown; a probe still

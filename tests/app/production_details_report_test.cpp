@@ -110,7 +110,7 @@ protected:
   }
   const t_ListeElemSailProductionDetails* listeRelue() {
     TMemoryStream flux;
-    FormTrimoraProjectViewer()->f_document.f_projet->SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true,
+    FormTrimoraProjectViewer()->f_document.Projet()->SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true,
                                                        "28082025", "", rtSingle);
     flux.Seek(0, soBeginning);
     relu_ = std::make_unique<t_TrimoraViewerProject>();

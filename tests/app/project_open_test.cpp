@@ -214,8 +214,8 @@ protected:
     TFormTrimoraProjectViewer& f = fenetre();
     if (f.FormVisu()) f.FormVisu()->SetBateau(nullptr);
     f.SetVoileCourante(nullptr, false);
-    f.f_document.f_projet.reset();
-    f.f_document.f_nomFichierProjet.clear();
+    f.f_document.RemplacerProjet(nullptr);
+    f.f_document.OublierNomFichierProjet();
   }
   std::string projet(const std::string& p_nom, const t_projetTest& p_projet = {}) {
     const std::string chemin = folder / ("projets/" + p_nom);
@@ -255,11 +255,11 @@ TEST_F(OuvertureProjet, AProjectNamedOnTheCommandLineOpensAfterTheTimerWithItsFi
     TFormTrimoraProjectViewer& f = fenetre();
     f.f_arguments = {chemin};
     f.TimerFileLoading->start();
-    EXPECT_EQ(f.f_document.f_projet, nullptr);
+    EXPECT_EQ(f.f_document.Projet(), nullptr);
     tourner(600);
-    ASSERT_NE(f.f_document.f_projet, nullptr);
+    ASSERT_NE(f.f_document.Projet(), nullptr);
     EXPECT_FALSE(f.TimerFileLoading->isActive());
-    EXPECT_EQ(f.f_document.f_nomFichierProjet, chemin);
+    EXPECT_EQ(f.f_document.NomFichierProjet(), chemin);
     ASSERT_NE(f.f_document.GetBateauCourant(), nullptr);
     EXPECT_EQ(f.FormVisu()->GetBateau(), f.f_document.GetBateauCourant());
     ASSERT_NE(f.f_document.GetVoileCourante(), nullptr);
@@ -408,7 +408,7 @@ TEST_F(OuvertureProjet, AMissingFileOrAnotherExtensionOnTheCommandLineOpensNothi
     dialogs.clear();
     fenetre().f_arguments = {argument};
     fenetre().TimerFileLoadingTimer();
-    EXPECT_EQ(fenetre().f_document.f_projet, nullptr) << argument;
+    EXPECT_EQ(fenetre().f_document.Projet(), nullptr) << argument;
     ASSERT_EQ(dialogs.entries().size(), 1u) << argument;
     EXPECT_EQ(dialogs.entries()[0].text, message);
   }
@@ -447,7 +447,7 @@ TEST_F(OuvertureProjet, TheStartUpListOpensTheProjectItNames) {
     fermerProjet();
     fenetre().f_arguments.clear();
     fenetre().TimerFileLoadingTimer();
-    EXPECT_EQ(fenetre().f_document.f_projet != nullptr ? fenetre().f_document.f_nomFichierProjet : "", cas[i].ouvert);
+    EXPECT_EQ(fenetre().f_document.Projet() != nullptr ? fenetre().f_document.NomFichierProjet() : "", cas[i].ouvert);
   }
 }
 
@@ -455,7 +455,7 @@ TEST_F(OuvertureProjet, AnUnreadableStartUpListOpensNothing) {
   const std::string documents = DossierReglages() + "/ftl.dat";
   std::filesystem::create_directories(documents);  // a folder in the file's place
   fenetre().TimerFileLoadingTimer();
-  EXPECT_EQ(fenetre().f_document.f_projet, nullptr);
+  EXPECT_EQ(fenetre().f_document.Projet(), nullptr);
   EXPECT_TRUE(dialogs.entries().empty());
 }
 
@@ -482,7 +482,7 @@ TEST_F(OuvertureProjet, ASecondProjectAsksAddOrReplaceAndAddingKeepsBoth) {
   EXPECT_EQ(dialogs.entries()[0].items, (std::vector<std::string>{"Add project", "Replace"}));
   EXPECT_TRUE(fenetre().TBXSubmenuItemProjectSelected->menuAction()->isVisible());
   EXPECT_EQ(identsVoiles(), (std::vector<std::string>{"MAIN", "JIB"}));
-  EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 2);
+  EXPECT_EQ(fenetre().f_document.NomsProjetsCharges().Count(), 2);
   // "Projects" names the selected (the added) project by its file.
   EXPECT_EQ(fenetre().TBXSubmenuItemProjectSelected->title().toStdString(), "b.trj");
 
@@ -493,7 +493,7 @@ TEST_F(OuvertureProjet, ASecondProjectAsksAddOrReplaceAndAddingKeepsBoth) {
   ASSERT_EQ(ouvrir(a), 0);
   EXPECT_EQ(dialogs.entries().back().caption, "File not saved");
   EXPECT_EQ(identsVoiles(), std::vector<std::string>{"MAIN"});
-  EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 1);
+  EXPECT_EQ(fenetre().f_document.NomsProjetsCharges().Count(), 1);
 }
 
 TEST_F(OuvertureProjet, AProjectWhoseRigIsEmptyIsReplacedWithoutAQuestion) {
@@ -515,17 +515,17 @@ TEST_F(OuvertureProjet, AWrongPasswordLocksOpeningForTwoSecondsThenFour) {
   reponsesMotDePasse = {"wrong"};
   EXPECT_EQ(ouvrir(protege), 2);
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Invalid password. Please contact your designer."});
-  EXPECT_EQ(fenetre().f_document.f_projet, nullptr);
+  EXPECT_EQ(fenetre().f_document.Projet(), nullptr);
   EXPECT_EQ(pendantVerrou, 2);
-  EXPECT_EQ(fenetre().f_document.f_projet, nullptr);
-  EXPECT_FALSE(fenetre().f_document.f_verrouMotDePasse);
+  EXPECT_EQ(fenetre().f_document.Projet(), nullptr);
+  EXPECT_FALSE(fenetre().f_document.VerrouMotDePasse());
   reponsesMotDePasse = {"wrong too"};
   EXPECT_EQ(ouvrir(protege), 2);
   EXPECT_EQ(attentes, (std::vector<int64_t>{2000, 4000}));
   // A right one opens and the next lock is back to two seconds.
   reponsesMotDePasse = {"s3cret", "wrong"};
   EXPECT_EQ(ouvrir(protege), 0);
-  ASSERT_NE(fenetre().f_document.f_projet, nullptr);
+  ASSERT_NE(fenetre().f_document.Projet(), nullptr);
   EXPECT_EQ(ouvrir(protege), 2);
   EXPECT_EQ(attentes, (std::vector<int64_t>{2000, 4000, 2000}));
 }
@@ -534,7 +534,7 @@ TEST_F(OuvertureProjet, CancellingThePasswordShowsTheMessageWithoutALock) {
   reponsesMotDePasse = {std::nullopt};
   EXPECT_EQ(ouvrir(projet("p.trj", {.motDePasse = "s3cret"})), 2);
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Invalid password. Please contact your designer."});
-  EXPECT_FALSE(fenetre().f_document.f_verrouMotDePasse);
+  EXPECT_FALSE(fenetre().f_document.VerrouMotDePasse());
   EXPECT_TRUE(attentes.empty());
   EXPECT_EQ(horloge, 0);
 }
@@ -544,7 +544,7 @@ TEST_F(OuvertureProjet, ManyWrongPasswordsNeverLockBeyondTheCap) {
   for (int i = 0; i < 40; ++i) {
     reponsesMotDePasse = {"wrong"};
     EXPECT_EQ(ouvrir(protege), 2);
-    EXPECT_FALSE(fenetre().f_document.f_verrouMotDePasse);
+    EXPECT_FALSE(fenetre().f_document.VerrouMotDePasse());
     EXPECT_LE(fenetre().TimerWrongPass->interval(), t_documentProjet::kVerrouMaxMs);
   }
   ASSERT_EQ(attentes.size(), 40u);
@@ -554,14 +554,14 @@ TEST_F(OuvertureProjet, ManyWrongPasswordsNeverLockBeyondTheCap) {
 
 TEST_F(OuvertureProjet, AnAdditionRefusedByItsPasswordLeavesTheOpenProjectAsItWas) {
   ASSERT_EQ(ouvrir(projet("a.trj")), 0);
-  t_TrimoraViewerProject* avant = fenetre().f_document.f_projet.get();
-  fenetre().f_document.f_projetModifie = true;
+  t_TrimoraViewerProject* avant = fenetre().f_document.Projet();
+  fenetre().f_document.MarquerModifie();
   dialogs.scriptAnswer(mrYes);
   reponsesMotDePasse = {std::nullopt};
   EXPECT_EQ(ouvrir(projet("p.trj", {.voiles = {"JIB"}, .motDePasse = "s3cret"})), 2);
-  EXPECT_EQ(fenetre().f_document.f_projet.get(), avant);
+  EXPECT_EQ(fenetre().f_document.Projet(), avant);
   EXPECT_EQ(identsVoiles(), std::vector<std::string>{"MAIN"});
-  EXPECT_TRUE(fenetre().f_document.f_projetModifie);
+  EXPECT_TRUE(fenetre().f_document.ProjetMarqueModifie());
   EXPECT_EQ(fenetre().FormVisu()->GetBateau(), fenetre().f_document.GetBateauCourant());
 }
 
@@ -579,7 +579,7 @@ TEST_F(OuvertureProjet, ANewerFileNamesBothStampsAndIsRememberedForTheUpdate) {
   EXPECT_EQ(dialogs.entries()[0].caption, "Error");
   EXPECT_EQ(ftl(), chemin + "\r\n");
   EXPECT_EQ(miseAJour, 1);
-  EXPECT_EQ(fenetre().f_document.f_projet, nullptr);
+  EXPECT_EQ(fenetre().f_document.Projet(), nullptr);
 }
 
 TEST_F(OuvertureProjet, DamagedFilesAreRefusedOnReplaceAndLeaveAnAddedToProjectUntouched) {
@@ -601,16 +601,16 @@ TEST_F(OuvertureProjet, DamagedFilesAreRefusedOnReplaceAndLeaveAnAddedToProjectU
     fermerProjet();
     EXPECT_NE(ouvrir(chemin), 0);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{invalide(nom)});
-    EXPECT_EQ(fenetre().f_document.f_projet, nullptr);
+    EXPECT_EQ(fenetre().f_document.Projet(), nullptr);
     // Add: the open project stays as it was.
     ASSERT_EQ(ouvrir(projet("a.trj")), 0);
-    t_TrimoraViewerProject* ouvert = fenetre().f_document.f_projet.get();
-    fenetre().f_document.f_projet->f_commentaire = "unsaved change";
+    t_TrimoraViewerProject* ouvert = fenetre().f_document.Projet();
+    fenetre().f_document.Projet()->f_commentaire = "unsaved change";
     dialogs.clear();
     dialogs.scriptAnswer(mrYes);
     EXPECT_NE(ouvrir(chemin), 0);
-    EXPECT_EQ(fenetre().f_document.f_projet.get(), ouvert);
-    EXPECT_EQ(fenetre().f_document.f_projet->f_commentaire, "unsaved change");
+    EXPECT_EQ(fenetre().f_document.Projet(), ouvert);
+    EXPECT_EQ(fenetre().f_document.Projet()->f_commentaire, "unsaved change");
     EXPECT_EQ(identsVoiles(), std::vector<std::string>{"MAIN"});
     EXPECT_EQ(dialogs.texts().back(), invalide(nom));
     // The file was refused before the question about the open project.
@@ -631,10 +631,10 @@ TEST_F(OuvertureProjet, DroppedFilesGoToTheirHandlerByExtension) {
   TFormTrimoraProjectViewer& f = fenetre();
 
   f.DeposerFichiers({a});
-  EXPECT_EQ(f.f_document.f_nomFichierProjet, a);
+  EXPECT_EQ(f.f_document.NomFichierProjet(), a);
   dialogs.scriptAnswer(mrNo);  // replace
   f.DeposerFichiers({b});
-  EXPECT_EQ(f.f_document.f_nomFichierProjet, b);
+  EXPECT_EQ(f.f_document.NomFichierProjet(), b);
   const std::string tqv = fichier("c.tqv");
   f.DeposerFichiers({tqv});
   EXPECT_EQ(config().Paths.LastOpenedFile, tqv);
@@ -669,11 +669,11 @@ TEST_F(OuvertureProjet, FilesDroppedOnTheMainWindowOrTheThreeDViewOpen) {
   EXPECT_TRUE(entree.isAccepted());
   QDropEvent depot(QPointF(10, 10), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&f, &depot);
-  EXPECT_EQ(f.f_document.f_nomFichierProjet, a);
+  EXPECT_EQ(f.f_document.NomFichierProjet(), a);
   // The 3D view window hands its drops to the main window.
   dialogs.scriptAnswer(mrNo);
   f.FormVisu()->DeposerFichiers({b});
-  EXPECT_EQ(f.f_document.f_nomFichierProjet, b);
+  EXPECT_EQ(f.f_document.NomFichierProjet(), b);
   EXPECT_EQ(identsVoiles(), std::vector<std::string>{"JIB"});
 }
 
@@ -708,10 +708,10 @@ TEST_F(OuvertureProjet, APictureBecomesTheBackgroundOnlyWhenTheLibraryUsesThePro
   image.fill(Qt::red);
   ASSERT_TRUE(image.save(QString::fromStdString(jpg), "JPG"));
   TVisionneuse3D& v = fenetre().FormVisu()->Visionneuse3DSkeleton();
-  fenetre().f_document.f_sailSpecUtiliseFondProjet = false;
+  fenetre().f_document.DefinirUtilisationLogoFond(fenetre().f_document.SailSpecUtiliseLogoProjet(), false);
   fenetre().DeposerFichiers({jpg});
   EXPECT_FALSE(v.HasBackGroundBitmap());
-  fenetre().f_document.f_sailSpecUtiliseFondProjet = true;
+  fenetre().f_document.DefinirUtilisationLogoFond(fenetre().f_document.SailSpecUtiliseLogoProjet(), true);
   fenetre().DeposerFichiers({jpg});
   EXPECT_TRUE(v.HasBackGroundBitmap());
 }
@@ -720,10 +720,10 @@ TEST_F(OuvertureProjet, ADropWhileLockedCallsNothing) {
   int materiaux = 0;
   fenetre().f_services.f_chargerCarteMateriaux = [&](const std::string&) { ++materiaux; };
   const std::string a = projet("a.trj");
-  fenetre().f_document.f_verrouMotDePasse = true;
+  fenetre().f_document.VerrouillerOuverture();
   fenetre().DeposerFichiers({a, folder.write("depot/f.trx", "x")});
-  fenetre().f_document.f_verrouMotDePasse = false;
-  EXPECT_EQ(fenetre().f_document.f_projet, nullptr);
+  fenetre().f_document.LeverVerrouMotDePasse();
+  EXPECT_EQ(fenetre().f_document.Projet(), nullptr);
   EXPECT_EQ(materiaux, 0);
 }
 
@@ -734,9 +734,9 @@ TEST_F(OuvertureProjet, AnErrorOpeningOneDroppedProjectIsShownAndTheNextFileIsHa
   ASSERT_GE(dialogs.entries().size(), 1u);
   EXPECT_EQ(dialogs.entries()[0].caption, "Error");
   EXPECT_EQ(dialogs.entries()[0].text, "Error during file loading");
-  EXPECT_EQ(fenetre().f_document.f_nomFichierProjet, suivant);
-  ASSERT_NE(fenetre().f_document.f_projet, nullptr);
-  EXPECT_FALSE(fenetre().f_document.f_projet->f_protegeParMotDePasse);
+  EXPECT_EQ(fenetre().f_document.NomFichierProjet(), suivant);
+  ASSERT_NE(fenetre().f_document.Projet(), nullptr);
+  EXPECT_FALSE(fenetre().f_document.Projet()->f_protegeParMotDePasse);
 }
 
 TEST_F(OuvertureProjet, ThreeDroppedDrawingsAskForSharedSettingsOnceAtTheSecond) {
@@ -754,7 +754,7 @@ TEST_F(OuvertureProjet, ThreeDroppedDrawingsAskForSharedSettingsOnceAtTheSecond)
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Use same settings for all the files to load?"});
   EXPECT_EQ(echelles, (std::vector<double>{1.0, 1.0, 1.0}));
   // The fake imports no element: no drawing is recorded as loaded.
-  EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 0);
+  EXPECT_EQ(fenetre().f_document.NomsProjetsCharges().Count(), 0);
 }
 
 // ---- Production-details values
@@ -869,8 +869,8 @@ TEST_F(OuvertureProjet, OnlineOpeningChecksTheServerAndTheFile) {
   dialogs.clear();
   f.TBXItemOpenProjectOnlineClick();
   EXPECT_TRUE(dialogs.entries().empty());
-  ASSERT_NE(f.f_document.f_projet, nullptr);
-  EXPECT_EQ(f.f_document.f_nomFichierProjet, "serveur.trj");
+  ASSERT_NE(f.f_document.Projet(), nullptr);
+  EXPECT_EQ(f.f_document.NomFichierProjet(), "serveur.trj");
   // No order opened but a file name: the server refused it.
   ouverte = false;
   f.TBXItemOpenProjectOnlineClick();
@@ -912,7 +912,7 @@ TEST_F(OuvertureProjet, RulesComeFromTheProjectCopyThenTheLibraryThenTheFile) {
   EXPECT_EQ(f.f_document.GetGaugeParameters()->f_filePathGauge, fichier);
   EXPECT_EQ(f.f_document.GetGaugeParameters()->f_nomsPolygoneUsedForGauge.Lines(), std::vector<std::string>{"[Luff]"});
   EXPECT_EQ(visu.ListBoxGaugeVS->count(), 1);
-  EXPECT_EQ(f.f_document.f_projet->f_nomsReglesMesure.Count(), 0);
+  EXPECT_EQ(f.f_document.Projet()->f_nomsReglesMesure.Count(), 0);
   f.ChargerMRules(folder / "regles/absent.mru");
   EXPECT_EQ(f.f_document.GetGaugeParameters()->f_filePathGauge, folder / "regles/absent.mru");
   EXPECT_EQ(f.f_document.GetGaugeParameters()->f_nomsPolygoneUsedForGauge.Count(), 0);
@@ -921,23 +921,23 @@ TEST_F(OuvertureProjet, RulesComeFromTheProjectCopyThenTheLibraryThenTheFile) {
   EXPECT_EQ(visu.ListBoxGaugeVS->item(0)->text().toStdString(), "--");
   // The library's list is copied into the project, then the copy is used; list names are
   // compared exactly.
-  f.f_document.f_streamBibliotheque->SetBytes(testsupport::LibraryContainer({}, {{"lib.mru", {"from library"}}}));
+  f.f_document.StreamBibliotheque()->SetBytes(testsupport::LibraryContainer({}, {{"lib.mru", {"from library"}}}));
   f.ChargerMRules("LIB.mru");
-  EXPECT_EQ(f.f_document.f_projet->f_nomsReglesMesure.Count(), 0);
+  EXPECT_EQ(f.f_document.Projet()->f_nomsReglesMesure.Count(), 0);
   f.ChargerMRules("lib.mru");
-  ASSERT_EQ(f.f_document.f_projet->f_nomsReglesMesure.Count(), 1);
-  EXPECT_EQ(f.f_document.f_projet->f_nomsReglesMesure[0], "lib.mru");
-  EXPECT_EQ(f.f_document.f_projet->f_textesReglesMesure[0]->Strings(0), "from library");
-  f.f_document.f_streamBibliotheque->SetBytes(testsupport::LibraryContainer({}, {{"lib.mru", {"changed"}}}));
+  ASSERT_EQ(f.f_document.Projet()->f_nomsReglesMesure.Count(), 1);
+  EXPECT_EQ(f.f_document.Projet()->f_nomsReglesMesure[0], "lib.mru");
+  EXPECT_EQ(f.f_document.Projet()->f_textesReglesMesure[0]->Strings(0), "from library");
+  f.f_document.StreamBibliotheque()->SetBytes(testsupport::LibraryContainer({}, {{"lib.mru", {"changed"}}}));
   f.ChargerMRules("lib.mru");
-  EXPECT_EQ(f.f_document.f_projet->f_nomsReglesMesure.Count(), 1);
-  EXPECT_EQ(f.f_document.f_projet->f_textesReglesMesure[0]->Strings(0), "from library");
+  EXPECT_EQ(f.f_document.Projet()->f_nomsReglesMesure.Count(), 1);
+  EXPECT_EQ(f.f_document.Projet()->f_textesReglesMesure[0]->Strings(0), "from library");
 }
 
 TEST_F(OuvertureProjet, TheSideWindowItemsFollowTheLoadedProjects) {
   TFormTrimoraProjectViewer& f = fenetre();
   ASSERT_EQ(ouvrir(projet("a.trj")), 0);
-  t_TrimoraViewerProject& p = *f.f_document.f_projet;
+  t_TrimoraViewerProject& p = *f.f_document.Projet();
   struct Cas {
     const char* quoi;
     std::function<void()> preparer;
@@ -974,23 +974,23 @@ TEST_F(OuvertureProjet, AnOrderFileWritesNothingOutsideTheTemporaryFolder) {
   const std::string dehors = folder.write("x.xlsx", "keep");
   for (const std::string& nom : {std::string("../x.xlsx"), folder / "x.xlsx", std::string("/etc/x")}) {
     SCOPED_TRACE(nom);
-    fenetre().f_document.f_listeSailSpec->f_AutoExcelFileName = nom;
-    fenetre().f_document.f_listeSailSpec->f_AutoExcelFile = std::make_unique<TMemoryStream>();
-    fenetre().f_document.f_listeSailSpec->f_AutoExcelFile->SetBytes({'P', 'K'});
+    fenetre().f_document.ListeSailSpec()->f_AutoExcelFileName = nom;
+    fenetre().f_document.ListeSailSpec()->f_AutoExcelFile = std::make_unique<TMemoryStream>();
+    fenetre().f_document.ListeSailSpec()->f_AutoExcelFile->SetBytes({'P', 'K'});
     dialogs.clear();
     fenetre().ImporterDonneesCommande(commande);
     EXPECT_EQ(lireTexte(dehors), "keep");
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Error! Excel file for automatic process not defined."});
   }
   // A plain name is written into the temporary folder and removed again.
-  fenetre().f_document.f_listeSailSpec->f_AutoExcelFileName = "auto.xlsx";
+  fenetre().f_document.ListeSailSpec()->f_AutoExcelFileName = "auto.xlsx";
   dialogs.clear();
   fenetre().ImporterDonneesCommande(commande);
   EXPECT_TRUE(dialogs.entries().empty());
   EXPECT_FALSE(std::filesystem::exists(temp + "/auto.xlsx"));
   EXPECT_EQ(lireTexte(temp + "/BrevixInfoFromEOL.txt"), "Brevix infos:\r\n");
-  ASSERT_NE(fenetre().f_document.f_projet, nullptr);
-  EXPECT_NE(fenetre().f_document.f_projet->GetPriseCotesBateau(), nullptr);
+  ASSERT_NE(fenetre().f_document.Projet(), nullptr);
+  EXPECT_NE(fenetre().f_document.Projet()->GetPriseCotesBateau(), nullptr);
 }
 
 TEST(ProjectOpenSafeNames, SpreadsheetNamesKeepToTheirFolder) {
@@ -1022,8 +1022,8 @@ TEST_F(OuvertureProjet, OpenStartsAtTheLastFileFolderAndOpensTheChosenProject) {
   fenetre().TBXItemOpenProject->trigger();
   EXPECT_EQ(dossier, std::filesystem::path(a).parent_path().string());
   EXPECT_EQ(filtre, "Trimora project (*.TRJ)|*.trj|Material file (*.TRX)|*.trx");
-  ASSERT_NE(fenetre().f_document.f_projet, nullptr);
-  EXPECT_EQ(fenetre().f_document.f_nomFichierProjet, a);
+  ASSERT_NE(fenetre().f_document.Projet(), nullptr);
+  EXPECT_EQ(fenetre().f_document.NomFichierProjet(), a);
 }
 
 }  // namespace project_open_test

@@ -124,7 +124,7 @@ protected:
     feuille->f_OrderRef = p_ref;
     feuille->f_OrderState = "Quote";
     feuille->f_OrderComment = "Two sails";
-    fenetre().f_document.f_projet->AjouterPriseCotes(std::move(feuille), -1);
+    fenetre().f_document.Projet()->AjouterPriseCotes(std::move(feuille), -1);
   }
 
   std::vector<Envoi> envois;
@@ -142,21 +142,21 @@ private:
 
 TEST_F(Publication, AnEmptyOrderRefOpensTheMeasurementInputAndSendsNothing) {
   ouvrirExemple();
-  fenetre().f_document.f_projetModifie = true;
+  fenetre().f_document.MarquerModifie();
   fenetre().TBXItemSaveOnline->trigger();
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"An order ref is required."});
   EXPECT_EQ(saisies, 1);
   EXPECT_EQ(presentations, 0);
   EXPECT_TRUE(envois.empty());
-  EXPECT_TRUE(fenetre().f_document.f_projetModifie);
+  EXPECT_TRUE(fenetre().f_document.ProjetMarqueModifie());
 }
 
 TEST_F(Publication, ReferenceRSendsRTrjaHoldingThePublishedOptions) {
   ouvrirExemple();
   ajouterFeuilleBateau("R");
-  fenetre().f_document.f_projet->f_afficherRapport = true;
-  fenetre().f_document.f_projet->f_autoriserEditionGreement = true;
-  fenetre().f_document.f_projetModifie = true;
+  fenetre().f_document.Projet()->f_afficherRapport = true;
+  fenetre().f_document.Projet()->f_autoriserEditionGreement = true;
+  fenetre().f_document.MarquerModifie();
   fenetre().TBXItemSaveOnline->trigger();
   ASSERT_EQ(envois.size(), 1u);
   const Envoi& e = envois.front();
@@ -166,7 +166,7 @@ TEST_F(Publication, ReferenceRSendsRTrjaHoldingThePublishedOptions) {
   EXPECT_EQ(e.commande.Comment, "Two sails");
   EXPECT_EQ(e.adresse, "https://orders.example.org/");
   EXPECT_EQ(e.dossier, DossierTemporaireUtilisateur() + "/");
-  EXPECT_FALSE(fenetre().f_document.f_projetModifie);
+  EXPECT_FALSE(fenetre().f_document.ProjetMarqueModifie());
 
   t_TrimoraViewerProject lu;
   ASSERT_EQ(lireProjet(e.octets, lu), 0);
@@ -197,18 +197,18 @@ TEST_F(Publication, TheModifiedFlagIsClearedOnlyWhenTheServiceStoredTheOrder) {
     envois.clear();
     reussite = c.reussite;
     accepter = c.accepter;
-    fenetre().f_document.f_projetModifie = true;
+    fenetre().f_document.MarquerModifie();
     fenetre().TBXItemSaveOnline->trigger();
     EXPECT_EQ(envois.size(), c.envois) << c.reussite << c.accepter;
-    EXPECT_EQ(fenetre().f_document.f_projetModifie, c.modifie) << c.reussite << c.accepter;
+    EXPECT_EQ(fenetre().f_document.ProjetMarqueModifie(), c.modifie) << c.reussite << c.accepter;
   }
 }
 
 TEST_F(Publication, ABlankAuthorBecomesViewerAndTheAgentName) {
   ouvrirExemple();
   ajouterFeuilleBateau("R");
-  fenetre().f_document.f_projet->f_auteur = "   ";
-  fenetre().f_document.f_projet->f_emailConcepteur = "";
+  fenetre().f_document.Projet()->f_auteur = "   ";
+  fenetre().f_document.Projet()->f_emailConcepteur = "";
   fenetre().TBXItemSaveOnline->trigger();
   EXPECT_EQ(auteurMontre, "Viewer: Agent Smith");
   ASSERT_EQ(envois.size(), 1u);
@@ -238,18 +238,18 @@ TEST_F(Publication, MissingPersonalInformationOffersTheSetupFirst) {
 TEST_F(Publication, ALibraryThatFixesTheLogoLocksItsChoice) {
   ouvrirExemple();
   auto& presentation = dynamic_cast<TFormPresentationProperties&>(*FormPresentationProperties());
-  fenetre().f_document.f_listeSailSpec->f_LogoFileName = "library logo.bmp";
-  fenetre().f_document.f_listeSailSpec->f_Logo = t_Bitmap32{4, 3, std::vector<uint8_t>(48, 0x40)};
+  fenetre().f_document.ListeSailSpec()->f_LogoFileName = "library logo.bmp";
+  fenetre().f_document.ListeSailSpec()->f_Logo = t_Bitmap32{4, 3, std::vector<uint8_t>(48, 0x40)};
   struct Cas {
     bool libre;
     bool caseActive, caseCochee, boutonActif;
     int32_t largeurLogo;
   };
-  fenetre().f_document.f_projet->f_afficherLogo = true;
-  fenetre().f_document.f_projet->f_logo = t_Bitmap32{2, 2, std::vector<uint8_t>(16, 0x10)};
+  fenetre().f_document.Projet()->f_afficherLogo = true;
+  fenetre().f_document.Projet()->f_logo = t_Bitmap32{2, 2, std::vector<uint8_t>(16, 0x10)};
   for (const Cas& c : {Cas{true, true, true, true, 2}, Cas{false, false, true, false, 4}}) {
-    fenetre().f_document.f_sailSpecUtiliseLogoProjet = c.libre;
-    fenetre().PreparerProprietesPresentation(fenetre().f_document.GetBateauCourant(), *fenetre().f_document.f_projet);
+    fenetre().f_document.DefinirUtilisationLogoFond(c.libre, fenetre().f_document.SailSpecUtiliseFondProjet());
+    fenetre().PreparerProprietesPresentation(fenetre().f_document.GetBateauCourant(), *fenetre().f_document.Projet());
     EXPECT_EQ(presentation.CheckBoxDisplayLogo->isEnabled(), c.caseActive) << c.libre;
     EXPECT_EQ(presentation.CheckBoxDisplayLogo->isChecked(), c.caseCochee) << c.libre;
     EXPECT_EQ(presentation.ButtonSelectLogo->isEnabled(), c.boutonActif) << c.libre;
@@ -290,15 +290,15 @@ TEST_F(Enregistrement, SaveWritesAProjectThatReadsBackAsTheOpenOne) {
   const std::string source = ouvrirExemple();
   std::filesystem::create_directories(folder / "sortie");
   choix = folder / "sortie/p.trj";
-  fenetre().f_document.f_projetModifie = true;
+  fenetre().f_document.MarquerModifie();
   fenetre().TBXItemSave->trigger();
-  EXPECT_FALSE(fenetre().f_document.f_projetModifie);
+  EXPECT_FALSE(fenetre().f_document.ProjetMarqueModifie());
   ASSERT_EQ(titres.size(), 1u);
   EXPECT_EQ(filtres.front(), "Trimora project (*.TRJ)|*.trj/trj");
   EXPECT_EQ(departs.front(), (std::filesystem::path(source).parent_path() / "sample.trj").string());
   EXPECT_TRUE(dialogs.texts().empty());
 
-  const t_TrimoraViewerProject& ouvert = *fenetre().f_document.f_projet;
+  const t_TrimoraViewerProject& ouvert = *fenetre().f_document.Projet();
   t_TrimoraViewerProject lu;
   ASSERT_EQ(lireProjet(lireFichier(choix), lu), 0);
   ASSERT_EQ(lu.f_bateaux->Count(), ouvert.f_bateaux->Count());
@@ -326,21 +326,21 @@ TEST_F(Enregistrement, ACancelledOrFailedSaveKeepsTheProjectModifiedAndTheWindow
   ouvrirExemple();
   // Cancelled.
   choix.clear();
-  fenetre().f_document.f_projetModifie = true;
+  fenetre().f_document.MarquerModifie();
   EXPECT_FALSE(fenetre().EnregistrerProjetLocal());
-  EXPECT_TRUE(fenetre().f_document.f_projetModifie);
+  EXPECT_TRUE(fenetre().f_document.ProjetMarqueModifie());
   EXPECT_TRUE(dialogs.texts().empty());
   // A folder that cannot be made: a file stands in its place.
   std::ofstream(folder / "bouchon") << "x";
   choix = folder / "bouchon/p.trj";
   EXPECT_FALSE(fenetre().EnregistrerProjetLocal());
-  EXPECT_TRUE(fenetre().f_document.f_projetModifie);
+  EXPECT_TRUE(fenetre().f_document.ProjetMarqueModifie());
   ASSERT_EQ(dialogs.texts().size(), 1u);
   // "Save and close" of the close question: the window stays.
   dialogs.clear();
   dialogs.scriptAnswer(5);
   EXPECT_FALSE(fenetre().FormCloseQuery());
-  EXPECT_TRUE(fenetre().f_document.f_projetModifie);
+  EXPECT_TRUE(fenetre().f_document.ProjetMarqueModifie());
 }
 
 TEST_F(Enregistrement, AFailedWriteLeavesTheOlderFileAsItWas) {
@@ -367,12 +367,12 @@ TEST_F(Enregistrement, AFailedWriteLeavesTheOlderFileAsItWas) {
   std::filesystem::create_directories(dossier);
   std::ofstream(dossier / "p.trj") << "older";
   choix = (dossier / "p.trj").string();
-  fenetre().f_document.f_projetModifie = true;
+  fenetre().f_document.MarquerModifie();
   {
     DisquePlein plein;
     EXPECT_FALSE(fenetre().EnregistrerProjetLocal());
   }
-  EXPECT_TRUE(fenetre().f_document.f_projetModifie);
+  EXPECT_TRUE(fenetre().f_document.ProjetMarqueModifie());
   EXPECT_EQ(dialogs.texts().size(), 1u);
   const std::vector<uint8_t> octets = lireFichier(choix);
   EXPECT_EQ(std::string(octets.begin(), octets.end()), "older");
@@ -400,7 +400,7 @@ TEST_F(Enregistrement, ThreeVizadWriteThreeSetsInBoatOrderThatLoadBack) {
   EXPECT_EQ(lecteur.FileDescriptor()->f_version, t_chaine8(kVersionTqv));
   EXPECT_TRUE(lecteur.FileDescriptor()->f_compressedAndCrypted);
 
-  fenetre().f_document.f_projet->f_afficherRapport = true;
+  fenetre().f_document.Projet()->f_afficherRapport = true;
   dialogs.clear();
   fenetre().ChargerFichierTQV(choix);
   EXPECT_EQ(dialogs.texts(),
@@ -423,7 +423,7 @@ TEST_F(Enregistrement, AfterALoadedFileItsHeaderIsWrittenAgainWithTheNewVersion)
   // and compression: the document's own tests).
   choix = folder / "projets/sample.tqv";
   fenetre().TBXItemSaveTqvClick();
-  fenetre().f_document.f_projet->f_afficherRapport = true;
+  fenetre().f_document.Projet()->f_afficherRapport = true;
   fenetre().ChargerFichierTQV(choix);
   ASSERT_NE(fenetre().f_document.EnteteTQV(), nullptr);
   TMemoryStream repris;

@@ -104,13 +104,13 @@ TEST_F(BoutonRapport, GivesTheProjectsLogoOnlyWhenItIsDisplayed) {
   logo.Width = 2;
   logo.Height = 1;
   logo.Pixels = {1, 2, 3, 255, 4, 5, 6, 255};
-  f.f_document.f_projet->f_logo = logo;
-  f.f_document.f_projet->f_afficherLogo = true;
+  f.f_document.Projet()->f_logo = logo;
+  f.f_document.Projet()->f_afficherLogo = true;
   f.TBXSubmenuItemFabricSheet->menuAction()->trigger();
   auto* fiche = dynamic_cast<TFormFabricSheet*>(FenetreExistante("TFormFabricSheet"));
   ASSERT_NE(fiche, nullptr);
   EXPECT_EQ(fiche->Logo(), logo);
-  f.f_document.f_projet->f_afficherLogo = false;
+  f.f_document.Projet()->f_afficherLogo = false;
   f.TBXSubmenuItemFabricSheet->menuAction()->trigger();
   EXPECT_EQ(fiche->Logo().Width, 0);
 }

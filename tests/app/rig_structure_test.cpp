@@ -397,7 +397,7 @@ TEST_F(PanneauStructure, AProjectWithoutBoatGivesAnEmptyTreeAndUpdateDoesNothing
   cliquer("MAST");
   if (f.FormVisu()) f.FormVisu()->SetBateau(nullptr);
   f.SetVoileCourante(nullptr, false);
-  f.f_document.f_projet->f_bateaux->vider();
+  f.f_document.Projet()->f_bateaux->vider();
   f.TreeViewRig->clear();
   f.RemplirArbreStructure();
   EXPECT_EQ(f.TreeViewRig->topLevelItemCount(), 0);

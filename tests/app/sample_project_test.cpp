@@ -132,7 +132,7 @@ TEST_F(ProjetExemple, TheCommandLineOpensTheSampleWithItsFirstSailCurrentAndDraw
   fenetre().f_arguments = {chemin};
   fenetre().TimerFileLoading->start();
   tourner(600);
-  ASSERT_NE(fenetre().f_document.f_projet, nullptr);
+  ASSERT_NE(fenetre().f_document.Projet(), nullptr);
   t_bateau* bateau = fenetre().f_document.GetBateauCourant();
   ASSERT_NE(bateau, nullptr);
   ASSERT_EQ(bateau->liste_voiles().Count(), 2);
@@ -243,14 +243,14 @@ TEST_F(ProjetExemple, TheSailChartItemShowsTheProjectChartReadOnly) {
   // The chart window docks in the main window: it shows with it.
   fenetre().show();
   ASSERT_EQ(ouvrir(exemple("chart.trj")), 0);
-  ASSERT_NE(fenetre().f_document.f_projet->f_sailChart, nullptr);
-  ASSERT_GT(fenetre().f_document.f_projet->f_sailChart->Count(), 0);
+  ASSERT_NE(fenetre().f_document.Projet()->f_sailChart, nullptr);
+  ASSERT_GT(fenetre().f_document.Projet()->f_sailChart->Count(), 0);
   ASSERT_TRUE(fenetre().TBXItemSailChart->isVisible());
   fenetre().TBXItemSailChart->trigger();
   auto* chart = dynamic_cast<TFormSailChart*>(FormSailChart());
   ASSERT_NE(chart, nullptr);
   EXPECT_TRUE(chart->isVisible());
-  EXPECT_EQ(chart->SailChart().Count(), fenetre().f_document.f_projet->f_sailChart->Count());
+  EXPECT_EQ(chart->SailChart().Count(), fenetre().f_document.Projet()->f_sailChart->Count());
   // The web presentation window reaches the same window.
   t_sailChartWebAccess* acces = AccesSailChartWeb();
   ASSERT_NE(acces, nullptr);
@@ -285,7 +285,7 @@ TEST_F(ProjetExemple, TheStoredDisplayConfigurationAppliesOnlyWhenTheProjectSays
     std::filesystem::create_directories(std::filesystem::path(chemin).parent_path());
     std::ofstream(chemin, std::ios::binary)
         .write(reinterpret_cast<const char*>(flux.Bytes().data()), std::streamsize(flux.Bytes().size()));
-    if (fenetre().f_document.f_projet) dialogs.scriptAnswer(mrNo);  // replace
+    if (fenetre().f_document.Projet()) dialogs.scriptAnswer(mrNo);  // replace
     ASSERT_EQ(ouvrir(chemin), 0);
     const t_configVisu apres = visu().GetConfigVisu();
     for (size_t i = 0; i < 40 && i < apres.configFlags.size(); ++i)
@@ -474,7 +474,7 @@ TEST_F(ProjetExemple, TheProjectsMenuNamesEachLoadedProjectAndAClickSelectsIt) {
   EXPECT_FALSE(premier->isChecked());
   // A click on the name selects the project.
   QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(premier).center());
-  EXPECT_EQ(fenetre().f_document.f_indiceProjetCharge, 0);
+  EXPECT_EQ(fenetre().f_document.IndiceProjetCharge(), 0);
   EXPECT_EQ(menu.title(), "first.trj");
   EXPECT_FALSE(menu.isVisible());
   emit menu.aboutToShow();

@@ -95,7 +95,7 @@ protected:
     fenetre().f_arguments = {chemin};
     fenetre().TimerFileLoading->start();
     tourner(600);
-    ASSERT_NE(fenetre().f_document.f_projet, nullptr);
+    ASSERT_NE(fenetre().f_document.Projet(), nullptr);
     ASSERT_NE(fenetre().f_document.GetBateauCourant(), nullptr);
     ASSERT_EQ(voiles().size(), 2u);
   }
@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_F(ExempleOuvert, TheWholeBoatIsFramedAndNoOtherWindowOpens) {
-  EXPECT_FALSE(fenetre().f_document.f_projet->f_ombresActives);
+  EXPECT_FALSE(fenetre().f_document.Projet()->f_ombresActives);
   EXPECT_FALSE(fenetre().TBXItemSunPosParams->isVisible());
   EXPECT_TRUE(fenetre().f_formSunPosParams == nullptr || !fenetre().f_formSunPosParams->isVisible());
   // The start-up's splash closes on its own timer; nothing else stands beside the main window.

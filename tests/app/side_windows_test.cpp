@@ -104,7 +104,7 @@ TEST_F(FenetresLaterales, ItemsShowOnlyWhatTheLoadedProjectsHold) {
                             p.f_image = t_Bitmap32{64, 40, std::vector<uint8_t>(64 * 40 * 4, 200)};
                           })),
             0);
-  EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 2);
+  EXPECT_EQ(fenetre().f_document.NomsProjetsCharges().Count(), 2);
   EXPECT_TRUE(fenetre().TBXItemShowAssociatedPicture->isVisible());
   EXPECT_FALSE(fenetre().TBXItemSailChart->isVisible());
   fenetre().TBXItemShowAssociatedPicture->trigger();
@@ -130,7 +130,7 @@ TEST_F(FenetresLaterales, TheFirstShowingTakesAThirdThenTheWindowKeepsItsWidth) 
   EXPECT_FALSE(chart->isVisible());
   EXPECT_EQ(information().width(), 300);
   EXPECT_EQ(information().PageActive(), 1);
-  EXPECT_EQ(information().GetHTMLStringList().Text(), fenetre().f_document.f_projet->f_texteHTML.Text());
+  EXPECT_EQ(information().GetHTMLStringList().Text(), fenetre().f_document.Projet()->f_texteHTML.Text());
   information().resize(240, information().height());
   fenetre().TBXItemShowAssociatedPicture->trigger();
   EXPECT_EQ(information().width(), 240);

@@ -204,7 +204,7 @@ TEST_F(ChangementsNonEnregistres, AShiftDragThenSaveAndCloseWritesTheMaterialsTh
   ASSERT_EQ(departs.size(), 1u);
   EXPECT_FALSE(fenetre().f_document.ProjetModifie());
   // Reopened, as the next session opens it.
-  fenetre().f_document.f_projet.reset();
+  fenetre().f_document.RemplacerProjet(nullptr);
   ASSERT_EQ(fenetre().OuvrirProjet(chemin, nullptr, false, true), 0);
   EXPECT_EQ(tissus(voile(0)), choisis);
   EXPECT_FALSE(fenetre().f_document.ProjetModifie());
@@ -219,7 +219,7 @@ TEST_F(ChangementsNonEnregistres, OpenReplaceAsksAboutTheEditedProjectBeforeItGo
   const std::vector<uint8_t> surDisque = octetsFichier(chemin);
   // A production detail edited in the report, as its entry marks the sail.
   voile(0).SetVoileModified(true);
-  const t_TrimoraViewerProject* projet = fenetre().f_document.f_projet.get();
+  const t_TrimoraViewerProject* projet = fenetre().f_document.Projet();
 
   dialogs.scriptAnswer(mrNo);  // "Replace"
   dialogs.scriptAnswer(kAnnuler);
@@ -227,8 +227,8 @@ TEST_F(ChangementsNonEnregistres, OpenReplaceAsksAboutTheEditedProjectBeforeItGo
   ASSERT_EQ(dialogs.entries().size(), 2u);
   EXPECT_EQ(dialogs.entries()[0].text, "Add project to current one or replace the current one?");
   EXPECT_EQ(dialogs.entries()[1].text, kQuestion);
-  EXPECT_EQ(fenetre().f_document.f_projet.get(), projet) << "Cancel keeps the open project";
-  EXPECT_EQ(fenetre().f_document.f_nomFichierProjet, chemin);
+  EXPECT_EQ(fenetre().f_document.Projet(), projet) << "Cancel keeps the open project";
+  EXPECT_EQ(fenetre().f_document.NomFichierProjet(), chemin);
   EXPECT_TRUE(fenetre().f_document.ProjetModifie());
   EXPECT_NE(fenetre().windowTitle().toStdString().find("sample.trj"), std::string::npos);
 
@@ -236,7 +236,7 @@ TEST_F(ChangementsNonEnregistres, OpenReplaceAsksAboutTheEditedProjectBeforeItGo
   dialogs.scriptAnswer(mrNo);
   dialogs.scriptAnswer(kSansEnregistrer);
   fenetre().TBXItemOpenProject->trigger();
-  EXPECT_EQ(fenetre().f_document.f_nomFichierProjet, autre);
+  EXPECT_EQ(fenetre().f_document.NomFichierProjet(), autre);
   EXPECT_EQ(fenetre().f_document.GetBateauCourant()->liste_voiles().Count(), 3);
   EXPECT_FALSE(fenetre().f_document.ProjetModifie());
   EXPECT_EQ(octetsFichier(chemin), surDisque);
@@ -259,7 +259,7 @@ TEST_F(ChangementsNonEnregistres, AProjectSavedInMaterialsModeReopensWithEverySa
   ASSERT_TRUE(fs::exists(choix));
   EXPECT_FALSE(voile(1).f_aDessiner) << "the mode goes on after the save";
 
-  fenetre().f_document.f_projet.reset();
+  fenetre().f_document.RemplacerProjet(nullptr);
   ASSERT_EQ(fenetre().OuvrirProjet(choix, nullptr, false, true), 0);
   EXPECT_TRUE(voile(0).f_aDessiner);
   EXPECT_TRUE(voile(1).f_aDessiner);

@@ -86,8 +86,8 @@ protected:
   // The open project as the writer saves it.
   std::vector<uint8_t> octetsProjetOuvert() {
     TMemoryStream flux;
-    if (fenetre().f_document.f_projet)
-      fenetre().f_document.f_projet->SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true, "28082025", "",
+    if (fenetre().f_document.Projet())
+      fenetre().f_document.Projet()->SaveToStream(flux, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true, "28082025", "",
                                        rtSingle);
     return flux.Bytes();
   }
@@ -141,7 +141,7 @@ TEST_F(FichiersUtilisateur, ADamagedFileByAnyRoadLeavesTheOpenProjectItsSailTool
       w.SetVoileCourante(seconde, false);
       const std::vector<uint8_t> avant = octetsProjetOuvert();
       const auto barres = etatBarres();
-      const t_TrimoraViewerProject* projet = w.f_document.f_projet.get();
+      const t_TrimoraViewerProject* projet = w.f_document.Projet();
       const QString commentaire = w.TBXLabelItemComment->text();
       ASSERT_FALSE(commentaire.isEmpty());
       dialogs.clear();
@@ -171,12 +171,12 @@ TEST_F(FichiersUtilisateur, ADamagedFileByAnyRoadLeavesTheOpenProjectItsSailTool
                                          : std::string("Invalid file \"") + f.nom +
                                                "\". Please contact your designer and send this file to ";
       EXPECT_EQ(dialogs.texts().back().substr(0, attendu.size()), attendu);
-      EXPECT_EQ(w.f_document.f_projet.get(), projet);
+      EXPECT_EQ(w.f_document.Projet(), projet);
       EXPECT_EQ(octetsProjetOuvert(), avant);
       EXPECT_EQ(w.f_document.GetVoileCourante(), seconde);
       EXPECT_EQ(w.FormVisu()->GetBateau(), w.f_document.GetBateauCourant());
       EXPECT_EQ(w.FormVisu()->GetVoileSk(), seconde);
-      EXPECT_EQ(w.f_document.f_nomFichierProjet, bon);
+      EXPECT_EQ(w.f_document.NomFichierProjet(), bon);
       EXPECT_EQ(etatBarres(), barres);
       EXPECT_EQ(w.TBXLabelItemComment->text(), commentaire);
     }
@@ -198,7 +198,7 @@ TEST_F(FichiersUtilisateur, ADrawingDroppedWithReplaceTakesThePlaceOfTheProjectO
   EXPECT_EQ(bateau->liste_voiles().Count(), 0);
   EXPECT_EQ(bateau->Rig()->NbEnfants(), 1);
   EXPECT_EQ(fenetre().FormVisu()->GetBateau(), bateau);
-  EXPECT_EQ(fenetre().f_document.f_nomsProjetsCharges.Count(), 1);
+  EXPECT_EQ(fenetre().f_document.NomsProjetsCharges().Count(), 1);
 }
 
 // ---- The settings' folders and the material library
@@ -384,11 +384,11 @@ TEST_F(FichiersUtilisateur, SavingUnderANewNameShowsThatNameInTheTitle) {
   std::filesystem::create_directories(folder / "enregistres");
   fenetre().f_services.f_choisirFichierEnregistrement = [&](const std::string&, const std::string&, const std::string&,
                                                   const std::string&) { return nouveau; };
-  fenetre().f_document.f_projetModifie = true;
+  fenetre().f_document.MarquerModifie();
   fenetre().TBXItemSave->trigger();
   EXPECT_TRUE(std::filesystem::exists(nouveau));
-  EXPECT_EQ(fenetre().f_document.f_nomFichierProjet, nouveau);
-  EXPECT_FALSE(fenetre().f_document.f_projetModifie);
+  EXPECT_EQ(fenetre().f_document.NomFichierProjet(), nouveau);
+  EXPECT_FALSE(fenetre().f_document.ProjetMarqueModifie());
   EXPECT_NE(fenetre().windowTitle().toStdString().find("Nouveau nom.trj"), std::string::npos);
   EXPECT_EQ(fenetre().windowTitle().toStdString().find("bon.trj"), std::string::npos);
 }

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(MenusVizad, ClosingASailWithASheetRemovesTheSheetAndTheSailAndItsGeometry) {
   ASSERT_EQ(ouvrirExemple("sheets.trj"), 0);
-  t_TrimoraViewerProject& projet = *fenetre().f_document.f_projet;
+  t_TrimoraViewerProject& projet = *fenetre().f_document.Projet();
   projet.AjouterPriseCotes(std::make_unique<t_PriseCotesODOpaque>("main sheet"), 0);
   const int32_t ficheGenois = projet.AjouterPriseCotes(std::make_unique<t_PriseCotesODOpaque>("genoa sheet"), 1);
   projet.f_listePriseCotes->get_PriseCotesOD(ficheGenois)->f_identificateur = "GENOA SHEET";

@@ -36,7 +36,7 @@ protected:
     chemin_ = (dossier_.path() / "sample.trj").string();
     ASSERT_TRUE(testsupport::WriteSampleProject(chemin_));
     d_.f_demanderEnregistrement = [this] {
-      questions_.push_back(d_.f_nomFichierProjet);
+      questions_.push_back(d_.NomFichierProjet());
       return reponse_;
     };
     d_.f_enregistrer = [this] {
@@ -136,7 +136,7 @@ TEST_F(ChangementsDocument, AReplaceAsksAboutTheEditedProjectAndCancelKeepsEvery
   const std::vector<uint8_t> surDisque = octets(chemin_);
   const std::string panneau = panneauDuCorps();
   ASSERT_TRUE(d_.AppliquerMateriauPanneau(panneau, testsupport::kSampleHeadGroup));
-  const t_TrimoraViewerProject* projet = d_.f_projet.get();
+  const t_TrimoraViewerProject* projet = d_.Projet();
 
   // Cancel, or a save that does not happen: nothing opened, nothing changed.
   for (const auto& [reponse, fichier] : {std::pair{t_reponse::Annuler, std::string("x.trj")},
@@ -146,8 +146,8 @@ TEST_F(ChangementsDocument, AReplaceAsksAboutTheEditedProjectAndCancelKeepsEvery
     enregistrerSous_ = fichier;
     EXPECT_EQ(d_.OuvrirProjet(autre, nullptr), t_documentProjet::kOuvertureAbandonnee);
     EXPECT_EQ(questions_, std::vector<std::string>{chemin_});
-    EXPECT_EQ(d_.f_projet.get(), projet);
-    EXPECT_EQ(d_.f_nomFichierProjet, chemin_);
+    EXPECT_EQ(d_.Projet(), projet);
+    EXPECT_EQ(d_.NomFichierProjet(), chemin_);
     EXPECT_TRUE(d_.ProjetModifie());
     EXPECT_EQ(d_.GetBateauCourant()->liste_voiles().Count(), 2);
   }
@@ -166,7 +166,7 @@ TEST_F(ChangementsDocument, AReplaceAsksAboutTheEditedProjectAndCancelKeepsEvery
   reponse_ = t_reponse::Enregistrer;
   enregistrerSous_ = (dossier_.path() / "saved.trj").string();
   ASSERT_EQ(d_.OuvrirProjet(autre, nullptr), t_documentProjet::kOuvertureOk);
-  EXPECT_EQ(d_.f_nomFichierProjet, autre);
+  EXPECT_EQ(d_.NomFichierProjet(), autre);
   t_documentProjet relu;
   ASSERT_EQ(relu.OuvrirProjet(enregistrerSous_, nullptr), t_documentProjet::kOuvertureOk);
   EXPECT_EQ(ChercherPanneauVoile(*relu.GetVoileCourante(), panneau)->f_GroupeTissu, testsupport::kSampleHeadGroup);
@@ -214,9 +214,9 @@ TEST_F(ChangementsDocument, AModesHidingIsNeverSavedAsTheSailsOwnVisibility) {
 TEST_F(ChangementsDocument, SavesStartInTheProjectsFolderUnderItsName) {
   EXPECT_EQ(d_.CheminEnregistrementPropose(".tqv"), (dossier_.path() / "sample.tqv").string());
   // A project whose folder is gone, and one that has no name yet.
-  d_.f_nomFichierProjet = (dossier_.path() / "gone" / "boat.trj").string();
+  d_.ProjetEnregistreSous((dossier_.path() / "gone" / "boat.trj").string());
   EXPECT_EQ(d_.CheminEnregistrementPropose(".trj"), "boat.trj");
-  d_.f_nomFichierProjet.clear();
+  d_.OublierNomFichierProjet();
   d_.ViderProjetsCharges();
   EXPECT_EQ(d_.CheminEnregistrementPropose(".trj"), "");
 }

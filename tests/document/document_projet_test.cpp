@@ -108,14 +108,14 @@ TEST_F(DocumentProjet, TheSampleOpensWithItsFirstSailCurrentAndAnswersTheHost) {
   const std::string chemin = exemple("sample.trj");
   ASSERT_EQ(d_.OuvrirProjet(chemin, nullptr), t_documentProjet::kOuvertureOk);
 
-  ASSERT_TRUE(d_.f_projet);
-  EXPECT_EQ(d_.f_nomFichierProjet, chemin);
+  ASSERT_TRUE(d_.Projet());
+  EXPECT_EQ(d_.NomFichierProjet(), chemin);
   ASSERT_NE(voile("MAIN"), nullptr);
-  EXPECT_EQ(d_.f_voileCourante, voile("MAIN"));
+  EXPECT_EQ(d_.GetVoileCourante(), voile("MAIN"));
   EXPECT_FALSE(d_.ProjetModifie()) << "an opened project holds nothing unsaved";
   // One loaded project, with its chart, picture and text.
-  EXPECT_EQ(d_.f_nomsProjetsCharges.Count(), 1);
-  EXPECT_EQ(d_.f_indiceProjetCharge, 0);
+  EXPECT_EQ(d_.NomsProjetsCharges().Count(), 1);
+  EXPECT_EQ(d_.IndiceProjetCharge(), 0);
   EXPECT_FALSE(d_.AucunDiagramme());
   EXPECT_FALSE(d_.AucuneImage());
   EXPECT_FALSE(d_.AucunTexte());
@@ -155,11 +155,11 @@ TEST_F(DocumentProjet, AMaterialAppliedToAPanelOfTheOtherSailIsSavedWithTheProje
   // The mainsail's panel of the same name keeps its cloth.
   EXPECT_NE(groupe(*voile("MAIN"), panneau), testsupport::kSampleHeadGroup);
 
-  d_.f_projetModifie = true;
+  d_.MarquerModifie();
   const std::string copie = (dossier_.path() / "saved" / "copy.trj").string();
   fs::create_directories(fs::path(copie).parent_path());
   ASSERT_TRUE(d_.EnregistrerProjet(copie));
-  EXPECT_EQ(d_.f_nomFichierProjet, copie);
+  EXPECT_EQ(d_.NomFichierProjet(), copie);
   EXPECT_FALSE(d_.ProjetModifie());
 
   // Read back by a second document, as a user reopens it.
@@ -178,9 +178,9 @@ TEST_F(DocumentProjet, AFileThatDoesNotOpenLeavesTheDocumentAsItWas) {
   const std::string chemin = exemple("sample.trj");
   ASSERT_EQ(d_.OuvrirProjet(chemin, nullptr), t_documentProjet::kOuvertureOk);
   d_.SetVoileCourante(voile("GENOA"), false);
-  d_.f_projetModifie = true;
-  const t_TrimoraViewerProject* projet = d_.f_projet.get();
-  const t_VoileSk* courante = d_.f_voileCourante;
+  d_.MarquerModifie();
+  const t_TrimoraViewerProject* projet = d_.Projet();
+  const t_VoileSk* courante = d_.GetVoileCourante();
   const std::vector<uint8_t> octets = testsupport::SampleProjectBytes();
 
   struct Cas {
@@ -225,14 +225,14 @@ TEST_F(DocumentProjet, AFileThatDoesNotOpenLeavesTheDocumentAsItWas) {
     appels_.clear();
     motDePasse_ = c.motDePasse;
     d_.LeverVerrouMotDePasse();
-    d_.f_intervalleVerrouMs = t_documentProjet::kVerrouInitialMs;
+    d_.ReinitialiserIntervalleVerrou();
     EXPECT_EQ(d_.OuvrirProjet(fichier, nullptr), c.resultat);
     EXPECT_EQ(appels_, c.appels);
-    EXPECT_EQ(d_.f_projet.get(), projet);
-    EXPECT_EQ(d_.f_nomFichierProjet, chemin);
-    EXPECT_EQ(d_.f_voileCourante, courante);
-    EXPECT_TRUE(d_.f_projetModifie);
-    EXPECT_EQ(d_.f_nomsProjetsCharges.Count(), 1);
+    EXPECT_EQ(d_.Projet(), projet);
+    EXPECT_EQ(d_.NomFichierProjet(), chemin);
+    EXPECT_EQ(d_.GetVoileCourante(), courante);
+    EXPECT_TRUE(d_.ProjetMarqueModifie());
+    EXPECT_EQ(d_.NomsProjetsCharges().Count(), 1);
   }
 }
 
@@ -263,7 +263,7 @@ TEST_F(DocumentProjet, AWrongPasswordLocksOpeningForADoublingIntervalUntilTheRig
     SCOPED_TRACE(e.motDePasse.value_or("cancelled"));
     motDePasse_ = e.motDePasse;
     EXPECT_EQ(d_.OuvrirProjet(chemin, nullptr), e.resultat);
-    EXPECT_EQ(d_.f_verrouMotDePasse, e.attente > 0);
+    EXPECT_EQ(d_.VerrouMotDePasse(), e.attente > 0);
     if (e.attente > 0) {
       // Locked: the next file is refused unread, without a question.
       appels_.clear();
@@ -273,11 +273,11 @@ TEST_F(DocumentProjet, AWrongPasswordLocksOpeningForADoublingIntervalUntilTheRig
     const int64_t debut = horloge;
     d_.AttendreFinVerrou();
     EXPECT_EQ(horloge - debut, e.attente);
-    EXPECT_FALSE(d_.f_verrouMotDePasse);
+    EXPECT_FALSE(d_.VerrouMotDePasse());
   }
   // Closing ends a wait at once.
-  d_.f_verrouMotDePasse = true;
-  d_.f_fermeture = true;
+  d_.VerrouillerOuverture();
+  d_.DefinirFermeture();
   const int64_t debut = horloge;
   d_.AttendreFinVerrou();
   EXPECT_EQ(horloge, debut);
@@ -285,15 +285,15 @@ TEST_F(DocumentProjet, AWrongPasswordLocksOpeningForADoublingIntervalUntilTheRig
 
 TEST_F(DocumentProjet, ASecondProjectJoinsTheOpenOneWhenTheUserAddsIt) {
   ASSERT_EQ(d_.OuvrirProjet(exemple("sample.trj"), nullptr), t_documentProjet::kOuvertureOk);
-  const t_TrimoraViewerProject* projet = d_.f_projet.get();
+  const t_TrimoraViewerProject* projet = d_.Projet();
   testsupport::SampleProjectOptions loin;
   loin.boatOffset = t_vect3{0, 0, 20};
   appels_.clear();
   ajouter_ = true;
   ASSERT_EQ(d_.OuvrirProjet(exemple("far.trj", loin), nullptr), t_documentProjet::kOuvertureOk);
-  EXPECT_EQ(d_.f_projet.get(), projet) << "read into the open project";
-  EXPECT_EQ(d_.f_nomsProjetsCharges.Count(), 2);
-  EXPECT_EQ(d_.f_indiceProjetCharge, 1);
+  EXPECT_EQ(d_.Projet(), projet) << "read into the open project";
+  EXPECT_EQ(d_.NomsProjetsCharges().Count(), 2);
+  EXPECT_EQ(d_.IndiceProjetCharge(), 1);
   EXPECT_EQ(d_.GetBateauCourant()->liste_voiles().Count(), 4);
   ASSERT_GE(appels_.size(), 4u);
   EXPECT_EQ(appels_[0], "add?");
@@ -330,17 +330,17 @@ TEST_F(DocumentProjet, AValidatedMainsailSheetPutsASailInTheRigAndMakesItCurrent
   moule->f_Name = "Mould";
   moule->f_Values.Add(kMoule);
   gv->f_ListeLoadingRules.Add(std::move(moule));
-  d_.f_listeSailSpec->Add(std::move(gv));
+  d_.ListeSailSpec()->Add(std::move(gv));
   auto specBateau = std::make_unique<t_SailSpec>();
   specBateau->f_Name = "Boat";
-  d_.f_listeSailSpec->Add(std::move(specBateau));
-  d_.f_streamBibliotheque->SetBytes(testsupport::LibraryContainer({{kMoule, fluxMoule()}}));
+  d_.ListeSailSpec()->Add(std::move(specBateau));
+  d_.StreamBibliotheque()->SetBytes(testsupport::LibraryContainer({{kMoule, fluxMoule()}}));
 
   std::unique_ptr<t_BoatGenOD> bateau = rig_scene_boats::BateauReference();
   std::unique_ptr<t_GvKwoOD> feuille = rig_scene_boats::GvReference();
   feuille->f_identificateur = "Main";
-  feuille->InitWithListeSailSpec(d_.f_listeSailSpec.get(), true);
-  bateau->InitWithListeSailSpec(d_.f_listeSailSpec.get(), true);
+  feuille->InitWithListeSailSpec(d_.ListeSailSpec(), true);
+  bateau->InitWithListeSailSpec(d_.ListeSailSpec(), true);
   t_BoatGenOD* feuilleBateau = bateau.get();
   t_GvKwoOD* feuilleVoile = feuille.get();
   // The measurement windows hand their new sheets over.
@@ -350,7 +350,7 @@ TEST_F(DocumentProjet, AValidatedMainsailSheetPutsASailInTheRigAndMakesItCurrent
 
   appels_.clear();
   ASSERT_TRUE(d_.ValiderPriseCotes(feuilleBateau, feuilleVoile, /*p_newPCBateau=*/true, /*p_newPCVoile=*/true, hote));
-  ASSERT_TRUE(d_.f_projet);
+  ASSERT_TRUE(d_.Projet());
   t_bateau* b = d_.GetBateauCourant();
   ASSERT_NE(b, nullptr);
   EXPECT_GT(b->Rig()->NbEnfants(), 0) << "the rig of the boat sheet";
@@ -360,7 +360,7 @@ TEST_F(DocumentProjet, AValidatedMainsailSheetPutsASailInTheRigAndMakesItCurrent
   EXPECT_EQ(voileFaite->f_filename, kMoule);
   EXPECT_EQ(d_.GetCurrentVoileSk(), voileFaite);
   EXPECT_TRUE(d_.ProjetModifie());
-  EXPECT_EQ(d_.f_projet->f_listePriseCotes->Count(), 2);
+  EXPECT_EQ(d_.Projet()->f_listePriseCotes->Count(), 2);
   EXPECT_EQ(appels_, (std::vector<std::string>{"current none", "current Main"}));
   EXPECT_TRUE(dialogues_.texts().empty());
 }

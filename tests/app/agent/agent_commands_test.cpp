@@ -66,7 +66,7 @@ protected:
         r->f_ElemKind = kSailElemKindMould;
         s->f_ListeLoadingRules.Add(std::move(r));
       }
-      p().f_document.f_listeSailSpec->Add(std::move(s));
+      p().f_document.ListeSailSpec()->Add(std::move(s));
     }
   }
   // Stands in for the placement and the adjuster: a new sail is appended to the boat.
@@ -156,9 +156,9 @@ TEST_F(AgentCommands, WithoutMouldRuleNoSheetIsBound) {
   EXPECT_NE(std::find(textes.begin(), textes.end(), "Invalid library. Missing mould data. Please contact support."),
             textes.end());
   EXPECT_TRUE(ajustees_.empty());
-  ASSERT_TRUE(p().f_document.f_projet);
-  EXPECT_EQ(p().f_document.f_projet->GetPriseCotesGv(), nullptr);
-  EXPECT_TRUE(p().f_document.f_projetModifie);
+  ASSERT_TRUE(p().f_document.Projet());
+  EXPECT_EQ(p().f_document.Projet()->GetPriseCotesGv(), nullptr);
+  EXPECT_TRUE(p().f_document.ProjetMarqueModifie());
   p().f_fenetreCotesBateau->close();
 }
 
@@ -166,9 +166,9 @@ TEST_F(AgentCommands, ValidationBuildsTheRigAndRecalculatesOnlyWhenTheBoatChange
   bibliothequeAvecMoules();
   adjusteurDouble();
   // A rig element "boat" that is not a group gives way to an empty group.
-  if (!p().f_document.f_projet) p().f_document.f_projet = std::make_unique<t_TrimoraViewerProject>();
-  if (p().f_document.f_projet->f_bateaux->Count() == 0) p().f_document.f_projet->f_bateaux->ajouter(std::make_unique<t_bateau>());
-  t_bateau& bateau = *p().f_document.f_projet->f_bateaux->get_bateau(0);
+  if (!p().f_document.Projet()) p().f_document.RemplacerProjet(std::make_unique<t_TrimoraViewerProject>());
+  if (p().f_document.Projet()->f_bateaux->Count() == 0) p().f_document.Projet()->f_bateaux->ajouter(std::make_unique<t_bateau>());
+  t_bateau& bateau = *p().f_document.Projet()->f_bateaux->get_bateau(0);
   auto intrus = std::make_unique<t_Ancrage>();
   intrus->f_identificateur = "boat";
   bateau.Rig()->ajouter_element(std::move(intrus));
@@ -183,15 +183,15 @@ TEST_F(AgentCommands, ValidationBuildsTheRigAndRecalculatesOnlyWhenTheBoatChange
       repere = bateau.Rig()->Enfant(i);
     }
   EXPECT_TRUE(dynamic_cast<t_repere_cplx*>(repere));
-  t_TrimoraViewerProject& projet = *p().f_document.f_projet;
+  t_TrimoraViewerProject& projet = *p().f_document.Projet();
   ASSERT_EQ(projet.f_listePriseCotes->Count(), 2);
   EXPECT_EQ(projet.GetIndiceVoileDePriseCotes(0), 0);
   EXPECT_TRUE(dynamic_cast<t_BoatGenOD*>(projet.f_listePriseCotes->get_PriseCotesOD(1)));
   EXPECT_EQ(projet.GetIndiceVoileDePriseCotes(1), -1);
   t_VoileSk* gv = bateau.liste_voiles().get_voileSk(0);
   EXPECT_EQ(gv->f_identificateur, "Mainsail");
-  EXPECT_EQ(p().f_document.f_voileCourante, gv);
-  EXPECT_TRUE(p().f_document.f_projetModifie);
+  EXPECT_EQ(p().f_document.GetVoileCourante(), gv);
+  EXPECT_TRUE(p().f_document.ProjetMarqueModifie());
 
   // Editing the only sail with another boat value asks nothing.
   dialogs.clear();
@@ -210,22 +210,22 @@ TEST_F(AgentCommands, ValidationBuildsTheRigAndRecalculatesOnlyWhenTheBoatChange
   dialogs.clear();
   ajustees_.clear();
   p().SetVoileCourante(seconde, false);
-  p().f_document.f_projetModifie = false;
+  p().f_document.MarquerEnregistre();
   p().TBXItemEditCurrentSailClick();
   saisirEtValider("12", "4");
   EXPECT_EQ(dialogs.texts(), std::vector<std::string>{
                                  "You have modified the general boat measurements.\r\nAll the vizad will be "
                                  "recalculated."});
   EXPECT_EQ(ajustees_, (std::vector<std::string>{"Mainsail1", "Mainsail"}));
-  EXPECT_EQ(p().f_document.f_voileCourante, seconde);
-  EXPECT_TRUE(p().f_document.f_projetModifie);
+  EXPECT_EQ(p().f_document.GetVoileCourante(), seconde);
+  EXPECT_TRUE(p().f_document.ProjetMarqueModifie());
   EXPECT_EQ(projet.f_listePriseCotes->Count(), 3);
 }
 
 TEST_F(AgentCommands, SpreadsheetTemplatesAreWrittenOnlyInsideTheTemporaryFolder) {
   const std::string temp = folder / "temp";
   config().Paths.TempFolder = temp;
-  p().f_document.f_projet = std::make_unique<t_TrimoraViewerProject>();
+  p().f_document.RemplacerProjet(std::make_unique<t_TrimoraViewerProject>());
   for (const char* nom : {"Mainsail", "Boat"}) {
     auto s = std::make_unique<t_SailSpec>();
     s->f_Name = nom;
@@ -237,14 +237,14 @@ TEST_F(AgentCommands, SpreadsheetTemplatesAreWrittenOnlyInsideTheTemporaryFolder
     exp->f_VariableNames.Add("v");
     exp->f_CellNames.Add("A1");
     s->f_ListeExcelExports.Add(std::move(exp));
-    p().f_document.f_projet->f_sailSpecs->Add(std::move(s));
+    p().f_document.Projet()->f_sailSpecs->Add(std::move(s));
   }
   auto gv = std::make_unique<t_GvKwoOD>();
-  gv->f_SailSpec = p().f_document.f_projet->f_sailSpecs->FindSailSpec("Mainsail");
-  p().f_document.f_projet->AjouterPriseCotes(std::move(gv), -1);
+  gv->f_SailSpec = p().f_document.Projet()->f_sailSpecs->FindSailSpec("Mainsail");
+  p().f_document.Projet()->AjouterPriseCotes(std::move(gv), -1);
   auto bateau = std::make_unique<t_BoatGenOD>();
-  bateau->f_SailSpec = p().f_document.f_projet->f_sailSpecs->FindSailSpec("Boat");
-  p().f_document.f_projet->AjouterPriseCotes(std::move(bateau), -1);
+  bateau->f_SailSpec = p().f_document.Projet()->f_sailSpecs->FindSailSpec("Boat");
+  p().f_document.Projet()->AjouterPriseCotes(std::move(bateau), -1);
   std::ofstream(folder / "t.csv") << "keep";
   p().TBXItemExcelExportClick();
   std::ifstream garde(folder / "t.csv");

@@ -131,7 +131,7 @@ protected:
     dialogs.scriptAnswer(mrYes);
     choisirDansMenu(p().TBXSubmenuItemNewSail, "TBXItemNewFromLibrary");
     EXPECT_TRUE(modale) << "the boat library window was shown";
-    ASSERT_TRUE(p().f_document.f_projet) << "the boat project is open: " << testing::PrintToString(dialogs.texts());
+    ASSERT_TRUE(p().f_document.Projet()) << "the boat project is open: " << testing::PrintToString(dialogs.texts());
     ASSERT_TRUE(p().f_document.GetBateauCourant());
   }
 
@@ -181,7 +181,7 @@ TEST_F(PremierUsageAgent, TheSettingNamesTheLibraryFileAndADamagedOneIsLeftOut) 
   demarrer();
   EXPECT_EQ(p().FichierBibliothequeSailSpec(), autre.string());
   EXPECT_TRUE(p().ModeAgentDisponible());
-  EXPECT_EQ(p().f_document.f_listeSailSpec->Count(), 3);
+  EXPECT_EQ(p().f_document.ListeSailSpec()->Count(), 3);
   LibererFenetres();
 
   // A file cut inside its entries: no library, no agent mode, and the program starts.
@@ -189,8 +189,8 @@ TEST_F(PremierUsageAgent, TheSettingNamesTheLibraryFileAndADamagedOneIsLeftOut) 
   fs::resize_file(autre, taille - 100);
   demarrer();
   EXPECT_FALSE(p().ModeAgentDisponible());
-  EXPECT_EQ(p().f_document.f_listeSailSpec->Count(), 0);
-  EXPECT_EQ(p().f_document.f_streamBibliotheque->Size(), 0);
+  EXPECT_EQ(p().f_document.ListeSailSpec()->Count(), 0);
+  EXPECT_EQ(p().f_document.StreamBibliotheque()->Size(), 0);
 }
 
 TEST_F(PremierUsageAgent, ANewProjectFromTheBoatLibraryGetsAMainsailFromItsSheet) {
@@ -198,7 +198,7 @@ TEST_F(PremierUsageAgent, ANewProjectFromTheBoatLibraryGetsAMainsailFromItsSheet
   demarrer();
   ASSERT_TRUE(p().ModeAgentDisponible()) << "the shipped library turns agent mode on";
   ASSERT_TRUE(p().f_modeAgent);
-  EXPECT_EQ(p().f_document.f_listeSailSpec->f_LibraryName, "Trimora sample library");
+  EXPECT_EQ(p().f_document.ListeSailSpec()->f_LibraryName, "Trimora sample library");
   EXPECT_TRUE(fs::is_regular_file(fs::path(p().GetDossierBibliotheque()) / testsupport::kAgentBoatProject))
       << "the shipped boat project seeds the boat library";
   p().show();
@@ -249,12 +249,12 @@ TEST_F(PremierUsageAgent, ANewProjectFromTheBoatLibraryGetsAMainsailFromItsSheet
   ASSERT_TRUE(voile);
   EXPECT_EQ(voile->f_identificateur, "Mainsail");
   EXPECT_EQ(voile->f_filename, testsupport::kAgentMainsailMould);
-  EXPECT_EQ(p().f_document.f_voileCourante, voile);
-  t_TrimoraViewerProject& projet = *p().f_document.f_projet;
+  EXPECT_EQ(p().f_document.GetVoileCourante(), voile);
+  t_TrimoraViewerProject& projet = *p().f_document.Projet();
   const int32_t indiceFiche = projet.GetIndicePriseCotesDeVoile(voilesAvant);
   ASSERT_GE(indiceFiche, 0) << "the sheet is bound to the sail";
   EXPECT_EQ(projet.f_listePriseCotes->get_PriseCotesOD(indiceFiche)->typeVoile(), "Mainsail");
-  EXPECT_TRUE(p().f_document.f_projetModifie);
+  EXPECT_TRUE(p().f_document.ProjetMarqueModifie());
 }
 
 // The sail's four corners in the boat's frame.
@@ -279,7 +279,7 @@ TEST_F(PremierUsageAgent, TheReadmeStepsGiveTheLibraryBoatsRigAMainsailAndAGenoa
   ASSERT_NO_FATAL_FAILURE(choisirBateauBibliotheque());
 
   // The library's row is in the project's boat sheet, and its rig stands in the view.
-  t_TrimoraViewerProject& projet = *p().f_document.f_projet;
+  t_TrimoraViewerProject& projet = *p().f_document.Projet();
   const auto* feuille = dynamic_cast<const t_BoatGenOD*>(GetPriseCotesBateauProjet(&projet));
   ASSERT_TRUE(feuille) << "the boat sheet is made from the library";
   EXPECT_FLOAT_EQ(feuille->f_P, 11);
@@ -361,7 +361,7 @@ TEST_F(PremierUsageAgent, TheBoatWindowsLibraryLinkOpensTheBoatsProjectWithItsVa
   choisirDansMenu(p().TBXSubmenuItemNewSail, "TBXItemNew0");
   TFormGeometryBoatKwo* fb = p().f_fenetreCotesBateau;
   ASSERT_TRUE(fb && fb->isVisible());
-  ASSERT_FALSE(p().f_document.f_projet);
+  ASSERT_FALSE(p().f_document.Projet());
   fb->f_montrerBibliotheque = [](TFormBaseBateau& base) {
     base.show();
     QApplication::processEvents();
@@ -376,9 +376,9 @@ TEST_F(PremierUsageAgent, TheBoatWindowsLibraryLinkOpensTheBoatsProjectWithItsVa
   QTest::mouseClick(fb->TBXLinkOpenBoatDialog, Qt::LeftButton);
   EXPECT_FALSE(fb->isVisible()) << "Yes closes the pair";
   QApplication::processEvents();
-  ASSERT_TRUE(p().f_document.f_projet) << "the boat's project opens once the window is gone";
-  EXPECT_TRUE(p().f_document.f_nomFichierProjet.empty()) << "a new project, named when saved";
-  const auto* feuille = dynamic_cast<const t_BoatGenOD*>(GetPriseCotesBateauProjet(p().f_document.f_projet.get()));
+  ASSERT_TRUE(p().f_document.Projet()) << "the boat's project opens once the window is gone";
+  EXPECT_TRUE(p().f_document.NomFichierProjet().empty()) << "a new project, named when saved";
+  const auto* feuille = dynamic_cast<const t_BoatGenOD*>(GetPriseCotesBateauProjet(p().f_document.Projet()));
   ASSERT_TRUE(feuille);
   EXPECT_FLOAT_EQ(feuille->f_P, 11);
   EXPECT_FLOAT_EQ(feuille->f_I, 12.5f);

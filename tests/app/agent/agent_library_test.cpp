@@ -250,9 +250,9 @@ protected:
           s->f_ListeLoadingRules.Add(std::move(r));
         }
       }
-      p().f_document.f_listeSailSpec->Add(std::move(s));
+      p().f_document.ListeSailSpec()->Add(std::move(s));
     }
-    p().f_document.f_streamBibliotheque->SetBytes(
+    p().f_document.StreamBibliotheque()->SetBytes(
         LibraryContainer({{"mould.trd", fluxMoule(false)}, {"layout.trd", fluxMoule(true)}}));
   }
   void saisirEtValider(const char* P, const char* E) {
@@ -287,10 +287,10 @@ TEST_F(AgentBibliotheque, AValidatedSheetGetsItsSailFromTheLibraryMould) {
   EXPECT_EQ(entree.VoileSk->f_identificateur, "Mainsail");
   ASSERT_TRUE(entree.TriNative);
   EXPECT_EQ(entree.TriNative->f_identificateur, "Native");
-  EXPECT_EQ(p().f_document.f_voileCourante, entree.VoileSk.get());
+  EXPECT_EQ(p().f_document.GetVoileCourante(), entree.VoileSk.get());
   EXPECT_EQ(blocsDecoupe(*entree.VoileSk), 1) << "the cutting rule's layout";
   EXPECT_GE(entree.VoileSk->ListeGroupeTissu()->indexGroupe("Library cloth"), 0) << "the mould's groups are kept";
-  t_TrimoraViewerProject& projet = *p().f_document.f_projet;
+  t_TrimoraViewerProject& projet = *p().f_document.Projet();
   ASSERT_EQ(projet.f_listePriseCotes->Count(), 2);
   EXPECT_EQ(projet.GetIndiceVoileDePriseCotes(0), 0);
   EXPECT_EQ(projet.GetIndiceVoileDePriseCotes(1), -1) << "the boat sheet is unbound";
@@ -303,19 +303,19 @@ TEST_F(AgentBibliotheque, AValidatedSheetGetsItsSailFromTheLibraryMould) {
   EXPECT_EQ(bateau()->liste_voiles().get_element(0)->TriNative.get(), native);
   EXPECT_EQ(projet.f_listePriseCotes->Count(), 2);
   EXPECT_EQ(projet.GetIndiceVoileDePriseCotes(0), 0);
-  EXPECT_EQ(p().f_document.f_voileCourante, bateau()->liste_voiles().get_voileSk(0));
+  EXPECT_EQ(p().f_document.GetVoileCourante(), bateau()->liste_voiles().get_voileSk(0));
 }
 
 TEST_F(AgentBibliotheque, AMouldMissingFromTheLibraryBindsNoSheet) {
   bibliotheque("other.trd");
   p().TBXItemNewClick(0);
   saisirEtValider("11", "4");
-  ASSERT_TRUE(p().f_document.f_projet);
-  EXPECT_EQ(p().f_document.f_projet->f_listePriseCotes->Count(), 0) << "the new sheets are freed";
+  ASSERT_TRUE(p().f_document.Projet());
+  EXPECT_EQ(p().f_document.Projet()->f_listePriseCotes->Count(), 0) << "the new sheets are freed";
   ASSERT_TRUE(bateau());
   EXPECT_EQ(bateau()->liste_voiles().Count(), 0);
-  EXPECT_EQ(p().f_document.f_voileCourante, nullptr);
-  EXPECT_TRUE(p().f_document.f_projetModifie);
+  EXPECT_EQ(p().f_document.GetVoileCourante(), nullptr);
+  EXPECT_TRUE(p().f_document.ProjetMarqueModifie());
 }
 
 TEST_F(AgentBibliotheque, DuplicateAndEditOpenTheSailsSheet) {
@@ -325,7 +325,7 @@ TEST_F(AgentBibliotheque, DuplicateAndEditOpenTheSailsSheet) {
   p().f_fenetreCotesBateau->close();
   ASSERT_TRUE(bateau());
   ASSERT_EQ(bateau()->liste_voiles().Count(), 1);
-  t_TrimoraViewerProject& projet = *p().f_document.f_projet;
+  t_TrimoraViewerProject& projet = *p().f_document.Projet();
   t_PriseCotesOD* fiche = projet.f_listePriseCotes->get_PriseCotesOD(projet.GetIndicePriseCotesDeVoile(0));
   ASSERT_TRUE(fiche);
   fiche->f_SailSpecValues.Lines() = {"Dacron"};
@@ -342,7 +342,7 @@ TEST_F(AgentBibliotheque, DuplicateAndEditOpenTheSailsSheet) {
   EXPECT_EQ(dupliquer->toolTip(), "Duplicate sail");
 
   editer->trigger();
-  EXPECT_EQ(p().f_document.f_voileCourante, bateau()->liste_voiles().get_voileSk(0));
+  EXPECT_EQ(p().f_document.GetVoileCourante(), bateau()->liste_voiles().get_voileSk(0));
   ASSERT_TRUE(p().f_fenetreCotesBateau->FormGeometryVoile());
   EXPECT_EQ(p().f_fenetreCotesBateau->FormGeometryVoile()->Geometry(), fiche);
   EXPECT_FALSE(p().f_fenetreCotesBateau->FormGeometryVoile()->NewPC());
@@ -352,9 +352,9 @@ TEST_F(AgentBibliotheque, DuplicateAndEditOpenTheSailsSheet) {
   p().TBXSubmenuItemSailSelectedPopup();
   dupliquer = sousItem(p().TBXSubmenuItemSailSelected->actions().front(), "Duplicate");
   ASSERT_TRUE(dupliquer);
-  p().f_document.f_projetModifie = false;
+  p().f_document.MarquerEnregistre();
   dupliquer->trigger();
-  EXPECT_TRUE(p().f_document.f_projetModifie);
+  EXPECT_TRUE(p().f_document.ProjetMarqueModifie());
   TFormGeometry* fenetreVoile = p().f_fenetreCotesBateau->FormGeometryVoile();
   ASSERT_TRUE(fenetreVoile);
   t_PriseCotesOD* copie = fenetreVoile->Geometry();
@@ -381,15 +381,15 @@ TEST_F(AgentBibliotheque, AnOpenedProjectFollowsTheLibrarysParameters) {
   source.SaveToStream(flux, t_documentProjet::kVersionPublication, /*p_includeHiddenMeshes=*/true,
                       t_documentProjet::kVersionTrdPublication, "", rtSingle);
   flux.SetPosition(0);
-  p().f_document.f_listeSailSpec->Add(specAvec("Mainsail", {"B", "New", "A"}));
+  p().f_document.ListeSailSpec()->Add(specAvec("Mainsail", {"B", "New", "A"}));
 
   RegisterMeasurementSheetClasses();
   ASSERT_EQ(p().OuvrirProjet(folder / "p.trj", &flux, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false), 0);
-  ASSERT_TRUE(p().f_document.f_projet);
-  const t_PriseCotesOD* pc = p().f_document.f_projet->f_listePriseCotes->get_PriseCotesOD(0);
+  ASSERT_TRUE(p().f_document.Projet());
+  const t_PriseCotesOD* pc = p().f_document.Projet()->f_listePriseCotes->get_PriseCotesOD(0);
   ASSERT_TRUE(pc);
   EXPECT_EQ(pc->f_SailSpecValues.Lines(), (std::vector<std::string>{"b", "", "a"}));
-  const t_SailSpec* spec = p().f_document.f_projet->f_sailSpecs->FindSailSpec("Mainsail");
+  const t_SailSpec* spec = p().f_document.Projet()->f_sailSpecs->FindSailSpec("Mainsail");
   ASSERT_TRUE(spec);
   EXPECT_EQ(spec->f_ListeParams.Count(), 3);
   EXPECT_EQ(pc->f_SailSpec, spec);
@@ -409,13 +409,13 @@ TEST_F(AgentBibliotheque, TheProjectTakesTheLibrarysSailSpecsOnlyFromALibrary) {
   ASSERT_EQ(projet.f_sailSpecs->Count(), 2);
   EXPECT_EQ(feuille->f_SailSpec, projet.f_sailSpecs->FindSailSpec("Mainsail"));
 
-  p().f_document.f_listeSailSpec->Add(specAvec("Mainsail", {"A", "B"}));
-  p().f_document.f_listeSailSpec->Add(specAvec("Genoa", {"G"}));
+  p().f_document.ListeSailSpec()->Add(specAvec("Mainsail", {"A", "B"}));
+  p().f_document.ListeSailSpec()->Add(specAvec("Genoa", {"G"}));
   p().f_document.AppliquerSailSpecsAuProjet(projet);
   ASSERT_EQ(projet.f_sailSpecs->Count(), 2);
   EXPECT_EQ(projet.f_sailSpecs->FindSailSpec("Mainsail")->f_ListeParams.Count(), 2) << "a copy of the library's";
   EXPECT_EQ(projet.f_sailSpecs->FindSailSpec("Genoa"), nullptr) << "no sheet noted it: cleared";
-  EXPECT_EQ(feuille->f_SailSpec, p().f_document.f_listeSailSpec->FindSailSpec("Mainsail"));
+  EXPECT_EQ(feuille->f_SailSpec, p().f_document.ListeSailSpec()->FindSailSpec("Mainsail"));
 }
 
 }  // namespace agent_library_test

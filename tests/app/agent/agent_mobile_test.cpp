@@ -188,7 +188,7 @@ protected:
         param->f_Kind = kSailSpecKindTexte;
         s->f_ListeParams.Add(std::move(param));
       }
-      p().f_document.f_listeSailSpec->Add(std::move(s));
+      p().f_document.ListeSailSpec()->Add(std::move(s));
     }
   }
   // Stands in for the placement and the adjuster: a new sail is appended to the boat.
@@ -227,8 +227,8 @@ TEST_F(AgentMobile, ABoatFormAndTwoGenoaFormsGiveThreeSheetsAndTheGaffFormIsIgno
   const bool ouvrirAvant = ouvrir->isEnabled();
   p().TBXItemOpenBrevixAppProjectClick();
 
-  ASSERT_TRUE(p().f_document.f_projet);
-  const t_ListePriseCotesOD& feuilles = *p().f_document.f_projet->f_listePriseCotes;
+  ASSERT_TRUE(p().f_document.Projet());
+  const t_ListePriseCotesOD& feuilles = *p().f_document.Projet()->f_listePriseCotes;
   ASSERT_EQ(feuilles.Count(), 3);
   auto* bateau = dynamic_cast<t_BoatGenOD*>(feuilles.get_PriseCotesOD(0));
   ASSERT_TRUE(bateau);
@@ -243,10 +243,10 @@ TEST_F(AgentMobile, ABoatFormAndTwoGenoaFormsGiveThreeSheetsAndTheGaffFormIsIgno
   EXPECT_EQ(g2->f_SailSpecValues[0], "") << "never the gaff form's answer";
   EXPECT_NE(bateau->f_COMMENT.find("zz_marina: North pier"), std::string::npos) << "unused answers go to the comment";
   EXPECT_EQ(ajustees_, (std::vector<std::string>{"Sail_1", "Sail_2"})) << "each sail sheet is validated";
-  EXPECT_EQ(p().f_document.f_projet->f_bateaux->get_bateau(0)->liste_voiles().Count(), 2);
+  EXPECT_EQ(p().f_document.Projet()->f_bateaux->get_bateau(0)->liste_voiles().Count(), 2);
   ASSERT_TRUE(p().FormVisu());
-  EXPECT_EQ(p().FormVisu()->GetBateau(), p().f_document.f_projet->f_bateaux->get_bateau(0)) << "the new boat is shown";
-  EXPECT_TRUE(p().f_document.f_projetModifie);
+  EXPECT_EQ(p().FormVisu()->GetBateau(), p().f_document.Projet()->f_bateaux->get_bateau(0)) << "the new boat is shown";
+  EXPECT_TRUE(p().f_document.ProjetMarqueModifie());
   for (const std::string& t : dialogs.texts()) EXPECT_EQ(t.find("does not contain any sail form"), std::string::npos);
   EXPECT_FALSE(p().f_fenetresCotesOuvertes);
   EXPECT_EQ(ouvrir->isEnabled(), ouvrirAvant) << "the toolbars are given back";
@@ -277,12 +277,12 @@ TEST_F(AgentMobile, ProjectsWithoutSailFormsSaySoAndKeepThePicturesMenuOff) {
     EXPECT_FALSE(images()->isEnabled()) << c.nom;
   }
   // A cancelled browser changes nothing.
-  p().f_document.f_projet.reset();
+  p().f_document.RemplacerProjet(nullptr);
   p().f_services.f_choisirAppProjet = [](t_AppProject&) { return false; };
   dialogs.clear();
   p().TBXItemOpenBrevixAppProjectClick();
   EXPECT_TRUE(dialogs.texts().empty());
-  EXPECT_FALSE(p().f_document.f_projet);
+  EXPECT_FALSE(p().f_document.Projet());
 }
 
 TEST_F(AgentMobile, SpecValuesComeFromEitherFormAndTheClearFlagEmptiesTheRest) {
@@ -343,7 +343,7 @@ TEST_F(AgentMobile, TheDownloadQuestionCountsTheMediaAndTheFilesStayInTheDownloa
   }
   EXPECT_TRUE(fs::is_regular_file(dossier + "TempMedia_001_001.jpg"));
   EXPECT_FALSE(fs::exists(folder / "outside.sh"));
-  const t_AppReponse* r = p().f_document.f_appProjet->f_AppReponseList.GetReponse(0);
+  const t_AppReponse* r = p().f_document.AppProjet()->f_AppReponseList.GetReponse(0);
   for (int32_t j = 0; j < r->f_listeMedias.Count(); ++j) {
     const std::string local = r->f_listeMedias.GetMedia(j)->f_LocalFilename;
     if (!local.empty()) {
@@ -370,9 +370,9 @@ TEST_F(AgentMobile, OneMediaIsAskedForOneFileAndANoDownloadsNothing) {
 
 TEST_F(AgentMobile, AMediaClickDownloadsUnderANameOfOursAndRefusesUnsafePaths) {
   ServiceMedias service;
-  p().f_document.f_appProjet->f_projectId = 7;
-  t_AppForm* g = ajouterForm(*p().f_document.f_appProjet, "genoa", "G");
-  t_AppReponse* r = ajouterReponse(*p().f_document.f_appProjet, g, "luff", "1");
+  p().f_document.AppProjet()->f_projectId = 7;
+  t_AppForm* g = ajouterForm(*p().f_document.AppProjet(), "genoa", "G");
+  t_AppReponse* r = ajouterReponse(*p().f_document.AppProjet(), g, "luff", "1");
   ajouterMedia(r, "up/p.PNG");
   for (const std::string& chemin : {std::string("../x.png"), std::string("/abs/x.png"), std::string("a\0b.png", 7),
                                     std::string("http://elsewhere/x.png"), std::string("a/../../x.png")})
@@ -408,8 +408,8 @@ TEST_F(AgentMobile, OnlyPicturesAndVideosOfTheDownloadFolderAreOpened) {
   std::ofstream(dossier + "fake.jpg") << "#!/bin/sh\necho hi\n";
   ecrireImage((folder / "outside.png"), "PNG");
 
-  t_AppForm* g = ajouterForm(*p().f_document.f_appProjet, "genoa", "G");
-  t_AppReponse* r = ajouterReponse(*p().f_document.f_appProjet, g, "luff", "1");
+  t_AppForm* g = ajouterForm(*p().f_document.AppProjet(), "genoa", "G");
+  t_AppReponse* r = ajouterReponse(*p().f_document.AppProjet(), g, "luff", "1");
   struct {
     std::string fichier;
     bool ouvert;
@@ -478,7 +478,7 @@ TEST_F(AgentMobile, PicturesMenuListsCommentsAndMediaWithTheirTagsAndThumbnails)
   const std::string dossier = dossierMedias();
   fs::create_directories(dossier);
   ecrireImage(dossier + "p.png", "PNG");
-  t_AppProject& a = *p().f_document.f_appProjet;
+  t_AppProject& a = *p().f_document.AppProjet();
   t_AppForm* g = ajouterForm(a, "genoa", "Genoa");
   t_AppReponse* r0 = ajouterReponse(a, g, "Luff", "11.2");
   r0->f_comments = "Check the head";
@@ -585,7 +585,7 @@ TEST_F(AgentMobile, OpeningAProjectFileResetsTheAppProjectAndDisablesThePictures
   illisible.WriteBuffer("not a project", 13);
   p().OuvrirProjet("x.trj", &illisible, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false);
   EXPECT_TRUE(images()->isEnabled());
-  EXPECT_EQ(p().f_document.f_appProjet->f_AppFormList.Count(), 1);
+  EXPECT_EQ(p().f_document.AppProjet()->f_AppFormList.Count(), 1);
   // A project read takes their place.
   TMemoryStream projet;
   t_TrimoraViewerProject().SaveToStream(projet, kVersionProjetProgramme, /*p_includeHiddenMeshes=*/true, "28082025",
@@ -593,7 +593,7 @@ TEST_F(AgentMobile, OpeningAProjectFileResetsTheAppProjectAndDisablesThePictures
   projet.SetPosition(0);
   ASSERT_EQ(p().OuvrirProjet("y.trj", &projet, /*p_demanderTqv=*/false, /*p_memoriserFichier=*/false), 0);
   EXPECT_FALSE(images()->isEnabled());
-  EXPECT_EQ(p().f_document.f_appProjet->f_AppFormList.Count(), 0);
+  EXPECT_EQ(p().f_document.AppProjet()->f_AppFormList.Count(), 0);
 }
 
 TEST_F(AgentMobile, TheBrowsersLastLoginComesFromTheSettingsAndGoesBack) {

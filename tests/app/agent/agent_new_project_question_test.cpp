@@ -77,7 +77,7 @@ TEST_F(NouveauProjetAgent, AnEditedProjectIsAskedAboutOnceAndCancelKeepsIt) {
   p().NouveauProjetDepuisBibliotheque();
   EXPECT_EQ(questions(), 1);
   EXPECT_EQ(voiles(), 2);
-  EXPECT_EQ(p().f_document.f_nomFichierProjet, chemin_);
+  EXPECT_EQ(p().f_document.NomFichierProjet(), chemin_);
   EXPECT_TRUE(p().f_document.ProjetModifie());
 
   dialogs.clear();
