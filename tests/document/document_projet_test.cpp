@@ -365,4 +365,45 @@ TEST_F(DocumentProjet, AValidatedMainsailSheetPutsASailInTheRigAndMakesItCurrent
   EXPECT_TRUE(dialogues_.texts().empty());
 }
 
+TEST_F(DocumentProjet, ReplacingResettingAndLettingGoLeaveNoProjectBehind) {
+  const std::string chemin = exemple("sample.trj");
+  ASSERT_EQ(d_.OuvrirProjet(chemin, nullptr), t_documentProjet::kOuvertureOk);
+  t_TrimoraViewerProject* ouvert = d_.Projet();
+
+  // Replacing hands the open project back, its name kept for the caller to change.
+  std::unique_ptr<t_TrimoraViewerProject> rendu = d_.RemplacerProjet(std::make_unique<t_TrimoraViewerProject>());
+  EXPECT_EQ(rendu.get(), ouvert);
+  EXPECT_NE(d_.Projet(), ouvert);
+  EXPECT_EQ(d_.NomFichierProjet(), chemin);
+  d_.RemplacerProjet(std::move(rendu));
+  ASSERT_EQ(d_.Projet(), ouvert);
+
+  // A reset drops the project, its name, the current sail and its changes.
+  d_.MarquerModifie();
+  d_.ReinitialiserProjet();
+  EXPECT_EQ(d_.Projet(), nullptr);
+  EXPECT_EQ(d_.GetVoileCourante(), nullptr);
+  EXPECT_FALSE(d_.ProjetModifie());
+  EXPECT_EQ(d_.GetCurrentProjectFileName(), "");
+  EXPECT_EQ(d_.NomFichierProjet(), "");
+  EXPECT_NE(d_.GetGaugeParameters(), nullptr);
+  EXPECT_NE(d_.AppProjet(), nullptr);
+
+  // Letting go at closing: nothing left, and a lock wait ends at once.
+  ASSERT_EQ(d_.OuvrirProjet(chemin, nullptr), t_documentProjet::kOuvertureOk);
+  int32_t attentes = 0;
+  d_.f_attendre = [&](int32_t) { ++attentes; };
+  d_.VerrouillerOuverture();
+  d_.Liberer();
+  d_.AttendreFinVerrou();
+  EXPECT_EQ(attentes, 0);
+  EXPECT_EQ(d_.Projet(), nullptr);
+  EXPECT_EQ(d_.GetVoileCourante(), nullptr);
+  EXPECT_EQ(d_.NomsProjetsCharges().Count(), 0);
+  EXPECT_EQ(d_.IndiceProjetCharge(), -1);
+  EXPECT_EQ(d_.ListeSailSpec(), nullptr);
+  EXPECT_EQ(d_.StreamBibliotheque(), nullptr);
+  EXPECT_EQ(d_.AppProjet(), nullptr);
+}
+
 }  // namespace document_projet_test
