@@ -163,11 +163,8 @@ public:
   void ChargerBibliothequeSailSpec();
 
   // ---- Start-up readers
-  void LireLigneDeCommande(const std::vector<std::string>& p_arguments);
   void ChargerFichierSettings();
   void ChargerFichierHints();
-  void AppliquerPlacement();
-  void SauverPlacement();
 
   // ---- Window services (tests replace them): what the window asks of the desktop, the
   // dialogs and the program around it. Each has a default set by the window.
@@ -236,12 +233,10 @@ public:
 
   // ---- Command handlers; the empty ones are filled by the work named above each group
   void TBXItemSunPosParamsClick();
-  void TBXItemSaveWebPresentationClick();
   void TBXSubmenuItemToolsPopup();
   void TBXItemSetupClick();
   // The setup window loaded with the current settings and shown on its "Connection" page.
   void OuvrirReglagesConnexion();
-  void TBXItemPrintOutClick() {}
   // Opening projects: command line, start-up list, dialogs, drops and the current sail.
   void TBXItemOpenProjectClick();
   void TBXItemOpenProjectOnlineClick();
@@ -254,14 +249,10 @@ public:
   void TimerBatchTimer();
   void TBXItemCopyToClipboardClick();
   // Projects, Vizad and rig configuration menus, and the 3D and 2D measure tools.
-  void TBXSubmenuItemProjectSelectedPopup();
-  // The file name, without its folder, of a loaded project; "" for an index out of range.
-  std::string NomProjetCharge(int32_t p_indice) const;
   void TBXSubmenuItemSailSelectedPopup();
   void TBXSubmenuItemRigConfigPopup();
   // Applies the configurator to the current boat; the menu's hint shows its text.
   void AppliquerConfigurationRig(const t_RigConfigurator& p_config);
-  void TBXItemShowProjectDetailsClick();
   void TBXItemMesure3DClick();
   void TBXItemMesure2DClick();
   void TimerDisplayMesureTimer();
@@ -337,9 +328,6 @@ public:
   // The rig structure panel (main_window_structure.cpp).
   void AfficherStructure(bool p_afficher);
   void RemplirArbreStructure();
-  // Adds the element's node under p_parent (the tree's root for nullptr) and its
-  // descendants'; true when the node or a descendant was expanded.
-  bool AjouterNoeudStructure(t_element3D* p_element, QTreeWidgetItem* p_parent);
   void SelectionnerElementStructure(t_element3D* p_element);
   // The first node, in tree order, whose element is that one; nullptr when none.
   QTreeWidgetItem* TrouverNoeudElement(const t_element3D* p_element) const;
@@ -356,11 +344,6 @@ public:
   t_element3D* f_elementSelectionne = nullptr;
   bool f_selectionEnCours = false;
   int32_t f_redimStructure = -1;
-  // The splitter's filter on the whole application: deleted first by the destructor.
-  QPointer<QObject> f_filtreSeparateur;
-  int32_t f_largeurStructureDepart = 0, f_margeDroiteStructure = 0;
-  // The panel's design width, its least width.
-  static constexpr int32_t kLargeurMinStructure = 379;
   QTreeWidget* TreeViewRig = nullptr;
   QLineEdit *EditPosX = nullptr, *EditPosY = nullptr, *EditPosZ = nullptr;
   QLineEdit *EditAngleX = nullptr, *EditAngleY = nullptr, *EditAngleZ = nullptr;
@@ -395,7 +378,6 @@ public:
   bool f_largeurDiagrammeFixee = false, f_largeurInfoFixee = false;
   bool f_fenetrePrincipalePrete = false;
   // Window services, sleep mode, about and update hand-off, and drawing import.
-  void TBXItemSleepModeClick();
   void TBXItemTabletModeClick();
   void TBXItemAboutClick();
   void TBXItemNewsClick();
@@ -403,30 +385,14 @@ public:
   void ArreterSleepMode();
   void BasculerSleepMode();
   void SetRatioFenetre(void* p_sender, double p_ratio);
-  // The online page: the news with p_afficher, else the silent version check.
-  void AfficherPageOnline(bool p_afficher);
   // The library folder: "TrimoraViewer/Library" + the library suffix in the documents folder.
   std::string GetDossierBibliotheque() const;
-  // The updater installed with the program; "" when there is none that may be started.
-  std::string UpdaterInstalle() const;
   // Wheel events handed to the 3D view window unless it is missing or the rig tree has the focus.
   void FormMouseWheel(TShiftState p_shift, int32_t p_wheelDelta, TPoint p_mousePos, bool& pv_handled);
   void FormMouseWheelDown(TShiftState p_shift, TPoint p_mousePos, bool& pv_handled);
   void FormMouseWheelUp(TShiftState p_shift, TPoint p_mousePos, bool& pv_handled);
-  // Keeping the 3D view's ratio while the window is resized.
-  void MesurerBordures();
-  void AjusterTailleFenetre(int32_t p_largeur, int32_t p_hauteur);
-  void SetRapportAspect(double p_rapport);
-  void SurAspectVue3D(void* p_sender, double p_ratio);
-  // A drag by p_bord (a WMSZ_ value) to p_rect: the rectangle the window takes.
-  t_rectFenetre RedimensionnementParBord(int32_t p_bord, const t_rectFenetre& p_rect);
-  void AppliquerFondProjet();
-  void RechargerFond();
   static bool EstURLValide(const std::string& p_url);
   bool VerifierURLServeur();
-  double f_rapportAspect = 0.0;
-  int32_t f_bordureLargeur = 0, f_bordureHauteur = 0;
-  bool f_borduresMesurees = false;
   // The online window (news page and silent version check).
   std::unique_ptr<TFormTrimoraViewerOnline> f_formOnline;
   // Agent-mode commands (new sail, sheet validation, spreadsheet export, mobile app
@@ -497,10 +463,6 @@ public:
   QMenu* TBXSubmenuItemAppPictures = nullptr;
   TStringList f_nomsTypesVoiles, f_nomsCourtsTypesVoiles;
   std::vector<bool> f_typesVoilesAgent;
-  // The size difference between the client area and the 3D view, recorded at the first show.
-  int32_t f_differenceLargeurVue = -1, f_differenceHauteurVue = -1;
-  // The aspect ratio imposed on the window; -1 for none.
-  double f_ratioFenetre = -1.0;
   bool f_creee = false, f_detruite = false;
 
   // ---- Controls
@@ -518,7 +480,6 @@ public:
   QWidget* TBXAlignmentPanelViews = nullptr;
   QWidget* TBXAlignmentPanelMesure = nullptr;
   QWidget* TBXAlignmentPanelDisplayedMessage = nullptr;
-  QLabel* LabelDisplayedMessage = nullptr;
 
   // Files toolbar.
   QMenu* TBXSubmenuItemOpenProject = nullptr;
@@ -577,6 +538,48 @@ protected:
   void dropEvent(QDropEvent* p_event) override;
 
 private:
+  // What only the window's own code calls or keeps: start-up readers, menu handlers,
+  // the structure panel's splitter, the window's ratio and borders.
+  void LireLigneDeCommande(const std::vector<std::string>& p_arguments);
+  void AppliquerPlacement();
+  void SauverPlacement();
+  void TBXItemSaveWebPresentationClick();
+  void TBXItemPrintOutClick() {}
+  void TBXSubmenuItemProjectSelectedPopup();
+  // The file name, without its folder, of a loaded project; "" for an index out of range.
+  std::string NomProjetCharge(int32_t p_indice) const;
+  void TBXItemShowProjectDetailsClick();
+  // Adds the element's node under p_parent (the tree's root for nullptr) and its
+  // descendants'; true when the node or a descendant was expanded.
+  bool AjouterNoeudStructure(t_element3D* p_element, QTreeWidgetItem* p_parent);
+  // The splitter's filter on the whole application: deleted first by the destructor.
+  QPointer<QObject> f_filtreSeparateur;
+  int32_t f_largeurStructureDepart = 0, f_margeDroiteStructure = 0;
+  // The panel's design width, its least width.
+  static constexpr int32_t kLargeurMinStructure = 379;
+  void TBXItemSleepModeClick();
+  // The online page: the news with p_afficher, else the silent version check.
+  void AfficherPageOnline(bool p_afficher);
+  // The updater installed with the program; "" when there is none that may be started.
+  std::string UpdaterInstalle() const;
+  // Keeping the 3D view's ratio while the window is resized.
+  void MesurerBordures();
+  void AjusterTailleFenetre(int32_t p_largeur, int32_t p_hauteur);
+  void SetRapportAspect(double p_rapport);
+  void SurAspectVue3D(void* p_sender, double p_ratio);
+  // A drag by p_bord (a WMSZ_ value) to p_rect: the rectangle the window takes.
+  t_rectFenetre RedimensionnementParBord(int32_t p_bord, const t_rectFenetre& p_rect);
+  void AppliquerFondProjet();
+  void RechargerFond();
+  double f_rapportAspect = 0.0;
+  int32_t f_bordureLargeur = 0, f_bordureHauteur = 0;
+  bool f_borduresMesurees = false;
+  // The size difference between the client area and the 3D view, recorded at the first show.
+  int32_t f_differenceLargeurVue = -1, f_differenceHauteurVue = -1;
+  // The aspect ratio imposed on the window; -1 for none.
+  double f_ratioFenetre = -1.0;
+  QLabel* LabelDisplayedMessage = nullptr;
+
   // The table frees the 3D view window first: the pointer clears itself then.
   QPointer<TFormVisuSkeleton> f_visu;
   bool f_premierAffichage = true;
