@@ -161,11 +161,11 @@ std::string choisirFichierQt(QWidget* p_parent, const std::string& p_titre, cons
 }  // namespace
 
 void TFormTrimoraProjectViewer::TBXItemOpenProjectClick() {
-  if (f_document.f_verrouMotDePasse) return;
+  if (f_document.VerrouMotDePasse()) return;
   // Material files always; production details only where the project shows the report.
   std::string filtre = f_modeAgent ? "Brevix project (*.TRJ;*.TRJA)|*.trj;*.trja|Material file (*.TRX)|*.trx"
                                    : "Trimora project (*.TRJ)|*.trj|Material file (*.TRX)|*.trx";
-  if (f_document.f_projet && f_document.f_projet->f_afficherRapport) filtre += "|Productions details file (*.TQV)|*.tqv";
+  if (f_document.Projet() && f_document.Projet()->f_afficherRapport) filtre += "|Productions details file (*.TQV)|*.tqv";
   const std::string dossier = dossierInitial(".trj");
   const std::string fichier = f_services.f_choisirFichier ? f_services.f_choisirFichier("Load project...", dossier, filtre, "trj")
                                                : choisirFichierQt(this, "Load project...", dossier, filtre, "trj");
@@ -183,7 +183,7 @@ void TFormTrimoraProjectViewer::TBXItemOpenProjectClick() {
 }
 
 void TFormTrimoraProjectViewer::TBXItemOpenTqvClick() {
-  if (f_document.f_verrouMotDePasse || !f_document.f_projet) return;
+  if (f_document.VerrouMotDePasse() || !f_document.Projet()) return;
   const std::string filtre = "Productions details file (*.TQV)|*.tqv";
   const std::string dossier = dossierInitial(".tqv");
   const std::string fichier =
@@ -203,10 +203,10 @@ void TFormTrimoraProjectViewer::ProjetEnregistreSous(const std::string& p_fichie
 
 void TFormTrimoraProjectViewer::MajTitreFenetre() {
   std::string titre = "Trimora-Viewer";
-  std::string fichier = f_document.f_projet ? f_document.f_nomFichierProjet : std::string();
-  const int32_t n = f_document.f_nomsProjetsCharges.Count();
-  if (fichier.empty() && f_document.f_indiceProjetCharge >= 0 && f_document.f_indiceProjetCharge < n)
-    fichier = f_document.f_nomsProjetsCharges[f_document.f_indiceProjetCharge];
+  std::string fichier = f_document.Projet() ? f_document.NomFichierProjet() : std::string();
+  const int32_t n = f_document.NomsProjetsCharges().Count();
+  if (fichier.empty() && f_document.IndiceProjetCharge() >= 0 && f_document.IndiceProjetCharge() < n)
+    fichier = f_document.NomsProjetsCharges()[f_document.IndiceProjetCharge()];
   const std::string nom = std::filesystem::path(fichier).filename().string();
   if (!nom.empty()) titre = nom + (n > 1 ? " (+" + std::to_string(n - 1) + ")" : std::string()) + " - " + titre;
   setWindowTitle(QString::fromStdString(titre));
@@ -298,7 +298,7 @@ void TFormTrimoraProjectViewer::DeposerFichiers(const std::vector<std::string>& 
 }
 
 void TFormTrimoraProjectViewer::WMDropFiles(TMessage& p_message) {
-  if (p_message.Msg != WM_DROPFILES || f_document.f_verrouMotDePasse) return;
+  if (p_message.Msg != WM_DROPFILES || f_document.VerrouMotDePasse()) return;
   int32_t rangDxf = 0;
   bool memesReglages = false;
   t_parametresImportDxf parametres;
@@ -316,7 +316,7 @@ void TFormTrimoraProjectViewer::WMDropFiles(TMessage& p_message) {
       } else if (e == ".tqv") {
         ChargerFichierTQV(fichier);
       } else if (e == ".bmp" || e == ".jpg" || e == ".jpeg") {
-        if (f_document.f_sailSpecUtiliseFondProjet && f_visu) {
+        if (f_document.SailSpecUtiliseFondProjet() && f_visu) {
           f_visu->Visionneuse3DSkeleton().LoadTextureFromBitmap(fichier, nullptr, /*p_fond=*/true, /*p_crop=*/true,
                                                                 /*p_FlipVertAxis=*/false);
           f_visu->Visionneuse3DSkeleton().Repaint();

@@ -331,7 +331,7 @@ void TFormTrimoraProjectViewer::TBXItemMaterialsClick() {
 void TFormTrimoraProjectViewer::SetMateriauxActifs(bool p_actifs, bool p_memeMateriauPatchesInternes) {
   const bool rafraichir = f_rafraichissementActif;
   f_rafraichissementActif = false;
-  f_document.f_memeMateriauPatchesInternes = p_memeMateriauPatchesInternes;
+  f_document.DefinirMemeMateriauPatchesInternes(p_memeMateriauPatchesInternes);
   TBXItemMaterials->setEnabled(p_actifs);
   TBXItemMaterials->setChecked(false);
   TBXItemMaterialsClick();
@@ -398,7 +398,7 @@ void TFormTrimoraProjectViewer::ChargerCarteMateriaux(const std::string& p_fichi
 }
 
 void TFormTrimoraProjectViewer::TBXLinkLoadMaterialSelectionClick() {
-  if (f_document.f_verrouMotDePasse) return;
+  if (f_document.VerrouMotDePasse()) return;
   const std::string filtre = "Material file (*.TRX)|*.trx";
   const std::string dossier = dossierInitial(".trx");
   const std::string fichier = f_services.f_choisirFichier

@@ -75,7 +75,7 @@ std::unique_ptr<t_interfacePublication> CreerPublicationFenetre(QWidget* p_paren
 void TFormTrimoraProjectViewer::TBXItemSaveClick() { EnregistrerProjetLocal(); }
 
 bool TFormTrimoraProjectViewer::EnregistrerProjetLocal() {
-  if (!f_document.f_projet) return false;
+  if (!f_document.Projet()) return false;
   const std::string depart = departEnregistrement(".trj");
   const std::string choisi =
       f_services.f_choisirFichierEnregistrement
@@ -103,7 +103,7 @@ bool TFormTrimoraProjectViewer::EnregistrerProjetLocal() {
 void TFormTrimoraProjectViewer::TBXItemSaveOnlineClick() { PublierProjet(); }
 
 void TFormTrimoraProjectViewer::PublierProjet() {
-  if (!f_document.f_projet || !VerifierAvantPublication()) return;
+  if (!f_document.Projet() || !VerifierAvantPublication()) return;
   if (!VerifierURLServeur()) return;
   // The order as the boat's sheet holds it, and the user's key.
   brevixws::t_commande commande;
@@ -129,7 +129,7 @@ void TFormTrimoraProjectViewer::PublierProjet() {
   // The presentation properties, confirmed by the user.
   auto* presentation = dynamic_cast<TFormPresentationProperties*>(FormPresentationProperties());
   if (!presentation) return;
-  PreparerProprietesPresentation(bateau, *f_document.f_projet);
+  PreparerProprietesPresentation(bateau, *f_document.Projet());
   presentation->f_sortieOk = false;
   if (f_services.f_afficherModal)
     f_services.f_afficherModal(*presentation);
@@ -212,18 +212,18 @@ void TFormTrimoraProjectViewer::PreparerProprietesPresentation(t_bateau* p_batea
     else
       presentation->LoadBackgroundImage(flux);
   };
-  const t_ListeSailSpec* bibliotheque = f_document.f_listeSailSpec.get();
+  const t_ListeSailSpec* bibliotheque = f_document.ListeSailSpec();
   static const t_Bitmap32 kAucuneImage;
-  verrouiller(f_document.f_sailSpecUtiliseLogoProjet || !bibliotheque, presentation->CheckBoxDisplayLogo,
+  verrouiller(f_document.SailSpecUtiliseLogoProjet() || !bibliotheque, presentation->CheckBoxDisplayLogo,
               presentation->ButtonSelectLogo, bibliotheque ? bibliotheque->f_LogoFileName : "",
               bibliotheque ? bibliotheque->f_Logo : kAucuneImage, /*p_logo=*/true);
-  verrouiller(f_document.f_sailSpecUtiliseFondProjet || !bibliotheque, presentation->CheckBoxDisplayBackground,
+  verrouiller(f_document.SailSpecUtiliseFondProjet() || !bibliotheque, presentation->CheckBoxDisplayBackground,
               presentation->ButtonSelectBackground, bibliotheque ? bibliotheque->f_BackgroundFileName : "",
               bibliotheque ? bibliotheque->f_Background : kAucuneImage, /*p_logo=*/false);
 }
 
 int32_t TFormTrimoraProjectViewer::GetIndicePriseCotesVoile(int32_t p_indiceVoile) const {
-  return f_document.f_projet ? f_document.f_projet->GetIndicePriseCotesDeVoile(p_indiceVoile) : -1;
+  return f_document.Projet() ? f_document.Projet()->GetIndicePriseCotesDeVoile(p_indiceVoile) : -1;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -100,7 +100,7 @@ bool t_documentProjet::AppliquerBateauBibliotheque(const t_BoatGenOD& p_bateau, 
   const t_configRecord* c = SoftwareSettings();
   ::AppliquerBateauBibliotheque(*f_projet, p_bateau, c ? c->PersonalInformation.AgentName : std::string(),
                                 f_listeSailSpec.get(), f_ajusterCotesVoileBateau, completerHote(*this, p_hote));
-  f_projetModifie = true;
+  MarquerModifie();
   rafraichir();
   return true;
 }

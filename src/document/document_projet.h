@@ -522,7 +522,8 @@ public:
                            t_VoileSk* p_voileExistante)>
       f_ajusterCotesVoileBateau;
 
-  // ---- State
+private:
+  // ---- State: read through the accessors, changed through the operations
   std::unique_ptr<t_TrimoraViewerProject> f_projet;
   std::string f_nomFichierProjet;
   t_VoileSk* f_voileCourante = nullptr;
@@ -556,7 +557,6 @@ public:
   // The mobile app project last opened.
   std::unique_ptr<t_AppProject> f_appProjet;
 
-private:
   bool f_masquageModeActif = false;
   bool f_abandonAccepte = false;
 

@@ -62,7 +62,7 @@ protected:
 
   int32_t voiles() { return d_.GetBateauCourant()->liste_voiles().Count(); }
   t_BoatGenOD* feuilleBateau() {
-    const t_ListePriseCotesOD& l = *d_.f_projet->f_listePriseCotes;
+    const t_ListePriseCotesOD& l = *d_.Projet()->f_listePriseCotes;
     for (int32_t i = 0; i < l.Count(); ++i)
       if (auto* b = dynamic_cast<t_BoatGenOD*>(l.get_PriseCotesOD(i))) return b;
     return nullptr;

@@ -194,9 +194,9 @@ TEST_F(CarteMateriaux, TheListOffersTheGroupsTheProjectOffersForTheSail) {
   EXPECT_NE(std::find(tous.begin(), tous.end(), kSampleHeadGroup), tous.end());
   // The project may limit a sail's list.
   const int32_t indice = d_.GetBateauCourant()->liste_voiles().getIndiceVoile(voile);
-  d_.f_projet->f_listesMateriaux.resize(size_t(indice) + 1);
-  d_.f_projet->f_listesMateriaux[size_t(indice)] = std::make_unique<TStringList>();
-  d_.f_projet->f_listesMateriaux[size_t(indice)]->Add(kSampleHeadGroup);
+  d_.Projet()->f_listesMateriaux.resize(size_t(indice) + 1);
+  d_.Projet()->f_listesMateriaux[size_t(indice)] = std::make_unique<TStringList>();
+  d_.Projet()->f_listesMateriaux[size_t(indice)]->Add(kSampleHeadGroup);
   EXPECT_EQ(noms(d_.GroupesMateriauxProposes()), (std::vector<std::string>{kSampleHeadGroup}));
 }
 

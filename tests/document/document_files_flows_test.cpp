@@ -142,10 +142,10 @@ TEST_F(FluxDocument, AProductionDetailsFileThatDoesNotFitChangesNothing) {
   }
   // A project that does not show the report takes no values, even from a fitting file.
   const std::string bon = ecrireTqv("bon.tqv", {"MAIN", "GENOA"});
-  d_.f_projet->f_afficherRapport = false;
+  d_.Projet()->f_afficherRapport = false;
   EXPECT_EQ(d_.ChargerFichierTQV(bon).f_etat, t_etatTQV::SansRapport);
   EXPECT_EQ(client(0), avant);
-  d_.f_projet->f_afficherRapport = true;
+  d_.Projet()->f_afficherRapport = true;
   EXPECT_EQ(d_.ChargerFichierTQV(bon).f_etat, t_etatTQV::Charge);
   EXPECT_EQ(client(1), "Customer GENOA");
 }
@@ -217,7 +217,7 @@ TEST_F(FluxDocument, APublicationSendsTheProjectAsItsOrderAndOnlyAStoredOneIsSav
   feuille->f_OrderState = "Draft";
   feuille->f_OrderComment = "Two sails";
   feuille->f_RequiredDeliveryDate = 46000;
-  d_.f_projet->AjouterPriseCotes(std::move(feuille), -1);
+  d_.Projet()->AjouterPriseCotes(std::move(feuille), -1);
   const brevixws::t_commande commande = d_.CommandePublication();
   EXPECT_EQ(commande.CommandeRef, "R-12");
   EXPECT_EQ(commande.EtatCommande, "Draft");
@@ -243,7 +243,7 @@ TEST_F(FluxDocument, APublicationSendsTheProjectAsItsOrderAndOnlyAStoredOneIsSav
   EXPECT_FALSE(d_.PublierProjet(commande, publication, erreur));
   EXPECT_EQ(envois, std::vector<std::string>{"R-12.trja"});
   EXPECT_TRUE(d_.ProjetModifie());
-  const t_TrimoraViewerProject& p = *d_.f_projet;
+  const t_TrimoraViewerProject& p = *d_.Projet();
   EXPECT_FALSE(p.f_afficherRapport);
   EXPECT_TRUE(p.f_afficherReglesMesure);
   EXPECT_TRUE(p.f_afficherOutilsMesure);
@@ -259,7 +259,7 @@ TEST_F(FluxDocument, APublicationSendsTheProjectAsItsOrderAndOnlyAStoredOneIsSav
   EXPECT_FALSE(d_.ProjetModifie());
   EXPECT_TRUE(erreur.empty());
   // Nothing to publish without a project.
-  d_.f_projet.reset();
+  d_.RemplacerProjet(nullptr);
   EXPECT_FALSE(d_.PublierProjet(commande, publication, erreur));
   EXPECT_EQ(envois.size(), 2u);
 }
@@ -270,9 +270,9 @@ class CommandeDocument : public FluxDocument {
 protected:
   void SetUp() override {
     FluxDocument::SetUp();
-    d_.f_listeSailSpec->f_AutoExcelFileName = "auto.xlsx";
-    d_.f_listeSailSpec->f_AutoExcelFile = std::make_unique<TMemoryStream>();
-    d_.f_listeSailSpec->f_AutoExcelFile->SetBytes({'P', 'K'});
+    d_.ListeSailSpec()->f_AutoExcelFileName = "auto.xlsx";
+    d_.ListeSailSpec()->f_AutoExcelFile = std::make_unique<TMemoryStream>();
+    d_.ListeSailSpec()->f_AutoExcelFile->SetBytes({'P', 'K'});
     commande_ = chemin("commandes/o.xsc");
     fs::create_directories(dossier_.path() / "commandes");
     std::ofstream(commande_) << "<order/>";
@@ -293,7 +293,7 @@ TEST_F(CommandeDocument, AnOrderResetsTheProjectToANewBoatSheet) {
   EXPECT_EQ(lachers, 1);
   EXPECT_EQ(d_.GetVoileCourante(), nullptr);
   EXPECT_EQ(nbVoiles(), 0);
-  const auto* feuille = dynamic_cast<const t_BoatGenOD*>(d_.f_projet->GetPriseCotesBateau());
+  const auto* feuille = dynamic_cast<const t_BoatGenOD*>(d_.Projet()->GetPriseCotesBateau());
   ASSERT_NE(feuille, nullptr);
   EXPECT_EQ(feuille->f_AgentName, "Agent Smith");
   EXPECT_TRUE(d_.ProjetModifie());
@@ -321,7 +321,7 @@ TEST_F(CommandeDocument, AnOrderThatCannotBeImportedChangesNothing) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.quoi);
-    d_.f_listeSailSpec->f_AutoExcelFileName = c.nomTableur;
+    d_.ListeSailSpec()->f_AutoExcelFileName = c.nomTableur;
     int32_t lachers = 0;
     const t_documentProjet::t_resultatImportCommande r =
         d_.ImporterDonneesCommande(c.fichier, c.temp, "Agent", [&] { ++lachers; });

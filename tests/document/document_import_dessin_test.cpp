@@ -599,7 +599,7 @@ protected:
 };
 
 TEST_F(DessinDansDocument, AddedTheDrawingJoinsTheRigAndModifiesTheProject) {
-  const t_TrimoraViewerProject* projet = d_.f_projet.get();
+  const t_TrimoraViewerProject* projet = d_.Projet();
   t_VoileSk* courante = d_.GetVoileCourante();
   const int32_t avant = enfantsRig();
   ASSERT_GT(avant, 0);
@@ -611,7 +611,7 @@ TEST_F(DessinDansDocument, AddedTheDrawingJoinsTheRigAndModifiesTheProject) {
   EXPECT_TRUE(r.ajoute);
   EXPECT_EQ(questions_,
             std::vector<std::string>{"Add elements to current project or replace the current project? / Add elements"});
-  EXPECT_EQ(d_.f_projet.get(), projet);
+  EXPECT_EQ(d_.Projet(), projet);
   EXPECT_EQ(d_.GetVoileCourante(), courante);
   EXPECT_EQ(d_.GetBateauCourant()->liste_voiles().Count(), 2);
   ASSERT_EQ(enfantsRig(), avant + 1);
@@ -622,7 +622,7 @@ TEST_F(DessinDansDocument, AddedTheDrawingJoinsTheRigAndModifiesTheProject) {
   EXPECT_EQ(g->f_scene, rig);
   EXPECT_EQ(rig->trouve_element("Deck plan - 2", false), g->Enfant(1));
   EXPECT_TRUE(d_.ProjetModifie());
-  EXPECT_EQ(d_.f_nomsProjetsCharges.Lines(), (std::vector<std::string>{folder_ / "sample.trj", dessin_}));
+  EXPECT_EQ(d_.NomsProjetsCharges().Lines(), (std::vector<std::string>{folder_ / "sample.trj", dessin_}));
   EXPECT_TRUE(dialogs_.entries().empty());
 }
 
@@ -640,12 +640,12 @@ TEST_F(DessinDansDocument, ReplacingGivesAProjectOfTheDrawingAloneAndLetsGoOfThe
                             "views let go"}));
   EXPECT_EQ(d_.GetVoileCourante(), nullptr);
   EXPECT_EQ(d_.GetGaugeParameters()->f_voileSk, nullptr);
-  ASSERT_EQ(d_.f_projet->f_bateaux->Count(), 1);
+  ASSERT_EQ(d_.Projet()->f_bateaux->Count(), 1);
   EXPECT_EQ(d_.GetBateauCourant()->liste_voiles().Count(), 0);
   ASSERT_EQ(enfantsRig(), 1);
   EXPECT_EQ(d_.GetBateauCourant()->Rig()->Enfant(0)->f_identificateur, "Deck plan");
   EXPECT_TRUE(d_.ProjetModifie());
-  EXPECT_EQ(d_.f_nomsProjetsCharges.Lines(), std::vector<std::string>{dessin_});
+  EXPECT_EQ(d_.NomsProjetsCharges().Lines(), std::vector<std::string>{dessin_});
 
   // The rig now holds the first drawing: a second one asks, and added, both stay.
   ajouter_ = true;
@@ -660,21 +660,21 @@ TEST_F(DessinDansDocument, ReplacingGivesAProjectOfTheDrawingAloneAndLetsGoOfThe
 TEST_F(DessinDansDocument, AnEditedProjectKeptOnCancelIsLeftAsItWas) {
   ajouter_ = false;
   d_.MarquerModifie();
-  const t_TrimoraViewerProject* projet = d_.f_projet.get();
+  const t_TrimoraViewerProject* projet = d_.Projet();
   const int32_t avant = enfantsRig();
   const t_resultatImportDessin r = importer(dessin_);
   EXPECT_EQ(r.erreur, "");
   EXPECT_EQ(r.elementsAjoutes, 1);
   EXPECT_FALSE(r.place);
   EXPECT_EQ(questions_.back(), "save?");
-  EXPECT_EQ(d_.f_projet.get(), projet);
+  EXPECT_EQ(d_.Projet(), projet);
   EXPECT_EQ(enfantsRig(), avant);
   EXPECT_NE(d_.GetVoileCourante(), nullptr);
-  EXPECT_EQ(d_.f_nomsProjetsCharges.Count(), 1);
+  EXPECT_EQ(d_.NomsProjetsCharges().Count(), 1);
 }
 
 TEST_F(DessinDansDocument, AFileThatIsNoDrawingChangesNothingAndGivesItsError) {
-  const t_TrimoraViewerProject* projet = d_.f_projet.get();
+  const t_TrimoraViewerProject* projet = d_.Projet();
   const int32_t avant = enfantsRig();
   for (const std::string& f : {folder_.write("notes.dxf", "hello\nworld\n"), std::string(folder_ / "missing.dxf")}) {
     const t_resultatImportDessin r = importer(f);
@@ -684,10 +684,10 @@ TEST_F(DessinDansDocument, AFileThatIsNoDrawingChangesNothingAndGivesItsError) {
   }
   EXPECT_TRUE(questions_.empty());
   EXPECT_TRUE(dialogs_.entries().empty());
-  EXPECT_EQ(d_.f_projet.get(), projet);
+  EXPECT_EQ(d_.Projet(), projet);
   EXPECT_EQ(enfantsRig(), avant);
   EXPECT_FALSE(d_.ProjetModifie());
-  EXPECT_EQ(d_.f_nomsProjetsCharges.Count(), 1);
+  EXPECT_EQ(d_.NomsProjetsCharges().Count(), 1);
 }
 
 TEST_F(DessinDansDocument, TheTypedScaleAndTheAxisChangeMoveThePointsAndAreWrittenBack) {

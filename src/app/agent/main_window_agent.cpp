@@ -164,12 +164,12 @@ OpenSheetPairArgs argumentsPaireCotes(TFormTrimoraProjectViewer& p_fenetre, int3
   OpenSheetPairArgs a;
   a.typeIndex = p_type;
   a.pcVoile = p_PC;
-  a.pcBateau = GetPriseCotesBateauProjet(f->f_document.f_projet.get());
-  a.projet = f->f_document.f_projet.get();
+  a.pcBateau = GetPriseCotesBateauProjet(f->f_document.Projet());
+  a.projet = f->f_document.Projet();
   a.formBateau = f->f_fenetreCotesBateau;
   a.nomsTypes = &f->f_nomsCourtsTypesVoiles;
   a.libellesTypes = &f->f_nomsTypesVoiles;
-  a.listeSailSpec = f->f_document.f_listeSailSpec.get();
+  a.listeSailSpec = f->f_document.ListeSailSpec();
   a.surValidation = [f](TFormGeometry* b, TFormGeometry* v, bool nb, bool nv, t_PriseCotesOD* pc,
                         const std::string& id) { f->ValiderPriseCotes(b, v, nb, nv, pc, id); };
   a.surOuverture = [f](QObject*) { f->AvantOuvertureCotes(); };
@@ -322,7 +322,7 @@ void TFormTrimoraProjectViewer::ValiderPriseCotes(TFormGeometry* p_formBateau, T
 
 void TFormTrimoraProjectViewer::RecalculerAutresVoiles(t_PriseCotesOD* p_PCBateau, const t_polygone_3d* p_faceAvant,
                                                        const t_polygone_3d* p_faceArriere, t_VoileSk* p_voileExclue) {
-  if (!agentActif(f_modeAgent) || !f_document.f_projet) return;
+  if (!agentActif(f_modeAgent) || !f_document.Projet()) return;
   f_document.RecalculerAutresVoiles(p_PCBateau, p_faceAvant, p_faceArriere, p_voileExclue,
                                     hoteValidationPriseCotes(nullptr, nullptr));
 }

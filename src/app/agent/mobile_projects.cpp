@@ -107,18 +107,18 @@ void TFormTrimoraProjectViewer::RemplirValeursSpecDepuisReponses(const t_ListeSa
 
 void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
   if (!agentMobileActif(f_modeAgent) || !f_appProjetsActifs) return;
-  if (!f_document.f_appProjet) f_document.f_appProjet = std::make_unique<t_AppProject>();
+  if (!f_document.AppProjet()) f_document.RemplacerAppProjet(std::make_unique<t_AppProject>());
   if (!f_selectionApp) f_selectionApp = std::make_unique<t_selectionAppProjets>();
   bool importe = false;
   // The user picks a project of the mobile app.
   bool choisi = false;
   try {
     if (f_services.f_choisirAppProjet) {
-      choisi = f_services.f_choisirAppProjet(*f_document.f_appProjet);
+      choisi = f_services.f_choisirAppProjet(*f_document.AppProjet());
     } else {
       if (!f_fenetreAppProjets) f_fenetreAppProjets = new TFormBrevixAppProjects(this);
       t_selectionAppProjets& s = *f_selectionApp;
-      choisi = f_fenetreAppProjets->Execute(s.UserId, s.FirstName, s.LastName, s.Role, s.SelectedUserId, *f_document.f_appProjet,
+      choisi = f_fenetreAppProjets->Execute(s.UserId, s.FirstName, s.LastName, s.Role, s.SelectedUserId, *f_document.AppProjet(),
                                             s.LastLogin, /*p_DisplayCheckBoxOnlyLoadPicturesAndComments=*/false,
                                             s.OnlyLoadPicturesAndComments, /*p_admin=*/false);
     }
@@ -126,7 +126,7 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
     ShowMessage(e.what());
     choisi = false;
   }
-  t_AppProject& app = *f_document.f_appProjet;
+  t_AppProject& app = *f_document.AppProjet();
   if (choisi && app.f_AppFormList.Count() == 0) {
     ShowMessage("Empty project!");
   } else if (choisi) {
@@ -135,12 +135,12 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
       // The project starts again from the library, without boats or sails.
       SetVoileCourante(nullptr, false);
       if (FormVisu()) FormVisu()->SetBateau(nullptr);
-      if (f_document.f_projet)
-        f_document.f_projet->Reinitialiser(/*p_libererBateaux=*/true, /*p_viderBateaux=*/false);
+      if (f_document.Projet())
+        f_document.Projet()->Reinitialiser(/*p_libererBateaux=*/true, /*p_viderBateaux=*/false);
       else
-        f_document.f_projet = std::make_unique<t_TrimoraViewerProject>();
-      f_document.f_nomFichierProjet.clear();
-      f_document.AppliquerSailSpecsAuProjet(*f_document.f_projet);
+        f_document.RemplacerProjet(std::make_unique<t_TrimoraViewerProject>());
+      f_document.OublierNomFichierProjet();
+      f_document.AppliquerSailSpecsAuProjet(*f_document.Projet());
       // The form that describes the boat.
       t_AppForm* formBateau = nullptr;
       for (int32_t i = 0; i < app.f_AppFormList.Count() && !formBateau; ++i)
@@ -148,8 +148,8 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
       // A new boat sheet, filled from the boat form.
       std::unique_ptr<t_PriseCotesOD> neuve = CreerPriseCotesParType(kIndexTypeBateau);
       t_PriseCotesOD* PCBateau = neuve.get();
-      PCBateau->InitWithListeSailSpec(f_document.f_listeSailSpec.get(), /*p_newPC=*/true);
-      f_document.f_projet->AjouterPriseCotes(std::move(neuve), -1);
+      PCBateau->InitWithListeSailSpec(f_document.ListeSailSpec(), /*p_newPC=*/true);
+      f_document.Projet()->AjouterPriseCotes(std::move(neuve), -1);
       if (dynamic_cast<t_BoatGenOD*>(PCBateau)) PCBateau->FillWithAppProject(&app, formBateau, nullptr);
       // Per form, its sheet and, for a sail form, its sail-type index.
       const int32_t nbForms = app.f_AppFormList.Count();
@@ -168,16 +168,16 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
         std::unique_ptr<t_PriseCotesOD> feuille = c >= 0 ? CreerPriseCotesParType(c) : nullptr;
         if (!feuille) continue;
         t_PriseCotesOD* pc = feuille.get();
-        pc->InitWithListeSailSpec(f_document.f_listeSailSpec.get(), /*p_newPC=*/true);
+        pc->InitWithListeSailSpec(f_document.ListeSailSpec(), /*p_newPC=*/true);
         pc->f_identificateur = "Sail_" + std::to_string(i);
-        f_document.f_projet->AjouterPriseCotes(std::move(feuille), -1);
+        f_document.Projet()->AjouterPriseCotes(std::move(feuille), -1);
         RemplirValeursSpecDepuisReponses(pc->f_SailSpec ? &pc->f_SailSpec->f_ListeParams : nullptr,
                                          pc->f_SailSpecValues, /*p_vider=*/true, form, formBateau, &app);
         pc->FillWithAppProject(&app, form, formBateau);
         feuilles[size_t(i)] = pc;
         types[size_t(i)] = c;
       }
-      f_document.f_projet->SetPriseCotesRefs(PCBateau, nullptr);
+      f_document.Projet()->SetPriseCotesRefs(PCBateau, nullptr);
       PCBateau->FillWithAppProject(&app, formBateau, nullptr);
       // Answers that no field of a sheet took go into its comment.
       for (int32_t i = 0; i < nbForms; ++i) {
@@ -198,12 +198,12 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
         OpenSheetPairArgs a;
         a.typeIndex = types[size_t(i)];
         a.pcVoile = feuilles[size_t(i)];
-        a.pcBateau = GetPriseCotesBateauProjet(f_document.f_projet.get());
-        a.projet = f_document.f_projet.get();
+        a.pcBateau = GetPriseCotesBateauProjet(f_document.Projet());
+        a.projet = f_document.Projet();
         a.formBateau = f_fenetreCotesBateau;
         a.nomsTypes = &f_nomsCourtsTypesVoiles;
         a.libellesTypes = &f_nomsTypesVoiles;
-        a.listeSailSpec = f_document.f_listeSailSpec.get();
+        a.listeSailSpec = f_document.ListeSailSpec();
         a.surValidation = [this](TFormGeometry* b, TFormGeometry* v, bool nb, bool nv, t_PriseCotesOD* p,
                                  const std::string& id) { ValiderPriseCotes(b, v, nb, nv, p, id); };
         a.surOuverture = [this](QObject*) { AvantOuvertureCotes(); };
@@ -240,7 +240,7 @@ void TFormTrimoraProjectViewer::TBXItemOpenBrevixAppProjectClick() {
       ShowMessage(e.what());
     }
   }
-  TBXSubmenuItemAppPictures->menuAction()->setEnabled(importe && projetAvecMediasOuCommentaires(f_document.f_appProjet.get()));
+  TBXSubmenuItemAppPictures->menuAction()->setEnabled(importe && projetAvecMediasOuCommentaires(f_document.AppProjet()));
 }
 
 void TFormTrimoraProjectViewer::TBXSubmenuItemAppPicturesPopup() {
@@ -250,10 +250,10 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemAppPicturesPopup() {
   menu->clear();
   for (QMenu* sous : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) delete sous;
   menu->setToolTipsVisible(true);
-  if (!f_document.f_appProjet) return;
+  if (!f_document.AppProjet()) return;
   const QIcon iconeCommentaire = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
   const QIcon iconeMedia = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-  const t_AppReponseList& reponses = f_document.f_appProjet->f_AppReponseList;
+  const t_AppReponseList& reponses = f_document.AppProjet()->f_AppReponseList;
   // One submenu per answer with pictures, videos or comments.
   for (int32_t k = 0; k < reponses.Count(); ++k) {
     const t_AppReponse* r = reponses.GetReponse(k);
@@ -289,14 +289,14 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemAppPicturesPopup() {
 }
 
 void TFormTrimoraProjectViewer::AfficherCommentaireApp(int32_t p_reponse) {
-  if (!agentMobileActif(f_modeAgent) || !f_document.f_appProjet) return;
-  if (const t_AppReponse* r = f_document.f_appProjet->f_AppReponseList.GetReponse(p_reponse))
+  if (!agentMobileActif(f_modeAgent) || !f_document.AppProjet()) return;
+  if (const t_AppReponse* r = f_document.AppProjet()->f_AppReponseList.GetReponse(p_reponse))
     MessageSimple("Comment", r->f_comments);
 }
 
 void TFormTrimoraProjectViewer::OuvrirMediaApp(int32_t p_reponse, int32_t p_media) {
-  if (!agentMobileActif(f_modeAgent) || !f_document.f_appProjet) return;
-  t_AppReponse* r = f_document.f_appProjet->f_AppReponseList.GetReponse(p_reponse);
+  if (!agentMobileActif(f_modeAgent) || !f_document.AppProjet()) return;
+  t_AppReponse* r = f_document.AppProjet()->f_AppReponseList.GetReponse(p_reponse);
   t_AppMedia* m = r ? r->f_listeMedias.GetMedia(p_media) : nullptr;
   if (!m) return;
   const std::string dossier = DossierMediasApp();
@@ -305,7 +305,7 @@ void TFormTrimoraProjectViewer::OuvrirMediaApp(int32_t p_reponse, int32_t p_medi
   if (fichier.empty() && !dossier.empty() && CheminMediaAppValide(m->f_path)) {
     if (!f_fenetreAppProjets) f_fenetreAppProjets = new TFormBrevixAppProjects(this);
     const std::string url = adresseServiceApp(f_fenetreAppProjets) + "/" + m->f_path;
-    fichier = FichierMediaApp(dossier, f_document.f_appProjet->f_projectId, p_reponse, p_media, url);
+    fichier = FichierMediaApp(dossier, f_document.AppProjet()->f_projectId, p_reponse, p_media, url);
     std::error_code e;
     std::filesystem::create_directories(std::filesystem::path(fichier).parent_path(), e);
     try {
