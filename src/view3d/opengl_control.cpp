@@ -136,6 +136,7 @@ void TOpenGLControl::DblClick() {
 }
 
 void TOpenGLControl::Invalidate() {
+  ++f_demandesPeinture;
   if (f_peinturesSuspendues > 0) {
     f_peintureDemandee = true;
     return;
@@ -149,6 +150,7 @@ void TOpenGLControl::Invalidate() {
 // Headless, a repaint draws at once so that the matrices the next mouse step reads follow
 // the camera.
 void TOpenGLControl::Repaint() {
+  ++f_demandesPeinture;
   if (f_peinturesSuspendues > 0) {
     f_peintureDemandee = true;
     return;

@@ -135,6 +135,9 @@ public:
   int32_t PaintRequests() const { return f_paintRequests; }
   // Paints that drew, context there.
   int32_t PaintCount() const { return f_paintCount; }
+  // Every Invalidate and Repaint call, held or not: a drawer tells by it whether anything
+  // but its own requests asked for a paint.
+  uint64_t DemandesPeinture() const { return f_demandesPeinture; }
   // Nested: while held, Invalidate and Repaint only note that a paint is wanted. The last
   // release answers whether one was; the holder then asks for it once.
   void SuspendrePeintures() { ++f_peinturesSuspendues; }
@@ -164,6 +167,7 @@ private:
   ControlHost* f_host = nullptr;
   int32_t f_paintRequests = 0;
   int32_t f_paintCount = 0;
+  uint64_t f_demandesPeinture = 0;
   int32_t f_peinturesSuspendues = 0;
   bool f_peintureDemandee = false;
 

@@ -178,6 +178,7 @@ void TVisionneuse3D::SetModeProjectionCadree(t_modeProjection p_value) {
 // ---- Scene and view points -----------------------------------------------------------------
 
 void TVisionneuse3D::vider_scene() {
+  OublierListesScene();
   for (int32_t i = f_scene->NbEnfants() - 1; i >= 0; --i) f_scene->retirer_element_at_indice(i);
   f_ElemsSelect.clear();
 }
@@ -214,12 +215,21 @@ void TVisionneuse3D::surInitOpenGL(TOpenGLControl* Sender, void* p_dc, void* p_h
 void TVisionneuse3D::surLibererOpenGL(TOpenGLControl* Sender, void* p_dc, void* p_hrc) {
   if (onOpenGLFree) onOpenGLFree(Sender, p_dc, p_hrc);
   if (f_fonteBitmapListIndex > 0) glLibererPoliceBitmap(f_fonteBitmapListIndex);
+  libererListesScene();
   f_fonteBitmapListIndex = -1;
   // A later context gets its lights anew.
   detruireLumieres();
 }
 
 void TVisionneuse3D::surPeindreOpenGL(TOpenGLControl* Sender, void* p_dc, void* p_hrc) {
+  // Recorded passes serve only a frame that nothing but camera moves asked for; a paint
+  // nobody asked for (a test's, a capture's) draws the scene as it is.
+  const uint64_t autresDemandes = DemandesPeinture() - f_demandesCamera;
+  f_cameraSeuleBougee = !f_listesPerimees && autresDemandes == f_autresDemandesPeintes &&
+                        f_demandesCamera != f_demandesCameraPeintes;
+  f_autresDemandesPeintes = autresDemandes;
+  f_demandesCameraPeintes = f_demandesCamera;
+  if (!f_cameraSeuleBougee) libererListesScene();
   glClearColor(FCouleurFond->R(), FCouleurFond->G(), FCouleurFond->B(), 1);
   // An empty client area has no aspect ratio: it is only cleared.
   if (Width() <= 0 || Height() <= 0) return;

@@ -204,6 +204,12 @@ public:
   bool AMD_mode() const { return f_AMD_mode; }
   void SetAMD_mode(bool p_value) { f_AMD_mode = p_value; }
   int32_t FonteBitmapListIndex() const { return f_fonteBitmapListIndex; }
+  // The scene's element passes are recorded in display lists while only the camera moves
+  // (a drag, a pan) and replayed on the next such frames. A change of the scene drops them:
+  // the next paint draws the elements anew.
+  void OublierListesScene() { f_listesPerimees = true; }
+  // Frames whose element passes were replayed from a recording.
+  int32_t ListesSceneRejouees() const { return f_listesRejouees; }
   // The depth of the last pick, which the pick stores.
   float ZClic() const { return f_ZClic; }
   void SetZClic(float p_value) { f_ZClic = p_value; }
@@ -381,6 +387,35 @@ protected:
   int32_t f_debugCountSelection = 0;
 
 private:
+  // What the recorded element passes depend on besides the scene: a recording is replayed
+  // only under the same settings.
+  struct t_reglagesPasses {
+    bool useTexture = false;
+    int32_t textureMode = 0;
+    bool depthTest = false;
+    int32_t depthTestMode = 0;
+    bool filaire = false, normales = false, volume = false, mailles = false, points = false;
+    bool doubleDessin = false, inverserFacettes = false, colorMaterial = false, amd = false;
+    double pointSize = 0;
+    bool operator==(const t_reglagesPasses&) const = default;
+  };
+  struct t_passeEnregistree {
+    t_reglagesPasses reglages;
+    uint32_t liste = 0;
+  };
+  std::vector<t_passeEnregistree> f_passesEnregistrees;
+  // Paint requests of camera moves, and the counts seen at the last paint.
+  uint64_t f_demandesCamera = 0, f_demandesCameraPeintes = 0, f_autresDemandesPeintes = 0;
+  bool f_cameraSeuleBougee = false, f_listesPerimees = false;
+  int32_t f_listesRejouees = 0;
+  // A paint request for a camera move (immediate or merged).
+  void demanderPeintureCamera(bool p_immediate);
+  void libererListesScene();
+  t_reglagesPasses reglagesPasses(bool p_UseTexture, int32_t p_TextureMode) const;
+  void dessinerPassesElements(t_elt3d_complexe& p_scene, bool p_selection, bool p_selectionLockedElements,
+                              bool p_UseTexture, int32_t p_TextureMode);
+  void dessinerPassesEnregistrees(t_elt3d_complexe& p_scene, bool p_UseTexture, int32_t p_TextureMode);
+
   template <typename T>
   void stocker(T& p_field, T p_value) {
     p_field = p_value;

@@ -180,7 +180,7 @@ void TVisionneuse3D::PanScene(int32_t p_PosX, int32_t p_PosY) {
   const t_vect3 D = moinsNavigation(f_depart, f_arrivee);
   f_positionOeil->set_xyz(plus(f_positionOeil->xyz(), D));
   f_positionVisee->set_xyz(plus(f_positionVisee->xyz(), D));
-  Repaint();
+  demanderPeintureCamera(/*p_immediate=*/true);
 }
 
 // ---- Rotations ---------------------------------------------------------------------------------
@@ -221,7 +221,7 @@ void TVisionneuse3D::RotationScene(int32_t p_PosX, int32_t p_PosY, bool p_recall
     f_ySouris = p_PosY;
   }
   tournerCamera(axe, f_positionVisee->xyz(), angle);
-  Repaint();
+  demanderPeintureCamera(/*p_immediate=*/true);
 }
 
 t_vect3 TVisionneuse3D::contactSphereSouris(int32_t X, int32_t Y) {
@@ -242,7 +242,7 @@ void TVisionneuse3D::glisserSphere(int32_t X, int32_t Y) {
   t_vect3 normale{};
   angle_normale_3_points(f_positionVisee->xyz(), f_depart, f_arrivee, angle, normale);
   tournerCamera(normale, f_positionVisee->xyz(), angle);
-  Repaint();
+  demanderPeintureCamera(/*p_immediate=*/true);
 }
 
 void TVisionneuse3D::glisserBougePointVise(int32_t X, int32_t Y) {
@@ -254,7 +254,7 @@ void TVisionneuse3D::glisserBougePointVise(int32_t X, int32_t Y) {
   if (Host()) Host()->moveCursor(f_xSouris, f_ySouris);
   f_desactiveMouvement = false;
   tournerCamera(axe, f_positionOeil->xyz(), angle);
-  Repaint();
+  demanderPeintureCamera(/*p_immediate=*/true);
 }
 
 // The up direction turns about the view line. The axis is normalised so that the turn is
@@ -267,9 +267,17 @@ void TVisionneuse3D::roulerCamera(int32_t X, int32_t Y) {
   t_vect3 U[1] = {plus(oeil, f_positionHaut->xyz())};
   tourner_points_axe(V, oeil, U, 0, float(angle));
   f_positionHaut->set_xyz(moinsNavigation(U[0], oeil));
-  Invalidate();
+  demanderPeintureCamera(/*p_immediate=*/false);
   f_xSouris = X;
   f_ySouris = Y;
+}
+
+void TVisionneuse3D::demanderPeintureCamera(bool p_immediate) {
+  ++f_demandesCamera;
+  if (p_immediate)
+    Repaint();
+  else
+    Invalidate();
 }
 
 // ---- Mouse handlers ------------------------------------------------------------------------

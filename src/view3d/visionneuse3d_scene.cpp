@@ -237,54 +237,10 @@ void TVisionneuse3D::dessinerScene(bool p_selection, bool p_selectionLockedEleme
 
   t_elt3d_complexe* scene = f_scene.get();
   const t_mat44& I = mat44_identite;
-  if (scene && FDepthTest && FDepthTestMode == 1) {
-    if (!p_selection) appliquerMateriauLignes();
-    passeProtegee([&] {
-      scene->glDessiner3d_Tout(I, p_selection, p_selectionLockedElements, kAllDrawKinds,
-                               FDessinFilaire, FDessinNormales, FDessinVolume, FDessinMailles,
-                               FDessinPoints, true, p_UseTexture, p_TextureMode, f_AMD_mode);
-    });
-  } else if (scene) {
-    if (FDessinFilaire) {
-      passeProtegee([&] {
-        if (!p_selection) appliquerMateriauLignes();
-        scene->glDessiner3d_FacettesFilaire(I, p_selection, p_selectionLockedElements, true,
-                                            nullptr, f_AMD_mode);
-      });
-    }
-    if (!p_selection && FDessinNormales) {
-      passeProtegee([&] {
-        appliquerMateriauLignes();
-        scene->glDessiner3d_Normales(I, false, p_selectionLockedElements, true);
-      });
-    }
-    if (FDessinVolume) {
-      passeProtegee([&] {
-        if (!p_selection) appliquerMateriauFacettes();
-        scene->glDessiner3d_Facettes(I, p_selection, p_selectionLockedElements, true, p_UseTexture,
-                                     p_TextureMode, nullptr, f_AMD_mode);
-        if (!p_selection && FdoubleDessin) {
-          glFrontFace(FinverserFacettes ? GL_CCW : GL_CW);
-          scene->glDessiner3d_Facettes(I, p_selection, p_selectionLockedElements, true,
-                                       p_UseTexture, p_TextureMode, nullptr, f_AMD_mode);
-        }
-      });
-    }
-    if (FDessinMailles) {
-      passeProtegee([&] {
-        if (!p_selection) appliquerMateriauFacettes();
-        scene->glDessiner3d_Mailles(I, p_selection, p_selectionLockedElements, true, nullptr,
-                                    f_AMD_mode);
-      });
-    }
-    glPointSize(GLfloat(FPointSize));
-    if (FDessinPoints) {
-      passeProtegee([&] {
-        if (!p_selection) appliquerMateriauLignes();
-        scene->glDessiner3d_Points(I, p_selection, p_selectionLockedElements, true);
-      });
-    }
-  }
+  if (scene && !p_selection && f_cameraSeuleBougee)
+    dessinerPassesEnregistrees(*scene, p_UseTexture, p_TextureMode);
+  else if (scene)
+    dessinerPassesElements(*scene, p_selection, p_selectionLockedElements, p_UseTexture, p_TextureMode);
 
   const auto t2 = horloge::now();
   if (!p_selection && scene && (FDessinIndiceNoeuds || FDessinIndiceFacettes) &&
@@ -308,6 +264,112 @@ void TVisionneuse3D::dessinerScene(bool p_selection, bool p_selectionLockedEleme
   if (p_selection) glPopName();
   const auto t3 = horloge::now();
   tracerTempsScene(millisecondes(t0, t1), millisecondes(t0, t2), millisecondes(t0, t3));
+}
+
+void TVisionneuse3D::dessinerPassesElements(t_elt3d_complexe& p_scene, bool p_selection,
+                                            bool p_selectionLockedElements, bool p_UseTexture,
+                                            int32_t p_TextureMode) {
+  const t_mat44& I = mat44_identite;
+  if (FDepthTest && FDepthTestMode == 1) {
+    if (!p_selection) appliquerMateriauLignes();
+    passeProtegee([&] {
+      p_scene.glDessiner3d_Tout(I, p_selection, p_selectionLockedElements, kAllDrawKinds,
+                               FDessinFilaire, FDessinNormales, FDessinVolume, FDessinMailles,
+                               FDessinPoints, true, p_UseTexture, p_TextureMode, f_AMD_mode);
+    });
+  } else {
+    if (FDessinFilaire) {
+      passeProtegee([&] {
+        if (!p_selection) appliquerMateriauLignes();
+        p_scene.glDessiner3d_FacettesFilaire(I, p_selection, p_selectionLockedElements, true,
+                                            nullptr, f_AMD_mode);
+      });
+    }
+    if (!p_selection && FDessinNormales) {
+      passeProtegee([&] {
+        appliquerMateriauLignes();
+        p_scene.glDessiner3d_Normales(I, false, p_selectionLockedElements, true);
+      });
+    }
+    if (FDessinVolume) {
+      passeProtegee([&] {
+        if (!p_selection) appliquerMateriauFacettes();
+        p_scene.glDessiner3d_Facettes(I, p_selection, p_selectionLockedElements, true, p_UseTexture,
+                                     p_TextureMode, nullptr, f_AMD_mode);
+        if (!p_selection && FdoubleDessin) {
+          glFrontFace(FinverserFacettes ? GL_CCW : GL_CW);
+          p_scene.glDessiner3d_Facettes(I, p_selection, p_selectionLockedElements, true,
+                                       p_UseTexture, p_TextureMode, nullptr, f_AMD_mode);
+        }
+      });
+    }
+    if (FDessinMailles) {
+      passeProtegee([&] {
+        if (!p_selection) appliquerMateriauFacettes();
+        p_scene.glDessiner3d_Mailles(I, p_selection, p_selectionLockedElements, true, nullptr,
+                                    f_AMD_mode);
+      });
+    }
+    glPointSize(GLfloat(FPointSize));
+    if (FDessinPoints) {
+      passeProtegee([&] {
+        if (!p_selection) appliquerMateriauLignes();
+        p_scene.glDessiner3d_Points(I, p_selection, p_selectionLockedElements, true);
+      });
+    }
+  }
+
+}
+
+TVisionneuse3D::t_reglagesPasses TVisionneuse3D::reglagesPasses(bool p_UseTexture, int32_t p_TextureMode) const {
+  t_reglagesPasses r;
+  r.useTexture = p_UseTexture;
+  r.textureMode = p_TextureMode;
+  r.depthTest = FDepthTest;
+  r.depthTestMode = FDepthTestMode;
+  r.filaire = FDessinFilaire;
+  r.normales = FDessinNormales;
+  r.volume = FDessinVolume;
+  r.mailles = FDessinMailles;
+  r.points = FDessinPoints;
+  r.doubleDessin = FdoubleDessin;
+  r.inverserFacettes = FinverserFacettes;
+  r.colorMaterial = FColorMaterial;
+  r.amd = f_AMD_mode;
+  r.pointSize = FPointSize;
+  return r;
+}
+
+// Only the camera moved since the last frame: the passes replay their recording under the
+// same settings, or are drawn and recorded at once. Submitting the scene vertex by vertex
+// costs more than the software rasteriser's own work on a large sail.
+void TVisionneuse3D::dessinerPassesEnregistrees(t_elt3d_complexe& p_scene, bool p_UseTexture,
+                                                int32_t p_TextureMode) {
+  const t_reglagesPasses r = reglagesPasses(p_UseTexture, p_TextureMode);
+  for (const t_passeEnregistree& p : f_passesEnregistrees) {
+    if (p.reglages == r) {
+      glCallList(p.liste);
+      ++f_listesRejouees;
+      return;
+    }
+  }
+  const GLuint liste = glGenLists(1);
+  if (liste == 0) {
+    dessinerPassesElements(p_scene, false, false, p_UseTexture, p_TextureMode);
+    return;
+  }
+  // Compiled and executed: the elements that read the GL state while drawing read it as
+  // it is at this point of the frame.
+  glNewList(liste, GL_COMPILE_AND_EXECUTE);
+  dessinerPassesElements(p_scene, false, false, p_UseTexture, p_TextureMode);
+  glEndList();
+  f_passesEnregistrees.push_back({r, liste});
+}
+
+void TVisionneuse3D::libererListesScene() {
+  for (const t_passeEnregistree& p : f_passesEnregistrees) glDeleteLists(p.liste, 1);
+  f_passesEnregistrees.clear();
+  f_listesPerimees = false;
 }
 
 void TVisionneuse3D::tracerTempsScene(double p_ms1, double p_ms2, double p_ms3) {

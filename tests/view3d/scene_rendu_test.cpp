@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/seams/couture.h"
 #include "sail/zones/ke_zones.h"
+#include "scene/element3d.h"
+#include "scene/elt3d_complexe.h"
 #include "support/boat_fixtures.h"
 #include "support/pictures.h"
 #include "support/project_fixture.h"
@@ -90,9 +93,11 @@ protected:
       return {p[0], p[1], p[2], p[3]};
     }
   };
-  // With a project, its designer's display switches, as opening a project applies them.
-  static Rendu rendre(t_bateau& p_bateau, const t_TrimoraViewerProject* p_projet = nullptr) {
-    TFormVisuSkeleton fenetre(/*p_hoteOpenGL=*/false);
+  // The boat given to the window, its first sail current and placed, the view framed on it
+  // and the scene built. With a project, its designer's display switches, as opening a
+  // project applies them.
+  static void installer(TFormVisuSkeleton& fenetre, t_bateau& p_bateau,
+                        const t_TrimoraViewerProject* p_projet = nullptr) {
     fenetre.SetTailleVue(kLargeur, kHauteur);
     if (p_projet && p_projet->GetOption(100) != 0) {
       t_configVisu designer;
@@ -107,12 +112,17 @@ protected:
     EXPECT_EQ(v.Width(), kLargeur);
     EXPECT_EQ(v.Height(), kHauteur);
     fenetre.SetBateau(&p_bateau);
-    t_VoileSk* voile = p_bateau.liste_voiles().get_voileSk(0);
-    fenetre.SetVoileSk(voile);
+    fenetre.SetVoileSk(p_bateau.liste_voiles().get_voileSk(0));
     p_bateau.AjusterToutesVoilesSurPropreTriangu();
     // A boat with sail geometries is not framed by choosing its sail: frame it as opening does.
     fenetre.CadrerVue(/*p_autreCote=*/false, /*p_cadrerRig=*/false);
     fenetre.ReconstruireScene();
+  }
+  static Rendu rendre(t_bateau& p_bateau, const t_TrimoraViewerProject* p_projet = nullptr) {
+    TFormVisuSkeleton fenetre(/*p_hoteOpenGL=*/false);
+    installer(fenetre, p_bateau, p_projet);
+    TVisionneuse3D& v = fenetre.Visionneuse3DSkeleton();
+    t_VoileSk* voile = p_bateau.liste_voiles().get_voileSk(0);
     v.Paint();
     Rendu r;
     r.octets = Image(v).octets;
@@ -186,6 +196,111 @@ TEST_F(SceneRendue, TheSameBoatGivesTheSamePixelsTwice) {
   const Rendu r2 = rendre(*b);
   ASSERT_EQ(r1.octets.size(), size_t(kLargeur) * kHauteur * 4);
   EXPECT_TRUE(r1.octets == r2.octets);
+}
+
+// Every element of the scene, depth first.
+void pourTousElements(t_elt3d_complexe& p_complexe, const std::function<void(t_element3D&)>& p_action) {
+  for (int32_t i = 0; i < p_complexe.NbEnfants(); ++i) {
+    t_element3D* e = p_complexe.Enfant(i);
+    if (!e) continue;
+    p_action(*e);
+    if (auto* c = dynamic_cast<t_elt3d_complexe*>(e)) pourTousElements(*c, p_action);
+  }
+}
+
+// A left-button drag: each mouse step turns the camera and draws its frame at once. The
+// view puts the cursor back where the drag started, so each step is a few pixels from there.
+struct Glissement {
+  TVisionneuse3D& v;
+  int32_t pas = 0;
+  explicit Glissement(TVisionneuse3D& p_v) : v(p_v) { v.MouseDown(mbLeft, ssLeft, kLargeur / 2, kHauteur / 2); }
+  ~Glissement() { v.MouseUp(mbLeft, ssLeft, kLargeur / 2 + 4, kHauteur / 2); }
+  std::vector<uint8_t> etape() {
+    ++pas;
+    v.MouseMove(ssLeft, kLargeur / 2 + 4, kHauteur / 2 + pas % 2);
+    return Image(v).octets;
+  }
+};
+
+TEST_F(SceneRendue, ADragReplaysTheSceneOfItsFirstFrameWithTheSamePixels) {
+  std::unique_ptr<t_bateau> bateau = bateauTest();
+  TFormVisuSkeleton fenetre(/*p_hoteOpenGL=*/false);
+  installer(fenetre, *bateau);
+  TVisionneuse3D& v = fenetre.Visionneuse3DSkeleton();
+  v.Paint();
+  const int32_t peintures = v.PaintCount();
+  Glissement g(v);
+  const std::vector<uint8_t> enregistree = g.etape();
+  EXPECT_EQ(v.ListesSceneRejouees(), 0);
+  const std::vector<uint8_t> rejouee = g.etape();
+  EXPECT_EQ(v.ListesSceneRejouees(), 1);
+  EXPECT_EQ(v.PaintCount(), peintures + 2);
+  // A paint nobody asked for draws the scene anew, under the same camera.
+  v.Paint();
+  const std::vector<uint8_t> aNeuf = Image(v).octets;
+  EXPECT_EQ(v.ListesSceneRejouees(), 1);
+  EXPECT_TRUE(rejouee == aNeuf);
+  EXPECT_FALSE(enregistree == rejouee) << "the camera did not turn between the steps";
+}
+
+// What a user changes while the view shows the scene shows in the next frame of a drag
+// under way: that frame is the changed scene drawn anew, unlike the same drag unchanged.
+TEST_F(SceneRendue, AChangeDuringADragShowsInItsNextFrame) {
+  using t_changement = std::function<void(TFormVisuSkeleton&)>;
+  struct Images {
+    std::vector<uint8_t> apres, aNeuf;
+  };
+  // Three steps, the change, two steps; the last frame, then the same camera drawn anew.
+  const auto derouler = [this](const t_changement& p_changer, bool p_change) {
+    std::unique_ptr<t_bateau> bateau = bateauTest();
+    TFormVisuSkeleton fenetre(/*p_hoteOpenGL=*/false);
+    installer(fenetre, *bateau);
+    TVisionneuse3D& v = fenetre.Visionneuse3DSkeleton();
+    v.Paint();
+    Images r;
+    {
+      Glissement g(v);
+      for (int i = 0; i < 3; ++i) g.etape();
+      EXPECT_EQ(v.ListesSceneRejouees(), 2);
+      p_changer(fenetre);
+      g.etape();
+      if (p_change) {
+        EXPECT_EQ(v.ListesSceneRejouees(), 2) << "the frame after the change replayed the scene before it";
+      }
+      r.apres = g.etape();
+      v.Paint();
+      r.aNeuf = Image(v).octets;
+    }
+    return r;
+  };
+  const Images temoin = derouler([](TFormVisuSkeleton&) {}, false);
+  struct Cas {
+    const char* nom;
+    t_changement changer;
+  };
+  const Cas cas[] = {
+      {"colour of the elements, a paint asked",
+       [](TFormVisuSkeleton& f) {
+         pourTousElements(f.Visionneuse3DSkeleton().Scene(), [](t_element3D& e) {
+           e.SetCouleur({250, 20, 20});
+           e.SetCouleurAmbiante({1, 0.1f, 0.1f, 1});
+           e.SetCouleurDiffuse({1, 0.1f, 0.1f, 1});
+         });
+         f.Visionneuse3DSkeleton().Invalidate();
+       }},
+      {"elements hidden, a paint asked",
+       [](TFormVisuSkeleton& f) {
+         pourTousElements(f.Visionneuse3DSkeleton().Scene(), [](t_element3D& e) { e.f_aDessiner = false; });
+         f.Visionneuse3DSkeleton().Invalidate();
+       }},
+      {"facets off in the menu", [](TFormVisuSkeleton& f) { f.TBXItemVolume->trigger(); }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const Images r = derouler(c.changer, true);
+    EXPECT_TRUE(r.apres == r.aNeuf);
+    EXPECT_FALSE(r.apres == temoin.apres) << "the change does not show";
+  }
 }
 
 std::unique_ptr<t_TrimoraViewerProject> lireProjet(const std::vector<uint8_t>& p_octets) {
