@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
 
 #include <algorithm>
 #include <clocale>
@@ -56,6 +57,10 @@
 #include "structure/mesh_result_tecplot.h"
 #include "structural_model/cst_cables_ancrages.h"
 #include "structural_model/cst_liste_objet.h"
+#include "scene/elt3d_complexe.h"
+#include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/opengl_widget_host.h"
+#include "view3d/visionneuse3d.h"
 
 namespace {
 constexpr int kExitNoDisplay = 2;
@@ -69,6 +74,32 @@ bool envSet(const char* name) {
 bool plateformeSansEcran() {
   const QString nom = QGuiApplication::platformName();
   return nom == QLatin1String("offscreen") || nom == QLatin1String("minimal");
+}
+
+// With TRIMORA_FIRST_FRAME_MARK set, the first frame of the 3D view that shows an opened
+// project writes a line on the standard error once it is on the screen (its window composed
+// and swapped), or once drawn when the view has no window: the start-up benchmark times it.
+void signalerPremiereImage(TFormTrimoraProjectViewer& p_principale) {
+  TFormVisuSkeleton* visu = p_principale.FormVisu();
+  if (!envSet("TRIMORA_FIRST_FRAME_MARK") || !visu) return;
+  static const auto signaler = [] {
+    std::fputs("trimora-viewer: first framed frame\n", stderr);
+    std::fflush(stderr);
+  };
+  TVisionneuse3D& vue = visu->Visionneuse3DSkeleton();
+  vue.onOpenGLPaint = [&p_principale, visu, &vue, dessinee = false](TOpenGLControl*, void*, void*) mutable {
+    if (dessinee || !p_principale.f_document.f_projet || vue.Scene().NbEnfants() == 0) return;
+    dessinee = true;
+    if (QOpenGLWidget* hote = visu->HoteVisionneuse) {
+      auto connexion = std::make_shared<QMetaObject::Connection>();
+      *connexion = QObject::connect(hote, &QOpenGLWidget::frameSwapped, hote, [connexion] {
+        QObject::disconnect(*connexion);
+        signaler();
+      });
+    } else {
+      signaler();
+    }
+  };
 }
 
 }  // namespace
@@ -207,6 +238,7 @@ int RunViewer(int argc, char** argv) {
   options.hoteOpenGL = !batch && OpenGLDisponible();
   DemarrerFenetres(options);
   if (TFormTrimoraProjectViewer* principale = FormTrimoraProjectViewer()) {
+    signalerPremiereImage(*principale);
     // A batch process lays its window out as shown, without showing it on any screen.
     if (batch) principale->setAttribute(Qt::WA_DontShowOnScreen);
     principale->show();
