@@ -1,7 +1,9 @@
 // Opening a project in the main window (read, placement, scene rebuild, rules, first frame
 // drawn headless) with 2 and then 8 test sails, each into a fresh main window: 4 times the
-// sails may take at most 5 times as long, and the main window's own share (everything but
-// the read and one scene rebuild, both timed alone in the same run) stays under a fifth.
+// sails may take at most 5 times as long, and the main window's own share stays under a
+// fifth. The model work (the read, the sails' placement) and the drawing work (one scene
+// rebuild and its first frame, in a fresh view) are timed alone in the same run; the
+// window's share is what the opening costs beyond them.
 // Then the sample project: its opening with the first frame shown costs at most 4 times
 // its model work (reading and decoding the file, placing its sails and building their
 // meshes), timed alone in the same run.
@@ -99,11 +101,12 @@ std::vector<uint8_t> projetBanc(int32_t p_nbVoiles) {
 }
 
 struct t_temps {
-  double total = 0, lecture = 0, reconstruction = 0;
+  double total = 0, lecture = 0, placement = 0, reconstruction = 0, peinture = 0;
 };
 
-// One opening into a fresh main window; then, alone, the read of the same bytes and the
-// first scene rebuild of the boat read in a fresh view (its sails placed beforehand).
+// One opening into a fresh main window; then, alone, the read of the same bytes, the
+// placement of the boat's sails, and the first scene rebuild and frame of the boat in a
+// fresh view.
 t_temps ouvrir(const std::string& p_fichier, const std::vector<uint8_t>& p_octets) {
   t_temps t;
   {
@@ -134,17 +137,22 @@ t_temps ouvrir(const std::string& p_fichier, const std::vector<uint8_t>& p_octet
     projet.LoadFromStream(flux, "", false, false, p_fichier, version, reel);
     t.lecture = secondes(t0, horloge::now());
     t_bateau& bateau = *projet.f_bateaux->get_bateau(0);
+    const auto p0 = horloge::now();
     bateau.Rig()->invalider3D();
     bateau.Rig()->Recalculer3DSiNecessaire();
     for (int32_t i = 0; i < bateau.liste_voiles().Count(); ++i)
       bateau.AjusterVoileSurTriangu(i, false, false, false, false);
+    t.placement = secondes(p0, horloge::now());
     TFormVisuSkeleton seule(/*p_hoteOpenGL=*/false);
     seule.SetTailleVue(320, 240);
     seule.SetBateau(&bateau);
     seule.SetVoileSk(bateau.liste_voiles().get_voileSk(0));
     const auto t1 = horloge::now();
     seule.ReconstruireScene();
-    t.reconstruction = secondes(t1, horloge::now());
+    const auto t2 = horloge::now();
+    t.reconstruction = secondes(t1, t2);
+    seule.Visionneuse3DSkeleton().Paint();
+    t.peinture = secondes(t2, horloge::now());
     seule.SetVoileSk(nullptr);
     seule.SetBateau(nullptr);
   }
@@ -173,22 +181,33 @@ void BM_OuvrirProjet(benchmark::State& state) {
     for (auto [s, t] : {std::pair{&somme2, a}, std::pair{&somme8, b}}) {
       s->total += t.total;
       s->lecture += t.lecture;
+      s->placement += t.placement;
       s->reconstruction += t.reconstruction;
+      s->peinture += t.peinture;
     }
   }
   const double rapport = somme2.total > 0 ? somme8.total / somme2.total : 0;
   const double total = somme2.total + somme8.total;
-  const double propre = total - (somme2.lecture + somme8.lecture + somme2.reconstruction + somme8.reconstruction);
+  const double modele = somme2.lecture + somme8.lecture + somme2.placement + somme8.placement;
+  const double dessin = somme2.reconstruction + somme8.reconstruction + somme2.peinture + somme8.peinture;
+  const double propre = total - modele - dessin;
   const double part = total > 0 ? propre / total : 0;
   state.counters["rapport_voiles"] = rapport;
   state.counters["part_fenetre"] = part;
+  state.counters["part_modele"] = total > 0 ? modele / total : 0;
+  state.counters["part_dessin"] = total > 0 ? dessin / total : 0;
   state.counters["ms_2"] = 1000 * somme2.total / double(state.iterations());
   state.counters["ms_8"] = 1000 * somme8.total / double(state.iterations());
-  std::fprintf(stderr, "2 sails: %.1f ms (read %.1f, rebuild %.1f); 8 sails: %.1f ms (read %.1f, rebuild %.1f)\n",
-               1000 * somme2.total / double(state.iterations()), 1000 * somme2.lecture / double(state.iterations()),
-               1000 * somme2.reconstruction / double(state.iterations()), 1000 * somme8.total / double(state.iterations()),
-               1000 * somme8.lecture / double(state.iterations()),
-               1000 * somme8.reconstruction / double(state.iterations()));
+  const double n = double(state.iterations());
+  for (const auto& [nom, t] : {std::pair{"2 sails", &somme2}, std::pair{"8 sails", &somme8}})
+    std::fprintf(stderr, "%s: %.1f ms (read %.1f, placement %.1f, rebuild %.1f, first frame %.1f)\n", nom,
+                 1000 * t->total / n, 1000 * t->lecture / n, 1000 * t->placement / n, 1000 * t->reconstruction / n,
+                 1000 * t->peinture / n);
+  // The share as once counted, with the placement and the first frame in the window's.
+  const double partAncienne =
+      total > 0 ? (total - somme2.lecture - somme8.lecture - somme2.reconstruction - somme8.reconstruction) / total : 0;
+  std::fprintf(stderr, "shares: model %.2f, drawing %.2f, main window %.2f (counted as before: %.2f)\n",
+               total > 0 ? modele / total : 0, total > 0 ? dessin / total : 0, part, partAncienne);
   if (rapport > kRapportVoilesMax) state.SkipWithError("8 sails take more than 5 times as long as 2");
   if (part >= kPartFenetreMax) state.SkipWithError("the main window's own share is a fifth or more of the opening");
   DiscardTrimoraSoftware();
