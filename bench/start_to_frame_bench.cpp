@@ -2,7 +2,7 @@
 // opened project (the program says so on its standard error when TRIMORA_FIRST_FRAME_MARK
 // is set): offscreen, and on the X server of DISPLAY when there is one. The shader cache
 // is warmed by a first start. The first framed frame may come at most 1.0 s after the
-// process starts.
+// process starts; the process's processor time until then is reported beside.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,8 +46,12 @@ std::filesystem::path dossierBanc() {
   return d;
 }
 
-// Seconds from the spawn to the mark, or a negative value when it did not come.
-double demarrer(const std::string& p_plateforme) {
+struct t_demarrage {
+  double secondes = -1;  // from the spawn to the mark; negative when it did not come
+  double processeur = 0;  // the process's processor time until it was stopped at the mark
+};
+
+t_demarrage demarrer(const std::string& p_plateforme) {
   const std::filesystem::path dossier = dossierBanc();
   const std::string fichier = (dossier / "sample.trj").string();
   std::vector<std::string> env;
@@ -68,7 +73,8 @@ double demarrer(const std::string& p_plateforme) {
   char* argv[] = {programme.data(), argument.data(), nullptr};
 
   int tube[2];
-  if (pipe(tube) != 0) return -1;
+  t_demarrage r;
+  if (pipe(tube) != 0) return r;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, tube[1], STDERR_FILENO);
@@ -79,7 +85,6 @@ double demarrer(const std::string& p_plateforme) {
   const int erreur = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(tube[1]);
-  double secondes = -1;
   if (erreur == 0) {
     std::string lu;
     for (;;) {
@@ -92,16 +97,19 @@ double demarrer(const std::string& p_plateforme) {
       if (n <= 0) break;
       lu.append(tampon, size_t(n));
       if (lu.find(kMarque) != std::string::npos) {
-        secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        r.secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         break;
       }
     }
     kill(pid, SIGKILL);
     int statut = 0;
-    waitpid(pid, &statut, 0);
+    rusage usage{};
+    wait4(pid, &statut, 0, &usage);
+    const auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    r.processeur = s(usage.ru_utime) + s(usage.ru_stime);
   }
   close(tube[0]);
-  return secondes;
+  return r;
 }
 
 void mesurer(benchmark::State& state, const std::string& p_plateforme) {
@@ -111,22 +119,27 @@ void mesurer(benchmark::State& state, const std::string& p_plateforme) {
   }
   // The first start fills the shader cache.
   demarrer(p_plateforme);
-  std::vector<double> temps;
+  std::vector<double> temps, processeur;
   for (auto _ : state) {
-    const double s = demarrer(p_plateforme);
-    if (s < 0) {
+    const t_demarrage d = demarrer(p_plateforme);
+    if (d.secondes < 0) {
       state.SkipWithError("the viewer did not draw the sample");
       return;
     }
-    state.SetIterationTime(s);
-    temps.push_back(s);
+    state.SetIterationTime(d.secondes);
+    temps.push_back(d.secondes);
+    processeur.push_back(d.processeur);
   }
+  if (temps.empty()) return;
   std::sort(temps.begin(), temps.end());
-  const double mediane = temps.empty() ? 0 : temps[temps.size() / 2];
+  std::sort(processeur.begin(), processeur.end());
+  const double mediane = temps[temps.size() / 2];
   state.counters["s_mediane"] = mediane;
-  std::fprintf(stderr, "%s: first framed frame %.3f s after the start (median of %zu, %.3f-%.3f)\n",
-               p_plateforme.c_str(), mediane, temps.size(), temps.empty() ? 0 : temps.front(),
-               temps.empty() ? 0 : temps.back());
+  state.counters["s_processeur"] = processeur[processeur.size() / 2];
+  std::fprintf(stderr,
+               "%s: first framed frame %.3f s after the start (median of %zu, %.3f-%.3f); processor time %.3f s\n",
+               p_plateforme.c_str(), mediane, temps.size(), temps.front(), temps.back(),
+               processeur[processeur.size() / 2]);
   if (mediane > kSecondesMax) state.SkipWithError("the first framed frame comes more than 1.0 s after the start");
 }
 
