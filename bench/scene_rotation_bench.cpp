@@ -22,6 +22,7 @@
 #include "app/startup.h"
 #include "app/viewer_windows.h"
 #include "config/UnitTrimoraSoftware.h"
+#include "document/requete_batch.h"
 #include "files/UnitTrimoraViewerProject.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_screens.h"
@@ -106,7 +107,7 @@ void BM_RotationExemple(benchmark::State& state) {
   QEventLoop boucle;
   QTimer::singleShot(600, &boucle, &QEventLoop::quit);
   boucle.exec();
-  if (!fenetre.f_document.f_projet) state.SkipWithError("the sample did not open");
+  if (!fenetre.f_document.Projet()) state.SkipWithError("the sample did not open");
   vue.Paint();
   const int32_t peintures = vue.PaintCount();
   // The first drag of the process pays for the shaders of its states.
@@ -144,7 +145,7 @@ void BM_RotationExemple(benchmark::State& state) {
 
   fenetre.FormVisu()->SetBateau(nullptr);
   fenetre.SetVoileCourante(nullptr, false);
-  fenetre.f_document.f_projet.reset();
+  fenetre.f_document.RemplacerProjet(nullptr);
   LibererFenetres();
   DiscardTrimoraSoftware();
   setDialogService(dialoguesPrecedents);

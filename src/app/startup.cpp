@@ -88,7 +88,7 @@ void signalerPremiereImage(TFormTrimoraProjectViewer& p_principale) {
   };
   TVisionneuse3D& vue = visu->Visionneuse3DSkeleton();
   vue.onOpenGLPaint = [&p_principale, visu, &vue, dessinee = false](TOpenGLControl*, void*, void*) mutable {
-    if (dessinee || !p_principale.f_document.f_projet || vue.Scene().NbEnfants() == 0) return;
+    if (dessinee || !p_principale.f_document.Projet() || vue.Scene().NbEnfants() == 0) return;
     dessinee = true;
     if (QOpenGLWidget* hote = visu->HoteVisionneuse) {
       auto connexion = std::make_shared<QMetaObject::Connection>();
