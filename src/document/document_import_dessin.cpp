@@ -25,6 +25,16 @@ bool sansFacettes(const t_liste_liste_facette& p_facettes, int32_t i) {
   return !f || f->Count() == 0;
 }
 
+// The element joins the rig, in the rig's scene, and is built there.
+void insererDansRig(t_elt3d_complexe& p_rig, std::unique_ptr<t_element3D> p_element) {
+  p_element->reassigne_scene(p_rig.f_scene);
+  p_element->reassigne_elementsAnnexes(p_rig.f_elementsAnnexes);
+  t_element3D* insere = p_element.get();
+  p_rig.ajouter_element(std::move(p_element));
+  insere->invalider3D();
+  insere->Recalculer3D();
+}
+
 }  // namespace
 
 void FusionnerPolylignes(t_liste_polygone_3d& pv_polylignes, t_liste_liste_facette& pv_facettes,
@@ -113,12 +123,7 @@ t_resultatImportDessin ImporterDxfDansBateau(t_bateau& p_bateau, const std::stri
       ImporterDessin3D(polylignes, facettes, couleurs, nullptr, nullptr, options, pv_reponses);
   t_elt3d_complexe* rig = p_bateau.Rig();
   if (!element || !rig) return resultat;
-  element->reassigne_scene(rig->f_scene);
-  element->reassigne_elementsAnnexes(rig->f_elementsAnnexes);
-  t_element3D* insere = element.get();
-  rig->ajouter_element(std::move(element));
-  insere->invalider3D();
-  insere->Recalculer3D();
+  insererDansRig(*rig, std::move(element));
   p_bateau.SetrecalculerAvantDessin(true);
   resultat.elementsAjoutes = 1;
   return resultat;
@@ -160,13 +165,7 @@ void t_documentProjet::placerDessin(std::unique_ptr<t_bateau> p_dessin, bool p_a
     t_elt3d_complexe* rig = cible->Rig();
     while (source->NbEnfants() > 0) {
       std::unique_ptr<t_element3D> element = source->retirer_element_at_indice(0);
-      if (!element) continue;
-      element->reassigne_scene(rig->f_scene);
-      element->reassigne_elementsAnnexes(rig->f_elementsAnnexes);
-      t_element3D* insere = element.get();
-      rig->ajouter_element(std::move(element));
-      insere->invalider3D();
-      insere->Recalculer3D();
+      if (element) insererDansRig(*rig, std::move(element));
     }
     cible->SetrecalculerAvantDessin(true);
     return;
