@@ -53,6 +53,9 @@ public:
   float f_ZOffset;
   bool f_ViderContenuSiInvalidation;  // invalidation empties the geometry lists
   bool f_DessinerFacettesCompletement;
+  // Drawn over what the scene drew before it, whatever its depth: a measure's lines and
+  // dots lie on the sail and along the mast, which would hide them.
+  bool f_auPremierPlan = false;
   t_projectionTexture f_projectionTexture;
 
   // ---- Geometry, built first when not up to date

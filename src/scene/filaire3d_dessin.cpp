@@ -187,6 +187,21 @@ struct Tailles {
   }
 };
 
+// For an element drawn over the scene: no depth test while it draws, the state back after.
+struct PremierPlan {
+  bool actif;
+  explicit PremierPlan(bool p_actif) : actif(p_actif) {
+    if (!actif) return;
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_DEPTH_TEST);
+  }
+  ~PremierPlan() {
+    if (actif) glPopAttrib();
+  }
+  PremierPlan(const PremierPlan&) = delete;
+  PremierPlan& operator=(const PremierPlan&) = delete;
+};
+
 }  // namespace
 
 void t_3dFilaire::CalculerNoeudsGlobaux(const t_mat44& p_repere, t_arrayOfVect3& p_noeuds) {
@@ -429,6 +444,7 @@ void t_3dFilaire::glDessiner3d_Mailles(const t_mat44& p_repere, bool p_selection
                                        const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal,
                                        bool p_AMD_mode) {
   if (!f_aDessiner || !contientFilaire3dDessin(f_ensemble_a_dessiner, DMAILLAGE)) return;
+  const PremierPlan premierPlan(f_auPremierPlan);
   if (p_parentUnlocked) glLoadName(GLuint(f_numero));
   ConstruireSiNecessaire();
   glDessiner3d_ListeIndices(f_Mailles, GL_LINE_STRIP, p_selection, p_AMD_mode,
@@ -464,6 +480,7 @@ void t_3dFilaire::glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_s
                                                const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal,
                                                bool p_AMD_mode) {
   if (!f_aDessiner || !contientFilaire3dDessin(f_ensemble_a_dessiner, DFACETTESFILAIRES)) return;
+  const PremierPlan premierPlan(f_auPremierPlan);
   ConstruireSiNecessaire();
   if (f_facettes.Count() == 0) return;
   const bool couleursFacettes = longueur(f_ListeCoulAmbiantesFacettes) > 0;
@@ -529,6 +546,7 @@ void t_3dFilaire::glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_s
 void t_3dFilaire::glDessiner3d_Points(const t_mat44& p_repere, bool p_selection, bool,
                                       bool p_parentUnlocked) {
   if (!f_aDessiner || !contientFilaire3dDessin(f_ensemble_a_dessiner, DPOINTS)) return;
+  const PremierPlan premierPlan(f_auPremierPlan);
   ConstruireSiNecessaire();
   const std::vector<t_vect3>& points = f_PointsInt.Items();
   if (points.empty()) return;

@@ -21,6 +21,8 @@ std::unique_ptr<t_3dFilaire> elementMesure(const t_coulRGB& p_couleur, const t_c
   e->SetCouleur(p_couleur);
   e->SetMatiere(p_matiere, p_matiere, p_matiere, p_matiere);
   e->f_estSelectionnable = false;
+  // Measured points lie on the sail or the rig: depth-tested, the lines would be hidden.
+  e->f_auPremierPlan = true;
   return e;
 }
 
