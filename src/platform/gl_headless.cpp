@@ -14,9 +14,9 @@
 
 namespace {
 
-// Every context shares the one surfaceless display, initialised on first use and kept until
-// the process exits: terminating it would invalidate the other contexts, and initialising
-// it again costs a driver load each time.
+// Every context shares the one surfaceless display, initialised on first use and kept for
+// the life of the process: terminating it would invalidate the other contexts, and
+// initialising it again costs a driver load each time.
 std::mutex g_displayMutex;
 EGLDisplay g_display = EGL_NO_DISPLAY;
 
@@ -119,18 +119,17 @@ bool RemettreEtatInitial() {
   return true;
 }
 
-// At exit: the reserved contexts and the display go, so that the software driver's worker
-// threads end before the process does (a leak checker stopping the process at exit must
-// not find them still running). A context still alive then fails its calls harmlessly.
-void LibererAffichage() {
+// At exit: the reserved contexts go, so that the software driver's worker threads for them
+// end before the process does (a leak checker stopping the process at exit must not find
+// them running). The display stays: terminating it unloads the driver, whose own
+// allocations a leak checker could then no longer name.
+void LibererContextesEnReserve() {
   std::lock_guard<std::mutex> lock(g_displayMutex);
   if (g_display == EGL_NO_DISPLAY) return;
   eglMakeCurrent(g_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   for (EGLContext c : g_reserve) eglDestroyContext(g_display, c);
   g_reserve.clear();
-  eglTerminate(g_display);
   eglReleaseThread();
-  g_display = EGL_NO_DISPLAY;
 }
 
 EGLDisplay AcquireDisplay(std::string& p_error) {
@@ -149,7 +148,7 @@ EGLDisplay AcquireDisplay(std::string& p_error) {
     return EGL_NO_DISPLAY;
   }
   g_display = display;
-  static const bool s_liberationPrevue = (std::atexit(LibererAffichage), true);
+  static const bool s_liberationPrevue = (std::atexit(LibererContextesEnReserve), true);
   (void)s_liberationPrevue;
   return g_display;
 }
