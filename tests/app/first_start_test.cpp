@@ -96,6 +96,9 @@ protected:
                      "http_proxy=http://" + compteur.adresse(), "https_proxy=http://" + compteur.adresse(),
                      "HTTPS_PROXY=http://" + compteur.adresse(), "ALL_PROXY=http://" + compteur.adresse(),
                      "all_proxy=http://" + compteur.adresse()};
+    // The sanitizers' settings (the leak checker's suppressions) belong to the test run.
+    for (const char* nom : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+      if (const char* v = std::getenv(nom)) environnement.push_back(std::string(nom) + "=" + v);
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(racine);
