@@ -1,5 +1,6 @@
 #include "app/viewer_windows.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -341,6 +342,9 @@ void CreerFenetresDemarrage(const t_optionsDemarrage& p_options) {
 }
 
 void LibererFenetres() {
+  // The main window filters every object's events; the windows going before it must not
+  // reach it half destroyed (its filter reads the 3D view).
+  if (QWidget* principale = FenetreExistante("TFormTrimoraProjectViewer")) qApp->removeEventFilter(principale);
   // The web presentation and screenshot options windows belong to the 3D view's folder.
   LibererFormWebPresentation();
   LibererForm3DScreenshotOptions();
