@@ -210,8 +210,11 @@ void TFormVoileAPlat::creerControles() {
   PanelParameters = new QWidget(centre);
   PanelParameters->setObjectName("PanelParameters");
   lc->addWidget(PanelParameters);
-  auto* lpar = new QHBoxLayout(PanelParameters);
-  lpar->setContentsMargins(2, 2, 2, 2);
+  auto* colonneParametres = new QVBoxLayout(PanelParameters);
+  colonneParametres->setContentsMargins(2, 2, 2, 2);
+  colonneParametres->setSpacing(0);
+  auto* lpar = new QHBoxLayout();
+  colonneParametres->addLayout(lpar);
   auto* general = new QGroupBox("General parameters", PanelParameters);
   auto* lg = new QGridLayout(general);
   EditBeforeBroadseamingPanelsNumber = editParametre(general, "EditBeforeBroadseamingPanelsNumber");
@@ -287,8 +290,12 @@ void TFormVoileAPlat::creerControles() {
   for (QAction* a : {TBXItemViewDetails, TBXItemViewVertical, TBXItemViewBroadseams, TBXItemViewLeechLuff})
     a->setCheckable(true);
   TBXToolbarMoreDetails->addAction(TBXSubmenuItemViews);
+  // The submenu's button opens its menu on a click: the item itself does nothing.
+  if (auto* b = qobject_cast<QToolButton*>(TBXToolbarMoreDetails->widgetForAction(TBXSubmenuItemViews)))
+    b->setPopupMode(QToolButton::InstantPopup);
   TBXItemAdvancedSettings = TBXToolbarMoreDetails->addAction("Advanced settings");
-  ldr->addWidget(TBXToolbarMoreDetails);
+  // A row of its own under the parameters: beside them its long captions went behind "»".
+  colonneParametres->addWidget(TBXToolbarMoreDetails);
   auto* ligneApply = new QHBoxLayout();
   TBXCheckBoxDisplayAllVizad = option(droite, "TBXCheckBoxDisplayAllVizad", "Display all visible vizad");
   ligneApply->addWidget(TBXCheckBoxDisplayAllVizad);
