@@ -175,6 +175,8 @@ void TFormSailChart::creerControles() {
       item("TBXItemDeleteSailZone", "Delete", "Delete item", &TFormSailChart::TBXItemDeleteSailZoneClick);
   TBXToolbar1->addSeparator();
   TBXItemLock = item("TBXItemLock", "Lock", "Lock", &TFormSailChart::TBXItemLockClick);
+  // The pressed look stands for the locked picture.
+  TBXItemLock->setCheckable(true);
   TBXToolbar1->addSeparator();
   TBXItemCopyToClipboard = item("TBXItemCopyToClipboard", "Copy to clipboard", "Copy to clipboard",
                                 &TFormSailChart::TBXItemCopyToClipboardClick);
@@ -641,6 +643,7 @@ void TFormSailChart::DeposerFichiers(const std::vector<std::string>& p_fichiers)
 void TFormSailChart::SetModeLectureSeule() {
   f_locked = true;
   f_imageIndexLock = kImageVerrouille;
+  TBXItemLock->setChecked(true);
   f_zoneSelectionAllowed = false;
   TBXAlignmentPanelTools->setVisible(false);
   // Changing the flags hides a shown window.
