@@ -203,6 +203,9 @@ void TFormSailChart::creerControles() {
   MenuGroupFilter->addSeparator();
   connect(MenuGroupFilter, &QMenu::aboutToShow, this, [this] { TBXSubmenuItemGroupFilterPopup(); });
   TBXToolbar1->addSeparator();
+  // A submenu's button opens its menu on a click: the item itself does nothing.
+  for (QAction* a : {TBXSubmenuItemSelectZone, TBXSubmenuItemGroupFilter})
+    if (auto* b = qobject_cast<QToolButton*>(TBXToolbar1->widgetForAction(a))) b->setPopupMode(QToolButton::InstantPopup);
   TBXItemHelp = item("TBXItemHelp", "Help", "", &TFormSailChart::TBXItemHelpClick);
   TBXLabelItemCloseWindow = TBXToolbar1->addAction("Close this window to save the sail-chart for this presentation");
   TBXLabelItemCloseWindow->setObjectName("TBXLabelItemCloseWindow");
