@@ -399,8 +399,10 @@ void TFormSailChart::TBXSubmenuItemGroupFilterPopup() {
     items[i]->deleteLater();
   }
   for (const std::string& groupe : groupesDistincts()) {
-    QAction* a = MenuGroupFilter->addAction(QString::fromStdString(groupe));
-    a->setToolTip(QString::fromStdString(groupe));
+    // The zones left without a group get an entry a user can read.
+    const QString caption = groupe.empty() ? QStringLiteral("No group") : QString::fromStdString(groupe);
+    QAction* a = MenuGroupFilter->addAction(caption);
+    a->setToolTip(caption);
     a->setCheckable(true);
     a->setChecked(std::find(f_listeZoneGroupFilter.begin(), f_listeZoneGroupFilter.end(), groupe) !=
                   f_listeZoneGroupFilter.end());
