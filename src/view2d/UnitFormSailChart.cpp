@@ -164,6 +164,7 @@ void TFormSailChart::FormCreate() {
     setGeometry(w.left, w.top, w.width, w.height);
   }
   TBXLabelItemCloseWindow->setVisible(false);
+  AjusterLargeurOutils();
   TGraphicEditor32& e = *GraphicEditor32Chart;
   e.SetFixedRanges(false);
   e.SetCadrageHistorique(true);
@@ -205,6 +206,7 @@ void TFormSailChart::showEvent(QShowEvent* p_event) {
 }
 
 void TFormSailChart::FormShow() {
+  AjusterLargeurOutils();
   const QScreen* ecran = screen();
   if (!ecran) return;
   const QRect zone = ecran->availableGeometry();

@@ -22,6 +22,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMimeData;
 class QMenu;
@@ -156,6 +157,8 @@ public:
   // ---- Services for the other windows
   void SetModeLectureSeule();
   void ShowCloseMessage(bool p_show);
+  // A window of its own with its tools shown widened to hold its toolbar and tool row.
+  void AjusterLargeurOutils();
   // Shows the window application-modal and returns once it is closed or hidden.
   void ShowModal();
   // Mode 0: a JPEG (quality 90) under the name; mode 1: the clipboard. Always true.

@@ -660,7 +660,21 @@ void TFormSailChart::SetModeLectureSeule() {
   reprendreEtatChart();
 }
 
-void TFormSailChart::ShowCloseMessage(bool p_show) { TBXLabelItemCloseWindow->setVisible(p_show); }
+void TFormSailChart::ShowCloseMessage(bool p_show) {
+  TBXLabelItemCloseWindow->setVisible(p_show);
+  AjusterLargeurOutils();
+}
+
+void TFormSailChart::AjusterLargeurOutils() {
+  // Docked or read-only, the chart takes the width it is given.
+  if (!isWindow() || TBXAlignmentPanelTools->isHidden()) return;
+  // Every item of the toolbar and the whole tool row in sight, none behind the "»".
+  const QMargins m = TBXAlignmentPanelTools->layout()->contentsMargins();
+  const int32_t largeur = std::max(TBXToolbar1->sizeHint().width(),
+                                   TBXAlignmentPanelTools->layout()->itemAt(1)->minimumSize().width()) +
+                          m.left() + m.right() + (PanelLeft->isHidden() ? 0 : PanelLeft->width());
+  if (width() < largeur) resize(largeur, height());
+}
 
 void TFormSailChart::ShowModal() {
   if (f_boucleModale) return;
