@@ -53,6 +53,8 @@ public:
   static constexpr float kFactZoomMax = 0.001f;
   // Longest name or group a chart stream can hold.
   static constexpr int32_t kLongueurTexteMax = 255;
+  // Narrowest width the left strip's drag leaves the docked chart.
+  static constexpr int32_t kLargeurMinDeplacementBord = 120;
 
   explicit TFormSailChart(QWidget* p_parent = nullptr);
   ~TFormSailChart() override;
@@ -208,6 +210,9 @@ private:
   // The selection and coordinate mode the chart holds, shown.
   void reprendreEtatChart();
   // The current zone changed, then the chart drawn again; nothing without a current zone.
+  // The left strip's drag: the window's left edge follows the mouse; true when handled.
+  bool TirerBordGauche(QEvent& p_event);
+  int32_t f_xPressionBord = -1, f_gaucheDepart = 0, f_largeurDepart = 0;
   void changerZoneCourante(const std::function<void(t_ZoneSailChart&)>& p_changement);
   void ajouterElementsZone(int32_t p_indice, t_polygone_2d* p_contour, const std::vector<t_polygone_2d*>& p_obstacles);
   void SetCouleurSwatch(QFrame* p_swatch, TColor p_couleur);
