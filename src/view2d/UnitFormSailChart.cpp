@@ -60,7 +60,6 @@ constexpr float kTailleTitreZone = 9.0f;
 constexpr int32_t kDecLectureX = 2, kDecLectureY = 12;
 constexpr int32_t kDecimalesLecture = 2;
 constexpr int32_t kLargeurFenetre = 760, kHauteurFenetre = 560, kHautDefaut = 100, kGaucheDefaut = 300;
-constexpr int32_t kHauteurOutils = 57, kLargeurBandeGauche = 3;
 
 TColor couleurTColor(const t_coulRGB& c) { return TColor(c.R) | (TColor(c.G) << 8) | (TColor(c.B) << 16); }
 
@@ -163,8 +162,7 @@ void TFormSailChart::FormCreate() {
   } else {
     setGeometry(w.left, w.top, w.width, w.height);
   }
-  TBXLabelItemCloseWindow->setVisible(false);
-  AjusterLargeurOutils();
+  ShowCloseMessage(false);
   TGraphicEditor32& e = *GraphicEditor32Chart;
   e.SetFixedRanges(false);
   e.SetCadrageHistorique(true);

@@ -55,6 +55,8 @@ public:
   static constexpr int32_t kLongueurTexteMax = 255;
   // Narrowest width the left strip's drag leaves the docked chart.
   static constexpr int32_t kLargeurMinDeplacementBord = 120;
+  // Height of the toolbar and the tool row.
+  static constexpr int32_t kHauteurOutils = 57;
 
   explicit TFormSailChart(QWidget* p_parent = nullptr);
   ~TFormSailChart() override;
@@ -171,6 +173,8 @@ public:
   QFrame* PanelLeft = nullptr;
   QWidget* TBXAlignmentPanelTools = nullptr;
   QToolBar* TBXToolbar1 = nullptr;
+  // The row of the close message, shown with it.
+  QToolBar* TBXToolbarCloseMessage = nullptr;
   QAction *TBXItemOpenChart = nullptr, *TBXItemSaveChart = nullptr, *TBXItemImportChart = nullptr,
           *TBXItemNewSailZone = nullptr, *TBXItemNewCurve = nullptr, *TBXItemDeleteSailZone = nullptr,
           *TBXItemLock = nullptr, *TBXItemCopyToClipboard = nullptr, *TBXItemGetClipboardInfoForAdmin = nullptr,
@@ -212,6 +216,7 @@ private:
   // The current zone changed, then the chart drawn again; nothing without a current zone.
   // The left strip's drag: the window's left edge follows the mouse; true when handled.
   bool TirerBordGauche(QEvent& p_event);
+  class QLayout* f_rangeeOutils = nullptr;
   int32_t f_xPressionBord = -1, f_gaucheDepart = 0, f_largeurDepart = 0;
   void changerZoneCourante(const std::function<void(t_ZoneSailChart&)>& p_changement);
   void ajouterElementsZone(int32_t p_indice, t_polygone_2d* p_contour, const std::vector<t_polygone_2d*>& p_obstacles);

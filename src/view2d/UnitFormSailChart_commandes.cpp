@@ -143,7 +143,7 @@ void TFormSailChart::creerControles() {
 
   TBXAlignmentPanelTools = new QWidget(this);
   TBXAlignmentPanelTools->setObjectName("TBXAlignmentPanelTools");
-  TBXAlignmentPanelTools->setFixedHeight(57);
+  TBXAlignmentPanelTools->setFixedHeight(kHauteurOutils);
   auto* outils = new QVBoxLayout(TBXAlignmentPanelTools);
   outils->setContentsMargins(0, 0, 0, 0);
   outils->setSpacing(0);
@@ -207,7 +207,15 @@ void TFormSailChart::creerControles() {
   for (QAction* a : {TBXSubmenuItemSelectZone, TBXSubmenuItemGroupFilter})
     if (auto* b = qobject_cast<QToolButton*>(TBXToolbar1->widgetForAction(a))) b->setPopupMode(QToolButton::InstantPopup);
   TBXItemHelp = item("TBXItemHelp", "Help", "", &TFormSailChart::TBXItemHelpClick);
-  TBXLabelItemCloseWindow = TBXToolbar1->addAction("Close this window to save the sail-chart for this presentation");
+  outils->addWidget(TBXToolbar1);
+  // The close message has a row of its own under the toolbar: beside the items it made the
+  // window wider than a small screen.
+  TBXToolbarCloseMessage = new QToolBar(TBXAlignmentPanelTools);
+  TBXToolbarCloseMessage->setObjectName("TBXToolbarCloseMessage");
+  TBXToolbarCloseMessage->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  TBXToolbarCloseMessage->setStyleSheet("QToolButton:disabled { color: navy; }");
+  TBXLabelItemCloseWindow =
+      TBXToolbarCloseMessage->addAction("Close this window to save the sail-chart for this presentation");
   TBXLabelItemCloseWindow->setObjectName("TBXLabelItemCloseWindow");
   TBXLabelItemCloseWindow->setEnabled(false);
   QFont gras = TBXLabelItemCloseWindow->font();
@@ -215,9 +223,10 @@ void TFormSailChart::creerControles() {
   gras.setItalic(true);
   gras.setUnderline(true);
   TBXLabelItemCloseWindow->setFont(gras);
-  outils->addWidget(TBXToolbar1);
+  outils->addWidget(TBXToolbarCloseMessage);
 
   auto* rangee = new QHBoxLayout;
+  f_rangeeOutils = rangee;
   rangee->setContentsMargins(4, 0, 4, 2);
   Label1 = new QLabel("Item ID", TBXAlignmentPanelTools);
   EditSailID = new QLineEdit(TBXAlignmentPanelTools);
@@ -662,6 +671,8 @@ void TFormSailChart::SetModeLectureSeule() {
 
 void TFormSailChart::ShowCloseMessage(bool p_show) {
   TBXLabelItemCloseWindow->setVisible(p_show);
+  TBXToolbarCloseMessage->setVisible(p_show);
+  TBXAlignmentPanelTools->setFixedHeight(kHauteurOutils + (p_show ? TBXToolbarCloseMessage->sizeHint().height() : 0));
   AjusterLargeurOutils();
 }
 
@@ -670,9 +681,9 @@ void TFormSailChart::AjusterLargeurOutils() {
   if (!isWindow() || TBXAlignmentPanelTools->isHidden()) return;
   // Every item of the toolbar and the whole tool row in sight, none behind the "»".
   const QMargins m = TBXAlignmentPanelTools->layout()->contentsMargins();
-  const int32_t largeur = std::max(TBXToolbar1->sizeHint().width(),
-                                   TBXAlignmentPanelTools->layout()->itemAt(1)->minimumSize().width()) +
-                          m.left() + m.right() + (PanelLeft->isHidden() ? 0 : PanelLeft->width());
+  int32_t largeur = std::max(TBXToolbar1->sizeHint().width(), f_rangeeOutils->minimumSize().width());
+  if (!TBXToolbarCloseMessage->isHidden()) largeur = std::max(largeur, TBXToolbarCloseMessage->sizeHint().width());
+  largeur += m.left() + m.right() + (PanelLeft->isHidden() ? 0 : PanelLeft->width());
   if (width() < largeur) resize(largeur, height());
 }
 

@@ -346,11 +346,11 @@ std::vector<LigneChart> Chart::TableChart() {
        }},
       {"TBXLabelItemCloseWindow",
        [](Chart& t) {
-         QWidget* libelle = t.fenetre->TBXToolbar1->widgetForAction(t.fenetre->TBXLabelItemCloseWindow);
+         QWidget* libelle = t.fenetre->TBXToolbarCloseMessage->widgetForAction(t.fenetre->TBXLabelItemCloseWindow);
          EXPECT_FALSE(libelle && libelle->isVisible());
          t.fenetre->ShowCloseMessage(true);
          QApplication::processEvents();
-         libelle = t.fenetre->TBXToolbar1->widgetForAction(t.fenetre->TBXLabelItemCloseWindow);
+         libelle = t.fenetre->TBXToolbarCloseMessage->widgetForAction(t.fenetre->TBXLabelItemCloseWindow);
          ASSERT_NE(libelle, nullptr);
          EXPECT_TRUE(libelle->isVisible()) << "the close message is behind the toolbar's \"»\"";
          EXPECT_FALSE(t.fenetre->TBXLabelItemCloseWindow->isEnabled());
@@ -562,11 +562,18 @@ TEST_F(Chart, TheToolbarShowsEveryItemAndNoCaptionIsCut) {
   for (bool message : {false, true}) {
     fenetre->ShowCloseMessage(message);
     QApplication::processEvents();
-    for (QAction* a : fenetre->TBXToolbar1->actions()) {
-      if (a->isSeparator() || !a->isVisible()) continue;
-      QWidget* w = fenetre->TBXToolbar1->widgetForAction(a);
-      EXPECT_TRUE(w && w->isVisible()) << "\"" << a->text().toStdString() << "\" is behind the toolbar's \"»\"";
-    }
+    for (QToolBar* barre : {fenetre->TBXToolbar1, fenetre->TBXToolbarCloseMessage})
+      for (QAction* a : barre->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        QWidget* w = barre->widgetForAction(a);
+        EXPECT_TRUE(w && w->isVisible()) << "\"" << a->text().toStdString() << "\" is behind the toolbar's \"»\"";
+      }
+    // The tool row keeps its height under the message.
+    EXPECT_GE(fenetre->ComboBoxGroup->geometry().bottom(), fenetre->ComboBoxGroup->height() - 1);
+    EXPECT_LE(fenetre->ComboBoxGroup->mapTo(fenetre->TBXAlignmentPanelTools, QPoint(0, fenetre->ComboBoxGroup->height())).y(),
+              fenetre->TBXAlignmentPanelTools->height());
+    // Still within a 1280-pixel screen.
+    EXPECT_LE(fenetre->frameGeometry().width(), 1280) << fenetre->width();
   }
   EXPECT_EQ(testsupport::LibellesCoupes(*fenetre), std::vector<std::string>{});
 }
