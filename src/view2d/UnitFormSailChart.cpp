@@ -418,6 +418,9 @@ void TFormSailChart::rafraichirOutils() {
                                                     JvSpeedButtonMoveTextLeft, JvSpeedButtonMoveTextRight,
                                                     ComboBoxExOutlineCurveStyle, ComboBoxGroup, CheckBoxVisible})
     w->setEnabled(zone != nullptr);
+  // Nothing to delete without a current zone, and no empty menu of zones.
+  TBXItemDeleteSailZone->setEnabled(zone != nullptr);
+  TBXSubmenuItemSelectZone->setEnabled(f_SailChart->Count() > 0);
   f_interfaceConnected = connecte;
 }
 

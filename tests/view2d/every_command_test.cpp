@@ -268,6 +268,7 @@ std::vector<LigneChart> Chart::TableChart() {
        }},
       {"TBXItemDeleteSailZone",
        [](Chart& t) {
+         EXPECT_FALSE(t.fenetre->TBXItemDeleteSailZone->isEnabled()) << "nothing to delete";
          t.ChoisirMain();
          t.dialogues.scriptAnswer(mrYes);
          t.Bouton(t.fenetre->TBXItemDeleteSailZone);
@@ -310,6 +311,10 @@ std::vector<LigneChart> Chart::TableChart() {
          });
          EXPECT_EQ(t.fenetre->ZoneCourante(), 1);
          EXPECT_EQ(t.fenetre->EditSailID->text().toStdString(), "GENOA");
+         // No empty menu: without zones there is nothing to select.
+         t.chart().vider();
+         t.fenetre->DeselectionnerZones(/*p_redessiner=*/true);
+         EXPECT_FALSE(t.fenetre->TBXSubmenuItemSelectZone->isEnabled());
        }},
       {"TBXSubmenuItemGroupFilter",
        [](Chart& t) {
