@@ -213,11 +213,12 @@ private:
   void rafraichirOutils();
   // The selection and coordinate mode the chart holds, shown.
   void reprendreEtatChart();
-  // The current zone changed, then the chart drawn again; nothing without a current zone.
   // The left strip's drag: the window's left edge follows the mouse; true when handled.
   bool TirerBordGauche(QEvent& p_event);
-  class QLayout* f_rangeeOutils = nullptr;
   int32_t f_xPressionBord = -1, f_gaucheDepart = 0, f_largeurDepart = 0;
+  // The tool row under the toolbar.
+  QLayout* f_rangeeOutils = nullptr;
+  // The current zone changed, then the chart drawn again; nothing without a current zone.
   void changerZoneCourante(const std::function<void(t_ZoneSailChart&)>& p_changement);
   void ajouterElementsZone(int32_t p_indice, t_polygone_2d* p_contour, const std::vector<t_polygone_2d*>& p_obstacles);
   void SetCouleurSwatch(QFrame* p_swatch, TColor p_couleur);
