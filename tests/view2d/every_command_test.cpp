@@ -540,16 +540,20 @@ TEST_F(Chart, EveryCommandOfTheEditedChartDoesWhatItSays) {
 TEST_F(Chart, EveryCommandOfTheDockedChartDoesWhatItSays) {
   QWidget principale;
   principale.resize(1200, 800);
+  // In the main window's order: made a child, sized, then read-only.
   auto docker = [&] {
     fenetre->setParent(&principale, Qt::Widget);
+    fenetre->setGeometry(680, 40, 520, 700);
     fenetre->SetModeLectureSeule();
-    fenetre->setGeometry(800, 40, 400, 700);
     principale.show();
     fenetre->show();
     fenetre->Dessiner();
     QApplication::processEvents();
   };
   docker();
+  // Docked, the chart takes the width it is given (a third of the window), however wide its
+  // toolbar.
+  EXPECT_EQ(fenetre->width(), 520);
   const std::vector<LigneChart> table = TableChartLectureSeule();
   ChaqueCommandeASaLigne(*fenetre, table, /*p_montreesSeulement=*/true);
   for (const LigneChart& l : table) {
