@@ -1,6 +1,7 @@
 #include "view2d/dialogues_fichier.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QStringList>
 
 QString FiltreQtDialogue(const std::string& p_filtre) {
@@ -17,6 +18,11 @@ bool ChoisirFichierEnregistrementQt(QWidget* p_parent, const std::string& p_titr
                        FiltreQtDialogue(p_filtre));
   dialogue.setAcceptMode(QFileDialog::AcceptSave);
   dialogue.setDefaultSuffix(QString::fromStdString(p_ext));
+  // A bare name takes the extension of the file type the user chose.
+  QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue, [&dialogue](const QString& p_filtre) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(R"(\*\.(\w+))")).match(p_filtre);
+    if (m.hasMatch()) dialogue.setDefaultSuffix(m.captured(1));
+  });
   if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return false;
   pv_fichier = dialogue.selectedFiles().front().toStdString();
   return true;
