@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -63,6 +64,35 @@ constexpr int32_t kGaucheDefaut = 40, kHautDefaut = 53, kTailleDefaut = 350;
 t_configRecord& configSecours() {
   static t_configRecord record;
   return record;
+}
+
+// A click on the entry of a checkable submenu ("Panels", "Yarns", "Tape layers spreading",
+// a saved view point or configuration) switches or chooses it: a menu only opens a submenu
+// on a click, so the command could not be reached otherwise. Hovering still opens it.
+class FiltreSousMenuCoche : public QObject {
+public:
+  explicit FiltreSousMenuCoche(QMenu* p_menu) : QObject(p_menu), f_menu(p_menu) { p_menu->installEventFilter(this); }
+
+  bool eventFilter(QObject*, QEvent* p_event) override {
+    if (p_event->type() != QEvent::MouseButtonRelease) return false;
+    const auto* souris = static_cast<QMouseEvent*>(p_event);
+    if (souris->button() != Qt::LeftButton) return false;
+    QAction* a = f_menu->actionAt(souris->position().toPoint());
+    if (!a || !a->menu() || !a->isCheckable() || !a->isEnabled()) return false;
+    a->trigger();
+    f_menu->update();
+    return true;
+  }
+
+private:
+  QMenu* f_menu;
+};
+
+// Every menu of the tree, the view points' and configurations' too, which are filled later.
+void brancherSousMenusCoches(QMenu& p_menu) {
+  new FiltreSousMenuCoche(&p_menu);
+  for (QAction* a : p_menu.actions())
+    if (a->menu()) brancherSousMenusCoches(*a->menu());
 }
 
 }  // namespace
@@ -485,6 +515,7 @@ void TFormVisuSkeleton::creerMenuOptions() {
   QObject::connect(TBXItemMRules, &QAction::triggered, this, [this] { TBXItemShowHideMRulesClick(TBXItemMRules); });
   QObject::connect(TBXItemMoveEye, &QAction::triggered, this, [this] { TBXItemViewModeClick(TBXItemMoveEye); });
   QObject::connect(TBXItemRotateView, &QAction::triggered, this, [this] { TBXItemViewModeClick(TBXItemRotateView); });
+  brancherSousMenusCoches(*TBXSubmenuOptions);
 }
 
 // The property values the form gives its view control.
