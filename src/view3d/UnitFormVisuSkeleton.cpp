@@ -418,6 +418,12 @@ void TFormVisuSkeleton::creerMenuOptions() {
   TBXToolbarQuickCam->addWidget(EspaceQuickCam1);
   TBXToolbarQuickCam->addAction(TBXSubmenuSelectCamera->menuAction());
   TBXToolbarQuickCam->addWidget(EspaceQuickCam2);
+  // Their buttons stand for the menus: a click anywhere opens them, as on the options button
+  // (the menu's own action does nothing).
+  for (QAction* a : {TBXSubmenuConfigurations->menuAction(), TBXSubmenuSelectCamera->menuAction()})
+    for (QToolBar* barre : {TBXToolbarQuick, TBXToolbarQuickCam})
+      if (auto* bouton = qobject_cast<QToolButton*>(barre->widgetForAction(a)))
+        bouton->setPopupMode(QToolButton::InstantPopup);
 
   // The floating "Shortcuts" window: one toolbar per submenu; its layout is what the
   // settings store keeps.
