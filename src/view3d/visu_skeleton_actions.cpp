@@ -233,6 +233,8 @@ void TFormVisuSkeleton::RemplirMenuViewPoints() {
     QObject::connect(m, &QMenu::aboutToShow, this, [this, i] { f_indiceViewPointMenu = i; });
     QObject::connect(a, &QAction::triggered, this, [this, i] { ViewPointClick(i); });
   }
+  // With nothing saved the submenu would open empty: it is greyed instead.
+  TBXSubmenuViewPoints->menuAction()->setEnabled(f_listeViewPoints->Count() > 0);
 }
 
 void TFormVisuSkeleton::RemplirMenuConfigurations() {
@@ -261,6 +263,7 @@ void TFormVisuSkeleton::RemplirMenuConfigurations() {
       ReconstruireScene();
     });
   }
+  TBXSubmenuConfigurations->menuAction()->setEnabled(f_listeConfigsVisu->Count() > 0);
   PlacerQuickBar();
 }
 
