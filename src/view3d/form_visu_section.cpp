@@ -176,7 +176,7 @@ void TFormVisuSection::creerControles() {
   SpeedButtonAngle90 = new QPushButton("V", PanelSections);
   SpeedButtonAngle90->setGeometry(240, 2, 16, 18);
   ligne(PanelSections, "Number/slices", 28, TrackBarPas, "TrackBarPas", {1, 50, 10, 5}, LabelPas,
-        {.largeurTitre = 80, .xBarre = 86, .largeurBarre = 120, .xValeur = 210, .largeurValeur = 40});
+        {.largeurTitre = 90, .xBarre = 96, .largeurBarre = 110, .xValeur = 210, .largeurValeur = 40});
   ligne(PanelSections, "Scale", 52, TrackBarAmplificationCoupes, "TrackBarAmplificationCoupes", {0, 100, 0, 10},
         LabelAmplCoupes);
   GraphicEditorCoupe = new TGraphicEditor32(PanelSections);
