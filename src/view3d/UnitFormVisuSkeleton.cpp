@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QByteArray>
 #include <QCursor>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QDragEnterEvent>
@@ -79,8 +80,9 @@ public:
     if (souris->button() != Qt::LeftButton) return false;
     QAction* a = f_menu->actionAt(souris->position().toPoint());
     if (!a || !a->menu() || !a->isCheckable() || !a->isEnabled()) return false;
+    // The menus close, as after any other entry.
+    while (QWidget* ouvert = QApplication::activePopupWidget()) ouvert->close();
     a->trigger();
-    f_menu->update();
     return true;
   }
 
