@@ -18,6 +18,7 @@
 #include "sail/shape/ke_skeleton.h"
 #include "scene/elt3d_complexe.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/UnitShowHideStringScripts.h"
 #include "view3d/visionneuse3d.h"
 
 namespace {
@@ -164,6 +165,13 @@ void TFormVisuSkeleton::SetVoileSk(t_VoileSk* p_voile) {
       cadrer = g.nbTriangulations == 0 && g.nbVoiles <= 1 && p_voile != precedente;
     }
     if (cadrer) CadrerVue(/*p_autreCote=*/false, /*p_cadrerRig=*/false);
+  }
+  // The string-scripts window opened from here lists the current sail's scripts: it follows,
+  // so it never shows (and switches) the scripts of a sail that is no longer current or gone.
+  if (auto* scripts = static_cast<TFormShowHideStringScripts*>(FormShowHideStringScripts.data());
+      scripts && scripts->VoileSk() != p_voile) {
+    scripts->SetVoileSk(p_voile);
+    if (scripts->isVisible()) scripts->MAJ();
   }
   MajVisibilitePanneauMRules();
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <functional>
@@ -137,6 +138,8 @@ public:
   void TearDown() override {
     fermerMenus();
     if (TFormShowHideStringScripts* s = GetFormShowHideStringScripts()) s->hide();
+    // The project goes: no sail is current any more, as when the main window closes it.
+    if (fenetre) fenetre->SetVoileSk(nullptr);
     fenetre.reset();
     projet.reset();
     setScreenService(previousScreens);
@@ -577,6 +580,24 @@ TEST_F(ToutesCommandes, TheNoticeButtonsDoWhatTheySay) {
     QTest::mouseClick(b.bouton, Qt::LeftButton);
     b.verifier();
   }
+}
+
+// The string-scripts window opened from the menu follows the current sail, and lets it go
+// when no sail is current: it never lists the scripts of a sail that is gone.
+TEST_F(ToutesCommandes, TheScriptsWindowFollowsTheCurrentSail) {
+  t_bateau* bateau = fenetre->GetBateau();
+  ASSERT_GE(bateau->liste_voiles().Count(), 2);
+  t_VoileSk* grandVoile = bateau->liste_voiles().get_voileSk(0);
+  t_VoileSk* genois = bateau->liste_voiles().get_voileSk(1);
+  ASSERT_TRUE(cliquerDansMenu(commandes().at("TBXItemDisplayHideScripts").entrees));
+  TFormShowHideStringScripts* scripts = GetFormShowHideStringScripts();
+  ASSERT_TRUE(scripts->isVisible());
+  EXPECT_EQ(scripts->VoileSk(), grandVoile);
+  fenetre->SetVoileSk(genois);
+  EXPECT_EQ(scripts->VoileSk(), genois);
+  fenetre->SetVoileSk(nullptr);
+  EXPECT_EQ(scripts->VoileSk(), nullptr);
+  EXPECT_EQ(scripts->ListViewScripts->topLevelItemCount(), 0);
 }
 
 // The windows the 3D view opens show their labels whole.
