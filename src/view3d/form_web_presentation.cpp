@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
@@ -38,6 +37,7 @@
 #include "foundation/scalar_lists.h"
 #include "foundation/text_helpers.h"
 #include "platform/atomic_write.h"
+#include "platform/desktop_integration.h"
 #include "platform/dialog_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/string_list.h"
@@ -852,7 +852,8 @@ bool TFormWebPresentation::BitBtnGoToUrlClick() {
   if (f_ouvrirUrl)
     f_ouvrirUrl(url);
   else
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+    // The user learns when the desktop has no browser to show the page.
+    OuvrirAvecBureauOuSignaler(url);
   return true;
 }
 

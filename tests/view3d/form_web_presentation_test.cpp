@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +20,7 @@
 
 #include "config/UnitTypeTrimora2004.h"
 #include "foundation/scalar_lists.h"
+#include "platform/desktop_integration.h"
 #include "platform/string_list.h"
 #include "support/loopback_http_server.h"
 #include "support/scripted_dialogs.h"
@@ -587,6 +589,15 @@ TEST_F(WebPresentation, GoToUrlOpensOnlyWebAddresses) {
   fenetre->EditWebLink->setText("https://web.example.com/upload/a/Site.htm");
   EXPECT_TRUE(fenetre->BitBtnGoToUrlClick());
   EXPECT_EQ(ouverts, std::vector<std::string>{"https://web.example.com/upload/a/Site.htm"});
+}
+
+// With no opener on the desktop (no xdg-open on PATH), "Go" says it could not open the page.
+TEST_F(WebPresentation, GoToUrlSaysWhenTheDesktopCannotOpenThePage) {
+  dossier.setEnv("PATH", dossier.path().string());
+  const std::string url = "https://web.example.com/upload/a/Site.htm";
+  fenetre->EditWebLink->setText(QString::fromStdString(url));
+  QTest::mouseClick(fenetre->BitBtnGoToUrl, Qt::LeftButton);
+  EXPECT_EQ(dialogues.texts(), std::vector<std::string>{TexteEchecOuvertureBureau(url)});
 }
 
 TEST_F(WebPresentation, AccessorWindowRecordAndClipboard) {
