@@ -130,10 +130,13 @@ bool saisirReelVue(const char* p_titre, const char* p_invite, double& pv_valeur)
 }
 
 // The three-coordinate entry dialog.
+constexpr int kLargeurSaisieVecteur = 300;
 bool saisirVecteurDialogue(int32_t p_quel, t_vect3& pv_vecteur) {
   static const char* const kTitres[3] = {"Eye", "Target", "Up dir."};
   QDialog dialogue;
   dialogue.setWindowTitle(kTitres[std::clamp(p_quel, 0, 2)]);
+  // Wide enough for its title beside the window manager's buttons.
+  dialogue.setMinimumWidth(kLargeurSaisieVecteur);
   auto* disposition = new QFormLayout(&dialogue);
   std::array<QDoubleSpinBox*, 3> champs{};
   const char* const kAxes[3] = {"X", "Y", "Z"};
