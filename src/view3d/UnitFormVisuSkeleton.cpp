@@ -75,10 +75,15 @@ public:
   explicit FiltreSousMenuCoche(QMenu* p_menu) : QObject(p_menu), f_menu(p_menu) { p_menu->installEventFilter(this); }
 
   bool eventFilter(QObject*, QEvent* p_event) override {
-    if (p_event->type() != QEvent::MouseButtonRelease) return false;
-    const auto* souris = static_cast<QMouseEvent*>(p_event);
-    if (souris->button() != Qt::LeftButton) return false;
-    QAction* a = f_menu->actionAt(souris->position().toPoint());
+    QAction* a = nullptr;
+    if (p_event->type() == QEvent::MouseButtonRelease) {
+      const auto* souris = static_cast<QMouseEvent*>(p_event);
+      if (souris->button() == Qt::LeftButton) a = f_menu->actionAt(souris->position().toPoint());
+    } else if (p_event->type() == QEvent::KeyPress) {
+      // From the keyboard, Return, Enter or Space as the click; the right arrow still opens.
+      const int touche = static_cast<QKeyEvent*>(p_event)->key();
+      if (touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Space) a = f_menu->activeAction();
+    }
     if (!a || !a->menu() || !a->isCheckable() || !a->isEnabled()) return false;
     // The menus close, as after any other entry.
     while (QWidget* ouvert = QApplication::activePopupWidget()) ouvert->close();

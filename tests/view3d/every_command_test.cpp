@@ -540,6 +540,28 @@ TEST_F(ToutesCommandes, DeletingTheLastSavedEntryGreysItsMenu) {
   EXPECT_TRUE(fenetre->TBXSubmenuConfigurations->menuAction()->isEnabled());
 }
 
+// From the keyboard, Return on a checkable submenu's entry switches it as a click does.
+TEST_F(ToutesCommandes, ReturnOnACheckableSubmenuSwitchesIt) {
+  QAction* panneaux = fenetre->TBXSubmenuPanels->menuAction();
+  const bool avant = panneaux->isChecked();
+  const int32_t reconstructions = fenetre->NbReconstructions();
+  QTimer::singleShot(0, [this, panneaux] {
+    QMenu* options = fenetre->TBXSubmenuOptions;
+    QMenu* vizad = fenetre->TBXSubmenuVizad;
+    if (!attendre([options] { return options->isVisible(); })) return fermerMenus();
+    options->setActiveAction(vizad->menuAction());
+    QTest::keyClick(options, Qt::Key_Right);
+    if (!attendre([vizad] { return vizad->isVisible(); })) return fermerMenus();
+    vizad->setActiveAction(panneaux);
+    QTest::keyClick(vizad, Qt::Key_Return);
+    fermerMenus();
+  });
+  QTest::mouseClick(fenetre->findChild<QToolButton*>("TBXButtonOptions"), Qt::LeftButton);
+  attendre([] { return QApplication::activePopupWidget() == nullptr; });
+  EXPECT_NE(panneaux->isChecked(), avant);
+  EXPECT_GT(fenetre->NbReconstructions(), reconstructions);
+}
+
 // The quick bar's button opens the configurations wherever it is clicked; the camera bar
 // stays hidden while the scene holds no camera.
 TEST_F(ToutesCommandes, TheQuickBarChoosesAConfiguration) {
