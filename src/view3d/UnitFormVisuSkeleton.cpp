@@ -706,7 +706,7 @@ void TFormVisuSkeleton::FormCreate() {
   // The option and pan/rotate panels at the right edge, the latter hidden.
   PlacerPanneauOptions(width());
   TBXAlignmentPanelPanRotate->hide();
-  TBXAlignmentPanelPanRotate->setGeometry(width() - 64, 0, 64, 128);
+  TBXAlignmentPanelPanRotate->setGeometry(width() - 64, TBXAlignmentPanelOptions->geometry().bottom() + 1, 64, 128);
   ImageRotate->setGeometry(0, 0, 64, 64);
   ImagePan->setGeometry(0, 64, 64, 64);
   // The commands this viewer offers, and those it leaves out.
@@ -1065,7 +1065,8 @@ void TFormVisuSkeleton::PlacerControles() {
   const int32_t hauteurBande = 18;
   PanelViewPointCoordinates->setGeometry(4, hauteur - hauteurBande - 4, std::max(0, largeur - 8), hauteurBande);
   PlacerPanneauOptions(largeur);
-  TBXAlignmentPanelPanRotate->move(largeur - 64, 0);
+  // Under the options button, which would otherwise cover the top of the rotate button.
+  TBXAlignmentPanelPanRotate->move(largeur - 64, TBXAlignmentPanelOptions->geometry().bottom() + 1);
   PlacerQuickBar();
   PlacerPanneauCheck();
   PlacerAvertissements();

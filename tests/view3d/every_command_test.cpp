@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -602,6 +603,23 @@ TEST_F(ToutesCommandes, TheNoticeButtonsDoWhatTheySay) {
     QTest::mouseClick(b.bouton, Qt::LeftButton);
     b.verifier();
   }
+}
+
+// In tablet mode the rotate and pan buttons stand whole under the options button; a click on
+// each chooses what a one-finger drag does.
+TEST_F(ToutesCommandes, TheTabletButtonsStandUnderTheOptionsAndChooseTheDrag) {
+  fenetre->SetTabletMode(true);
+  QApplication::processEvents();
+  const QRect options = fenetre->TBXAlignmentPanelOptions->geometry();
+  for (QLabel* image : {fenetre->ImageRotate, fenetre->ImagePan}) {
+    ASSERT_TRUE(image->isVisible());
+    const QRect r(image->mapTo(fenetre->centralWidget(), QPoint(0, 0)), image->size());
+    EXPECT_FALSE(r.intersects(options)) << image->objectName().toStdString();
+  }
+  QTest::mouseClick(fenetre->ImagePan, Qt::LeftButton);
+  EXPECT_FALSE(fenetre->f_gesteRotation);
+  QTest::mouseClick(fenetre->ImageRotate, Qt::LeftButton);
+  EXPECT_TRUE(fenetre->f_gesteRotation);
 }
 
 // The string-scripts window opened from the menu follows the current sail, and lets it go
