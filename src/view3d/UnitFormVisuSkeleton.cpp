@@ -164,8 +164,13 @@ void TFormVisuSkeleton::creerControles() {
   const int largeurs[3] = {30, 40, 50};
   for (size_t i = 0; i < PanneauxStatusBar.size(); ++i) {
     PanneauxStatusBar[i] = new QLabel(StatusBarVisuSkeleton);
-    PanneauxStatusBar[i]->setFixedWidth(largeurs[i]);
-    StatusBarVisuSkeleton->addWidget(PanneauxStatusBar[i]);
+    const bool dernier = i + 1 == PanneauxStatusBar.size();
+    // The last panel (the point and the elements under the mouse) runs to the bar's end.
+    if (dernier)
+      PanneauxStatusBar[i]->setMinimumWidth(largeurs[i]);
+    else
+      PanneauxStatusBar[i]->setFixedWidth(largeurs[i]);
+    StatusBarVisuSkeleton->addWidget(PanneauxStatusBar[i], /*stretch=*/dernier ? 1 : 0);
   }
   setStatusBar(StatusBarVisuSkeleton);
 

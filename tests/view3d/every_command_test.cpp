@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -620,6 +621,16 @@ TEST_F(ToutesCommandes, TheTabletButtonsStandUnderTheOptionsAndChooseTheDrag) {
   EXPECT_FALSE(fenetre->f_gesteRotation);
   QTest::mouseClick(fenetre->ImageRotate, Qt::LeftButton);
   EXPECT_TRUE(fenetre->f_gesteRotation);
+}
+
+// The status bar's last panel, the point and the elements under the mouse, runs to the
+// bar's end instead of cutting them at 50 pixels.
+TEST_F(ToutesCommandes, TheLastStatusPanelRunsToTheEndOfTheBar) {
+  QApplication::processEvents();
+  QLabel* dernier = fenetre->PanneauxStatusBar[2];
+  EXPECT_EQ(fenetre->PanneauxStatusBar[0]->width(), 30);
+  EXPECT_EQ(fenetre->PanneauxStatusBar[1]->width(), 40);
+  EXPECT_GT(dernier->width(), fenetre->StatusBarVisuSkeleton->width() - 30 - 40 - 40);
 }
 
 // The string-scripts window opened from the menu follows the current sail, and lets it go
