@@ -152,7 +152,18 @@ TForm3DScreenshotOptions::TForm3DScreenshotOptions(QWidget* p_parent) : QDialog(
     g->resize(largeur - g->x() - 4, g->height());
   TBXToolbarBottom->resize(largeur, TBXToolbarBottom->height());
   setFixedSize(largeur, kHauteurOptionsCaptures);
+  // In place from the start, not only once the settings are read: never a pile at the top.
+  placerGroupes();
   FormCreate();
+}
+
+void TForm3DScreenshotOptions::placerGroupes() {
+  // The groups stacked upward from the bottom tool bar.
+  int32_t bas = TBXToolbarBottom->y();
+  for (QGroupBox* g : {GroupBoxJpeg, GroupBoxFileFormat, GroupBoxSize, GroupBoxBackground, GroupBoxAnimation}) {
+    g->move(4, bas - kEcartGroupesCaptures - g->height());
+    bas = g->y();
+  }
 }
 
 TForm3DScreenshotOptions::~TForm3DScreenshotOptions() {
@@ -325,12 +336,7 @@ void TForm3DScreenshotOptions::InitFromTrmSettings() {
   TBXCheckBoxSetScreenshotSizeClick();
   EditWidth->setText(QString::number(p.ImageWidth));
   EditHeight->setText(QString::number(p.ImageHeight));
-  // The groups stacked upward from the bottom tool bar.
-  int32_t bas = TBXToolbarBottom->y();
-  for (QGroupBox* g : {GroupBoxJpeg, GroupBoxFileFormat, GroupBoxSize, GroupBoxBackground, GroupBoxAnimation}) {
-    g->move(4, bas - kEcartGroupesCaptures - g->height());
-    bas = g->y();
-  }
+  placerGroupes();
   TrackBarJpegQuality->setValue(p.JpegQuality);
   TrackBarJpegQualityChange();
 }

@@ -104,6 +104,7 @@ private:
   std::unique_ptr<t_listeVisuViewPoint> f_listeViewPoints;
   TColor f_couleurSwatch = 0;
   void creerControles();
+  void placerGroupes();
 };
 
 // The options window, created on first use and kept until the program ends.

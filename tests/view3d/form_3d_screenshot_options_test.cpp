@@ -137,6 +137,22 @@ TEST_F(OptionsCaptures, LoadsTheSettingsAndStacksTheGroupsAboveTheToolBar) {
   EXPECT_GE(fenetre->GroupBoxAnimation->y(), fenetre->PanelCustomViewPointsOptions->geometry().bottom());
 }
 
+// However it is shown, the window never piles its groups at the top: a new window has them
+// in place before it reads the settings.
+TEST_F(OptionsCaptures, ANewWindowHasItsGroupsInPlaceBeforeReadingTheSettings) {
+  LibererForm3DScreenshotOptions();
+  fenetre = GetForm3DScreenshotOptions();
+  const std::vector<QWidget*> groupes = {fenetre->GroupBoxMode,       fenetre->PanelRotatingOptions,
+                                         fenetre->PanelCustomViewPointsOptions, fenetre->GroupBoxAnimation,
+                                         fenetre->GroupBoxBackground, fenetre->GroupBoxSize,
+                                         fenetre->GroupBoxFileFormat, fenetre->GroupBoxJpeg,
+                                         fenetre->TBXToolbarBottom};
+  for (size_t i = 0; i < groupes.size(); ++i)
+    for (size_t j = i + 1; j < groupes.size(); ++j)
+      EXPECT_FALSE(groupes[i]->geometry().intersects(groupes[j]->geometry()))
+          << groupes[i]->objectName().toStdString() << " " << i << " / " << j;
+}
+
 TEST_F(OptionsCaptures, TheRotationStepGoesOutWithTheAngleDecimalsAndComesBackInDegrees) {
   struct Cas {
     int32_t decimales;
