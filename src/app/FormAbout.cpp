@@ -1,13 +1,12 @@
 #include "app/FormAbout.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QUrl>
 
 #include "app/FormSplash.h"
 #include "config/placeholder_addresses.h"
+#include "platform/desktop_integration.h"
 
 namespace {
 
@@ -40,9 +39,8 @@ std::string AdresseEmailSupportViewer() {
 TFormTrmViewerAPropos::TFormTrmViewerAPropos(QWidget* p_parent) : QDialog(p_parent) {
   setWindowTitle(QStringLiteral("About..."));
   setFixedSize(kLargeurAPropos, kHauteurAPropos);
-  f_ouvrirLien = [](const std::string& p_adresse) {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(p_adresse)));
-  };
+  // A failure of the desktop's opener is said, naming the address.
+  f_ouvrirLien = [](const std::string& p_adresse) { OuvrirAvecBureauOuSignaler(p_adresse); };
   for (bool agent : {false, true}) {
     auto* image = new QLabel(this);
     image->setGeometry(8, 8, TFormSplashTrmViewer::kLargeur, TFormSplashTrmViewer::kHauteur);

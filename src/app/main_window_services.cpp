@@ -44,6 +44,8 @@ const char* const kVersionFichierAPropos = "25112025";
 // The updater installed beside the program, and the hand-off file it reads.
 const char* const kNomUpdater = "TrimoraViewerUpdater";
 const char* const kFichierDonneesMiseAJour = "data.dat";
+const char* const kTexteNewsSansConnexion =
+    "The news page cannot be shown: this computer is not connected to the internet.";
 
 t_configRecord* configServices() { return TrimoraSoftware ? &TrimoraSoftware->Config() : nullptr; }
 
@@ -91,6 +93,8 @@ void TFormTrimoraProjectViewer::AfficherPageOnline(bool p_afficher) {
     uint32_t drapeaux = 0;
     return InternetConnecte(drapeaux);
   }();
+  // The user asked for the page: without a connection nothing would open, so say why.
+  if (!connecte && p_afficher) ShowMessage(kTexteNewsSansConnexion);
   if (!connecte || !f_formOnline) return;
   f_formOnline->Afficher(p_afficher, windowTitle().toStdString(), f_scriptOnline, /*p_ForAsianCountries=*/false);
 }
