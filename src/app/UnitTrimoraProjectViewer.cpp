@@ -352,7 +352,11 @@ void TFormTrimoraProjectViewer::configurerMenusOuvrirEnregistrer() {
   QObject::disconnect(TBXSubmenuItemOpenProject->menuAction(), &QAction::triggered, this, nullptr);
   QObject::disconnect(TBXSubmenuItemSave->menuAction(), &QAction::triggered, this, nullptr);
   if (!f_modeAgent) {
-    if (ouvrir) ouvrir->setPopupMode(QToolButton::InstantPopup);
+    // A plain "Open..." button: its click opens the file dialog, not a menu of one entry
+    // (holding it still shows that menu).
+    if (ouvrir) ouvrir->setPopupMode(QToolButton::DelayedPopup);
+    connect(TBXSubmenuItemOpenProject->menuAction(), &QAction::triggered, this,
+            [this] { TBXItemOpenProject->trigger(); });
     TBXItemOpenProjectOnline->setVisible(false);
     TBXItemOpenProject->setVisible(true);
     TBXSeparatorOpen->setVisible(TBXItemOpenProject->isVisible());

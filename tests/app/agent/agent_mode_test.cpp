@@ -28,7 +28,7 @@ TEST_F(AgentMode, AnEmptyLibraryOffersNoAgentMode) {
   EXPECT_FALSE(principale().ModeAgentDisponible());
   EXPECT_FALSE(action("TBXItemOpenProjectOnline")->isVisible());
   EXPECT_FALSE(action("TBXItemOpenBrevixAppProject")->isVisible());
-  EXPECT_EQ(bouton(principale().TBXSubmenuItemOpenProject)->popupMode(), QToolButton::InstantPopup);
+  EXPECT_EQ(bouton(principale().TBXSubmenuItemOpenProject)->popupMode(), QToolButton::DelayedPopup);
 }
 
 struct t_casSousMenus {
