@@ -1,4 +1,5 @@
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/submenu_entry_click.h"
 
 #include "platform/desktop_integration.h"
 
@@ -393,6 +394,8 @@ void TFormTrimoraProjectViewer::dockerFormVisu() {
   // as the view has them each time it opens (the view refills its own menu).
   QMenu* configurations = visu->TBXSubmenuConfigurations;
   QObject::disconnect(f_menuReglages3D, &QMenu::aboutToShow, this, nullptr);
+  // A configuration's name applies it; its submenu holds its options.
+  DeclencherEntreesAuClic(*f_menuReglages3D);
   connect(f_menuReglages3D, &QMenu::aboutToShow, this, [this, configurations] {
     // Removing leaves the view's own actions alone.
     for (QAction* a : f_menuReglages3D->actions()) f_menuReglages3D->removeAction(a);

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QMenu>
-#include <QMouseEvent>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
+#include "app/submenu_entry_click.h"
 #include "app/viewer_windows.h"
 #include "app/vizad_mesures.h"
 #include "config/UnitTrimoraSoftware.h"
@@ -98,34 +98,6 @@ t_coulRGB depuisTColor(TColor c) {
   return {uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF)};
 }
 
-// A click on the name of a menu entry that has a submenu triggers the entry itself (makes
-// that sail or project current) instead of only opening the submenu.
-class t_clicEntreeSousMenu : public QObject {
- public:
-  explicit t_clicEntreeSousMenu(QMenu* p_menu) : QObject(p_menu), f_menu(p_menu) {
-    setObjectName(kNom);
-    p_menu->installEventFilter(this);
-  }
-  static constexpr const char* kNom = "clicEntreeSousMenu";
-
- protected:
-  bool eventFilter(QObject* p_objet, QEvent* p_evenement) override {
-    if (p_objet != f_menu || p_evenement->type() != QEvent::MouseButtonRelease) return false;
-    const auto* souris = static_cast<QMouseEvent*>(p_evenement);
-    if (souris->button() != Qt::LeftButton) return false;
-    QAction* a = f_menu->actionAt(souris->position().toPoint());
-    if (!a || !a->menu() || !a->isEnabled()) return false;
-    // The menu closes, as after choosing a plain entry.
-    a->menu()->hide();
-    f_menu->hide();
-    a->trigger();
-    return true;
-  }
-
- private:
-  QMenu* f_menu;
-};
-
 }  // namespace
 
 bool TFormTrimoraProjectViewer::choisirCouleur(TColor& pv_couleur) {
@@ -143,8 +115,7 @@ void TFormTrimoraProjectViewer::TBXSubmenuItemProjectSelectedPopup() {
   // A submenu per rig group of a loaded project; none in agent mode.
   t_bateau* bateau = f_document.GetBateauCourant();
   if (!f_document.Projet() || f_modeAgent || !bateau) return;
-  if (!TBXSubmenuItemProjectSelected->findChild<QObject*>(t_clicEntreeSousMenu::kNom, Qt::FindDirectChildrenOnly))
-    new t_clicEntreeSousMenu(TBXSubmenuItemProjectSelected);
+  DeclencherEntreesAuClic(*TBXSubmenuItemProjectSelected);
   // One entry per loaded project, named after its file. The rig groups answer the last
   // loaded projects: a first project read without a group of its own has none, and its
   // entry only selects it.
@@ -259,8 +230,7 @@ void TFormTrimoraProjectViewer::rigModifie() {
 
 void TFormTrimoraProjectViewer::TBXSubmenuItemSailSelectedPopup() {
   viderMenu(*TBXSubmenuItemSailSelected, TBXItemEditCurrentSail);
-  if (!TBXSubmenuItemSailSelected->findChild<QObject*>(t_clicEntreeSousMenu::kNom, Qt::FindDirectChildrenOnly))
-    new t_clicEntreeSousMenu(TBXSubmenuItemSailSelected);
+  DeclencherEntreesAuClic(*TBXSubmenuItemSailSelected);
   // A submenu per sail of the boat.
   t_bateau* bateau = f_document.GetBateauCourant();
   if (!bateau) return;
