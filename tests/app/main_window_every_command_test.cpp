@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionToolButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -37,6 +38,7 @@
 #include "app/UnitThreadSleepingMode.h"
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
+#include "editor2d/window/graphic_editor32.h"
 #include "platform/qt/qt_image_decode.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_voileSk.h"
@@ -45,6 +47,7 @@
 #include "config/settings_view.h"
 #include "view3d/UnitFormVisuSkeleton.h"
 #include "view3d/listes_visu.h"
+#include "view3d/visionneuse3d.h"
 #include "view3d/form_web_presentation.h"
 #include "viewer_app.h"
 
@@ -307,9 +310,59 @@ protected:
   std::vector<std::string> fichiers_, modales_;
   QtImageDecoder images_;
   ImageDecoderService* imagesAvant_ = nullptr;
+  t_viewPoint derniereVue_;
 
 public:
   std::string exemple_;
+
+  // The camera moved since the last call.
+  bool cameraChangee() {
+    const t_viewPoint vp = visu().Visionneuse3DSkeleton().GetViewPoint();
+    const bool change = !(vp == derniereVue_);
+    derniereVue_ = vp;
+    return change;
+  }
+
+  // Shows the panel through its toolbar item, clicks the button (or its tab, or its
+  // link), checks, and turns the item off again.
+  void executerBouton(const char* p_affichePar, QWidget* p_bouton, const std::string& p_cle,
+                      const std::function<void()>& p_preparer, const std::function<void(const t_constat&)>& p_verifier) {
+    TFormTrimoraProjectViewer& f = fenetre();
+    QAction* item = nullptr;
+    if (p_affichePar)
+      for (QAction* a : f.findChildren<QAction*>())
+        if (a->objectName() == p_affichePar) item = a;
+    if (item && !(item->isCheckable() && item->isChecked())) {
+      QToolButton* b = bouton(p_affichePar);
+      ASSERT_NE(b, nullptr);
+      QTest::mouseClick(b, Qt::LeftButton);
+      tourner(40);
+    }
+    ASSERT_TRUE(p_bouton->isVisible()) << p_cle << " does not show";
+    p_preparer();
+    cameraChangee();
+    dialogs.clear();
+    fichiers_.clear();
+    QPoint point = p_bouton->rect().center();
+    if (auto* onglets = qobject_cast<QTabBar*>(p_bouton)) {
+      const std::string onglet = p_cle.substr(p_cle.find('/') + 1);
+      for (int i = 0; i < onglets->count(); ++i)
+        if (onglets->tabText(i).toStdString() == onglet) point = onglets->tabRect(i).center();
+    } else if (auto* l = qobject_cast<QLabel*>(p_bouton); l && l->text().contains("<a ")) {
+      // The link's first letters.
+      point = QPoint(l->contentsRect().left() + l->margin() + 4, l->height() / 2);
+    }
+    QTest::mouseClick(p_bouton, Qt::LeftButton, Qt::NoModifier, point);
+    tourner(40);
+    t_constat c;
+    c.messages = dialogs.texts();
+    c.fichiers = fichiers_;
+    p_verifier(c);
+    if (item && item->isCheckable() && item->isChecked()) item->trigger();
+    for (QWidget* w : {FormTrmViewerAssociatedInformationPanel(), FormSailChart()})
+      if (w && item && !item->isCheckable()) w->hide();
+    tourner(20);
+  }
 
   // Runs one row: reaches the command, notes what it showed, checks it, then puts the
   // window back as it was.
@@ -620,6 +673,117 @@ TEST_F(TousLesOrdres, EveryCommandOfTheMainWindowDoesWhatItsRowSaysOrIsHidden) {
     EXPECT_TRUE(c.visible && c.actif) << l.cle << " is hidden or disabled";
     if (!c.visible || !c.actif) continue;
     executer(l, c);
+  }
+}
+
+// ---- The side panels' own buttons
+
+// A button of a panel the main window shows over the 3D view: the panel, the toolbar item
+// that shows it (none when it shows with the project), and what a click does.
+struct t_bouton {
+  const char* cle;
+  const char* affichePar;  // toolbar action shown checked first, or nullptr
+  t_genre genre;
+  const char* attendu;
+  std::function<void(TousLesOrdres&, const t_constat&)> verifier = {};
+  // What the user did before (chose points in the lists).
+  std::function<void(TousLesOrdres&)> preparer = {};
+};
+
+// The buttons and link labels of the side panels, by name; a tab bar's tabs by caption.
+std::map<std::string, QWidget*> boutonsPanneaux(TFormTrimoraProjectViewer& p_f) {
+  std::map<std::string, QWidget*> r;
+  std::vector<QWidget*> panneaux = {p_f.TBXAlignmentPanelMesure, p_f.TBXAlignmentPanelViews,
+                                    p_f.TBXAlignmentPanelMaterials, p_f.TBXAlignmentPanelStructure,
+                                    FormTrmViewerAssociatedInformationPanel()};
+  for (QWidget* p : panneaux)
+    for (QWidget* w : p->findChildren<QWidget*>()) {
+      // A tab bar's scroll arrows are the tab bar's own.
+      if (qobject_cast<QTabBar*>(w->parentWidget())) continue;
+      auto* l = qobject_cast<QLabel*>(w);
+      const bool lien = l && (l->cursor().shape() == Qt::PointingHandCursor || l->text().contains("<a "));
+      if (qobject_cast<QAbstractButton*>(w) || lien) r[w->objectName().toStdString()] = w;
+      if (auto* onglets = qobject_cast<QTabBar*>(w))
+        for (int i = 0; i < onglets->count(); ++i)
+          r[w->objectName().toStdString() + "/" + onglets->tabText(i).toStdString()] = w;
+    }
+  return r;
+}
+
+std::vector<t_bouton> tableauBoutons() {
+  auto vue = [](const char* p_cle) {
+    return t_bouton{p_cle, "TBXItemMesure2D", t_genre::Commande, "the camera takes that view",
+                    [](F t, C) { EXPECT_TRUE(t.cameraChangee()); }};
+  };
+  return {
+      {"TBXLinkAngle", "TBXItemMesure3D", t_genre::Commande, "angle mode: the rows of P3 and P4",
+       [](F t, C) {
+         EXPECT_EQ(t.fenetre().f_modeMesure, 1);
+         EXPECT_TRUE(t.fenetre().CbPoint[3]->isVisible());
+       }},
+      {"TBXLinkDistance", "TBXItemMesure3D", t_genre::Commande, "distance mode: two rows",
+       [](F t, C) {
+         EXPECT_EQ(t.fenetre().f_modeMesure, 0);
+         EXPECT_FALSE(t.fenetre().CbPoint[3]->isVisible());
+       }},
+      {"ImageCheckMesure", "TBXItemMesure3D", t_genre::Commande, "the two points chosen drawn for a while",
+       [](F t, C) {
+         EXPECT_TRUE(t.fenetre().TimerDisplayMesure->isActive());
+         t.fenetre().TimerDisplayMesure->stop();
+       },
+       [](F t) {
+         // Two points in the lists, the timer not running yet.
+         for (size_t n : {size_t(0), size_t(1)}) {
+           ASSERT_GT(t.fenetre().CbPoint[n]->count(), 2);
+           t.fenetre().CbPoint[n]->setCurrentIndex(int(n) + 1);
+         }
+         t.fenetre().TimerDisplayMesure->stop();
+       }},
+      vue("ImageViewSide"),
+      vue("ImageViewTop"),
+      vue("ImageViewBottom"),
+      vue("ImageViewLuff"),
+      vue("ImageViewLeech"),
+      {"TBXLinkLoadMaterialSelection", "TBXItemMaterials", t_genre::Commande, "the material file open dialog",
+       [](F, C c) { EXPECT_EQ(c.fichiers, std::vector<std::string>{"Load material file..."}); }},
+      {"TBXLinkSaveMaterialSelection", "TBXItemMaterials", t_genre::Commande, "the map written, the user told where",
+       [](F t, C c) {
+         EXPECT_EQ(c.fichiers, std::vector<std::string>{"Save material map"});
+         EXPECT_TRUE(std::filesystem::is_regular_file(t.dossierEnregistrement + "/copie.trx"));
+         EXPECT_TRUE(commencePar(c.messages, "Please send this file to your designer")) << liste(c.messages);
+       }},
+      {"SpeedButtonClosePanelStructure", nullptr, t_genre::Cache, "the sample does not allow its rig's edition"},
+      {"TBXItemUpdateElem", nullptr, t_genre::Cache, "the sample does not allow its rig's edition"},
+      {"TabBarPages/Picture", nullptr, t_genre::Cache, "read-only, the panel shows its command's page"},
+      {"TabBarPages/Text", nullptr, t_genre::Cache, "read-only, the panel shows its command's page"},
+      {"ButtonClose", "TBXItemShowAssociatedPicture", t_genre::Commande, "the panel closes",
+       [](F t, C) { EXPECT_FALSE(t.montre(FormTrmViewerAssociatedInformationPanel())); }},
+  };
+}
+
+TEST_F(TousLesOrdres, EveryButtonOfTheSidePanelsDoesWhatItsRowSaysOrIsHidden) {
+  TFormTrimoraProjectViewer& f = fenetre();
+  const std::map<std::string, QWidget*> boutons = boutonsPanneaux(f);
+  const std::vector<t_bouton> lignes = tableauBoutons();
+  std::set<std::string> decrits;
+  for (const t_bouton& l : lignes) decrits.insert(l.cle);
+  for (const auto& [cle, w] : boutons)
+    if (!decrits.count(cle)) ADD_FAILURE() << "No row for the button " << cle;
+  for (const t_bouton& l : lignes) {
+    SCOPED_TRACE(std::string(l.cle) + " (" + l.attendu + ")");
+    auto it = boutons.find(l.cle);
+    if (it == boutons.end()) {
+      ADD_FAILURE() << "The row " << l.cle << " names no button of the panels";
+      continue;
+    }
+    QWidget* w = it->second;
+    if (l.genre == t_genre::Cache) {
+      EXPECT_FALSE(w->isVisibleTo(&f) && w->window()->isVisible() && w->parentWidget()->isVisible())
+          << l.cle << " shows";
+      continue;
+    }
+    executerBouton(l.affichePar, w, l.cle, [&] { if (l.preparer) l.preparer(*this); },
+                   [&](const t_constat& c) { l.verifier(*this, c); });
   }
 }
 
