@@ -41,6 +41,7 @@
 #include "editor2d/window/graphic_editor32.h"
 #include "platform/qt/qt_image_decode.h"
 #include "rig/bateau.h"
+#include "scene/elt3d_complexe.h"
 #include "sail/element/ke_voileSk.h"
 #include "support/project_fixture.h"
 #include "view2d/UnitFormSailChart.h"
@@ -121,8 +122,9 @@ void collecter(const QList<QAction*>& p_actions, const std::vector<std::string>&
     std::vector<std::string> chemin = p_chemin;
     chemin.push_back(segment(a));
     // The 3D view's configurations are the user's own: one name stands for them all.
+    // A caption's value in brackets ("Set position (Z=...)") is no part of the name.
     std::string cle;
-    for (size_t i = 0; i < chemin.size(); ++i) cle += (i ? "/" : "") + chemin[i];
+    for (size_t i = 0; i < chemin.size(); ++i) cle += (i ? "/" : "") + chemin[i].substr(0, chemin[i].find(" ("));
     if (p_configurations && p_configurations->actions().contains(a) && a->objectName().isEmpty())
       cle = "TBXSubmenuItem3DViewSettings/<configuration>";
     else if (!a->objectName().isEmpty())
@@ -784,6 +786,71 @@ TEST_F(TousLesOrdres, EveryButtonOfTheSidePanelsDoesWhatItsRowSaysOrIsHidden) {
     }
     executerBouton(l.affichePar, w, l.cle, [&] { if (l.preparer) l.preparer(*this); },
                    [&](const t_constat& c) { l.verifier(*this, c); });
+  }
+}
+
+// ---- Two projects loaded
+
+// "Open..." with the answer "Add project": the "Projects" menu lists both by their file's
+// name, and the added one's entry holds its colour, position and visibility commands.
+TEST_F(TousLesOrdres, WithASecondProjectAddedTheProjectsMenuListsBothAndItsCommandsWork) {
+  TFormTrimoraProjectViewer& f = fenetre();
+  const std::string second = folder / "exemples/second.trj";
+  ASSERT_TRUE(testsupport::WriteSampleProject(second));
+  f.f_services.f_choisirFichier = [second](const std::string&, const std::string&, const std::string&,
+                                           const std::string&) { return second; };
+  dialogs.scriptAnswer(mrYes);
+  QTest::mouseClick(bouton("TBXSubmenuItemOpenProject"), Qt::LeftButton);
+  tourner(50);
+  ASSERT_EQ(f.f_document.NomsProjetsCharges().Count(), 2);
+  f.f_services.f_choisirFichier = {};
+  int couleurs = 0;
+  f.f_services.f_choisirCouleur = [&couleurs](TColor&) {
+    ++couleurs;
+    return false;
+  };
+  auto groupe = [&f]() -> t_element3D* {
+    t_elt3d_complexe* rig = f.f_document.GetBateauCourant()->Rig();
+    return rig->Enfant(rig->NbEnfants() - 1);
+  };
+  const std::vector<t_ligne> lignes = {
+      menu("TBXSubmenuItemProjectSelected", {"sample.trj", "second.trj"}),
+      {"TBXSubmenuItemProjectSelected/sample.trj", t_genre::Commande, "the first project selected",
+       [](F t, C) {
+         EXPECT_EQ(t.fenetre().f_document.IndiceProjetCharge(), 0);
+         EXPECT_EQ(t.fenetre().TBXSubmenuItemProjectSelected->title().toStdString(), "sample.trj");
+       }},
+      {"TBXSubmenuItemProjectSelected/second.trj", t_genre::Commande, "the added project selected",
+       [](F t, C) {
+         EXPECT_EQ(t.fenetre().f_document.IndiceProjetCharge(), 1);
+         EXPECT_EQ(t.fenetre().TBXSubmenuItemProjectSelected->title().toStdString(), "second.trj");
+       }},
+      {"TBXSubmenuItemProjectSelected/second.trj/Rig color", t_genre::Commande, "the colour dialog",
+       [&couleurs](F, C) { EXPECT_EQ(couleurs, 1); }},
+      {"TBXSubmenuItemProjectSelected/second.trj/Vizad color", t_genre::Commande, "the colour dialog",
+       [&couleurs](F, C) { EXPECT_EQ(couleurs, 2); }},
+      {"TBXSubmenuItemProjectSelected/second.trj/Set position", t_genre::Commande, "asks the translation",
+       [](F, C c) { EXPECT_EQ(c.messages, std::vector<std::string>{"Enter the translation (m)"}); }},
+      {"TBXSubmenuItemProjectSelected/second.trj/Visible", t_genre::Commande, "the added project hidden",
+       [groupe](F, C) {
+         EXPECT_FALSE(groupe()->f_aDessiner);
+         groupe()->f_aDessiner = true;
+       }},
+  };
+  std::vector<t_commande> commandes;
+  collecter(f.TBXToolbarVizad->actions(), {}, commandes, nullptr);
+  std::set<std::string> decrites;
+  for (const t_ligne& l : lignes) decrites.insert(l.cle);
+  for (const t_commande& c : commandes)
+    if (c.cle.rfind("TBXSubmenuItemProjectSelected", 0) == 0 && !decrites.count(c.cle))
+      ADD_FAILURE() << "No row for the command " << c.cle;
+  for (const t_ligne& l : lignes) {
+    const t_commande* c = nullptr;
+    for (const t_commande& k : commandes)
+      if (k.cle == l.cle) c = &k;
+    ASSERT_NE(c, nullptr) << l.cle;
+    ASSERT_TRUE(c->visible && c->actif) << l.cle;
+    executer(l, *c);
   }
 }
 
