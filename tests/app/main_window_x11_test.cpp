@@ -2,7 +2,8 @@
 // have: the first window fills the work area, its title bar on the screen, and every
 // toolbar command that fits shows on the row. The window is built in a child run of this
 // test program connected to the server (the X11 platform), where its widgets can be asked;
-// the parent starts the server and reads the child's verdict.
+// the parent starts the server and reads the child's verdict. The every-command tables run
+// there too.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,21 @@ TEST(FenetrePrincipaleX11, TheFirstWindowFillsTheScreenAndShowsItsToolbarCommand
     EXPECT_EQ(r.statut, 0) << r.sortie;
     EXPECT_NE(r.sortie.find("[  PASSED  ] 1 test"), std::string::npos) << r.sortie;
   }
+}
+
+// The every-command tables of the main window, run again on the X server: its menus pop up
+// as real windows of the window manager, the clicks reach them there.
+TEST(FenetrePrincipaleX11, EveryCommandDoesWhatItsRowSaysOnTheXServer) {
+  using namespace x11_session;
+  if (std::getenv(kVariableEnfant)) GTEST_SKIP() << "the child run";
+  const std::string manquant = programmeManquant({"Xvfb", "openbox"});
+  if (!manquant.empty()) GTEST_SKIP() << manquant << " is missing (install xvfb, openbox)";
+  t_serveurX serveur;
+  ASSERT_EQ(serveur.demarrer(240, 1600, 1000), "");
+  const t_resultat r = lancerEnfant(serveur.affichage, "TousLesOrdres.*");
+  serveur.arreterTout();
+  EXPECT_EQ(r.statut, 0) << r.sortie;
+  EXPECT_NE(r.sortie.find("[  PASSED  ] 3 tests"), std::string::npos) << r.sortie;
 }
 
 class FenetrePrincipaleX11Enfant : public viewer_app::ViewerFixture {
