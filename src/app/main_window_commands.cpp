@@ -1,4 +1,4 @@
-// The main window's commands. The empty ones are filled by the issue named above their group.
+// The main window's commands that have no file of their own.
 
 #include <QAction>
 #include <QMenu>
