@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -81,9 +82,10 @@ TFormRBReportPreview::TFormRBReportPreview(QWidget* p_parent) : QDialog(p_parent
   principal->addWidget(ppViewer, 1);
   StatusBar = new QStatusBar;
   principal->addWidget(StatusBar);
-  // The toolbar folds what does not fit: the window may be made small.
+  // The toolbar folds what does not fit: the window may be made small. Its first width shows
+  // the whole toolbar, since the zoom combo and the labels have no place in the fold's menu.
   setMinimumSize(320, 240);
-  resize(800, 700);
+  resize(std::max(kLargeurDessin, TBXToolbarPreview->sizeHint().width()), kHauteurDessin);
 
   ppViewer->OnPageChange = [this] { RafraichirPage(); };
   connect(TBXItemFirstPage, &QAction::triggered, this, [this] { ppViewer->FirstPage(); });

@@ -39,6 +39,9 @@ class TFormRBReportPreview : public QDialog {
 
   t_reportViewer& Viewer() { return *ppViewer; }
 
+  // The designed size; wider when the toolbar needs it.
+  static constexpr int kLargeurDessin = 800;
+  static constexpr int kHauteurDessin = 700;
   // Zoom steps of "Zoom +" and "Zoom -".
   static constexpr double kFacteurZoom = 1.5;
   // Characters that reach the focused control; the others are swallowed.

@@ -92,6 +92,20 @@ TEST_F(FenetreApercu, ControlsAsDesigned) {
     EXPECT_EQ(a->toolTip(), a->text());
 }
 
+TEST_F(FenetreApercu, FirstSizeShowsEveryToolbarItemOutsideTheFold) {
+  // The fold's menu lists actions only: the zoom combo would be out of reach there.
+  apercu.show();
+  QApplication::processEvents();
+  EXPECT_GE(apercu.width(), TFormRBReportPreview::kLargeurDessin);
+  for (QAction* a : apercu.TBXToolbarPreview->actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    QWidget* w = apercu.TBXToolbarPreview->widgetForAction(a);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible()) << a->text().toStdString() << w->metaObject()->className();
+  }
+  apercu.hide();
+}
+
 TEST_F(FenetreApercu, OnePageDisablesTheFourNavigationItems) {
   t_documentPages une(1);
   une.document.output.deviceType = t_reportDeviceType::PDF;
