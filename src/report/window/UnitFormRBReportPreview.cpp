@@ -97,7 +97,22 @@ TFormRBReportPreview::TFormRBReportPreview(QWidget* p_parent) : QDialog(p_parent
   connect(TBXItemZoomPageWidth, &QAction::triggered, this, [this] { ZoomPageWidthClick(); });
   connect(TBXItemZoomPageHeight, &QAction::triggered, this, [this] { ZoomPageHeightClick(); });
   connect(TBXItemClose, &QAction::triggered, this, [this] { close(); });
-  connect(TBXComboBoxItemZoom, &QComboBox::currentTextChanged, this, [this] { ComboZoomChange(); });
+  // A zoom typed in the combo counts when it is accepted (Enter, or the combo left), not at
+  // each key: "75" would zoom to 7% and rewrite the text under the typing.
+  connect(TBXComboBoxItemZoom, &QComboBox::currentTextChanged, this, [this] {
+    if (!f_saisieZoom) ComboZoomChange();
+  });
+  auto accepterSaisie = [this] {
+    if (!f_saisieZoom) return;
+    f_saisieZoom = false;
+    ComboZoomChange();
+  };
+  connect(TBXComboBoxItemZoom->lineEdit(), &QLineEdit::returnPressed, this, accepterSaisie);
+  connect(TBXComboBoxItemZoom->lineEdit(), &QLineEdit::editingFinished, this, accepterSaisie);
+  connect(TBXComboBoxItemZoom, &QComboBox::textActivated, this, [this] {
+    f_saisieZoom = false;
+    ComboZoomChange();
+  });
 
   // The window sees keys before its controls.
   installEventFilter(this);
@@ -210,7 +225,11 @@ bool TFormRBReportPreview::eventFilter(QObject* p_objet, QEvent* p_evenement) {
     // A key goes through every widget between the focus and the window: act on it once.
     QWidget* focus = QApplication::focusWidget();
     const QObject* premier = focus && isAncestorOf(focus) ? static_cast<QObject*>(focus) : this;
-    if (p_objet == premier && TraiterTouche(*static_cast<QKeyEvent*>(p_evenement))) return true;
+    const auto& touche = *static_cast<QKeyEvent*>(p_evenement);
+    if (p_objet == premier && TraiterTouche(touche)) return true;
+    if (p_objet == TBXComboBoxItemZoom->lineEdit() && touche.key() != Qt::Key_Return &&
+        touche.key() != Qt::Key_Enter && !touche.text().isEmpty())
+      f_saisieZoom = true;
   }
   return QDialog::eventFilter(p_objet, p_evenement);
 }

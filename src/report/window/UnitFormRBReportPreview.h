@@ -67,4 +67,6 @@ class TFormRBReportPreview : public QDialog {
 
  private:
   bool f_interfaceConnected = true;
+  // The user is typing a zoom in the combo, not yet accepted.
+  bool f_saisieZoom = false;
 };

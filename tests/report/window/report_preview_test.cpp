@@ -3,10 +3,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -179,6 +181,28 @@ TEST_F(FenetreApercu, ZoomCommandsAndTheComboText) {
     // The page shown at the zoom: 210 mm at 96 dots per inch and the percentage.
     apercu.TBXComboBoxItemZoom->setCurrentText("50%");
     EXPECT_NEAR(v.PageImage().width(), 210 / 25.4 * 96 * 0.5, 1);
+  });
+}
+
+TEST_F(FenetreApercu, AZoomTypedInTheComboCountsOnceAccepted) {
+  t_documentPages deux(2);
+  Montrer(deux.document, [&] {
+    t_reportViewer& v = apercu.Viewer();
+    QLineEdit* texte = apercu.TBXComboBoxItemZoom->lineEdit();
+    const int32_t avant = v.CalculatedZoom();
+    texte->selectAll();
+    QTest::keyClicks(texte, "75");
+    EXPECT_EQ(texte->text(), "75");
+    EXPECT_EQ(v.CalculatedZoom(), avant);
+    QTest::keyClick(texte, Qt::Key_Return);
+    EXPECT_EQ(v.CalculatedZoom(), 75);
+    EXPECT_EQ(texte->text(), "75%");
+    // An entry chosen in the list counts at once.
+    QComboBox& combo = *apercu.TBXComboBoxItemZoom;
+    combo.showPopup();
+    combo.view()->setCurrentIndex(combo.model()->index(0, 0));
+    QTest::keyClick(combo.view(), Qt::Key_Return);
+    EXPECT_EQ(v.CalculatedZoom(), 200);
   });
 }
 
