@@ -34,6 +34,7 @@
 #include "sail/element/ke_voileSk.h"
 #include "view2d/UnitFormVoileAPlat.h"
 #include "view3d/UnitFormVisuSkeleton.h"
+#include "view3d/listes_visu.h"
 #include "view3d/form_3d_screenshot_options.h"
 #include "view3d/form_visu_section.h"
 #include "view3d/form_web_presentation.h"
@@ -249,6 +250,14 @@ t_fabriqueFenetre FabriqueFormFabricSheet() {
       if (!visu) return false;
       pv_vue = visu->CalculerViewPointVoile(p_genre, -1).viewPoint;
       return true;
+    };
+    // The custom views' combo lists the view points the 3D view holds now, not the ones it
+    // stored when it last closed.
+    fiche->f_vuesEnregistrees = [] {
+      TFormVisuSkeleton* visu = FormVisuSkeleton();
+      if (visu && visu->f_listeViewPoints) return visu->f_listeViewPoints->Tableau();
+      const t_configRecord* reglages = SoftwareSettings();
+      return reglages ? reglages->View3D.viewPointsArray : std::vector<t_visuViewPoint>{};
     };
     // The check lists change the broadseaming window's counts and run its "Apply".
     fiche->f_reglerVoileAPlat = [](t_VoileSk& p_voile, int32_t p_divisions, int32_t p_panneaux) {
