@@ -4,8 +4,10 @@
 // the user sees), with the effect of one table row; the preview window's commands in a table
 // of their own while the preview shows. A command the tables do not name fails the test.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -40,6 +42,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "config/preset_lists.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "production_details/production_details.h"
 #include "report/custom_views.h"
 #include "report/report_document.h"
 #include "report/report_settings.h"
@@ -49,6 +52,7 @@
 #include "report/window/report_viewer.h"
 #include "report_engine/report_engine.h"
 #include "rig/bateau.h"
+#include "sail/element/UnitKProprietesVoile.h"
 #include "sail/element/ke_voileSk.h"
 #include "support/libelles_coupes.h"
 #include "support/project_fixture.h"
@@ -122,6 +126,18 @@ std::map<std::string, t_acces> CommandesDe(QWidget& p_fenetre, const QWidget* p_
   for (QPushButton* bouton : p_fenetre.findChildren<QPushButton*>())
     if (!dedans(bouton) && !bouton->objectName().startsWith("qt_"))
       commandes[bouton->objectName().toStdString()] = {bouton, {}};
+  // The entry form holds one control per item: each kind is one command, reached on its first
+  // control.
+  if (p_horsDe)
+    for (QWidget* w : p_horsDe->findChildren<QWidget*>()) {
+      const char* genre = qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()) ? "value edit"
+                          : qobject_cast<QComboBox*>(w)                                            ? "value list"
+                          : qobject_cast<QCheckBox*>(w)                                            ? "Visible"
+                          : qobject_cast<QToolButton*>(w)                                          ? "lock"
+                          : qobject_cast<QPushButton*>(w)                                          ? "button"
+                                                                                                   : nullptr;
+      if (genre && w->isVisibleTo(p_horsDe)) commandes.try_emplace(std::string("entry form > ") + genre, t_acces{w, {}});
+    }
   return commandes;
 }
 
@@ -147,7 +163,10 @@ void CliquerDansMenus(std::vector<QAction*> p_chemin) {
 
 void Atteindre(const t_acces& p_acces) {
   CliquerDansMenus(p_acces.menus);
-  QTest::mouseClick(p_acces.widget, Qt::LeftButton, Qt::NoModifier, p_acces.widget->rect().center());
+  // A list drops down from its arrow, also when its text can be typed.
+  const QRect r = p_acces.widget->rect();
+  const QPoint point = qobject_cast<QComboBox*>(p_acces.widget) ? QPoint(r.right() - 6, r.center().y()) : r.center();
+  QTest::mouseClick(p_acces.widget, Qt::LeftButton, Qt::NoModifier, point);
   QApplication::processEvents();
 }
 
@@ -173,6 +192,15 @@ void CliquerOnglet(QTabWidget& p_onglets, QWidget* p_page) {
   QTabBar* barre = p_onglets.tabBar();
   QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->tabRect(p_onglets.indexOf(p_page)).center());
   ASSERT_EQ(p_onglets.currentWidget(), p_page);
+}
+
+// The sail's production-details item of that title.
+const t_ElemSailProductionDetails* Element(t_VoileSk& p_voile, const std::string& p_titre) {
+  const t_ListeElemSailProductionDetails* liste = p_voile.ProprietesVoile()->f_SailProductionDetails.get();
+  for (int32_t i = 0; liste && i < liste->Count(); ++i)
+    if (const t_ElemSailProductionDetails* e = liste->get_ElemSailProductionDetails(i); e && e->f_title == p_titre)
+      return e;
+  return nullptr;
 }
 
 class CommandesRapport;
@@ -273,6 +301,7 @@ class CommandesRapport : public ::testing::Test {
       if (l.avant) l.avant(*this);
       ASSERT_TRUE(Atteignable(trouvee->second, p_fenetre));
       ASSERT_TRUE(trouvee->second.widget->isEnabled());
+      atteint = trouvee->second.widget;
       Atteindre(trouvee->second);
       if (l.verifier) l.verifier(*this);
     }
@@ -288,6 +317,8 @@ class CommandesRapport : public ::testing::Test {
   std::vector<TFormFabricSheet::t_demandeEnregistrement> demandes;
   std::vector<std::string> ouverts;
   int impressions = 0;
+  // The widget clicked for the row being run.
+  QWidget* atteint = nullptr;
   // What the preview showed and did, for the row of its command.
   std::string titreApercu, classeApercu;
   bool apercuFerme = false;
@@ -434,6 +465,41 @@ TEST_F(CommandesRapport, EveryCommandOfTheReportWindowDoesWhatItSaysOrIsHiddenIn
       {"Delete", false, {}, [](CommandesRapport& t) {
          EXPECT_EQ(t.fenetre->ListeConfigs().Count(), 0);
          EXPECT_EQ(t.fenetre->ComboBoxConfig->currentIndex(), -1);
+       }},
+      // The "Production details" tab, shown first: the sail's items as an entry form.
+      {"entry form > value edit", false,
+       [](CommandesRapport& t) { t.voile->SetVoileModified(false); },
+       [](CommandesRapport& t) {
+         // The first edit is the body cloth's: typed, then Enter.
+         auto* edit = qobject_cast<QLineEdit*>(t.atteint);
+         ASSERT_NE(edit, nullptr);
+         edit->selectAll();
+         QTest::keyClicks(edit, "Dacron 300");
+         QTest::keyClick(edit, Qt::Key_Return);
+         ASSERT_NE(Element(*t.voile, "Body cloth"), nullptr);
+         EXPECT_EQ(Element(*t.voile, "Body cloth")->f_value, "Dacron 300");
+         EXPECT_TRUE(t.voile->VoileModified());
+       }},
+      {"entry form > value list", false, {}, [](CommandesRapport& t) {
+         // The list of the luff attachment drops down; another entry is chosen.
+         auto* liste = qobject_cast<QComboBox*>(t.atteint);
+         ASSERT_NE(liste, nullptr);
+         ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+         QAbstractItemView* vue = liste->view();
+         ASSERT_NE(Element(*t.voile, "Luff attachment"), nullptr);
+         const std::string avant = Element(*t.voile, "Luff attachment")->f_value;
+         QModelIndex autre;
+         for (int i = 0; i < vue->model()->rowCount() && !autre.isValid(); ++i)
+           if (vue->model()->index(i, 0).data().toString().toStdString() != avant) autre = vue->model()->index(i, 0);
+         ASSERT_TRUE(autre.isValid());
+         vue->setCurrentIndex(autre);
+         QTest::keyClick(vue, Qt::Key_Return);
+         EXPECT_EQ(Element(*t.voile, "Luff attachment")->f_value, autre.data().toString().toStdString());
+       }},
+      {"entry form > Visible", false, {}, [](CommandesRapport& t) {
+         // The first box is the first category's: its items are left out of the report.
+         ASSERT_NE(Element(*t.voile, "Cloth"), nullptr);
+         EXPECT_TRUE(Element(*t.voile, "Cloth")->Option_Hidden());
        }},
       // Shown only when the content service has newer group templates.
       {"TBXItemNewGroupTemplate", /*masquee=*/true},
