@@ -5,6 +5,7 @@
 // of their own while the preview shows. A command the tables do not name fails the test.
 
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -48,7 +49,10 @@
 #include "report/report_settings.h"
 #include "report/report_test_app.h"
 #include "report/window/UnitFormFabricSheet.h"
+#include "report/window/UnitFormProductionDetailsTemplateEditor.h"
 #include "report/window/UnitFormRBReportPreview.h"
+#include "report/window/UnitKEditReportStyle.h"
+#include "report/window/UnitKEditStyle.h"
 #include "report/window/report_viewer.h"
 #include "report_engine/report_engine.h"
 #include "rig/bateau.h"
@@ -192,6 +196,24 @@ void CliquerOnglet(QTabWidget& p_onglets, QWidget* p_page) {
   QTabBar* barre = p_onglets.tabBar();
   QTest::mouseClick(barre, Qt::LeftButton, Qt::NoModifier, barre->tabRect(p_onglets.indexOf(p_page)).center());
   ASSERT_EQ(p_onglets.currentWidget(), p_page);
+}
+
+// Captions a layout squeezed below the width their text needs; the absolutely placed ones
+// are the shared check's.
+std::vector<std::string> LibellesSerres(QWidget& p_fenetre) {
+  std::vector<std::string> serres = testsupport::LibellesCoupes(p_fenetre);
+  for (QWidget* w : p_fenetre.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&p_fenetre) || !w->parentWidget() || !w->parentWidget()->layout()) continue;
+    QString texte;
+    if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap() && l->pixmap().isNull()) texte = l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) texte = b->text();
+    if (texte.isEmpty()) continue;
+    const int voulue = qobject_cast<QAbstractButton*>(w) ? w->minimumSizeHint().width() : w->sizeHint().width();
+    if (w->width() < voulue)
+      serres.push_back(p_fenetre.objectName().toStdString() + ": \"" + texte.toStdString() + "\" needs " +
+                       std::to_string(voulue) + " px, has " + std::to_string(w->width()));
+  }
+  return serres;
 }
 
 // The sail's production-details item of that title.
@@ -418,7 +440,7 @@ TEST_F(CommandesRapport, EveryCommandOfTheReportWindowDoesWhatItSaysOrIsHiddenIn
            // The window as wide as its toolbar wants, whatever the test screen.
            apercu->resize(std::max(apercu->width(), apercu->TBXToolbarPreview->sizeHint().width()), apercu->height());
            QApplication::processEvents();
-           for (const std::string& c : testsupport::LibellesCoupes(*apercu)) ADD_FAILURE() << c;
+           for (const std::string& c : LibellesSerres(*apercu)) ADD_FAILURE() << c;
            t.CommandesApercu(*apercu);
            if (apercu->isVisible()) apercu->close();
          });
@@ -612,6 +634,28 @@ TEST_F(CommandesRapport, EveryCommandOfTheReportWindowDoesWhatItSaysOrIsHiddenIn
   EXPECT_EQ(fenetre->GetVoile(), voile);
   for (const auto& e : dialogues.entries())
     if (e.kind != testsupport::ScriptedDialogs::Kind::Input) ADD_FAILURE() << "message: " << e.text;
+}
+
+// The report window's tabs and dialogs show their captions whole: the window at its first
+// size on each tab, the preview, and the template editor and its style windows that the
+// full form opens.
+TEST_F(CommandesRapport, EveryTabAndDialogOfTheReportShowsItsCaptionsWhole) {
+  for (QWidget* onglet : {fenetre->TabSheetReport, fenetre->TabSheetCustomView, fenetre->TabSheetProductionDetails}) {
+    fenetre->PageControl->setCurrentWidget(onglet);
+    QApplication::processEvents();
+    for (const std::string& c : LibellesSerres(*fenetre)) ADD_FAILURE() << c;
+  }
+  std::vector<std::unique_ptr<QWidget>> dialogues;
+  dialogues.push_back(std::make_unique<TFormRBReportPreview>());
+  dialogues.push_back(std::make_unique<TFormProductionDetailsTemplateEditor>());
+  dialogues.push_back(std::make_unique<TFormEditStyle>());
+  dialogues.push_back(std::make_unique<TFormEditReportStyle>());
+  for (const std::unique_ptr<QWidget>& d : dialogues) {
+    d->show();
+    QApplication::processEvents();
+    for (const std::string& c : LibellesSerres(*d)) ADD_FAILURE() << c;
+    d->hide();
+  }
 }
 
 }  // namespace every_command_test
