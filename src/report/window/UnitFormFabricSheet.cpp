@@ -595,6 +595,10 @@ QWidget* TFormFabricSheet::construireOngletDetails() {
   TBXItemRefreshProductionDetailsList->setToolTip("Refresh");
   TBXSubmenuItemLoadProductionDetails = new QMenu("Load production details from library", onglet);
   TBXToolbarTemplates->addAction(TBXSubmenuItemLoadProductionDetails->menuAction());
+  // A click opens the library's folders; the button has no command of its own to run.
+  if (auto* bouton = qobject_cast<QToolButton*>(
+          TBXToolbarTemplates->widgetForAction(TBXSubmenuItemLoadProductionDetails->menuAction())))
+    bouton->setPopupMode(QToolButton::InstantPopup);
   TBXItemOpenTemplateEditor = TBXToolbarTemplates->addAction("Open template editor");
   TBXItemOpenTemplateEditor->setObjectName("TBXItemOpenTemplateEditor");
   connect(TBXItemOpenTemplateEditor, &QAction::triggered, this, [this] {
