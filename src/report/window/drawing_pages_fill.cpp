@@ -370,6 +370,13 @@ void TFormFabricSheet::FillPatchLayout() {
 
 void TFormFabricSheet::TBXSubmenuItemCopyPatchMetafilePopup() {
   TBXSubmenuItemCopyPatchMetafile->clear();
+  // Before any output of the shown sail the patch rows are drawn here, so that the submenu
+  // never opens empty on a sail that has patches.
+  if (f_rangeesPatchs.empty() && f_voile)
+    proteger([this] {
+      ConstruireTableMatieres();
+      FillPatchLayout();
+    });
   int32_t numero = 0;
   for (const t_rangeePatchs& r : f_rangeesPatchs)
     for (const std::string& nom : r.noms) {
