@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -43,6 +44,7 @@
 #include "config/UnitTypeTrimora2004.h"
 #include "config/preset_lists.h"
 #include "files/UnitTrimoraViewerProject.h"
+#include "platform/image_decode.h"
 #include "production_details/production_details.h"
 #include "report/custom_views.h"
 #include "report/report_document.h"
@@ -57,7 +59,11 @@
 #include "report_engine/report_engine.h"
 #include "rig/bateau.h"
 #include "sail/element/UnitKProprietesVoile.h"
+#include "sail/element/ke_PlanDeCoupe.h"
 #include "sail/element/ke_voileSk.h"
+#include "sail/panels/zone_panneaux.h"
+#include "sail/seams/UnitAdditionalPanels.h"
+#include "sail/zones/ke_zones.h"
 #include "support/libelles_coupes.h"
 #include "support/project_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -150,17 +156,24 @@ bool Atteignable(const t_acces& p_acces, const QWidget& p_fenetre) {
   return std::all_of(p_acces.menus.begin(), p_acces.menus.end(), [](QAction* a) { return a->isVisible(); });
 }
 
-// Clicks the entries of the menus that open one after the other, then lets the last one act.
-void CliquerDansMenus(std::vector<QAction*> p_chemin) {
+// Closes every menu still open.
+void FermerMenus() {
+  while (QWidget* m = QApplication::activePopupWidget()) m->close();
+}
+
+// Clicks the entries of the menus that open one after the other, then lets the last one act;
+// a submenu is waited for (it opens after a short delay), every 20 ms for 2 s at most.
+void CliquerDansMenus(std::vector<QAction*> p_chemin, QMenu* p_attendu = nullptr, int p_essais = 100) {
   if (p_chemin.empty()) return;
-  QTimer::singleShot(20, [p_chemin] {
+  QTimer::singleShot(20, [p_chemin, p_attendu, p_essais] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) {
+    if (!menu || (p_attendu && menu != p_attendu)) {
+      if (p_essais > 0) return CliquerDansMenus(p_chemin, p_attendu, p_essais - 1);
       ADD_FAILURE() << "no menu opened for " << p_chemin.front()->text().toStdString();
-      return;
+      return FermerMenus();
     }
     QAction* entree = p_chemin.front();
-    if (entree->menu()) CliquerDansMenus({p_chemin.begin() + 1, p_chemin.end()});
+    if (entree->menu()) CliquerDansMenus({p_chemin.begin() + 1, p_chemin.end()}, entree->menu());
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entree).center());
   });
 }
@@ -216,6 +229,31 @@ std::vector<std::string> LibellesSerres(QWidget& p_fenetre) {
   return serres;
 }
 
+// A picture file holds its size as text ("w1200h800"): the logo's size rules without codecs.
+class DecodeurTailleTexte : public ImageDecoderService {
+ public:
+  bool decode(const uint8_t* p_octets, size_t p_taille, t_Bitmap32& pv_bitmap) override {
+    const std::string texte(reinterpret_cast<const char*>(p_octets), p_taille);
+    int l = 0, h = 0;
+    if (std::sscanf(texte.c_str(), "w%dh%d", &l, &h) != 2) return false;
+    pv_bitmap.Width = l;
+    pv_bitmap.Height = h;
+    pv_bitmap.Pixels.assign(size_t(l) * size_t(h) * 4u, 0xFF);
+    return true;
+  }
+};
+
+// Runs p_action on the next modal window once it shows (after the menus that lead to it),
+// checking every 20 ms for 10 s at most.
+void QuandModal(std::function<void(QWidget&)> p_action, int p_essais = 500) {
+  QTimer::singleShot(20, [p_action, p_essais] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && !QApplication::activePopupWidget()) return p_action(*modal);
+    if (p_essais > 0) return QuandModal(p_action, p_essais - 1);
+    ADD_FAILURE() << "no modal window showed";
+  });
+}
+
 // The sail's production-details item of that title.
 const t_ElemSailProductionDetails* Element(t_VoileSk& p_voile, const std::string& p_titre) {
   const t_ListeElemSailProductionDetails* liste = p_voile.ProprietesVoile()->f_SailProductionDetails.get();
@@ -230,10 +268,12 @@ class CommandesRapport;
 // One command: its name, what is set up before it is reached (nothing for most), and what
 // its effect must be. A hidden command's row says so and is not reached.
 struct t_ligne {
-  const char* cle;
+  std::string cle;
   bool masquee = false;
   std::function<void(CommandesRapport&)> avant = {};
   std::function<void(CommandesRapport&)> verifier = {};
+  // Its effect is another table's: here the command only has to be there.
+  bool ailleurs = false;
 };
 
 class CommandesRapport : public ::testing::Test {
@@ -251,7 +291,12 @@ class CommandesRapport : public ::testing::Test {
     voile = projet.f_bateaux->get_bateau(0)->liste_voiles().get_voileSk(0);
     ASSERT_NE(voile, nullptr);
     voile->f_filename = Chemin("MAIN.trd");
-    fenetre = std::make_unique<TFormFabricSheet>(/*p_formeComplete=*/false);
+    Ouvrir(/*p_formeComplete=*/false);
+  }
+  // The window of that form on the mainsail, its dialogs answered by the test.
+  void Ouvrir(bool p_formeComplete) {
+    fenetre.reset();
+    fenetre = std::make_unique<TFormFabricSheet>(p_formeComplete);
     fenetre->f_vuePredefinie = report_test_app::VueLateraleFixe;
     fenetre->FormCreate();
     fenetre->AfficherVoile(voile);
@@ -316,6 +361,7 @@ class CommandesRapport : public ::testing::Test {
         ADD_FAILURE() << "the row's command is not in the window";
         continue;
       }
+      if (l.ailleurs) continue;
       if (l.masquee) {
         EXPECT_FALSE(Atteignable(trouvee->second, p_fenetre));
         continue;
@@ -358,6 +404,21 @@ t_ligne LigneOuvreMenu(const char* p_cle, std::vector<std::string> p_entrees) {
               for (QAction* a : menu->actions())
                 if (a->isVisible() && !a->isSeparator()) vues->push_back(a->text().toStdString());
               menu->close();
+            });
+          },
+          [vues, p_entrees](CommandesRapport&) { EXPECT_EQ(*vues, p_entrees); }};
+}
+
+// A menu entry that opens a submenu: the submenu shows its entries, then every menu closes.
+t_ligne LigneSousMenu(const char* p_cle, std::vector<std::string> p_entrees) {
+  auto vues = std::make_shared<std::vector<std::string>>();
+  return {p_cle, false,
+          [vues](CommandesRapport&) {
+            QTimer::singleShot(300, [vues] {
+              if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                for (QAction* a : menu->actions())
+                  if (a->isVisible() && !a->isSeparator()) vues->push_back(a->text().toStdString());
+              FermerMenus();
             });
           },
           [vues, p_entrees](CommandesRapport&) { EXPECT_EQ(*vues, p_entrees); }};
@@ -634,6 +695,144 @@ TEST_F(CommandesRapport, EveryCommandOfTheReportWindowDoesWhatItSaysOrIsHiddenIn
   EXPECT_EQ(fenetre->GetVoile(), voile);
   for (const auto& e : dialogues.entries())
     if (e.kind != testsupport::ScriptedDialogs::Kind::Input) ADD_FAILURE() << "message: " << e.text;
+}
+
+// The full form, which only tests build: its "Actions" menu, template bar and logo buttons.
+TEST_F(CommandesRapport, EveryCommandOfTheFullFormDoesWhatItSays) {
+  DecodeurTailleTexte decodeur;
+  ImageDecoderService* decodeurAvant = setImageDecoder(&decodeur);
+  struct t_restaurer {
+    ImageDecoderService* d;
+    ~t_restaurer() { setImageDecoder(d); }
+  } restaurer{decodeurAvant};
+  fs::create_directories(Chemin("layouts/Club"));
+  std::ofstream(Chemin("layouts/Main 2024.trd")) << "x";
+  TrimoraSoftware->Config().Paths.ProductionDetailsLayoutPath = Chemin("layouts");
+  std::ofstream(Chemin("logo.png")) << "w1200h800";
+  // A patch on a patch plan of the mainsail's own for the time of the test.
+  struct t_planPatchs {
+    t_VoileSk& voile;
+    std::unique_ptr<t_plan_de_coupe> avant;
+    ~t_planPatchs() { voile.f_PlanDePatches = std::move(avant); }
+  } garde{*voile, std::move(voile->f_PlanDePatches)};
+  voile->f_PlanDePatches = std::make_unique<t_plan_de_coupe>(voile, 2);
+  t_arbre_zones& racine = *voile->PlanDePatches()->arbre_zones();
+  if (!racine.AdditionalPanelList())
+    zone_panneaux::SetAdditionalPanelList(racine, std::make_unique<t_additionalPanelList>());
+  auto patch = std::make_unique<t_additionalPanel>();
+  patch->f_ident = "Patch P1";
+  patch->PolyContour().vider();
+  for (const t_vect2& p : {t_vect2{0, 0}, t_vect2{0.4f, 0}, t_vect2{0.3f, 0.3f}, t_vect2{0, 0.2f}, t_vect2{0, 0}})
+    patch->PolyContour().ajouter(p);
+  racine.AdditionalPanelList()->ajouter(std::move(patch));
+  Ouvrir(/*p_formeComplete=*/true);
+  fenetre->f_choisirImage = [this] { return Chemin("logo.png"); };
+  const std::string commande = "Clean sail's information, notes and production details";
+
+  auto lignePreview = t_ligne{"&Actions > TBXItemPreview", false,
+                              [](CommandesRapport& t) {
+                                QuandModal([&t](QWidget& p_modal) {
+                                  t.titreApercu = p_modal.windowTitle().toStdString();
+                                  p_modal.close();
+                                });
+                              },
+                              [](CommandesRapport& t) {
+                                EXPECT_EQ(t.titreApercu, "Preview");
+                                EXPECT_EQ(t.fenetre->Preview(), nullptr);
+                              }};
+  std::vector<t_ligne> lignes = {
+      LigneOuvreMenu("&Actions", {"Preview", "Print", "Export", "Copy patch metafile", commande, "Close"}),
+      lignePreview,
+      {"&Actions > TBXItemPrint", false, {}, [](CommandesRapport& t) { EXPECT_EQ(t.impressions, 1); }},
+      LigneSousMenu("&Actions > Export", {"PDF", "RTF", "XLS", "GIF", "JPEG", "BMP", "WMF"}),
+      LigneExport("&Actions > Export > TBXItemExportPDF", ".pdf", "%PDF"),
+      LigneExport("&Actions > Export > TBXItemExportRTF", ".rtf", "{\\rtf1"),
+      LigneExport("&Actions > Export > TBXItemExportXLS", ".xlsx", "PK"),
+      LigneExport("&Actions > Export > TBXItemExportGIF", ".gif", "GIF8"),
+      LigneExport("&Actions > Export > TBXItemExportJPEG", ".jpg", "\xFF\xD8"),
+      LigneExport("&Actions > Export > TBXItemExportBMP", ".bmp", "BM"),
+      LigneExport("&Actions > Export > TBXItemExportWMF", ".svg", "<?xml"),
+      // Built when it opens, before any output: one entry per patch; the first one is copied.
+      {"&Actions > Copy patch metafile", false,
+       [](CommandesRapport&) {
+         QApplication::clipboard()->setText("before");
+         QTimer::singleShot(300, [] {
+           auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+           if (!menu || menu->actions().isEmpty()) return FermerMenus();
+           QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions().front()).center());
+         });
+       },
+       [](CommandesRapport&) {
+         const QMimeData* donnees = QApplication::clipboard()->mimeData();
+         ASSERT_NE(donnees, nullptr);
+         EXPECT_TRUE(donnees->hasImage());
+         EXPECT_TRUE(donnees->hasFormat("image/svg+xml"));
+       }},
+      {"&Actions > " + commande, false, [](CommandesRapport& t) { t.dialogues.scriptAnswer(mrNo); },
+       [commande](CommandesRapport& t) {
+         ASSERT_FALSE(t.dialogues.texts().empty());
+         EXPECT_EQ(t.dialogues.texts().back(), commande + "?");
+         EXPECT_EQ(t.fenetre->EditSailName->text(), "MAIN");
+       }},
+      // The template bar.
+      {"ComboBoxTemplates", false,
+       [](CommandesRapport& t) { CliquerOnglet(*t.fenetre->PageControl, t.fenetre->TabSheetProductionDetails); },
+       [](CommandesRapport& t) {
+         // The program's template set is empty here: the list has nothing to offer.
+         EXPECT_EQ(t.fenetre->ComboBoxTemplates->count(), 0);
+         FermerMenus();
+         EXPECT_NE(Element(*t.voile, "Body cloth"), nullptr);
+       }},
+      {"Refresh", false, [](CommandesRapport& t) { t.dialogues.clear(); },
+       [](CommandesRapport& t) {
+         // No template of the sail's name: the sail keeps its items.
+         EXPECT_TRUE(t.dialogues.texts().empty());
+         EXPECT_NE(Element(*t.voile, "Body cloth"), nullptr);
+       }},
+      LigneSousMenu("Load production details from library", {"<Parent folder>", "Club", "Main 2024"}),
+      {"TBXItemOpenTemplateEditor", false,
+       [](CommandesRapport& t) {
+         QuandModal([&t](QWidget& p_modal) {
+           t.titreApercu = p_modal.objectName().toStdString();
+           p_modal.close();
+         });
+       },
+       [](CommandesRapport& t) {
+         EXPECT_EQ(t.titreApercu, "FormProductionDetailsTemplateEditor");
+         // The editor opened on the sail's template, which the empty set lacks.
+         EXPECT_EQ(t.dialogues.texts().back(),
+                   "The template \"MAIN\" of the active sail does not exist in your templates list!");
+       }},
+      // The logo: a picture too large is loaded with its warning, which tells again; "Clear".
+      {"BitBtnLoadIcon", false,
+       [](CommandesRapport& t) { CliquerOnglet(*t.fenetre->PageControl, t.fenetre->TabSheetReport); },
+       [](CommandesRapport& t) {
+         EXPECT_EQ(t.fenetre->Logo().Width, 1200);
+         EXPECT_TRUE(t.fenetre->ImagePictureSizeTooLarge->isVisible());
+         EXPECT_EQ(t.dialogues.texts().back().rfind("The logo that you want to include in the report is too large.", 0), 0u);
+       }},
+      {"ImagePictureSizeTooLarge", false, [](CommandesRapport& t) { t.dialogues.clear(); },
+       [](CommandesRapport& t) {
+         ASSERT_EQ(t.dialogues.texts().size(), 1u);
+         EXPECT_EQ(t.dialogues.texts()[0].rfind("The logo that you want to include in the report is too large.", 0), 0u);
+       }},
+      {"BitBtnClearBitmap", false, {}, [](CommandesRapport& t) {
+         EXPECT_EQ(t.fenetre->Logo().Width, 0);
+         EXPECT_EQ(t.fenetre->ImageLogo->text(), "No bitmap loaded");
+         EXPECT_FALSE(t.fenetre->ImagePictureSizeTooLarge->isVisible());
+       }},
+      {"&Actions > TBXItemClose", false, {}, [](CommandesRapport& t) { EXPECT_FALSE(t.fenetre->isVisible()); }},
+  };
+  // The viewer form's table holds the commands both forms share.
+  for (const char* cle : {"TBXItemPreviewShortcut", "TBXItemPrintShortcut", "Add", "Save", "ComboBoxConfig", "Delete",
+                          "TBXItemNewGroupTemplate", "LinkToday", "TBXSubmenuItemRoachUnit",
+                          "TBXSubmenuItemRoachUnit > %", "TBXSubmenuItemRoachUnit > mm", "BitBtnPageDown",
+                          "BitBtnPageUp", "BitBtnSelectAllPages", "BitBtnUnselectAllPages", "BitBtnAddView",
+                          "BitBtnUpdateView", "BitBtnFirstView", "BitBtnNextView", "BitBtnLastView", "BitBtnPreviousView",
+                          "BitBtnCopyToClipboard", "BitBtnDeleteView", "entry form > value edit",
+                          "entry form > value list", "entry form > Visible"})
+    lignes.insert(lignes.end() - 1, t_ligne{cle, false, {}, {}, /*ailleurs=*/true});
+  Executer(*fenetre, lignes, fenetre->ScrollBoxItems);
 }
 
 // The report window's tabs and dialogs show their captions whole: the window at its first
