@@ -227,8 +227,9 @@ bool TFormRBReportPreview::eventFilter(QObject* p_objet, QEvent* p_evenement) {
     const QObject* premier = focus && isAncestorOf(focus) ? static_cast<QObject*>(focus) : this;
     const auto& touche = *static_cast<QKeyEvent*>(p_evenement);
     if (p_objet == premier && TraiterTouche(touche)) return true;
-    if (p_objet == TBXComboBoxItemZoom->lineEdit() && touche.key() != Qt::Key_Return &&
-        touche.key() != Qt::Key_Enter && !touche.text().isEmpty())
+    // The combo has the focus and hands the keys to its text.
+    if ((p_objet == TBXComboBoxItemZoom || p_objet == TBXComboBoxItemZoom->lineEdit()) &&
+        touche.key() != Qt::Key_Return && touche.key() != Qt::Key_Enter && !touche.text().isEmpty())
       f_saisieZoom = true;
   }
   return QDialog::eventFilter(p_objet, p_evenement);

@@ -464,11 +464,12 @@ void CommandesRapport::CommandesApercu(TFormRBReportPreview& p_apercu) {
          // Typed as a user types it: nothing changes until Enter.
          QLineEdit* texte = p_apercu.TBXComboBoxItemZoom->lineEdit();
          const int32_t avant = viewer.CalculatedZoom();
+         // The keys go to the combo, which has the focus, as on the screen.
          texte->selectAll();
-         QTest::keyClicks(texte, "75");
+         QTest::keyClicks(p_apercu.TBXComboBoxItemZoom, "75");
          EXPECT_EQ(viewer.CalculatedZoom(), avant);
          EXPECT_EQ(texte->text(), "75");
-         QTest::keyClick(texte, Qt::Key_Return);
+         QTest::keyClick(p_apercu.TBXComboBoxItemZoom, Qt::Key_Return);
          EXPECT_EQ(viewer.CalculatedZoom(), 75);
          EXPECT_EQ(texte->text(), "75%");
        }},

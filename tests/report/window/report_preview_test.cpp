@@ -190,11 +190,12 @@ TEST_F(FenetreApercu, AZoomTypedInTheComboCountsOnceAccepted) {
     t_reportViewer& v = apercu.Viewer();
     QLineEdit* texte = apercu.TBXComboBoxItemZoom->lineEdit();
     const int32_t avant = v.CalculatedZoom();
+    // The keys go to the combo, which has the focus, as on the screen.
     texte->selectAll();
-    QTest::keyClicks(texte, "75");
+    QTest::keyClicks(apercu.TBXComboBoxItemZoom, "75");
     EXPECT_EQ(texte->text(), "75");
     EXPECT_EQ(v.CalculatedZoom(), avant);
-    QTest::keyClick(texte, Qt::Key_Return);
+    QTest::keyClick(apercu.TBXComboBoxItemZoom, Qt::Key_Return);
     EXPECT_EQ(v.CalculatedZoom(), 75);
     EXPECT_EQ(texte->text(), "75%");
     // An entry chosen in the list counts at once.
