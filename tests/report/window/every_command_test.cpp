@@ -101,8 +101,8 @@ void AjouterMenu(std::map<std::string, t_acces>& pv_commandes, const std::string
   }
 }
 
-// The commands of a window by name ("opener > entry" for menu entries); the controls under
-// p_horsDe (the generated production-details entry form) are the sail's items, not commands.
+// The commands of a window by name ("opener > entry" for menu entries); under p_horsDe (the
+// generated production-details entry form) one command per kind of control, not per item.
 std::map<std::string, t_acces> CommandesDe(QWidget& p_fenetre, const QWidget* p_horsDe = nullptr) {
   std::map<std::string, t_acces> commandes;
   auto dedans = [p_horsDe](const QWidget* w) { return p_horsDe && p_horsDe->isAncestorOf(w); };
@@ -126,8 +126,7 @@ std::map<std::string, t_acces> CommandesDe(QWidget& p_fenetre, const QWidget* p_
   }
   for (QToolButton* bouton : p_fenetre.findChildren<QToolButton*>()) {
     if (qobject_cast<QToolBar*>(bouton->parentWidget()) || qobject_cast<QTabBar*>(bouton->parentWidget()) ||
-        bouton->objectName().isEmpty() ||
-        bouton->objectName().startsWith("qt_") || dedans(bouton))
+        bouton->objectName().isEmpty() || bouton->objectName().startsWith("qt_") || dedans(bouton))
       continue;
     const std::string cle = bouton->objectName().toStdString();
     commandes[cle] = {bouton, {}};
