@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -170,10 +171,21 @@ TModalResult QtDialogs::messageDlg(const t_DemandeDialogue& request) {
 }
 
 bool QtDialogs::inputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
-  bool ok = false;
-  QString text = QInputDialog::getText(nullptr, q(caption), q(prompt), QLineEdit::Normal, q(value), &ok);
-  if (ok) value = text.toStdString();
-  return ok;
+  QInputDialog dialog;
+  dialog.setWindowTitle(q(caption));
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setLabelText(q(prompt));
+  dialog.setTextValue(q(value));
+  // Its layout, made on demand, sets the window's size from its contents: the edit box
+  // carries the width.
+  dialog.minimumSizeHint();
+  if (auto* edit = dialog.findChild<QLineEdit*>(); edit && dialog.layout()) {
+    const QMargins marges = dialog.layout()->contentsMargins();
+    edit->setMinimumWidth(LargeurPourTitre(dialog) - marges.left() - marges.right());
+  }
+  if (dialog.exec() != QDialog::Accepted) return false;
+  value = dialog.textValue().toStdString();
+  return true;
 }
 
 bool QtDialogs::saisirTexte(const t_DemandeSaisie& request, std::string& value) {
@@ -203,6 +215,18 @@ void FermerFenetresAvantSortie() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->testAttribute(Qt::WA_DeleteOnClose) && w->isVisible()) w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int LargeurPourTitre(const QWidget& p_fenetre) {
+  // The window manager writes "title — program" in bold beside the window's icon and its
+  // three buttons; a narrow dialog gets its title cut in the middle.
+  QString titre = p_fenetre.windowTitle();
+  const QString programme = QGuiApplication::applicationDisplayName();
+  if (!programme.isEmpty() && titre != programme) titre += QStringLiteral(" \u2014 ") + programme;
+  QFont gras = p_fenetre.font();
+  gras.setBold(true);
+  const QFontMetrics m(gras);
+  return m.horizontalAdvance(titre) + 10 * m.height();
 }
 
 QSize TailleMoyenneCaractere(const QFontMetrics& metrics) {

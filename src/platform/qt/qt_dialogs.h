@@ -39,6 +39,9 @@ void FermerFenetresAvantSortie();
 // "a".."z", its width divided by 52, its height kept.
 QSize TailleMoyenneCaractere(const QFontMetrics& metrics);
 
+// The width a window needs for the window manager to show its whole title.
+int LargeurPourTitre(const QWidget& p_fenetre);
+
 // The text query's window, built but not shown.
 class TDialogueSaisie : public QDialog {
 public:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -199,4 +200,30 @@ TEST(QtDialogs, QuittingWithANoticeOpenEndsCleanly) {
     std::exit(0);
   };
   EXPECT_EXIT(viewer(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(QtDialogs, TextQueryIsWideEnoughForItsWholeTitle) {
+  QApplication& app = testApplication();
+  const QString ancien = app.applicationDisplayName();
+  app.setApplicationDisplayName(QStringLiteral("Trimora-Viewer"));
+  QtDialogs dialogs;
+  // A short prompt made the dialog narrower than "New config — Trimora-Viewer".
+  for (const char* titre : {"New config", "A rather long caption for a text query"}) {
+    SCOPED_TRACE(titre);
+    int largeur = 0, voulue = 0;
+    surProchaineFenetreModale([&](QWidget* w) {
+      ASSERT_NE(qobject_cast<QInputDialog*>(w), nullptr);
+      largeur = w->width();
+      voulue = LargeurPourTitre(*w);
+      static_cast<QDialog*>(w)->reject();
+    });
+    std::string valeur = "NewConfig";
+    EXPECT_FALSE(dialogs.inputQuery(titre, "Enter a name for this new configuration", valeur));
+    EXPECT_EQ(valeur, "NewConfig");
+    QFont gras = app.font();
+    gras.setBold(true);
+    EXPECT_GT(voulue, QFontMetrics(gras).horizontalAdvance(QString::fromUtf8(titre) + " \u2014 Trimora-Viewer"));
+    EXPECT_GE(largeur, voulue);
+  }
+  app.setApplicationDisplayName(ancien);
 }
