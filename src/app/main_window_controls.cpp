@@ -45,15 +45,41 @@ QToolBar* barre(QMainWindow& p_fenetre, const char* p_nom) {
 }
 
 // A project comment can be a long sentence: on the toolbar row it takes at most this width,
-// cut with an ellipsis, so that the commands beside it keep their place.
+// cut with an ellipsis, and no more than the row leaves once every command has its place,
+// so that the commands beside it are not folded behind the row's "»".
 constexpr int kLargeurMaxCommentaire = 240;
+constexpr int kLargeurMinCommentaire = 40;
+
+// The width the toolbars of the window's top row need for everything but p_sauf.
+int largeurBarresSans(const QMainWindow& p_fenetre, const QWidget* p_sauf) {
+  int total = 0;
+  for (QToolBar* b : p_fenetre.findChildren<QToolBar*>()) {
+    if (b->isHidden() || p_fenetre.toolBarArea(b) != Qt::TopToolBarArea) continue;
+    const QStyle* st = b->style();
+    const int espace = st->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, b);
+    total += st->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, b) +
+             2 * (st->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, b) +
+                  st->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, b));
+    for (QAction* a : b->actions()) {
+      if (!a->isVisible()) continue;
+      QWidget* w = b->widgetForAction(a);
+      if (!w || w == p_sauf) continue;
+      total += (a->isSeparator() ? st->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, nullptr, b) : w->sizeHint().width()) +
+               espace;
+    }
+  }
+  return total;
+}
 
 class t_labelCommentaire : public QLabel {
 public:
-  using QLabel::QLabel;
+  t_labelCommentaire(QMainWindow& p_fenetre, QWidget* p_parent) : QLabel(p_parent), f_fenetre(p_fenetre) {
+    // The row's room changes with the window's width and with the commands shown.
+    p_fenetre.installEventFilter(this);
+  }
   QSize sizeHint() const override {
     QSize s = QLabel::sizeHint();
-    s.setWidth(std::min(s.width(), kLargeurMaxCommentaire));
+    s.setWidth(std::min(s.width(), largeurPermise()));
     return s;
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -72,6 +98,29 @@ protected:
     }
     return QLabel::event(p_event);
   }
+  bool eventFilter(QObject* p_objet, QEvent* p_event) override {
+    const QEvent::Type t = p_event->type();
+    if (p_objet == &f_fenetre && (t == QEvent::Resize || t == QEvent::LayoutRequest || t == QEvent::ActionChanged ||
+                                  t == QEvent::Show)) {
+      // Once the row has settled: a change of hint re-lays the toolbar out.
+      QTimer::singleShot(0, this, [this] {
+        const int l = largeurPermise();
+        if (l != f_derniere) {
+          f_derniere = l;
+          updateGeometry();
+        }
+      });
+    }
+    return false;
+  }
+
+private:
+  int largeurPermise() const {
+    const int reste = f_fenetre.width() - largeurBarresSans(f_fenetre, this) - 8;
+    return std::clamp(reste, kLargeurMinCommentaire, kLargeurMaxCommentaire);
+  }
+  QMainWindow& f_fenetre;
+  int f_derniere = -1;
 };
 
 QWidget* panneau(QWidget* p_parent, const char* p_nom) {
@@ -174,7 +223,7 @@ void TFormTrimoraProjectViewer::creerBarreVizad() {
   TBXSubmenuItemRigConfig = sousMenu(TBXToolbarVizad, "TBXSubmenuItemRigConfig", "");
   TBXSubmenuItemRigConfig->menuAction()->setToolTip("Rig configuration");
   TBXSubmenuItemRigConfig->menuAction()->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-  TBXLabelItemComment = new t_labelCommentaire(TBXToolbarVizad);
+  TBXLabelItemComment = new t_labelCommentaire(*this, TBXToolbarVizad);
   TBXLabelItemComment->setObjectName("TBXLabelItemComment");
   TBXToolbarVizad->addWidget(TBXLabelItemComment);
 

@@ -21,7 +21,7 @@ using namespace x11_session;
 // right) shows the sample, from its client area's top left: the "Materials" button, the
 // "Head" row of the materials list once shown, and points on the body panels of the
 // mainsail in the saved view.
-constexpr int kMateriauxX = 467, kMateriauxY = 15;
+constexpr int kMateriauxX = 400, kMateriauxY = 15;
 constexpr int kTeteX = 29, kTeteY = 74;
 const std::vector<std::pair<int, int>> kPanneauxGrandVoile = {{400, 421}, {395, 461}, {405, 501}};
 constexpr int kFenetreSelection[4] = {330, 330, 460, 560};
