@@ -229,31 +229,6 @@ void TFormTrmViewerAssociatedInformationPanel::keyPressEvent(QKeyEvent* p_event)
 
 bool TFormTrmViewerAssociatedInformationPanel::eventFilter(QObject* p_objet, QEvent* p_event) {
   if (p_objet != PanelGrip) return QWidget::eventFilter(p_objet, p_event);
-  // Read as a mouse event only once its type says so.
-  const auto souris = [p_event] { return static_cast<QMouseEvent*>(p_event); };
-  switch (p_event->type()) {
-    case QEvent::MouseButtonPress:
-      if (souris()->button() != Qt::LeftButton) break;
-      // A window of its own asks the system to size it by its left edge; docked in the
-      // main window, the drag moves the left edge itself.
-      if (isWindow() && windowHandle() && windowHandle()->startSystemResize(Qt::LeftEdge)) return true;
-      f_xPression = int32_t(souris()->globalPosition().x());
-      f_gaucheDepart = x();
-      f_largeurDepart = width();
-      return true;
-    case QEvent::MouseMove:
-      if (f_xPression < 0) break;
-      {
-        const int32_t dx = int32_t(souris()->globalPosition().x()) - f_xPression;
-        const int32_t largeur = std::max(kLargeurMinInformation, f_largeurDepart - dx);
-        setGeometry(f_gaucheDepart + f_largeurDepart - largeur, y(), largeur, height());
-      }
-      return true;
-    case QEvent::MouseButtonRelease:
-      f_xPression = -1;
-      return true;
-    default:
-      break;
-  }
+  if (f_tirageBord.Traiter(*this, *p_event, kLargeurMinInformation)) return true;
   return QWidget::eventFilter(p_objet, p_event);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/image_decode.h"
 #include "platform/string_list.h"
+#include "view2d/tirage_bord_gauche.h"
 
 class QLabel;
 class QStackedWidget;
@@ -72,5 +73,5 @@ private:
   TStringList f_HTMLStringList;
   bool f_detruite = false;
   // The grip's drag when the window is docked: the press's global x, the left and width then.
-  int32_t f_xPression = -1, f_gaucheDepart = 0, f_largeurDepart = 0;
+  t_tirageBordGauche f_tirageBord;
 };

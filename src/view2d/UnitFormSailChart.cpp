@@ -674,34 +674,6 @@ TFormSailChart::t_boutonSouris boutonSouris(Qt::MouseButton p_bouton) {
 
 }  // namespace
 
-bool TFormSailChart::TirerBordGauche(QEvent& p_event) {
-  switch (p_event.type()) {
-    case QEvent::MouseButtonPress: {
-      const auto& m = static_cast<QMouseEvent&>(p_event);
-      if (m.button() != Qt::LeftButton) return true;
-      // A window of its own asks the system to size it by its left edge; docked in the
-      // main window, it has no system frame: the drag moves the left edge itself.
-      if (isWindow() && windowHandle() && windowHandle()->startSystemResize(Qt::LeftEdge)) return true;
-      f_xPressionBord = int32_t(m.globalPosition().x());
-      f_gaucheDepart = x();
-      f_largeurDepart = width();
-      return true;
-    }
-    case QEvent::MouseMove: {
-      if (f_xPressionBord < 0) return true;
-      const int32_t dx = int32_t(static_cast<QMouseEvent&>(p_event).globalPosition().x()) - f_xPressionBord;
-      const int32_t largeur = std::max(kLargeurMinDeplacementBord, f_largeurDepart - dx);
-      setGeometry(f_gaucheDepart + f_largeurDepart - largeur, y(), largeur, height());
-      return true;
-    }
-    case QEvent::MouseButtonRelease:
-      f_xPressionBord = -1;
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool TFormSailChart::eventFilter(QObject* p_objet, QEvent* p_event) {
   try {
     if (p_objet == GraphicEditor32Chart) {
@@ -737,7 +709,9 @@ bool TFormSailChart::eventFilter(QObject* p_objet, QEvent* p_event) {
           break;
       }
     } else if (p_objet == PanelLeft) {
-      if (TirerBordGauche(*p_event)) return true;
+      // The grip consumes every button event, handled or not.
+      if (f_tirageBord.Traiter(*this, *p_event, kLargeurMinDeplacementBord)) return true;
+      if (p_event->type() == QEvent::MouseButtonPress || p_event->type() == QEvent::MouseMove) return true;
     } else if ((p_objet == ShapeZoneColor) && p_event->type() == QEvent::MouseButtonPress) {
       ShapeZoneColorMouseDown();
       return true;

@@ -16,6 +16,7 @@
 #include "foundation/ke_decla.h"
 #include "platform/system_colors.h"
 #include "editor2d/GraphicEditor.h"
+#include "view2d/tirage_bord_gauche.h"
 
 class QAction;
 class QCheckBox;
@@ -214,8 +215,7 @@ private:
   // The selection and coordinate mode the chart holds, shown.
   void reprendreEtatChart();
   // The left strip's drag: the window's left edge follows the mouse; true when handled.
-  bool TirerBordGauche(QEvent& p_event);
-  int32_t f_xPressionBord = -1, f_gaucheDepart = 0, f_largeurDepart = 0;
+  t_tirageBordGauche f_tirageBord;
   // The tool row under the toolbar.
   QLayout* f_rangeeOutils = nullptr;
   // The current zone changed, then the chart drawn again; nothing without a current zone.
