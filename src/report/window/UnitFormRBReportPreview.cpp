@@ -119,7 +119,12 @@ TFormRBReportPreview::TFormRBReportPreview(QWidget* p_parent) : QDialog(p_parent
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-TFormRBReportPreview::~TFormRBReportPreview() = default;
+TFormRBReportPreview::~TFormRBReportPreview() {
+  // The toolbar lets its combo go after this window's members: the text losing its focus
+  // then must not reach a zoom handler of a window already gone.
+  if (QLineEdit* texte = TBXComboBoxItemZoom->lineEdit()) texte->disconnect(this);
+  TBXComboBoxItemZoom->disconnect(this);
+}
 
 void TFormRBReportPreview::ShowModalCustom(t_reportDocument& p_report) {
   ppViewer->Reset();
