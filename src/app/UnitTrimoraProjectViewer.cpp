@@ -1,5 +1,5 @@
 #include "app/UnitTrimoraProjectViewer.h"
-#include "app/submenu_entry_click.h"
+#include "view3d/submenu_entry_click.h"
 
 #include "platform/desktop_integration.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/UnitTrimoraProjectViewer.h"
-#include "app/submenu_entry_click.h"
+#include "view3d/submenu_entry_click.h"
 #include "app/viewer_windows.h"
 #include "app/vizad_mesures.h"
 #include "config/UnitTrimoraSoftware.h"

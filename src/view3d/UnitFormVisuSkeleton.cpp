@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QByteArray>
 #include <QCursor>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QDragEnterEvent>
@@ -16,7 +15,6 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -49,6 +47,7 @@
 #include "view3d/detacher_enfants.h"
 #include "view3d/listes_visu.h"
 #include "view3d/opengl_widget_host.h"
+#include "view3d/submenu_entry_click.h"
 #include "view3d/visionneuse3d.h"
 
 namespace {
@@ -67,37 +66,12 @@ t_configRecord& configSecours() {
   return record;
 }
 
+// Every menu of the tree, the view points' and configurations' too, which are filled later.
 // A click on the entry of a checkable submenu ("Panels", "Yarns", "Tape layers spreading",
 // a saved view point or configuration) switches or chooses it: a menu only opens a submenu
 // on a click, so the command could not be reached otherwise. Hovering still opens it.
-class FiltreSousMenuCoche : public QObject {
-public:
-  explicit FiltreSousMenuCoche(QMenu* p_menu) : QObject(p_menu), f_menu(p_menu) { p_menu->installEventFilter(this); }
-
-  bool eventFilter(QObject*, QEvent* p_event) override {
-    QAction* a = nullptr;
-    if (p_event->type() == QEvent::MouseButtonRelease) {
-      const auto* souris = static_cast<QMouseEvent*>(p_event);
-      if (souris->button() == Qt::LeftButton) a = f_menu->actionAt(souris->position().toPoint());
-    } else if (p_event->type() == QEvent::KeyPress) {
-      // From the keyboard, Return, Enter or Space as the click; the right arrow still opens.
-      const int touche = static_cast<QKeyEvent*>(p_event)->key();
-      if (touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Space) a = f_menu->activeAction();
-    }
-    if (!a || !a->menu() || !a->isCheckable() || !a->isEnabled()) return false;
-    // The menus close, as after any other entry.
-    while (QWidget* ouvert = QApplication::activePopupWidget()) ouvert->close();
-    a->trigger();
-    return true;
-  }
-
-private:
-  QMenu* f_menu;
-};
-
-// Every menu of the tree, the view points' and configurations' too, which are filled later.
 void brancherSousMenusCoches(QMenu& p_menu) {
-  new FiltreSousMenuCoche(&p_menu);
+  DeclencherEntreesAuClic(p_menu, {.cochablesSeulement = true, .clavier = true});
   for (QAction* a : p_menu.actions())
     if (a->menu()) brancherSousMenusCoches(*a->menu());
 }
