@@ -39,7 +39,6 @@
 #include "app/UnitTrimoraProjectViewer.h"
 #include "app/viewer_windows.h"
 #include "editor2d/window/graphic_editor32.h"
-#include "platform/qt/qt_image_decode.h"
 #include "rig/bateau.h"
 #include "scene/elt3d_complexe.h"
 #include "sail/element/ke_voileSk.h"
@@ -169,8 +168,6 @@ protected:
   void SetUp() override {
     ViewerFixture::SetUp();
     testsupport::RegisterSampleElementKinds();
-    // The project's picture is read as the program reads it.
-    imagesAvant_ = setImageDecoder(&images_);
     demarrer();
     TFormTrimoraProjectViewer& f = fenetre();
     f.TimerFileLoading->stop();
@@ -209,7 +206,6 @@ protected:
     if (fenetre().f_threadSleepMode && !fenetre().f_threadSleepMode->Suspended()) fenetre().ArreterSleepMode();
     QApplication::closeAllWindows();
     ViewerFixture::TearDown();
-    setImageDecoder(imagesAvant_);
   }
 
   // A modal window by its title.
@@ -310,8 +306,8 @@ protected:
   }
 
   std::vector<std::string> fichiers_, modales_;
-  QtImageDecoder images_;
-  ImageDecoderService* imagesAvant_ = nullptr;
+  // The project's picture is read as the program reads it.
+  viewer_app::t_imagesProgramme images_;
   t_viewPoint derniereVue_;
 
 public:

@@ -36,7 +36,6 @@
 #include "app/viewer_windows.h"
 #include "document/mesure_3d.h"
 #include "platform/gl_headless.h"
-#include "platform/qt/qt_image_decode.h"
 #include "rig/bateau.h"
 #include "scene/elt3d_complexe.h"
 #include "support/project_fixture.h"
@@ -72,8 +71,6 @@ protected:
   void SetUp() override {
     ViewerFixture::SetUp();
     testsupport::RegisterSampleElementKinds();
-    // The project's picture is read as the program reads it.
-    imagesAvant_ = setImageDecoder(&images_);
     demarrer();
     fenetre().TimerFileLoading->stop();
     chemin = folder / "exemples/sample.trj";
@@ -85,7 +82,6 @@ protected:
   void TearDown() override {
     QApplication::closeAllWindows();
     ViewerFixture::TearDown();
-    setImageDecoder(imagesAvant_);
   }
   TFormTrimoraProjectViewer& fenetre() { return *FormTrimoraProjectViewer(); }
   TFormVisuSkeleton& visu() { return *fenetre().FormVisu(); }
@@ -114,8 +110,8 @@ protected:
   std::string chemin;
 
 private:
-  QtImageDecoder images_;
-  ImageDecoderService* imagesAvant_ = nullptr;
+  // The project's picture is read as the program reads it.
+  viewer_app::t_imagesProgramme images_;
 };
 
 // ---- The 3D view's "Options" button

@@ -90,6 +90,8 @@ protected:
     ViewerFixture::SetUp();
     testsupport::RegisterSampleElementKinds();
   }
+  // The project's picture is read as the program reads it.
+  viewer_app::t_imagesProgramme images_;
 };
 
 TEST_F(FenetrePrincipaleX11Enfant, FirstStart) {
@@ -122,11 +124,7 @@ TEST_F(FenetrePrincipaleX11Enfant, FirstStart) {
   EXPECT_GE(cadre.width(), zone.width() - 2);
   EXPECT_GE(cadre.height(), zone.height() - 2);
   // The commands a user reaches for, on the row and not folded behind its "»".
-  // The sample's long comment gives way to them, with every command of a project that has a
-  // picture and a text (the sample's picture is not decoded here: shown as the opening does).
-  f.TBXItemShowAssociatedPicture->setVisible(true);
-  f.TBXItemShowAssociatedText->setVisible(true);
-  dialogs_qt_app::attendreQue([] { return false; }, 300);
+  // The sample's long comment gives way to them, the sample's picture and text showing theirs.
   for (QAction* a : {f.TBXItemMesure3D, f.TBXItemMesure2D, f.TBXItemSailChart, f.TBXItemShowAssociatedPicture,
                      f.TBXItemShowAssociatedText, f.TBXSubmenuItemFabricSheet->menuAction(),
                      f.TBXSubmenuItemOpenProject->menuAction(), f.TBXSubmenuItemTools->menuAction(),

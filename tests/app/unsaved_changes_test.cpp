@@ -30,7 +30,6 @@
 #include "app/opening_services.h"
 #include "app/viewer_windows.h"
 #include "files/UnitTrimoraViewerProject.h"
-#include "platform/qt/qt_image_decode.h"
 #include "report/window/UnitFormFabricSheet.h"
 #include "rig/bateau.h"
 #include "sail/element/ke_voileSk.h"
@@ -85,7 +84,6 @@ protected:
     ViewerFixture::SetUp();
     testsupport::RegisterSampleElementKinds();
     EnregistrerFabriqueFenetre("TFormFabricSheet", FabriqueFormFabricSheet());
-    imagesAvant_ = setImageDecoder(&images_);
     demarrer();
     fenetre().TimerFileLoading->stop();
     chemin = folder / "projets/sample.trj";
@@ -105,7 +103,6 @@ protected:
     // Nobody answers a question once the test is over.
     fenetre().f_document.MarquerEnregistre();
     ViewerFixture::TearDown();
-    setImageDecoder(imagesAvant_);
   }
   TFormTrimoraProjectViewer& fenetre() { return *FormTrimoraProjectViewer(); }
   t_VoileSk& voile(int32_t i) { return *fenetre().f_document.GetBateauCourant()->liste_voiles().get_voileSk(i); }
@@ -162,8 +159,8 @@ protected:
 
 private:
   std::unique_ptr<TOpenGLWidgetHost> hote_;
-  QtImageDecoder images_;
-  ImageDecoderService* imagesAvant_ = nullptr;
+  // The project's picture is read as the program reads it.
+  viewer_app::t_imagesProgramme images_;
 };
 
 TEST_F(ChangementsNonEnregistres, AMaterialClickAsksBeforeClosingAndCancelOrNotSavingDoWhatTheySay) {

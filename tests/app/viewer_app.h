@@ -14,6 +14,7 @@
 #include "config/UnitTrimoraSoftware.h"
 #include "config/UnitTypeTrimora2004.h"
 #include "online/window/UnitTrimoraViewerOnline.h"
+#include "platform/qt/qt_image_decode.h"
 #include "platform/qt/qt_screens.h"
 #include "platform/registry.h"
 #include "platform/screens.h"
@@ -26,6 +27,20 @@ namespace viewer_app {
 
 // The application object of this folder's window tests.
 inline QApplication& viewerApplication() { return dialogs_qt_app::dialogsApplication(); }
+
+// The program's picture decoder while the object lives: a project's picture reads as the
+// program reads it (the tests' default decodes none).
+class t_imagesProgramme {
+public:
+  t_imagesProgramme() : f_avant(setImageDecoder(&f_images)) {}
+  ~t_imagesProgramme() { setImageDecoder(f_avant); }
+  t_imagesProgramme(const t_imagesProgramme&) = delete;
+  t_imagesProgramme& operator=(const t_imagesProgramme&) = delete;
+
+private:
+  QtImageDecoder f_images;
+  ImageDecoderService* f_avant;
+};
 
 class ViewerFixture : public ::testing::Test {
 protected:
